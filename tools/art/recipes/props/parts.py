@@ -1,0 +1,66 @@
+"""What the prop recipes share: how a prop stands in the world, and a few building blocks."""
+
+from dataclasses import dataclass, replace
+
+import numpy as np
+
+from kit.gltf import write_glb
+from kit.mesh import Mesh, box, sphere, tube
+from kit.palette import STONE, WOOD_DARK
+
+
+@dataclass(frozen=True)
+class Prop:
+    """A mesh that faces +Z with its foot on the origin, and how a terrain draws and collides it."""
+
+    mesh: Mesh
+    collider: object = "none"
+    draw_distance: float = 120
+    far: Mesh = None  # A cheaper mesh for the distance.
+    layer: str = "Default"
+    tag: str = None  # The surface that footsteps hear.
+    shadow: bool = True
+
+
+def write_props(path, props):
+    meshes = {name: prop.mesh for name, prop in props.items()}
+    write_glb(path, meshes | {f"{name}Far": prop.far for name, prop in props.items() if prop.far})
+
+
+def solid(x, y, z):
+    """A box collider that stands on the origin."""
+    return {"box": {"center": [0, y / 2, 0], "size": [x, y, z]}}
+
+
+def post(radius, height):
+    """A capsule collider, sunk far enough that its side meets the ground."""
+    return {"capsule": {"center": [0, (height - radius) / 2, 0], "radius": radius, "height": height + radius}}
+
+
+def block(x, y, z, color, bevel=0):
+    """A box that stands on the origin."""
+    return box(x, y, z, bevel).move(y=y / 2).paint(color)
+
+
+def beam(start, end, width=0.2, color=WOOD_DARK):
+    return tube([start, end], width * 0.7, 4).paint(color)
+
+
+def lump(radius, seed=0, sides=7, rows=4):
+    return sphere(radius, sides, rows).turn(y=seed * 47).roughen(radius * 0.14, seed)
+
+
+def stone(radius, seed=0, color=STONE):
+    return lump(radius, seed, 5, 3).scale(1.15, 0.75, 1).move(y=radius * 0.3).paint(color).mottle(0.06, seed)
+
+
+def graded(mesh, low, high):
+    """Paints a mesh from one colour at its bottom to another at its top."""
+    heights = mesh.centers[:, 1:2]
+    share = (heights - heights.min()) / max(np.ptp(heights), 1e-6)
+    return replace(mesh, colors=low * (1 - share) + high * share)
+
+
+def facing_up(mesh, color, above=0.75):
+    """Paints what faces the sky, for moss, grass and snow."""
+    return mesh.paint(color, lambda *_: mesh.normals[:, 1] > above)
