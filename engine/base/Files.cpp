@@ -1,0 +1,58 @@
+#include "engine/base/Files.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/base/Application.h"
+#include "engine/base/Settings.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::error_code ignored;
+    std::ifstream file(path, std::ios::binary);
+    if (!file || fs::is_directory(path, ignored))
+        return std::nullopt;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return std::move(bytes).str();
+}
+
+void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    if (path.has_parent_path())
+        fs::create_directories(path.parent_path());
+    std::string temporary = path.string() + ".XXXXXX";
+    const int file = mkstemp(temporary.data());
+    bool written = file >= 0;
+    while (written && !bytes.empty()) {
+        const ssize_t count = write(file, bytes.data(), bytes.size());
+        written = count > 0 || errno == EINTR;
+        bytes.remove_prefix(std::max<ssize_t>(count, 0));
+    }
+    written = written && fsync(file) == 0 && rename(temporary.c_str(), path.c_str()) == 0;
+    const int failure = errno;
+    if (file >= 0)
+        close(file);
+    if (!written) {
+        unlink(temporary.c_str());
+        throw std::system_error(failure, std::generic_category(), "cannot write " + path.string());
+    }
+}
+
+fs::path ExecutableFolder() {
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+std::vector<fs::path> PackagedContentRoots() {
+    const fs::path package = ExecutableFolder().parent_path();
+    return {package / "content", package / "generated"};
+}
+
+fs::path DataFolder() {
+    return App().GetSettings().data_folder;
+}
+
+}  // namespace engine

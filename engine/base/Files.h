@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The whole file, or nothing if it cannot be read.
+std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+/// Replaces the file so that a crash leaves the old bytes or the new, readable by its owner alone.
+/// Makes missing folders; throws on failure.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+std::filesystem::path ExecutableFolder();
+
+/// The authored content and the generated art that lie beside the executable's folder, in that order.
+std::vector<std::filesystem::path> PackagedContentRoots();
+
+/// Where the current application keeps preferences and the login record.
+std::filesystem::path DataFolder();
+
+}  // namespace engine

@@ -1,0 +1,362 @@
+#include "engine/scene/Object.h"
+
+#include <algorithm>
+#include <deque>
+
+#include "engine/base/Strings.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+Task<void> DestroyAfter(Object& object, float seconds) {
+    co_await Delay(seconds);
+    object.Destroy();
+}
+
+/// Divides where it can, so that a parent scaled to nothing leaves its children finite.
+Vec3 Unscale(Vec3 value, Vec3 scale) {
+    for (int axis = 0; axis < 3; ++axis)
+        value[axis] = scale[axis] == 0 ? value[axis] : value[axis] / scale[axis];
+    return value;
+}
+
+}  // namespace
+
+Ref<Object> Object::Create(std::string name, Ref<Object> parent) {
+    Scene& scene = parent ? parent->GetScene() : Service<World>().ActiveScene();
+    auto* object = new Object(std::move(name), scene);
+    object->parent = parent.Get();
+    object->Siblings().emplace_back(object);
+    if (parent) {
+        object->activeInHierarchy = parent->activeInHierarchy;
+        object->doomed = parent->doomed;
+        parent->Notify(&Component::OnChildrenChanged, Reach::Self);
+    }
+    return object;
+}
+
+Object::~Object() = default;
+
+std::string Object::Path() const {
+    return parent ? parent->Path() + "/" + name : name;
+}
+
+void Object::SetLayer(int value) {
+    if (value < 0 || value > 31)
+        throw std::out_of_range("a layer is a number from 0 to 31");
+    if (std::exchange(layer, value) != value)
+        Notify(&Component::OnLayerChanged, Reach::Self);
+}
+
+void Object::SetLayerRecursively(int value) {
+    SetLayer(value);
+    for (const auto& child : children)
+        child->SetLayerRecursively(value);
+}
+
+void Object::SetActive(bool value) {
+    if (std::exchange(activeSelf, value) == value)
+        return;
+    RefreshActive();
+    if (parent)
+        parent->Notify(&Component::OnChildrenChanged, Reach::Self);
+}
+
+void Object::RefreshActive() {
+    // All flags change before any hook runs, so that hooks see a consistent tree.
+    std::vector<Ref<Component>> affected;
+    PropagateActive(affected);
+    for (const Ref<Component>& component : affected)
+        if (component)
+            component->RefreshLifeCycle();
+}
+
+void Object::PropagateActive(std::vector<Ref<Component>>& affected) {
+    const bool active = activeSelf && !ending && (!parent || parent->activeInHierarchy);
+    if (std::exchange(activeInHierarchy, active) == active)
+        return;
+    for (const auto& component : components)
+        affected.emplace_back(*component);
+    for (const auto& child : children)
+        child->PropagateActive(affected);
+}
+
+void Object::Notify(void (Component::*hook)(), Reach reach) {
+    for (const Ref<Component>& component : All<Component>(reach))
+        if (component && component->created)
+            component->RunHook(hook);
+}
+
+void Object::Destroy(float delay) {
+    if (delay > 0) {
+        DestroyAfter(*this, delay).Forget();
+        return;
+    }
+    MarkDoomed();
+    Service<World>().doomedObjects.emplace_back(this);
+}
+
+void Object::MarkDoomed() {
+    doomed = true;
+    for (const auto& child : children)
+        child->MarkDoomed();
+}
+
+void Object::MoveToScene(Scene& target) {
+    Relink(nullptr, target, KeepPose::World);
+}
+
+void Object::MakePersistent() {
+    MoveToScene(Service<World>().PersistentScene());
+}
+
+Ref<Object> Object::Root() {
+    return parent ? parent->Root() : Ref<Object>(this);
+}
+
+void Object::SetParent(Ref<Object> newParent, KeepPose keep) {
+    if (newParent.Get() == parent)
+        return;
+    if (newParent && newParent->IsWithin(*this))
+        throw std::logic_error(Path() + " cannot become its own descendant");
+    Relink(newParent.Get(), newParent ? *newParent->scene : *scene, keep);
+}
+
+void Object::Relink(Object* newParent, Scene& newScene, KeepPose keep) {
+    if (ending)
+        return;
+    const Vec3 position = Position();
+    const Quat rotation = Rotation();
+    const Vec3 scale = WorldScale();
+    const Ref<Object> oldParent = parent;
+
+    std::unique_ptr<Object> self = Detach();
+    parent = newParent;
+    SetSceneRecursively(newScene);
+    Siblings().push_back(std::move(self));
+    if (keep == KeepPose::World) {
+        localPosition = parent ? parent->InverseTransformPoint(position) : position;
+        localRotation = parent ? glm::conjugate(parent->Rotation()) * rotation : rotation;
+        localScale = parent ? Unscale(scale, parent->WorldScale()) : scale;
+    }
+    MarkMoved();
+
+    RefreshActive();
+    Notify(&Component::OnParentChanged, Reach::AllChildren);
+    for (const Ref<Object>& changed : {oldParent, Ref<Object>(newParent)})
+        if (changed)
+            changed->Notify(&Component::OnChildrenChanged, Reach::Self);
+}
+
+void Object::SetSceneRecursively(Scene& value) {
+    scene = &value;
+    // What is taken out from under a doomed parent lives on, unless it was itself asked to go.
+    if (doomed)
+        doomed = (parent && parent->doomed) || std::ranges::count(Service<World>().doomedObjects, Ref<Object>(this));
+    for (const auto& child : children)
+        child->SetSceneRecursively(value);
+}
+
+std::vector<std::unique_ptr<Object>>& Object::Siblings() const {
+    return parent ? parent->children : scene->roots;
+}
+
+std::unique_ptr<Object> Object::Detach() {
+    const auto place = Siblings().begin() + SiblingIndex();
+    std::unique_ptr<Object> self = std::move(*place);
+    Siblings().erase(place);
+    return self;
+}
+
+bool Object::IsWithin(const Object& ancestor) const {
+    return this == &ancestor || (parent && parent->IsWithin(ancestor));
+}
+
+Ref<Object> Object::Child(int index) const {
+    return index >= 0 && index < ChildCount() ? children[index].get() : nullptr;
+}
+
+std::vector<Ref<Object>> Object::Children() const {
+    std::vector<Ref<Object>> refs;
+    refs.reserve(children.size());
+    for (const auto& child : children)
+        refs.emplace_back(*child);
+    return refs;
+}
+
+Ref<Object> Object::Find(std::string_view path) const {
+    const auto slash = path.find('/');
+    for (const auto& child : children)
+        if (child->name == path.substr(0, slash))
+            return slash == path.npos ? Ref<Object>(*child) : child->Find(path.substr(slash + 1));
+    return {};
+}
+
+Ref<Object> Object::FindDescendant(std::string_view wanted) const {
+    for (std::deque<const Object*> open{this}; !open.empty(); open.pop_front()) {
+        for (const auto& child : open.front()->children) {
+            if (child->name == wanted)
+                return *child;
+            open.push_back(child.get());
+        }
+    }
+    return {};
+}
+
+int Object::SiblingIndex() const {
+    const auto& siblings = Siblings();
+    // From the back, where whatever comes and goes often is found.
+    int index = static_cast<int>(siblings.size()) - 1;
+    while (siblings[index].get() != this)
+        --index;
+    return index;
+}
+
+void Object::SetSiblingIndex(int index) {
+    std::unique_ptr<Object> self = Detach();
+    auto& siblings = Siblings();
+    siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), std::move(self));
+    if (parent)
+        parent->Notify(&Component::OnChildrenChanged, Reach::Self);
+}
+
+void Object::MarkMoved() {
+    if (std::exchange(worldStale, true))
+        return;
+    for (const auto& child : children)
+        child->MarkMoved();
+    if (watched)
+        for (const auto& component : components)
+            if (component->watchesTransform)
+                component->OnMoved();
+}
+
+void Object::RefreshWorld() const {
+    if (!std::exchange(worldStale, false))
+        return;
+    worldMatrix = glm::mat4_cast(localRotation);
+    for (int axis = 0; axis < 3; ++axis)
+        worldMatrix[axis] *= localScale[axis];
+    worldMatrix[3] = Vec4(localPosition, 1);
+    worldRotation = localRotation;
+    worldScale = localScale;
+    if (parent) {
+        worldMatrix = parent->WorldMatrix() * worldMatrix;
+        worldRotation = parent->worldRotation * worldRotation;
+        worldScale *= parent->worldScale;
+    }
+}
+
+void Object::SetLocalPosition(Vec3 value) {
+    if (std::exchange(localPosition, value) != value)
+        MarkMoved();
+}
+
+void Object::SetLocalRotation(Quat value) {
+    if (value == localRotation)
+        return;
+    localRotation = glm::normalize(value);
+    MarkMoved();
+}
+
+void Object::SetLocalScale(Vec3 value) {
+    if (std::exchange(localScale, value) != value)
+        MarkMoved();
+}
+
+const Mat4& Object::WorldMatrix() const {
+    RefreshWorld();
+    return worldMatrix;
+}
+
+Vec3 Object::Position() const {
+    return WorldMatrix()[3];
+}
+
+Quat Object::Rotation() const {
+    RefreshWorld();
+    return worldRotation;
+}
+
+Vec3 Object::WorldScale() const {
+    RefreshWorld();
+    return worldScale;
+}
+
+void Object::SetPosition(Vec3 value) {
+    SetLocalPosition(parent ? parent->InverseTransformPoint(value) : value);
+}
+
+void Object::SetRotation(Quat value) {
+    SetLocalRotation(parent ? glm::conjugate(parent->Rotation()) * value : value);
+}
+
+void Object::SetPose(Vec3 position, Quat rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vec3 Object::Forward() const {
+    return Rotation() * Axis::Forward;
+}
+
+Vec3 Object::Right() const {
+    return Rotation() * Axis::Right;
+}
+
+Vec3 Object::Up() const {
+    return Rotation() * Axis::Up;
+}
+
+void Object::LookAt(Vec3 point) {
+    if (point != Position())
+        SetRotation(LookRotation(point - Position()));
+}
+
+Vec3 Object::TransformPoint(Vec3 local) const {
+    return WorldMatrix() * Vec4(local, 1);
+}
+
+Vec3 Object::InverseTransformPoint(Vec3 world) const {
+    const Vec3 inParent = parent ? parent->InverseTransformPoint(world) : world;
+    return Unscale(glm::conjugate(localRotation) * (inParent - localPosition), localScale);
+}
+
+void Object::Attach(Component* component) {
+    components.emplace_back(component);
+    component->object = this;
+    component->RefreshLifeCycle();
+}
+
+Object::Match Object::Search(Cast cast, Reach reach, std::vector<Match>* all) const {
+    for (const auto& component : components) {
+        if (void* found = cast(component.get())) {
+            if (!all)
+                return {found, component->GetLifetime()};
+            all->push_back({found, component->GetLifetime()});
+        }
+    }
+    if (reach == Reach::Parents && parent)
+        return parent->Search(cast, reach, all);
+    if (reach == Reach::ActiveChildren || reach == Reach::AllChildren)
+        for (const auto& child : children)
+            if (child->activeSelf || reach == Reach::AllChildren)
+                if (const Match match = child->Search(cast, reach, all); match.component)
+                    return match;
+    return {};
+}
+
+bool Object::Perform(std::string_view operation, const OperationArgument& argument) {
+    bool performed = false;
+    for (const Ref<Component>& component : GetComponents<Component>())
+        performed |= component && component->Perform(operation, &argument);
+    return performed;
+}
+
+bool Object::HasOperation(std::string_view operation) const {
+    return std::ranges::any_of(components, [&](const auto& component) { return component->Perform(operation, nullptr); });
+}
+
+}  // namespace engine

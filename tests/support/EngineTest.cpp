@@ -1,0 +1,92 @@
+#include "tests/support/EngineTest.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/base/Files.h"
+#include "engine/base/Math.h"
+#include "engine/base/Settings.h"
+#include "engine/base/Strings.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+/// Libraries that keep memory until the process ends.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libgallium\nleak:libdbus\nleak:libfontconfig\n";
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = fs::temp_directory_path() / "tavrin-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+void TemporaryFolder::Write(const std::string& file, std::string_view bytes) const {
+    fs::create_directories((path / file).parent_path());
+    std::ofstream(path / file, std::ios::binary) << bytes;
+}
+
+TestLog::~TestLog() {
+    std::set<std::string> told;
+    for (const Line& line : lines)
+        if (line.unexpectedError && told.insert(line.text).second)
+            ADD_FAILURE() << name << " logged an error: " << line.text;
+}
+
+std::function<void(LogLevel, std::string_view)> TestLog::Sink() {
+    return [this, print = std::getenv("TAVRIN_TEST_LOG") != nullptr](LogLevel level, std::string_view text) {
+        if (print)
+            fmt::print(stderr, "{}| {}\n", name, text);
+        lines.push_back({std::string(text), level == LogLevel::Error});
+    };
+}
+
+int TestLog::Count(std::string_view text) {
+    int count = 0;
+    for (Line& line : lines) {
+        if (Contains(line.text, text)) {
+            line.unexpectedError = false;
+            ++count;
+        }
+    }
+    return count;
+}
+
+ApplicationOptions TestOptions(const TemporaryFolder& folder, TestLog& log, Side side) {
+    Settings settings;
+    settings.data_folder = folder.Path() / "data";
+
+    ApplicationOptions options;
+    options.side = side;
+    options.settings = std::make_shared<Settings>(settings);
+    options.contentRoots = {folder.Path() / "content", ExecutableFolder().parent_path() / "test-content"};
+    std::ranges::copy(PackagedContentRoots(), std::back_inserter(options.contentRoots));
+    options.seed = 1;
+    options.virtualDate = std::chrono::sys_days(std::chrono::year(2030) / 6 / 15) + std::chrono::hours(9);
+    options.logSink = log.Sink();
+    return options;
+}
+
+EngineTest::EngineTest(const std::function<void(ApplicationOptions&)>& adjust)
+    : app([&] {
+          ApplicationOptions options = TestOptions(folder, log);
+          if (adjust)
+              adjust(options);
+          return options;
+      }()) {}
+
+void EngineTest::RunFrames(int count, float frameLength) {
+    for (int i = 0; i < count; ++i)
+        app.RunFrame(frameLength);
+}
+
+void EngineTest::RunFor(float seconds, float frameLength) {
+    RunFrames(RoundToInt(seconds / frameLength), frameLength);
+}
