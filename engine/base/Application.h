@@ -48,9 +48,9 @@ enum class Phase {
 struct Clock {
     static constexpr float PhysicsStep = 0.02f;
 
-    double now = 0;           ///< Seconds since the start.
-    float delta = 0;          ///< The length of this frame; inside a physics step, of that step.
-    float stepFraction = 0;   ///< How far this frame lies between the last physics step and the next.
+    double now = 0;          ///< Seconds since the start.
+    float delta = 0;         ///< The length of this frame; inside a physics step, of that step.
+    float stepFraction = 0;  ///< How far this frame lies between the last physics step and the next.
     std::uint64_t frame = 0;
 };
 

@@ -109,13 +109,15 @@ struct Decoder<T> {
 
 template <ScopedEnum T>
 struct Decoder<T> {
-    static void Read(const DataNode& node, T& value) { value = static_cast<T>(detail::ReadEnum(node, EnumTableOf<T>())); }
+    static void Read(const DataNode& node, T& value) {
+        value = static_cast<T>(detail::ReadEnum(node, EnumTableOf<T>()));
+    }
 };
 
 /// Declares the decoder of one type; its `Read` is defined in a source file.
-#define DECLARE_DECODER(Type)                                   \
-    template <>                                                 \
-    struct engine::Decoder<Type> {                              \
+#define DECLARE_DECODER(Type)                                        \
+    template <>                                                      \
+    struct engine::Decoder<Type> {                                   \
         static void Read(const engine::DataNode& node, Type& value); \
     }
 

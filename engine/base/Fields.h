@@ -12,8 +12,10 @@
 ///     }
 ///
 /// Where every key is its member's name, write `FIELDS(item_id, amount)` in the public section.
-#define FIELDS(...) \
-    void Fields([[maybe_unused]] auto&& field) { ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, __VA_ARGS__) }
+#define FIELDS(...)                                      \
+    void Fields([[maybe_unused]] auto&& field) {         \
+        ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, __VA_ARGS__) \
+    }
 
 /// The same for a derived class: its own fields, then those of its base.
 #define FIELDS_WITH_BASE(Base, ...)                      \

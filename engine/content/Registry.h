@@ -50,9 +50,10 @@ void ReadRegistered(const DataNode& node, T& value, std::string_view reservedKey
 
 template <class T>
 bool RegisterComponent(const char* name) {
-    return AddComponentType(
-        name, {[]() -> Component* { return new T(); },
-               [](const DataNode& node, Component& to) { detail::ReadRegistered(node, static_cast<T&>(to), "enabled"); }});
+    return AddComponentType(name, {[]() -> Component* { return new T(); },
+                                   [](const DataNode& node, Component& to) {
+                                       detail::ReadRegistered(node, static_cast<T&>(to), "enabled");
+                                   }});
 }
 
 template <class T>

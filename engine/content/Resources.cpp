@@ -76,7 +76,8 @@ std::vector<std::string> Resources::List(std::string_view folder) {
         else
             paths.insert(path);
     }
-    for (auto entry = documents.lower_bound(prefix); entry != documents.end() && entry->first.starts_with(prefix); ++entry)
+    for (auto entry = documents.lower_bound(prefix); entry != documents.end() && entry->first.starts_with(prefix);
+         ++entry)
         paths.insert(entry->first);
     return {paths.begin(), paths.end()};
 }

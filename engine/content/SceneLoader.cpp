@@ -35,9 +35,11 @@ Ref<Scene> LoadSceneNow(const std::string& name, SceneMode mode) {
         root->SetParent({}, KeepPose::Local);
     }
     world.DestroyNow(*holder);
+    world.SceneBuilt.Raise(scene);
     for (const Ref<Object>& root : toActivate)
         if (root)
             root->SetActive(true);
+    world.SceneLoaded.Raise(scene);
     return scene;
 }
 

@@ -35,8 +35,9 @@ Ref<Object> Instantiate(const TemplatePtr& original, const Placement& placement)
     if (!original)
         throw std::invalid_argument("there is no template to make a copy of");
     const auto& description = original->Description();
-    return Place(BuildInactive(description, original->Name() + "(Clone)", placement.parent), StartsActive(*description),
-                 placement);
+    const Ref<Object> copy = BuildInactive(description, original->Name() + "(Clone)", placement.parent);
+    copy->templatePath = original->Path();
+    return Place(copy, StartsActive(*description), placement);
 }
 
 Ref<Object> Instantiate(const std::string& path, const Placement& placement) {
@@ -47,6 +48,7 @@ Ref<Object> Instantiate(const Object& original, const Placement& placement) {
     if (!original.source)
         throw std::invalid_argument(original.Path() + " was made by code and cannot be copied");
     const Ref<Object> copy = BuildInactive(original.source, original.Name() + "(Clone)", placement.parent);
+    copy->templatePath = original.templatePath;
     copy->SetLocalPosition(original.LocalPosition());
     copy->SetLocalRotation(original.LocalRotation());
     copy->SetLocalScale(original.LocalScale());

@@ -29,8 +29,12 @@ void Substitute(DataNode& node, const DataNode& values) {
             const DataNode* given = ValueFor(entry.value, values);
             return given && given->IsNull();
         });
-        for (DataNode::Entry& entry : node.EditEntries())
+        for (DataNode::Entry& entry : node.EditEntries()) {
+            DataNode key = entry.value.WithScalar(entry.key);
+            Substitute(key, values);
+            entry.key = key.Scalar();
             Substitute(entry.value, values);
+        }
     }
 }
 

@@ -96,8 +96,9 @@ Task<void> Component::CallWhenDue(Task<void> wait, std::function<void()> call) {
 }
 
 bool Component::IsCallPending(std::string_view callName) const {
-    return std::ranges::any_of(
-        delayedCalls, [&](const DelayedCall& delayed) { return delayed.name == callName && !delayed.task.IsFinished(); });
+    return std::ranges::any_of(delayedCalls, [&](const DelayedCall& delayed) {
+        return delayed.name == callName && !delayed.task.IsFinished();
+    });
 }
 
 void Component::CancelCall(std::string_view callName) {

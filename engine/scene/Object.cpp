@@ -356,7 +356,8 @@ bool Object::Perform(std::string_view operation, const OperationArgument& argume
 }
 
 bool Object::HasOperation(std::string_view operation) const {
-    return std::ranges::any_of(components, [&](const auto& component) { return component->Perform(operation, nullptr); });
+    return std::ranges::any_of(components,
+                               [&](const auto& component) { return component->Perform(operation, nullptr); });
 }
 
 }  // namespace engine

@@ -146,6 +146,8 @@ public:
 
     /// The description that this object was built from, if any.
     std::shared_ptr<const DataNode> source;
+    /// On the root of a template's copy, that template's resource path.
+    std::string templatePath;
 
 private:
     friend class Component;

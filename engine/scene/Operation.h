@@ -11,11 +11,11 @@
 #define OPERATIONS(...) OPERATIONS_WITH_BASE(::engine::Component, __VA_ARGS__)
 
 /// The same for a class whose base has operations too.
-#define OPERATIONS_WITH_BASE(Base, ...)                                                                   \
+#define OPERATIONS_WITH_BASE(Base, ...)                                                                  \
     bool Perform(std::string_view operationName, const ::engine::OperationArgument* argument) override { \
-        using Self = std::remove_pointer_t<decltype(this)>;                                               \
-        ENGINE_FOR_EACH(ENGINE_TRY_OPERATION, __VA_ARGS__)                                                \
-        return Base::Perform(operationName, argument);                                                    \
+        using Self = std::remove_pointer_t<decltype(this)>;                                              \
+        ENGINE_FOR_EACH(ENGINE_TRY_OPERATION, __VA_ARGS__)                                               \
+        return Base::Perform(operationName, argument);                                                   \
     }
 
 #define ENGINE_TRY_OPERATION(Method) \

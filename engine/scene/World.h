@@ -68,6 +68,10 @@ public:
     /// Destroys an object without waiting for the end of the frame.
     void DestroyNow(Object& object);
 
+    /// Raised when a loaded scene stands exactly as its file describes it, before any of its hooks.
+    Event<Scene&> SceneBuilt;
+    /// Raised once its creation hooks have run.
+    Event<Scene&> SceneLoaded;
     /// Raised before a scene's objects are destroyed.
     Event<Scene&> SceneUnloading;
 
