@@ -21,7 +21,7 @@ public:
 
     /// Members are found between these bounds.
     static constexpr int Lowest = -1;
-    static constexpr int Span = 256;
+    static constexpr int Span = 320;
 
     explicit EnumTable(std::string_view signature);
 
