@@ -42,7 +42,7 @@ class Shot:
     def _lettering(self):
         size, y, color = (130, HEIGHT * 0.42, "#f0c86a") if self.title else (34, HEIGHT * 0.86, "#f7edd6")
         style = {"font": ImageFont.truetype(str(title_font()), size), "anchor": "mm", "align": "center"}
-        text, layer = textwrap.fill(self.caption, 52), Image.new("RGBA", SIZE)
+        text, layer = textwrap.fill(self.caption, 44), Image.new("RGBA", SIZE)
         ImageDraw.Draw(layer).multiline_text((WIDTH / 2, y), text, "black", stroke_width=5, **style)
         layer = layer.filter(ImageFilter.GaussianBlur(7))
         ImageDraw.Draw(layer).multiline_text((WIDTH / 2, y), text, color, **style)

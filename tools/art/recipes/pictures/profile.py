@@ -26,7 +26,9 @@ def border(metal, jewel, jewels):
 
 def banner(cloth, emblem):
     """Dark at the left, where a name is written over it."""
-    field = plate(640, 160, 2, 12, across(*(code(shade(cloth, f)) for f in (0.3, 0.5, 0.9))), stroke=EDGE, stroke_width=3)
+    field = plate(
+        640, 160, 2, 12, across(*(code(shade(cloth, f)) for f in (0.3, 0.5, 0.9))), stroke=EDGE, stroke_width=3
+    )
     sign = f'<g transform="translate(470)" opacity="0.55">{icon(emblem, 160, 18, code(mix(cloth, WHITE, 0.7)))}</g>'
     return Drawing(640, 160, field + sign + plate(640, 160, 8, 14, stroke="#d9b062", stroke_width=2))
 

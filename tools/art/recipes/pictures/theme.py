@@ -24,7 +24,9 @@ def button(rim, top, bottom):
 
 def well(width, height, radius, rim="#4d3f31"):
     shadow = plate(width, height, 4, radius, stroke=downward("#00000090", "#00000010"), stroke_width=4)
-    return Drawing(width, height, plate(width, height, 0, radius, rim) + plate(width, height, 2, radius, "#17110e") + shadow)
+    return Drawing(
+        width, height, plate(width, height, 0, radius, rim) + plate(width, height, 2, radius, "#17110e") + shadow
+    )
 
 
 def window():
@@ -92,11 +94,15 @@ def make(out):
         "CheckBox": framed(64, 64, 12, BRASS, "#17110e"),
         "CheckMark": Drawing(64, 64, line(tick, EDGE, 13) + line(tick, GOLD, 8)),
         "Knob": Drawing(64, 64, round_button(64, GOLD, 6).body),
-        "BarFrame": Drawing(64, 24, plate(64, 24, 0, 6, EDGE) + plate(64, 24, 1.5, 6, "#17110e", stroke="#8a6c3c", stroke_width=2)),
+        "BarFrame": Drawing(
+            64, 24, plate(64, 24, 0, 6, EDGE) + plate(64, 24, 1.5, 6, "#17110e", stroke="#8a6c3c", stroke_width=2)
+        ),
         "BarFill": Drawing(64, 24, plate(64, 24, 0, 0, downward("#f2f2f2", "#ffffff", "#d4d4d4", "#a8a8a8"))),
         "Slot": well(128, 128, 10),
         "Selection": selection(),
-        "Divider": Drawing(512, 8, shape("rect", y=3, width=512, height=2, fill=across(TRIM + "00", TRIM, TRIM, TRIM + "00"))),
+        "Divider": Drawing(
+            512, 8, shape("rect", y=3, width=512, height=2, fill=across(TRIM + "00", TRIM, TRIM, TRIM + "00"))
+        ),
         "Rounded": Drawing(48, 48, plate(48, 48, 0, 12, "white")),
         "Circle": Drawing(256, 256, disc(256, 1, "white")),
         "Ring": Drawing(256, 256, disc(256, 13, stroke="white", stroke_width=24)),

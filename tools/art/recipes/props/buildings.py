@@ -4,8 +4,29 @@ import numpy as np
 
 from kit.mesh import box, circle, cone, cylinder, join, lathe, loft, polygon, prism, triangles, tube
 from kit.palette import (
-    BLUE, BRICK, CHARCOAL, CREAM, FLAME, GOLD, INK, LEAF, LINEN, MOSS, PINK, RED, STONE, STONE_DARK, STONE_LIGHT,
-    STRAW, TEAL, WOOD, WOOD_DARK, WOOD_LIGHT, mix, rgb, shade,
+    BLUE,
+    BRICK,
+    CHARCOAL,
+    CREAM,
+    FLAME,
+    GOLD,
+    INK,
+    LEAF,
+    LINEN,
+    MOSS,
+    PINK,
+    RED,
+    STONE,
+    STONE_DARK,
+    STONE_LIGHT,
+    STRAW,
+    TEAL,
+    WOOD,
+    WOOD_DARK,
+    WOOD_LIGHT,
+    mix,
+    rgb,
+    shade,
 )
 from recipes.props.parts import Prop, beam, block, facing_up, graded, lump, post, solid, write_props
 
@@ -26,7 +47,10 @@ def window(x, y, shutters, planted):
     parts += [board(x, y, 0.06, 1, WOOD_DARK), board(x, y + 0.5, 0.72, 0.06, WOOD_DARK)]
     parts += [board(x + side * 0.64, y - 0.03, 0.34, 1.06, shutters, 0.07) for side in (-1, 1)]
     if planted:
-        blooms = (lump(0.17, i, 4, 2).paint(c).move(x - 0.36 + i * 0.24, y - 0.03, 0.2) for i, c in enumerate([LEAF, RED, LEAF, PINK]))
+        blooms = (
+            lump(0.17, i, 4, 2).paint(c).move(x - 0.36 + i * 0.24, y - 0.03, 0.2)
+            for i, c in enumerate([LEAF, RED, LEAF, PINK])
+        )
         parts += [board(x, y - 0.35, 1.05, 0.25, WOOD, 0.32), *blooms]
     return join(parts)
 
@@ -35,7 +59,9 @@ def door(x, width=1.3, height=2.3):
     arch = [(-0.5, 0), (0.5, 0), (0.5, 0.82), (0.25, 1), (-0.25, 1), (-0.5, 0.82)]
     leaf = prism(arch, 0.4).scale(width, height, 1).paint(WOOD).mottle(0.07)
     frame = prism(arch, 0.34).scale(width + 0.35, height + 0.18, 1).paint(WOOD_DARK)
-    fittings = join(board(0, y, width, 0.08, CHARCOAL, 0.22) for y in (0.5, 1.6)) + board(0.4, 1.05, 0.1, 0.1, GOLD, 0.26)
+    fittings = join(board(0, y, width, 0.08, CHARCOAL, 0.22) for y in (0.5, 1.6)) + board(
+        0.4, 1.05, 0.1, 0.1, GOLD, 0.26
+    )
     return (leaf + frame + fittings + block(width + 0.6, 0.12, 1.3, STONE)).move(x)
 
 
@@ -43,7 +69,9 @@ def facade(width, shutters, front, ground_floor):
     """One storey of timber framing: bays of windows and braces, and the door at the front."""
     bays = max(round(width / 2.3), 2)
     edges = np.linspace(-width / 2, width / 2, bays + 1)
-    parts = [board(x, 0, 0.24, STOREY, WOOD_DARK) for x in edges] + [board(0, STOREY - 0.24, width, 0.24, WOOD_DARK, 0.12)]
+    parts = [board(x, 0, 0.24, STOREY, WOOD_DARK) for x in edges] + [
+        board(0, STOREY - 0.24, width, 0.24, WOOD_DARK, 0.12)
+    ]
     for i, (left, right) in enumerate(zip(edges, edges[1:])):
         if front and ground_floor and i == bays // 2:
             parts.append(door((left + right) / 2))
@@ -62,7 +90,12 @@ def roof(length, span, rise, color):
     lip, random, tiles = np.array([0, 0.13, 0]), np.random.default_rng(columns), []
     for upper, lower in zip(slope, slope[1:]):
         for left, right in zip(edges, edges[1:]):
-            corners = [upper + (left, 0, 0), lower + lip + (left, 0, 0), lower + lip + (right, 0, 0), upper + (right, 0, 0)]
+            corners = [
+                upper + (left, 0, 0),
+                lower + lip + (left, 0, 0),
+                lower + lip + (right, 0, 0),
+                upper + (right, 0, 0),
+            ]
             tiles.append(polygon(corners).paint(shade(color, random.uniform(0.9, 1.08))))
         tiles.append(box(length, 0.13, 0.02).move(*lower + lip / 2).paint(shade(color, 0.7)))
         ends = (edges[0], 0, 0), (edges[-1], 0, 0)
@@ -80,7 +113,11 @@ def gabled_roof(length, span, plaster, color):
     rise = span * 0.55
     timber = board(0, 0, 0.22, rise * 0.9, WOOD_DARK) + board(0, rise * 0.36, span * 0.58, 0.2, WOOD_DARK, 0.08)
     gables = timber.move(z=length / 2).turn(y=90).around(2)
-    return attic(length, span, rise * 0.92, plaster) + gables + roof(length + 1.1, span + 1.3, rise + 0.55, color).move(y=-0.35)
+    return (
+        attic(length, span, rise * 0.92, plaster)
+        + gables
+        + roof(length + 1.1, span + 1.3, rise + 0.55, color).move(y=-0.35)
+    )
 
 
 def chimney(height):
@@ -111,7 +148,10 @@ def smithy():
     forge = block(2.6, 1, 1.7, STONE_DARK, 0.1) + block(2, 0.1, 1.2, INK).glow(rgb("#ff7a26")).move(y=0.97)
     hood = lathe([(1.8, 2.1), (0.8, 3.3), (0.7, 8)], 4).scale(1, 1, 0.75).paint(STONE_DARK)
     bench = block(2, 0.15, 0.9, WOOD).move(y=0.85) + block(0.2, 0.85, 0.7, WOOD_DARK).move(x=0.8).both_sides()
-    tongs = join(board(1.3 + i * 0.45, 1.5, 0.08, 0.9, CHARCOAL) + board(1.3 + i * 0.45, 2.3, 0.3, 0.15, CHARCOAL) for i in range(4))
+    tongs = join(
+        board(1.3 + i * 0.45, 1.5, 0.08, 0.9, CHARCOAL) + board(1.3 + i * 0.45, 2.3, 0.3, 0.15, CHARCOAL)
+        for i in range(4)
+    )
     shelter = gabled_roof(6.4, 8, WOOD_LIGHT, shade(SLATE, 0.8)).turn(y=90).move(y=3.3)
     inside = (forge + hood).move(-1.4, 0, -1.9) + bench.move(2, 0, -2.1) + tongs.move(z=-2.75)
     floor = block(8.2, 0.06, 6.6, mix(STONE, STONE_DARK, 0.5))
@@ -134,7 +174,9 @@ def tower(height, tiles):
     gallery = lathe([(2.2, -0.8), (2.8, 0), (2.8, 1.7)], 10).paint(MASONRY).mottle()
     loopholes = board(0, 0.5, 0.45, 0.8, INK, 0.05).move(z=2.66).around(5)
     spire = lathe([(3.4, 1.6), (1.8, 3.3), (0, 6.4)], 10).paint(tiles).mottle(0.07) + pennant(GOLD).move(y=6.2)
-    return Prop(round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height), post(2.45, height + 3), 520)
+    return Prop(
+        round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height), post(2.45, height + 3), 520
+    )
 
 
 def chapel():
@@ -145,11 +187,15 @@ def chapel():
 
 
 def windmill():
-    lattice = block(1.5, 5, 0.06, LINEN).move(0.85, 1.6, 0) + join(block(1.6, 0.08, 0.14, WOOD).move(0.85, 1.6 + i, 0) for i in range(6))
+    lattice = block(1.5, 5, 0.06, LINEN).move(0.85, 1.6, 0) + join(
+        block(1.6, 0.08, 0.14, WOOD).move(0.85, 1.6 + i, 0) for i in range(6)
+    )
     sails = join((beam((0, 0, 0), (0, 6.8, 0)) + lattice).turn(z=25 + 90 * i) for i in range(4))
     hub = beam((0, 0, -2), (0, 0, 0.3), 0.5)
     cap = lathe([(2.9, 9.4), (2, 11.4), (0, 12.8)], 10).paint(BRICK).mottle(0.07)
-    return Prop(round_wall(3.4, 9.5, 2.3) + cap + (sails + hub).move(0, 9.8, 3.6) + door(0).move(z=3.15), post(3.3, 11), 520)
+    return Prop(
+        round_wall(3.4, 9.5, 2.3) + cap + (sails + hub).move(0, 9.8, 3.6) + door(0).move(z=3.15), post(3.3, 11), 520
+    )
 
 
 def town_wall():
@@ -157,7 +203,14 @@ def town_wall():
     body = block(6.2, 4.4, 1, mix(STONE, MASONRY, 0.5)).move(y=-1.2) + block(6.2, 0.3, 1.3, MASONRY).move(y=3.2)
     merlons = join(block(0.9, 0.7, 1.2, MASONRY).move(x, 3.5) for x in (-2.25, -0.75, 0.75, 2.25))
     stones = join(
-        board(x + random.uniform(-0.3, 0.3), random.uniform(0.2, 2.6), 0.85, 0.42, shade(STONE, random.uniform(0.9, 1.2)), 0.05)
+        board(
+            x + random.uniform(-0.3, 0.3),
+            random.uniform(0.2, 2.6),
+            0.85,
+            0.42,
+            shade(STONE, random.uniform(0.9, 1.2)),
+            0.05,
+        )
         for x in (-2.3, -1.1, 0, 1.1, 2.3)
     )
     return Prop(body + merlons + stones.move(z=0.5).around(2), solid(6.2, 4, 1), 420, body + merlons)
@@ -189,7 +242,9 @@ def walkway(length, width, rise, rails):
     def deck(z):
         return 0.08 + rise * (1 - (2 * z / length) ** 2)
 
-    steps, piles = np.linspace(-length / 2, length / 2, round(length / 0.7) + 1), np.linspace(-length / 2, length / 2, 9)
+    steps, piles = np.linspace(-length / 2, length / 2, round(length / 0.7) + 1), np.linspace(
+        -length / 2, length / 2, 9
+    )
     section = [(-width / 2, 0), (width / 2, 0), (width / 2, -0.25), (-width / 2, -0.25)]
     shades = np.random.default_rng(1).uniform(0.8, 1.02, len(steps))
     planks = join(
@@ -217,7 +272,13 @@ def arch(color):
 
 
 def menhir(color, rune):
-    rock = lathe([(0.95, -1), (1, 1.4), (0.8, 3), (0.4, 3.7)], 6).scale(1, 1, 0.55).roughen(0.08, 2).paint(color).mottle(0.07)
+    rock = (
+        lathe([(0.95, -1), (1, 1.4), (0.8, 3), (0.4, 3.7)], 6)
+        .scale(1, 1, 0.55)
+        .roughen(0.08, 2)
+        .paint(color)
+        .mottle(0.07)
+    )
     strokes = [((0, 1.1), (0, 2.5)), ((0, 2.4), (0.3, 2)), ((0.3, 2), (-0.25, 1.55))]
     sign = join(beam((*a, 0.5), (*b, 0.48), 0.09) for a, b in strokes).glow(rune)
     return Prop(facing_up(rock, MOSS) + sign, post(0.75, 3.6), 240)
@@ -261,7 +322,7 @@ def props():
         "DarkSpire": dark_spire(),
         "Menhir": menhir(STONE, rgb("#8fe8e0")),
         "DarkMenhir": menhir(ash, rgb("#ff6a55")),
-        "Dais": Prop(dais.mottle(0.04).move(y=-0.25), shadow=False),
+        "Dais": Prop(dais.mottle(0.04), shadow=False),
     }
 
 

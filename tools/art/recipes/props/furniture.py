@@ -4,8 +4,25 @@ import numpy as np
 
 from kit.mesh import cone, cylinder, join, lathe, loft, polygon, prism, triangles, tube
 from kit.palette import (
-    BLUE, BONE, CHARCOAL, CREAM, GOLD, INK, LEAF, LEATHER, LINEN, ORANGE, RED, STONE, STRAW, TEAL, WATER, WOOD,
-    WOOD_DARK, WOOD_LIGHT, shade,
+    BLUE,
+    BONE,
+    CHARCOAL,
+    CREAM,
+    GOLD,
+    INK,
+    LEAF,
+    LEATHER,
+    LINEN,
+    ORANGE,
+    RED,
+    STONE,
+    STRAW,
+    TEAL,
+    WATER,
+    WOOD,
+    WOOD_DARK,
+    WOOD_LIGHT,
+    shade,
 )
 from recipes.props.buildings import LAMPLIGHT, MASONRY
 from recipes.props.parts import Prop, beam, block, lump, post, solid, write_props
@@ -17,7 +34,9 @@ def barrel():
 
 
 def crate():
-    frame = beam((0.43, 0, 0.43), (0.43, 0.92, 0.43), 0.11, WOOD) + beam((-0.4, 0.05, 0.43), (0.4, 0.85, 0.43), 0.09, WOOD)
+    frame = beam((0.43, 0, 0.43), (0.43, 0.92, 0.43), 0.11, WOOD) + beam(
+        (-0.4, 0.05, 0.43), (0.4, 0.85, 0.43), 0.09, WOOD
+    )
     return block(0.88, 0.88, 0.88, WOOD_LIGHT) + frame.around(4)
 
 
@@ -33,16 +52,22 @@ def stall(cloth):
     for x, color in ((-1, RED), (0, LEAF), (1, ORANGE)):
         heap = lump(0.15, 1, 5, 3).move(z=0.19).around(4) + lump(0.15, 2, 5, 3).move(y=0.14)
         counter += (block(0.8, 0.14, 0.75, WOOD_DARK) + heap.paint(color).mottle(0.1).move(y=0.2)).move(x, 0.93)
-    return Prop(stripes.two_sided() + poles + counter.move(z=0.6), {"box": {"center": [0, 0.7, 0.6], "size": [3.2, 1.4, 1.1]}})
+    return Prop(
+        stripes.two_sided() + poles + counter.move(z=0.6), {"box": {"center": [0, 0.7, 0.6], "size": [3.2, 1.4, 1.1]}}
+    )
 
 
 def fountain():
     basin = lathe([(3, 0), (3, 0.7), (2.6, 0.7), (2.6, 0.3)], 10, caps=False)
-    stem = lathe([(0.8, 0.3), (0.4, 1), (0.4, 1.7), (1.4, 2.2), (1.2, 2.2), (0.25, 2.1), (0.2, 3.2), (0.45, 3.4), (0, 3.6)], 10)
+    stem = lathe(
+        [(0.8, 0.3), (0.4, 1), (0.4, 1.7), (1.4, 2.2), (1.2, 2.2), (0.25, 2.1), (0.2, 3.2), (0.45, 3.4), (0, 3.6)], 10
+    )
     water = cylinder(2.65, 0.5, 10) + cylinder(1.2, 0.04, 10).move(y=2.15)
     jets = tube([(0, 2.2, 1.3), (0, 1.9, 1.7), (0, 0.5, 1.95)], 0.05, 3).around(5).paint(shade(WATER, 1.6))
     sun = lathe([(0, 3.5), (0.4, 4), (0, 4.5)], 4).paint(GOLD)
-    return Prop((basin + stem).paint(MASONRY).mottle() + water.paint(shade(WATER, 1.2)) + jets + sun, "mesh", 160, tag="Stone")
+    return Prop(
+        (basin + stem).paint(MASONRY).mottle() + water.paint(shade(WATER, 1.2)) + jets + sun, "mesh", 160, tag="Stone"
+    )
 
 
 def lamp():
@@ -72,9 +97,15 @@ def signpost():
 
 
 def cart():
-    wheel = (cylinder(0.6, 0.12, 10).paint(WOOD) + cylinder(0.15, 0.2, 6).paint(CHARCOAL)).turn(z=-90).move(0.85, 0.6, 0)
+    wheel = (
+        (cylinder(0.6, 0.12, 10).paint(WOOD) + cylinder(0.15, 0.2, 6).paint(CHARCOAL)).turn(z=-90).move(0.85, 0.6, 0)
+    )
     side = wheel + block(0.1, 0.5, 2.4, WOOD_LIGHT).move(0.75, 0.7) + beam((0.5, 0.7, 1), (0.45, 0.1, 2.8), 0.1)
-    return side.both_sides() + block(1.5, 0.12, 2.4, WOOD).move(y=0.62) + lump(1, 4).scale(0.72, 0.6, 1.15).paint(STRAW).move(y=1.15).mottle()
+    return (
+        side.both_sides()
+        + block(1.5, 0.12, 2.4, WOOD).move(y=0.62)
+        + lump(1, 4).scale(0.72, 0.6, 1.15).paint(STRAW).move(y=1.15).mottle()
+    )
 
 
 def boat():
@@ -114,7 +145,12 @@ def ribs():
 
 
 def props():
-    goods = barrel() + barrel().move(0.5, 0, -0.8) + crate().turn(y=15).move(-1, 0, -0.3) + crate().scale(0.7).move(-1, 0.88, -0.3)
+    goods = (
+        barrel()
+        + barrel().move(0.5, 0, -0.8)
+        + crate().turn(y=15).move(-1, 0, -0.3)
+        + crate().scale(0.7).move(-1, 0.88, -0.3)
+    )
     bench = block(2, 0.1, 0.55, WOOD_LIGHT).move(y=0.42) + block(0.15, 0.42, 0.45, WOOD_DARK).move(x=0.75).both_sides()
     haystack = lathe([(1.4, -0.3), (1.5, 0.9), (1, 1.9), (0, 2.6)]).roughen(0.08).paint(STRAW).mottle(0.07)
     return {

@@ -4,8 +4,29 @@ import numpy as np
 
 from kit.mesh import circle, cone, cylinder, join, lathe, loft, polygon, triangles, tube
 from kit.palette import (
-    BONE, CHARCOAL, CREAM, GOLD, GRASS, LEAF, LEAF_DARK, MOSS, ORANGE, PINK, PURPLE, RED, STONE, STONE_DARK,
-    STONE_LIGHT, STRAW, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT, mix, rgb, shade,
+    BONE,
+    CHARCOAL,
+    CREAM,
+    GOLD,
+    GRASS,
+    LEAF,
+    LEAF_DARK,
+    MOSS,
+    ORANGE,
+    PINK,
+    PURPLE,
+    RED,
+    STONE,
+    STONE_DARK,
+    STONE_LIGHT,
+    STRAW,
+    WHITE,
+    WOOD,
+    WOOD_DARK,
+    WOOD_LIGHT,
+    mix,
+    rgb,
+    shade,
 )
 from recipes.props.parts import Prop, facing_up, graded, lump, post, stone, write_props
 
@@ -26,7 +47,10 @@ def tree(mesh, far, radius):
 def broadleaf(crowns, low, high, bark=BARK, radius=0.38):
     """`crowns` are (x, y, z, radius); the first is the highest and crowns the trunk."""
     top = crowns[0][1]
-    leaves = join(lump(r, i + 1, 7 - min(i, 1), 4 - min(i, 1)).scale(1, 0.85, 1).move(x, y, z) for i, (x, y, z, r) in enumerate(crowns))
+    leaves = join(
+        lump(r, i + 1, 7 - min(i, 1), 4 - min(i, 1)).scale(1, 0.85, 1).move(x, y, z)
+        for i, (x, y, z, r) in enumerate(crowns)
+    )
     boughs = join(tube([(0, y - 2, 0), (x, y, z)], radius * 0.4, 3, caps=False) for x, y, z, _ in crowns[1:])
     near = trunk(top, radius, bark) + boughs.paint(bark) + graded(leaves, low, high).mottle(0.05)
 
@@ -119,7 +143,12 @@ def ivy(radius):
         yaw = np.degrees(np.arctan2(a[2] - b[2], b[0] - a[0]))
         root = mix(a, b, random.uniform(0.25, 0.75)) * (1 + 0.1 / radius)
         for y in np.arange(CRAG_HEIGHT - 0.3, random.uniform(0, 5), -0.36):
-            leaves.append(leaf.turn(z=random.uniform(-40, 40)).move(x=random.uniform(-0.4, 0.4)).turn(y=yaw).move(*root + (0, y, 0)))
+            leaves.append(
+                leaf.turn(z=random.uniform(-40, 40))
+                .move(x=random.uniform(-0.4, 0.4))
+                .turn(y=yaw)
+                .move(*root + (0, y, 0))
+            )
     return Prop(join(leaves).paint(LEAF).mottle(0.15), draw_distance=130, shadow=False)
 
 

@@ -5,8 +5,29 @@ import numpy as np
 from kit.gltf import write_glb
 from kit.mesh import box, cone, cylinder, join, lathe, prism, sphere, triangles, tube
 from kit.palette import (
-    BRONZE, CHARCOAL, CREAM, FLAME, GOLD, GRASS, ICE, INK, IRON, LEAF, LEAF_DARK, LINEN, ORANGE, PURPLE, RED, STEEL,
-    STONE, STONE_DARK, WHITE, WOOD, WOOD_DARK, WOOD_LIGHT, rgb,
+    BRONZE,
+    CHARCOAL,
+    CREAM,
+    FLAME,
+    GOLD,
+    GRASS,
+    ICE,
+    INK,
+    IRON,
+    LEAF,
+    LEAF_DARK,
+    LINEN,
+    ORANGE,
+    PURPLE,
+    RED,
+    STEEL,
+    STONE,
+    STONE_DARK,
+    WHITE,
+    WOOD,
+    WOOD_DARK,
+    WOOD_LIGHT,
+    rgb,
 )
 from recipes.props.buildings import SLATE, board, roof
 from recipes.props.nature import BARK, SPRING, broadleaf, frond, mushroom
@@ -55,7 +76,11 @@ def anvil():
 
 
 def stump(height):
-    return lathe([(0.55, -0.2), (0.4, 0.2), (0.38, height)], 7).paint(BARK).paint(WOOD_LIGHT, lambda x, y, z: y > height - 0.01)
+    return (
+        lathe([(0.55, -0.2), (0.4, 0.2), (0.38, height)], 7)
+        .paint(BARK)
+        .paint(WOOD_LIGHT, lambda x, y, z: y > height - 0.01)
+    )
 
 
 def notice_board():
@@ -69,13 +94,17 @@ def notice_board():
 
 def ore(color):
     crystal = lathe([(0.14, 0), (0.19, 0.5), (0, 0.75)], 5)
-    veins = join(crystal.scale(1.1 - i * 0.08).move(y=0.45).turn(x=15 + i * 11, y=i * 137).move(y=0.25) for i in range(6))
+    veins = join(
+        crystal.scale(1.1 - i * 0.08).move(y=0.45).turn(x=15 + i * 11, y=i * 137).move(y=0.25) for i in range(6)
+    )
     return stone(0.85, 6, STONE_DARK) + veins.paint(color).mottle(0.12)
 
 
 def herb(color):
     stalks = join(
-        (beam((0, 0, 0), (0, 0.7, 0), 0.025, LEAF) + lump(0.1, i, 5, 3).scale(1, 1.5, 1).move(y=0.75).glow(color)).turn(x=16, y=i * 120)
+        (beam((0, 0, 0), (0, 0.7, 0), 0.025, LEAF) + lump(0.1, i, 5, 3).scale(1, 1.5, 1).move(y=0.75).glow(color)).turn(
+            x=16, y=i * 120
+        )
         for i in range(3)
     )
     return graded(frond(0.6, 0.15).turn(x=-20).around(6), LEAF, SPRING) + stalks
@@ -89,7 +118,9 @@ def berry_bush():
 def timber_tree():
     """Blazed with a pale band, to tell it from the trees that cannot be felled."""
     crowns = [(0, 4.4, 0, 1.6), (1, 3.4, 0.2, 1.1), (-0.9, 3.5, -0.3, 1.1)]
-    return broadleaf(crowns, ORANGE * 0.8, GOLD, radius=0.3).mesh + cylinder(0.36, 0.22, 6).paint(LINEN).move(0.04, 1.1, 0)
+    return broadleaf(crowns, ORANGE * 0.8, GOLD, radius=0.3).mesh + cylinder(0.36, 0.22, 6).paint(LINEN).move(
+        0.04, 1.1, 0
+    )
 
 
 def arrow():
@@ -129,7 +160,8 @@ def make(out):
         "PoisonBolt": bolt(SPRING, LEAF),
         "ShadowBolt": bolt(rgb("#c77dff"), PURPLE),
         "Coin": cylinder(0.12, 0.03, 10).move(y=-0.015).turn(x=90).paint(GOLD),
-        "Sack": lathe([(0.2, 0), (0.32, 0.2), (0.1, 0.5), (0.17, 0.62)]).paint(LINEN) + box(0.22, 0.04, 0.22).paint(RED).move(y=0.5),
+        "Sack": lathe([(0.2, 0), (0.32, 0.2), (0.1, 0.5), (0.17, 0.62)]).paint(LINEN)
+        + box(0.22, 0.04, 0.22).paint(RED).move(y=0.5),
     }
     for name, wood, metal in (("Chest", WOOD, IRON), ("RichChest", RED, GOLD)):
         meshes[name], meshes[f"{name}Lid"] = chest(wood, metal)

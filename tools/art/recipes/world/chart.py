@@ -53,5 +53,7 @@ def draw_props(pen, land):
     seen = np.flatnonzero(normals @ towards_eye > 0)
     order = seen[np.argsort(points[seen].mean(1) @ towards_eye)]
     flat = np.stack([points[..., 0] - LEFT, points[..., 2] + points[..., 1] * LEAN - BOTTOM], -1) * PIXELS / SIDE
-    for corners, color in zip(flat[order].reshape(-1, 6).tolist(), (colors[order].clip(0, 1) * 255).astype(int).tolist()):
+    for corners, color in zip(
+        flat[order].reshape(-1, 6).tolist(), (colors[order].clip(0, 1) * 255).astype(int).tolist()
+    ):
         pen.polygon(corners, tuple(color))

@@ -23,7 +23,9 @@ def noise(shape, wavelength, seed, octaves=3):
 
 
 def sample(field, x, z):
-    return field[np.clip(np.rint(z), 0, field.shape[0] - 1).astype(int), np.clip(np.rint(x), 0, field.shape[1] - 1).astype(int)]
+    return field[
+        np.clip(np.rint(z), 0, field.shape[0] - 1).astype(int), np.clip(np.rint(x), 0, field.shape[1] - 1).astype(int)
+    ]
 
 
 def near(shape, x, z, reach):

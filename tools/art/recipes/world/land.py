@@ -135,7 +135,9 @@ class Land:
         beds = [
             self.water - 2.4 + np.maximum(self.to_river - 4, 0) * 0.55 + ease(self.to_river, 14, 50) * 90,
             self.water + np.maximum(self.to_lake * 0.3, -7) + ease(self.to_lake, 8, 60) * 90,
-            self.water + np.maximum(self.inland * np.where(self.inland > 0, 0.09, 0.2), -10) + ease(self.inland, 20, 70) * 120,
+            self.water
+            + np.maximum(self.inland * np.where(self.inland > 0, 0.09, 0.2), -10)
+            + ease(self.inland, 20, 70) * 120,
         ]
         self.heights = np.minimum.reduce([heights, *beds]).astype(np.float32)
         self.slope = np.hypot(*np.gradient(self.heights))
@@ -157,7 +159,9 @@ class Land:
         weights[touched] = mix(weights[touched], np.array(list(LAYERS)) == layer, share)
 
     def _paint(self):
-        self.colors = mix(rgb("#6c9c45"), rgb("#9ab856"), ease(self._noise(60, 4), -0.8, 0.8)[..., None]).astype(np.float32)
+        self.colors = mix(rgb("#6c9c45"), rgb("#9ab856"), ease(self._noise(60, 4), -0.8, 0.8)[..., None]).astype(
+            np.float32
+        )
         self.weights = np.zeros((*self.shape, len(LAYERS)), np.float32)
         self.weights[..., 0] = 1
         self.region = np.zeros(self.shape, int)  # 0 is the meadow; the layout's regions follow.
@@ -173,17 +177,29 @@ class Land:
         above_water = self.heights - self.water
         rocky = np.maximum(ease(self.slope + fray * 0.15, 0.62, 0.76), ease(self.heights + fray * 5, 68, 80))
         self._cover("Stone", rocky)
-        self._cover("Stone", rocky * ease(np.sin(self.heights * 0.7 + self.ragged * 4 + fray), 0, 0.6) * 0.6, STONE_DARK)
+        self._cover(
+            "Stone", rocky * ease(np.sin(self.heights * 0.7 + self.ragged * 4 + fray), 0, 0.6) * 0.6, STONE_DARK
+        )
         self._cover("Stone", ease(self.heights + fray * 6, 92, 96), rgb("#f1f1f4"))
-        self._cover("Sand", np.maximum(ease(above_water + fray * 0.2, 0.9, 0.5), ease(self.inland + fray * 3 + self._noise(130) * 12, 20, 16)))
+        self._cover(
+            "Sand",
+            np.maximum(
+                ease(above_water + fray * 0.2, 0.9, 0.5), ease(self.inland + fray * 3 + self._noise(130) * 12, 20, 16)
+            ),
+        )
         dry = ease(above_water, 0.3, 1)
         self._cover("Dirt", ease(self.to_road + fray * 0.6, ROAD_HALF_WIDTH + 0.7, ROAD_HALF_WIDTH - 0.5) * dry)
         for place in self.places:
             if "floor" in place:
                 layer, radius, *color = place["floor"]
                 window, distance = self._around(place["at"], radius + 6)
-                self._cover(layer, ease(distance + fray[window] * 2, radius + 1.5, radius - 1.5), *map(rgb, color), window=window)
-                self.bare[window] |= distance < radius - 2
+                self._cover(
+                    layer,
+                    ease(distance + fray[window] * 2, radius + 1.5, radius - 1.5),
+                    *map(rgb, color),
+                    window=window,
+                )
+                self.bare[window] |= distance < radius
         self._cover("Sand", ease(above_water, 0.2, -5), rgb("#2f6f7c"))
         self.colors *= (1 + fray * 0.035 + self._noise(1.5, 1) * 0.035)[..., None]
 
@@ -210,7 +226,9 @@ class Land:
         for number, region in enumerate([self.layout["meadow"], *self.layout["regions"]]):
             for name, density in region["plants"].items():
                 prop = self.props[name]
-                fit = (dry & ~self.bare if prop.collider == "none" and not prop.shadow else roomy) & (self.region == number)
+                fit = (dry & ~self.bare if prop.collider == "none" and not prop.shadow else roomy) & (
+                    self.region == number
+                )
                 self._sow(name, density, fit if name in NEED_NO_SOIL else fit & grassy)
         fresh = (self.inland > 45) & (self.to_road > 5)
         for name, (density, low, high) in WATER_PLANTS.items():
@@ -219,7 +237,7 @@ class Land:
             for name, density in place.get("plants", {}).items():
                 fit = np.zeros(self.shape, bool)
                 window, distance = self._around(place["at"], place["radius"])
-                fit[window] = distance < place["radius"]
+                fit[window] = (distance < place["radius"]) & (distance > 3.5)
                 self._sow(name, density, fit & dry, clumped=False)
 
     def _sow(self, name, density, fit, clumped=True):
@@ -245,5 +263,7 @@ def place_copies(points, rows):
     """The triangles of a mesh, once for each row of x, y, z, yaw and scale."""
     yaw, scale = np.radians(rows[:, 3, None, None]), rows[:, 4, None, None]
     x, y, z = np.moveaxis(points, -1, 0)
-    turned = np.stack([(x * np.cos(yaw) + z * np.sin(yaw)) * scale, y * scale, (z * np.cos(yaw) - x * np.sin(yaw)) * scale], -1)
+    turned = np.stack(
+        [(x * np.cos(yaw) + z * np.sin(yaw)) * scale, y * scale, (z * np.cos(yaw) - x * np.sin(yaw)) * scale], -1
+    )
     return (turned + rows[:, None, None, :3]).reshape(-1, 3, 3)

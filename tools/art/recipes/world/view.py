@@ -62,7 +62,9 @@ class Painter:
         sky = (closeness == 0) & (rays[..., 1] >= 0)
         pixels[sky] = self._sky(rays[sky], zenith, horizon)
         encode = (to_srgb(np.linspace(0, 1, 4096)) * 255).round().astype(np.uint8)
-        return Image.fromarray(encode[(pixels.clip(0, 1) * 4095).astype(np.int16)]).resize(size, Image.Resampling.LANCZOS)
+        return Image.fromarray(encode[(pixels.clip(0, 1) * 4095).astype(np.int16)]).resize(
+            size, Image.Resampling.LANCZOS
+        )
 
     def _gather(self, eye, forward):
         """The terrain's triangles and then those of the props ahead, with their colours."""
@@ -91,7 +93,9 @@ class Painter:
         ripples = sample(self.clouds, x * 14 % 1023, z * 30 % 1023)[:, None] / (1 + reach / 60)
         water = mix(to_linear(rgb("#2f8cab")) * light, horizon, ((1 - dip) ** 12 * 0.5 + ripples * 0.08).clip(0, 1))
         under = (depth[wet][:, None] - reach) * dip
-        pixels[wet] = mix(mix(pixels[wet], water, ease(under, -0.9, 2)), WHITE * light * 0.8, ease(under, 0.09, 0.03) * 0.5)
+        pixels[wet] = mix(
+            mix(pixels[wet], water, ease(under, -0.9, 2)), WHITE * light * 0.8, ease(under, 0.09, 0.03) * 0.5
+        )
         depth[wet] = to_water[wet]
 
     def _sky(self, rays, zenith, horizon):
@@ -120,7 +124,9 @@ def rasterise(seen, focal, width, height):
 
     per_column = (dw[:, 0] * dy[:, 1] - dw[:, 1] * dy[:, 0]) / area
     per_row = (dw[:, 1] * dx[:, 0] - dw[:, 0] * dx[:, 1]) / area
-    closeness = (w[:, 0] + per_row * (row - y[:, 0]) - per_column * x[:, 0].astype(float))[span] + per_column[span] * column
+    closeness = (w[:, 0] + per_row * (row - y[:, 0]) - per_column * x[:, 0].astype(float))[span] + per_column[
+        span
+    ] * column
 
     # Positive floats sort as their bits do, so one maximum finds both the depth and its triangle.
     keys = closeness.clip(1e-5).astype(np.float32).view(np.int32).astype(np.int64) << 32 | chosen[triangle][span]
