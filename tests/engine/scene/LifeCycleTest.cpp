@@ -1,0 +1,162 @@
+#include "engine/scene/World.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+/// Writes what happens to it into a shared diary.
+class Probe : public Component {
+public:
+    Probe(std::string* into, std::function<void(Probe&)> atCreation = {}) : diary(into), onCreate(atCreation) {}
+
+    void Note(std::string_view what) { diary->append(diary->empty() ? "" : " ").append(what); }
+
+    Routine Tick(int stopAt = -1) {
+        for (int n = 0;; ++n) {
+            Note("tick");
+            if (n == stopAt)
+                StopAllRoutines();
+            co_await NextFrame();
+        }
+    }
+
+    Task<int> Answer() {
+        const auto local = std::shared_ptr<void>(nullptr, [this](void*) { Note("unwound"); });
+        co_await Delay(1);
+        Note("answered");
+        co_return 42;
+    }
+
+private:
+    std::string* diary;
+    std::function<void(Probe&)> onCreate;
+
+    void OnCreate() override {
+        if (onCreate)
+            onCreate(*this);
+    }
+};
+
+class Talker : public Probe {
+public:
+    using Probe::Probe;
+
+private:
+    void OnEnable() override { Note("enable"); }
+    void OnStart() override { Note("start"); }
+    void PhysicsUpdate() override { Note("physics"); }
+    void Update() override { Note("update"); }
+    void LateUpdate() override { Note("late"); }
+    void OnDisable() override { Note("disable"); }
+    void OnDestroy() override { Note("destroy"); }
+};
+
+/// Before the application among the bases, so that it outlives the last hooks.
+struct Diary {
+    std::string Take() { return std::exchange(diary, {}); }
+    std::string diary;
+};
+
+class LifeCycle : public Diary, public EngineTest {
+protected:
+    Ref<Object> object = Object::Create("Thing");
+};
+
+TEST_F(LifeCycle, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
+    object->SetActive(false);
+    const auto talker =
+        Object::Create("Child", object)->AddComponent<Talker>(&diary, [](Probe& p) { p.Note("create"); });
+    RunFrames();
+    EXPECT_EQ(Take(), "");
+    EXPECT_TRUE(talker->IsActiveSelf());
+
+    object->SetActive(true);
+    EXPECT_EQ(Take(), "create enable");
+    talker->Tick();
+    RunFrames();
+    EXPECT_EQ(Take(), "tick start physics update tick late");
+
+    talker->SetEnabled(false);
+    RunFrames();
+    talker->SetEnabled(true);
+    EXPECT_EQ(Take(), "disable tick enable");
+
+    object->Destroy();
+    EXPECT_TRUE(talker);
+    RunFrames();
+    EXPECT_EQ(Take(), "physics update tick late disable destroy");
+    EXPECT_THROW(talker->IsEnabled(), DeadReference);
+    Object::Create("Takes the freed slots")->AddComponent<Probe>(&diary);
+    EXPECT_FALSE(talker || object);
+}
+
+TEST_F(LifeCycle, WhatIsDestroyedInItsCreationHookNeverStarts) {
+    object->AddComponent<Talker>(&diary, [](Probe& self) { self.DestroyComponent(); });
+    RunFrames(2);
+    EXPECT_EQ(Take(), "destroy");
+    EXPECT_TRUE(object);
+}
+
+TEST_F(LifeCycle, RoutinesStopByHandleFromInsideAndOnDeactivation) {
+    const auto probe = object->AddComponent<Probe>(&diary);
+    EXPECT_FALSE(probe->Tick(0).IsRunning());
+    probe->Tick().Stop();
+    probe->Tick();
+    const Task<int> answer = probe->Answer();
+    object->SetActive(false);
+    object->SetActive(true);
+    RunFor(1);
+    EXPECT_EQ(Take(), "tick tick tick answered unwound");
+    EXPECT_EQ(answer.Result(), 42);
+}
+
+TEST_F(LifeCycle, DestructionUnderAWaitingTaskStopsItAndThoseWaitingForIt) {
+    const auto probe = object->AddComponent<Probe>(&diary);
+    const Task<int> outer = [](Task<int> inner) -> Task<int> { co_return co_await inner; }(probe->Answer());
+    const Task<void> bystander = [](Ref<Probe> held) -> Task<void> {
+        co_await Delay(1);
+        held->Note("too late");
+    }(probe);
+    object->Destroy(0.5f);
+    RunFor(2);
+    EXPECT_EQ(Take(), "unwound");
+    EXPECT_THROW(outer.Result(), TaskStopped);
+    EXPECT_THROW(bystander.Result(), DeadReference);
+}
+
+TEST_F(LifeCycle, DelayedCallsNeverRunInlineAndCanBeCancelled) {
+    const auto probe = object->AddComponent<Probe>(&diary);
+    int rounds = 0;
+    probe->CallAfter("now", 0, [&] { probe->Note(probe->IsCallPending("now") ? "pending" : "now"); });
+    probe->CallAfter("never", 0.1f, [&] { probe->Note("never"); });
+    probe->CallEvery("beat", 0, 0.1f, [&] {
+        if (++rounds == 3)
+            probe->CancelCall("beat");
+    });
+    probe->CancelCall("never");
+    EXPECT_TRUE(probe->IsCallPending("now"));
+    EXPECT_EQ(Take(), "");
+    RunFor(1);
+    EXPECT_EQ(Take(), "now");
+    EXPECT_EQ(rounds, 3);
+}
+
+TEST_F(LifeCycle, ReparentingKeepsThePoseAskedForAndRescuesFromDestruction) {
+    object->SetPose({10, 0, 0}, FromEuler(0, 90, 0));
+    object->SetLocalScale(Vec3(2));
+    const Ref<Object> child = Object::Create("Child");
+    child->SetPosition({0, 0, 1});
+    child->SetParent(object, KeepPose::Local);
+    EXPECT_LT(Distance(child->Position(), {12, 0, 0}), 1e-4);
+    EXPECT_THROW(object->SetParent(child), std::logic_error);
+
+    object->Destroy();
+    child->SetParent({}, KeepPose::World);
+    RunFrames();
+    EXPECT_LT(Distance(child->Position(), {12, 0, 0}), 1e-4);
+    EXPECT_EQ(child->LocalScale(), Vec3(2));
+    EXPECT_FALSE(child->IsBeingDestroyed());
+}
+
+}  // namespace
