@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "engine/animation/AnimatorName.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class AnimatorGraph;
+struct AnimatorNotice;
+struct Model;
+struct Skeleton;
+
+/// Plays an animator graph on an object. States, transitions, behaviours, events and root motion run
+/// every frame between the frame calls and the late ones; bones are worked out only when asked for.
+///
+/// A clip event calls the operation of its name (see `OPERATIONS`) on the components of this object.
+/// A parameter or state that the graph lacks is ignored and reads as 0. A disabled animator stands
+/// still, keeps what is written to it, and later goes on from where it was.
+class Animator : public Component {
+public:
+    static constexpr int AnyLayer = -1;
+
+    Animator();
+    ~Animator() override;
+
+    void SetFloat(AnimatorName name, float value);
+    void SetInteger(AnimatorName name, int value) { SetFloat(name, float(value)); }
+    void SetBool(AnimatorName name, bool value) { SetFloat(name, value); }
+    /// A trigger stays set until a transition uses it.
+    void SetTrigger(AnimatorName name);
+    void ResetTrigger(AnimatorName name) { SetFloat(name, 0); }
+    float GetFloat(AnimatorName name) const;
+    int GetInteger(AnimatorName name) const { return RoundToInt(GetFloat(name)); }
+    bool GetBool(AnimatorName name) const { return GetFloat(name) != 0; }
+
+    // These start a state, also the one that is playing. The queries show it at once; its behaviours
+    // hear of it in the next animator update. `AnyLayer` is the first layer that has the state.
+
+    void Play(AnimatorName state, int layer = AnyLayer, float normalizedTime = 0);
+    /// `duration` is a share of the length of the state that is being left.
+    void CrossFade(AnimatorName state, float duration, int layer = AnyLayer, float normalizedTime = 0);
+    void CrossFadeInFixedTime(AnimatorName state, float seconds, int layer = AnyLayer, float offsetSeconds = 0);
+
+    int LayerCount() const;
+    bool HasState(AnimatorName state, int layer = AnyLayer) const;
+    /// During a cross-fade, the state that is being left.
+    StateInfo CurrentState(int layer = 0) const;
+    /// The state that was started last: during a cross-fade, the one that is being entered.
+    StateInfo TargetState(int layer = 0) const;
+    bool IsInTransition(int layer = 0) const;
+    float LayerWeight(int layer) const;
+    void SetLayerWeight(int layer, float weight);
+
+    /// The parameters by index, whatever their kind, for copying them to another animator of the same graph.
+    std::span<const AnimatorParameter> Parameters() const;
+    float Value(int parameter) const;
+    void SetValue(int parameter, float value);
+
+    /// Turns the bones "Neck" and "Head" towards a point of the world, from not at all (0) to fully (1).
+    void SetLookAtPosition(Vec3 point);
+    void SetLookAtWeight(float weight);
+
+    const Skeleton& Bones() const;
+    /// Where a bone is now, in this object's space.
+    Mat4 BoneMatrix(int bone);
+    /// For each bone of a mesh's skeleton, what takes its vertices to this object's space. Bones are
+    /// matched by name. The result holds until the animator next changes.
+    std::span<const Mat4> SkinMatrices(const Skeleton& meshSkeleton);
+    /// How many poses have been worked out so far.
+    int PoseCount() const { return poseCount; }
+
+    void CheckContent() override;
+
+    /// Raised by `SetTrigger` with the trigger's hash.
+    Event<int> Triggered;
+
+    /// These two are read at the animator's first use.
+    std::shared_ptr<const AnimatorGraph> graph;
+    /// Supplies the skeleton and clips, ahead of the graph's own `models`.
+    std::shared_ptr<const Model> model;
+    /// 0 stops the clock, and with it the events.
+    float speed = 1;
+    /// Moves the object as its clips travel, through its character controller while that is enabled.
+    bool applyRootMotion = true;
+    /// Clip events that nothing on the template answers, so that the content checker lets them pass; "*" is all.
+    std::vector<std::string> optionalEvents;
+
+    FIELDS(graph, model, speed, applyRootMotion, optionalEvents)
+
+private:
+    friend class Animators;
+    struct Player;
+
+    void OnEnable() override;
+
+    Player& Bound() const;
+    int LayerOf(AnimatorName state, int layer) const;
+    void Advance(float seconds);
+    void AdvanceLayer(int layer, float seconds);
+    void DeliverNotices();
+    void Deliver(const AnimatorNotice& notice);
+    void ApplyObjectTracks();
+    void ApplyRootMotion();
+    void RefreshPose();
+
+    mutable std::unique_ptr<Player> player;
+    Vec3 lookAtPosition{0};
+    float lookAtWeight = 0;
+    int poseCount = 0;
+    bool poseStale = true;
+    bool scheduled = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "engine/base/Math.h"
+
+#include <span>
+#include <vector>
+
+namespace engine {
+
+/// The clips of a state, laid out along one or two parameters. A state with one clip is a tree of
+/// one point; a state with none lets the layers below show through.
+struct BlendTree {
+    struct Point {
+        int clip = 0;  ///< An index into the graph's `clipNames`.
+        Vec2 at{0};
+    };
+
+    std::vector<Point> points;
+    int parameterX = -1;
+    int parameterY = -1;
+
+    /// The share of each point for these parameter values. The shares sum to 1, and a point that
+    /// is hit exactly has all of it.
+    void Weigh(std::span<const float> values, std::vector<float>& weights) const;
+};
+
+}  // namespace engine

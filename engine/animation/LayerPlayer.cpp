@@ -1,0 +1,231 @@
+#include "engine/animation/LayerPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace engine {
+namespace {
+
+using Kind = AnimatorNotice::Kind;
+
+/// In normalised time. A step that is aimed at a moment counts as reaching it despite rounding.
+constexpr double tolerance = 1e-5;
+constexpr float shortestLength = 0.01f;
+constexpr std::size_t mostPlaybacks = 4;
+
+Vec3 RootAt(const Clip& clip, double time, bool loop) {
+    const Curve<Vec3>& path = clip.rootMotion;
+    const double laps = loop ? std::floor(time) : 0;
+    return path.At(float(time - laps) * clip.length) + (path.values.back() - path.values.front()) * float(laps);
+}
+
+}  // namespace
+
+LayerPlayer::LayerPlayer(AnimatorContext& context, int layer)
+    : weight(context.graph->layers[layer].weight),
+      context(context),
+      layer(layer),
+      mask(context.rig.Mask(context.graph->layers[layer].mask)) {
+    Start(0, 0, 0);
+}
+
+const AnimatorGraph::State& LayerPlayer::StateOf(const Playback& playback) const {
+    return context.graph->layers[layer].states[playback.state];
+}
+
+StateInfo LayerPlayer::InfoOf(const Playback& playback) const {
+    return {StateOf(playback).hash, float(playback.time), playback.length, playback.loop};
+}
+
+StateInfo LayerPlayer::Current() const {
+    return InfoOf(*std::ranges::find(playbacks, true, &Playback::live));
+}
+
+float LayerPlayer::LengthOf(int state) const {
+    Playback playback;
+    playback.state = state;
+    Measure(playback);
+    return playback.length;
+}
+
+// The clips of a blend run in step, so that feet which are blended land together.
+void LayerPlayer::Measure(Playback& playback) const {
+    const AnimatorGraph::State& state = StateOf(playback);
+    state.blend.Weigh(context.values, playback.weights);
+    float length = 0;
+    bool loop = false;
+    for (std::size_t i = 0; i < playback.weights.size(); ++i)
+        if (const Clip* clip = context.rig.ClipAt(state.blend.points[i].clip)) {
+            length += clip->length * playback.weights[i];
+            loop = loop || (clip->loop && playback.weights[i] > 0);
+        }
+    playback.length = std::max(state.length.value_or(length > 0 ? length : 1) / state.speed, shortestLength);
+    playback.loop = state.loop.value_or(loop);
+}
+
+void LayerPlayer::Queue(Kind kind, const Playback& playback, const ClipEvent* event) {
+    if (event || !StateOf(playback).behaviours.empty())
+        context.notices.push_back({kind, layer, playback.state, InfoOf(playback), event});
+}
+
+void LayerPlayer::Leave(Playback& playback) {
+    if (!std::exchange(playback.live, false))
+        return;
+    if (std::exchange(playback.updateDue, false))
+        Queue(Kind::Update, playback);
+    Queue(Kind::Exit, playback);
+}
+
+void LayerPlayer::Start(int state, float fadeSeconds, float normalizedTime) {
+    // Only the newest state stays live while the next fades in, and not even that one if it is
+    // being restarted: its behaviours must see the old run end before the new one begins.
+    for (Playback& playback : playbacks)
+        if (&playback != &playbacks.back() || playback.state == state || fadeSeconds <= 0)
+            Leave(playback);
+    if (playbacks.size() == mostPlaybacks)
+        playbacks.erase(playbacks.begin());
+
+    Playback& started = playbacks.emplace_back();
+    started.state = state;
+    started.time = normalizedTime;
+    started.fadeSeconds = fadeSeconds;
+    Measure(started);
+    Queue(Kind::Enter, started);
+    FinishFade();
+}
+
+void LayerPlayer::FinishFade() {
+    if (!IsFading() || playbacks.back().Presence() < 1)
+        return;
+    for (Playback& playback : std::span(playbacks).first(playbacks.size() - 1))
+        Leave(playback);
+    playbacks.erase(playbacks.begin(), playbacks.end() - 1);
+}
+
+void LayerPlayer::TakeTransition() {
+    const auto holds = [&](const Transition::Condition& condition) { return condition.Holds(context.values); };
+    for (const Transition& transition : TargetState().transitions) {
+        if (IsFading() && !transition.interrupts)
+            continue;
+        if (playbacks.back().time + tolerance < transition.exitTime || !std::ranges::all_of(transition.conditions, holds))
+            continue;
+        for (const Transition::Condition& condition : transition.conditions)
+            if (condition.consumes)
+                context.values[condition.parameter] = 0;
+        Start(transition.to, transition.fadeSeconds, 0);
+        return;
+    }
+}
+
+float LayerPlayer::TimeToNextChange() const {
+    const Playback& target = playbacks.back();
+    if (IsFading())
+        return target.fadeSeconds - target.faded;
+    float soonest = std::numeric_limits<float>::infinity();
+    for (const Transition& transition : TargetState().transitions)
+        if (target.time + tolerance < transition.exitTime)
+            soonest = std::min(soonest, float(transition.exitTime - target.time) * target.length);
+    return soonest;
+}
+
+void LayerPlayer::Step(float seconds) {
+    Vec3 travel(0);
+    for (Playback& playback : playbacks) {
+        if (StateOf(playback).blend.points.size() > 1)
+            Measure(playback);
+        const double from = playback.time;
+        const float presenceBefore = playback.Presence();
+        playback.time += double(seconds) / playback.length;
+        playback.faded = seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + seconds;
+        travel = glm::mix(travel, Travel(playback, from), (presenceBefore + playback.Presence()) / 2);
+        if (!playback.live)
+            continue;
+        QueueEvents(playback, from);
+        playback.begun = playback.updateDue = true;
+    }
+    if (mask.all())
+        context.rootMotion += travel * weight;
+    FinishFade();
+}
+
+void LayerPlayer::QueueUpdates() {
+    for (Playback& playback : playbacks)
+        if (playback.live) {
+            playback.updateDue = false;
+            Queue(Kind::Update, playback);
+        }
+}
+
+// Of a blend only the strongest clip speaks, or every footstep would sound twice.
+void LayerPlayer::QueueEvents(const Playback& playback, double from) {
+    const AnimatorGraph::State& state = StateOf(playback);
+    const auto strongest = std::ranges::max_element(playback.weights) - playback.weights.begin();
+    const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
+
+    const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
+    std::vector<std::pair<double, const ClipEvent*>> due;
+    const auto collect = [&](const ClipEvent& event, double at) {
+        // A loop's closing events lie at the start of the next lap, but not of the one it was started in.
+        const double firstLap = playback.loop ? std::floor(playback.begun ? after - 1 : from) : 0;
+        const double lastLap = playback.loop ? until : 0;
+        for (double lap = std::max(firstLap, 0.0); lap <= lastLap; ++lap)
+            if (lap + at > after && lap + at <= until)
+                due.emplace_back(lap + at, &event);
+    };
+    if (clip)
+        for (const ClipEvent& event : clip->events)
+            collect(event, clip->length > 0 ? double(event.time) / clip->length : 0);
+    for (const ClipEvent& event : state.events)
+        collect(event, event.time);
+
+    std::ranges::stable_sort(due, {}, &std::pair<double, const ClipEvent*>::first);
+    for (const auto& [time, event] : due)
+        Queue(Kind::Event, playback, event);
+}
+
+Vec3 LayerPlayer::Travel(const Playback& playback, double from) const {
+    Vec3 travel(0);
+    for (std::size_t i = 0; i < playback.weights.size(); ++i) {
+        const Clip* clip = context.rig.ClipAt(StateOf(playback).blend.points[i].clip);
+        if (clip && !clip->rootMotion.Empty())
+            travel += (RootAt(*clip, playback.time, playback.loop) - RootAt(*clip, from, playback.loop)) * playback.weights[i];
+    }
+    return travel;
+}
+
+void LayerPlayer::Sample(const Playback& playback, Pose& pose) const {
+    const float phase = float(playback.loop ? playback.time - std::floor(playback.time) : playback.time);
+    float total = 0;
+    for (std::size_t i = 0; i < playback.weights.size(); ++i) {
+        const int index = StateOf(playback).blend.points[i].clip;
+        const Clip* clip = context.rig.ClipAt(index);
+        const float share = playback.weights[i];
+        if (!clip || share < 0.001f)
+            continue;
+        if (total == 0) {
+            context.rig.Sample(index, phase * clip->length, pose);
+        } else {
+            Pose sampled;
+            context.rig.Sample(index, phase * clip->length, sampled);
+            context.rig.Blend(pose, sampled, share / (total + share));
+        }
+        total += share;
+    }
+}
+
+void LayerPlayer::Apply(Pose& pose) const {
+    if (weight <= 0 || (!IsFading() && TargetState().blend.points.empty()))
+        return;
+    // Every sample starts as the pose from below, which is what an empty state leaves it.
+    Pose mixed = pose;
+    Sample(playbacks.front(), mixed);
+    for (const Playback& playback : std::span(playbacks).subspan(1)) {
+        Pose sampled = pose;
+        Sample(playback, sampled);
+        context.rig.Blend(mixed, sampled, playback.Presence());
+    }
+    context.rig.Blend(pose, mixed, weight, mask);
+}
+
+}  // namespace engine

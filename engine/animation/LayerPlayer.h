@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/animation/AnimatorGraph.h"
+#include "engine/animation/Rig.h"
+
+namespace engine {
+
+/// Something that a layer has to tell game code. Notices are queued and handed out between steps,
+/// so a handler may start another state without upsetting the step that caused it.
+struct AnimatorNotice {
+    enum class Kind { Enter, Update, Exit, Event };
+
+    Kind kind = Kind::Enter;
+    int layer = 0;
+    int state = 0;
+    StateInfo info;
+    const ClipEvent* event = nullptr;
+};
+
+/// What the layers of one animator share.
+struct AnimatorContext {
+    std::shared_ptr<const AnimatorGraph> graph;
+    Rig rig;
+    std::vector<float> values;  ///< Of the graph's parameters.
+    std::vector<AnimatorNotice> notices;
+    Vec3 rootMotion{0};  ///< Travel in the model's space that has not been applied yet.
+};
+
+/// Plays one layer of a graph: its clock, its cross-fades, its transitions and its events. None of
+/// that touches a bone; a pose is worked out only by `Apply`.
+class LayerPlayer {
+public:
+    LayerPlayer(AnimatorContext& context, int layer);
+
+    /// Starts a state, at once for `fadeSeconds` 0. A cross-fade under way is cut short.
+    void Start(int state, float fadeSeconds, float normalizedTime);
+    void TakeTransition();
+    /// The longest step that passes neither the end of a cross-fade nor an exit time.
+    float TimeToNextChange() const;
+    void Step(float seconds);
+    void QueueUpdates();
+
+    bool IsFading() const { return playbacks.size() > 1; }
+    /// While fading, the state that is being left.
+    StateInfo Current() const;
+    /// The state that was started last.
+    StateInfo Target() const { return InfoOf(playbacks.back()); }
+    const AnimatorGraph::State& TargetState() const { return StateOf(playbacks.back()); }
+    /// Seconds for one run of a state with the parameters as they are.
+    float LengthOf(int state) const;
+
+    /// Lays this layer over the pose of those below.
+    void Apply(Pose& pose) const;
+
+    float weight = 1;
+
+private:
+    struct Playback {
+        int state = 0;
+        double time = 0;  ///< Normalised.
+        float fadeSeconds = 0;
+        float faded = 0;
+        float length = 1;
+        bool loop = false;
+        bool begun = false;      ///< It has been stepped, so events at its starting time have been raised.
+        bool live = true;        ///< It has not been exited; afterwards only its pose lingers.
+        bool updateDue = false;  ///< It has been stepped since its behaviours' last update.
+        std::vector<float> weights;
+
+        float Presence() const { return faded >= fadeSeconds ? 1 : faded / fadeSeconds; }
+    };
+
+    const AnimatorGraph::State& StateOf(const Playback& playback) const;
+    StateInfo InfoOf(const Playback& playback) const;
+    void Measure(Playback& playback) const;
+    void Queue(AnimatorNotice::Kind kind, const Playback& playback, const ClipEvent* event = nullptr);
+    void Leave(Playback& playback);
+    void FinishFade();
+    void QueueEvents(const Playback& playback, double from);
+    Vec3 Travel(const Playback& playback, double from) const;
+    void Sample(const Playback& playback, Pose& pose) const;
+
+    AnimatorContext& context;
+    int layer;
+    BoneMask mask;
+    std::vector<Playback> playbacks;  ///< Oldest first; each fades in over all before it.
+};
+
+}  // namespace engine
