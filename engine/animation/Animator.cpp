@@ -3,7 +3,7 @@
 #include "engine/animation/GraphCheck.h"
 #include "engine/animation/LayerPlayer.h"
 #include "engine/content/Registry.h"
-#include "engine/physics/CharacterController.h"
+#include "engine/scene/Mover.h"
 
 namespace engine {
 namespace {
@@ -248,7 +248,7 @@ void Animator::Deliver(const AnimatorNotice& notice) {
         behaviours.push_back(state.behaviours[behaviours.size()].Create());
     const auto hook = notice.kind == Kind::Enter    ? &StateBehaviour::OnStateEnter
                       : notice.kind == Kind::Update ? &StateBehaviour::OnStateUpdate
-                                              : &StateBehaviour::OnStateExit;
+                                                    : &StateBehaviour::OnStateExit;
     for (const auto& behaviour : behaviours)
         Guarded(state.name, [&] { ((*behaviour).*hook)(*this, notice.info, notice.layer); });
 }
@@ -259,7 +259,8 @@ void Animator::ApplyObjectTracks() {
         if (tracks.empty())
             continue;
         const StateInfo state = player->layers[layer].Target();
-        const std::pair moment(state.hash, state.loop ? Repeat(state.normalizedTime, 1) : Clamp01(state.normalizedTime));
+        const std::pair moment(state.hash,
+                               state.loop ? Repeat(state.normalizedTime, 1) : Clamp01(state.normalizedTime));
         if (std::exchange(player->tracked[layer], moment) != moment)
             for (const ObjectTrack& track : tracks)
                 track.Apply(GetObject(), moment.second);
@@ -271,9 +272,7 @@ void Animator::ApplyRootMotion() {
     if (!applyRootMotion || travel == Vec3(0))
         return;
     const Vec3 motion = GetObject().Rotation() * (travel * GetObject().WorldScale());
-    if (const auto controller = GetComponent<CharacterController>(); controller && controller->IsEnabled())
-        controller->Move(motion);
-    else
+    if (const auto mover = GetComponent<Mover>(); !mover || !mover->TryMove(motion))
         GetObject().SetPosition(Position() + motion);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <span>
 #include <vector>
+
+#include "engine/base/Math.h"
 
 namespace engine {
 

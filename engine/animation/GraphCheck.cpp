@@ -39,7 +39,8 @@ struct GraphChecker {
     }
 
     void CheckEvent(const AnimatorGraph::State& state, const std::string& name, float at, float clipLength) {
-        if (std::ranges::any_of(optionalEvents, [&](const std::string& optional) { return optional == name || optional == "*"; }))
+        if (std::ranges::any_of(optionalEvents,
+                                [&](const std::string& optional) { return optional == name || optional == "*"; }))
             return;
         if (!object.HasOperation(name))
             faults.insert(fmt::format("no component answers the clip event \"{}\"", name));
@@ -59,7 +60,8 @@ struct GraphChecker {
 
 }  // namespace
 
-void CheckGraph(const AnimatorGraph& graph, const Rig& rig, Object& object, std::span<const std::string> optionalEvents) {
+void CheckGraph(const AnimatorGraph& graph, const Rig& rig, Object& object,
+                std::span<const std::string> optionalEvents) {
     GraphChecker checker{graph, rig, object, optionalEvents, {}};
     for (const AnimatorGraph::Layer& layer : graph.layers)
         checker.CheckLayer(layer);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 
 namespace engine {
 namespace {
@@ -108,7 +109,8 @@ void LayerPlayer::TakeTransition() {
     for (const Transition& transition : TargetState().transitions) {
         if (IsFading() && !transition.interrupts)
             continue;
-        if (playbacks.back().time + tolerance < transition.exitTime || !std::ranges::all_of(transition.conditions, holds))
+        if (playbacks.back().time + tolerance < transition.exitTime ||
+            !std::ranges::all_of(transition.conditions, holds))
             continue;
         for (const Transition::Condition& condition : transition.conditions)
             if (condition.consumes)
@@ -137,7 +139,8 @@ void LayerPlayer::Step(float seconds) {
         const double from = playback.time;
         const float presenceBefore = playback.Presence();
         playback.time += double(seconds) / playback.length;
-        playback.faded = seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + seconds;
+        playback.faded =
+            seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + seconds;
         travel = glm::mix(travel, Travel(playback, from), (presenceBefore + playback.Presence()) / 2);
         if (!playback.live)
             continue;
@@ -164,14 +167,14 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
 
     const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
-    std::vector<std::pair<double, const ClipEvent*>> due;
+    std::multimap<double, const ClipEvent*> due;
     const auto collect = [&](const ClipEvent& event, double at) {
         // A loop's closing events lie at the start of the next lap, but not of the one it was started in.
         const double firstLap = playback.loop ? std::floor(playback.begun ? after - 1 : from) : 0;
         const double lastLap = playback.loop ? until : 0;
         for (double lap = std::max(firstLap, 0.0); lap <= lastLap; ++lap)
             if (lap + at > after && lap + at <= until)
-                due.emplace_back(lap + at, &event);
+                due.emplace(lap + at, &event);
     };
     if (clip)
         for (const ClipEvent& event : clip->events)
@@ -179,7 +182,6 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     for (const ClipEvent& event : state.events)
         collect(event, event.time);
 
-    std::ranges::stable_sort(due, {}, &std::pair<double, const ClipEvent*>::first);
     for (const auto& [time, event] : due)
         Queue(Kind::Event, playback, event);
 }
@@ -189,7 +191,8 @@ Vec3 LayerPlayer::Travel(const Playback& playback, double from) const {
     for (std::size_t i = 0; i < playback.weights.size(); ++i) {
         const Clip* clip = context.rig.ClipAt(StateOf(playback).blend.points[i].clip);
         if (clip && !clip->rootMotion.Empty())
-            travel += (RootAt(*clip, playback.time, playback.loop) - RootAt(*clip, from, playback.loop)) * playback.weights[i];
+            travel += (RootAt(*clip, playback.time, playback.loop) - RootAt(*clip, from, playback.loop)) *
+                      playback.weights[i];
     }
     return travel;
 }

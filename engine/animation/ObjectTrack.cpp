@@ -9,7 +9,8 @@ namespace {
 /// Either a map from time to value, or one value that holds throughout.
 template <class Written, class T>
 void ReadKeys(const DataNode& node, Curve<T>& curve) {
-    const auto keys = node.IsMap() ? Decode<std::map<float, Written>>(node) : std::map{std::pair{0.0f, Decode<Written>(node)}};
+    const auto keys =
+        node.IsMap() ? Decode<std::map<float, Written>>(node) : std::map{std::pair{0.0f, Decode<Written>(node)}};
     for (const auto& [time, value] : keys) {
         curve.times.push_back(time);
         curve.values.push_back(value);

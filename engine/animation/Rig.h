@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/content/Model.h"
-
 #include <array>
 #include <bitset>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "engine/content/Model.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include "engine/content/Blueprint.h"
 
 /// Lets a state of an animator graph list the class under `behaviours`. Write it once, in the class's source file.
-#define REGISTER_STATE_BEHAVIOUR(Type)                                    \
+#define REGISTER_STATE_BEHAVIOUR(Type)                                        \
     [[maybe_unused]] static const bool ENGINE_JOIN(registered, __COUNTER__) = \
         ::engine::Blueprint<::engine::StateBehaviour>::Register<Type>(#Type)
 

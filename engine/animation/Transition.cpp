@@ -1,7 +1,5 @@
 #include "engine/animation/Transition.h"
 
-#include "engine/base/Strings.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,15 +7,17 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/base/Strings.h"
+
 namespace engine {
 namespace {
 
 using Test = Transition::Condition::Test;
 
 // Longer signs come before their beginnings.
-constexpr std::pair<std::string_view, Test> comparisons[] = {
-    {"==", Test::Equal},          {"!=", Test::NotEqual}, {"<=", Test::LessOrEqual},
-    {">=", Test::GreaterOrEqual}, {"<", Test::Less},      {">", Test::Greater}};
+constexpr std::pair<std::string_view, Test> comparisons[] = {{"==", Test::Equal},       {"!=", Test::NotEqual},
+                                                             {"<=", Test::LessOrEqual}, {">=", Test::GreaterOrEqual},
+                                                             {"<", Test::Less},         {">", Test::Greater}};
 
 /// Takes the last `word` and all after it off `text`, and gives what stood after it.
 std::optional<std::string_view> CutAfter(std::string_view& text, std::string_view word) {
@@ -87,12 +87,18 @@ std::vector<bool> Match(std::string_view list, std::span<const std::string> stat
 bool Transition::Condition::Holds(std::span<const float> values) const {
     const float actual = values[parameter];
     switch (test) {
-        case Test::Equal: return actual == value;
-        case Test::NotEqual: return actual != value;
-        case Test::Less: return actual < value;
-        case Test::LessOrEqual: return actual <= value;
-        case Test::Greater: return actual > value;
-        case Test::GreaterOrEqual: return actual >= value;
+    case Test::Equal:
+        return actual == value;
+    case Test::NotEqual:
+        return actual != value;
+    case Test::Less:
+        return actual < value;
+    case Test::LessOrEqual:
+        return actual <= value;
+    case Test::Greater:
+        return actual > value;
+    case Test::GreaterOrEqual:
+        return actual >= value;
     }
     return false;
 }
@@ -124,7 +130,8 @@ TransitionRule TransitionRule::Parse(std::string_view line, std::span<const std:
     const std::vector<bool> included = Match(transition.interrupts ? "*" : sources, states);
     const std::vector<bool> excluded = exceptions ? Match(*exceptions, states) : std::vector<bool>(states.size());
     // A condition that lasts would restart its own target every frame; a trigger is used up.
-    const bool mayRestart = sources == target || std::ranges::any_of(transition.conditions, &Transition::Condition::consumes);
+    const bool mayRestart =
+        sources == target || std::ranges::any_of(transition.conditions, &Transition::Condition::consumes);
     for (int state = 0; state < int(states.size()); ++state)
         if (included[state] && !excluded[state] && (state != transition.to || mayRestart))
             rule.from.push_back(state);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/animation/AnimatorName.h"
-
 #include <span>
 #include <vector>
+
+#include "engine/animation/AnimatorName.h"
 
 namespace engine {
 

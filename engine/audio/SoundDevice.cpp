@@ -10,9 +10,8 @@
 namespace engine {
 
 std::unique_ptr<SoundDevice> SoundDevice::Open(Kind kind) {
-    static constexpr ALCint memoryFormat[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                              ALC_FLOAT_SOFT,           ALC_FREQUENCY,   renderRate,
-                                              0};
+    static constexpr ALCint memoryFormat[] = {
+        ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT, ALC_FREQUENCY, renderRate, 0};
     ALCdevice* device = kind == Kind::Memory ? alcLoopbackOpenDeviceSOFT(nullptr) : alcOpenDevice(nullptr);
     if (!device)
         return nullptr;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <memory>
 #include <span>
 #include <vector>
+
+#include "engine/base/Math.h"
 
 struct ALCcontext_struct;
 struct ALCdevice_struct;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/content/Skeleton.h"
-#include "engine/scene/Operation.h"
-
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "engine/content/Skeleton.h"
+#include "engine/scene/Operation.h"
 
 namespace engine {
 
@@ -64,7 +64,7 @@ struct Clip {
     std::vector<Track> tracks;
     /// The travel of the bone "Root" in a clip that moves its object; it is then left out of `tracks`.
     Curve<Vec3> rootMotion;
-    std::vector<ClipEvent> events;  ///< In order of time, in seconds, none past the end.
+    std::vector<ClipEvent> events;  ///< Their times are in seconds, none past the end.
 };
 
 }  // namespace engine

@@ -1,13 +1,13 @@
-#include "engine/content/Model.h"
-
 #include <fmt/format.h>
-#include <glm/gtc/type_ptr.hpp>
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <numeric>
 #include <stdexcept>
+
+#include "engine/content/Model.h"
 
 namespace engine {
 namespace {
@@ -48,8 +48,8 @@ Vec4 Widen(const std::vector<double>& numbers, Vec4 result) {
 
 BonePose PoseOf(const tinygltf::Node& node) {
     if (node.matrix.size() != 16)
-        return {Mirror(Vec3(Widen(node.translation, Vec4(0)))),
-                MirrorRotation(Widen(node.rotation, {0, 0, 0, 1})), Vec3(Widen(node.scale, Vec4(1)))};
+        return {Mirror(Vec3(Widen(node.translation, Vec4(0)))), MirrorRotation(Widen(node.rotation, {0, 0, 0, 1})),
+                Vec3(Widen(node.scale, Vec4(1)))};
 
     const Mat4 matrix = Mirror(Mat4(glm::make_mat4(node.matrix.data())));
     glm::mat3 axes(matrix);
@@ -89,13 +89,20 @@ public:
             Refuse("an accessor has too few values");
         const unsigned char* at = data + element * stride + std::size_t(component) * componentSize;
         switch (accessor.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_BYTE: return Read<std::int8_t>(at);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return Read<std::uint8_t>(at);
-            case TINYGLTF_COMPONENT_TYPE_SHORT: return Read<std::int16_t>(at);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return Read<std::uint16_t>(at);
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: return Read<std::uint32_t>(at);
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: return Read<float>(at);
-            default: Refuse("an accessor has an unknown component type");
+        case TINYGLTF_COMPONENT_TYPE_BYTE:
+            return Read<std::int8_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+            return Read<std::uint8_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_SHORT:
+            return Read<std::int16_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT:
+            return Read<std::uint16_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+            return Read<std::uint32_t>(at);
+        case TINYGLTF_COMPONENT_TYPE_FLOAT:
+            return Read<float>(at);
+        default:
+            Refuse("an accessor has an unknown component type");
         }
     }
 
@@ -306,7 +313,8 @@ private:
 
         if (!primitive.attributes.contains("NORMAL"))
             SetSmoothNormals(mesh, firstVertex, firstIndex);
-        mesh.parts.push_back({std::uint32_t(firstIndex), std::uint32_t(indices.size()), ReadMaterial(primitive.material)});
+        mesh.parts.push_back(
+            {std::uint32_t(firstIndex), std::uint32_t(indices.size()), ReadMaterial(primitive.material)});
     }
 
     void ReadVertices(std::span<MeshVertex> vertices, const tinygltf::Primitive& primitive, const tinygltf::Skin* skin,
@@ -400,7 +408,6 @@ private:
         if (const auto& events = Member(animation.extras, "events"); events.IsArray())
             for (const auto& entry : events.Get<tinygltf::Value::Array>())
                 clip.events.push_back(ReadEvent(entry, clip));
-        std::ranges::stable_sort(clip.events, {}, &ClipEvent::time);
         return clip;
     }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/base/Math.h"
 
 namespace engine {
 
@@ -30,9 +30,9 @@ struct MeshVertex {
     Vec3 position{0};
     Vec3 normal{0, 1, 0};
     Vec2 uv{0};
-    Vec4 color{1};                   ///< Linear; multiplies the material's base colour.
+    Vec4 color{1};                        ///< Linear; multiplies the material's base colour.
     std::array<std::uint8_t, 4> bones{};  ///< Indices into the mesh's skeleton.
-    Vec4 weights{1, 0, 0, 0};        ///< They sum to 1.
+    Vec4 weights{1, 0, 0, 0};             ///< They sum to 1.
 };
 
 /// Triangles in the engine's axes. cross(b - a, c - a) points out of the surface, so a face seen

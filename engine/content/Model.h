@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/content/Clip.h"
-#include "engine/content/Mesh.h"
-#include "engine/content/Skeleton.h"
-
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
+
+#include "engine/content/Clip.h"
+#include "engine/content/Mesh.h"
+#include "engine/content/Skeleton.h"
 
 namespace engine {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/base/Math.h"
 
 namespace engine {
 

@@ -115,8 +115,9 @@ void VideoDecoder::CopyPicture(std::span<std::uint8_t> rgba) {
     const std::size_t rowSize = std::size_t(Width()) * 4;
     if (!s.current->data[0] || rgba.size() < rowSize * Height())
         return;
-    s.converter = sws_getCachedContext(s.converter, s.current->width, s.current->height, AVPixelFormat(s.current->format),
-                                       Width(), Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    s.converter =
+        sws_getCachedContext(s.converter, s.current->width, s.current->height, AVPixelFormat(s.current->format),
+                             Width(), Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.converter)
         return;
     // The converter may write past the end of a row, so it gets a padded picture of its own.
