@@ -51,8 +51,12 @@ struct Settings {
         std::string database = "backend.sqlite";
         std::string certificate;
         std::string private_key;
+        std::string outbox = "outbox";
+        /// Empty stands for `backend.key`.
+        std::string pin_key;
+        std::uint16_t workers = 128;
 
-        FIELDS(address, port, database, certificate, private_key)
+        FIELDS(address, port, database, certificate, private_key, outbox, pin_key, workers)
     };
 
     struct Pages {

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/http/HttpMessage.h"
+
+namespace engine {
+
+struct HttpListenerOptions {
+    std::string address = "0.0.0.0";
+    /// 0 takes any free port.
+    int port = 0;
+    /// With these two files the listener speaks HTTPS.
+    std::string certificate;
+    std::string privateKey;
+    /// An open connection holds a worker, so this is also how many can be served at once.
+    int workers = 8;
+    /// A larger body is answered with 413, one that takes longer to arrive with 408.
+    std::size_t largestBody = std::size_t{1} << 20;
+    int readSeconds = 5;
+    /// Whether the handler runs inside Poll instead of on the workers.
+    bool answerInPoll = false;
+};
+
+/// Answers HTTP requests, of any path, from its construction to its destruction. Requests that still
+/// wait for Poll at the end are answered with 503, so ending it never waits for the polling thread.
+class HttpListener {
+public:
+    /// One that throws is answered with 500.
+    using Handler = std::function<HttpResponse(const HttpRequest&)>;
+
+    /// Throws std::runtime_error when the port is taken or the certificate cannot be used.
+    HttpListener(const HttpListenerOptions& options, Handler handler);
+    ~HttpListener();
+
+    int Port() const;
+
+    /// With `answerInPoll`, runs the handler for every waiting request. The handler must not destroy the listener.
+    void Poll();
+
+private:
+    class Server;
+    std::unique_ptr<Server> server;
+};
+
+}  // namespace engine

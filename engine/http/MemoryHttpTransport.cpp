@@ -1,0 +1,28 @@
+#include "engine/http/MemoryHttpTransport.h"
+
+#include "engine/base/Application.h"
+
+namespace engine {
+
+void MemoryHttpTransport::Start(HttpRequest request, Completion done) {
+    sent.push_back(request);
+    const HttpFate chosen = fate ? fate(request) : HttpFate();
+    events.emplace(Time().now + chosen.requestSeconds, [this, request, done, chosen] {
+        HttpResponse response = chosen.response ? *chosen.response : handler(request);
+        if (chosen.dropReply)
+            response = {.error = "The connection was lost"};
+
+        if (chosen.replySeconds > 0)
+            events.emplace(Time().now + chosen.replySeconds, [done, response] { done(response); });
+        else
+            done(std::move(response));
+    });
+}
+
+void MemoryHttpTransport::Poll() {
+    // Strictly earlier, so that a request which a reply sets off waits for the next frame.
+    while (!events.empty() && events.begin()->first < Time().now)
+        events.extract(events.begin()).mapped()();
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "services/backend/Backend.h"
+#include "services/backend/Database.h"
+#include "services/backend/Input.h"
+#include "services/backend/MasterData.h"
+
+namespace local_backend {
+
+/// One admitted request, inside its transaction.
+struct Call {
+    Database& database;
+    const MasterData& master;
+    const BackendOptions& options;
+    std::int64_t now = 0;
+    /// The token's account; empty on routes that take no token.
+    std::string account;
+    /// The path's "*" segments, unescaped.
+    std::vector<std::string> path;
+    Input body;
+
+    /// The way to every character: returns the id, or refuses when the account does not own it.
+    std::string OwnCharacter(const std::string& id) const;
+    std::string CharacterInPath() const { return OwnCharacter(path.front()); }
+    std::string CharacterInBody() const { return OwnCharacter(body.Text("character_id")); }
+};
+
+enum class Access { Anyone, Token, SharedKey };
+
+struct Route {
+    std::string_view method;
+    /// What follows "/api/"; a "*" stands for one segment.
+    std::string_view pattern;
+    Access access;
+    /// Returns the body of a reply with HTTP status 200, or throws a Refusal.
+    JsonValue (*answer)(const Call&);
+};
+
+using Routes = std::vector<Route>;
+
+Routes AccountRoutes();
+Routes SignUpRoutes();
+Routes CharacterRoutes();
+Routes InventoryRoutes();
+Routes SkillRoutes();
+Routes ProficiencyRoutes();
+Routes QuestRoutes();
+Routes FriendRoutes();
+Routes ChatRoutes();
+Routes MasterDataRoutes();
+
+// The usual replies.
+JsonValue Accepted(std::string_view message);
+JsonValue Declined(std::string_view message);
+JsonValue WithData(JsonValue data);
+
+}  // namespace local_backend
