@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/LayerMask.h"
+
+namespace engine {
+
+class InputAction;
+
+/// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
+/// turn without turning the view, and it closes in rather than look through a wall.
+class FreeLookCamera : public VirtualCamera {
+public:
+    struct InputAxis {
+        float value = 0;
+        /// The change of `value` for each pixel of look input.
+        float maxSpeed = 0;
+        FIELDS(value, maxSpeed)
+    };
+
+    /// A ring around the parent's origin.
+    struct Orbit {
+        float height = 0;
+        float radius = 1;
+        /// Seconds by which the camera trails the parent along each axis of the world.
+        Vec3 damping{0};
+        FIELDS(height, radius, damping)
+    };
+
+    /// The heading of the view, in degrees, kept within -180..180.
+    InputAxis xAxis{0, 0.15f};
+    /// From 0 on the bottom orbit, through the middle one, to 1 on the top one.
+    InputAxis yAxis{0.55f, 0.0016f};
+    /// Top, middle and bottom.
+    std::array<Orbit, 3> orbits{{{7, 2.5f}, {2.7f, 5.5f}, {0.3f, 3}}};
+    /// The point looked at, from the parent's origin: right of the view, up, and ahead of it.
+    Vec3 aimOffset{0, 1.5f, 0};
+    /// What it may not look through.
+    LayerMask obstacles;
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles)
+
+    /// Pixels to the right turn the view right; pixels up tilt it up.
+    void AddLook(Vec2 pixels);
+
+    Shot Frame(float seconds) override;
+
+private:
+    Orbit OrbitAt(float height) const;
+    /// How far from `aim` towards `wanted` the camera may stand.
+    float ClearDistance(Vec3 aim, Vec3 wanted) const;
+
+    Vec3 followed;
+    /// How much nearer than its orbit obstacles are keeping it.
+    float pulledIn = 0;
+};
+
+/// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.
+class FreeLookInput : public Component {
+public:
+    std::shared_ptr<InputAction> lookAction;
+
+private:
+    void Update() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/base/Application.h"
+#include "engine/render/Screen.h"
+#include "engine/render/device/Device.h"
+
+namespace engine {
+
+Graphics::Graphics() = default;
+Graphics::~Graphics() = default;
+
+void Graphics::OpenWindow(const std::string& title, int width, int height) {
+    if (device)
+        throw std::logic_error("The window must be opened once, before anything is drawn");
+    device = std::make_unique<Device>(title, width, height, Window::Mode::Shown);
+    Service<Screen>().SetSize(width, height);
+    App().AddSystem(Phase::Present, [this] { Present(); });
+}
+
+Picture Graphics::Screenshot() {
+    const Screen& screen = Service<Screen>();
+    return Open() ? device->DrawToPicture() : Picture(screen.Width(), screen.Height());
+}
+
+TexturePtr Graphics::ReadBack(const TexturePtr& renderTarget) {
+    TexturePtr copy = Texture::Create(renderTarget->Width(), renderTarget->Height());
+    if (Open())
+        copy->Edit() = device->ReadBack(renderTarget);
+    return copy;
+}
+
+Device* Graphics::Open() {
+    if (!device && App().Options().devices != Devices::None)
+        device = std::make_unique<Device>("", 16, 16, Window::Mode::Hidden);
+    return device.get();
+}
+
+void Graphics::Present() {
+    Screen& screen = Service<Screen>();
+    Window& window = device->GetWindow();
+    window.SetCursor(screen.cursorVisible, screen.cursorLocked);
+    device->DrawToWindow();
+
+    // Taken last, so that the next frame is laid out and drawn at one size.
+    const glm::ivec2 size = window.PixelSize();
+    screen.SetSize(size.x, size.y);
+}
+
+}  // namespace engine

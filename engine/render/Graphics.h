@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Event.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+class Camera;
+class Device;
+
+/// Draws the application: `Service<Graphics>()`.
+///
+/// With a window open, every frame is drawn. With `Devices::Offscreen` a frame is drawn only when its
+/// picture is asked for, and the device is not even opened before that. With `Devices::None` nothing
+/// is ever drawn and pictures come back clear.
+class Graphics {
+public:
+    Graphics();
+    ~Graphics();
+
+    /// Throws if there is no display to open it on.
+    void OpenWindow(const std::string& title, int width, int height);
+
+    /// Draws the present state of the screen.
+    Picture Screenshot();
+    /// A copy of a render target, after the enabled cameras that aim at it have painted it.
+    TexturePtr ReadBack(const TexturePtr& renderTarget);
+
+    /// Raised when a frame is drawn, for what lies over the cameras' pictures.
+    Event<DrawList&> drawScreen;
+    /// Raised when a camera is drawn, for flat things that stand in its world.
+    Event<const Camera&, DrawList&> drawWorld;
+
+private:
+    /// Null when there is to be none.
+    Device* Open();
+    void Present();
+
+    std::unique_ptr<Device> device;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/content/Model.h"
+#include "engine/content/Registry.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(MeshRenderer);
+REGISTER_COMPONENT(SkinnedMeshRenderer);
+
+const std::shared_ptr<const Mesh>& LazyMesh::Get() const {
+    if (!unread.empty())
+        mesh = LoadMesh(std::exchange(unread, {}));
+    return mesh;
+}
+
+void LazyMesh::Decode(const DataNode& node) {
+    unread = node.IsNull() ? "" : node.Scalar();
+    mesh = nullptr;
+}
+
+const MaterialPtr& MeshRenderer::OwnMaterial() {
+    if (!material || material != own.lock()) {
+        material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
+        own = material;
+    }
+    return material;
+}
+
+void MeshRenderer::Submit(RenderQueue& queue) {
+    const std::shared_ptr<const Mesh>& shown = GetMesh();
+    if (!shown)
+        return;
+    const Mat4& world = GetObject().WorldMatrix();
+    const Bounds bounds = Bounds{shown->boundsMin, shown->boundsMax}.Transformed(world);
+    // The far shadows are kept for a while, so only what is large, and so unlikely to move, casts them.
+    if (queue.pass == RenderQueue::Pass::FarShadow && Length(bounds.Extents()) < queue.SmallestRadius())
+        return;
+    if (IsWanted(queue, bounds))
+        queue.meshes.push_back({.mesh = shown, .world = world, .material = material.get()});
+}
+
+bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) const {
+    return (castShadows || queue.pass == RenderQueue::Pass::Color) && bounds.DistanceTo(queue.eye) <= drawDistance &&
+           queue.frustum.Touches(bounds);
+}
+
+void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
+    const std::shared_ptr<const Mesh>& shown = GetMesh();
+    if (!shown || queue.pass == RenderQueue::Pass::FarShadow)
+        return;
+    const Ref<Animator> animator = GetComponentInParents<Animator>();
+    if (!animator || !shown->skeleton)
+        return MeshRenderer::Submit(queue);
+
+    // Posing is what culling should save, so the bounds allow for any pose instead of measuring this one.
+    const Mat4& world = animator->GetObject().WorldMatrix();
+    const Vec3 reach(Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1);
+    if (IsWanted(queue, Bounds{-reach, reach}.Transformed(world)))
+        queue.meshes.push_back({shown, world, GetMaterial().get(), animator->SkinMatrices(*shown->skeleton)});
+}
+
+}  // namespace engine

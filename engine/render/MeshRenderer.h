@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct Mesh;
+
+/// A mesh, given as such or by its name "Path/To/Model#Mesh". A named one is read when first wanted,
+/// so a side that draws nothing need not read it at all.
+class LazyMesh {
+public:
+    LazyMesh() = default;
+    LazyMesh(std::shared_ptr<const Mesh> loaded) : mesh(std::move(loaded)) {}
+
+    const std::shared_ptr<const Mesh>& Get() const;
+    void Decode(const DataNode& node);
+
+private:
+    mutable std::string unread;
+    mutable std::shared_ptr<const Mesh> mesh;
+};
+
+/// Shows a mesh at its object.
+class MeshRenderer : public Renderer {
+public:
+    /// None shows nothing.
+    const std::shared_ptr<const Mesh>& GetMesh() const { return mesh.Get(); }
+    void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
+
+    /// The material in use, which others may be using too. None is the look as modelled.
+    const MaterialPtr& GetMaterial() const { return material; }
+    /// Uses `value` itself, not a copy.
+    void SetMaterial(MaterialPtr value) { material = std::move(value); }
+    /// A material that is this renderer's to change: on first use, a copy of the one it had.
+    const MaterialPtr& OwnMaterial();
+
+    bool castShadows = true;
+    /// Beyond this it is not drawn.
+    float drawDistance = 250;
+    FIELDS(mesh, material, castShadows, drawDistance)
+
+    void Submit(RenderQueue& queue) override;
+    void CheckContent() override { GetMesh(); }
+
+protected:
+    /// Whether something within these world bounds belongs in the queue.
+    bool IsWanted(const RenderQueue& queue, const Bounds& bounds) const;
+
+private:
+    LazyMesh mesh;
+    MaterialPtr material;
+    std::weak_ptr<Material> own;
+};
+
+/// Shows a mesh bent by the `Animator` on its object or one of its parents, in that object's space.
+/// Without an animator it shows the mesh as it was modelled.
+class SkinnedMeshRenderer : public MeshRenderer {
+public:
+    SkinnedMeshRenderer() { drawDistance = 120; }
+
+    void Submit(RenderQueue& queue) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/content/Mesh.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/DrawList.h"
+
+#include <functional>
+
+namespace engine {
+
+struct Material;
+
+/// A grid of heights with one picture laid over all of it.
+struct HeightField {
+    /// Cells along each side of a patch, the piece in which the ground is culled and coarsened.
+    static constexpr int patchCells = 16;
+
+    Vec3 origin{0};
+    Vec2 cellSize{1};
+    int columns = 0;
+    int rows = 0;
+    /// World heights, row by row.
+    std::vector<float> heights;
+    TexturePtr colors;
+
+    Vec2 Size() const { return cellSize * Vec2(columns - 1, rows - 1); }
+};
+
+/// All that one pass of one camera is to draw. Renderers fill it and the device reads it, so deciding
+/// what is visible needs no device.
+struct RenderQueue {
+    enum class Pass { Color, NearShadow, FarShadow };
+
+    struct MeshDraw {
+        std::shared_ptr<const Mesh> mesh;
+        Mat4 world{1};
+        const Material* material = nullptr;
+        /// Empty for a mesh drawn as it was modelled.
+        std::span<const Mat4> bones;
+        Color tint{1, 1, 1, 1};
+    };
+
+    struct Instance {
+        Vec3 position;
+        float scale;
+        float cosYaw;
+        float sinYaw;
+        float brightness;
+    };
+
+    struct InstancedDraw {
+        std::shared_ptr<const Mesh> mesh;
+        std::vector<Instance> instances;
+    };
+
+    struct Patch {
+        float column;
+        float row;
+        /// How many of the field's cells one cell of the patch spans.
+        float step;
+        float skirtDepth;
+    };
+
+    struct GroundDraw {
+        std::shared_ptr<const HeightField> field;
+        std::vector<Patch> patches;
+    };
+
+    struct WaterDraw {
+        /// Places a square of side 1.
+        Mat4 world;
+        Color shallow;
+        Color deep;
+    };
+
+    /// Blended triangles, written once the order is known: by `order`, then from far to near.
+    struct BlendedDraw {
+        int order;
+        Vec3 position;
+        std::function<void(DrawList&)> write;
+    };
+
+    Pass pass = Pass::Color;
+    Frustum frustum;
+    /// The camera's, in shadow passes too, so that a shadow has the level of detail of what casts it.
+    Vec3 eye{0};
+    Vec3 right{1, 0, 0};
+    Vec3 up{0, 1, 0};
+    Vec3 forward{0, 0, 1};
+
+    std::vector<MeshDraw> meshes;
+    std::vector<InstancedDraw> instanced;
+    std::vector<GroundDraw> grounds;
+    std::vector<WaterDraw> waters;
+    std::vector<BlendedDraw> blended;
+
+    /// The smallest radius worth drawing in this pass: a tuft of grass casts no shadow.
+    float SmallestRadius() const { return pass == Pass::Color ? 0.0f : pass == Pass::NearShadow ? 0.45f : 1.5f; }
+};
+
+}  // namespace engine

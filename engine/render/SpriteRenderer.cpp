@@ -1,0 +1,24 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/content/Registry.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(SpriteRenderer);
+
+void SpriteRenderer::Submit(RenderQueue& queue) {
+    if (!sprite || queue.pass != RenderQueue::Pass::Color)
+        return;
+    const float aspect = static_cast<float>(sprite->Width()) / static_cast<float>(sprite->Height());
+    const Vec2 half = Vec2(size.x > 0 ? size.x : size.y * aspect, size.y > 0 ? size.y : size.x / aspect) / 2.0f;
+    if (!queue.frustum.Touches(Bounds{{-half, 0}, {half, 0}}.Transformed(GetObject().WorldMatrix())))
+        return;
+
+    queue.blended.push_back({sortingOrder, Position(), [this, half](DrawList& list) {
+                                 list.transform = GetObject().WorldMatrix();
+                                 list.AddQuad(sprite, -half, half, color);
+                             }});
+}
+
+}  // namespace engine

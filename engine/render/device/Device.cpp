@@ -1,0 +1,229 @@
+#include "engine/render/device/Device.h"
+
+#include <GLES3/gl3.h>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Patterns.h"
+#include "engine/render/Roster.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Terrain.h"
+
+namespace engine {
+
+namespace {
+
+/// The shaders' `Frame`, member for member.
+struct FrameBlock {
+    Mat4 viewProjection;
+    Mat4 toLight;
+    std::array<Vec4, 2> shadowScale;
+    std::array<Vec4, 2> shadowOffset;
+    Vec4 eye;
+    Vec4 toSun;
+    Vec4 sunLight;
+    Vec4 skyLight;
+    Vec4 groundLight;
+    Vec4 zenith;
+    Vec4 horizon;
+    Vec4 fog;
+};
+
+Vec4 AsLight(Color color) { return {color.r * color.r, color.g * color.g, color.b * color.b, 0}; }
+
+bool HasOwnBackground(const Camera& camera) {
+    return camera.background == Camera::Background::Sky || camera.background == Camera::Background::Color;
+}
+
+bool WantsShadows(const Camera& camera) { return !camera.orthographic && Environment::Current().shadowStrength > 0; }
+
+/// The cameras that show on the screen, in the order they are drawn.
+std::vector<const Camera*> ScreenCameras() {
+    std::vector<const Camera*> bases;
+    for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
+        if (!camera->overlay && !camera->targetTexture)
+            bases.push_back(camera.Get());
+    std::ranges::stable_sort(bases, {}, &Camera::depth);
+
+    std::vector<const Camera*> shown;
+    for (const Camera* base : bases) {
+        if (HasOwnBackground(*base))
+            shown.clear();
+        shown.push_back(base);
+        for (const Ref<Camera>& overlay : base->stack) {
+            if (!overlay || !overlay->IsActiveAndEnabled())
+                continue;
+            if (overlay->background == Camera::Background::Color)
+                shown.clear();
+            shown.push_back(overlay.Get());
+        }
+    }
+    return shown;
+}
+
+RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
+    const Object& object = camera.GetObject();
+    RenderQueue queue{.pass = pass, .frustum = Frustum(viewProjection), .eye = object.Position(),
+                      .right = object.Right(), .up = object.Up(), .forward = object.Forward()};
+    CollectRenderers(queue, camera.layers);
+    return queue;
+}
+
+}  // namespace
+
+Device::Device(const std::string& title, int width, int height, Window::Mode mode)
+    : window(title, width, height, mode), noise(std::make_shared<Texture>(PaintNoise())) {
+    noise->repeat = true;
+    cache.Bind(gl::NoiseUnit, noise);
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::FrameBlock, frameBlock);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);
+}
+
+Device::~Device() { window.MakeCurrent(); }
+
+void Device::DrawToWindow() {
+    window.MakeCurrent();
+    DrawFrame(nullptr);
+    window.Present();
+}
+
+Picture Device::DrawToPicture() {
+    window.MakeCurrent();
+    const Screen& screen = Service<Screen>();
+    snapshot.Resize(screen.Width(), screen.Height(), 0);
+    DrawFrame(&snapshot);
+    return snapshot.Read();
+}
+
+Picture Device::ReadBack(const TexturePtr& renderTarget) {
+    window.MakeCurrent();
+    for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
+        if (camera->targetTexture == renderTarget)
+            DrawIntoTarget(*camera);
+    return SurfaceOf(renderTarget).Read();
+}
+
+void Device::DrawFrame(const gl::Surface* output) {
+    for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
+        if (camera->targetTexture)
+            DrawIntoTarget(*camera);
+
+    const std::vector<const Camera*> cameras = ScreenCameras();
+    const bool hasWorld = !cameras.empty() && HasOwnBackground(*cameras.front()) && !cameras.front()->overlay;
+    if (hasWorld)
+        DrawWorld(*cameras.front(), std::ranges::count(cameras, Camera::Background::Blur, &Camera::background) > 0);
+
+    const Screen& screen = Service<Screen>();
+    if (output) {
+        output->Begin();
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, screen.Width(), screen.Height());
+    }
+    gl::ClearColor(cameras.empty() ? Color::Black : cameras.front()->backgroundColor.WithAlpha(1));
+    if (hasWorld)
+        world.StretchOver(screen.Width(), screen.Height());
+    for (const Camera* camera : std::span(cameras).subspan(hasWorld ? 1 : 0))
+        DrawView(*camera, false, false);
+
+    list.Clear();
+    Service<Graphics>().drawScreen.Raise(list);
+    painter.PaintList(list, glm::orthoLH_NO(0.0f, screen.Size().x, 0.0f, screen.Size().y, -1e5f, 1e5f), false);
+    list.Clear();
+    cache.Sweep();
+}
+
+gl::Surface& Device::SurfaceOf(const TexturePtr& renderTarget) {
+    gl::Surface& surface = cache.SurfaceOf(renderTarget);
+    surface.Resize(renderTarget->Width(), renderTarget->Height(), 4);
+    return surface;
+}
+
+void Device::DrawIntoTarget(const Camera& camera) {
+    const gl::Surface& surface = SurfaceOf(camera.targetTexture);
+    surface.Begin();
+    gl::ClearColor(camera.backgroundColor);
+    DrawView(camera, camera.background == Camera::Background::Sky, false);
+    surface.Resolve();
+}
+
+void Device::DrawWorld(const Camera& camera, bool blurred) {
+    if (WantsShadows(camera))
+        UpdateShadows(camera);
+
+    const Screen& screen = Service<Screen>();
+    const glm::ivec2 size = glm::max(screen.Size() * std::clamp(screen.renderScale, 0.1f, 2.0f), 1.0f);
+    world.Resize(size.x, size.y, screen.multisampling);
+    world.Begin();
+    gl::ClearColor(camera.backgroundColor.WithAlpha(1));
+    DrawView(camera, camera.background == Camera::Background::Sky, WantsShadows(camera));
+    world.Resolve();
+    if (blurred)
+        world.Blur(blurSteps);
+}
+
+void Device::UpdateShadows(const Camera& camera) {
+    const auto drawDepth = [&](RenderQueue::Pass pass, const Mat4& viewProjection) {
+        SetFrameBlock(camera, viewProjection, false);
+        painter.PaintSolids(Collect(camera, pass, viewProjection));
+    };
+    const Ref<Terrain> terrain = Terrain::Current();
+    const std::size_t scenery = std::hash<Ref<Terrain>>{}(terrain) + terrain.GetLifetime().generation + camera.layers.bits;
+    shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), scenery, drawDepth);
+}
+
+void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
+    const Mat4 projection = camera.ProjectionMatrix();
+    const Mat4 viewProjection = projection * camera.ViewMatrix();
+    const RenderQueue queue = Collect(camera, RenderQueue::Pass::Color, viewProjection);
+    SetFrameBlock(camera, viewProjection, withShadows);
+
+    gl::ClearDepth();
+    painter.PaintSolids(queue);
+    if (withSky) {
+        const Vec3 spread = camera.orthographic ? Vec3(1) : Vec3(1 / projection[0].x, 1 / projection[1].y, 1);
+        painter.PaintSky(glm::scale(glm::mat4_cast(camera.GetObject().Rotation()), spread));
+    }
+    painter.PaintWater(queue, queue.grounds.empty() ? nullptr : queue.grounds.front().field);
+    painter.PaintTranslucentMeshes(queue);
+
+    list.Clear();
+    for (const RenderQueue::BlendedDraw& draw : queue.blended) {
+        draw.write(list);
+        list.ResetState();
+    }
+    Service<Graphics>().drawWorld.Raise(camera, list);
+    painter.PaintList(list, viewProjection, true);
+}
+
+void Device::SetFrameBlock(const Camera& camera, const Mat4& viewProjection, bool withShadows) {
+    const Atmosphere& air = Environment::Current();
+    const auto& [sharp, wide] = shadows.Cascades();
+    const float fogDepth = std::min(air.fogEnd, camera.farClip) - air.fogStart;
+    const bool foggy = !camera.orthographic && camera.background == Camera::Background::Sky && fogDepth > 0;
+    // Seconds wrap before a float becomes too coarse to move the waves smoothly.
+    const auto seconds = static_cast<float>(std::fmod(Time().now, 10000));
+
+    const FrameBlock block{
+        .viewProjection = viewProjection,
+        .toLight = shadows.ToLight(),
+        .shadowScale = {sharp.Scale(), wide.Scale()},
+        .shadowOffset = {sharp.Offset(), wide.Offset()},
+        .eye = {camera.Position(), seconds},
+        .toSun = {-Normalized(air.sunDirection), withShadows ? air.shadowStrength : 0},
+        .sunLight = AsLight(air.sunColor) * air.sunIntensity,
+        .skyLight = AsLight(air.skyLight),
+        .groundLight = AsLight(air.groundLight),
+        .zenith = {air.zenithColor.r, air.zenithColor.g, air.zenithColor.b, air.cloudCover},
+        .horizon = {air.horizonColor.r, air.horizonColor.g, air.horizonColor.b, 0},
+        .fog = {air.fogStart, foggy ? 1 / fogDepth : 0, 0, 0},
+    };
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBlock);
+    glBufferData(GL_UNIFORM_BUFFER, sizeof block, &block, GL_STREAM_DRAW);
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/render/device/Painter.h"
+#include "engine/render/device/ShadowMaps.h"
+#include "engine/render/device/Window.h"
+
+namespace engine {
+
+class Camera;
+
+/// A window and all that lives in its context. It turns the enabled cameras into a frame: render targets
+/// first, then the world at the render scale, then overlays and the interface at full size.
+class Device {
+public:
+    Device(const std::string& title, int width, int height, Window::Mode mode);
+    ~Device();
+
+    Window& GetWindow() { return window; }
+
+    void DrawToWindow();
+    Picture DrawToPicture();
+    Picture ReadBack(const TexturePtr& renderTarget);
+
+private:
+    /// `output` is null for the window.
+    void DrawFrame(const gl::Surface* output);
+    gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
+    void DrawIntoTarget(const Camera& camera);
+    void DrawWorld(const Camera& camera, bool blurred);
+    void UpdateShadows(const Camera& camera);
+    /// Draws on the surface in use.
+    void DrawView(const Camera& camera, bool withSky, bool withShadows);
+    void SetFrameBlock(const Camera& camera, const Mat4& viewProjection, bool withShadows);
+
+    // First, so that the context outlives the rest.
+    Window window;
+    GpuCache cache;
+    Painter painter{cache};
+    ShadowMaps shadows;
+    gl::Buffer frameBlock;
+    gl::Surface world;
+    gl::Surface snapshot;
+    std::array<gl::Surface, 3> blurSteps;
+    TexturePtr noise;
+    DrawList list;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/render/RenderQueue.h"
+#include "engine/render/device/Gl.h"
+
+#include <unordered_map>
+
+namespace engine {
+
+/// The device's copies of textures, meshes and height fields. Each is made when first drawn and goes,
+/// at the next `Sweep`, with the thing it copies.
+class GpuCache {
+public:
+    /// The vertex attributes of the shaders.
+    enum Attribute { Position, Normal, VertexColor, Uv, Bones, Weights, InstanceFirst, InstanceSecond };
+
+    struct GpuMesh {
+        gl::VertexArray layout;
+        gl::Buffer vertices;
+        gl::Buffer indices;
+        /// One for each part; none where the part has no picture.
+        std::vector<TexturePtr> pictures;
+    };
+
+    struct GpuField {
+        gl::TextureObject exact;
+        /// Above the field's origin, in a form that every device can filter.
+        gl::TextureObject smooth;
+    };
+
+    GpuCache();
+
+    /// Binds it, up to date and premultiplied; white for none.
+    void Bind(gl::Unit unit, const TexturePtr& texture);
+    gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
+    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
+    const GpuField& Get(const std::shared_ptr<const HeightField>& field);
+
+    void Sweep();
+
+private:
+    struct GpuTexture {
+        gl::TextureObject object;
+        std::optional<unsigned> revision;
+    };
+
+    template <class Copy>
+    struct Table {
+        struct Entry {
+            std::weak_ptr<const void> source;
+            Copy copy;
+        };
+
+        /// The flag says that the copy is new and still to be filled.
+        std::pair<Copy&, bool> Find(const std::shared_ptr<const void>& source);
+        void Sweep();
+
+        std::unordered_map<const void*, Entry> entries;
+    };
+
+    Table<GpuTexture> textures;
+    Table<gl::Surface> surfaces;
+    Table<GpuMesh> meshes;
+    Table<GpuField> fields;
+    TexturePtr white;
+};
+
+/// From the linear colours of a model's file to those that the shaders work in.
+Vec3 ToSrgb(Vec3 linear);
+
+/// Describes a run of floats in the bound array buffer to the bound vertex array.
+void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t stride, std::size_t offset,
+                       bool perInstance = false);
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/render/device/GpuCache.h"
+
+#include <map>
+
+namespace engine {
+
+/// The draw calls: each function paints one kind of thing on the surface in use, lit as the bound frame
+/// block says. Each sets the state it needs, so they may be called in any order.
+class Painter {
+public:
+    explicit Painter(GpuCache& cache);
+
+    /// Meshes and ground that hide what is behind them; only their depth, in a shadow pass.
+    void PaintSolids(const RenderQueue& queue);
+    /// Fills what nothing solid has covered. The matrix turns a point of the screen into a direction.
+    void PaintSky(const Mat4& screenToRay);
+    void PaintWater(const RenderQueue& queue, const std::shared_ptr<const HeightField>& bed);
+    void PaintTranslucentMeshes(const RenderQueue& queue);
+    void PaintList(const DrawList& list, const Mat4& toClip, bool testDepth);
+
+private:
+    enum class Layer { Depth, Solid, Translucent };
+
+    /// Shaders are compiled when first needed. Both texts must be constants: they are kept as views.
+    gl::Program& Use(std::string_view source, std::string_view defines = {});
+    void PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances = 0);
+    void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer);
+    void PaintGround(const RenderQueue::GroundDraw& draw, Layer layer);
+    void BindBones(std::span<const Mat4> bones);
+    void BuildPatch();
+
+    GpuCache& cache;
+    std::map<std::pair<const char*, std::string_view>, gl::Program> programs;
+    gl::Program* current = nullptr;
+    gl::VertexArray noLayout;
+    gl::VertexArray listLayout;
+    gl::VertexArray patchLayout;
+    gl::Buffer listVertices;
+    gl::Buffer patchVertices;
+    gl::Buffer patchIndices;
+    gl::Buffer instanceBuffer;
+    gl::Buffer boneBuffer;
+    int patchIndexCount = 0;
+    /// The parts of one figure follow each other and share their bones.
+    const Mat4* boundBones = nullptr;
+};
+
+}  // namespace engine

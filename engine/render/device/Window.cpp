@@ -1,0 +1,75 @@
+#include "engine/render/device/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+
+std::runtime_error Failure() { return std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError()); }
+
+}  // namespace
+
+Window::Window(const std::string& title, int width, int height, Mode mode) {
+    if (mode == Mode::Hidden) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        // Nobody reads a hidden window's events, so a signal must not be turned into one.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    } else {
+        // Without this the system would fall back to drawing for nobody when there is no display.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw Failure();
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
+        SDL_GL_SetAttribute(channel, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | (mode == Mode::Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) {
+        const std::runtime_error failure = Failure();
+        Close();
+        throw failure;
+    }
+    // The application paces frames itself; waiting for the display as well would round 45 a second down to 30.
+    SDL_GL_SetSwapInterval(0);
+}
+
+Window::~Window() { Close(); }
+
+void Window::MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
+
+void Window::Present() const { SDL_GL_SwapWindow(window); }
+
+glm::ivec2 Window::PixelSize() const {
+    glm::ivec2 size{0};
+    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
+    return size;
+}
+
+void Window::SetCursor(bool visible, bool locked) {
+    if (visible == cursorVisible && locked == cursorLocked)
+        return;
+    cursorVisible = visible;
+    cursorLocked = locked;
+    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Window::Close() {
+    if (context)
+        SDL_GL_DeleteContext(context);
+    if (window)
+        SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+}  // namespace engine
