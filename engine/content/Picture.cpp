@@ -1,12 +1,12 @@
 #include "engine/content/Picture.h"
 
-#include "engine/base/Log.h"
-
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <fstream>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -23,8 +23,7 @@ bool IsSensible(int width, int height) {
 
 Picture::Picture() : Picture(1, 1) {}
 
-Picture::Picture(int width, int height)
-    : width(std::max(width, 1)), height(std::max(height, 1)) {}
+Picture::Picture(int width, int height) : width(std::max(width, 1)), height(std::max(height, 1)) {}
 
 Picture::Picture(std::filesystem::path file) : file(std::move(file)) {}
 

@@ -17,7 +17,9 @@ Bounds Bounds::Transformed(const Mat4& transform) const {
     return {center - reach, center + reach};
 }
 
-float Bounds::DistanceTo(Vec3 point) const { return glm::distance(point, glm::clamp(point, min, max)); }
+float Bounds::DistanceTo(Vec3 point) const {
+    return glm::distance(point, glm::clamp(point, min, max));
+}
 
 Frustum::Frustum(const Mat4& viewProjection) {
     const Mat4 rows = glm::transpose(viewProjection);

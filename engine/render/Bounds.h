@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <array>
 #include <limits>
+
+#include "engine/base/Math.h"
 
 namespace engine {
 

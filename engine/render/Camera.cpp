@@ -22,7 +22,9 @@ Vec2 Camera::PixelSize() const {
     return targetTexture ? Vec2(targetTexture->Width(), targetTexture->Height()) : Service<Screen>().Size();
 }
 
-Mat4 Camera::ViewMatrix() const { return glm::translate(glm::mat4_cast(glm::inverse(GetObject().Rotation())), -Position()); }
+Mat4 Camera::ViewMatrix() const {
+    return glm::translate(glm::mat4_cast(glm::inverse(GetObject().Rotation())), -Position());
+}
 
 Mat4 Camera::ProjectionMatrix() const {
     const Vec2 half = HalfSizeAt(nearClip);
@@ -36,14 +38,18 @@ Vec3 Camera::WorldToViewport(Vec3 world) const {
     return {Vec2(local) / HalfSizeAt(distance) * 0.5f + 0.5f, local.z};
 }
 
-Vec3 Camera::WorldToScreen(Vec3 world) const { return WorldToViewport(world) * Vec3(PixelSize(), 1); }
+Vec3 Camera::WorldToScreen(Vec3 world) const {
+    return WorldToViewport(world) * Vec3(PixelSize(), 1);
+}
 
 Vec3 Camera::ViewportToWorld(Vec3 viewport) const {
     const Vec3 local((Vec2(viewport) * 2.0f - 1.0f) * HalfSizeAt(viewport.z), viewport.z);
     return Position() + GetObject().Rotation() * local;
 }
 
-Vec3 Camera::ScreenToWorld(Vec3 screen) const { return ViewportToWorld(screen / Vec3(PixelSize(), 1)); }
+Vec3 Camera::ScreenToWorld(Vec3 screen) const {
+    return ViewportToWorld(screen / Vec3(PixelSize(), 1));
+}
 
 Camera::Ray Camera::ScreenToRay(Vec2 screen) const {
     const Vec3 origin = ScreenToWorld({screen, nearClip});
@@ -59,9 +65,13 @@ void Camera::Validate() const {
         throw std::invalid_argument("targetTexture must be a RenderTexture");
 }
 
-void Camera::OnEnable() { Service<Roster<Camera>>().Add(*this); }
+void Camera::OnEnable() {
+    Service<Roster<Camera>>().Add(*this);
+}
 
-void Camera::OnDisable() { Service<Roster<Camera>>().Remove(*this); }
+void Camera::OnDisable() {
+    Service<Roster<Camera>>().Remove(*this);
+}
 
 Vec2 Camera::HalfSizeAt(float distance) const {
     const Vec2 pixels = PixelSize();

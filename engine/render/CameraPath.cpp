@@ -26,7 +26,9 @@ float CameraPath::Standardize(float position, Units units) const {
     return looped && end > 0 ? Repeat(position, end) : std::clamp(position, 0.0f, end);
 }
 
-Vec3 CameraPath::PositionAt(float position, Units units) const { return Evaluate(ToPathUnits(position, units)); }
+Vec3 CameraPath::PositionAt(float position, Units units) const {
+    return Evaluate(ToPathUnits(position, units));
+}
 
 Quat CameraPath::OrientationAt(float position, Units units) const {
     const float at = ToPathUnits(position, units);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/render/Texture.h"
-
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -20,8 +20,12 @@ void Environment::Validate() const {
         throw std::invalid_argument("fogEnd must lie beyond fogStart, and shadowDistance above 0");
 }
 
-void Environment::OnEnable() { Service<Roster<Environment>>().Add(*this); }
+void Environment::OnEnable() {
+    Service<Roster<Environment>>().Add(*this);
+}
 
-void Environment::OnDisable() { Service<Roster<Environment>>().Remove(*this); }
+void Environment::OnDisable() {
+    Service<Roster<Environment>>().Remove(*this);
+}
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/content/Registry.h"
-#include "engine/physics/Physics.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -138,8 +137,11 @@ Particle* ParticleSystem::Spawn() {
     if (std::ssize(particles) >= maxParticles)
         return nullptr;
     const auto within = [this](Vec2 range) { return Lerp(range.x, range.y, random.Value()); };
-    Particle& particle = particles.emplace_back(Particle{
-        .lifetime = within(lifetime), .size = within(size), .rotation = within(rotation), .spin = within(spin), .seed = nextSeed++});
+    Particle& particle = particles.emplace_back(Particle{.lifetime = within(lifetime),
+                                                         .size = within(size),
+                                                         .rotation = within(rotation),
+                                                         .spin = within(spin),
+                                                         .seed = nextSeed++});
     PlaceNew(particle);
     particle.velocity *= within(speed);
     if (InWorld()) {
@@ -162,7 +164,8 @@ void ParticleSystem::PlaceNew(Particle& particle) {
     case Emitter::Sphere:
     case Emitter::Hemisphere:
     case Emitter::Circle: {
-        Vec3 spot = emitter == Emitter::Circle ? Vec3(Normalized(random.InsideUnitCircle()), 0) : random.InsideUnitSphere();
+        Vec3 spot =
+            emitter == Emitter::Circle ? Vec3(Normalized(random.InsideUnitCircle()), 0) : random.InsideUnitSphere();
         if (emitter == Emitter::Hemisphere)
             spot.z = std::abs(spot.z);
         particle.position = aim * spot * radius;
@@ -206,19 +209,26 @@ void ParticleSystem::Move(float seconds) {
 }
 
 Ref<Object> ParticleSystem::HitBy(const Particle& particle, Vec3 from) const {
-    @HIT@
+    (void)particle, (void)from;  // UNBUILT
+    return {};
 }
 
-Mat4 ParticleSystem::Space() const { return InWorld() ? Mat4(1) : GetObject().WorldMatrix(); }
+Mat4 ParticleSystem::Space() const {
+    return InWorld() ? Mat4(1) : GetObject().WorldMatrix();
+}
 
 float ParticleSystem::Scale() const {
     const Vec3 scale = glm::abs(GetObject().WorldScale());
     return std::max({scale.x, scale.y, scale.z});
 }
 
-float ParticleSystem::SizeOf(const Particle& particle) const { return particle.size * Sample(sizes, particle.age / particle.lifetime); }
+float ParticleSystem::SizeOf(const Particle& particle) const {
+    return particle.size * Sample(sizes, particle.age / particle.lifetime);
+}
 
-Color ParticleSystem::ColorOf(const Particle& particle) const { return Sample(colors, particle.age / particle.lifetime); }
+Color ParticleSystem::ColorOf(const Particle& particle) const {
+    return Sample(colors, particle.age / particle.lifetime);
+}
 
 void ParticleSystem::Draw(DrawList& list) const {
     const DrawList::Blend before = list.blend;
@@ -241,7 +251,8 @@ void ParticleSystem::Submit(RenderQueue& queue) {
     if (!queue.frustum.Touches(bounds.Transformed(Space())))
         return;
     const Axes view{queue.right, queue.up, queue.forward};
-    queue.blended.push_back({sortingOrder, Position(), [this, view](DrawList& list) { Write(list, Space(), Scale(), view); }});
+    queue.blended.push_back(
+        {sortingOrder, Position(), [this, view](DrawList& list) { Write(list, Space(), Scale(), view); }});
 }
 
 void ParticleSystem::SubmitMeshes(RenderQueue& queue) {
@@ -276,7 +287,7 @@ void ParticleSystem::Write(DrawList& list, const Mat4& space, float scale, const
         const Vec3 across = glm::cross(up, plane.forward) * half;
         const Vec3 center = space * Vec4(particle.position, 1);
         const Color color = ColorOf(particle);
-        for (const Vec2 uv : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(0, 1)})
+        for (const Vec2& uv : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 0), Vec2(1, 1), Vec2(0, 1)})
             triangles.push_back({center + across * (uv.x * 2 - 1) + up * (half * length * (1 - uv.y * 2)), uv, color});
     }
     list.blend = additive ? DrawList::Blend::Additive : DrawList::Blend::Alpha;

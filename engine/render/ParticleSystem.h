@@ -99,6 +99,8 @@ struct ParticleSettings {
 /// the effects on its active children too.
 class ParticleSystem : public Renderer, public ParticleSettings {
 public:
+    using ParticleSettings::lifetime;
+
     /// Starts from the beginning, keeping live particles; a loop that is running just goes on.
     void Play();
     /// Ends the emitting. Live particles finish their lives.

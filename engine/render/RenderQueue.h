@@ -1,10 +1,11 @@
 #pragma once
 
+#include <functional>
+#include <list>
+
 #include "engine/content/Mesh.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/DrawList.h"
-
-#include <functional>
 
 namespace engine {
 
@@ -92,7 +93,7 @@ struct RenderQueue {
     std::vector<InstancedDraw> instanced;
     std::vector<GroundDraw> grounds;
     std::vector<WaterDraw> waters;
-    std::vector<BlendedDraw> blended;
+    std::list<BlendedDraw> blended;
 
     /// The smallest radius worth drawing in this pass: a tuft of grass casts no shadow.
     float SmallestRadius() const { return pass == Pass::Color ? 0.0f : pass == Pass::NearShadow ? 0.45f : 1.5f; }

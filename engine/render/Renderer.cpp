@@ -5,20 +5,24 @@
 
 namespace engine {
 
-void Renderer::OnEnable() { Service<Roster<Renderer>>().Add(*this); }
+void Renderer::OnEnable() {
+    Service<Roster<Renderer>>().Add(*this);
+}
 
-void Renderer::OnDisable() { Service<Roster<Renderer>>().Remove(*this); }
+void Renderer::OnDisable() {
+    Service<Roster<Renderer>>().Remove(*this);
+}
 
 void CollectRenderers(RenderQueue& queue, LayerMask layers) {
     for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members())
         if (layers.Contains(renderer->GetObject().Layer()))
             renderer->Submit(queue);
 
-    std::ranges::stable_sort(queue.meshes, {}, [&](const RenderQueue::MeshDraw& draw) {
-        return DistanceSquared(draw.world[3], queue.eye);
-    });
-    std::ranges::stable_sort(queue.blended, {}, [&](const RenderQueue::BlendedDraw& draw) {
-        return std::pair(draw.order, -glm::dot(draw.position, queue.forward));
+    std::ranges::sort(queue.meshes, {},
+                      [&](const RenderQueue::MeshDraw& draw) { return DistanceSquared(draw.world[3], queue.eye); });
+    queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
+        return a.order != b.order ? a.order < b.order
+                                  : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);
     });
 }
 

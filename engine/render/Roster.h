@@ -16,7 +16,8 @@ public:
 
     void Remove(const T& member) {
         // From the end: the latest to come are usually the first to go.
-        const auto found = std::find_if(members.rbegin(), members.rend(), [&](const Ref<T>& ref) { return ref.Get() == &member; });
+        const auto found =
+            std::find_if(members.rbegin(), members.rend(), [&](const Ref<T>& ref) { return ref.Get() == &member; });
         if (found != members.rend())
             members.erase(std::next(found).base());
     }

@@ -20,9 +20,13 @@ struct RenderTexture : Asset {
 
 REGISTER_ASSET(RenderTexture);
 
-bool Covers(const Picture& picture, int x, int y) { return x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height(); }
+bool Covers(const Picture& picture, int x, int y) {
+    return x >= 0 && y >= 0 && x < picture.Width() && y < picture.Height();
+}
 
-std::size_t OffsetOf(const Picture& picture, int x, int y) { return (static_cast<std::size_t>(y) * picture.Width() + x) * 4; }
+std::size_t OffsetOf(const Picture& picture, int x, int y) {
+    return (static_cast<std::size_t>(y) * picture.Width() + x) * 4;
+}
 
 }  // namespace
 

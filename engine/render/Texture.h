@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/content/Picture.h"
-
-#include <memory>
-#include <string>
 
 namespace engine {
 

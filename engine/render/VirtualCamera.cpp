@@ -19,13 +19,21 @@ struct CameraDirectors : Roster<CameraDirector> {
     }
 };
 
-VirtualCamera::Shot VirtualCamera::Frame(float) { return {Position(), GetObject().Rotation(), fieldOfView}; }
+VirtualCamera::Shot VirtualCamera::Frame(float) {
+    return {Position(), GetObject().Rotation(), fieldOfView};
+}
 
-void VirtualCamera::OnEnable() { Service<Roster<VirtualCamera>>().Add(*this); }
+void VirtualCamera::OnEnable() {
+    Service<Roster<VirtualCamera>>().Add(*this);
+}
 
-void VirtualCamera::OnDisable() { Service<Roster<VirtualCamera>>().Remove(*this); }
+void VirtualCamera::OnDisable() {
+    Service<Roster<VirtualCamera>>().Remove(*this);
+}
 
-void CameraDirector::OnEnable() { Service<CameraDirectors>().Add(*this); }
+void CameraDirector::OnEnable() {
+    Service<CameraDirectors>().Add(*this);
+}
 
 void CameraDirector::OnDisable() {
     Service<CameraDirectors>().Remove(*this);

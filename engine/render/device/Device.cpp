@@ -9,9 +9,10 @@
 #include "engine/render/Environment.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Patterns.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Roster.h"
 #include "engine/render/Screen.h"
-#include "engine/render/Terrain.h"
+#include "engine/scene/World.h"
 
 namespace engine {
 
@@ -33,24 +34,27 @@ struct FrameBlock {
     Vec4 fog;
 };
 
-Vec4 AsLight(Color color) { return {color.r * color.r, color.g * color.g, color.b * color.b, 0}; }
+Vec4 AsLight(Color color) {
+    return {color.r * color.r, color.g * color.g, color.b * color.b, 0};
+}
 
 bool HasOwnBackground(const Camera& camera) {
     return camera.background == Camera::Background::Sky || camera.background == Camera::Background::Color;
 }
 
-bool WantsShadows(const Camera& camera) { return !camera.orthographic && Environment::Current().shadowStrength > 0; }
+bool WantsShadows(const Camera& camera) {
+    return !camera.orthographic && Environment::Current().shadowStrength > 0;
+}
 
 /// The cameras that show on the screen, in the order they are drawn.
 std::vector<const Camera*> ScreenCameras() {
-    std::vector<const Camera*> bases;
+    std::multimap<int, const Camera*> bases;
     for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
         if (!camera->overlay && !camera->targetTexture)
-            bases.push_back(camera.Get());
-    std::ranges::stable_sort(bases, {}, &Camera::depth);
+            bases.emplace(camera->depth, camera.Get());
 
     std::vector<const Camera*> shown;
-    for (const Camera* base : bases) {
+    for (const auto& [depth, base] : bases) {
         if (HasOwnBackground(*base))
             shown.clear();
         shown.push_back(base);
@@ -67,8 +71,12 @@ std::vector<const Camera*> ScreenCameras() {
 
 RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
     const Object& object = camera.GetObject();
-    RenderQueue queue{.pass = pass, .frustum = Frustum(viewProjection), .eye = object.Position(),
-                      .right = object.Right(), .up = object.Up(), .forward = object.Forward()};
+    RenderQueue queue{.pass = pass,
+                      .frustum = Frustum(viewProjection),
+                      .eye = object.Position(),
+                      .right = object.Right(),
+                      .up = object.Up(),
+                      .forward = object.Forward()};
     CollectRenderers(queue, camera.layers);
     return queue;
 }
@@ -81,9 +89,12 @@ Device::Device(const std::string& title, int width, int height, Window::Mode mod
     cache.Bind(gl::NoiseUnit, noise);
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::FrameBlock, frameBlock);
     glBufferData(GL_UNIFORM_BUFFER, sizeof(FrameBlock), nullptr, GL_STREAM_DRAW);
+    Service<World>().SceneUnloading.Add(this, [this](Scene&) { shadows.ForgetScenery(); });
 }
 
-Device::~Device() { window.MakeCurrent(); }
+Device::~Device() {
+    window.MakeCurrent();
+}
 
 void Device::DrawToWindow() {
     window.MakeCurrent();
@@ -171,9 +182,7 @@ void Device::UpdateShadows(const Camera& camera) {
         SetFrameBlock(camera, viewProjection, false);
         painter.PaintSolids(Collect(camera, pass, viewProjection));
     };
-    const Ref<Terrain> terrain = Terrain::Current();
-    const std::size_t scenery = std::hash<Ref<Terrain>>{}(terrain) + terrain.GetLifetime().generation + camera.layers.bits;
-    shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), scenery, drawDepth);
+    shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), drawDepth);
 }
 
 void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {

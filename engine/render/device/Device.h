@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/render/device/Painter.h"
 #include "engine/render/device/ShadowMaps.h"
 #include "engine/render/device/Window.h"
@@ -10,10 +11,10 @@ class Camera;
 
 /// A window and all that lives in its context. It turns the enabled cameras into a frame: render targets
 /// first, then the world at the render scale, then overlays and the interface at full size.
-class Device {
+class Device : public Referent {
 public:
     Device(const std::string& title, int width, int height, Window::Mode mode);
-    ~Device();
+    ~Device() override;
 
     Window& GetWindow() { return window; }
 

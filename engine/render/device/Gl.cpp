@@ -1,7 +1,5 @@
 #include "engine/render/device/Gl.h"
 
-#include "engine/render/device/Shaders.h"
-
 #include <GLES3/gl3.h>
 
 #include <algorithm>
@@ -9,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include "engine/render/device/Shaders.h"
 
 namespace engine::gl {
 
@@ -42,24 +42,48 @@ void AttachStage(unsigned program, GLenum stage, std::string_view source, std::s
 unsigned Generate(Kind kind) {
     GLuint name = 0;
     switch (kind) {
-    case Kind::Buffer: glGenBuffers(1, &name); break;
-    case Kind::VertexArray: glGenVertexArrays(1, &name); break;
-    case Kind::Texture: glGenTextures(1, &name); break;
-    case Kind::Framebuffer: glGenFramebuffers(1, &name); break;
-    case Kind::Renderbuffer: glGenRenderbuffers(1, &name); break;
-    case Kind::Program: name = glCreateProgram(); break;
+    case Kind::Buffer:
+        glGenBuffers(1, &name);
+        break;
+    case Kind::VertexArray:
+        glGenVertexArrays(1, &name);
+        break;
+    case Kind::Texture:
+        glGenTextures(1, &name);
+        break;
+    case Kind::Framebuffer:
+        glGenFramebuffers(1, &name);
+        break;
+    case Kind::Renderbuffer:
+        glGenRenderbuffers(1, &name);
+        break;
+    case Kind::Program:
+        name = glCreateProgram();
+        break;
     }
     return name;
 }
 
 void Delete(Kind kind, unsigned name) {
     switch (kind) {
-    case Kind::Buffer: glDeleteBuffers(1, &name); break;
-    case Kind::VertexArray: glDeleteVertexArrays(1, &name); break;
-    case Kind::Texture: glDeleteTextures(1, &name); break;
-    case Kind::Framebuffer: glDeleteFramebuffers(1, &name); break;
-    case Kind::Renderbuffer: glDeleteRenderbuffers(1, &name); break;
-    case Kind::Program: glDeleteProgram(name); break;
+    case Kind::Buffer:
+        glDeleteBuffers(1, &name);
+        break;
+    case Kind::VertexArray:
+        glDeleteVertexArrays(1, &name);
+        break;
+    case Kind::Texture:
+        glDeleteTextures(1, &name);
+        break;
+    case Kind::Framebuffer:
+        glDeleteFramebuffers(1, &name);
+        break;
+    case Kind::Renderbuffer:
+        glDeleteRenderbuffers(1, &name);
+        break;
+    case Kind::Program:
+        glDeleteProgram(name);
+        break;
     }
 }
 
@@ -99,20 +123,30 @@ Program::Program(std::string_view source, std::string_view defines) {
     }
 
     Use();
-    for (const auto& [sampler, unit] : {std::pair{"picture", PictureUnit}, {"shadowMap", ShadowUnit},
-                                        {"noise", NoiseUnit}, {"heights", HeightsUnit}})
+    for (const auto& [sampler, unit] :
+         {std::pair{"picture", PictureUnit}, {"shadowMap", ShadowUnit}, {"noise", NoiseUnit}, {"heights", HeightsUnit}})
         glUniform1i(glGetUniformLocation(program, sampler), unit);
     for (const auto& [block, binding] : {std::pair{"Frame", FrameBlock}, {"Skin", SkinBlock}})
         if (const GLuint index = glGetUniformBlockIndex(program, block); index != GL_INVALID_INDEX)
             glUniformBlockBinding(program, index, binding);
 }
 
-void Program::Use() const { glUseProgram(program); }
+void Program::Use() const {
+    glUseProgram(program);
+}
 
-void Program::Set(const char* uniform, float value) { glUniform1f(Locate(uniform), value); }
-void Program::Set(const char* uniform, Vec2 value) { glUniform2fv(Locate(uniform), 1, &value.x); }
-void Program::Set(const char* uniform, Vec3 value) { glUniform3fv(Locate(uniform), 1, &value.x); }
-void Program::Set(const char* uniform, Vec4 value) { glUniform4fv(Locate(uniform), 1, &value.x); }
+void Program::Set(const char* uniform, float value) {
+    glUniform1f(Locate(uniform), value);
+}
+void Program::Set(const char* uniform, Vec2 value) {
+    glUniform2fv(Locate(uniform), 1, &value.x);
+}
+void Program::Set(const char* uniform, Vec3 value) {
+    glUniform3fv(Locate(uniform), 1, &value.x);
+}
+void Program::Set(const char* uniform, Vec4 value) {
+    glUniform4fv(Locate(uniform), 1, &value.x);
+}
 void Program::Set(const char* uniform, const Mat4& value) {
     glUniformMatrix4fv(Locate(uniform), 1, GL_FALSE, &value[0].x);
 }
@@ -195,7 +229,8 @@ Picture Surface::Read() const {
 
     const std::size_t stride = static_cast<std::size_t>(width) * 4;
     for (int row = 0; row < height / 2; ++row)
-        std::ranges::swap_ranges(pixels.subspan(row * stride, stride), pixels.subspan((height - 1 - row) * stride, stride));
+        std::ranges::swap_ranges(pixels.subspan(row * stride, stride),
+                                 pixels.subspan((height - 1 - row) * stride, stride));
     for (std::size_t at = 0; at < pixels.size(); at += 4)
         if (const int alpha = pixels[at + 3]; alpha != 0 && alpha != 255)
             for (std::uint8_t& channel : pixels.subspan(at, 3))

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/base/Color.h"
-#include "engine/base/Math.h"
-#include "engine/content/Picture.h"
-
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/content/Picture.h"
 
 /// Thin owners of OpenGL ES objects. They are made, used and dropped while the device's context is current.
 namespace engine::gl {

@@ -1,6 +1,7 @@
 #include "engine/render/device/GpuCache.h"
 
 #include <GLES3/gl3.h>
+
 #include <glm/gtc/color_space.hpp>
 
 namespace engine {
@@ -19,7 +20,8 @@ std::vector<std::uint8_t> Premultiplied(std::span<const std::uint8_t> pixels) {
 
 void UploadBound(const Texture& texture) {
     const std::vector<std::uint8_t> pixels = Premultiplied(texture.Contents().Pixels());
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     if (texture.mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
     gl::SetSampling(GL_TEXTURE_2D, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR,
@@ -33,7 +35,8 @@ void Upload(const Mesh& mesh, GpuCache::GpuMesh& copy) {
 
     glBindVertexArray(copy.layout);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(mesh.indices))), mesh.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(mesh.indices))), mesh.indices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, copy.vertices);
     glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(vertices))), vertices.data(), GL_STATIC_DRAW);
 
@@ -44,7 +47,8 @@ void Upload(const Mesh& mesh, GpuCache::GpuMesh& copy) {
     SetFloatAttribute(GpuCache::Uv, 2, stride, offsetof(MeshVertex, uv));
     SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
     glEnableVertexAttribArray(GpuCache::Bones);
-    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
+    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
+                           reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
 
     for (const Mesh::Part& part : mesh.parts) {
         TexturePtr& picture = copy.pictures.emplace_back();
@@ -70,11 +74,15 @@ void Upload(const HeightField& field, GpuCache::GpuField& copy) {
 
 }  // namespace
 
-Vec3 ToSrgb(Vec3 linear) { return glm::convertLinearToSRGB(linear); }
+Vec3 ToSrgb(Vec3 linear) {
+    return glm::convertLinearToSRGB(linear);
+}
 
-void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t stride, std::size_t offset, bool perInstance) {
+void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t stride, std::size_t offset,
+                       bool perInstance) {
     glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<void*>(offset));
     glVertexAttribDivisor(attribute, perInstance ? 1 : 0);
 }
 
@@ -94,7 +102,9 @@ void GpuCache::Table<Copy>::Sweep() {
     std::erase_if(entries, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
-GpuCache::GpuCache() : white(Texture::Create(1, 1)) { white->SetPixel(0, 0, {1, 1, 1, 1}); }
+GpuCache::GpuCache() : white(Texture::Create(1, 1)) {
+    white->SetPixel(0, 0, {1, 1, 1, 1});
+}
 
 void GpuCache::Bind(gl::Unit unit, const TexturePtr& texture) {
     if (!texture)
@@ -117,7 +127,9 @@ void GpuCache::Bind(gl::Unit unit, const TexturePtr& texture) {
         UploadBound(*texture);
 }
 
-gl::Surface& GpuCache::SurfaceOf(const TexturePtr& renderTarget) { return surfaces.Find(renderTarget).first; }
+gl::Surface& GpuCache::SurfaceOf(const TexturePtr& renderTarget) {
+    return surfaces.Find(renderTarget).first;
+}
 
 const GpuCache::GpuMesh& GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     const auto [copy, isNew] = meshes.Find(mesh);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "engine/render/RenderQueue.h"
 #include "engine/render/device/Gl.h"
-
-#include <unordered_map>
 
 namespace engine {
 

@@ -1,22 +1,28 @@
 #include "engine/render/device/Painter.h"
 
-#include "engine/content/Skeleton.h"
-#include "engine/render/Material.h"
-#include "engine/render/device/Shaders.h"
-
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/Skeleton.h"
+#include "engine/render/Material.h"
+#include "engine/render/device/Shaders.h"
+
 namespace engine {
 
 namespace {
 
-Vec3 Rgb(Color color) { return {color.r, color.g, color.b}; }
-Vec4 Rgba(Color color) { return {color.r, color.g, color.b, color.a}; }
+Vec3 Rgb(Color color) {
+    return {color.r, color.g, color.b};
+}
+Vec4 Rgba(Color color) {
+    return {color.r, color.g, color.b, color.a};
+}
 
-void Switch(GLenum capability, bool on) { on ? glEnable(capability) : glDisable(capability); }
+void Switch(GLenum capability, bool on) {
+    on ? glEnable(capability) : glDisable(capability);
+}
 
 void SetState(bool blend, bool testDepth) {
     Switch(GL_BLEND, blend);
@@ -40,10 +46,9 @@ Vec4 ColorOf(const MeshMaterial& part, const Material& material) {
 }
 
 std::string_view MeshVariant(bool depthOnly, bool textured, bool skinned, bool instanced) {
-    static constexpr std::string_view variants[3][3] = {
-        {"", "SKINNED", "INSTANCED"},
-        {"TEXTURED", "TEXTURED SKINNED", "TEXTURED INSTANCED"},
-        {"DEPTH_ONLY", "DEPTH_ONLY SKINNED", "DEPTH_ONLY INSTANCED"}};
+    static constexpr std::string_view variants[3][3] = {{"", "SKINNED", "INSTANCED"},
+                                                        {"TEXTURED", "TEXTURED SKINNED", "TEXTURED INSTANCED"},
+                                                        {"DEPTH_ONLY", "DEPTH_ONLY SKINNED", "DEPTH_ONLY INSTANCED"}};
     return variants[depthOnly ? 2 : textured ? 1 : 0][instanced ? 2 : skinned ? 1 : 0];
 }
 
@@ -164,7 +169,8 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
             continue;
 
         const TexturePtr& picture = copy.pictures[index];
-        gl::Program& program = Use(shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, !draw.bones.empty(), instances > 0));
+        gl::Program& program = Use(
+            shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, !draw.bones.empty(), instances > 0));
         program.Set("model", draw.world);
         if (layer != Layer::Depth) {
             program.Set("tint", ColorOf(part.material, material) * Rgba(draw.tint));
@@ -180,7 +186,8 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         glFrontFace(glm::determinant(glm::mat3(draw.world)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(copy.layout);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(part.firstIndex * sizeof(std::uint32_t)), std::max(instances, 1));
+                                reinterpret_cast<void*>(part.firstIndex * sizeof(std::uint32_t)),
+                                std::max(instances, 1));
     }
 }
 
@@ -207,7 +214,8 @@ void Painter::PaintGround(const RenderQueue::GroundDraw& draw, Layer layer) {
     glFrontFace(layer == Layer::Depth ? GL_CCW : GL_CW);
     glBindVertexArray(patchLayout);
     Fill<RenderQueue::Patch>(GL_ARRAY_BUFFER, instanceBuffer, draw.patches, GL_STREAM_DRAW);
-    glDrawElementsInstanced(GL_TRIANGLES, patchIndexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(draw.patches.size()));
+    glDrawElementsInstanced(GL_TRIANGLES, patchIndexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(draw.patches.size()));
 }
 
 void Painter::BindBones(std::span<const Mat4> bones) {

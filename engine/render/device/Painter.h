@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/render/device/GpuCache.h"
-
 #include <map>
+
+#include "engine/render/device/GpuCache.h"
 
 namespace engine {
 

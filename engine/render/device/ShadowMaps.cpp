@@ -19,9 +19,13 @@ constexpr double farLifetime = 5;
 
 }  // namespace
 
-Vec4 ShadowMaps::Cascade::Scale() const { return {0.5f / radius, 0.5f / radius, 0.5f / halfDepth, 2 * radius / mapSize}; }
+Vec4 ShadowMaps::Cascade::Scale() const {
+    return {0.5f / radius, 0.5f / radius, 0.5f / halfDepth, 2 * radius / mapSize};
+}
 
-Vec4 ShadowMaps::Cascade::Offset() const { return {0.5f - center * Vec3(Scale()), 0}; }
+Vec4 ShadowMaps::Cascade::Offset() const {
+    return {0.5f - center * Vec3(Scale()), 0};
+}
 
 ShadowMaps::ShadowMaps() {
     gl::Bind(gl::ShadowUnit, maps);
@@ -31,7 +35,7 @@ ShadowMaps::ShadowMaps() {
     glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
 }
 
-void ShadowMaps::Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, std::size_t scenery, const DrawDepth& draw) {
+void ShadowMaps::Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const DrawDepth& draw) {
     const Mat4 before = std::exchange(toLight, glm::mat4_cast(glm::inverse(LookRotation(atmosphere.sunDirection))));
     const float nearRadius = atmosphere.shadowDistance * 0.6f;
     cascades[0] = Around(eye + forward * nearRadius * 0.65f, nearRadius);
@@ -39,11 +43,10 @@ void ShadowMaps::Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, st
 
     // Centred on the eye rather than ahead of it, so that turning round costs nothing.
     const Cascade wanted = Around(eye, farRadius);
-    if (before == toLight && farScenery == scenery && Distance(wanted.center, cascades[1].center) < farSlack &&
-        Time().now - farDrawnAt < farLifetime)
+    if (before == toLight && farDrawnAt && Distance(wanted.center, cascades[1].center) < farSlack &&
+        Time().now - *farDrawnAt < farLifetime)
         return;
     cascades[1] = wanted;
-    farScenery = scenery;
     farDrawnAt = Time().now;
     Draw(1, RenderQueue::Pass::FarShadow, draw);
 }

@@ -28,8 +28,8 @@ public:
 
     ShadowMaps();
 
-    /// `scenery` is any value that changes when other scenery is to be shown.
-    void Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, std::size_t scenery, const DrawDepth& draw);
+    void Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const DrawDepth& draw);
+    void ForgetScenery() { farDrawnAt.reset(); }
 
     const Mat4& ToLight() const { return toLight; }
     const std::array<Cascade, 2>& Cascades() const { return cascades; }
@@ -42,8 +42,7 @@ private:
     gl::Framebuffer framebuffer;
     Mat4 toLight{1};
     std::array<Cascade, 2> cascades;
-    double farDrawnAt = 0;
-    std::optional<std::size_t> farScenery;
+    std::optional<double> farDrawnAt;
 };
 
 }  // namespace engine

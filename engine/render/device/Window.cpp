@@ -8,7 +8,9 @@ namespace engine {
 
 namespace {
 
-std::runtime_error Failure() { return std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError()); }
+std::runtime_error Failure() {
+    return std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
+}
 
 }  // namespace
 
@@ -43,11 +45,17 @@ Window::Window(const std::string& title, int width, int height, Mode mode) {
     SDL_GL_SetSwapInterval(0);
 }
 
-Window::~Window() { Close(); }
+Window::~Window() {
+    Close();
+}
 
-void Window::MakeCurrent() const { SDL_GL_MakeCurrent(window, context); }
+void Window::MakeCurrent() const {
+    SDL_GL_MakeCurrent(window, context);
+}
 
-void Window::Present() const { SDL_GL_SwapWindow(window); }
+void Window::Present() const {
+    SDL_GL_SwapWindow(window);
+}
 
 glm::ivec2 Window::PixelSize() const {
     glm::ivec2 size{0};

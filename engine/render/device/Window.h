@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/base/Math.h"
-
 #include <string>
+
+#include "engine/base/Math.h"
 
 struct SDL_Window;
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+struct TerrainData;
+
+/// Shows the ground and the props of a terrain, where its data says they are, coarser with distance.
+/// It prepares nothing until it is first drawn.
+class Terrain : public Renderer {
+public:
+    Terrain();
+    ~Terrain() override;
+
+    /// Read when first drawn.
+    std::shared_ptr<const TerrainData> data;
+    FIELDS(data)
+
+    void Submit(RenderQueue& queue) override;
+
+private:
+    struct Scenery;
+
+    std::unique_ptr<Scenery> scenery;
+};
+
+}  // namespace engine
