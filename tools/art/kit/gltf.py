@@ -18,15 +18,14 @@ ELEMENT_TYPES = {1: "SCALAR", 3: "VEC3", 4: "VEC4", 16: "MAT4"}
 def write_glb(path, meshes, slots=None, skeleton=None, clips=()):
     """Saves `meshes` (name to Mesh). `slots` gives materials their default colours.
 
-    A skeleton has `names`, `parents` (indices, -1 for the root) and `heads` (rest positions; no
-    bone is turned at rest). A clip has a `name`, `times`, `extras`, and the bones' local
-    `rotations` and `positions` for each time.
+    `skeleton` is a Rig, and `clips` are what its `bake` returns.
     """
     document = _Document(slots or {}, skeleton)
     for name, mesh in meshes.items():
         document.add_mesh(name, mesh)
+    shifted = np.any([np.abs(clip.positions - skeleton.offsets).max((0, 2)) > 1e-5 for clip in clips], 0)
     for clip in clips:
-        document.add_clip(clip)
+        document.add_clip(clip, shifted)
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_bytes(document.encode())
 
@@ -53,13 +52,13 @@ class _Document:
             node["skin"] = 0
         self.json["scenes"][0]["nodes"].append(self._add("nodes", node))
 
-    def add_clip(self, clip):
+    def add_clip(self, clip, shifted):
+        """Only the bones marked in `shifted` get a translation track."""
         samplers, channels = [], []
         for bone in range(len(self.skeleton.names)):
-            tracks = {
-                "rotation": quaternions(clip.rotations[:, bone]) * MIRROR_QUATERNION,
-                "translation": clip.positions[:, bone] * MIRROR,
-            }
+            tracks = {"rotation": quaternions(clip.rotations[:, bone]) * MIRROR_QUATERNION}
+            if shifted[bone]:
+                tracks["translation"] = clip.positions[:, bone] * MIRROR
             for target, values in tracks.items():
                 keys = [0, -1] if np.ptp(values, axis=0).max() < 1e-5 else slice(None)
                 times = self._accessor(clip.times[keys, None], bounded=True)
@@ -131,8 +130,7 @@ class _Document:
 
     def _add_skeleton(self):
         heads = self.skeleton.heads * MIRROR
-        for name, parent, head in zip(self.skeleton.names, self.skeleton.parents, heads):
-            offset = head - heads[parent] if parent >= 0 else head
+        for name, parent, offset in zip(self.skeleton.names, self.skeleton.parents, self.skeleton.offsets * MIRROR):
             node = self._add("nodes", {"name": name, "translation": offset.tolist()})
             if parent >= 0:
                 self.json["nodes"][parent].setdefault("children", []).append(node)
