@@ -28,7 +28,9 @@ class Clip:
 
     def slowed(self, factor):
         events = tuple((time * factor, *rest) for time, *rest in self.events)
-        return replace(self, length=self.length * factor, pose_at=lambda time: self.pose_at(time / factor), events=events)
+        return replace(
+            self, length=self.length * factor, pose_at=lambda time: self.pose_at(time / factor), events=events
+        )
 
     def extras(self):
         events = [

@@ -105,7 +105,9 @@ class Rig:
         goals = {}
         for end, limb in self.limbs.items():
             upper, _, last = self._chain(end)
-            start = places[upper] if isinstance(limb, Arm) else places[1] + frames[1] @ (self.heads[last] - self.heads[1])
+            start = (
+                places[upper] if isinstance(limb, Arm) else places[1] + frames[1] @ (self.heads[last] - self.heads[1])
+            )
             aim = pose.get(end + "_aim", 0) if isinstance(limb, Arm) else 1
             goals[end] = _Goal(start + frames[1] @ shifts[last], frames[1] @ turns[last], aim)
         for end, limb in self.limbs.items():

@@ -49,7 +49,13 @@ class Build:
         yield walk.slowed(movement.WALK_SPEED * self.tall / self.walk)
         yield fighting.armed_run("Run", carry).changed(posture).slowed(movement.RUN_SPEED * self.tall / self.run)
         yield movement.hit("Hit", stance)
-        yield cycle("Stun", 1.4, lambda t: STAND | trunk(24 + 6 * wave(t, 0.25), 0, 0.1, tilt=12 * wave(t), look=35) | hands(0.08, -0.49, 0.05))
+        yield cycle(
+            "Stun",
+            1.4,
+            lambda t: STAND
+            | trunk(24 + 6 * wave(t, 0.25), 0, 0.1, tilt=12 * wave(t), look=35)
+            | hands(0.08, -0.49, 0.05),
+        )
         yield movement.death("Die", stance)
 
     def write(self, out, name, mesh, clips, *voice):

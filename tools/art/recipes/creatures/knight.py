@@ -38,6 +38,6 @@ def make(out):
         action(second, (0.05, "EndCombo"), (second_lands, "Attack")),
         action(fighting.rally("Skill1", style.guard), (0.55, "Taunt")),
         action(movement.hit("Dodge", style.block)),
-        action(next(movement.gathering())),
+        action(movement.gather_item()),
     ]
     build.write(out, "Knight", mesh, clips)

@@ -43,13 +43,22 @@ def helmet(style):
     dome = head.cap([1.735, 1.735, 1.72, 1.56, 1.54, 1.53, 1.53], 0.026, hang=0.8).paint(style.shell)
     if style.rank == 1:
         brim = lathe([(0.17, 1.745), (0.255, 1.715), (0.255, 1.727), (0.17, 1.78)], 12).paint(style.shell)
-        crown = band(1.785, 0.032, 0.015).paint(style.cloth) + spike([(0, 1.86, -0.01), (0, 1.95, -0.01)], 0.035).paint(style.shell)
+        crown = band(1.785, 0.032, 0.015).paint(style.cloth) + spike([(0, 1.86, -0.01), (0, 1.95, -0.01)], 0.035).paint(
+            style.shell
+        )
         return {"Head": (dome.paint(style.under, lambda x, y, z: y < 1.72) + brim + crown).bind("Head")}
 
     nasal = blade([(1.66, 0, 0, 0), (1.75, -0.03, 0.03, 0.012), (1.87, 0, 0, 0)]).turn(y=90).move(z=0.182)
     cheek = spike([head.scalp(74, 1.73, 0.02), head.scalp(68, 1.61, 0.022), head.scalp(42, 1.52, 0.03)], (0.022, 0.07))
-    wing = join(spike([(0.17, 1.74, 0.02), (0.21, 1.74 + y * 0.5, -z * 0.4), (0.23, 1.74 + y, -z)], (0.012, 0.04)) for y, z in ((0.22, 0.08), (0.15, 0.16), (0.06, 0.2)))
-    plume = tube([(0, 1.86, 0.05), (0, 1.96, -0.02), (0, 1.96, -0.16), (0, 1.84, -0.27), (0, 1.66, -0.29)], [0.02, (0.035, 0.06), (0.04, 0.065), (0.03, 0.05), 0], 6)
+    wing = join(
+        spike([(0.17, 1.74, 0.02), (0.21, 1.74 + y * 0.5, -z * 0.4), (0.23, 1.74 + y, -z)], (0.012, 0.04))
+        for y, z in ((0.22, 0.08), (0.15, 0.16), (0.06, 0.2))
+    )
+    plume = tube(
+        [(0, 1.86, 0.05), (0, 1.96, -0.02), (0, 1.96, -0.16), (0, 1.84, -0.27), (0, 1.66, -0.29)],
+        [0.02, (0.035, 0.06), (0.04, 0.065), (0.03, 0.05), 0],
+        6,
+    )
     gilt = (band(1.745, 0.026, 0.016) + nasal + wing.both_sides()).paint(style.trim)
     return {"Head": (dome + cheek.paint(style.shell).both_sides() + gilt + plume.paint(style.cloth)).bind("Head")}
 
@@ -57,13 +66,20 @@ def helmet(style):
 def cuirass(style, gender):
     girth = body.GIRTH[gender]
     breast = trunk_form(gender, 0.016, 1.02, 1.43)
-    torso = trunk_form(gender, 0.004).paint(style.under) + limb([(1.42, 0.118), (1.49, 0.085)], girth).paint(style.cloth if style.rank == 0 else style.shell)
+    torso = trunk_form(gender, 0.004).paint(style.under) + limb([(1.42, 0.118), (1.49, 0.085)], girth).paint(
+        style.cloth if style.rank == 0 else style.shell
+    )
     if style.rank == 0:
-        strap = [[(x - 0.025, y), (x + 0.025, y), (x + 0.085, y + 0.09), (x + 0.035, y + 0.09)] for x, y in ((-0.11, 1.05), (-0.05, 1.14), (0.01, 1.23), (0.07, 1.32))]
+        strap = [
+            [(x - 0.025, y), (x + 0.025, y), (x + 0.085, y + 0.09), (x + 0.035, y + 0.09)]
+            for x, y in ((-0.11, 1.05), (-0.05, 1.14), (0.01, 1.23), (0.07, 1.32))
+        ]
         torso += breast.paint(style.shell) + join(decal(breast, piece, 0.008) for piece in strap).paint(p.LEATHER_DARK)
         torso += decal(breast, [(-0.02, 1.2), (0.03, 1.2), (0.03, 1.25), (-0.02, 1.25)], 0.013).paint(p.BRONZE)
     else:
-        torso += breast.paint(style.cloth if style.rank == 1 else style.shell).paint(style.shell, lambda x, y, z: y > 1.38)
+        torso += breast.paint(style.cloth if style.rank == 1 else style.shell).paint(
+            style.shell, lambda x, y, z: y > 1.38
+        )
         torso += decal(breast, [(0, 1.36), (0.06, 1.27), (0, 1.14), (-0.06, 1.27)], 0.007).paint(style.trim)
         torso += decal(breast, [(0, 1.31), (0.026, 1.27), (0, 1.215), (-0.026, 1.27)], 0.012).paint(style.cloth)
     if style.rank == 2:
@@ -75,7 +91,10 @@ def cuirass(style, gender):
     pauldron = join(lame.scale(1 - 0.1 * i).turn(z=-16).move(0.012, 1.37 - 0.055 * i, 0) for i in range(style.rank + 1))
     if style.rank == 2:
         pauldron += spike([(0.04, 1.44, 0), (0.1, 1.5, 0), (0.11, 1.57, 0)], 0.035).paint(style.trim)
-    sided = {"ShoulderAttach": on_arm(pauldron), "ArmUpper": on_arm(body.upper_arm(gender, 0.008).paint(style.under).mottle(0.05))}
+    sided = {
+        "ShoulderAttach": on_arm(pauldron),
+        "ArmUpper": on_arm(body.upper_arm(gender, 0.008).paint(style.under).mottle(0.05)),
+    }
     return {"Torso": on_trunk(torso) + body.neck(gender) + body.belt(gender, out=0.03)} | left_and_right(sided)
 
 
@@ -110,7 +129,9 @@ def greaves(style):
 def cloak(color, trim, hem):
     def row(share):
         y, wide, back = 1.44 + (hem - 1.44) * share, 0.12 + 0.17 * share**0.4, -0.09 - 0.15 * share**0.4
-        outer = [(wide * u, y, back + 0.07 * u * u - 0.022 * share * (i % 2)) for i, u in enumerate(np.linspace(-1, 1, 9))]
+        outer = [
+            (wide * u, y, back + 0.07 * u * u - 0.022 * share * (i % 2)) for i, u in enumerate(np.linspace(-1, 1, 9))
+        ]
         return outer + [(x, y - 0.002, z + 0.008) for x, y, z in outer[::-1]]
 
     cloth = loft([row(share) for share in (0, 0.08, 0.3, 0.6, 0.93, 1)], caps=False).paint(color)
@@ -139,7 +160,10 @@ def is_worn_over(style, part):
 
 def picture(code, parts):
     if code == "0304":  # The pair is brought together to fill the picture.
-        return render(join(mesh.move(x=-0.14 if part.endswith("Right") else 0.14) for part, mesh in parts.items()).turn(z=200), 128)
+        return render(
+            join(mesh.move(x=-0.14 if part.endswith("Right") else 0.14) for part, mesh in parts.items()).turn(z=200),
+            128,
+        )
     return render(join(parts.values()), 128, 200 if code == "0603" else 25, slots=colors(skin="#3d3840"))
 
 

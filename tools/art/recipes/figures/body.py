@@ -11,8 +11,22 @@ TROUSERS = rgb("#5d5049")
 GIRTH = {"Male": 1.0, "Female": 0.84}
 # Rows of (y, half width, half depth, z).
 TRUNK = {
-    "Male": [(0.95, 0.16, 0.112, 0), (1.06, 0.152, 0.11, 0.004), (1.18, 0.178, 0.124, 0.008), (1.29, 0.2, 0.136, 0.01), (1.39, 0.2, 0.112, 0), (1.465, 0.08, 0.066, -0.005)],
-    "Female": [(0.95, 0.158, 0.11, 0), (1.07, 0.12, 0.092, 0.004), (1.19, 0.145, 0.108, 0.01), (1.275, 0.17, 0.138, 0.028), (1.39, 0.185, 0.096, 0), (1.45, 0.075, 0.06, -0.005)],
+    "Male": [
+        (0.95, 0.16, 0.112, 0),
+        (1.06, 0.152, 0.11, 0.004),
+        (1.18, 0.178, 0.124, 0.008),
+        (1.29, 0.2, 0.136, 0.01),
+        (1.39, 0.2, 0.112, 0),
+        (1.465, 0.08, 0.066, -0.005),
+    ],
+    "Female": [
+        (0.95, 0.158, 0.11, 0),
+        (1.07, 0.12, 0.092, 0.004),
+        (1.19, 0.145, 0.108, 0.01),
+        (1.275, 0.17, 0.138, 0.028),
+        (1.39, 0.185, 0.096, 0),
+        (1.45, 0.075, 0.06, -0.005),
+    ],
 }
 
 
@@ -53,7 +67,11 @@ def belt(gender, color=LEATHER_DARK, buckle=GOLD, out=0.022):
 
 def skirt(top, hem, out=0, flare=0.05):
     """Slit at the front and the back, so that each half goes with its leg."""
-    rows = [(y, 0.168 + out + flare * s, 0.12 + out + flare * s * 0.8) for s in (0, 0.35, 0.8, 1) for y in [top + (hem - top) * s]]
+    rows = [
+        (y, 0.168 + out + flare * s, 0.12 + out + flare * s * 0.8)
+        for s in (0, 0.35, 0.8, 1)
+        for y in [top + (hem - top) * s]
+    ]
     half = column(rows, 12, caps=False).warp(lambda x, y, z: (np.maximum(x, 0), y, z))
     half = half.keep(lambda x, y, z: x > 1e-6)
     return half.two_sided().bind_along("y", Hips=0.97, Thigh_R=min(hem + 0.05, 0.8)).both_sides()
@@ -82,7 +100,15 @@ def fist(size=1.0):
 
 
 def shoe(size=1.0):
-    form = barrel([(-0.075, 0.06, 0.04, 0.055), (-0.04, 0.075, 0.058, 0.075), (0.04, 0.07, 0.06, 0.07), (0.12, 0.042, 0.063, 0.042), (0.185, 0.028, 0.04, 0.028)])
+    form = barrel(
+        [
+            (-0.075, 0.06, 0.04, 0.055),
+            (-0.04, 0.075, 0.058, 0.075),
+            (0.04, 0.07, 0.06, 0.07),
+            (0.12, 0.042, 0.063, 0.042),
+            (0.185, 0.028, 0.04, 0.028),
+        ]
+    )
     return form.scale(size).move(x=HIP_X).bind("Foot_R")
 
 
@@ -99,12 +125,17 @@ def parts(gender):
     collar = limb([(1.42, 0.115), (1.475, 0.078)], girth).slot(SECONDARY)
     front = max(deep + z for _, _, deep, z in TRUNK[gender])
     placket = tube([(0, y, deep + z) for y, _, deep, z in TRUNK[gender][1:]], [(0.022, 0.008)] * 5, 4).slot(SECONDARY)
-    buttons = join(blob(0.011, 0.011, 0.008, 5, 3).paint(LEATHER_DARK).move(0, y, front + z) for y, z in ((1.28, 0.008), (1.2, -0.006 - 0.12 * (1 - girth))))
+    buttons = join(
+        blob(0.011, 0.011, 0.008, 5, 3).paint(LEATHER_DARK).move(0, y, front + z)
+        for y, z in ((1.28, 0.008), (1.2, -0.006 - 0.12 * (1 - girth)))
+    )
     tunic = trunk_form(gender).slot(PRIMARY) + collar + placket + buttons
     hem = 0.74 if gender == "Male" else 0.68
     tails = skirt(0.98, hem).slot(PRIMARY).slot(SECONDARY, lambda x, y, z: y < hem + 0.05)
     pouch = box(0.06, 0.095, 0.09, 0.016).paint(LEATHER).move(-0.19, 0.93, -0.04).bind("Hips")
-    sleeve = upper_arm(gender).slot(SECONDARY) + sloped(limb([(1.24, 0.076), (1.365, 0.076), (1.42, 0.05)], girth)).slot(PRIMARY)
+    sleeve = upper_arm(gender).slot(SECONDARY) + sloped(
+        limb([(1.24, 0.076), (1.365, 0.076), (1.42, 0.05)], girth)
+    ).slot(PRIMARY)
     forearm = limb([(0.85, 0.036), (0.92, 0.04), (1.04, 0.052), (1.11, 0.048)], girth).slot(SKIN)
     cuff = limb([(1.055, 0.058), (1.115, 0.06)], girth).slot(SECONDARY).paint(shade(WHITE, 0.9))
     sided = {
@@ -118,4 +149,8 @@ def parts(gender):
 
 
 def left_and_right(parts_of_the_right):
-    return {name + side: mesh for name, part in parts_of_the_right.items() for side, mesh in (("Right", part), ("Left", part.mirror()))}
+    return {
+        name + side: mesh
+        for name, part in parts_of_the_right.items()
+        for side, mesh in (("Right", part), ("Left", part.mirror()))
+    }

@@ -67,7 +67,12 @@ CROSS = Stroke(
 )
 KICK = Stroke(
     SET | trunk(8, 30, 0.13) | hands(0, -0.14, 0.24),
-    SET | trunk(-24, -25, 0.05, 0.14) | feet(0.84, 0.17, 0.02, 0.75) | {"Foot_R": (-70, 0, 0)} | right(0.25, -0.3, -0.2) | left(0, -0.1, 0.25),
+    SET
+    | trunk(-24, -25, 0.05, 0.14)
+    | feet(0.84, 0.17, 0.02, 0.75)
+    | {"Foot_R": (-70, 0, 0)}
+    | right(0.25, -0.3, -0.2)
+    | left(0, -0.1, 0.25),
     SET | trunk(-12, -20, 0.06, 0.12) | feet(0.4, 0.17, 0.02, 0.45) | right(0.25, -0.3, -0.1) | left(0, -0.1, 0.25),
     0.15,
 )
@@ -129,11 +134,43 @@ _ONE_HANDED = _READY | right(0.12, -0.32, 0.24, (-42, 8, 0)) | left(-0.08, -0.3,
 _PARRY = _BRACED | right(0.04, -0.04, 0.36, (-14, -82, -90)) | left(-0.02, -0.08, 0.34)
 _TRAILING = right(0.2, -0.4, -0.08, (12, 152, 0))
 
-HAND = Style("Hand", "Fist", _READY | right(-0.04, -0.12, 0.22) | left(0.08, -0.08, 0.3), _BRACED | hands(-0.13, 0.12, 0.25), (JAB, CROSS, KICK), 0.8)
+HAND = Style(
+    "Hand",
+    "Fist",
+    _READY | right(-0.04, -0.12, 0.22) | left(0.08, -0.08, 0.3),
+    _BRACED | hands(-0.13, 0.12, 0.25),
+    (JAB, CROSS, KICK),
+    0.8,
+)
 SWORD = Style("Sword", "Sword", _ONE_HANDED, _PARRY, (FOREHAND, BACKHAND, CHOP), carry=_TRAILING)
-AXE = Style("Axe", "Axe", _ONE_HANDED | right(0.16, -0.3, 0.22, (-62, 15, 0)), _PARRY, (CHOP, BACKHAND, UPPERCUT), 1.1, carry=_TRAILING)
-TWO_HAND_AXE = Style("TwoHandAxe", "Axe", _READY | right(-0.03, -0.3, 0.3, (-58, 35, 0)) | both_hands(-0.2), _PARRY | both_hands(0.5), (FOREHAND, BACKHAND, CHOP), 1.45, -0.2)
-LANCE = Style("Lance", "Lance", SET | trunk(8, 48, 0.1) | right(0.02, -0.4, 0.02, (-14, -10, 0)) | both_hands(0.42), _PARRY | both_hands(0.5), (THRUST, BACKHAND, THRUST.map(lambda pose: added(pose, Hand_R_at=(0, 0.1, 0), Hips_at=(0, -0.05, 0)))), 1.05, 0.24, right(0.12, -0.4, 0.02, (-10, 3, 0)))
+AXE = Style(
+    "Axe",
+    "Axe",
+    _ONE_HANDED | right(0.16, -0.3, 0.22, (-62, 15, 0)),
+    _PARRY,
+    (CHOP, BACKHAND, UPPERCUT),
+    1.1,
+    carry=_TRAILING,
+)
+TWO_HAND_AXE = Style(
+    "TwoHandAxe",
+    "Axe",
+    _READY | right(-0.03, -0.3, 0.3, (-58, 35, 0)) | both_hands(-0.2),
+    _PARRY | both_hands(0.5),
+    (FOREHAND, BACKHAND, CHOP),
+    1.45,
+    -0.2,
+)
+LANCE = Style(
+    "Lance",
+    "Lance",
+    SET | trunk(8, 48, 0.1) | right(0.02, -0.4, 0.02, (-14, -10, 0)) | both_hands(0.42),
+    _PARRY | both_hands(0.5),
+    (THRUST, BACKHAND, THRUST.map(lambda pose: added(pose, Hand_R_at=(0, 0.1, 0), Hips_at=(0, -0.05, 0)))),
+    1.05,
+    0.24,
+    right(0.12, -0.4, 0.02, (-10, 3, 0)),
+)
 BOW_GUARD = _READY | right(0.1, -0.36, 0.24, (-55, 0, 15)) | left(-0.08, -0.38, 0.12)
 
 SKILLS = {
@@ -150,7 +187,11 @@ SKILLS = {
     "Lance_CycloneThrust": (LANCE, whirls(3)),
     "Lance_Upperthrust": (LANCE, [UPPERCUT]),
 }
-BUFFS = {"Sword_Buff": (SWORD, "PlaySword_ChargeAndSlash"), "OneHandAxe_Buff": (AXE, "PlayTwoHandAxe_Berserk"), "Lance_Buff": (LANCE, "PlayLance_FuryCharge")}
+BUFFS = {
+    "Sword_Buff": (SWORD, "PlaySword_ChargeAndSlash"),
+    "OneHandAxe_Buff": (AXE, "PlayTwoHandAxe_Berserk"),
+    "Lance_Buff": (LANCE, "PlayLance_FuryCharge"),
+}
 
 
 def rally(name, guard):
@@ -180,30 +221,45 @@ def weapon_clips(style):
     for number, stroke in enumerate(style.combo, 1):
         heavy = number == len(style.combo)
         clip, (landing,) = style.attack(f"{style.name}_Attack{number}", [stroke], wind_up=0.28 if heavy else 0.17)
-        yield clip.raising((landing - 0.08, f"Play{style.sound}Combo{'Heavy' if heavy else 'Light'}"), (landing, "OnPlayerAttackHit", ""))
+        yield clip.raising(
+            (landing - 0.08, f"Play{style.sound}Combo{'Heavy' if heavy else 'Light'}"),
+            (landing, "OnPlayerAttackHit", ""),
+        )
 
 
 def as_skill(clip, sound, effect_at):
-    return clip.raising((0.12, sound), (effect_at, "OnPlayerCastVFX", clip.name), (clip.length - 0.2, "OnPlayerResetSkill"))
+    return clip.raising(
+        (0.12, sound), (effect_at, "OnPlayerCastVFX", clip.name), (clip.length - 0.2, "OnPlayerResetSkill")
+    )
 
 
 def skill_clips():
     for name, (style, strokes) in SKILLS.items():
         clip, landings = style.attack(name, strokes, wind_up=0.28, between=0.11, recovery=0.45)
-        yield as_skill(clip, "Play" + name, landings[0] - 0.05).raising(*[(time, "OnPlayerSkillHit") for time in landings])
+        yield as_skill(clip, "Play" + name, landings[0] - 0.05).raising(
+            *[(time, "OnPlayerSkillHit") for time in landings]
+        )
     for name, (style, sound) in BUFFS.items():
         yield as_skill(rally(name, style.guard), sound, 0.5)
 
 
 def drawing(pull):
     """The bow is in the right hand, like every weapon; the left draws."""
-    return STAND | feet(0.17, -0.17, 0.06) | trunk(2, -68, 0.05) | right(-0.03, 0.06, 0.51, (-90, 0, 8)) | left(0.07, 0.08, 0.5 - 0.36 * pull)
+    return (
+        STAND
+        | feet(0.17, -0.17, 0.06)
+        | trunk(2, -68, 0.05)
+        | right(-0.03, 0.06, 0.51, (-90, 0, 8))
+        | left(0.07, 0.08, 0.5 - 0.36 * pull)
+    )
 
 
 def shot(name, draw_time):
     """The arrow leaves at `draw_time`."""
     loosed = added(drawing(1), Hand_L_at=(-0.14, 0.03, -0.18), Hand_R=(14, 0, 0), Chest=(-4, 0, 0))
-    return keyed(name, {0: drawing(0.6), draw_time: drawing(1), draw_time + 0.08: loosed, draw_time + 0.45: drawing(0.6)})
+    return keyed(
+        name, {0: drawing(0.6), draw_time: drawing(1), draw_time + 0.08: loosed, draw_time + 0.45: drawing(0.6)}
+    )
 
 
 def bow_clips():
@@ -217,7 +273,11 @@ def bow_clips():
 def switch_weapon():
     reaching = STAND | trunk(2, 14) | right(0.03, 0.2, -0.1, (-235, 35, 0))
     between = STAND | right(0.2, -0.02, 0.3, (-100, 20, 0))
-    return keyed("Switch_weapon", {0: STAND, 0.13: between, 0.26: reaching, 0.3: reaching, 0.44: between, 0.6: STAND | hands_of(_ONE_HANDED)}, (0.28, "HandleSwapWeaponOperation"))
+    return keyed(
+        "Switch_weapon",
+        {0: STAND, 0.13: between, 0.26: reaching, 0.3: reaching, 0.44: between, 0.6: STAND | hands_of(_ONE_HANDED)},
+        (0.28, "HandleSwapWeaponOperation"),
+    )
 
 
 def clips():

@@ -10,7 +10,12 @@ from recipes.figures.shapes import blob, decal, front_of, oval, spike
 
 # The skull's section every 30 degrees from the nose, and its rows of (y, half width, front, back).
 SECTION = np.array([(0, 1), (0.45, 0.95), (0.83, 0.68), (1, 0.12), (0.92, -0.45), (0.55, -0.88), (0, -1)])
-CRANIUM = [(1.66, 0.146, 0.15, -0.145), (1.74, 0.148, 0.15, -0.155), (1.8, 0.125, 0.122, -0.135), (1.84, 0.07, 0.065, -0.08)]
+CRANIUM = [
+    (1.66, 0.146, 0.15, -0.145),
+    (1.74, 0.148, 0.15, -0.155),
+    (1.8, 0.125, 0.122, -0.135),
+    (1.84, 0.07, 0.065, -0.08),
+]
 ROWS = {
     "Male": np.array([(1.495, 0.055, 0.122, 0.02), (1.53, 0.105, 0.142, -0.04), (1.585, 0.134, 0.149, -0.1), *CRANIUM]),
     "Female": np.array([(1.505, 0.03, 0.12, 0.04), (1.54, 0.088, 0.14, -0.03), (1.595, 0.13, 0.149, -0.1), *CRANIUM]),
@@ -66,7 +71,13 @@ def nose(wide, long):
 
 
 def mouth(surface, wide, smile, full):
-    half = [(0, 1.568), (wide * 0.55, 1.568 + smile * 0.3), (wide, 1.568 + smile), (wide * 0.55, 1.568 - full * 0.7), (0, 1.568 - full)]
+    half = [
+        (0, 1.568),
+        (wide * 0.55, 1.568 + smile * 0.3),
+        (wide, 1.568 + smile),
+        (wide * 0.55, 1.568 - full * 0.7),
+        (0, 1.568 - full),
+    ]
     return decal(surface, half, 0.002).both_sides()
 
 
@@ -74,7 +85,10 @@ def mouth(surface, wide, smile, full):
 STRIPES = [[(0.05, y), (0.115, y + 0.012), (0.113, y - 0.002)] for y in (1.615, 1.597)]
 SCAR = [[(0.07, 1.75), (0.079, 1.69), (0.062, 1.69)], [(0.062, 1.63), (0.079, 1.63), (0.073, 1.57)]]
 MASK = [[(0.018, 1.685), (0.07, 1.695), (0.128, 1.71), (0.122, 1.65), (0.075, 1.612), (0.022, 1.635)]]
-MARKS = [[(0, 1.745), (0.015, 1.72), (0, 1.695)], *(oval(x, y, 0.006, 0.006, sides=4) for x, y in ((0.05, 1.612), (0.072, 1.607), (0.094, 1.612)))]
+MARKS = [
+    [(0, 1.745), (0.015, 1.72), (0, 1.695)],
+    *(oval(x, y, 0.006, 0.006, sides=4) for x, y in ((0.05, 1.612), (0.072, 1.607), (0.094, 1.612))),
+]
 EXPRESSIONS = [
     (0.024, 0.0, 0.008, [], True),
     (0.018, 0.2, 0.0, STRIPES, True),
@@ -128,18 +142,37 @@ def hair(index):
     short = [1.775, 1.77, 1.745, 1.68, 1.64, 1.59, 1.575]
     fringe = join(lock((a - 22, 1.835), (a + 12, 1.735 - abs(a) * 0.0003), 0.042) for a in (-50, -22, 6, 34))
     parting = (lock((4, 1.825), (62, 1.7), 0.045) + lock((55, 1.79), (76, 1.57), 0.036, 0.03)).both_sides()
-    tufts = join(spike([scalp(a, y), scalp(a, y, 0.035) + (0, 0, -0.03), scalp(a, y, 0.05) + (0, 0.01, -0.09)], 0.05, 5) for a, y in ((-100, 1.8), (-30, 1.84), (50, 1.835), (110, 1.79), (180, 1.83)))
-    crest = join(spike([scalp(a, y), scalp(a, y, 0.11) + (0, 0.02, -0.04)], (0.045, 0.075)) for a, y in ((0, 1.79), (0, 1.835), (180, 1.84), (180, 1.8), (180, 1.73), (180, 1.65)))
-    tail = tube([(0, 1.8, -0.13), (0, 1.83, -0.22), (0, 1.75, -0.29), (0, 1.6, -0.28), (0, 1.45, -0.24)], [0.03, 0.045, 0.068, 0.052, 0], 6)
-    braid = join(blob(r, 0.042, r, 6, 4).move(0.135 + i * 0.004, 1.6 - i * 0.055, -0.04 + i * 0.036) for i, r in enumerate((0.042, 0.04, 0.036, 0.032, 0.022)))
+    tufts = join(
+        spike([scalp(a, y), scalp(a, y, 0.035) + (0, 0, -0.03), scalp(a, y, 0.05) + (0, 0.01, -0.09)], 0.05, 5)
+        for a, y in ((-100, 1.8), (-30, 1.84), (50, 1.835), (110, 1.79), (180, 1.83))
+    )
+    crest = join(
+        spike([scalp(a, y), scalp(a, y, 0.11) + (0, 0.02, -0.04)], (0.045, 0.075))
+        for a, y in ((0, 1.79), (0, 1.835), (180, 1.84), (180, 1.8), (180, 1.73), (180, 1.65))
+    )
+    tail = tube(
+        [(0, 1.8, -0.13), (0, 1.83, -0.22), (0, 1.75, -0.29), (0, 1.6, -0.28), (0, 1.45, -0.24)],
+        [0.03, 0.045, 0.068, 0.052, 0],
+        6,
+    )
+    braid = join(
+        blob(r, 0.042, r, 6, 4).move(0.135 + i * 0.004, 1.6 - i * 0.055, -0.04 + i * 0.036)
+        for i, r in enumerate((0.042, 0.04, 0.036, 0.032, 0.022))
+    )
     locks, ornament = [
         (cap(short, jag=0.018) + fringe + tufts, None),
         (cap([1.78, 1.77, 1.72, 1.52, 1.44, 1.41, 1.4], 0.028, 0.035, hang=1) + parting, None),
         (cap(short) + fringe + tail, sphere(0.045, 6, 3).paint(RED).move(0, 1.822, -0.185)),
         (cap(short, 0.009).paint(shade(WHITE, 0.7)) + crest, None),
         (cap([1.75, 1.745, 1.73, 1.57, 1.55, 1.54, 1.54], 0.032, 0.02, hang=1), None),
-        (cap(short) + parting + braid.both_sides(), sphere(0.027, 6, 3).paint(GOLD).move(0.15, 1.405, 0.088).both_sides()),
-        (cap(short, 0.016) + blob(0.07, 0.062, 0.07).move(0, 1.9, -0.07), blob(0.055, 0.018, 0.055).paint(GOLD).move(0, 1.862, -0.06)),
+        (
+            cap(short) + parting + braid.both_sides(),
+            sphere(0.027, 6, 3).paint(GOLD).move(0.15, 1.405, 0.088).both_sides(),
+        ),
+        (
+            cap(short, 0.016) + blob(0.07, 0.062, 0.07).move(0, 1.9, -0.07),
+            blob(0.055, 0.018, 0.055).paint(GOLD).move(0, 1.862, -0.06),
+        ),
     ][index]
     mesh = locks.paint(locks.colors * 0.94).mottle(0.06, index).slot(HAIR)
     return (mesh + ornament if ornament else mesh).bind("Head")
@@ -151,7 +184,12 @@ def whiskers(reach, length, out=0.018):
     def section(angle):
         top = np.interp(abs(angle), (0, 15, 35, 60, 90), (1.548, 1.55, 1.585, 1.6, 1.665))
         fall = length * (1 - abs(angle) / (reach + 10)) ** 1.3
-        return [scalp(angle, top, -0.004), scalp(angle, top - 0.02, out), scalp(angle, 1.505, out) + (0, -fall, fall * 0.3), (0, 1.5, 0.05)]
+        return [
+            scalp(angle, top, -0.004),
+            scalp(angle, top - 0.02, out),
+            scalp(angle, 1.505, out) + (0, -fall, fall * 0.3),
+            (0, 1.5, 0.05),
+        ]
 
     return loft([section(angle) for angle in np.linspace(-reach, reach, 13)])
 
@@ -163,14 +201,22 @@ def moustache(droop):
 def beard(index):
     # The clean chin is a speck inside the head, since a mesh cannot be empty.
     none = triangles(np.eye(3) * 0.001 + CENTER)
-    styles = [none, whiskers(90, 0.015, 0.012), whiskers(28, 0.07) + moustache(0.035), whiskers(90, 0.16, 0.028) + moustache(0.03), moustache(-0.018)]
+    styles = [
+        none,
+        whiskers(90, 0.015, 0.012),
+        whiskers(28, 0.07) + moustache(0.035),
+        whiskers(90, 0.16, 0.028) + moustache(0.03),
+        moustache(-0.018),
+    ]
     return styles[index].paint(shade(WHITE, 0.94)).mottle(0.06).slot(BEARD).bind("Head")
 
 
 def ears(index):
     shell = blob(0.016, 0.036, 0.025, 6, 4).turn(y=-25).move(0.152, 1.645, 0).slot(SKIN)
     hollow = blob(0.008, 0.02, 0.012, 5, 3).turn(y=-25).move(0.162, 1.645, 0.007).slot(SKIN_SHADE)
-    ring = tube([(0.16 + 0.018 * np.sin(a), 1.6 + 0.02 * np.cos(a), 0.004) for a in np.linspace(0, 6.28, 8)], 0.006, 4).paint(GOLD)
+    ring = tube(
+        [(0.16 + 0.018 * np.sin(a), 1.6 + 0.02 * np.cos(a), 0.004) for a in np.linspace(0, 6.28, 8)], 0.006, 4
+    ).paint(GOLD)
 
     def pointed(*tip):
         return shell + hollow + spike([(0.15, 1.65, -0.004), tip], (0.04, 0.016)).slot(SKIN)

@@ -62,7 +62,8 @@ def trunk(lean=0, twist=0, drop=0.02, push=0, tilt=0, look=0):
         "Chest": (lean * 0.35, twist * 0.3, tilt * 0.4),
         "Neck": (look * 0.4 - lean * 0.25, -twist * 0.35, 0),
         "Head": (look * 0.6 - lean * 0.35, -twist * 0.45, 0),
-        "Cape": (max(-lean, 0) + drop * 40, 0, 0),
+        "Cape": (max(-lean, 0) + drop * 20, 0, 0),
+        "CapeTip": (-0.75 * max(lean - 8, 0), 0, 0),
     }
 
 

@@ -10,11 +10,18 @@ from recipes.figures.shapes import blob, dyed
 
 
 def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=None, **tints):
-    parts = body.parts(gender) | {"Face": head.face(gender, face), "Brows": head.eyebrows(gender, brows), "Ears": head.ears(0), "Beard": head.beard(beard)}
+    parts = body.parts(gender) | {
+        "Face": head.face(gender, face),
+        "Brows": head.eyebrows(gender, brows),
+        "Ears": head.ears(0),
+        "Beard": head.beard(beard),
+    }
     if haircut is not None:
         parts["Hair"] = head.hair(haircut)
     for piece in armour.pieces(armour_of, gender).values() if armour_of else ():
-        parts |= {name: parts[name] + mesh if armour.is_worn_over(armour_of, name) else mesh for name, mesh in piece.items()}
+        parts |= {
+            name: parts[name] + mesh if armour.is_worn_over(armour_of, name) else mesh for name, mesh in piece.items()
+        }
     return dyed([*parts.values(), *wearing], colors(**tints))
 
 
@@ -44,17 +51,76 @@ def beret(color):
 
 
 def people():
-    toque = lathe([(0.203, 1.76), (0.18, 1.88), (0.23, 1.94), (0.2, 2.02), (0.08, 2.05)], 10).paint(p.WHITE).bind("Head")
+    toque = (
+        lathe([(0.203, 1.76), (0.18, 1.88), (0.23, 1.94), (0.2, 2.02), (0.08, 2.05)], 10).paint(p.WHITE).bind("Head")
+    )
     return {
-        "Merchant": person("Male", 0, 4, 4, 2, [beret(p.PURPLE), gown(0.5), armour.cloak(p.PURPLE, p.GOLD, 0.8)], hair="#3b2a22", primary="#a3402f", secondary="#e8c25e"),
-        "Blacksmith": person("Male", 2, None, 3, 3, [apron("Male", p.LEATHER_DARK), in_hand(weapons.hammer())], skin="#d59a6e", hair="#a5482a", primary="#6b6660", secondary="#d59a6e", tattoo="#b0705a"),
-        "Elder": person("Male", 0, 1, 3, 3, [gown(), armour.cloak(p.LEAF_DARK, p.GOLD, 0.4)], hair="#e8e4dc", primary="#7b6a52", eye="#5d7468"),
+        "Merchant": person(
+            "Male",
+            0,
+            4,
+            4,
+            2,
+            [beret(p.PURPLE), gown(0.5), armour.cloak(p.PURPLE, p.GOLD, 0.8)],
+            hair="#3b2a22",
+            primary="#a3402f",
+            secondary="#e8c25e",
+        ),
+        "Blacksmith": person(
+            "Male",
+            2,
+            None,
+            3,
+            3,
+            [apron("Male", p.LEATHER_DARK), in_hand(weapons.hammer())],
+            skin="#d59a6e",
+            hair="#a5482a",
+            primary="#6b6660",
+            secondary="#d59a6e",
+            tattoo="#b0705a",
+        ),
+        "Elder": person(
+            "Male",
+            0,
+            1,
+            3,
+            3,
+            [gown(), armour.cloak(p.LEAF_DARK, p.GOLD, 0.4)],
+            hair="#e8e4dc",
+            primary="#7b6a52",
+            eye="#5d7468",
+        ),
         "Guard": person("Male", 0, None, 1, 1, armour_of=armour.STYLES["G"], hair="#33261f", eye="#5a3d28"),
-        "Cook": person("Female", 0, 4, 0, 2, [toque, gown(0.36), apron("Female", p.CREAM)], hair="#b5562b", primary="#b4583a", eye="#4f7d3f"),
-        "Farmer": person("Male", 0, 4, 1, 4, [brimmed_hat(p.STRAW, p.RED)], skin="#dda577", hair="#8a6a3a", primary="#6c8a43"),
-        "Hunter": person("Female", 1, 2, 0, 1, armour_of=armour.STYLES["B"], skin="#b57c55", hair="#26201f", eye="#6b4a26", tattoo="#f3e6c8"),
+        "Cook": person(
+            "Female",
+            0,
+            4,
+            0,
+            2,
+            [toque, gown(0.36), apron("Female", p.CREAM)],
+            hair="#b5562b",
+            primary="#b4583a",
+            eye="#4f7d3f",
+        ),
+        "Farmer": person(
+            "Male", 0, 4, 1, 4, [brimmed_hat(p.STRAW, p.RED)], skin="#dda577", hair="#8a6a3a", primary="#6c8a43"
+        ),
+        "Hunter": person(
+            "Female",
+            1,
+            2,
+            0,
+            1,
+            armour_of=armour.STYLES["B"],
+            skin="#b57c55",
+            hair="#26201f",
+            eye="#6b4a26",
+            tattoo="#f3e6c8",
+        ),
         "Maiden": person("Female", 0, 5, 0, 2, [gown(0.3)], hair="#e3b755", primary="#4f74ad"),
-        "Matron": person("Female", 0, 6, 0, 4, [gown(), apron("Female", p.LINEN)], hair="#bdb8b2", primary="#7a4a6e", eye="#5a3d28"),
+        "Matron": person(
+            "Female", 0, 6, 0, 4, [gown(), apron("Female", p.LINEN)], hair="#bdb8b2", primary="#7a4a6e", eye="#5a3d28"
+        ),
         "Youth": person("Male", 0, 0, 0, 2, skin="#8f5c3c", hair="#1f1a1a", primary="#d19a3c", eye="#4a2f1c"),
     }
 
@@ -65,7 +131,12 @@ def held_for(name, pose, length):
 
 
 def talking(phase):
-    return STAND | trunk(2, 6 * wave(phase), look=5 * wave(phase * 4)) | right(0.14 + 0.08 * wave(phase * 2), -0.26 + 0.06 * wave(phase * 3), 0.28) | left(-0.12, -0.38 + 0.07 * wave(phase, 0.4), 0.18)
+    return (
+        STAND
+        | trunk(2, 6 * wave(phase), look=5 * wave(phase * 4))
+        | right(0.14 + 0.08 * wave(phase * 2), -0.26 + 0.06 * wave(phase * 3), 0.28)
+        | left(-0.12, -0.38 + 0.07 * wave(phase, 0.4), 0.18)
+    )
 
 
 def gestures():
@@ -73,13 +144,27 @@ def gestures():
         return STAND | trunk(-2, -6, tilt=4) | right(x, 0.27, 0.16)
 
     yield movement.idle("Idle", STAND, 3.0)
-    yield keyed("Idle_LookAround", {0: STAND, 0.6: STAND | {"Head": (0, 48, 0)}, 1.3: STAND | {"Head": (0, 52, 0)}, 2.0: STAND | {"Head": (0, -48, 0)}, 2.5: STAND | {"Head": (0, -52, 0)}, 3.0: STAND})
+    yield keyed(
+        "Idle_LookAround",
+        {
+            0: STAND,
+            0.6: STAND | {"Head": (0, 48, 0)},
+            1.3: STAND | {"Head": (0, 52, 0)},
+            2.0: STAND | {"Head": (0, -48, 0)},
+            2.5: STAND | {"Head": (0, -52, 0)},
+            3.0: STAND,
+        },
+    )
     yield held_for("Idle_Stretch", STAND | trunk(-14, drop=0, look=-22) | hands(0.16, 0.46, 0), 2.4)
     yield movement.walk("Walk")
     yield keyed("Wave", {0: STAND} | {0.35 + 0.2 * i: waving(0.32 if i % 2 else 0.12) for i in range(5)} | {1.6: STAND})
-    yield held_for("Bow", STAND | trunk(48, push=-0.07, look=40) | right(-0.2, -0.24, 0.02) | left(-0.05, -0.3, -0.3), 1.7)
+    yield held_for(
+        "Bow", STAND | trunk(48, push=-0.07, look=40) | right(-0.2, -0.24, 0.02) | left(-0.05, -0.3, -0.3), 1.7
+    )
     yield cycle("Talk", 3.2, talking)
-    yield movement.idle("Rest", STAND | trunk(48, drop=0.12, push=-0.13, look=15) | hands(-0.07, -0.49, -0.06), 1.0, 2.5)
+    yield movement.idle(
+        "Rest", STAND | trunk(48, drop=0.12, push=-0.13, look=15) | hands(-0.07, -0.49, -0.06), 1.0, 2.5
+    )
 
     lifted, struck = (STAND | trunk(lean, twist, 0.04) | left(0.08, -0.36, 0.3) for lean, twist in ((4, 18), (22, -8)))
     lifted, struck = lifted | right(0.06, 0.18, 0.18, (-115, 0, 0)), struck | right(-0.1, -0.33, 0.3, (0, -15, 0))
@@ -87,12 +172,27 @@ def gestures():
 
     for side, sign in (("Right", 1), ("Left", -1)):
         shoved = STAND | trunk(-8, 28 * sign, 0.07, tilt=16 * sign) | hands(0.3, -0.26, 0.14)
-        shoved = added(shoved, Hips_at=(-0.1 * sign, 0, 0), **{f"Foot_{'L' if sign > 0 else 'R'}_at": (-0.2 * sign, 0, 0)})
-        yield keyed(f"Soft_{side}_Bump", {0: STAND, 0.18: shoved, 0.45: added(shoved, Head=(0, 40 * sign, 0)), 0.9: STAND})
+        shoved = added(
+            shoved, Hips_at=(-0.1 * sign, 0, 0), **{f"Foot_{'L' if sign > 0 else 'R'}_at": (-0.2 * sign, 0, 0)}
+        )
+        yield keyed(
+            f"Soft_{side}_Bump", {0: STAND, 0.18: shoved, 0.45: added(shoved, Head=(0, 40 * sign, 0)), 0.9: STAND}
+        )
         turning = STAND | trunk(2, 16 * sign, 0.03) | {"Head": (0, 30 * sign, 0)}
         first, second = ("right_up", "left_up")[::sign]
-        yield keyed(f"{side}Turn", {0: STAND, 0.2: turning | feet(**{first: 0.1}), 0.4: turning, 0.6: STAND | feet(**{second: 0.1}), 0.8: STAND})
+        yield keyed(
+            f"{side}Turn",
+            {
+                0: STAND,
+                0.2: turning | feet(**{first: 0.1}),
+                0.4: turning,
+                0.6: STAND | feet(**{second: 0.1}),
+                0.8: STAND,
+            },
+        )
 
 
 def make(out):
-    write_glb(out / "Characters/Townsfolk.glb", people(), skeleton=HUMAN, clips=[HUMAN.bake(clip) for clip in gestures()])
+    write_glb(
+        out / "Characters/Townsfolk.glb", people(), skeleton=HUMAN, clips=[HUMAN.bake(clip) for clip in gestures()]
+    )

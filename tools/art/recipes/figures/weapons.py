@@ -59,10 +59,16 @@ def sword(quality):
     widths = [(0.1, 1), (0.2, 1 + 0.15 * quality.rank), (0.26, 0.9), (length - 0.14, 1.1), (length, 0)]
     steel = blade([(y, -wide * w, wide * w, 0.014 * min(w, 1)) for y, w in widths]).paint(quality.metal)
     reach, curl = 0.11 + 0.022 * quality.rank, 0.025 * quality.rank
-    guard = tube([(0, 0.09, 0), (0, 0.09, reach * 0.65), (0, 0.09 + curl, reach)], [0.032, 0.024, 0.026 - 0.007 * quality.rank], 4)
+    guard = tube(
+        [(0, 0.09, 0), (0, 0.09, reach * 0.65), (0, 0.09 + curl, reach)],
+        [0.032, 0.024, 0.026 - 0.007 * quality.rank],
+        4,
+    )
     mesh = haft(quality, -0.12, 0.1) + steel + front_and_back(guard).paint(quality.fitting) + gem(quality, 0.1)
     if quality.rank >= 2:
-        mesh += blade([(0.16, -0.014, 0.014, 0.019), (length - 0.3, -0.01, 0.01, 0.018), (length - 0.2, 0, 0, 0.012)]).glow(quality.gem)
+        mesh += blade(
+            [(0.16, -0.014, 0.014, 0.019), (length - 0.3, -0.01, 0.01, 0.018), (length - 0.2, 0, 0, 0.012)]
+        ).glow(quality.gem)
     return mesh
 
 
@@ -70,10 +76,23 @@ def bit(quality, size):
     """An axe's cheek and its brighter edge, about the origin."""
 
     def section(z, half_height, thick, sweep):
-        return np.array([(thick * side, half_height * v, z - sweep * v * v) for side in (1, -1) for v in np.linspace(-1.15, 0.85, 5)[::side]]) * size
+        return (
+            np.array(
+                [
+                    (thick * side, half_height * v, z - sweep * v * v)
+                    for side in (1, -1)
+                    for v in np.linspace(-1.15, 0.85, 5)[::side]
+                ]
+            )
+            * size
+        )
 
     flare = 0.13 + 0.015 * quality.rank
-    neck, cheek, edge = section(0.08, 0.045, 0.018, 0), section(0.19, flare * 0.88, 0.011, 0.04), section(0.235, flare, 0.001, 0.05)
+    neck, cheek, edge = (
+        section(0.08, 0.045, 0.018, 0),
+        section(0.19, flare * 0.88, 0.011, 0.04),
+        section(0.235, flare, 0.001, 0.05),
+    )
     rim = loft([cheek, edge])
     rim = rim.glow(quality.gem) if quality.rank == 3 else rim.paint(p.mix(quality.metal, p.WHITE, 0.55))
     return loft([section(0, 0.05, 0.024, 0), neck, cheek]).paint(p.shade(quality.metal, 0.85)) + rim
@@ -98,27 +117,44 @@ def two_hand_axe(quality):
 
 def lance(quality):
     wide, length = 0.05 + 0.009 * quality.rank, 0.32 + 0.05 * quality.rank
-    point = blade([(0, -0.016, 0.016, 0.014), (length * 0.3, -wide, wide, 0.02), (length, 0, 0, 0)]).paint(quality.metal)
+    point = blade([(0, -0.016, 0.016, 0.014), (length * 0.3, -wide, wide, 0.02), (length, 0, 0, 0)]).paint(
+        quality.metal
+    )
     point += rod(-0.09, 0.02, 0.03).paint(quality.fitting) + gem(quality, 0)
     if quality.rank:
         point += lathe([(0.026, -0.09), (0.05, -0.15), (0.035, -0.25)], 6).paint(quality.wrap)
-        point += front_and_back(spike([(0, -0.03, 0), (0, -0.02, 0.08), (0, 0.04 * quality.rank, 0.13)], (0.014, 0.03))).paint(quality.fitting)
+        point += front_and_back(
+            spike([(0, -0.03, 0), (0, -0.02, 0.08), (0, 0.04 * quality.rank, 0.13)], (0.014, 0.03))
+        ).paint(quality.fitting)
     return haft(quality, -0.5, 1.2) + point.move(y=1.2)
 
 
 def bow(quality):
     reach = 0.6 + 0.03 * quality.rank
-    path = [(0, 0, 0), (0, 0.14, 0.015), (0, reach * 0.55, -0.03), (0, reach * 0.88, -0.14), (0, reach, -0.15), (0, reach + 0.06, -0.11)]
+    path = [
+        (0, 0, 0),
+        (0, 0.14, 0.015),
+        (0, reach * 0.55, -0.03),
+        (0, reach * 0.88, -0.14),
+        (0, reach, -0.15),
+        (0, reach + 0.06, -0.11),
+    ]
     half = tube(path, [0.022, (0.024, 0.03), (0.024, 0.022), 0.016, 0.014, 0.006], 6).paint(quality.wood)
-    half = half.paint(quality.fitting, lambda x, y, z: y > reach * 0.88) + tube([(0, 0, -0.16), (0, reach, -0.16)], 0.005, 4).paint(p.CREAM)
+    half = half.paint(quality.fitting, lambda x, y, z: y > reach * 0.88) + tube(
+        [(0, 0, -0.16), (0, reach, -0.16)], 0.005, 4
+    ).paint(p.CREAM)
     for i in range(quality.rank):
-        half += spike([(0, 0.13 + 0.1 * i, 0.01 - 0.02 * i), (0, 0.24 + 0.1 * i, 0.1 - 0.03 * i)], (0.016, 0.035)).paint(quality.fitting)
+        half += spike(
+            [(0, 0.13 + 0.1 * i, 0.01 - 0.02 * i), (0, 0.24 + 0.1 * i, 0.1 - 0.03 * i)], (0.016, 0.035)
+        ).paint(quality.fitting)
     return half + half.scale(1, -1, 1) + rod(-0.07, 0.07, 0.029).paint(quality.wrap) + gem(quality, 0).move(z=0.035)
 
 
 def pickaxe():
     plain = QUALITIES["B"]
-    return haft(plain, -0.28, 0.62) + front_and_back(spike([(0, 0.57, 0), (0, 0.56, 0.15), (0, 0.48, 0.31)], 0.042)).paint(p.IRON)
+    return haft(plain, -0.28, 0.62) + front_and_back(
+        spike([(0, 0.57, 0), (0, 0.56, 0.15), (0, 0.48, 0.31)], 0.042)
+    ).paint(p.IRON)
 
 
 def hammer():

@@ -1,0 +1,106 @@
+"""The art maker's bookkeeping, and the promises that clips make to the game."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+import numpy as np
+
+ART = Path(__file__).resolve().parents[2] / "tools/art"
+sys.path.insert(0, str(ART))
+sys.dont_write_bytecode = True
+
+from kit.gltf import write_glb
+from preview import Model
+from recipes.creatures.crawlers import SPIDER
+from recipes.creatures.quadruped import GALLOP, Quadruped
+from recipes.figures import fighting, movement
+from recipes.figures.human import HUMAN
+
+
+class InScratch(unittest.TestCase):
+    def setUp(self):
+        self.scratch = Path(self.enterContext(tempfile.TemporaryDirectory()))
+
+
+class MakeTest(InScratch):
+    def setUp(self):
+        super().setUp()
+        self.recipes = self.scratch / "tools/art/recipes"
+        self.recipes.mkdir(parents=True)
+        shutil.copy(ART / "make.py", self.recipes.parent)
+        self.write("names", "NAME = 'old'")
+        self.write("first", "from recipes.names import NAME\ndef make(out): (out / NAME).touch()")
+        self.write("second", "def make(out): (out / 'other').touch()")
+
+    def write(self, module, source):
+        (self.recipes / f"{module}.py").write_text(source)
+
+    def make(self, out="out", cache=""):
+        """The exit code, the recipes that ran and the files that are there afterwards."""
+        command = [sys.executable, self.recipes.parent / "make.py", "--out", self.scratch / out]
+        done = subprocess.run(command, capture_output=True, text=True, env=os.environ | {"TAVRIN_ART_CACHE": cache})
+        ran = sorted(line.split()[1] for line in done.stdout.splitlines())
+        return done.returncode, ran, sorted(file.name for file in (self.scratch / out).glob("[!.]*"))
+
+    def test_runs_only_what_changed_and_clears_what_is_no_longer_made(self):
+        self.assertEqual(self.make(), (0, ["first", "second"], ["old", "other"]))
+        self.assertEqual(self.make(), (0, [], ["old", "other"]))
+        self.write("names", "NAME = 'new'")
+        self.assertEqual(self.make(), (0, ["first"], ["new", "other"]))
+        (self.recipes / "second.py").unlink()
+        self.assertEqual(self.make(), (0, [], ["new"]))
+
+    def test_shares_results_but_never_those_of_a_failure(self):
+        cache = str(self.scratch / "cache")
+        self.write("second", "def make(out): (out / 'half').touch(); raise ValueError")
+        self.assertEqual(self.make("one", cache), (1, ["first"], ["old"]))
+        self.assertEqual(self.make("two", cache), (1, [], ["old"]))
+
+
+class ClipTest(InScratch):
+    def track(self, rig, clip, bone, point=(0, 0, 0)):
+        """The times, and where a point of a bone then is according to the written file."""
+        baked = rig.bake(clip)
+        write_glb(self.scratch / "clip.glb", {}, skeleton=rig, clips=[baked])
+        model = Model(self.scratch / "clip.glb")
+        frames = [model.bones(model.json["animations"][0], time)[rig.names.index(bone)] for time in baked.times]
+        return baked.times, (np.array(frames) @ (*point, 1))[:, :3]
+
+    def test_a_planted_foot_does_not_slide(self):
+        beast = Quadruped(1.0, 0.5, 0.17, neck=(1.2, 0.5), head=(1.8, 1), tail=(1.3, -0.8))
+        toes = (0, -0.1, 0.15)
+        for rig, clip, speed, bone, point, planted in [
+            (HUMAN, movement.walk("Walk"), movement.WALK_SPEED, "Foot_R", toes, (0.12, 0.55)),
+            (HUMAN, movement.run("Run"), movement.RUN_SPEED, "Foot_L", toes, (0.55, 0.79)),
+            (beast.rig, beast.moving("Gallop", 9, 0.5, GALLOP), 9, "FootHind_L", (0, 0, 0), (0, 0.21)),
+            (SPIDER.rig.scaled(3, 3), SPIDER.moving("Crawl", 0.42, 1), 1.26, "Foot0_R", (0, 0, 0), (0, 0.54)),
+        ]:
+            with self.subTest(clip.name):
+                times, places = self.track(rig, clip, bone, point)
+                on_ground = (times >= planted[0] * clip.length) & (times <= planted[1] * clip.length)
+                in_world = places + np.outer(times, (0, 0, speed))
+                self.assertLess(np.ptp(in_world[on_ground], axis=0).max(), 0.025)
+
+    def test_a_blow_lands_with_the_weapon_ahead(self):
+        for style in (fighting.SWORD, fighting.AXE, fighting.TWO_HAND_AXE, fighting.LANCE):
+            for clip in fighting.weapon_clips(style):
+                for moment in [time for time, name, *_ in clip.events if name == "OnPlayerAttackHit"]:
+                    with self.subTest(clip.name):
+                        times, points = self.track(HUMAN, clip, "WeaponHolder_R", (0, 0, 0.8))
+                        self.assertGreater(np.interp(moment, times, points[:, 2]), 1.0)
+
+    def test_loops_end_as_they_begin(self):
+        for clip in (clip for clip in (*movement.clips(), *fighting.clips()) if clip.loop):
+            with self.subTest(clip.name):
+                baked = HUMAN.bake(clip)
+                np.testing.assert_allclose(baked.rotations[0], baked.rotations[-1], atol=1e-3)
+                np.testing.assert_allclose(baked.positions[0, 1:], baked.positions[-1, 1:], atol=1e-3)
+
+
+if __name__ == "__main__":
+    unittest.main()
