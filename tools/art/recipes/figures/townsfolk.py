@@ -1,21 +1,27 @@
 """The people of the town, one mesh each, and their gestures."""
 
+from dataclasses import replace
+
+import numpy as np
+
 from kit import palette as p
 from kit.gltf import write_glb
 from kit.mesh import lathe, tube
 from kit.motion import added, cycle, keyed, wave
 from recipes.figures import armour, body, head, movement, weapons
 from recipes.figures.human import GRIP, HUMAN, PRIMARY, SECONDARY, STAND, colors, feet, hands, left, right, trunk
-from recipes.figures.shapes import blob, dyed
+from recipes.figures.shapes import blob, column, dyed
 
 
-def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=None, **tints):
+def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=None, hem=None, **tints):
     parts = body.parts(gender) | {
         "Face": head.face(gender, face),
         "Brows": head.eyebrows(gender, brows),
         "Ears": head.ears(0),
         "Beard": head.beard(beard),
     }
+    if hem:
+        parts["Hips"] = body.trousers().paint(body.TROUSERS) + gown(hem)
     if haircut is not None:
         parts["Hair"] = head.hair(haircut)
     for piece in armour.pieces(armour_of, gender).values() if armour_of else ():
@@ -29,14 +35,22 @@ def in_hand(mesh):
     return weapons.held(mesh).move(*GRIP).bind("Hand_R")
 
 
-def gown(hem=0.2):
-    cloth = body.skirt(0.98, hem, 0.012, 0.13)
-    return cloth.slot(PRIMARY).slot(SECONDARY, lambda x, y, z: y < hem + 0.15 * (0.98 - hem))
+def drape(hem, out=0):
+    """A closed skirt, hung from the hips and swung by both legs."""
+    shares = (0, 0.3, 0.85, 1)
+    rows = [(0.98 + (hem - 0.98) * s, 0.17 + out + 0.14 * s**0.7, 0.125 + out + 0.17 * s**0.7) for s in shares]
+    cloth = column(rows, 12, caps=False).two_sided().bind_along("x", Thigh_L=-0.4, Thigh_R=0.4)
+    return replace(cloth, bones=np.where(cloth.points[..., 1:2] > 0.97, "Hips", cloth.bones))
 
 
-def apron(gender, color):
-    bib = body.on_trunk(body.trunk_form(gender, 0.014, 1.0, 1.36))
-    return (bib + body.skirt(0.98, 0.52, 0.025, 0.09)).keep(lambda x, y, z: (z > 0.08) & (abs(x) < 0.17)).paint(color)
+def gown(hem):
+    return drape(hem).slot(PRIMARY).slot(SECONDARY, lambda x, y, z: y < hem + 0.15 * (0.98 - hem))
+
+
+def apron(gender, color, hem):
+    """Cut to lie on a gown with the same hem."""
+    cloth = body.on_trunk(body.trunk_form(gender, 0.02, 1.03, 1.36)) + drape(hem, 0.012)
+    return cloth.keep(lambda x, y, z: (z > 0.08) & (abs(x) < 0.17) & (y > hem + 0.15 * (0.98 - hem))).paint(color)
 
 
 def brimmed_hat(color, ribbon, brim=0.3, top=1.93):
@@ -61,7 +75,8 @@ def people():
             4,
             4,
             2,
-            [beret(p.PURPLE), gown(0.5), armour.cloak(p.PURPLE, p.GOLD, 0.8)],
+            [beret(p.PURPLE), armour.cloak(p.PURPLE, p.GOLD, 0.8)],
+            hem=0.5,
             hair="#3b2a22",
             primary="#a3402f",
             secondary="#e8c25e",
@@ -72,7 +87,7 @@ def people():
             None,
             3,
             3,
-            [apron("Male", p.LEATHER_DARK), in_hand(weapons.hammer())],
+            [apron("Male", p.LEATHER_DARK, 0.45), in_hand(weapons.hammer())],
             skin="#d59a6e",
             hair="#a5482a",
             primary="#6b6660",
@@ -85,7 +100,8 @@ def people():
             1,
             3,
             3,
-            [gown(), armour.cloak(p.LEAF_DARK, p.GOLD, 0.4)],
+            [armour.cloak(p.LEAF_DARK, p.GOLD, 0.4)],
+            hem=0.2,
             hair="#e8e4dc",
             primary="#7b6a52",
             eye="#5d7468",
@@ -97,7 +113,8 @@ def people():
             4,
             0,
             2,
-            [toque, gown(0.36), apron("Female", p.CREAM)],
+            [toque, apron("Female", p.CREAM, 0.36)],
+            hem=0.36,
             hair="#b5562b",
             primary="#b4583a",
             eye="#4f7d3f",
@@ -117,9 +134,18 @@ def people():
             eye="#6b4a26",
             tattoo="#f3e6c8",
         ),
-        "Maiden": person("Female", 0, 5, 0, 2, [gown(0.3)], hair="#e3b755", primary="#4f74ad"),
+        "Maiden": person("Female", 0, 5, 0, 2, hem=0.3, hair="#e3b755", primary="#4f74ad"),
         "Matron": person(
-            "Female", 0, 6, 0, 4, [gown(), apron("Female", p.LINEN)], hair="#bdb8b2", primary="#7a4a6e", eye="#5a3d28"
+            "Female",
+            0,
+            6,
+            0,
+            4,
+            [apron("Female", p.LINEN, 0.2)],
+            hem=0.2,
+            hair="#bdb8b2",
+            primary="#7a4a6e",
+            eye="#5a3d28",
         ),
         "Youth": person("Male", 0, 0, 0, 2, skin="#8f5c3c", hair="#1f1a1a", primary="#d19a3c", eye="#4a2f1c"),
     }
