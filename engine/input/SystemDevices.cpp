@@ -1,0 +1,215 @@
+#include "engine/input/SystemDevices.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <map>
+
+#include "engine/base/Application.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+namespace {
+
+std::optional<Control> KeyOf(SDL_Scancode code) {
+    using enum Control;
+    const auto from = [&](Control first, SDL_Scancode firstCode) {
+        return static_cast<Control>(static_cast<int>(first) + code - firstCode);
+    };
+    if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
+        return from(A, SDL_SCANCODE_A);
+    if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
+        return from(Digit1, SDL_SCANCODE_1);
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
+        return from(F1, SDL_SCANCODE_F1);
+
+    static const std::map<SDL_Scancode, Control> others{
+        {SDL_SCANCODE_0, Digit0},
+        {SDL_SCANCODE_SPACE, Space},
+        {SDL_SCANCODE_RETURN, Enter},
+        {SDL_SCANCODE_KP_ENTER, Enter},
+        {SDL_SCANCODE_TAB, Tab},
+        {SDL_SCANCODE_BACKSPACE, Backspace},
+        {SDL_SCANCODE_DELETE, Delete},
+        {SDL_SCANCODE_HOME, Home},
+        {SDL_SCANCODE_END, End},
+        {SDL_SCANCODE_LSHIFT, Shift},
+        {SDL_SCANCODE_RSHIFT, Shift},
+        {SDL_SCANCODE_LCTRL, Ctrl},
+        {SDL_SCANCODE_RCTRL, Ctrl},
+        {SDL_SCANCODE_LALT, Alt},
+        {SDL_SCANCODE_RALT, Alt},
+        {SDL_SCANCODE_UP, UpArrow},
+        {SDL_SCANCODE_DOWN, DownArrow},
+        {SDL_SCANCODE_LEFT, LeftArrow},
+        {SDL_SCANCODE_RIGHT, RightArrow},
+        {SDL_SCANCODE_MINUS, Minus},
+        {SDL_SCANCODE_EQUALS, Equals},
+        {SDL_SCANCODE_KP_PLUS, NumpadPlus},
+        {SDL_SCANCODE_KP_MINUS, NumpadMinus},
+        {SDL_SCANCODE_ESCAPE, Escape},
+        {SDL_SCANCODE_GRAVE, Backquote},
+    };
+    const auto found = others.find(code);
+    return found == others.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Control> PadButtonOf(int button) {
+    using enum Control;
+    static const std::map<int, Control> buttons{
+        {SDL_CONTROLLER_BUTTON_A, ButtonSouth},
+        {SDL_CONTROLLER_BUTTON_B, ButtonEast},
+        {SDL_CONTROLLER_BUTTON_X, ButtonWest},
+        {SDL_CONTROLLER_BUTTON_Y, ButtonNorth},
+        {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, LeftShoulder},
+        {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, RightShoulder},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, DpadUp},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, DpadDown},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, DpadLeft},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, DpadRight},
+    };
+    const auto found = buttons.find(button);
+    return found == buttons.end() ? std::nullopt : std::optional(found->second);
+}
+
+/// Sticks never rest at exactly zero.
+Vec2 WithoutDeadZone(Vec2 stick) {
+    constexpr float DeadZone = 0.125f;
+    const float push = glm::length(stick);
+    return push <= DeadZone ? Vec2(0) : stick / push * std::min(1.0f, (push - DeadZone) / (1 - DeadZone));
+}
+
+/// Pixels from the bottom left, for a point given as shares of the window from its top left.
+Vec2 ToPixels(Uint32 windowId, Vec2 share) {
+    int width = 1;
+    int height = 1;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GL_GetDrawableSize(window, &width, &height);
+    return Vec2(share.x, 1 - share.y) * Vec2(width, height);
+}
+
+Vec2 MouseToPixels(Uint32 windowId, int x, int y) {
+    int width = 1;
+    int height = 1;
+    if (SDL_Window* window = SDL_GetWindowFromID(windowId))
+        SDL_GetWindowSize(window, &width, &height);
+    return ToPixels(windowId, Vec2(x, y) / Vec2(width, height));
+}
+
+/// Translates the events of the window system.
+class SystemDevices final : public InputSource {
+public:
+    SystemDevices() {
+        // Fingers and the mouse are told apart, so neither may be reported as the other too.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+        SDL_StopTextInput();
+    }
+    ~SystemDevices() override { SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER); }
+
+    void Poll(Input& input) override {
+        for (SDL_Event event; SDL_PollEvent(&event) != 0;) {
+            ReadDesktop(event, input);
+            ReadTouch(event, input);
+            ReadGamepad(event, input);
+        }
+    }
+
+    void SetTyping(bool typing) override { typing ? SDL_StartTextInput() : SDL_StopTextInput(); }
+    void SetClipboard(const std::string& text) override { SDL_SetClipboardText(text.c_str()); }
+
+    std::string Clipboard() override {
+        const std::unique_ptr<char, decltype(&SDL_free)> text(SDL_GetClipboardText(), SDL_free);
+        return text ? text.get() : "";
+    }
+
+private:
+    static void ReadDesktop(const SDL_Event& event, Input& input) {
+        switch (event.type) {
+        case SDL_QUIT:
+            App().RequestQuit();
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const auto key = KeyOf(event.key.keysym.scancode))
+                input.SetButton(*key, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_TEXTINPUT:
+            input.TypeText(event.text.text);
+            break;
+        case SDL_MOUSEMOTION:
+            input.MoveMouse(MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y),
+                            Vec2(event.motion.xrel, -event.motion.yrel));
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button >= SDL_BUTTON_LEFT && event.button.button <= SDL_BUTTON_RIGHT) {
+                constexpr std::array Buttons{Control::MouseLeft, Control::MouseMiddle, Control::MouseRight};
+                input.MoveMouse(MouseToPixels(event.button.windowID, event.button.x, event.button.y), Vec2(0));
+                input.SetButton(Buttons[event.button.button - SDL_BUTTON_LEFT], event.type == SDL_MOUSEBUTTONDOWN);
+            }
+            break;
+        case SDL_MOUSEWHEEL:
+            input.Scroll(event.wheel.preciseY);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void ReadTouch(const SDL_Event& event, Input& input) {
+        if (event.type != SDL_FINGERDOWN && event.type != SDL_FINGERMOTION && event.type != SDL_FINGERUP)
+            return;
+        const SDL_TouchFingerEvent& finger = event.tfinger;
+        if (SDL_GetTouchDeviceType(finger.touchId) == SDL_TOUCH_DEVICE_DIRECT)
+            input.SetTouch(static_cast<int>(finger.fingerId & 0x7fffffff),
+                           ToPixels(finger.windowID, {finger.x, finger.y}), event.type != SDL_FINGERUP);
+    }
+
+    static void ReadGamepad(const SDL_Event& event, Input& input) {
+        switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            SDL_GameControllerOpen(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            SDL_GameControllerClose(SDL_GameControllerFromInstanceID(event.cdevice.which));
+            for (int i = static_cast<int>(Control::LeftStick); i < static_cast<int>(Control::Count); ++i)
+                input.SetValue(static_cast<Control>(i), Vec2(0));
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (const auto button = PadButtonOf(event.cbutton.button))
+                input.SetButton(*button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            ReadAxis(SDL_GameControllerFromInstanceID(event.caxis.which), event.caxis.axis, input);
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void ReadAxis(SDL_GameController* pad, int moved, Input& input) {
+        const auto read = [pad](int axis) {
+            return static_cast<float>(SDL_GameControllerGetAxis(pad, static_cast<SDL_GameControllerAxis>(axis))) /
+                   SDL_JOYSTICK_AXIS_MAX;
+        };
+        const auto stick = [&](int xAxis) { return WithoutDeadZone({read(xAxis), -read(xAxis + 1)}); };
+        if (moved <= SDL_CONTROLLER_AXIS_LEFTY)
+            input.SetValue(Control::LeftStick, stick(SDL_CONTROLLER_AXIS_LEFTX));
+        else if (moved <= SDL_CONTROLLER_AXIS_RIGHTY)
+            input.SetValue(Control::RightStick, stick(SDL_CONTROLLER_AXIS_RIGHTX));
+        else
+            input.SetValue(moved == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? Control::LeftTrigger : Control::RightTrigger,
+                           {read(moved), 0});
+    }
+};
+
+}  // namespace
+
+void UseSystemDevices() {
+    Service<Input>().Attach(std::make_unique<SystemDevices>());
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/widgets/Canvas.h"
+
+#include <algorithm>
+
+#include "engine/base/Application.h"
+#include "engine/content/Registry.h"
+#include "engine/widgets/Interface.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Canvas);
+REGISTER_COMPONENT(CanvasGroup);
+REGISTER_COMPONENT(Mask);
+
+void Canvas::OnEnable() {
+    if (!std::exchange(registered, true))
+        Service<Interface>().AddCanvas(this);
+}
+
+void CanvasGroup::Style(Appearance& appearance) const {
+    appearance.alpha *= std::clamp(alpha, 0.0f, 1.0f);
+    appearance.interactable &= interactable;
+    appearance.takesPointer &= blocksPointer;
+}
+
+void Mask::Style(Appearance& appearance) const {
+    appearance.childClip = appearance.size / 2.0f;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/widgets/core/WidgetPart.h"
+
+namespace engine {
+
+/// Shows the widgets under it, on the screen or in the world. On the screen it is scaled so that the
+/// reference size always fits; a wider or taller screen gives more room. Disabling it hides the widgets
+/// and leaves their objects active. Inside another canvas it only hides and reorders.
+class Canvas : public WidgetPart {
+public:
+    static inline const Vec2 DefaultReference{1920, 1080};
+
+    /// Higher is in front. A canvas inside another adds its own to that one's.
+    int order = 0;
+    Vec2 reference = DefaultReference;
+
+    /// Stands at its object's place, as large as its widget or its content. It takes no pointer.
+    bool inWorld = false;
+    float unitsPerMetre = 100;
+    bool faceCamera = true;
+    /// Not hidden by what stands in front of it.
+    bool onTop = false;
+    float drawDistance = 60;
+
+    FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance)
+
+    void OnEnable() override;
+    void Style(Appearance& appearance) const override { appearance.order += order; }
+
+private:
+    bool registered = false;
+};
+
+/// Fades, disables or lets pointers through everything under it. At alpha 0 it takes no pointer.
+class CanvasGroup : public WidgetPart {
+public:
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksPointer = true;
+
+    FIELDS(alpha, interactable, blocksPointer)
+
+    void Style(Appearance& appearance) const override;
+};
+
+/// Hides whatever of its children lies outside its rectangle.
+class Mask : public WidgetPart {
+public:
+    void Style(Appearance& appearance) const override;
+};
+
+}  // namespace engine

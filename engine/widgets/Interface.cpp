@@ -1,0 +1,227 @@
+#include "engine/widgets/Interface.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/TextInput.h"
+#include "engine/widgets/core/WidgetTree.h"
+
+namespace engine {
+namespace {
+
+/// A pointer that strays less than this share of the screen's height is not dragging.
+constexpr float DragThreshold = 0.012f;
+
+using Takes = bool (PointerHandler::*)() const;
+using Hook = void (PointerHandler::*)(const PointerEvent&);
+
+/// The nearest object, from `object` upwards, with a handler that says yes.
+Ref<Object> FindTarget(Ref<Object> object, const std::function<bool(PointerHandler&)>& takes) {
+    for (; object; object = object->Parent())
+        for (const Ref<PointerHandler>& handler : object->GetComponents<PointerHandler>())
+            if (handler->IsActiveAndEnabled() && takes(*handler))
+                return object;
+    return {};
+}
+
+void Send(const Ref<Object>& target, Takes takes, Hook hook, const PointerEvent& event, bool evenIfHidden = false) {
+    if (!target)
+        return;
+    for (const Ref<PointerHandler>& handler : target->GetComponents<PointerHandler>())
+        if (handler && (evenIfHidden || handler->IsActiveAndEnabled()) && (handler.Get()->*takes)())
+            Guarded("a pointer handler", [&] { (handler.Get()->*hook)(event); });
+}
+
+Ref<Object> Foremost(const std::vector<Ref<Object>>& objects) {
+    return objects.empty() ? Ref<Object>() : objects.front();
+}
+
+std::string TextOf(const WidgetNode& node) {
+    std::string text;
+    for (WidgetPart* part : node.parts)
+        text += part->ShownText();
+    return text;
+}
+
+}  // namespace
+
+Interface::Interface() {
+    Input& input = Service<Input>();
+    input.PointerChanged.Add(this, &Interface::OnPointer);
+    input.KeyTyped.Add(this, [this](const KeyStroke& stroke) {
+        if (focused)
+            focused->Press(stroke);
+    });
+    input.TextTyped.Add(this, [this](const std::string& text) {
+        if (focused)
+            focused->Type(text);
+    });
+    Service<Graphics>().drawScreen.Add(this, &Interface::PaintScreen);
+    Service<Graphics>().drawWorld.Add(this, &Interface::PaintWorld);
+    App().AddSystem(Phase::Input, [this] { Update(); });
+}
+
+WidgetTree Interface::ScreenTree() {
+    WidgetTree tree;
+    for (const Ref<Canvas>& canvas : canvases) {
+        if (!canvas || !canvas->IsActiveAndEnabled() || canvas->inWorld)
+            continue;
+        const Ref<Object> parent = canvas->GetObject().Parent();
+        if (!parent || !parent->GetComponentInParents<Canvas>())
+            tree.Add(canvas->GetObject());
+    }
+    tree.SortByOrder();
+    return tree;
+}
+
+std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
+    const Vec3 forward = camera.GetObject().Forward();
+    const auto depth = [&](const Ref<Canvas>& canvas) {
+        return glm::dot(canvas->Position() - camera.Position(), forward);
+    };
+
+    std::vector<Ref<Canvas>> seen;
+    for (const Ref<Canvas>& canvas : canvases)
+        if (canvas && canvas->inWorld && canvas->IsActiveAndEnabled() && camera.Sees(canvas->GetObject().Layer()) &&
+            depth(canvas) > 0 &&
+            (camera.orthographic || Distance(canvas->Position(), camera.Position()) <= canvas->drawDistance))
+            seen.push_back(canvas);
+    std::ranges::sort(seen, {}, [&](const Ref<Canvas>& canvas) { return std::pair(canvas->order, -depth(canvas)); });
+    return seen;
+}
+
+void Interface::PaintScreen(DrawList& list) {
+    ScreenTree().Paint(list);
+}
+
+void Interface::PaintWorld(const Camera& camera, DrawList& list) {
+    const Quat facing = camera.GetObject().Rotation();
+    for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
+        WidgetTree tree;
+        tree.Add(canvas->GetObject(), nullptr, &facing);
+        list.onTop = canvas->onTop;
+        tree.Paint(list);
+    }
+    list.onTop = false;
+}
+
+std::vector<Ref<Object>> Interface::ObjectsAt(Vec2 pixel) {
+    const WidgetTree tree = ScreenTree();
+    std::vector<Ref<Object>> objects;
+    for (const WidgetTree::Entry* entry : tree.At(pixel))
+        objects.emplace_back(entry->node->object);
+    return objects;
+}
+
+bool Interface::IsPointerOverInterface() {
+    return IsOverInterface(Service<Input>().PointerPosition());
+}
+
+Ref<Object> Interface::PressTargetAt(Vec2 pixel) {
+    return FindTarget(Foremost(ObjectsAt(pixel)), &PointerHandler::TakesPresses);
+}
+
+std::vector<Interface::Visible> Interface::VisibleWidgets() {
+    const Vec2 screen(Service<Screen>().Size());
+    std::vector<Visible> visible;
+    if (const Ref<Camera> camera = Camera::Main()) {
+        for (const Ref<Canvas>& canvas : WorldCanvases(*camera)) {
+            const Vec2 pixel(camera->WorldToScreen(canvas->Position()));
+            if (glm::clamp(pixel, Vec2(0), screen) != pixel)
+                continue;
+            WidgetTree tree;
+            tree.Add(canvas->GetObject());
+            for (const auto& [node, appearance] : tree.Entries())
+                if (appearance.alpha > 0)
+                    visible.push_back({node->object, TextOf(*node), pixel, pixel, appearance.alpha});
+        }
+    }
+
+    const WidgetTree tree = ScreenTree();
+    for (const auto& [node, appearance] : tree.Entries()) {
+        Appearance shown = appearance;
+        shown.ClipTo(-shown.size / 2.0f, shown.size / 2.0f);
+        const Vec2 min = glm::max(shown.clip->min, Vec2(0));
+        const Vec2 max = glm::min(shown.clip->max, screen);
+        if (shown.alpha > 0 && min.x < max.x && min.y < max.y)
+            visible.push_back({node->object, TextOf(*node), min, max, shown.alpha});
+    }
+    return visible;
+}
+
+void Interface::SetFocused(Ref<TextInput> field) {
+    focused = field;
+    Service<Input>().SetTyping(static_cast<bool>(field));
+}
+
+void Interface::Update() {
+    std::erase_if(canvases, [](const Ref<Canvas>& canvas) { return !canvas; });
+    if (focused && !focused->CanBeUsed())
+        focused->Blur();
+
+    Input& input = Service<Input>();
+    input.mouseCaptured = Service<Screen>().cursorLocked;
+    if (const float notches = input.Value(Control::MouseScroll).x; notches != 0 && !input.mouseCaptured)
+        FindTarget(Foremost(ObjectsAt(input.PointerPosition())),
+                   [notches](PointerHandler& handler) { return handler.OnWheel(notches); });
+}
+
+void Interface::OnPointer(const Touch& touch) {
+    if (touch.phase == TouchPhase::Began)
+        return BeginPress(touch);
+
+    const auto found = presses.find(touch.id);
+    if (found == presses.end())
+        return;
+    Press& press = found->second;
+    press.event.position = touch.position;
+    press.event.delta = touch.delta;
+    if (touch.delta != Vec2(0))
+        MovePress(press);
+    if (touch.phase == TouchPhase::Ended)
+        EndPress(presses.extract(found).mapped());
+}
+
+void Interface::BeginPress(const Touch& touch) {
+    const Ref<Object> hit = Foremost(ObjectsAt(touch.position));
+    const Press press{{touch.id, touch.position, Vec2(0), touch.position},
+                      FindTarget(hit, &PointerHandler::TakesPresses),
+                      FindTarget(hit, &PointerHandler::TakesDrags)};
+    if (focused && press.pressed != &focused->GetObject())
+        focused->Blur();
+
+    // One finger at a time to a widget, or two would click it twice.
+    for (const auto& [id, other] : presses)
+        if (press.pressed && other.pressed == press.pressed)
+            return;
+    presses[touch.id] = press;
+    Send(press.pressed, &PointerHandler::TakesPresses, &PointerHandler::OnPointerDown, press.event);
+}
+
+void Interface::MovePress(Press& press) {
+    if (!press.dragged)
+        return;
+    if (!press.dragging) {
+        const float threshold = DragThreshold * static_cast<float>(Service<Screen>().Height());
+        if (Length(press.event.position - press.event.pressPosition) < threshold)
+            return;
+        press.dragging = true;
+        if (press.pressed != press.dragged)
+            Send(std::exchange(press.pressed, {}), &PointerHandler::TakesPresses, &PointerHandler::OnPointerUp,
+                 press.event);
+        Send(press.dragged, &PointerHandler::TakesDrags, &PointerHandler::OnBeginDrag, press.event);
+    }
+    Send(press.dragged, &PointerHandler::TakesDrags, &PointerHandler::OnDrag, press.event);
+}
+
+void Interface::EndPress(const Press& press) {
+    if (press.pressed && !press.dragging && PressTargetAt(press.event.position) == press.pressed)
+        Send(press.pressed, &PointerHandler::TakesPresses, &PointerHandler::OnClick, press.event);
+    // The release is owed even to what its click has just hidden.
+    Send(press.pressed, &PointerHandler::TakesPresses, &PointerHandler::OnPointerUp, press.event, true);
+    if (press.dragging)
+        Send(press.dragged, &PointerHandler::TakesDrags, &PointerHandler::OnEndDrag, press.event);
+}
+
+}  // namespace engine

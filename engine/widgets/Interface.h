@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+
+#include "engine/input/Input.h"
+#include "engine/widgets/PointerEvents.h"
+
+namespace engine {
+
+class Camera;
+class Canvas;
+class TextInput;
+class WidgetTree;
+
+/// All the canvases of an application, `Service<Interface>()`: it draws them, and takes pointers and keys
+/// to their widgets.
+class Interface : public Referent {
+public:
+    Interface();
+
+    /// The objects that stop a pointer at that pixel, the foremost first.
+    std::vector<Ref<Object>> ObjectsAt(Vec2 pixel);
+    bool IsOverInterface(Vec2 pixel) { return !ObjectsAt(pixel).empty(); }
+    /// For the first finger, or the mouse.
+    bool IsPointerOverInterface();
+    /// The object that a press at that pixel would go to, if any.
+    Ref<Object> PressTargetAt(Vec2 pixel);
+
+    /// A widget of which something is within the screen and its masks, though perhaps covered.
+    struct Visible {
+        Ref<Object> object;
+        /// Empty for a widget without text.
+        std::string text;
+        /// The pixels it takes.
+        Vec2 min, max;
+        float alpha = 1;
+    };
+    /// From back to front, those in the world first.
+    std::vector<Visible> VisibleWidgets();
+
+    Ref<TextInput> Focused() const { return focused; }
+
+    /// Running totals, by which one can see that a still screen costs nothing.
+    struct Work {
+        int widgetsLaidOut = 0;
+        int textsShaped = 0;
+        bool operator==(const Work&) const = default;
+    } work;
+
+    void PaintScreen(DrawList& list);
+
+private:
+    friend class Canvas;
+    friend class TextInput;
+
+    struct Press {
+        PointerEvent event;
+        Ref<Object> pressed, dragged;
+        bool dragging = false;
+    };
+
+    void AddCanvas(Ref<Canvas> canvas) { canvases.push_back(canvas); }
+    void SetFocused(Ref<TextInput> field);
+    WidgetTree ScreenTree();
+    std::vector<Ref<Canvas>> WorldCanvases(const Camera& camera);
+    void PaintWorld(const Camera& camera, DrawList& list);
+
+    void Update();
+    void OnPointer(const Touch& touch);
+    void BeginPress(const Touch& touch);
+    void MovePress(Press& press);
+    void EndPress(const Press& press);
+
+    std::vector<Ref<Canvas>> canvases;
+    std::map<int, Press> presses;
+    Ref<TextInput> focused;
+};
+
+}  // namespace engine

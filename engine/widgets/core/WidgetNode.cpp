@@ -1,0 +1,191 @@
+#include "engine/widgets/core/WidgetNode.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/base/Application.h"
+#include "engine/scene/Object.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Interface.h"
+
+namespace engine {
+namespace {
+
+/// The part of the parent that a widget is anchored to; a point on an axis where it does not stretch.
+std::pair<Vec2, Vec2> AnchorBox(const Widget& widget) {
+    const auto point = [](float x, float y) { return std::pair(Vec2(x, y), Vec2(x, y)); };
+    switch (widget.anchor) {
+    case Anchor::Center:
+        return point(0.5f, 0.5f);
+    case Anchor::Left:
+        return point(0, 0.5f);
+    case Anchor::Right:
+        return point(1, 0.5f);
+    case Anchor::Top:
+        return point(0.5f, 1);
+    case Anchor::Bottom:
+        return point(0.5f, 0);
+    case Anchor::TopLeft:
+        return point(0, 1);
+    case Anchor::TopRight:
+        return point(1, 1);
+    case Anchor::BottomLeft:
+        return point(0, 0);
+    case Anchor::BottomRight:
+        return point(1, 0);
+    case Anchor::LeftEdge:
+        return {{0, 0}, {0, 1}};
+    case Anchor::RightEdge:
+        return {{1, 0}, {1, 1}};
+    case Anchor::TopEdge:
+        return {{0, 1}, {1, 1}};
+    case Anchor::BottomEdge:
+        return {{0, 0}, {1, 0}};
+    case Anchor::Custom:
+        return {widget.anchorMin, widget.anchorMax};
+    case Anchor::Auto:
+    case Anchor::Fill:
+        break;
+    }
+    return {Vec2(0), Vec2(1)};
+}
+
+float Bounded(const Widget& widget, int axis, float content) {
+    const float atLeast = std::max(content, widget.minSize[axis]);
+    return widget.maxSize[axis] > 0 ? std::min(atLeast, widget.maxSize[axis]) : atLeast;
+}
+
+bool IsShownOnParent(Object& child, const Object* alsoShown) {
+    const Ref<Canvas> canvas = child.GetComponent<Canvas>();
+    if (canvas && canvas->inWorld)
+        return false;
+    if (child.IsActiveSelf() && (!canvas || canvas->IsEnabled()))
+        return true;
+    return alsoShown && alsoShown->IsWithin(child);
+}
+
+}  // namespace
+
+WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), widget(&WidgetOf(root)) {
+    Fingerprint fingerprint;
+    fingerprint.Add(root.Parent().Get(), widget->anchor, widget->anchorMin, widget->anchorMax, widget->size,
+                    widget->minSize, widget->maxSize, widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)));
+
+    for (const Ref<WidgetPart>& found : root.GetComponents<WidgetPart>()) {
+        WidgetPart* part = found.Get();
+        if (!!part->IsEnabled())
+            continue;
+        parts.push_back(part);
+        part->Describe(fingerprint);
+        if (part->IsLayout())
+            layout = part;
+    }
+
+    children.reserve(static_cast<std::size_t>(root.ChildCount()));
+    for (const auto& child : root.Children()) {
+        if (!IsShownOnParent(*child, alsoShown))
+            continue;
+        const WidgetNode& node = children.emplace_back(*child, alsoShown);
+        fingerprint.Add(node.widget);
+        changed |= node.changed;
+    }
+
+    changed |= fingerprint.value != widget->cache.fingerprint;
+    if (changed)
+        widget->cache = {.fingerprint = fingerprint.value};
+}
+
+std::vector<WidgetNode*> WidgetNode::Flow() {
+    std::vector<WidgetNode*> flow;
+    for (WidgetNode& child : children)
+        if (child.widget->anchor == Anchor::Auto)
+            flow.push_back(&child);
+    return flow;
+}
+
+float WidgetNode::Width() {
+    float& width = widget->cache.contentWidth;
+    if (HasFixedSize(0)) {
+        width = widget->size.x;
+    } else if (width < 0) {
+        for (WidgetPart* part : parts)
+            width = std::max(width, part->ContentWidth(*this));
+        if (!layout)
+            for (WidgetNode* child : Flow())
+                width = std::max(width, child->Width());
+        width = Bounded(*widget, 0, width);
+    }
+    return width + widget->margin.Sum().x;
+}
+
+float WidgetNode::Height(float outerWidth) {
+    const float width = std::max(0.0f, outerWidth - widget->margin.Sum().x);
+    float& height = widget->cache.contentHeight;
+    if (HasFixedSize(1)) {
+        height = widget->size.y;
+    } else if (std::exchange(widget->cache.heightAtWidth, width) != width) {
+        height = 0;
+        for (WidgetPart* part : parts)
+            height = std::max(height, part->ContentHeight(*this, width));
+        if (!layout)
+            for (WidgetNode* child : Flow())
+                height = std::max(height, child->Height(child->HasFixedSize(0) ? child->Width() : width));
+        height = Bounded(*widget, 1, height);
+    }
+    return height + widget->margin.Sum().y;
+}
+
+void WidgetNode::Place(Vec2 center, Vec2 outerSize, bool byLayout) {
+    const Vec2 size = glm::max(outerSize - widget->margin.Sum(), Vec2(0));
+    widget->placedCenter = center + widget->margin.Shift();
+    widget->placedByLayout = byLayout;
+    if (widget->cache.arranged && widget->placedSize == size)
+        return;
+
+    widget->cache.arranged = true;
+    widget->placedSize = size;
+    ++Service<Interface>().work.widgetsLaidOut;
+    for (WidgetNode& child : children)
+        if (!layout || child.widget->anchor != Anchor::Auto)
+            child.PlaceByAnchor(size);
+    for (WidgetPart* part : parts)
+        part->Arrange(*this, size);
+}
+
+void WidgetNode::PlaceByAnchor(Vec2 parentSize) {
+    const auto [min, max] = AnchorBox(*widget);
+    const Vec2 room = (max - min) * parentSize;
+    const auto stretches = [&](int axis) { return min[axis] != max[axis] && !HasFixedSize(axis); };
+
+    Vec2 outer;
+    outer.x = stretches(0) ? room.x : Width();
+    outer.y = stretches(1) ? room.y : Height(outer.x);
+
+    const Vec2 point = (min + max) / 2.0f;
+    Vec2 center = (point - 0.5f) * parentSize;
+    for (int axis : {0, 1})
+        if (min[axis] == max[axis])
+            center[axis] += (0.5f - widget->pivot.value_or(point)[axis]) * outer[axis];
+    Place(center, outer, false);
+}
+
+Appearance WidgetNode::AppearIn(Appearance parent) const {
+    if (const auto half = std::exchange(parent.childClip, std::nullopt))
+        parent.ClipTo(-*half, *half);
+
+    const Vec2 offset = widget->placedByLayout ? Vec2(0) : Vec2(object->LocalPosition());
+    const Vec2 pivot = (widget->pivot.value_or(Vec2(0.5f)) - 0.5f) * widget->placedSize;
+    Mat4& frame = parent.frame;
+    frame = glm::translate(frame, Vec3(widget->placedCenter + offset + pivot, 0));
+    frame = glm::scale(frame * glm::mat4_cast(object->LocalRotation()), object->LocalScale());
+    frame = glm::translate(frame, Vec3(-pivot, 0));
+    return AppearAt(parent);
+}
+
+Appearance WidgetNode::AppearAt(Appearance own) const {
+    own.size = widget->placedSize;
+    for (const WidgetPart* part : parts)
+        part->Style(own);
+    return own;
+}
+
+}  // namespace engine

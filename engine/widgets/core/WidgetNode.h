@@ -1,0 +1,43 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/widgets/core/WidgetPart.h"
+
+namespace engine {
+
+/// A passing view of one shown object and those under it, on which layout works. It holds pointers, so
+/// no game code may run while it lives.
+struct WidgetNode {
+    /// Views the tree under `root` and forgets the layout of whatever changed since it was last viewed.
+    /// `alsoShown` and its ancestors count as shown.
+    explicit WidgetNode(Object& root, const Object* alsoShown = nullptr);
+
+    Object* object;
+    Widget* widget;
+    std::vector<WidgetPart*> parts;
+    std::vector<WidgetNode> children;
+
+    /// The children without an anchor.
+    std::vector<WidgetNode*> Flow();
+
+    /// The room it asks for, margins included.
+    float Width();
+    float Height(float outerWidth);
+    bool HasFixedSize(int axis) const { return widget->size[axis] > 0; }
+
+    /// Gives it a rectangle, margins included, about its parent's centre, and lays out its children.
+    void Place(Vec2 center, Vec2 outerSize, bool byLayout = true);
+    /// How it appears, given how its parent does.
+    Appearance AppearIn(Appearance parent) const;
+    /// How it appears in a frame that is already its own.
+    Appearance AppearAt(Appearance own) const;
+
+private:
+    void PlaceByAnchor(Vec2 parentSize);
+
+    WidgetPart* layout = nullptr;
+    bool changed = false;
+};
+
+}  // namespace engine

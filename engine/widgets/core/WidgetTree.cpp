@@ -1,0 +1,131 @@
+#include "engine/widgets/core/WidgetTree.h"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <ranges>
+
+#include "engine/base/Application.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/scene/Object.h"
+#include "engine/widgets/Canvas.h"
+
+namespace engine {
+namespace {
+
+Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
+    const Vec2 pixels = glm::max(Vec2(Service<Screen>().Size()), Vec2(1));
+    const float scale = std::min(pixels.x / reference.x, pixels.y / reference.y);
+    root.Place(Vec2(0), pixels / scale);
+    const Mat4 centered = glm::translate(Mat4(1), Vec3(pixels / 2.0f, 0));
+    return {.frame = glm::scale(centered, Vec3(scale, scale, 0)), .pixelsPerUnit = scale};
+}
+
+Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Quat* facing) {
+    const float width = root.Width();
+    const Vec2 size{width, root.Height(width)};
+    root.Place(Vec2(0), size);
+
+    Mat4 frame = root.object->WorldMatrix();
+    if (canvas.faceCamera && facing) {
+        const Vec3 scale{glm::length(frame[0]), glm::length(frame[1]), glm::length(frame[2])};
+        frame = glm::scale(glm::translate(Mat4(1), Vec3(frame[3])) * glm::mat4_cast(*facing), scale);
+    }
+    frame = glm::scale(frame, Vec3(1 / canvas.unitsPerMetre));
+    const Vec2 pivot = (root.widget->pivot.value_or(Vec2(0.5f)) - 0.5f) * size;
+    return {.frame = glm::translate(frame, Vec3(-pivot, 0)), .pixelsPerUnit = 1.5f, .inWorld = true};
+}
+
+bool IsClippedAway(const Appearance& appearance) {
+    if (!appearance.clip)
+        return false;
+    const Vec2 center = appearance.ToScreen(Vec2(0));
+    const Vec2 half = (glm::abs(Vec2(appearance.frame[0])) * appearance.size.x +
+                       glm::abs(Vec2(appearance.frame[1])) * appearance.size.y) /
+                      2.0f;
+    return glm::any(glm::lessThan(center + half, appearance.clip->min)) ||
+           glm::any(glm::greaterThan(center - half, appearance.clip->max));
+}
+
+}  // namespace
+
+void WidgetTree::Add(Object& root, const Object* alsoShown, const Quat* facing) {
+    WidgetNode& node = roots.emplace_back(root, alsoShown);
+    const Ref<Canvas> canvas = root.GetComponent<Canvas>();
+    List(node, node.AppearAt(canvas && canvas->inWorld
+                                 ? PlaceInWorld(node, *canvas, facing)
+                                 : PlaceOnScreen(node, canvas ? canvas->reference : Canvas::DefaultReference)));
+}
+
+void WidgetTree::List(const WidgetNode& node, const Appearance& appearance) {
+    entries.push_back({&node, appearance});
+    for (const WidgetNode& child : node.children)
+        List(child, child.AppearIn(appearance));
+}
+
+void WidgetTree::SortByOrder() {
+    std::map<int, std::vector<Entry>> byOrder;
+    for (const Entry& entry : entries)
+        byOrder[entry.appearance.order].push_back(entry);
+    entries.clear();
+    for (const auto& [order, level] : byOrder)
+        entries.insert(entries.end(), level.begin(), level.end());
+}
+
+std::vector<const WidgetTree::Entry*> WidgetTree::At(Vec2 pixel) const {
+    std::vector<const Entry*> hits;
+    for (const Entry& entry : entries | std::views::reverse) {
+        const auto& [node, appearance] = entry;
+        if (!appearance.takesPointer || appearance.alpha <= 0 ||
+            std::ranges::none_of(node->parts, &WidgetPart::BlocksPointer))
+            continue;
+        if (appearance.clip && glm::clamp(pixel, appearance.clip->min, appearance.clip->max) != pixel)
+            continue;
+        if (glm::all(
+                glm::lessThanEqual(glm::abs(appearance.ToLocal(pixel)), appearance.size / 2.0f + node->widget->reach)))
+            hits.push_back(&entry);
+    }
+    return hits;
+}
+
+void WidgetTree::Paint(DrawList& list) const {
+    for (const auto& [node, appearance] : entries) {
+        if (appearance.alpha <= 0 || IsClippedAway(appearance))
+            continue;
+        const auto prepare = [&] {
+            list.transform = appearance.frame;
+            list.clip = appearance.clip;
+            list.blend = DrawList::Blend::Alpha;
+        };
+        for (WidgetPart* part : node->parts) {
+            prepare();
+            part->Paint(list, appearance);
+        }
+        if (const Ref<ParticleSystem> particles = node->object->GetComponent<ParticleSystem>();
+            particles && particles->canvas) {
+            prepare();
+            particles->Draw(list);
+        }
+    }
+    list.transform = Mat4(1);
+    list.clip.reset();
+}
+
+Appearance WidgetTree::AppearanceOf(Object& object) {
+    Object* root = &object;
+    bool onCanvas = false;
+    for (Object* above = &object; above; above = above->Parent().Get()) {
+        const Ref<Canvas> canvas = above->GetComponent<Canvas>();
+        if (canvas || !onCanvas)
+            root = above;
+        onCanvas |= static_cast<bool>(canvas);
+        if (canvas && canvas->inWorld)
+            break;
+    }
+
+    WidgetTree tree;
+    tree.Add(*root, &object);
+    return std::ranges::find(tree.entries, &object, [](const Entry& entry) { return entry.node->object; })->appearance;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <deque>
+
+#include "engine/widgets/core/WidgetNode.h"
+
+namespace engine {
+
+/// The widgets of some canvases, laid out and listed from back to front. Like its nodes it is passing:
+/// no game code may run while it lives.
+class WidgetTree {
+public:
+    struct Entry {
+        const WidgetNode* node;
+        Appearance appearance;
+    };
+
+    /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns to `facing`.
+    void Add(Object& root, const Object* alsoShown = nullptr, const Quat* facing = nullptr);
+    void SortByOrder();
+    const std::vector<Entry>& Entries() const { return entries; }
+
+    /// The widgets that a pointer at the pixel would stop at, the foremost first.
+    std::vector<const Entry*> At(Vec2 pixel) const;
+    void Paint(DrawList& list) const;
+
+    /// How one object appears, or would if it were shown.
+    static Appearance AppearanceOf(Object& object);
+
+private:
+    void List(const WidgetNode& node, const Appearance& appearance);
+
+    std::deque<WidgetNode> roots;
+    std::vector<Entry> entries;
+};
+
+}  // namespace engine

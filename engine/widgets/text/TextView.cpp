@@ -1,0 +1,49 @@
+#include "engine/widgets/text/TextView.h"
+
+#include "engine/base/Application.h"
+#include "engine/widgets/Interface.h"
+#include "engine/widgets/Theme.h"
+
+namespace engine {
+
+Vec2 TextView::Shape(const TextBlock::Format& format) {
+    if (block.Shape(format)) {
+        paintedFrom = 0;
+        ++Service<Interface>().work.textsShaped;
+    }
+    return block.Size();
+}
+
+void TextView::Paint(DrawList& list, const Appearance& appearance, Vec2 corner, Color color, float outline) {
+    const float scale = appearance.pixelsPerUnit;
+    const int margin = static_cast<int>(std::ceil((outline + 3) * scale));
+    Fingerprint look;
+    look.Add(scale, color.r, color.g, color.b, outline);
+    if (std::exchange(paintedFrom, look.value) != look.value) {
+        if (!texture)
+            texture = Texture::Create(1, 1);
+        texture->Edit() = block.Paint(scale, margin, color, outline);
+        texture->mipmaps = appearance.inWorld;
+    }
+
+    // On whole pixels, so that it stays sharp.
+    if (!appearance.inWorld)
+        corner = appearance.ToLocal(glm::round(appearance.ToScreen(corner)));
+
+    const Color tint = appearance.Tint({1, 1, 1, color.a});
+    const Vec2 topLeft = corner + Vec2(-margin, margin) / scale;
+    const Vec2 size = Vec2(texture->Width(), texture->Height()) / scale;
+    list.AddQuad(texture, {topLeft.x, topLeft.y - size.y}, {topLeft.x + size.x, topLeft.y}, tint);
+
+    for (const MarkedText::InlinePicture& inlined : block.Marked().pictures) {
+        const TexturePtr picture = Theme::Current().InlinePicture(inlined.name);
+        if (!picture)
+            continue;
+        float lineHeight = 0;
+        const Vec2 at = block.PositionOf(inlined.at, &lineHeight);
+        const Vec2 min = corner + Vec2(at.x, -at.y - (lineHeight + block.PictureSize()) / 2);
+        list.AddQuad(picture, min, min + block.PictureSize(), tint);
+    }
+}
+
+}  // namespace engine
