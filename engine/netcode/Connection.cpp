@@ -1,0 +1,56 @@
+#include "engine/netcode/Connection.h"
+
+#include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
+
+namespace engine {
+
+int Connection::Id() const {
+    return record ? record->id : -1;
+}
+
+std::string Connection::Address() const {
+    return record ? record->address : "";
+}
+
+bool Connection::IsActive() const {
+    return record && record->active;
+}
+
+const std::vector<Ref<NetworkObject>>& Connection::Objects() const {
+    static const std::vector<Ref<NetworkObject>> none;
+    return record ? record->objects : none;
+}
+
+Ref<NetworkObject> Connection::FirstObject() const {
+    return Objects().empty() ? nullptr : Objects().front();
+}
+
+void Connection::Disconnect() const {
+    if (IsActive() && RequireServer("Disconnect"))
+        record->active = false;
+}
+
+void Connection::Kick(std::string_view logLine) const {
+    if (IsActive())
+        WriteLog(LogLevel::Info, logLine);
+    Disconnect();
+}
+
+void Connection::WriteWire(WireWriter& writer) const {
+    writer.WriteUInt16(static_cast<uint16_t>(Id()));
+}
+
+void Connection::ReadWire(WireReader& reader) {
+    const int id = static_cast<int16_t>(reader.ReadUInt16());
+    if (id == -1 || reader.Failed()) {
+        *this = nullptr;
+        return;
+    }
+    *this = App().IsServer() ? Service<NetworkServer>().FindConnection(id) : Service<NetworkClient>().ConnectionOf(id);
+    if (!record)
+        reader.Warn("names an unknown connection");
+}
+
+}  // namespace engine

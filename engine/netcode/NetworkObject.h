@@ -1,0 +1,102 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/netcode/Connection.h"
+#include "engine/netcode/protocol/Protocol.h"
+#include "engine/netcode/transport/Transport.h"
+#include "engine/netcode/wire/WireWriter.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class NetworkAnimator;
+class NetworkComponent;
+class NetworkObserver;
+class NetworkTransform;
+
+/// What becomes of the server's instance when it is despawned.
+enum class DespawnMode {
+    Default,  ///< `Keep` for an object placed in a scene, else `Destroy`.
+    Destroy,
+    Keep,  ///< Deactivated, to be spawned again.
+    Pool,  ///< Deactivated, for `NetworkServer::TakePooled`.
+};
+
+/// Makes an object one that the server can spawn on its clients. It is the root of a template, or is placed
+/// in a scene: then the server spawns it once the scene has loaded, unless it is inactive, and a
+/// client keeps it inactive while it does not observe it. Destroying it despawns it.
+class NetworkObject final : public Component {
+public:
+    ~NetworkObject() override;
+
+    DespawnMode despawnMode = DespawnMode::Default;
+    FIELDS(despawnMode)
+
+    bool IsSpawned() const { return id >= 0; }
+    /// -1 while it is not spawned. Each spawn has a new one.
+    int Id() const { return id; }
+    /// Empty for an object without an owner. Both stay readable once it has been despawned.
+    const Connection& Owner() const { return owner; }
+    /// Whether this side is the client that owns it.
+    bool IsOwner() const { return ownedHere; }
+
+    /// On the server: the connections that have a copy of it.
+    const std::vector<Connection>& Observers() const { return observers; }
+    bool IsObservedBy(const Connection& connection) const;
+
+    // The rest is for the networking framework.
+
+    /// Components of the object's own description keep their index whatever is added or destroyed later.
+    /// Any other has none, and is looked for by its class.
+    static constexpr uint8_t noIndex = 0xFF;
+    uint8_t IndexOf(const NetworkComponent& part) const;
+    Ref<NetworkComponent> PartAt(uint8_t index) const;
+    Ref<NetworkComponent> FindPart(const std::function<bool(NetworkComponent*)>& fits) const;
+
+    /// The start of a message about this object.
+    WireWriter BeginMessage() const;
+    void PostToObservers(MessageKind kind, const WireWriter& body, Channel channel = Channel::Reliable,
+                         const Connection& except = {}) const;
+
+private:
+    friend class NetworkClient;
+    friend class NetworkServer;
+    friend class Observation;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    std::vector<Ref<NetworkComponent>> Parts() const;
+    void RunHooks(const std::vector<Ref<NetworkComponent>>& parts, void (NetworkComponent::*hook)(), int spawnId) const;
+
+    void Register(int spawnId, const Connection& spawnOwner, bool isOwnedHere);
+    void StartOnServer();
+    void StartOnClient(WireReader& state);
+    /// Runs the stop hooks, then unregisters.
+    void Stop();
+    /// Takes it from its observers and out of every table.
+    void Unregister();
+
+    void WriteState(WireWriter& writer) const;
+    /// Gives the components whose state was read.
+    std::vector<Ref<NetworkComponent>> ReadState(WireReader& reader) const;
+    void ReceiveValue(WireReader& reader) const;
+    /// Hands a `Motion` or `Animation` message to its component.
+    void ReceiveStream(MessageKind kind, WireReader& reader) const;
+    Ref<NetworkComponent> PartWithKey(uint32_t key) const;
+
+    int id = -1;
+    Connection owner;
+    bool ownedHere = false;
+    bool stopping = false;
+    std::vector<Ref<NetworkComponent>> indexedParts;
+    Ref<NetworkTransform> transform;
+    Ref<NetworkAnimator> animator;
+
+    std::vector<Connection> observers;
+    Ref<NetworkObserver> conditions;
+    double nextObserverCheck = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/netcode/NetworkObserver.h"
+
+#include "engine/content/Registry.h"
+#include "engine/netcode/NetworkObject.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(NetworkObserver);
+
+void NetworkObserver::OnCreate() {
+    std::erase(conditions, nullptr);
+    for (std::shared_ptr<ObserverCondition>& condition : conditions) {
+        condition = condition->Clone();
+        condition->networkObject = GetComponent<NetworkObject>();
+    }
+}
+
+}  // namespace engine

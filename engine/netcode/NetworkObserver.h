@@ -1,0 +1,52 @@
+#pragma once
+
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "engine/content/Asset.h"
+#include "engine/netcode/Connection.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// A data asset that decides whether a connection observes a networked object.
+class ObserverCondition : public Asset {
+public:
+    enum class Type {
+        Normal,  ///< Asked when the object or the connection enters the scene.
+        Timed,   ///< Also asked about twice a second.
+    };
+
+    /// `currentlyAdded` tells whether the connection observes the object now. It must change nothing.
+    virtual bool ConditionMet(const Connection& connection, bool currentlyAdded) const = 0;
+    virtual Type GetConditionType() const = 0;
+    /// Each object works with its own copy.
+    virtual std::shared_ptr<ObserverCondition> Clone() const = 0;
+
+    /// Spares the server from asking about every connection: one that does not observe the object yet is
+    /// asked about only if it owns an object within this distance, or is among the `DistantCandidates`.
+    virtual float Reach() const { return std::numeric_limits<float>::infinity(); }
+    virtual std::vector<Connection> DistantCandidates() const { return {}; }
+
+protected:
+    Ref<NetworkObject> GetNetworkObject() const { return networkObject; }
+
+private:
+    friend class NetworkObserver;
+
+    Ref<NetworkObject> networkObject;
+};
+
+/// Narrows a networked object's observers, from everyone in its scene to those who meet all its
+/// conditions. The owner always observes.
+class NetworkObserver final : public Component {
+public:
+    std::vector<std::shared_ptr<ObserverCondition>> conditions;
+    FIELDS(conditions)
+
+private:
+    void OnCreate() override;
+};
+
+}  // namespace engine

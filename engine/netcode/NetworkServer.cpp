@@ -1,0 +1,408 @@
+#include "engine/netcode/NetworkServer.h"
+
+#include "engine/base/Settings.h"
+#include "engine/base/TypeName.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/content/Template.h"
+#include "engine/netcode/NetworkComponent.h"
+#include "engine/netcode/observation/Observation.h"
+#include "engine/netcode/protocol/CallTable.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
+#include "engine/netcode/protocol/SpawnHeader.h"
+
+namespace engine {
+namespace {
+
+constexpr int maxConnections = 4095;
+constexpr int connectionIdCount = 0x7FFF;
+constexpr size_t maxClientPacketSize = 256 << 10;
+
+/// Goes round all ids, so that one just given up is the last to be used again. One must be free.
+int TakeFreeId(int& next, int count, const auto& taken) {
+    while (taken.contains(next))
+        next = (next + 1) % count;
+    return std::exchange(next, (next + 1) % count);
+}
+
+}  // namespace
+
+NetworkServer::NetworkServer()
+    : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connections)) {
+    App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
+    App().AddSystem(Phase::Send, [this] { observation->RefreshDue(); });
+    App().AddSystem(Phase::Send, [this] { SendAll(); });
+}
+
+NetworkServer::~NetworkServer() = default;
+
+void NetworkServer::SetState(ConnectionState next) {
+    state = next;
+    StateChanged.Raise(next);
+}
+
+bool NetworkServer::Start(uint16_t port) {
+    if (!App().IsServer() || state != ConnectionState::Stopped) {
+        LogWarning("[Network] Only a server that is stopped can be started.");
+        return false;
+    }
+    manager.lingering.clear();  // The last session may still hold the port.
+    const std::string& address = App().GetSettings().listen_address;
+    transport = manager.makeTransport();
+    if (!transport->Listen(address, port, maxConnections)) {
+        transport.reset();
+        LogError("[Network] Cannot listen on {}:{}.", address.empty() ? "*" : address, port);
+        return false;
+    }
+    SetState(ConnectionState::Starting);
+    return true;
+}
+
+void NetworkServer::Stop() {
+    // Those who were kicked are owed their stop event.
+    if (state == ConnectionState::Started)
+        EndInactive();
+    if (state == ConnectionState::Stopped || state == ConnectionState::Stopping)
+        return;
+
+    SetState(ConnectionState::Stopping);
+    for (const Connection& connection : Connections()) {
+        connection.Record()->active = false;
+        Hangup(connection);
+    }
+    connections.clear();
+    for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
+        if (object) {
+            object->observers.clear();
+            Retire(*object, DespawnMode::Default);
+        }
+    }
+    manager.Linger(std::move(transport));
+    SetState(ConnectionState::Stopped);
+}
+
+std::vector<Connection> NetworkServer::Connections() const {
+    std::vector<Connection> all;
+    for (const auto& [id, connection] : connections)
+        all.push_back(connection);
+    return all;
+}
+
+Connection NetworkServer::FindConnection(int id) const {
+    const auto found = connections.find(id);
+    return found == connections.end() ? nullptr : found->second;
+}
+
+void NetworkServer::PostBroadcast(const std::vector<Connection>& addressees, const WireWriter& body) const {
+    if (!RequireServer("Sending a message"))
+        return;
+    for (const Connection& connection : addressees)
+        if (connection.IsActive())
+            connection.Record()->outbox.Post(MessageKind::Broadcast, body);
+}
+
+// Objects
+
+bool NetworkServer::Spawn(Object& object, const Connection& owner) {
+    if (!RequireServer("Spawn"))
+        return false;
+    const auto refuse = [&](std::string_view why) {
+        LogWarning("[Network] \"{}\" was not spawned: {}.", object.Path(), why);
+        return false;
+    };
+    const Ref<NetworkObject> networked = object.GetComponent<NetworkObject>();
+    if (!networked || !manager.OriginOf(*networked))
+        return refuse("it is not a networked object of a template or a scene");
+    if (networked->IsSpawned() || object.IsBeingDestroyed())
+        return refuse("it is spawned already, or being destroyed");
+    if (owner && !owner.IsActive())
+        return refuse("its owner has left");
+    if (manager.spawned.size() >= noObjectId)
+        return refuse("there are too many objects");
+
+    if (owner && !object.Parent())
+        if (const Ref<Scene> scene = Service<World>().FindScene(owner.Record()->scene); scene && !scene->Name().empty())
+            object.MoveToScene(*scene);
+    object.SetActive(true);
+    if (networked->IsSpawned())  // By a hook of its own.
+        return true;
+    networked->Register(TakeFreeId(nextObjectId, noObjectId, manager.spawned), owner, false);
+    networked->StartOnServer();
+    RefreshObservers(*networked);
+    return true;
+}
+
+void NetworkServer::Despawn(Object& object, DespawnMode mode) {
+    const Ref<NetworkObject> networked = object.GetComponent<NetworkObject>();
+    if (RequireServer("Despawn") && networked)
+        Retire(*networked, mode);
+}
+
+void NetworkServer::Retire(NetworkObject& networked, DespawnMode mode) {
+    if (!networked.IsSpawned() || networked.stopping)
+        return;
+    networked.Stop();
+
+    if (mode == DespawnMode::Default)
+        mode = networked.despawnMode;
+    if (mode == DespawnMode::Default)
+        mode = manager.IsPlaced(networked) ? DespawnMode::Keep : DespawnMode::Destroy;
+    Object& object = networked.GetObject();
+    object.SetActive(false);
+    if (mode == DespawnMode::Destroy)
+        object.Destroy();
+    else if (mode == DespawnMode::Pool && !object.templatePath.empty())
+        pools[object.templatePath].emplace_back(object);
+}
+
+Ref<Object> NetworkServer::TakePooled(const TemplatePtr& original, Vec3 position, Quat rotation) {
+    if (original) {
+        std::vector<Ref<Object>>& pool = pools[original->Path()];
+        while (!pool.empty()) {
+            const Ref<Object> object = pool.back();
+            pool.pop_back();
+            // One that is active has been spawned again by whoever kept hold of it.
+            if (!object || object->IsBeingDestroyed() || object->IsActiveSelf())
+                continue;
+            object->SetPose(position, rotation);
+            object->SetActive(true);
+            return object;
+        }
+    }
+    return Instantiate(original, {.position = position, .rotation = rotation});
+}
+
+void NetworkServer::RefreshObservers(NetworkObject& object) {
+    if (object.IsSpawned() && RequireServer("RefreshObservers"))
+        observation->Refresh(object);
+}
+
+void NetworkServer::SpawnPlaced() {
+    for (const Ref<NetworkObject>& placed : std::exchange(manager.newlyPlaced, {}))
+        if (placed && placed->GetObject().IsActive() && !placed->IsSpawned())
+            Spawn(placed->GetObject());
+}
+
+// Scenes
+
+Ref<Scene> NetworkServer::LoadScene(const std::string& name) {
+    if (!RequireServer("LoadScene"))
+        return nullptr;
+    World& world = Service<World>();
+    manager.SceneLoadStarted.Raise(name);
+    Ref<Scene> scene = world.FindScene(name);
+    if (!scene) {
+        scene = LoadSceneNow(name, SceneMode::Additive);
+        world.SetActiveScene(*scene);
+    }
+    manager.SceneLoadProgressed.Raise(1);
+    manager.SceneLoadEnded.Raise(*scene);
+    return scene;
+}
+
+void NetworkServer::LoadScene(const std::string& name, const Connection& connection) {
+    const Ref<Scene> scene = connection.IsActive() ? LoadScene(name) : nullptr;
+    if (!scene)
+        return;
+    RemoveFromScene(connection);
+    ConnectionRecord& record = *connection.Record();
+    record.awaitedScene = name;
+
+    WireWriter body;
+    body.WriteUInt32(++record.sceneTicket);
+    body.Write(name);
+    record.outbox.Post(MessageKind::LoadScene, body);
+
+    for (const Ref<NetworkObject>& owned : std::vector(record.objects)) {
+        if (owned && !manager.IsPlaced(*owned)) {
+            owned->GetObject().MoveToScene(*scene);
+            RefreshObservers(*owned);
+        }
+    }
+}
+
+void NetworkServer::RemoveFromScene(const Connection& connection) {
+    if (!RequireServer("RemoveFromScene") || !connection)
+        return;
+    connection.Record()->scene.clear();
+    connection.Record()->awaitedScene.clear();
+    observation->Refresh(connection);
+}
+
+// Receiving
+
+void NetworkServer::ReceiveAll() {
+    if (state == ConnectionState::Starting)
+        SetState(ConnectionState::Started);
+    if (state == ConnectionState::Started)
+        SpawnPlaced();
+
+    // Any handler may stop the server.
+    while (state == ConnectionState::Started) {
+        const std::optional<TransportEvent> event = transport->Receive();
+        if (!event)
+            break;
+        if (event->kind == TransportEvent::Kind::Connected) {
+            Accept(event->peer);
+        } else if (const auto known = connectionOfPeer.find(event->peer); known != connectionOfPeer.end()) {
+            const Connection connection = known->second;
+            if (event->kind == TransportEvent::Kind::Packet) {
+                ReceivePacket(connection, event->packet);
+            } else {
+                connectionOfPeer.erase(known);
+                End(connection);
+            }
+        }
+    }
+}
+
+void NetworkServer::Accept(PeerId peer) {
+    const Connection connection(
+        std::make_shared<ConnectionRecord>(TakeFreeId(nextConnectionId, connectionIdCount, connections)));
+    ConnectionRecord& record = *connection.Record();
+    record.peer = peer;
+    record.address = transport->AddressOf(peer);
+    connections[record.id] = connection;
+    connectionOfPeer[peer] = connection;
+
+    WireWriter body;
+    body.Write(connection);
+    record.outbox.Post(MessageKind::Welcome, body);
+    ConnectionStateChanged.Raise(connection, ConnectionState::Started);
+}
+
+void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint8_t> packet) {
+    const auto report = [&](const char* verdict, const char* why) {
+        if (why && MayLog(sender))
+            LogWarning("[Network] A message from connection {} {}: {}.", sender.Id(), verdict, why);
+    };
+    WireReader messages(packet);
+    if (packet.size() > maxClientPacketSize)
+        messages.Fail("it is too large");
+
+    while (!messages.AtEnd() && sender.IsActive()) {
+        const auto kind = static_cast<MessageKind>(messages.ReadByte());
+        WireReader body(messages.ReadBlock(), WireReader::Origin::Client);
+        if (messages.Failed())
+            break;
+        try {
+            ReceiveMessage(sender, kind, body);
+        } catch (...) {
+            if (MayLog(sender))
+                LogCurrentException(fmt::format("[Network] A message from connection {}", sender.Id()));
+        }
+        report("was dropped", body.Error());
+        report("is odd", body.Warning());
+    }
+    report("was dropped", messages.Error());
+}
+
+void NetworkServer::ReceiveMessage(const Connection& sender, MessageKind kind, WireReader& reader) {
+    switch (kind) {
+    case MessageKind::Broadcast:
+        return ReceiveBroadcast(sender, reader);
+    case MessageKind::Call:
+        return ReceiveCall(sender, reader);
+    case MessageKind::SceneReady:
+        return ReceiveSceneReady(sender, reader);
+    case MessageKind::Motion:
+    case MessageKind::Animation:
+        if (const Ref<NetworkObject> object = manager.FindObject(reader.ReadUInt16()); object && object->Owner() == sender)
+            object->ReceiveStream(kind, reader);
+        return;
+    default:
+        return reader.Fail("no client sends that kind");
+    }
+}
+
+void NetworkServer::ReceiveBroadcast(const Connection& sender, WireReader& reader) {
+    const BroadcastTable::Entry* entry = broadcasts.Find(reader.ReadUInt32());
+    if (!entry)
+        return reader.Fail("nothing handles its type");
+    if (entry->right == Right::Admin && RefusesNonAdmin(sender, TypeName(*entry->type)))
+        return;
+    entry->deliver(*entry->handlers, reader, sender);
+}
+
+void NetworkServer::ReceiveCall(const Connection& sender, WireReader& reader) {
+    const Ref<NetworkObject> object = manager.FindObject(reader.ReadUInt16());
+    const CallEntry* call = FindCall(reader.ReadUInt32());
+    if (!call || call->spec.direction != CallDirection::ToServer)
+        return reader.Fail("there is no such call to the server");
+    // An honest call may cross the despawn of its object, so this is not worth a line.
+    if (!object || (call->spec.right != Right::Anyone && object->Owner() != sender))
+        return;
+    if (call->spec.right == Right::Admin && RefusesNonAdmin(sender, call->name))
+        return;
+    if (const Ref<NetworkComponent> receiver = object->FindPart(call->fits))
+        call->receive(*receiver, reader, sender);
+}
+
+void NetworkServer::ReceiveSceneReady(const Connection& sender, WireReader& reader) {
+    ConnectionRecord& record = *sender.Record();
+    const uint32_t ticket = reader.ReadUInt32();
+    if (!reader.Finish() || ticket != record.sceneTicket || record.awaitedScene.empty())
+        return;
+    record.scene = std::exchange(record.awaitedScene, {});
+    observation->Refresh(sender);
+}
+
+bool NetworkServer::RefusesNonAdmin(const Connection& sender, std::string_view request) {
+    if (isAdmin && isAdmin(sender))
+        return false;
+    if (MayLog(sender))
+        LogWarning("[Network] Connection {} is not an administrator: {} was refused.", sender.Id(), request);
+    return true;
+}
+
+bool NetworkServer::MayLog(const Connection& sender) {
+    return sender.Record()->logBudget.Spend(Time().now) && logBudget.Spend(Time().now);
+}
+
+// Sending and ending
+
+void NetworkServer::SendAll() {
+    if (state == ConnectionState::Started)
+        EndInactive();
+    if (state != ConnectionState::Started)
+        return;
+    for (const auto& [id, connection] : connections)
+        connection.Record()->outbox.SendTo(*transport, connection.Record()->peer);
+    transport->Flush();
+}
+
+void NetworkServer::EndInactive() {
+    std::vector<Connection> leaving;
+    for (const auto& [id, connection] : connections)
+        if (!connection.IsActive())
+            leaving.push_back(connection);
+    for (const Connection& connection : leaving)
+        End(connection);
+}
+
+void NetworkServer::End(const Connection& connection) {
+    ConnectionRecord& record = *connection.Record();
+    if (std::exchange(record.ended, true))
+        return;
+    record.active = false;
+    Hangup(connection);
+    ConnectionStateChanged.Raise(connection, ConnectionState::Stopped);
+
+    for (const Ref<NetworkObject>& owned : std::vector(record.objects))
+        if (owned)
+            Retire(*owned, DespawnMode::Default);
+    observation->Forget(connection);
+    record.outbox = {};
+    connections.erase(record.id);
+}
+
+void NetworkServer::Hangup(const Connection& connection) {
+    ConnectionRecord& record = *connection.Record();
+    const auto link = connectionOfPeer.find(record.peer);
+    if (link == connectionOfPeer.end() || link->second != connection)
+        return;
+    connectionOfPeer.erase(link);
+    record.outbox.SendTo(*transport, record.peer);
+    transport->Disconnect(record.peer);
+}
+
+}  // namespace engine

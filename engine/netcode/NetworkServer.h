@@ -1,0 +1,122 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/netcode/Connection.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/protocol/BroadcastTable.h"
+#include "engine/netcode/protocol/LogBudget.h"
+
+namespace engine {
+
+class Observation;
+class Template;
+
+/// The service of the server's side: its connections, their messages, their scenes, and spawning.
+/// Nothing that a client sends can stop it. While it is not running, an operation warns and does nothing.
+class NetworkServer final {
+public:
+    NetworkServer();
+    ~NetworkServer();
+
+    /// Listens on the address of the settings; false, with an error logged, if it cannot.
+    /// `Started` follows in the next frame.
+    bool Start(uint16_t port);
+    /// Despawns everything and tells the clients. It raises no stop event for an active connection.
+    void Stop();
+    ConnectionState State() const { return state; }
+
+    Event<ConnectionState> StateChanged;
+    /// `Started` or `Stopped`. The latter comes before the connection's objects are despawned.
+    Event<Connection, ConnectionState> ConnectionStateChanged;
+
+    /// A copy, in the order of their ids.
+    std::vector<Connection> Connections() const;
+    Connection FindConnection(int id) const;
+
+    /// Grants `Right::Admin`. Without it nobody has that right.
+    std::function<bool(const Connection&)> isAdmin;
+
+    // Broadcasts. A message is any record with a wire form, and is encoded when it is sent. One that only
+    // administrators may send says so: `static constexpr Right requiredRight = Right::Admin;`.
+
+    /// The handlers of a message from clients: `On<Hello>().Add(this, &Greeter::OnHello)`.
+    template <class Message>
+    Event<Connection, const Message&>& On() {
+        return broadcasts.HandlersOf<Message, Event<Connection, const Message&>>();
+    }
+    /// Does nothing if the connection has ended.
+    template <class Message>
+    void Send(const Connection& connection, const Message& message) {
+        PostBroadcast({connection}, BroadcastTable::Encode(message));
+    }
+    template <class Message>
+    void SendToAll(const Message& message) {
+        PostBroadcast(Connections(), BroadcastTable::Encode(message));
+    }
+
+    // Objects
+
+    /// Activates and starts an object that has a `NetworkObject`, and gives it to its observers. It must be
+    /// a copy of a template, be placed in a scene, or be a copy of one of those. An owned one joins its owner's
+    /// scene and is despawned when the owner leaves. False, with the reason logged, if it is refused.
+    bool Spawn(Object& object, const Connection& owner = {});
+    /// Without a mode, the object's own holds. Harmless if it is not spawned.
+    void Despawn(Object& object, DespawnMode mode = DespawnMode::Default);
+    /// An active, unspawned copy of the template: one that was despawned into the pool, or else a new one.
+    Ref<Object> TakePooled(const std::shared_ptr<Template>& original, Vec3 position, Quat rotation = {});
+    /// Asks the object's observer conditions now, instead of at their next turn.
+    void RefreshObservers(NetworkObject& object);
+
+    // Scenes. The server loads each once, keeps it, and shares it among the connections in it.
+
+    /// Loads it beside the others, unless it is loaded, and makes it the active one.
+    Ref<Scene> LoadScene(const std::string& name);
+    /// Also tells the client to load it in place of all its scenes, and takes the objects that it owns along.
+    /// The client observes the scene from the moment it reports that it has loaded it.
+    void LoadScene(const std::string& name, const Connection& connection);
+    /// The connection then observes only what it owns.
+    void RemoveFromScene(const Connection& connection);
+
+private:
+    void SetState(ConnectionState next);
+    void PostBroadcast(const std::vector<Connection>& addressees, const WireWriter& body) const;
+
+    void ReceiveAll();
+    void Accept(PeerId peer);
+    void ReceivePacket(const Connection& sender, std::span<const uint8_t> packet);
+    void ReceiveMessage(const Connection& sender, MessageKind kind, WireReader& reader);
+    void ReceiveBroadcast(const Connection& sender, WireReader& reader);
+    void ReceiveCall(const Connection& sender, WireReader& reader);
+    void ReceiveSceneReady(const Connection& sender, WireReader& reader);
+    bool RefusesNonAdmin(const Connection& sender, std::string_view request);
+    bool MayLog(const Connection& sender);
+
+    void SendAll();
+    /// Ends the connections that were asked to go.
+    void EndInactive();
+    void End(const Connection& connection);
+    void Hangup(const Connection& connection);
+    void SpawnPlaced();
+    void Retire(NetworkObject& networked, DespawnMode mode);
+
+    NetworkManager& manager;
+    ConnectionState state = ConnectionState::Stopped;
+    std::unique_ptr<Transport> transport;
+    std::map<int, Connection> connections;
+    std::unordered_map<PeerId, Connection> connectionOfPeer;
+    std::unique_ptr<Observation> observation;
+    BroadcastTable broadcasts;
+    std::map<std::string, std::vector<Ref<Object>>> pools;
+    LogBudget logBudget{300, 5};
+    int nextConnectionId = 0;
+    int nextObjectId = 0;
+};
+
+}  // namespace engine

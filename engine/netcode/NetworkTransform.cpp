@@ -1,0 +1,91 @@
+#include "engine/netcode/NetworkTransform.h"
+
+#include "engine/content/Registry.h"
+#include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkObject.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(NetworkTransform);
+
+void NetworkTransform::OnStartServer() {
+    Begin({.pose = PackedPose::Of(Position(), GetObject().Rotation()), .resting = true});
+}
+
+void NetworkTransform::WriteState(WireWriter& writer) {
+    writer.Write(latest);
+}
+
+void NetworkTransform::ReadState(WireReader& reader) {
+    Begin(reader.Read<MotionSample>());
+    playback.Reset(latest);
+}
+
+void NetworkTransform::Begin(const MotionSample& first) {
+    latest = first;
+    drives = HasAuthority();
+    teleported = false;
+    unrelayed = false;
+    startTime = Time().now - first.time / 1000.0;
+    nextSampleTime = 0;
+}
+
+void NetworkTransform::Update() {
+    if (drives || playback.IsFinished() || !IsSpawned())
+        return;
+    playback.Advance(Time().delta);
+    GetObject().SetPose(playback.Position(), playback.Rotation());
+}
+
+void NetworkTransform::LateUpdate() {
+    const bool news = drives ? TakeSample() : std::exchange(unrelayed, false);
+    if (!news || !IsSpawned())
+        return;
+
+    // No later sample would make up for the loss of the one at which the object comes to rest.
+    const Channel channel = latest.resting ? Channel::Reliable : Channel::Unreliable;
+    const NetworkObject& object = *GetNetworkObject();
+    WireWriter body = object.BeginMessage();
+    body.Write(latest);
+    if (IsServer())
+        object.PostToObservers(MessageKind::Motion, body, channel, object.Owner());
+    else
+        Service<NetworkClient>().Post(MessageKind::Motion, body, channel);
+}
+
+bool NetworkTransform::TakeSample() {
+    const double now = Time().now;
+    if (now < nextSampleTime)
+        return false;
+    // On a beat that all objects share, so that their samples leave in the same packets.
+    nextSampleTime = (std::floor(now / MotionPlayback::interval) + 1) * MotionPlayback::interval;
+
+    const Vec3 position = Position();
+    const PackedPose pose = PackedPose::Of(position, GetObject().Rotation());
+    const bool still = pose == latest.pose;
+    const bool jumped = std::exchange(teleported, false) || glm::distance(position, latest.pose.Position()) > teleportDistance;
+    if ((still && latest.resting) || !std::isfinite(position.x + position.y + position.z))
+        return false;
+
+    // Receivers drop a sample that is not later than the one before.
+    const auto time = static_cast<uint32_t>(std::llround((now - startTime) * 1000));
+    latest.time = time == latest.time ? time + 1 : time;
+    latest.pose = pose;
+    latest.resting = still;
+    if (jumped)
+        latest.teleports = (latest.teleports + 1) % MotionSample::teleportCycle;
+    return true;
+}
+
+void NetworkTransform::Receive(WireReader& reader) {
+    const auto sample = reader.Read<MotionSample>();
+    if (!reader.Finish() || drives || sample.MillisecondsAfter(latest) <= 0)
+        return;
+    latest = sample;
+    if (IsClient())
+        return playback.Add(sample);
+    GetObject().SetPose(sample.pose.Position(), sample.pose.Rotation());
+    unrelayed = true;
+}
+
+}  // namespace engine

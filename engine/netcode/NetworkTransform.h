@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/netcode/NetworkComponent.h"
+#include "engine/netcode/motion/MotionPlayback.h"
+
+namespace engine {
+
+/// Carries its object's position and rotation from the side that moves it to all others: from the owner
+/// if it has one, else from the server. The server takes an owner's pose as it comes; observers glide after it.
+/// An object that stands still costs nothing.
+class NetworkTransform final : public NetworkComponent {
+public:
+    /// A step longer than this, in a twentieth of a second, counts as a teleport.
+    float teleportDistance = 8;
+    FIELDS(teleportDistance)
+
+    /// Whether this side moves the object.
+    bool HasAuthority() const { return IsSpawned() && (IsServer() ? !Owner() : IsOwner()); }
+    /// Makes observers jump to the present pose, however near it is.
+    void Teleport() { teleported = true; }
+
+private:
+    friend class NetworkObject;
+
+    void OnStartServer() override;
+    void WriteState(WireWriter& writer) override;
+    void ReadState(WireReader& reader) override;
+    void Update() override;
+    void LateUpdate() override;
+
+    void Begin(const MotionSample& first);
+    /// Whether there is news in `latest`.
+    bool TakeSample();
+    void Receive(WireReader& reader);
+
+    MotionSample latest;
+    MotionPlayback playback;
+    bool drives = false;
+    bool teleported = false;
+    bool unrelayed = false;
+    double startTime = 0;
+    double nextSampleTime = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/netcode/motion/MotionSample.h"
+
+namespace engine {
+
+/// Replays an object's samples a little in the past, so that there is nearly always a later one to
+/// move towards. It never guesses ahead: when samples stay away it waits, and then catches up gently.
+class MotionPlayback {
+public:
+    /// Seconds between samples of a moving object.
+    static constexpr double interval = 0.05;
+    /// Enough to bridge one lost sample without a halt.
+    static constexpr double delay = 0.16;
+
+    /// Starts afresh, standing at the sample.
+    void Reset(const MotionSample& sample);
+    /// Takes a sample later than all before it.
+    void Add(const MotionSample& sample);
+    void Advance(double seconds);
+
+    /// Standing at the newest sample, with nothing left to play.
+    bool IsFinished() const { return keys.empty() || playhead >= keys.back().time; }
+    Vec3 Position() const;
+    Quat Rotation() const;
+
+private:
+    struct Key {
+        double time;
+        Vec3 position;
+        Quat rotation;
+        bool afterJump;
+    };
+
+    /// How far the playhead is from the first key to the second.
+    float Blend() const;
+
+    std::vector<Key> keys;  // The first is the last one passed.
+    MotionSample newest;
+    double playhead = 0;
+    double sinceNewest = 0;
+};
+
+}  // namespace engine

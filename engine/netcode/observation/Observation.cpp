@@ -1,0 +1,140 @@
+#include "engine/netcode/observation/Observation.h"
+
+#include <algorithm>
+
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/NetworkObserver.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
+#include "engine/netcode/protocol/SpawnHeader.h"
+#include "engine/netcode/wire/Wire.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+namespace {
+
+constexpr double checkInterval = 0.5;
+
+/// Each object has its own moment in the interval, so that a crowd spawned together is not checked together.
+double NextTurn(int id) {
+    constexpr int turns = 16;
+    const double offset = checkInterval * (id % turns) / turns;
+    return (std::floor((Time().now - offset) / checkInterval) + 1) * checkInterval + offset;
+}
+
+bool IsTimed(const std::shared_ptr<ObserverCondition>& condition) {
+    return condition->GetConditionType() == ObserverCondition::Type::Timed;
+}
+
+}  // namespace
+
+void Observation::Refresh(NetworkObject& object) {
+    const bool timed = object.conditions && std::ranges::any_of(object.conditions->conditions, IsTimed);
+    object.nextObserverCheck = timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity();
+
+    ++search;
+    for (size_t i = object.observers.size(); i-- > 0;) {
+        const Connection& observer = object.observers[i];
+        observer.Record()->lastSearch = search;
+        if (!ShouldObserve(object, observer, true)) {
+            Hide(object, observer);
+            object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
+        }
+    }
+
+    std::vector<Connection> distant;
+    WireWriter message;
+    for (const Connection* candidate : Candidates(object, distant))
+        if (candidate->IsActive() && std::exchange(candidate->Record()->lastSearch, search) != search &&
+            ShouldObserve(object, *candidate, false))
+            Show(object, *candidate, message);
+}
+
+void Observation::Refresh(const Connection& connection) {
+    for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
+        const bool observes = object->IsObservedBy(connection);
+        if (ShouldObserve(*object, connection, observes) == observes)
+            continue;
+        if (observes) {
+            Hide(*object, connection);
+            std::erase(object->observers, connection);
+        } else if (WireWriter message; connection.IsActive()) {
+            Show(*object, connection, message);
+        }
+    }
+}
+
+void Observation::RefreshDue() {
+    const double now = Time().now;
+    for (const auto& [id, object] : manager.spawned)
+        if (object && object->nextObserverCheck <= now)
+            Refresh(*object);
+}
+
+void Observation::Forget(const Connection& connection) {
+    for (const auto& [id, object] : manager.spawned)
+        if (object)
+            std::erase(object->observers, connection);
+}
+
+bool Observation::ShouldObserve(const NetworkObject& object, const Connection& connection, bool observesNow) {
+    if (connection == object.Owner())
+        return true;
+    const std::string& loaded = connection.Record()->scene;
+    const Scene& scene = object.GetObject().GetScene();
+    if (loaded.empty() || (scene.Name() != loaded && &scene != &Service<World>().PersistentScene()))
+        return false;
+    return !object.conditions || std::ranges::all_of(object.conditions->conditions, [&](const auto& condition) {
+        return condition->ConditionMet(connection, observesNow);
+    });
+}
+
+void Observation::Hide(const NetworkObject& object, const Connection& connection) {
+    connection.Record()->outbox.Post(MessageKind::Despawn, object.BeginMessage());
+}
+
+void Observation::Show(NetworkObject& networked, const Connection& connection, WireWriter& message) const {
+    if (message.Empty()) {
+        const Object& object = networked.GetObject();
+        message.Write(SpawnHeader{networked.Id(), manager.OriginOf(networked).value(), networked.Owner(),
+                                  object.Position(), object.Rotation(), object.LocalScale()});
+        networked.WriteState(message);
+    }
+    connection.Record()->outbox.Post(MessageKind::Spawn, message);
+    networked.observers.push_back(connection);
+}
+
+std::vector<const Connection*> Observation::Candidates(const NetworkObject& object, std::vector<Connection>& distant) {
+    std::vector<const Connection*> candidates{&object.Owner()};
+
+    // All conditions must be met, so the one with the shortest reach bounds the search.
+    const ObserverCondition* narrowest = nullptr;
+    if (object.conditions && !object.conditions->conditions.empty())
+        narrowest = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach).get();
+    if (!narrowest || std::isinf(narrowest->Reach())) {
+        for (const auto& [id, connection] : connections)
+            candidates.push_back(&connection);
+        return candidates;
+    }
+
+    Grid().FindNear(object.Position(), narrowest->Reach(), candidates);
+    distant = narrowest->DistantCandidates();
+    for (const Connection& connection : distant)
+        candidates.push_back(&connection);
+    return candidates;
+}
+
+const ConnectionGrid& Observation::Grid() {
+    if (std::exchange(gridFrame, Time().frame) == Time().frame)
+        return grid;
+    std::vector<ConnectionGrid::Entry> entries;
+    entries.reserve(connections.size());
+    for (const auto& [id, connection] : connections)
+        for (const Ref<NetworkObject>& owned : connection.Objects())
+            if (owned)
+                entries.push_back({owned->Position(), connection});
+    grid.Rebuild(std::move(entries));
+    return grid;
+}
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/netcode/Connection.h"
+#include "engine/netcode/protocol/LogBudget.h"
+#include "engine/netcode/protocol/Outbox.h"
+
+namespace engine {
+
+/// What all copies of a `Connection` share.
+struct ConnectionRecord {
+    explicit ConnectionRecord(int clientId) : id(clientId) {}
+
+    int id;
+    std::string address;
+    bool active = true;
+    std::vector<Ref<NetworkObject>> objects;
+    Outbox outbox;
+
+    // The rest is the server's.
+    PeerId peer = 0;
+    bool ended = false;  ///< Its stop event has been raised.
+    std::string scene;         ///< The scene that the client has loaded, and observes.
+    std::string awaitedScene;  ///< The one that it has been told to load.
+    uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
+    uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
+    LogBudget logBudget{30, 0.5};
+};
+
+}  // namespace engine

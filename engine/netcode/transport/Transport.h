@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Channel : uint8_t {
+    Reliable,    ///< Everything arrives, once and in order.
+    Unreliable,  ///< A packet may be lost or overtaken.
+};
+
+/// Names the other end of a link. It may be given to another once its `Disconnected` was received.
+using PeerId = uint32_t;
+
+struct TransportEvent {
+    enum class Kind { Connected, Packet, Disconnected };
+
+    Kind kind = Kind::Packet;
+    PeerId peer = 0;
+    std::vector<uint8_t> packet;
+};
+
+/// Carries packets for one side of one session: it either listens or connects, once.
+/// Destroying it tells the peers that remain, as well as can be done without waiting.
+class Transport {
+public:
+    /// An unreliable packet of this size fits in one datagram.
+    static constexpr size_t datagramSize = 1200;
+    static constexpr size_t maxPacketSize = size_t{4} << 20;
+
+    virtual ~Transport() = default;
+
+    /// An empty address means every address.
+    virtual bool Listen(const std::string& address, uint16_t port, int maxPeers) = 0;
+    /// An attempt that began ends in a `Connected` or a `Disconnected` event.
+    virtual bool Connect(const std::string& address, uint16_t port) = 0;
+
+    virtual std::optional<TransportEvent> Receive() = 0;
+    virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) = 0;
+    virtual void Flush() = 0;
+    /// Ends the link once what was sent reliably has arrived. Both ends then get `Disconnected`.
+    virtual void Disconnect(PeerId peer) = 0;
+
+    virtual std::string AddressOf(PeerId peer) const = 0;
+    virtual bool HasPeers() const = 0;
+};
+
+}  // namespace engine
