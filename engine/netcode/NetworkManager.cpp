@@ -76,7 +76,8 @@ std::optional<ObjectOrigin> NetworkManager::OriginOf(const NetworkObject& networ
     for (const auto& [scene, placed] : placedByScene) {
         const auto found = std::ranges::find(placed, object.source, &Placed::source);
         if (found != placed.end()) {
-            const auto kind = found->object == &networked ? ObjectOrigin::Kind::Placed : ObjectOrigin::Kind::CopyOfPlaced;
+            const auto kind =
+                found->object == &networked ? ObjectOrigin::Kind::Placed : ObjectOrigin::Kind::CopyOfPlaced;
             return ObjectOrigin{kind, scene, static_cast<int>(found - placed.begin())};
         }
     }

@@ -306,7 +306,8 @@ void NetworkServer::ReceiveMessage(const Connection& sender, MessageKind kind, W
         return ReceiveSceneReady(sender, reader);
     case MessageKind::Motion:
     case MessageKind::Animation:
-        if (const Ref<NetworkObject> object = manager.FindObject(reader.ReadUInt16()); object && object->Owner() == sender)
+        if (const Ref<NetworkObject> object = manager.FindObject(reader.ReadUInt16());
+            object && object->Owner() == sender)
             object->ReceiveStream(kind, reader);
         return;
     default:

@@ -63,7 +63,8 @@ bool NetworkTransform::TakeSample() {
     const Vec3 position = Position();
     const PackedPose pose = PackedPose::Of(position, GetObject().Rotation());
     const bool still = pose == latest.pose;
-    const bool jumped = std::exchange(teleported, false) || glm::distance(position, latest.pose.Position()) > teleportDistance;
+    const bool jumped =
+        std::exchange(teleported, false) || glm::distance(position, latest.pose.Position()) > teleportDistance;
     if ((still && latest.resting) || !std::isfinite(position.x + position.y + position.z))
         return false;
 

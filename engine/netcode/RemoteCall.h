@@ -18,7 +18,7 @@
     void Name(__VA_ARGS__);               \
     ENGINE_DECLARE_CALL(id, ToServer, right, Name, __VA_ARGS__)
 
-#define TARGET_CALL(id, Name, ...)                                           \
+#define TARGET_CALL(id, Name, ...)                                            \
     void Name(const ::engine::Connection& target __VA_OPT__(, ) __VA_ARGS__); \
     ENGINE_DECLARE_CALL(id, ToTarget, Anyone, Name, __VA_ARGS__)
 
@@ -27,11 +27,11 @@
     ENGINE_DECLARE_CALL(id, ToObservers, Anyone, Name, __VA_ARGS__)
 
 // The enumerator makes an id that is used twice a compile error.
-#define ENGINE_DECLARE_CALL(id, direction, right, Name, ...)                 \
-    enum { callId##id };                                                     \
-    static constexpr ::engine::CallSpec Name##Spec(void (*)(__VA_ARGS__)) {  \
+#define ENGINE_DECLARE_CALL(id, direction, right, Name, ...)                     \
+    enum { callId##id };                                                         \
+    static constexpr ::engine::CallSpec Name##Spec(void (*)(__VA_ARGS__)) {      \
         return {id, ::engine::CallDirection::direction, ::engine::Right::right}; \
-    }                                                                        \
+    }                                                                            \
     void Name##Body(const ::engine::Connection& caller __VA_OPT__(, ) __VA_ARGS__)
 
 namespace engine {

@@ -18,18 +18,17 @@
 // every argument has been read whole. From a client every float is finite, and a record that is an argument,
 // or an element of one, is never null. Records further in may be, and numbers may hold any value.
 
-#define SERVER_BODY(Class, Name, ...)                                                           \
-    void Class::Name(ENGINE_CALL_EACH(ENGINE_CALL_PARAMETER, __VA_ARGS__)) ENGINE_DEFINE_CALL( \
-        ToServer, nullptr, Class, Name, __VA_ARGS__)
+#define SERVER_BODY(Class, Name, ...)                                      \
+    void Class::Name(ENGINE_CALL_EACH(ENGINE_CALL_PARAMETER, __VA_ARGS__)) \
+        ENGINE_DEFINE_CALL(ToServer, nullptr, Class, Name, __VA_ARGS__)
 
-#define TARGET_BODY(Class, Name, ...)                                                                          \
-    void Class::Name(const ::engine::Connection& callTarget __VA_OPT__(, )                                     \
-                         ENGINE_CALL_EACH(ENGINE_CALL_PARAMETER, __VA_ARGS__))                                 \
-        ENGINE_DEFINE_CALL(ToTarget, callTarget, Class, Name, __VA_ARGS__)
+#define TARGET_BODY(Class, Name, ...)                                                        \
+    void Class::Name(const ::engine::Connection& callTarget __VA_OPT__(, ) ENGINE_CALL_EACH( \
+        ENGINE_CALL_PARAMETER, __VA_ARGS__)) ENGINE_DEFINE_CALL(ToTarget, callTarget, Class, Name, __VA_ARGS__)
 
-#define OBSERVERS_BODY(Class, Name, ...)                                                        \
-    void Class::Name(ENGINE_CALL_EACH(ENGINE_CALL_PARAMETER, __VA_ARGS__)) ENGINE_DEFINE_CALL( \
-        ToObservers, nullptr, Class, Name, __VA_ARGS__)
+#define OBSERVERS_BODY(Class, Name, ...)                                   \
+    void Class::Name(ENGINE_CALL_EACH(ENGINE_CALL_PARAMETER, __VA_ARGS__)) \
+        ENGINE_DEFINE_CALL(ToObservers, nullptr, Class, Name, __VA_ARGS__)
 
 // clang-format off
 // The sender's body, then the head of the receiver's. Mentioning the codec is what registers the call.

@@ -59,8 +59,9 @@ PackedPose PackedPose::Of(const Vec3& position, const Quat& rotation) {
     pose.steps = {Quantise(position.x * stepsPerMetre, maxSteps), Quantise(position.y * stepsPerMetre, maxSteps),
                   Quantise(position.z * stepsPerMetre, maxSteps)};
     pose.upright = std::abs(rotation.x) + std::abs(rotation.z) < 1e-3f;
-    pose.turn = pose.upright ? static_cast<uint16_t>(Quantise(2 * std::atan2(rotation.y, rotation.w) * yawStepsPerRadian, 65536))
-                             : PackSmallestThree(rotation);
+    pose.turn = pose.upright
+                    ? static_cast<uint16_t>(Quantise(2 * std::atan2(rotation.y, rotation.w) * yawStepsPerRadian, 65536))
+                    : PackSmallestThree(rotation);
     return pose;
 }
 
@@ -76,7 +77,8 @@ Quat PackedPose::Rotation() const {
 }
 
 void MotionSample::WriteWire(WireWriter& writer) const {
-    writer.WriteByte(static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
+    writer.WriteByte(
+        static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
     writer.WriteUInt32(time);
     for (const int32_t step : pose.steps) {
         writer.WriteByte(static_cast<uint8_t>(step));

@@ -21,7 +21,7 @@ struct ConnectionRecord {
 
     // The rest is the server's.
     PeerId peer = 0;
-    bool ended = false;  ///< Its stop event has been raised.
+    bool ended = false;        ///< Its stop event has been raised.
     std::string scene;         ///< The scene that the client has loaded, and observes.
     std::string awaitedScene;  ///< The one that it has been told to load.
     uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.

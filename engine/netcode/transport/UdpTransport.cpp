@@ -87,7 +87,8 @@ public:
     }
 
     bool HasPeers() const override {
-        return std::ranges::any_of(Peers(), [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+        return std::ranges::any_of(Peers(),
+                                   [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
     }
 
 private:
@@ -120,7 +121,8 @@ private:
             result.kind = TransportEvent::Kind::Connected;
             enet_peer_timeout(event.peer, 0, silenceTimeoutMs, silenceTimeoutMs);
             // Frame-paced answers look like congestion to the throttle, which would drop movement.
-            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_SCALE, 0);
+            enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                         ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
             result.kind = TransportEvent::Kind::Disconnected;
         } else {

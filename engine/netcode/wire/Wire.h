@@ -2,6 +2,7 @@
 
 #include <concepts>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,9 +20,11 @@
 //   integers, enumerations    packed
 //   Text, List<T>             a count, -1 for null, then the contents; std::string and std::vector are never null
 //   a plain struct            its `WireFields` if it has them, else its `Fields`, in order
-//   std::shared_ptr<T>        a null flag, then the same
+//   std::shared_ptr<T>        a null flag, then the same; so has std::optional<T>
 //   Ref<T>                    names a networked object, or one of its networked components
 //
+// A struct with `static constexpr bool HasNullFlag = true` has that flag even where it is held by value;
+// a null in its place then spoils the message.
 // A class can speak for itself with `void WriteWire(WireWriter&) const` and `void ReadWire(WireReader&)`.
 // The base of a family whose members differ by class declares these, which serve `std::shared_ptr<Base>` only:
 //
@@ -56,14 +59,28 @@ T WireReader::Read() {
 
 template <class T>
 struct Wire {
+    static constexpr bool HasNullFlag = requires { requires T::HasNullFlag; };
+
     static void Write(WireWriter& writer, const T& record) {
+        if constexpr (HasNullFlag)
+            writer.WriteByte(0);
+        WriteFields(writer, record);
+    }
+
+    static void Read(WireReader& reader, T& record) {
+        if (HasNullFlag && reader.ReadByte() == 1)
+            reader.Fail("a record is missing");
+        ReadFields(reader, record);
+    }
+
+    static void WriteFields(WireWriter& writer, const T& record) {
         if constexpr (requires { record.WriteWire(writer); })
             record.WriteWire(writer);
         else
             Visit(const_cast<T&>(record), [&](std::string_view, const auto& member) { writer.Write(member); });
     }
 
-    static void Read(WireReader& reader, T& record) {
+    static void ReadFields(WireReader& reader, T& record) {
         if constexpr (requires { record.ReadWire(reader); })
             record.ReadWire(reader);
         else
@@ -167,7 +184,7 @@ struct Wire<std::shared_ptr<T>> {
         } else {
             writer.Write(record == nullptr);
             if (record)
-                writer.Write<Record>(*record);
+                Wire<Record>::WriteFields(writer, *record);
         }
     }
 
@@ -184,9 +201,24 @@ private:
             if (reader.Read<bool>() || reader.Failed())
                 return nullptr;
             auto record = std::make_shared<Record>();
-            reader.Read(*record);
+            Wire<Record>::ReadFields(reader, *record);
             return record;
         }
+    }
+};
+
+template <class T>
+struct Wire<std::optional<T>> {
+    static void Write(WireWriter& writer, const std::optional<T>& record) {
+        writer.Write(!record);
+        if (record)
+            Wire<T>::WriteFields(writer, *record);
+    }
+
+    static void Read(WireReader& reader, std::optional<T>& record) {
+        record.reset();
+        if (!reader.Read<bool>())
+            Wire<T>::ReadFields(reader, record.emplace());
     }
 };
 
