@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Fields.h"
+#include "engine/base/Math.h"
+#include "engine/content/Asset.h"
+
+namespace engine {
+
+class DataNode;
+
+/// A landscape in world coordinates: a grid of heights, what covers the ground, and the trees, rocks and
+/// houses that stand on it. Drawing, collision and the navigation bake all read this one description.
+class TerrainData : public Asset {
+public:
+    /// One kind of ground cover.
+    struct Layer {
+        std::string name;
+        Color color;
+
+        FIELDS(name, color)
+    };
+
+    struct Instance {
+        Vec3 position;
+        float yaw = 0;
+        float scale = 1;
+    };
+
+    /// What a prop stops things with, in the space of its mesh.
+    struct PropShape {
+        enum class Kind { None, Box, Capsule, Mesh };
+
+        Kind kind = Kind::None;
+        Vec3 center;
+        Vec3 size{1};
+        float radius = 0.5f;
+        float height = 2;
+
+        void Decode(const DataNode& node);
+    };
+
+    /// All the copies of one mesh. They are not scene objects.
+    struct Prop {
+        std::string mesh;
+        /// If not empty, drawn instead beyond `farDistance`.
+        std::string farMesh;
+        float farDistance = 60;
+        float drawDistance = 250;
+        int layer = 0;
+        std::string tag;
+        PropShape collider;
+        std::vector<Instance> instances;
+
+        void Decode(const DataNode& node);
+    };
+
+    /// The corner with the lowest x, y and z.
+    Vec3 origin;
+    Vec3 size{1};
+    std::vector<Layer> layers;
+    /// The resource path of a picture of the ground's colour, its first row at the lowest z. May be empty.
+    std::string colors;
+    std::optional<float> waterLevel;
+    std::vector<Prop> props;
+
+    void Decode(const DataNode& node);
+    void CheckContent() override;
+
+    /// Samples run along x, row after row, from corner to corner; 65535 is the top of `size`.
+    void SetHeights(int columnCount, std::vector<std::uint16_t> values);
+    int Columns() const { return columns; }
+    int Rows() const { return rows; }
+    /// A cell is split from (column + 1, row) to (column, row + 1).
+    Vec3 Vertex(int column, int row) const;
+    /// The height of the ground's triangles; outside the terrain, that of its nearest edge.
+    float HeightAt(float x, float z) const;
+    /// The layer with the largest weight there, the first of equals. Null if there are no layers.
+    const Layer* LayerAt(float x, float z) const;
+
+private:
+    /// Four layers' weights for each texel.
+    struct WeightMap {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> values;
+    };
+
+    int columns = 2;
+    int rows = 2;
+    std::vector<std::uint16_t> samples = std::vector<std::uint16_t>(4);
+    std::vector<WeightMap> weights;
+};
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#include "engine/navigation/Crowd.h"
+
+#include <recastnavigation/DetourObstacleAvoidance.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int MaxNeighbours = 6;
+/// Others matter while the space between the two bodies is less than this.
+constexpr float NoticeDistance = 2;
+/// Those further apart in height are on different floors.
+constexpr float FloorHeight = 2.5f;
+/// A walker always presses on with this share of its wish; two that politely waited would wait for ever.
+constexpr float Persistence = 0.25f;
+
+constexpr dtObstacleAvoidanceParams Sampling{.velBias = 0.5f,
+                                             .weightDesVel = 2,
+                                             .weightCurVel = 0.75f,
+                                             .weightSide = 0.75f,
+                                             .weightToi = 2.5f,
+                                             .horizTime = 1.5f,
+                                             .gridSize = 0,
+                                             .adaptiveDivs = 7,
+                                             .adaptiveRings = 2,
+                                             .adaptiveDepth = 3};
+
+int Cell(float at, float size) {
+    return static_cast<int>(std::floor(std::clamp(at / size, -1e6f, 1e6f)));
+}
+
+}  // namespace
+
+Crowd::Crowd() : sampler(std::make_unique<dtObstacleAvoidanceQuery>()) {
+    sampler->init(MaxNeighbours, 1);
+}
+
+Crowd::~Crowd() = default;
+
+std::size_t Crowd::Bucket(int column, int row) const {
+    return (static_cast<unsigned>(column) * 73856093U ^ static_cast<unsigned>(row) * 19349663U) & (buckets.size() - 1);
+}
+
+void Crowd::Gather(std::vector<Member> everyone) {
+    members = std::move(everyone);
+    cellSize = NoticeDistance;
+    for (const Member& member : members)
+        cellSize = std::max(cellSize, NoticeDistance + 2 * member.radius);
+    buckets.assign(std::bit_ceil(members.size() * 4 + 1), -1);
+    next.resize(members.size());
+    for (int i = 0; i < std::ssize(members); ++i) {
+        const Vec3 at = members[i].position;
+        next[i] = std::exchange(buckets[Bucket(Cell(at.x, cellSize), Cell(at.z, cellSize))], i);
+    }
+}
+
+std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self) {
+    neighbours.clear();
+    const int column = Cell(self.position.x, cellSize);
+    const int row = Cell(self.position.z, cellSize);
+    for (int cell = 0; cell < 9; ++cell) {
+        for (int i = buckets[Bucket(column + cell % 3 - 1, row + cell / 3 - 1)]; i >= 0; i = next[i]) {
+            const Member& other = members[i];
+            const Vec3 offset = other.position - self.position;
+            const float distance = Length(Flattened(offset)) - self.radius - other.radius;
+            // Two cells may share a bucket.
+            if (&other != &self && distance < NoticeDistance && std::abs(offset.y) < FloorHeight &&
+                std::ranges::find(neighbours, &other, &Neighbour::member) == neighbours.end())
+                neighbours.push_back({distance, &other});
+        }
+    }
+    std::ranges::sort(neighbours, {}, [](const Neighbour& n) { return std::pair(n.distance, n.member); });
+    return std::span(neighbours).first(std::min<std::size_t>(neighbours.size(), MaxNeighbours));
+}
+
+Crowd::Advice Crowd::Advise(int member, Vec3 goal) {
+    const Member& self = members[member];
+    Advice advice{self.wish, Vec3(0)};
+    if (!self.givesWay)
+        return advice;
+
+    const float speed = Length(self.wish);
+    sampler->reset();
+    for (const auto& [distance, other] : Neighbours(self)) {
+        sampler->addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
+        advice.goalIsTaken |= speed > 0 && distance < self.radius && Length(other->wish) < 0.01f &&
+                              Length(Flattened(goal - other->position)) < other->radius;
+        // Someone who is only standing about is not shoved around by an obstacle.
+        if (distance >= 0 || (!other->givesWay && speed == 0))
+            continue;
+        const Vec3 away = Flattened(self.position - other->position);
+        const Vec3 direction = Length(away) > 1e-4f ? glm::normalize(away) : Vec3(&self < other ? 1 : -1, 0, 0);
+        advice.nudge -= direction * distance * (other->givesWay ? 0.5f : 1.0f);
+    }
+    if (speed > 0 && sampler->getObstacleCircleCount() > 0) {
+        sampler->sampleVelocityAdaptive(&self.position.x, self.radius, speed, &self.velocity.x, &self.wish.x,
+                                        &advice.velocity.x, &Sampling);
+        advice.velocity = glm::mix(advice.velocity, self.wish, Persistence);
+    }
+    return advice;
+}
+
+}  // namespace engine

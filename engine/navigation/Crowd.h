@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+class dtObstacleAvoidanceQuery;
+
+namespace engine {
+
+/// Keeps walkers out of each other's way. Each looks only at its few nearest neighbours, so the cost grows
+/// in step with their number.
+class Crowd {
+public:
+    struct Member {
+        Vec3 position{0};
+        Vec3 velocity{0};
+        /// The velocity it would have with nobody about.
+        Vec3 wish{0};
+        float radius = 0.5f;
+        /// Whether it steers round others and lets itself be nudged. One that does not is only an obstacle.
+        bool givesWay = false;
+    };
+
+    struct Advice {
+        Vec3 velocity{0};
+        /// The displacement that would take it out of those it overlaps.
+        Vec3 nudge{0};
+        /// It is up against someone who stands on its goal.
+        bool goalIsTaken = false;
+    };
+
+    Crowd();
+    ~Crowd();
+
+    void Gather(std::vector<Member> everyone);
+    Advice Advise(int member, Vec3 goal);
+
+private:
+    struct Neighbour {
+        float distance;
+        const Member* member;
+    };
+
+    std::size_t Bucket(int column, int row) const;
+    std::span<const Neighbour> Neighbours(const Member& self);
+
+    std::vector<Member> members;
+    /// A hashed grid: each bucket heads a chain of members through `next`.
+    std::vector<int> buckets;
+    std::vector<int> next;
+    std::vector<Neighbour> neighbours;
+    float cellSize = 1;
+    std::unique_ptr<dtObstacleAvoidanceQuery> sampler;
+};
+
+}  // namespace engine

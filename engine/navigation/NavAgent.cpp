@@ -1,0 +1,187 @@
+#include "engine/navigation/NavAgent.h"
+
+#include "engine/content/Registry.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/navigation/Route.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+/// An agent that finds itself this near a mesh goes onto it.
+constexpr float MeshReach = 8;
+/// A destination that has drifted further than this from the one searched for is searched for again.
+constexpr float DriftLimit = 3;
+constexpr float ReviewInterval = 0.5f;
+/// The ground is looked for from this far above the mesh.
+constexpr float ProbeHeight = 1.5f;
+constexpr float ProbeDepth = 50;
+/// From higher above the ground than this it falls instead of stepping down.
+constexpr float StepDown = 0.5f;
+/// The share of an overlap with a neighbour that is undone in a second.
+constexpr float NudgeRate = 12;
+
+}  // namespace
+
+REGISTER_COMPONENT(NavAgent);
+
+NavAgent::NavAgent() = default;
+NavAgent::~NavAgent() = default;
+
+void NavAgent::OnEnable() {
+    body = GetComponent<RigidBody>();
+    Service<Navigation>().agents.emplace_back(this);
+}
+
+void NavAgent::OnDisable() {
+    velocity = Vec3(0);
+    LoseRoute();
+    std::erase(Service<Navigation>().agents, Ref(this));
+}
+
+void NavAgent::LoseRoute() {
+    route.reset();
+    knownPosition.reset();
+    plannedFor.reset();
+}
+
+void NavAgent::SetDestination(Vec3 point) {
+    if (!IsFinite(point) || destination == point)
+        return;
+    destination = point;
+    endMoved = true;
+    crowdedOut = false;
+}
+
+void NavAgent::Teleport(Vec3 point) {
+    if (!IsFinite(point))
+        return;
+    destination.reset();
+    velocity = Vec3(0);
+    LoseRoute();
+    GetObject().SetPosition(point);
+    CatchUp();
+    if (route)
+        point = route->Position();
+    GetObject().SetPosition({point.x, GroundHeight(point), point.z});
+}
+
+float NavAgent::RemainingDistance() {
+    if (!destination)
+        return 0;
+    CatchUp();
+    return route ? route->LookAhead().length : Length(Flattened(*destination - Position()));
+}
+
+bool NavAgent::ReachedEndOfPath() {
+    return crowdedOut || RemainingDistance() <= ArrivalDistance();
+}
+
+bool NavAgent::ReachedDestination() {
+    return ReachedEndOfPath() && Length(Flattened(Destination() - Position())) <= ArrivalDistance();
+}
+
+float NavAgent::ArrivalDistance() const {
+    return std::max(stopDistance, 0.02f);
+}
+
+bool NavAgent::IsCarried() const {
+    return body && body->IsActiveAndEnabled() && !body->IsKinematic();
+}
+
+/// Brings the route up to date with wherever the object and the destination now are.
+void NavAgent::CatchUp() {
+    const Vec3 position = Position();
+    if (!route && Time().now - reviewedAt > ReviewInterval) {
+        reviewedAt = Time().now;
+        knownPosition.reset();
+    }
+    if (knownPosition != position) {
+        // Dragging keeps a dash or a shove from going through walls; a long way can only be a teleport.
+        if (route && Distance(position, *knownPosition) < DriftLimit) {
+            route->MoveStart(position);
+        } else {
+            route = Service<Navigation>().RouteAt(position, MeshReach);
+            plannedFor.reset();
+        }
+        knownPosition = position;
+        settled = false;
+    }
+    if (route && destination)
+        Replan();
+}
+
+void NavAgent::Replan() {
+    const double now = Time().now;
+    const bool drifted = !plannedFor || Distance(*plannedFor, *destination) > DriftLimit;
+    if (std::exchange(endMoved, false) && !drifted)
+        endAstray = !route->MoveEnd(*destination);
+    // A followed target off the mesh would otherwise cost a search in every frame.
+    const bool reviewDue = now - reviewedAt > ReviewInterval;
+    if (drifted || (endAstray && (reviewDue || !following))) {
+        route->Plan(*destination);
+        plannedFor = destination;
+        endAstray = false;
+        reviewedAt = now;
+    } else if (reviewDue) {
+        route->Straighten();
+        reviewedAt = now;
+    }
+}
+
+/// The velocity it would take with nobody about.
+Vec3 NavAgent::Wish() {
+    if (IsCarried()) {
+        velocity = Vec3(0);
+        return velocity;
+    }
+    CatchUp();
+    if (!destination || isStopped || crowdedOut || !(maxSpeed > 0))
+        return Vec3(0);
+    const Route::Outlook ahead =
+        route ? route->LookAhead() : Route::Outlook{*destination, Length(Flattened(*destination - Position()))};
+    if (ahead.length < ArrivalDistance())
+        return Vec3(0);
+    // It aims a little inside the stop distance, so that it does get there.
+    const float room = ahead.length - 0.8f * ArrivalDistance();
+    const float speed = std::min({maxSpeed, std::sqrt(acceleration * room), room / Time().delta});
+    const Vec3 from = route ? route->Position() : Position();
+    return Normalized(Flattened(ahead.corner - from)) * speed;
+}
+
+void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
+    const float delta = Time().delta;
+    velocity = MoveTowards(velocity, wantedVelocity, acceleration * delta);
+    const Vec3 motion = velocity * delta + nudge * Clamp01(NudgeRate * delta);
+    if (settled && Length(motion) < 1e-5f)
+        return;
+
+    Vec3 spot = (route ? route->Position() : Position()) + motion;
+    if (route) {
+        route->MoveStart(spot);
+        spot = route->Position();
+    }
+    const float ground = GroundHeight(spot);
+    const float height = Position().y;
+    const bool airborne = fallSpeed > 0 || height - ground > StepDown + Length(motion);
+    fallSpeed -= Physics::Gravity.y * delta;
+    spot.y = airborne ? std::max(height - fallSpeed * delta, ground) : ground;
+    settled = spot.y == ground;
+    if (settled)
+        fallSpeed = 0;
+
+    Object& object = GetObject();
+    object.SetPosition(spot);
+    knownPosition = object.Position();
+    if (Length(wantedVelocity) > 0.1f && Speed() > 0.1f)
+        object.SetRotation(RotateTowards(object.Rotation(), LookRotation(velocity), turnSpeed * delta));
+}
+
+float NavAgent::GroundHeight(Vec3 spot) const {
+    const float depth = route ? 2 * ProbeHeight : ProbeDepth;
+    const auto ground = Physics::Raycast(spot + Axis::Up * ProbeHeight, -Axis::Up, depth, groundMask, Triggers::Ignore);
+    return ground ? ground->point.y : spot.y;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/LayerMask.h"
+
+namespace engine {
+
+class RigidBody;
+class Route;
+
+/// Walks its object to a destination over the navigation mesh, round other agents, facing the way it goes.
+/// Where no mesh is near it walks straight. Others may move the object too; the agent carries on from there.
+/// It does nothing while disabled or while the object's rigid body is free, but keeps its destination.
+class NavAgent : public Component {
+public:
+    NavAgent();
+    ~NavAgent() override;
+
+    FIELDS(maxSpeed, acceleration, turnSpeed, stopDistance, radius, avoidance, stopsAtCrowd, groundMask)
+
+    float maxSpeed = 3.5f;
+    float acceleration = 20;
+    /// Degrees a second; 0 leaves the facing alone.
+    float turnSpeed = 480;
+    /// It stops once the end of its path is nearer than this.
+    float stopDistance = 0.2f;
+    /// In world units, for avoidance.
+    float radius = 0.5f;
+    /// Whether it steers round others. They steer round it in any case.
+    bool avoidance = true;
+    /// Whether it counts as arrived when it comes up against someone who stands on its destination.
+    bool stopsAtCrowd = true;
+    /// A stopped agent brakes and waits, and keeps its destination.
+    bool isStopped = false;
+    /// The layers on which it puts its feet. With none it keeps the mesh's rough height.
+    LayerMask groundMask;
+
+    /// Its own position until one is set.
+    Vec3 Destination() const { return destination.value_or(Position()); }
+    /// One that cannot be reached leads to the nearest point that can.
+    void SetDestination(Vec3 point);
+    /// Puts it down near a point, whatever lies between, and forgets the destination.
+    void Teleport(Vec3 point);
+
+    Vec3 Velocity() const { return velocity; }
+    void SetVelocity(Vec3 value) { velocity = Flattened(value); }
+    float Speed() const { return Length(velocity); }
+
+    /// The length of the path that is left, over the ground. It is up to date right after `SetDestination`.
+    float RemainingDistance();
+    /// Whether it has come as near as it is going to.
+    bool ReachedEndOfPath();
+    /// Whether that is also within `stopDistance` of the destination itself.
+    bool ReachedDestination();
+
+private:
+    friend class DestinationFollower;
+    friend class Navigation;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    float ArrivalDistance() const;
+    bool IsCarried() const;
+    void CatchUp();
+    void Replan();
+    Vec3 Wish();
+    void Advance(Vec3 wantedVelocity, Vec3 nudge);
+    float GroundHeight(Vec3 spot) const;
+    void LoseRoute();
+
+    std::optional<Vec3> destination;
+    Vec3 velocity;
+    float fallSpeed = 0;
+    bool following = false;
+    bool crowdedOut = false;
+    Ref<RigidBody> body;
+
+    /// Null where there is no mesh.
+    std::unique_ptr<Route> route;
+    /// Where its object was when the route last agreed with it.
+    std::optional<Vec3> knownPosition;
+    bool settled = false;
+    /// The destination that the route was searched for.
+    std::optional<Vec3> plannedFor;
+    /// The destination has moved a little since, and the route's end has yet to follow or could not.
+    bool endMoved = false;
+    bool endAstray = false;
+    double reviewedAt = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/navigation/Navigation.h"
+
+#include "engine/navigation/AvoidanceObstacle.h"
+#include "engine/navigation/Crowd.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Route.h"
+
+namespace engine {
+
+Navigation::Navigation() : crowd(std::make_unique<Crowd>()) {
+    App().AddSystem(Phase::Update, [this] { MoveAgents(); });
+}
+
+Navigation::~Navigation() = default;
+
+std::optional<Vec3> Navigation::NearestWalkable(Vec3 point, float within) const {
+    const auto route = RouteAt(point, within);
+    return route ? std::optional(route->Position()) : std::nullopt;
+}
+
+void Navigation::Add(std::shared_ptr<const NavMesh> mesh) {
+    meshes.push_back(std::move(mesh));
+    for (const Ref<NavAgent>& agent : agents)
+        agent->LoseRoute();
+}
+
+void Navigation::Remove(const std::shared_ptr<const NavMesh>& mesh) {
+    meshes.erase(std::ranges::find(meshes, mesh));
+    for (const Ref<NavAgent>& agent : agents)
+        agent->LoseRoute();
+}
+
+std::unique_ptr<Route> Navigation::RouteAt(Vec3 point, float within) const {
+    std::unique_ptr<Route> route;
+    for (const auto& mesh : meshes) {
+        if (const auto place = mesh->Nearest(point, within)) {
+            within = Distance(place->point, point);
+            route = std::make_unique<Route>(mesh, *place);
+        }
+    }
+    return route;
+}
+
+void Navigation::MoveAgents() {
+    if (agents.empty() || Time().delta <= 0)
+        return;
+
+    std::vector<Crowd::Member> members;
+    members.reserve(agents.size() + obstacles.size());
+    for (const Ref<NavAgent>& agent : agents) {
+        const Vec3 wish = agent->Wish();
+        const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
+        members.push_back({agent->Position(), agent->velocity, wish, agent->radius, givesWay});
+    }
+    for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
+        members.push_back({obstacle->Position(), obstacle->velocity, obstacle->velocity, obstacle->radius, false});
+    crowd->Gather(std::move(members));
+
+    for (int i = 0; i < std::ssize(agents); ++i) {
+        NavAgent& agent = *agents[i];
+        if (agent.IsCarried())
+            continue;
+        const Crowd::Advice advice = crowd->Advise(i, agent.Destination());
+        agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
+        agent.Advance(advice.velocity, advice.nudge);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class AvoidanceObstacle;
+class Crowd;
+class NavAgent;
+class NavMesh;
+class Route;
+
+/// An application's navigation meshes and local avoidance. It moves every agent once a frame,
+/// after the components' frame calls.
+class Navigation {
+public:
+    Navigation();
+    ~Navigation();
+
+    /// Nothing when no loaded mesh comes that near.
+    std::optional<Vec3> NearestWalkable(Vec3 point, float within = 100) const;
+
+private:
+    friend class AvoidanceObstacle;
+    friend class NavAgent;
+    friend class NavSurface;
+
+    void Add(std::shared_ptr<const NavMesh> mesh);
+    void Remove(const std::shared_ptr<const NavMesh>& mesh);
+    /// A route that starts at the nearest walkable point; null if there is none.
+    std::unique_ptr<Route> RouteAt(Vec3 point, float within) const;
+    void MoveAgents();
+
+    std::vector<std::shared_ptr<const NavMesh>> meshes;
+    std::vector<Ref<NavAgent>> agents;
+    std::vector<Ref<AvoidanceObstacle>> obstacles;
+    std::unique_ptr<Crowd> crowd;
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/navigation/NavMesh.h"
+
+class dtPathCorridor;
+
+namespace engine {
+
+/// One walker's place on a navigation mesh and its way from there. Both ends can be dragged a short
+/// distance without a new search.
+class Route {
+public:
+    /// What lies ahead, measured over the ground.
+    struct Outlook {
+        Vec3 corner{0};
+        float length = 0;
+    };
+
+    Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start);
+    ~Route();
+
+    Vec3 Position() const;
+
+    /// Finds the way to the reachable point nearest the destination.
+    void Plan(Vec3 destination);
+    /// Drags the far end along the mesh. Returns false when something kept it from getting there.
+    bool MoveEnd(Vec3 destination);
+    /// Drags the walker along the mesh, sliding at its edges.
+    void MoveStart(Vec3 position);
+    /// Cuts out detours that a straight line makes needless.
+    void Straighten();
+    Outlook LookAhead() const;
+
+private:
+    std::shared_ptr<const NavMesh> mesh;
+    std::unique_ptr<dtPathCorridor> corridor;
+};
+
+}  // namespace engine

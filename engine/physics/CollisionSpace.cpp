@@ -1,0 +1,137 @@
+#include "engine/physics/CollisionSpace.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "engine/content/Resources.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/LayerTable.h"
+#include "engine/physics/RigidBody.h"
+
+namespace engine {
+namespace {
+
+using namespace geometry;
+
+Ref<Object> BodyOf(Object& start) {
+    for (Ref<Object> object = start; object; object = object->Parent())
+        if (object->GetComponent<RigidBody>() || object->GetComponent<CharacterController>())
+            return object;
+    return start;
+}
+
+bool IsFinite(const Aabb& box) {
+    return engine::IsFinite(box.min) && engine::IsFinite(box.max);
+}
+
+}  // namespace
+
+CollisionSpace::CollisionSpace() {
+    matrix.fill(LayerMask::All());
+    if (const auto table = Service<Resources>().Find<LayerTable>("Project/Layers"))
+        matrix = table->Matrix();
+}
+
+void CollisionSpace::Remove(Collider& collider) {
+    ReleaseParts(collider);
+    collider.serial = 0;
+}
+
+void CollisionSpace::ReleaseParts(Collider& collider) {
+    for (const int number : collider.parts) {
+        parts[number].tree->Remove(parts[number].leaf);
+        parts[number] = {};
+        freeParts.push_back(number);
+    }
+    collider.parts.clear();
+}
+
+void CollisionSpace::Refresh() {
+    for (const Ref<Collider>& collider : stale) {
+        if (!collider)
+            continue;
+        collider->stale = false;
+        if (collider->IsPresent())
+            Place(*collider);
+        else
+            Remove(*collider);
+    }
+    stale.clear();
+}
+
+void CollisionSpace::Place(Collider& collider) {
+    solids.clear();
+    collider.AddSolids(solids);
+    // One box of NaNs would blind its whole tree.
+    std::erase_if(solids, [](const Solid& solid) { return !IsFinite(solid.Bounds()); });
+    if (collider.serial == 0)
+        collider.serial = ++lastSerial;
+    if (!std::exchange(collider.movedSinceStep, true))
+        moved.emplace_back(collider);
+
+    AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.Layer()];
+    if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
+        Part& part = parts[collider.parts[0]];
+        part.solid = std::move(solids[0]);
+        tree.Move(part.leaf, part.solid.Bounds());
+        return;
+    }
+
+    ReleaseParts(collider);
+    for (const Solid& solid : solids) {
+        if (freeParts.empty()) {
+            freeParts.push_back(static_cast<int>(parts.size()));
+            parts.emplace_back();
+        }
+        const int number = collider.parts.emplace_back(freeParts.back());
+        freeParts.pop_back();
+        parts[number] = {solid, collider, collider.serial, &tree, tree.Insert(solid.Bounds(), number)};
+    }
+}
+
+std::vector<const CollisionSpace::Part*> CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers,
+                                                                LayerMask triggerLayers) {
+    numbers.clear();
+    for (std::uint32_t bits = solidLayers.bits; bits != 0; bits &= bits - 1)
+        solidTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
+    for (std::uint32_t bits = triggerLayers.bits; bits != 0; bits &= bits - 1)
+        triggerTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
+    std::ranges::sort(numbers, {}, [this](int number) { return std::pair(parts[number].serial, number); });
+
+    std::vector<const Part*> found;
+    found.reserve(numbers.size());
+    for (const int number : numbers)
+        found.push_back(&parts[number]);
+    return found;
+}
+
+std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
+                                                              Triggers triggers) {
+    Refresh();
+    return Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{});
+}
+
+std::vector<Ref<Collider>> CollisionSpace::TriggerPartners(const Collider& collider) {
+    const LayerMask layers = matrix[collider.Layer()];
+    std::vector<Ref<Collider>> partners;
+    for (const int number : collider.parts) {
+        const Solid& own = parts[number].solid;
+        for (const Part* other : Search(own.Bounds(), DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers))
+            if (other->serial != collider.serial && Overlap(own, other->solid) &&
+                !ShareBody(collider, *other->collider))
+                partners.push_back(other->collider);
+    }
+    return partners;
+}
+
+std::vector<Ref<Collider>> CollisionSpace::TakeMoved() {
+    Refresh();
+    return std::exchange(moved, {});
+}
+
+bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {
+    return first.GetObject().Root() == second.GetObject().Root() &&
+           BodyOf(first.GetObject()) == BodyOf(second.GetObject());
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+#include "engine/physics/geometry/AabbTree.h"
+#include "engine/physics/geometry/Solid.h"
+
+namespace engine {
+
+/// Where every enabled collider is. Changes are only noted as they happen and worked in before the next search,
+/// so whatever stands still costs nothing. Each layer has trees of its own, so a search pays only for its layers.
+class CollisionSpace {
+public:
+    /// One solid of a collider. A pointer to it is good until a collider changes.
+    struct Part {
+        geometry::Solid solid;
+        Ref<Collider> collider;
+        std::uint64_t serial = 0;
+        geometry::AabbTree* tree = nullptr;
+        geometry::AabbTree::Leaf leaf = nullptr;
+    };
+
+    CollisionSpace();
+
+    void NoteStale(Collider& collider) { stale.emplace_back(collider); }
+    void Remove(Collider& collider);
+
+    /// The parts that a box may meet along `motion`, by collider in the order of enabling.
+    std::vector<const Part*> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
+                                  Triggers triggers);
+    /// The colliders that overlap this one where that makes a trigger call.
+    std::vector<Ref<Collider>> TriggerPartners(const Collider& collider);
+    /// The colliders that have appeared or changed since the last call.
+    std::vector<Ref<Collider>> TakeMoved();
+
+    LayerMask LayersTouching(int layer) const { return matrix[layer]; }
+    /// Whether they hang under the same rigid body or character controller.
+    static bool ShareBody(const Collider& first, const Collider& second);
+
+private:
+    void Refresh();
+    void Place(Collider& collider);
+    void ReleaseParts(Collider& collider);
+    std::vector<const Part*> Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers,
+                                    LayerMask triggerLayers);
+
+    std::array<LayerMask, 32> matrix;
+    std::array<geometry::AabbTree, 32> solidTrees;
+    std::array<geometry::AabbTree, 32> triggerTrees;
+    std::deque<Part> parts;
+    std::vector<int> freeParts;
+    std::vector<Ref<Collider>> stale;
+    std::vector<Ref<Collider>> moved;
+    std::uint64_t lastSerial = 0;
+
+    // Kept only for their memory.
+    std::vector<geometry::Solid> solids;
+    std::vector<int> numbers;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/LayerMask.h"
+
+namespace engine {
+
+struct RaycastHit {
+    Ref<Collider> collider;
+    Vec3 point;
+    Vec3 normal;
+    /// How far the ray or shape travelled.
+    float distance = 0;
+};
+
+/// Whether a query also finds trigger colliders.
+enum class Triggers { Include, Ignore };
+
+/// Questions about the enabled colliders of the current application, as they stand at this very moment.
+/// A collider is found at most once. Overlaps come in the order of enabling, hits nearest first.
+/// A direction need not be of length 1.
+namespace Physics {
+
+inline const Vec3 Gravity{0, -9.81f, 0};
+inline constexpr float Unlimited = std::numeric_limits<float>::infinity();
+inline constexpr int IgnoreRaycastLayer = 2;
+inline constexpr LayerMask DefaultLayers = ~LayerMask::Of(IgnoreRaycastLayer);
+
+bool CheckSphere(Vec3 center, float radius, LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius, LayerMask layers = LayerMask::All(),
+                                         Triggers triggers = Triggers::Include);
+std::vector<Ref<Collider>> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask layers = LayerMask::All(),
+                                      Triggers triggers = Triggers::Include);
+
+/// A ray does not hit a box, sphere or capsule that it starts in.
+std::optional<RaycastHit> Raycast(Vec3 origin, Vec3 direction, float distance = Unlimited,
+                                  LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float distance = Unlimited,
+                                   LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, LayerMask layers = DefaultLayers,
+                                   Triggers triggers = Triggers::Include);
+
+/// What the sphere touches at the start is hit, at distance 0, only if it moves further in.
+std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float distance = Unlimited,
+                                     LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+/// Everything in the box's way. What it overlaps at the start is hit at distance 0.
+std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, float distance,
+                                   LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+
+}  // namespace Physics
+}  // namespace engine

@@ -1,0 +1,78 @@
+#include "engine/physics/RigidBody.h"
+
+#include "engine/content/Registry.h"
+#include "engine/physics/Simulation.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(RigidBody);
+
+void RigidBody::Validate() const {
+    if (!(mass > 0))
+        throw std::invalid_argument("the mass must be above 0");
+}
+
+void RigidBody::SetKinematic(bool value) {
+    isKinematic = value;
+    if (isKinematic)
+        velocity = Vec3(0);
+    Relist();
+}
+
+void RigidBody::SetVelocity(Vec3 value) {
+    if (!isKinematic && IsFinite(value))
+        velocity = value;
+}
+
+void RigidBody::AddExplosionImpulse(float strength, Vec3 center, float radius, float upwardModifier) {
+    const float share = radius > 0 ? Clamp01(1 - Distance(Position(), center) / radius) : 1;
+    AddImpulse(Normalized(Position() - center + Axis::Up * upwardModifier) * strength * share);
+}
+
+void RigidBody::MovePosition(Vec3 position) {
+    bool landed = false;
+    if (IsFinite(position))
+        Travel(position - Position(), landed);
+}
+
+void RigidBody::Relist() {
+    const bool free = IsActiveAndEnabled() && !isKinematic;
+    if (std::exchange(listed, free) == free)
+        return;
+    auto& bodies = Service<Simulation>().freeBodies;
+    if (free)
+        bodies.emplace_back(this);
+    else
+        std::erase(bodies, Ref(this));
+}
+
+Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {
+    for (const Ref<Collider>& collider : GetObject().GetComponents<Collider>()) {
+        if (isKinematic || !collider->IsActiveAndEnabled() || collider->IsTrigger())
+            continue;
+        const auto progress = Service<Simulation>().Walk(*collider, motion, {.mass = mass, .passesCharacters = true});
+        landed = progress.landed;
+        return progress.displacement;
+    }
+    GetObject().SetPosition(Position() + motion);
+    return motion;
+}
+
+void RigidBody::Step() {
+    constexpr float step = Clock::PhysicsStep;
+    if (useGravity)
+        velocity += Physics::Gravity * step;
+    velocity *= Clamp01(1 - drag * step);
+
+    bool landed = false;
+    const Vec3 achieved = Travel(velocity * step, landed) / step;
+    // What stopped it takes speed away; being pushed out of something gives none.
+    Vec3 along = Length(Flattened(achieved)) < Length(Flattened(velocity)) - 1e-3f ? achieved : velocity;
+    along.y = 0;
+    if (landed)
+        velocity = MoveTowards(along, Vec3(0), friction * -velocity.y);
+    else
+        velocity = along + Axis::Up * std::min(velocity.y, std::max(achieved.y, 0.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+/// Moves its object by a velocity in every physics step, unless it is kinematic. It never turns. The first solid
+/// collider of its object keeps it out of scenery; characters do not stop it, they are pushed aside.
+/// With only triggers it flies through everything.
+class RigidBody : public Component {
+public:
+    FIELDS(mass, drag, friction, useGravity, isKinematic)
+    void Validate() const;
+
+    float mass = 1;
+    /// The share of its velocity that it loses in a second.
+    float drag = 0;
+    float friction = 0.6f;
+    bool useGravity = true;
+
+    /// A kinematic body is moved only by its transform, and has no velocity.
+    bool IsKinematic() const { return isKinematic; }
+    void SetKinematic(bool value);
+
+    Vec3 Velocity() const { return velocity; }
+    void SetVelocity(Vec3 value);
+    void AddImpulse(Vec3 impulse) { SetVelocity(velocity + impulse / mass); }
+    /// Pushes it away from a point `upwardModifier` below `center`, by an impulse that fades to nothing at `radius`.
+    void AddExplosionImpulse(float strength, Vec3 center, float radius, float upwardModifier = 0);
+    /// Moves it at once: a kinematic body regardless of what is in the way, a free one as far as it can.
+    void MovePosition(Vec3 position);
+
+private:
+    friend class Simulation;
+
+    void OnEnable() override { Relist(); }
+    void OnDisable() override { Relist(); }
+    void Relist();
+    void Step();
+    /// Returns how far it got.
+    Vec3 Travel(Vec3 motion, bool& landed);
+
+    bool isKinematic = false;
+    bool listed = false;
+    Vec3 velocity;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#include "engine/physics/Shapes.h"
+
+#include <map>
+
+#include "engine/base/Application.h"
+#include "engine/content/Model.h"
+
+namespace engine {
+namespace {
+
+using namespace geometry;
+
+struct MeshSurfaces {
+    std::map<std::string, std::shared_ptr<const Surface>> byReference;
+};
+
+std::vector<Triangle> TrianglesOf(const Mesh& mesh) {
+    std::vector<Triangle> triangles(mesh.indices.size() / 3);
+    for (std::size_t i = 0; i < triangles.size() * 3; ++i)
+        triangles[i / 3][i % 3] = mesh.vertices[mesh.indices[i]].position;
+    return triangles;
+}
+
+}  // namespace
+
+std::shared_ptr<const Surface> SurfaceOfMesh(const std::string& reference) {
+    const auto [entry, isNew] = Service<MeshSurfaces>().byReference.try_emplace(reference);
+    if (const auto mesh = isNew ? LoadMesh(reference) : nullptr)
+        entry->second = Surface::OfTriangles(TrianglesOf(*mesh));
+    return entry->second;
+}
+
+void AddPropSolids(const TerrainData::Prop& prop, std::vector<Solid>& solids) {
+    using Kind = TerrainData::PropShape::Kind;
+    const TerrainData::PropShape& shape = prop.collider;
+    const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh) : nullptr;
+    if (shape.kind == Kind::None)
+        return;
+
+    for (const auto& [position, yaw, scale] : prop.instances) {
+        const Quat rotation = AngleAxis(yaw, Axis::Up);
+        const Vec3 center = position + rotation * (shape.center * scale);
+        if (shape.kind == Kind::Box)
+            solids.push_back(Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation)));
+        else if (shape.kind == Kind::Capsule)
+            solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
+        else if (surface)
+            solids.push_back(Solid::Of(surface, position, BasisOf(rotation) * double{scale}));
+    }
+}
+
+}  // namespace engine

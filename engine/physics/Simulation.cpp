@@ -1,0 +1,111 @@
+#include "engine/physics/Simulation.h"
+
+#include <algorithm>
+
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/geometry/Traveller.h"
+
+namespace engine {
+namespace {
+
+using namespace geometry;
+
+void Tell(const Ref<Collider>& own, const Collision& collision) {
+    if (!own)
+        return;
+    for (const Ref<CollisionListener>& listener : own->GetObject().GetComponents<CollisionListener>())
+        if (listener && collision.collider && listener.As<Component>()->IsActiveAndEnabled())
+            Guarded("OnCollisionEnter", [&] { listener->OnCollisionEnter(collision); });
+}
+
+}  // namespace
+
+Simulation::Simulation() {
+    Application& app = App();
+    app.AddSystem(Phase::Simulate, [this] { Step(); });
+    if (app.Options().devices == Devices::None)
+        return;
+    // Cameras and drawing see the smoothed poses; the game's own calls never do.
+    app.AddSystem(Phase::LateUpdate, [this] {
+        inDrawnPose = controllers;
+        for (const Ref<CharacterController>& controller : inDrawnPose)
+            controller->TakeDrawnPose();
+    });
+    app.AddSystem(Phase::Cleanup, [this] {
+        for (const Ref<CharacterController>& controller : std::exchange(inDrawnPose, {}))
+            if (controller)
+                controller->TakeTruePose();
+    });
+}
+
+void Simulation::Step() {
+    for (const Ref<RigidBody>& body : freeBodies)
+        body->Step();
+    triggers.Step(space);
+    TellBumps();
+    for (const Ref<CharacterController>& controller : controllers)
+        controller->FinishStep();
+}
+
+Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {
+    std::vector<Solid> own;
+    collider.AddSolids(own);
+    if (own.empty() || own.front().surface)
+        return {};
+    const Solid& shape = own.front();
+
+    // Sliding, stepping and escaping may each lead off the straight way.
+    const double reach = 2 * Length(motion) + walker.stepHeight + 2 * glm::length(shape.Bounds().Half());
+    auto parts =
+        space.Near(shape.Bounds().Grown(reach), DVec3(0), space.LayersTouching(collider.Layer()), Triggers::Ignore);
+    std::erase_if(parts, [&](const CollisionSpace::Part* part) {
+        return CollisionSpace::ShareBody(collider, *part->collider) ||
+               (walker.passesCharacters && part->collider->GetComponent<CharacterController>());
+    });
+    std::vector<const Solid*> obstacles;
+    for (const CollisionSpace::Part* part : parts)
+        obstacles.push_back(&part->solid);
+
+    Traveller traveller(shape, obstacles);
+    traveller.Escape();
+    const bool landed = traveller.Walk(motion, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});
+    for (const Traveller::Touch& touch : traveller.Touches()) {
+        const Vec3 normal = touch.normal;
+        const float speed = std::max(-glm::dot(motion, normal), 0.0f) / Clock::PhysicsStep;
+        NoteBump(collider, {parts[touch.obstacle]->collider, touch.point, normal, normal * speed * walker.mass});
+    }
+
+    const Vec3 displacement = traveller.Position() - shape.position;
+    collider.GetObject().SetPosition(collider.Position() + displacement);
+    return {displacement, landed};
+}
+
+void Simulation::NoteBump(Collider& mover, const Collision& collision) {
+    const auto known = std::ranges::find_if(
+        bumps, [&](const Bump& bump) { return bump.mover == &mover && bump.collision.collider == collision.collider; });
+    if (known == bumps.end()) {
+        bumps.push_back({mover, collision});
+        return;
+    }
+    known->lasts = true;
+    if (Length(collision.impulse) > Length(known->collision.impulse))
+        known->collision = collision;
+}
+
+void Simulation::TellBumps() {
+    std::erase_if(bumps, [](const Bump& bump) { return !bump.lasts; });
+    std::vector<Bump> fresh;
+    for (Bump& bump : bumps) {
+        bump.lasts = false;
+        if (std::exchange(bump.isNew, false))
+            fresh.push_back(bump);
+    }
+    for (const Bump& bump : fresh) {
+        const Collision& seen = bump.collision;
+        Tell(bump.mover, seen);
+        Tell(seen.collider, {bump.mover, seen.point, -seen.normal, -seen.impulse});
+    }
+}
+
+}  // namespace engine

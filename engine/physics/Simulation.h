@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/physics/CollisionListener.h"
+#include "engine/physics/CollisionSpace.h"
+#include "engine/physics/TriggerTracker.h"
+
+namespace engine {
+
+class CharacterController;
+class RigidBody;
+
+/// An application's physics, behind the components and `Physics`. After the components' own physics step
+/// it moves the free bodies, then makes the trigger calls, then the collision calls.
+class Simulation {
+public:
+    struct Walker {
+        float stepHeight = 0.3f;
+        float slopeLimit = 45;
+        float mass = 1;
+        bool passesCharacters = false;
+    };
+
+    struct Progress {
+        Vec3 displacement;
+        bool landed = false;
+    };
+
+    Simulation();
+
+    /// Moves a collider's object as far as the solid colliders on the layers that it touches allow.
+    Progress Walk(Collider& collider, Vec3 motion, const Walker& walker);
+
+    CollisionSpace space;
+    TriggerTracker triggers;
+    std::vector<Ref<RigidBody>> freeBodies;
+    std::vector<Ref<CharacterController>> controllers;
+
+private:
+    struct Bump {
+        Ref<Collider> mover;
+        Collision collision;
+        bool isNew = true;
+        bool lasts = true;
+    };
+
+    void Step();
+    void NoteBump(Collider& mover, const Collision& collision);
+    void TellBumps();
+
+    std::vector<Bump> bumps;
+    std::vector<Ref<CharacterController>> inDrawnPose;
+};
+
+}  // namespace engine

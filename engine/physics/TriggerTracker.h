@@ -1,0 +1,53 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/TriggerListener.h"
+
+namespace engine {
+
+class CollisionSpace;
+
+/// Remembers which colliders are inside which triggers and tells the listeners. Only pairs of which
+/// one side has moved are tested again. A listener may change or destroy anything during its call.
+class TriggerTracker {
+public:
+    void Step(CollisionSpace& space);
+    /// Makes the exit calls of a collider that is about to go.
+    void EndTouchesOf(Collider& collider);
+
+private:
+    /// The two colliders' serials, the lower first.
+    using Key = std::pair<std::uint64_t, std::uint64_t>;
+
+    struct Audience {
+        Ref<TriggerListener> listener;
+        Ref<Component> component;
+        Ref<Collider> other;
+    };
+
+    struct Touch {
+        Key key;
+        Ref<Collider> first;
+        Ref<Collider> second;
+        std::uint64_t lastSeen = 0;
+        bool begun = false;
+        bool ended = false;
+        /// Those that were told of its beginning.
+        std::vector<Audience> audience;
+    };
+    using Touches = std::vector<std::shared_ptr<Touch>>;
+
+    void See(Collider& one, Collider& other);
+    static bool BothRemain(const Touch& touch);
+    static void Begin(Touch& touch);
+    static void Stay(Touch& touch);
+    void End(Touch& touch);
+
+    std::map<Key, std::shared_ptr<Touch>> touches;
+    std::uint64_t step = 0;
+};
+
+}  // namespace engine

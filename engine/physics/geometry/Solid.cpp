@@ -1,0 +1,241 @@
+#include "engine/physics/geometry/Solid.h"
+
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <cmath>
+
+namespace engine::geometry {
+namespace {
+
+/// Sweeps stop at least this far short: at no distance at all there is no telling the normal.
+constexpr double SmallestGap = 1e-5;
+/// A long sweep searches a surface in stretches of this length, nearest first.
+constexpr double StretchLength = 4;
+
+btVector3 ToBullet(DVec3 v) {
+    return {v.x, v.y, v.z};
+}
+
+DVec3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+
+Aabb Transformed(const Aabb& box, const glm::dmat3& basis, DVec3 offset) {
+    const glm::dmat3 spread(glm::abs(basis[0]), glm::abs(basis[1]), glm::abs(basis[2]));
+    return Aabb::Around(basis * box.Center() + offset, spread * box.Half());
+}
+
+/// Something convex as the distance solver takes it. The shape's margin is its radius.
+struct Piece {
+    const btConvexShape& shape;
+    btTransform frame;
+};
+
+class ConvexPiece {
+public:
+    explicit ConvexPiece(const Solid& solid) {
+        core.btConvexInternalShape::setMargin(solid.radius);
+        core.setImplicitShapeDimensions(ToBullet(solid.halfExtents));
+        const btMatrix3x3 columns(ToBullet(solid.basis[0]), ToBullet(solid.basis[1]), ToBullet(solid.basis[2]));
+        frame = btTransform(columns.transpose(), ToBullet(solid.position));
+    }
+
+    Piece Moved(DVec3 by = DVec3(0)) const {
+        return {core, btTransform(frame.getBasis(), frame.getOrigin() + ToBullet(by))};
+    }
+
+private:
+    btBoxShape core{btVector3(1, 1, 1)};
+    btTransform frame;
+};
+
+/// Visits a convex solid as a whole, or those triangles of a surface that reach into the box.
+template <class Visit>
+void VisitPieces(const Solid& solid, const Aabb& box, const Visit& visit) {
+    if (!solid.surface) {
+        visit(ConvexPiece(solid).Moved());
+        return;
+    }
+    solid.VisitTriangles(box, [&](const Triangle& corners) {
+        btTriangleShape triangle(ToBullet(corners[0]), ToBullet(corners[1]), ToBullet(corners[2]));
+        triangle.setMargin(0);
+        visit(Piece{triangle, btTransform::getIdentity()});
+    });
+}
+
+/// Exact, but with no answer when the two cores meet.
+std::optional<Contact> ContactOfCores(const Piece& first, const Piece& second) {
+    btGjkEpaSolver2::sResults found;
+    if (!btGjkEpaSolver2::Distance(&first.shape, first.frame, &second.shape, second.frame, {0, 1, 0}, found))
+        return std::nullopt;
+    const DVec3 between = FromBullet(found.witnesses[0] - found.witnesses[1]);
+    const double apart = glm::length(between);
+    if (apart < 1e-8)
+        return std::nullopt;
+    const DVec3 normal = between / apart;
+    return Contact{FromBullet(found.witnesses[1]) + normal * second.shape.getMargin(), normal,
+                   apart - first.shape.getMargin() - second.shape.getMargin()};
+}
+
+Contact ContactOfPieces(const Piece& first, const Piece& second) {
+    if (const auto contact = ContactOfCores(first, second))
+        return *contact;
+    btGjkEpaSolver2::sResults found;
+    if (btGjkEpaSolver2::Penetration(&first.shape, first.frame, &second.shape, second.frame, {0, 1, 0}, found)) {
+        const DVec3 way = FromBullet(found.witnesses[1] - found.witnesses[0]);
+        const double depth = glm::length(way);
+        if (depth > 1e-8)
+            return {FromBullet(found.witnesses[1]), way / depth, -depth};
+    }
+    return {FromBullet(first.frame.getOrigin()), {0, 1, 0}, 0};
+}
+
+/// The distance between two convex things is a convex function of time, so stepping along its tangent
+/// closes in on the contact quickly and never passes it.
+std::optional<Impact> SweepPiece(const ConvexPiece& mover, DVec3 motion, const Piece& other, double gap, double limit) {
+    const double glancing = 1e-7 * glm::length(motion);
+    Impact impact;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        const Piece moved = mover.Moved(motion * impact.fraction);
+        const auto contact = ContactOfCores(moved, other);
+        if (attempt == 0 && (!contact || contact->distance < -moved.shape.getMargin()))
+            return std::nullopt;
+        if (!contact)
+            break;
+        const double closing = -glm::dot(motion, contact->normal);
+        if (closing <= glancing)
+            return std::nullopt;
+        impact.point = contact->point;
+        impact.normal = contact->normal;
+        if (contact->distance <= gap + SmallestGap / 10)
+            break;
+        impact.fraction += (contact->distance - gap) / closing;
+        if (impact.fraction > limit)
+            return std::nullopt;
+    }
+    return impact;
+}
+
+std::optional<Impact> RayAgainst(DVec3 origin, DVec3 motion, const Triangle& corners, double limit) {
+    const DVec3 side = corners[1] - corners[0];
+    const DVec3 otherSide = corners[2] - corners[0];
+    const DVec3 normal = glm::cross(side, otherSide);
+    const double closing = -glm::dot(motion, normal);
+    if (closing == 0)
+        return std::nullopt;
+    const DVec3 start = origin - corners[0];
+    const DVec3 across = glm::cross(start, motion);
+    const double u = glm::dot(otherSide, across) / closing;
+    const double v = -glm::dot(side, across) / closing;
+    const double fraction = glm::dot(start, normal) / closing;
+    constexpr double seam = 1e-9;  // No ray slips between two neighbours.
+    if (u < -seam || v < -seam || u + v > 1 + seam || fraction < 0 || fraction > limit)
+        return std::nullopt;
+    return Impact{fraction, origin + motion * fraction, glm::normalize(closing > 0 ? normal : -normal)};
+}
+
+/// Keeps the earliest of the impacts that `test` finds in the stretch of the way inside a box.
+template <class Test>
+std::optional<Impact> SweepInStretches(const Aabb& mover, DVec3 motion, const Solid& other, const Test& test) {
+    const auto passage = other.Bounds().Passage(mover, motion);
+    if (!passage)
+        return std::nullopt;
+    const auto [enter, leave] = *passage;
+    const double length = glm::length(motion) * (leave - enter);
+    const int stretches = other.surface ? 1 + static_cast<int>(length / StretchLength) : 1;
+    std::optional<Impact> first;
+    for (int i = 0; i < stretches; ++i) {
+        const double from = std::lerp(enter, leave, static_cast<double>(i) / stretches);
+        const double to = std::lerp(enter, leave, (i + 1.0) / stretches);
+        test(mover.Moved(motion * from).Joined(mover.Moved(motion * to)), first);
+        if (first && first->fraction <= to)
+            break;
+    }
+    return first;
+}
+
+}  // namespace
+
+Solid Solid::Sphere(DVec3 center, double radius) {
+    return Capsule(center, radius, 0);
+}
+
+Solid Solid::Capsule(DVec3 center, double radius, double height, const glm::dmat3& basis) {
+    radius = std::max(radius, 0.0);
+    return {center, basis, {0, std::max(height / 2 - radius, 0.0), 0}, radius, nullptr};
+}
+
+Solid Solid::Box(DVec3 center, DVec3 halfExtents, const glm::dmat3& basis) {
+    return {center, basis, glm::abs(halfExtents), 0, nullptr};
+}
+
+Solid Solid::Of(std::shared_ptr<const Surface> surface, DVec3 position, const glm::dmat3& basis) {
+    return {position, basis, DVec3(0), 0, std::move(surface)};
+}
+
+Aabb Solid::Bounds() const {
+    const Aabb own = surface ? surface->Bounds() : Aabb::Around(DVec3(0), halfExtents);
+    return Transformed(own, basis, position).Grown(radius);
+}
+
+void Solid::VisitTriangles(const Aabb& box, const Surface::Visitor& visit) const {
+    if (!surface || glm::determinant(basis) == 0)
+        return;
+    surface->Visit(Transformed(box.Moved(-position), glm::inverse(basis), DVec3(0)), [&](const Triangle& own) {
+        visit({basis * own[0] + position, basis * own[1] + position, basis * own[2] + position});
+    });
+}
+
+glm::dmat3 BasisOf(Quat rotation) {
+    return glm::mat3_cast(glm::normalize(glm::dquat(rotation)));
+}
+
+bool Overlap(const Solid& first, const Solid& second) {
+    if (first.surface)
+        return !second.surface && Overlap(second, first);
+    const Aabb box = first.Bounds();
+    if (!box.Touches(second.Bounds()))
+        return false;
+    const ConvexPiece convex(first);
+    bool overlaps = false;
+    VisitPieces(second, box, [&](const Piece& piece) {
+        if (overlaps)
+            return;
+        const auto contact = ContactOfCores(convex.Moved(), piece);
+        overlaps = !contact || contact->distance <= 0;
+    });
+    return overlaps;
+}
+
+std::optional<Contact> FindContact(const Solid& convex, const Solid& other, double reach) {
+    const ConvexPiece own(convex);
+    std::optional<Contact> closest;
+    VisitPieces(other, convex.Bounds().Grown(reach), [&](const Piece& piece) {
+        const Contact contact = ContactOfPieces(own.Moved(), piece);
+        if (contact.distance < (closest ? closest->distance : reach))
+            closest = contact;
+    });
+    return closest;
+}
+
+std::optional<Impact> Sweep(const Solid& convex, DVec3 motion, const Solid& other, double gap) {
+    const bool isRay = gap == 0 && convex.radius == 0 && convex.halfExtents == DVec3(0);
+    gap = std::max(gap, SmallestGap);
+    const ConvexPiece mover(convex);
+    const auto test = [&](const Aabb& stretch, std::optional<Impact>& first) {
+        const auto limit = [&] { return first ? first->fraction : 1.0; };
+        const auto keep = [&](const std::optional<Impact>& impact) { first = impact ? impact : first; };
+        if (isRay && other.surface) {
+            other.VisitTriangles(
+                stretch, [&](const Triangle& corners) { keep(RayAgainst(convex.position, motion, corners, limit())); });
+        } else {
+            VisitPieces(other, stretch,
+                        [&](const Piece& piece) { keep(SweepPiece(mover, motion, piece, gap, limit())); });
+        }
+    };
+    return SweepInStretches(convex.Bounds().Grown(gap), motion, other, test);
+}
+
+}  // namespace engine::geometry
