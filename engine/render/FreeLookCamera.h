@@ -49,8 +49,8 @@ public:
 
 private:
     Orbit OrbitAt(float height) const;
-    /// How far from `aim` towards `wanted` the camera may stand.
-    float ClearDistance(Vec3 aim, Vec3 wanted) const;
+    /// How far from `anchor` towards `wanted` the camera may stand.
+    float ClearDistance(Vec3 anchor, Vec3 wanted) const;
 
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.

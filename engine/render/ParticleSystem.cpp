@@ -3,6 +3,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -209,8 +210,15 @@ void ParticleSystem::Move(float seconds) {
 }
 
 Ref<Object> ParticleSystem::HitBy(const Particle& particle, Vec3 from) const {
-    (void)particle, (void)from;  // UNBUILT
-    return {};
+    const Mat4 space = Space();
+    const Vec3 start = space * Vec4(from, 1);
+    const Vec3 end = space * Vec4(particle.position, 1);
+    const float reach = SizeOf(particle) * Scale() / 2;
+    if (const auto hit = Physics::SphereCast(start, reach, end - start, Distance(start, end), collidesWith, Triggers::Ignore))
+        return hit->collider->GetObject();
+    // A particle that stands still, or grows, can be run into.
+    const auto touched = Physics::OverlapSphere(end, reach, collidesWith, Triggers::Ignore);
+    return touched.empty() ? nullptr : Ref(touched.front()->GetObject());
 }
 
 Mat4 ParticleSystem::Space() const {

@@ -6,7 +6,7 @@
 
 namespace engine {
 
-struct TerrainData;
+class TerrainData;
 
 /// Shows the ground and the props of a terrain, where its data says they are, coarser with distance.
 /// It prepares nothing until it is first drawn.
@@ -16,8 +16,8 @@ public:
     ~Terrain() override;
 
     /// Read when first drawn.
-    std::shared_ptr<const TerrainData> data;
-    FIELDS(data)
+    std::shared_ptr<const TerrainData> terrain;
+    FIELDS(terrain)
 
     void Submit(RenderQueue& queue) override;
 

@@ -1,0 +1,73 @@
+#include "engine/render/FreeLookCamera.h"
+
+#include "engine/content/Registry.h"
+#include "engine/input/InputAction.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(FreeLookCamera);
+REGISTER_COMPONENT(FreeLookInput);
+
+namespace {
+
+/// Wider than the near plane, so that no corner of the view cuts into a wall.
+constexpr float cameraRadius = 0.28f;
+constexpr float nearestDistance = 0.5f;
+constexpr float backOutSeconds = 0.25f;
+
+/// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
+float Closed(float seconds, float lag) { return lag > 0 && seconds > 0 ? 1 - std::exp(-seconds / lag) : 1; }
+
+}  // namespace
+
+void FreeLookCamera::AddLook(Vec2 pixels) {
+    xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
+    yAxis.value = Clamp01(yAxis.value - pixels.y * yAxis.maxSpeed);
+}
+
+VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
+    AddLook(Vec2(0));  // Brings values that were written directly back into their ranges.
+    const Orbit orbit = OrbitAt(yAxis.value);
+    const Ref<Object> parent = GetObject().Parent();
+    const Vec3 target = parent ? parent->Position() : Position();
+    for (int axis = 0; axis < 3; ++axis)
+        followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
+
+    const Quat heading = AngleAxis(xAxis.value, Axis::Up);
+    const Vec3 aim = followed + heading * aimOffset;
+    const Vec3 wanted = followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius);
+
+    // Measured from above the parent, which is never inside a wall as a point beside it may be.
+    const Vec3 anchor = followed + Axis::Up * aimOffset.y;
+    const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
+    pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
+    return {MoveTowards(wanted, anchor, pulledIn), LookRotation(aim - wanted), fieldOfView};
+}
+
+FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float height) const {
+    // The parabola through the three rings.
+    const float t = height * 2 - 1;
+    const auto blend = [&](auto Orbit::* member) {
+        const auto &top = orbits[0].*member, &middle = orbits[1].*member, &bottom = orbits[2].*member;
+        return middle + (top - bottom) * (t / 2) + (top + bottom - middle * 2.0f) * (t * t / 2);
+    };
+    return {blend(&Orbit::height), blend(&Orbit::radius), blend(&Orbit::damping)};
+}
+
+float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted) const {
+    const float whole = Distance(anchor, wanted);
+    if (obstacles.bits == 0)
+        return whole;
+    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, whole, obstacles, Triggers::Ignore);
+    return hit ? std::max(hit->distance, nearestDistance) : whole;
+}
+
+void FreeLookInput::Update() {
+    if (!lookAction || lookAction->Value() == Vec2(0))
+        return;
+    if (const Ref<FreeLookCamera> rig = GetComponent<FreeLookCamera>())
+        rig->AddLook(lookAction->Value());
+}
+
+}  // namespace engine
