@@ -1,0 +1,108 @@
+#include "engine/render/Camera.h"
+
+#include "engine/render/CameraPath.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "tests/engine/render/RenderTest.h"
+
+using namespace engine;
+
+using CameraTest = EngineTest;
+
+TEST_F(CameraTest, ConvertsBetweenWorldAndScreen) {
+    Service<Screen>().SetSize(200, 100);
+    const auto eastward = Build("{position: [1, 2, 3], rotation: [0, 90, 0], Camera: {fieldOfView: 90}}")->GetComponent<Camera>();
+    const auto map = Build("{position: [0, 50, 0], rotation: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10}}")
+                         ->GetComponent<Camera>();
+
+    const struct {
+        Ref<Camera> camera;
+        Vec3 world;
+        Vec3 screen;
+    } cases[] = {
+        {eastward, {11, 2, 3}, {100, 50, 10}},
+        {eastward, {11, 12, -17}, {200, 100, 10}},
+        {eastward, {-9, 2, -7}, {50, 50, -10}},  // Behind the camera, sides swap.
+        {map, {10, 0, 10}, {150, 100, 50}},
+    };
+    for (const auto& [camera, world, screen] : cases) {
+        EXPECT_THAT(camera->WorldToScreen(world), IsAt(screen));
+        EXPECT_THAT(camera->ScreenToWorld(screen), IsAt(world));
+        const Vec4 drawn = camera->ProjectionMatrix() * camera->ViewMatrix() * Vec4(world, 1);
+        EXPECT_THAT(Vec3((Vec2(drawn) / drawn.w + 1.0f) * Vec2(100, 50), screen.z), IsAt(screen));
+    }
+    EXPECT_THAT(map->ScreenToRay({150, 100}).direction, IsAt(-Axis::Up));
+    EXPECT_THAT(eastward->ScreenToRay({100, 100}).direction, IsAt(Normalized(Vec3(1, 1, 0))));
+}
+
+class RigTest : public EngineTest {
+protected:
+    Ref<Object> view = Build("{tag: MainCamera, Camera: {}, CameraDirector: {blendSeconds: 0.4}}");
+    Ref<Object> player = Build(R"(
+children:
+  Aim: {FreeLookCamera: {yAxis: {value: 0.5}, orbits: [{height: 4}, {height: 1, radius: 2}, {}]}}
+  Walk:
+    FreeLookCamera:
+      priority: 1
+      xAxis: {maxSpeed: 1}
+      yAxis: {value: 0.5, maxSpeed: 0.01}
+      aimOffset: [0, 2, 0]
+      orbits: [{height: 8, radius: 1}, {height: 2, radius: 5}, {height: 0, radius: 3}]
+)");
+    Ref<FreeLookCamera> walk = player->Find("Walk")->GetComponent<FreeLookCamera>();
+};
+
+TEST_F(RigTest, OrbitsInTheWorldWhateverWayItsParentTurns) {
+    player->SetPose({10, 0, 0}, FromEuler(0, 130, 0));
+    RunFrames();
+    EXPECT_THAT(Camera::Main()->Position(), IsAt(Vec3(10, 2, -5)));
+    EXPECT_THAT(view->Forward(), IsAt(Axis::Forward));
+
+    walk->AddLook({450, -1000});
+    RunFrames();
+    EXPECT_NEAR(walk->xAxis.value, 90, 0.01f);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(9, 8, 0)));
+}
+
+TEST_F(RigTest, GlidesToTheRigThatTakesTheLead) {
+    RunFrames();
+    player->Find("Aim")->GetComponent<FreeLookCamera>()->priority = 2;
+    RunFrames(10);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 1.5f, -3.5f)));
+    RunFrames(11);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 1, -2)));
+
+    player->Destroy();
+    RunFrames(2);
+    EXPECT_FALSE(view->GetComponent<CameraDirector>()->Live());
+}
+
+TEST_F(RigTest, ClosesInBeforeAWallAndBacksOutAfter) {
+    walk->obstacles = LayerMask::Of(0);
+    const Ref<Object> wall = Build("{position: [0, 0, -3.5], BoxCollider: {size: [20, 20, 1]}}");
+    RunFrames();
+    EXPECT_THAT(view->Position().z, testing::AllOf(testing::Gt(-3), testing::Lt(-2.5f)));
+
+    wall->Destroy();
+    RunFor(2);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 2, -5)));
+}
+
+TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
+    using enum CameraPath::Units;
+    const auto path = Build("{position: [0, 5, 0], CameraPath: {waypoints: [[0, 0, 0], [10, 0, 0], [40, 0, 0]]}}")
+                          ->GetComponent<CameraPath>();
+    EXPECT_THAT(path->PositionAt(1), IsAt(Vec3(10, 5, 0)));
+    EXPECT_NEAR(path->PositionAt(25, Distance).x, 25, 0.1f);
+    EXPECT_NEAR(path->PositionAt(0.5f, Normalized).x, 20, 0.1f);
+    EXPECT_THAT(path->OrientationAt(2) * Axis::Forward, IsAt(Axis::Right));
+    EXPECT_NEAR(path->PositionAt(path->FindClosest({23, 0, 9})).x, 23, 0.1f);
+    EXPECT_EQ(path->Standardize(3.5f, PathUnits), 2);
+    path->looped = true;
+    EXPECT_EQ(path->Standardize(3.5f, PathUnits), 0.5f);
+
+    for (const std::size_t count : {1, 0}) {
+        path->waypoints.resize(count);
+        EXPECT_THAT(path->PositionAt(path->FindClosest({1, 2, 3}), Normalized), IsAt(Vec3(0, 5, 0)));
+    }
+}

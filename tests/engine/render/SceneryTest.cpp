@@ -1,0 +1,81 @@
+#include "engine/content/Resources.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/GroundPatches.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/PropField.h"
+#include "tests/engine/render/RenderTest.h"
+
+using namespace engine;
+
+using SceneryTest = EngineTest;
+
+TEST_F(SceneryTest, PatchesCoverTheGroundOnceAndCoarsenWithDistance) {
+    constexpr int columns = 301;
+    constexpr int rows = 140;
+    RenderQueue queue;
+    GroundPatches(std::make_shared<HeightField>(HeightField{.columns = columns, .rows = rows, .heights = std::vector<float>(columns * rows)}))
+        .Submit(queue);
+
+    std::vector<int> steps((columns - 1) * (rows - 1));
+    for (const RenderQueue::Patch& patch : queue.grounds.at(0).patches) {
+        const int side = static_cast<int>(patch.step) * HeightField::patchCells;
+        const glm::ivec2 first(patch.column, patch.row);
+        for (int row = first.y; row < std::min(first.y + side, rows - 1); ++row)
+            for (int column = first.x; column < std::min(first.x + side, columns - 1); ++column)
+                ASSERT_EQ(std::exchange(steps[row * (columns - 1) + column], static_cast<int>(patch.step)), 0);
+    }
+    EXPECT_THAT(steps, testing::Not(testing::Contains(0)));
+    EXPECT_EQ(steps.front(), 1);
+    EXPECT_GT(steps.back(), 4);
+}
+
+TEST_F(SceneryTest, PropsAreCulledAndSwappedByDistance) {
+    const auto tree = std::make_shared<Mesh>(Mesh{.vertices = {{.position = {3, 0, 0}}}});
+    const auto farTree = std::make_shared<Mesh>();
+    PropField field({tree, farTree, 50, 200});
+    // In view, leaning into view, far, too far, and aside.
+    for (const Vec3& at : {Vec3(0, 0, 10), Vec3(12, 0, 20), Vec3(0, 0, 100), Vec3(0, 0, 210), Vec3(30, 0, 10)})
+        field.Add(at, 0, 1);
+
+    RenderQueue queue{.frustum = Frustum(Mat4(glm::mat3(0.1f, 0, 0, 0, 0.1f, 0, 0, 0, 0.001f)))};
+    field.Submit(queue);
+    ASSERT_EQ(queue.instanced.size(), 2);
+    EXPECT_EQ(queue.instanced[0].mesh, tree);
+    EXPECT_EQ(queue.instanced[0].instances.size(), 2);
+    EXPECT_EQ(queue.instanced[1].mesh, farTree);
+    EXPECT_EQ(queue.instanced[1].instances.size(), 1);
+}
+
+TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
+    WriteContent("Skin.yaml", "{type: Material, colors: {Hair: '#FF0000'}}");
+    const auto one = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();
+    const auto other = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();
+
+    one->OwnMaterial()->SetColor("Eye", Color::Blue);
+    one->OwnMaterial()->SetColor("Hair", Color::Green);
+    EXPECT_EQ(one->GetMaterial()->GetColor("Eye"), Color::Blue);
+    EXPECT_EQ(other->GetMaterial()->GetColor("Hair"), Color::Red);
+}
+
+TEST_F(SceneryTest, FaultyPicturesAndModelsAreLoggedOnceWhenFirstWanted) {
+    WriteContent("Torn.png", "not a picture");
+    const TexturePtr torn = Service<Resources>().Load<Texture>("Torn");
+    Build("MeshRenderer: {mesh: 'Lost#Rock'}");
+    RunFrames(2);
+    EXPECT_EQ(log.Count("Torn") + log.Count("Lost"), 0);
+
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(torn->GetPixel(0, 0), Color::Clear);
+        RenderQueue queue;
+        CollectRenderers(queue, LayerMask::All());
+    }
+    EXPECT_EQ(log.Count("Torn"), 1);
+    EXPECT_EQ(log.Count("Lost"), 1);
+}
+
+TEST_F(SceneryTest, WithoutADeviceNothingIsDrawn) {
+    Service<Graphics>().drawScreen.Add([](DrawList&) { FAIL(); });
+    RunFrames(2);
+    EXPECT_EQ(Service<Graphics>().ReadBack(Texture::CreateRenderTarget(8, 4))->Width(), 8);
+    EXPECT_EQ(Texture(Service<Graphics>().Screenshot()).GetPixel(0, 0), Color::Clear);
+}
