@@ -45,11 +45,12 @@ void DrawTheLand(const bench::Arguments& arguments) {
         std::vector<double> samples(bench::Option(arguments, "--frames", 10));
         for (double& sample : samples)
             sample = bench::Milliseconds(draw);
-        fmt::print("{}: {} triangles in view, first frame {:.0f} ms, then {:.0f} ms\n", name, TrianglesInView(*camera), first,
-                   bench::Percentile(samples, 0.5));
+        fmt::print("{}: {} triangles in view, first frame {:.0f} ms, then {:.0f} ms\n", name, TrianglesInView(*camera),
+                   first, bench::Percentile(samples, 0.5));
     }
 }
 
-REGISTER_BENCHMARK("draw", "frames of the land at 1280 x 720 [--scale PERCENT] [--samples N] [--frames N]", DrawTheLand);
+REGISTER_BENCHMARK("draw", "frames of the land at 1280 x 720 [--scale PERCENT] [--samples N] [--frames N]",
+                   DrawTheLand);
 
 }  // namespace

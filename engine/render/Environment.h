@@ -10,10 +10,10 @@ struct Atmosphere {
     /// The way the light travels.
     Vec3 sunDirection{0.45f, -0.68f, 0.48f};
     Color sunColor = Color::FromBytes(255, 238, 200);
-    float sunIntensity = 0.98f;
+    float sunIntensity = 0.9f;
     /// What lights the shade, from above and from below.
-    Color skyLight = Color::FromBytes(160, 172, 200);
-    Color groundLight = Color::FromBytes(150, 138, 122);
+    Color skyLight = Color::FromBytes(172, 183, 208);
+    Color groundLight = Color::FromBytes(168, 154, 134);
     Color zenithColor = Color::FromBytes(74, 140, 220);
     Color horizonColor = Color::FromBytes(206, 226, 238);
     /// From 0, clear, to 1, overcast.
@@ -22,7 +22,7 @@ struct Atmosphere {
     /// Where the fog hides everything; never beyond the camera's far plane.
     float fogEnd = 900;
     /// 0 saves drawing the shadows at all.
-    float shadowStrength = 0.92f;
+    float shadowStrength = 0.88f;
     /// How far ahead the sharp shadows reach, which figures cast too. Scenery casts softer ones well beyond.
     float shadowDistance = 44;
     FIELDS(sunDirection, sunColor, sunIntensity, skyLight, groundLight, zenithColor, horizonColor, cloudCover, fogStart,

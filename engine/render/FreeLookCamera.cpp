@@ -17,7 +17,9 @@ constexpr float nearestDistance = 0.5f;
 constexpr float backOutSeconds = 0.25f;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
-float Closed(float seconds, float lag) { return lag > 0 && seconds > 0 ? 1 - std::exp(-seconds / lag) : 1; }
+float Closed(float seconds, float lag) {
+    return lag > 0 && seconds > 0 ? 1 - std::exp(-seconds / lag) : 1;
+}
 
 }  // namespace
 

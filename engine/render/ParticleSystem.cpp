@@ -214,7 +214,8 @@ Ref<Object> ParticleSystem::HitBy(const Particle& particle, Vec3 from) const {
     const Vec3 start = space * Vec4(from, 1);
     const Vec3 end = space * Vec4(particle.position, 1);
     const float reach = SizeOf(particle) * Scale() / 2;
-    if (const auto hit = Physics::SphereCast(start, reach, end - start, Distance(start, end), collidesWith, Triggers::Ignore))
+    if (const auto hit =
+            Physics::SphereCast(start, reach, end - start, Distance(start, end), collidesWith, Triggers::Ignore))
         return hit->collider->GetObject();
     // A particle that stands still, or grows, can be run into.
     const auto touched = Physics::OverlapSphere(end, reach, collidesWith, Triggers::Ignore);

@@ -41,7 +41,9 @@ std::pair<std::string, std::string> Cut(const std::string& text, char separator)
     return {text.substr(0, at), at == std::string::npos ? "" : text.substr(at + 1)};
 }
 
-DataNode ParseList(const std::string& values) { return DataNode::Parse("[" + values + "]", "the command line"); }
+DataNode ParseList(const std::string& values) {
+    return DataNode::Parse("[" + values + "]", "the command line");
+}
 
 Request ReadRequest(const std::vector<std::string>& arguments) {
     std::vector<std::string> plain;
@@ -53,7 +55,8 @@ Request ReadRequest(const std::vector<std::string>& arguments) {
         }
         const std::string& name = arguments[index++];
         const std::string& value = arguments[index];
-        options += name.substr(2) + (value.find(',') == std::string::npos ? ": '" + value + "'," : ": [" + value + "],");
+        options +=
+            name.substr(2) + (value.find(',') == std::string::npos ? ": '" + value + "'," : ": [" + value + "],");
     }
     if (plain.size() < 2)
         throw std::runtime_error(usage);
@@ -101,7 +104,8 @@ void PlayClip(const Object& object, const std::string& clip) {
     const auto [before, after] = Cut(clip, '#');
     for (const Ref<Animator>& animator : object.GetComponentsInChildren<Animator>(Inactive::Include)) {
         const auto graph = std::make_shared<AnimatorGraph>();
-        graph->Decode(DataNode::Parse(fmt::format("states: {{Shown: '{}'}}", after.empty() ? before : after), "--clip"));
+        graph->Decode(
+            DataNode::Parse(fmt::format("states: {{Shown: '{}'}}", after.empty() ? before : after), "--clip"));
         if (animator->graph)
             graph->models = animator->graph->models;
         if (!after.empty())
@@ -130,7 +134,8 @@ Bounds BoundsOf(const std::vector<Ref<Object>>& objects) {
         all.Add(object->Position(), 0.2f);
         for (const Ref<MeshRenderer>& renderer : object->GetComponentsInChildren<MeshRenderer>())
             if (const auto& mesh = renderer->GetMesh()) {
-                const Bounds one = Bounds{mesh->boundsMin, mesh->boundsMax}.Transformed(renderer->GetObject().WorldMatrix());
+                const Bounds one =
+                    Bounds{mesh->boundsMin, mesh->boundsMax}.Transformed(renderer->GetObject().WorldMatrix());
                 all.Add(one.min);
                 all.Add(one.max);
             }

@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 
+/// Light that only adds turns white on sunlit ground. Hiding some of the ground keeps its hue.
+constexpr float additiveCover = 0.65f;
+
 Vec3 Rgb(Color color) {
     return {color.r, color.g, color.b};
 }
@@ -136,7 +139,7 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
     for (const DrawList::Batch& batch : list.Batches()) {
         cache.Bind(gl::PictureUnit, batch.texture);
         const bool upsideDown = batch.texture && batch.texture->IsRenderTarget();
-        program.Set("style", Vec2(upsideDown, batch.blend == DrawList::Blend::Alpha));
+        program.Set("style", Vec2(upsideDown, batch.blend == DrawList::Blend::Alpha ? 1 : additiveCover));
         Switch(GL_DEPTH_TEST, testDepth && !batch.onTop);
         Switch(GL_SCISSOR_TEST, batch.clip.has_value());
         if (batch.clip) {
@@ -174,7 +177,9 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         program.Set("model", draw.world);
         if (layer != Layer::Depth) {
             program.Set("tint", ColorOf(part.material, material) * Rgba(draw.tint));
-            program.Set("glow", Vec4(ToSrgb(part.material.emissive) + Rgb(material.glow), material.unlit ? 1 : 0));
+            const Vec3 own = ToSrgb(part.material.emissive);
+            program.Set("glow", Vec4(own + Rgb(material.glow), std::max({own.r, own.g, own.b})));
+            program.Set("unlit", material.unlit ? 1.0f : 0.0f);
             program.Set("rim", std::max(material.rim, draw.bones.empty() ? 0.0f : 0.14f));
             if (picture) {
                 cache.Bind(gl::PictureUnit, picture);

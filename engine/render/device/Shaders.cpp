@@ -39,7 +39,7 @@ float Sunlit(vec3 world, vec3 normal) {
     float dither = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
     float layer = step(0.49 - 0.03 * dither, max(abs(near.x - 0.5), abs(near.y - 0.5)));
     vec4 scale = mix(shadowScale[0], shadowScale[1], layer);
-    vec3 at = (position + mat3(toLight) * normal * scale.w * 2.4) * scale.xyz
+    vec3 at = (position + mat3(toLight) * normal * scale.w * 2.0) * scale.xyz
             + mix(shadowOffset[0].xyz, shadowOffset[1].xyz, layer);
     vec2 spread = vec2(1.1, 0.45) * scale.w * scale.x;
     float depth = min(at.z - scale.w * scale.z, 1.0);
@@ -135,7 +135,8 @@ void main() {
 #elif defined(DEPTH_ONLY)
 void main() {}
 #else
-uniform vec4 glow;  // w: 1 when unlit
+uniform vec4 glow;  // w: how much of the surface is its own light
+uniform float unlit;
 uniform float rim;
 uniform float cutoff;
 uniform sampler2D picture;
@@ -149,7 +150,7 @@ void main() {
 #endif
     vec3 outward = normalize(gl_FrontFacing ? normal : -normal);
     float edge = 1.0 - abs(dot(outward, normalize(eye.xyz - world)));
-    vec3 shaded = mix(Lit(surface.rgb, world, outward), surface.rgb, glow.w) + glow.rgb;
+    vec3 shaded = mix(Lit(surface.rgb, world, outward), surface.rgb, unlit) * (1.0 - glow.w) + glow.rgb;
     shaded += horizon.rgb * (edge * edge * edge * rim);
     result = vec4(Fogged(shaded, world) * surface.a, surface.a);
 }
@@ -192,9 +193,11 @@ uniform sampler2D picture;
 void main() {
     vec3 face = normalize(cross(dFdy(world), dFdx(world)));
     vec3 normal = normalize(mix(slope, face, facet < 0.0 ? 0.0 : 0.75));
-    vec3 albedo = texture(picture, (world.xz - origin.xz) / (cell.xy * cell.zw)).rgb;
+    // The picture is coarse from close by: grain gives it ragged edges and a surface.
+    vec3 grain = texture(noise, world.xz * 0.23).rgb - 0.5;
+    vec3 albedo = texture(picture, (world.xz + grain.gb * 1.5 - origin.xz) / (cell.xy * cell.zw)).rgb;
     float patches = textureLod(noise, world.xz * 0.011, 0.0).r - 0.5;
-    albedo *= 1.0 + patches * vec3(0.30, 0.18, 0.02) + (abs(facet) - 0.5) * 0.055;
+    albedo *= 1.0 + patches * vec3(0.30, 0.18, 0.02) + (abs(facet) - 0.5) * 0.06 + (smoothstep(0.03, 0.08, abs(grain.r)) * sign(grain.r)) * 0.022;
     result = vec4(Fogged(Lit(albedo, world, normal), world), 1.0);
 }
 #endif
@@ -293,7 +296,7 @@ layout(location = 0) in vec3 inPosition;
 layout(location = 2) in vec4 inColor;
 layout(location = 3) in vec2 inUv;
 uniform mat4 model;
-uniform vec2 style;  // 1 for a texture stored bottom row first; 0 to add instead of cover
+uniform vec2 style;  // 1 for a texture stored bottom row first; how much it hides of what is behind
 
 void main() {
     uv = vec2(inUv.x, mix(inUv.y, 1.0 - inUv.y, style.x));

@@ -1,5 +1,4 @@
 #include "engine/render/Camera.h"
-
 #include "engine/render/CameraPath.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -11,9 +10,11 @@ using CameraTest = EngineTest;
 
 TEST_F(CameraTest, ConvertsBetweenWorldAndScreen) {
     Service<Screen>().SetSize(200, 100);
-    const auto eastward = Build("{position: [1, 2, 3], rotation: [0, 90, 0], Camera: {fieldOfView: 90}}")->GetComponent<Camera>();
-    const auto map = Build("{position: [0, 50, 0], rotation: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10}}")
-                         ->GetComponent<Camera>();
+    const auto eastward =
+        Build("{position: [1, 2, 3], rotation: [0, 90, 0], Camera: {fieldOfView: 90}}")->GetComponent<Camera>();
+    const auto map =
+        Build("{position: [0, 50, 0], rotation: [90, 0, 0], Camera: {orthographic: true, orthographicSize: 10}}")
+            ->GetComponent<Camera>();
 
     const struct {
         Ref<Camera> camera;

@@ -39,8 +39,10 @@ protected:
 
     /// A square of side 2 that faces -Z, whose one part is called "Cloth".
     static Ref<MeshRenderer> Square(const std::string& placing) {
-        auto mesh = std::make_shared<Mesh>(Mesh{.indices = {0, 1, 2, 0, 2, 3}, .parts = {{0, 6, {.name = "Cloth"}}},
-                                                .boundsMin = {-1, -1, 0}, .boundsMax = {1, 1, 0}});
+        auto mesh = std::make_shared<Mesh>(Mesh{.indices = {0, 1, 2, 0, 2, 3},
+                                                .parts = {{0, 6, {.name = "Cloth"}}},
+                                                .boundsMin = {-1, -1, 0},
+                                                .boundsMax = {1, 1, 0}});
         for (const Vec2& corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)})
             mesh->vertices.push_back({.position = {corner, 0}, .normal = -Axis::Forward});
         const Ref<MeshRenderer> renderer = Build(placing)->GetOrAddComponent<MeshRenderer>();
@@ -69,7 +71,8 @@ TEST_F(DrawingTest, TheScreenListIsDrawnOnDemandUprightBlendedAndClipped) {
 }
 
 TEST_F(DrawingTest, CamerasStackAndSeeOnlyTheirLayers) {
-    const auto main = Build("Camera: {depth: 1, background: Color, backgroundColor: '#0000FF'}")->GetComponent<Camera>();
+    const auto main =
+        Build("Camera: {depth: 1, background: Color, backgroundColor: '#0000FF'}")->GetComponent<Camera>();
     Build("Camera: {background: Color, backgroundColor: '#FFFFFF'}");
     const auto overlay = Build("Camera: {overlay: true}")->GetComponent<Camera>();
     main->layers = LayerMask::Of(0);
@@ -94,16 +97,20 @@ TEST_F(DrawingTest, CamerasStackAndSeeOnlyTheirLayers) {
 
 TEST_F(DrawingTest, ARenderTextureIsShownAndReadBackUpright) {
     WriteContent("Portrait.yaml", "{type: RenderTexture, width: 32, height: 32}");
-    const auto camera = Build("Camera: {orthographic: true, orthographicSize: 1, background: Color, targetTexture: Portrait}")
-                            ->GetComponent<Camera>();
-    Build("{position: [0, 0, 5], SpriteRenderer: {size: [1, 2], color: '#FFFFFF80'}}")->GetComponent<SpriteRenderer>()->sprite = Flag();
+    const auto camera =
+        Build("Camera: {orthographic: true, orthographicSize: 1, background: Color, targetTexture: Portrait}")
+            ->GetComponent<Camera>();
+    Build("{position: [0, 0, 5], SpriteRenderer: {size: [1, 2], color: '#FFFFFF80'}}")
+        ->GetComponent<SpriteRenderer>()
+        ->sprite = Flag();
 
     const TexturePtr photo = Service<Graphics>().ReadBack(camera->targetTexture);
     EXPECT_THAT(photo->GetPixel(16, 2), Looks(Color::Red.WithAlpha(0.5f)));
     EXPECT_THAT(photo->GetPixel(16, 30), Looks(Color::Blue.WithAlpha(0.5f)));
     EXPECT_THAT(photo->GetPixel(2, 2), Looks(Color::Clear));
 
-    Service<Graphics>().drawScreen.Add([&](DrawList& list) { list.AddQuad(camera->targetTexture, {0, 0}, {64, 64}, Color::White); });
+    Service<Graphics>().drawScreen.Add(
+        [&](DrawList& list) { list.AddQuad(camera->targetTexture, {0, 0}, {64, 64}, Color::White); });
     EXPECT_THAT(Shot({32, 60}), Looks(Color(0.5f, 0, 0)));
 }
 
@@ -113,7 +120,8 @@ TEST_F(DrawingTest, AnOutdoorSceneHasSkyShadowsAndWater) {
     land->size = {40, 1, 40};
     Build("Environment: {sunDirection: [1, -1, 0], cloudCover: 0}")->AddComponent<Terrain>()->terrain = land;
     Build("{position: [0, -5, 0], Water: {}}");
-    const auto camera = Build("{position: [0, 8, -12], rotation: [10, 0, 0], Camera: {fieldOfView: 80}}")->GetComponent<Camera>();
+    const auto camera =
+        Build("{position: [0, 8, -12], rotation: [10, 0, 0], Camera: {fieldOfView: 80}}")->GetComponent<Camera>();
     const auto roof = Square("{position: [-6, 3, 0], rotation: [90, 0, 0], scale: 2}");
     const auto seen = [&](Vec3 point) { return Shot(camera->WorldToScreen(point)); };
 

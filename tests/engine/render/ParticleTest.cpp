@@ -54,7 +54,8 @@ TEST_F(ParticleTest, PlayAndStopTakeInTheChildren) {
 ParticleSystem: {playOnEnable: false}
 children:
   Sparks: {ParticleSystem: {playOnEnable: false, loop: true, rate: 50}}
-)")->GetComponent<ParticleSystem>();
+)")
+                          ->GetComponent<ParticleSystem>();
     root->Play();
     RunFor(2);
     root->Stop();

@@ -13,7 +13,8 @@ TEST_F(SceneryTest, PatchesCoverTheGroundOnceAndCoarsenWithDistance) {
     constexpr int columns = 301;
     constexpr int rows = 140;
     RenderQueue queue;
-    GroundPatches(std::make_shared<HeightField>(HeightField{.columns = columns, .rows = rows, .heights = std::vector<float>(columns * rows)}))
+    GroundPatches(std::make_shared<HeightField>(
+                      HeightField{.columns = columns, .rows = rows, .heights = std::vector<float>(columns * rows)}))
         .Submit(queue);
 
     std::vector<int> steps((columns - 1) * (rows - 1));
