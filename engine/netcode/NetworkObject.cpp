@@ -4,7 +4,8 @@
 
 #include "engine/base/TypeName.h"
 #include "engine/content/Registry.h"
-#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkAnimator.h"
+#include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/NetworkTransform.h"
 #include "engine/netcode/SyncValue.h"
@@ -30,6 +31,10 @@ void NetworkObject::OnDestroy() {
 
 bool NetworkObject::IsObservedBy(const Connection& connection) const {
     return std::ranges::find(observers, connection) != observers.end();
+}
+
+bool NetworkObject::IsDrivenHere() const {
+    return IsSpawned() && (App().IsServer() ? !owner : ownedHere);
 }
 
 uint8_t NetworkObject::IndexOf(const NetworkComponent& part) const {
@@ -68,10 +73,16 @@ WireWriter NetworkObject::BeginMessage() const {
     return body;
 }
 
-void NetworkObject::PostToObservers(MessageKind kind, const WireWriter& body, Channel channel,
-                                    const Connection& except) const {
+void NetworkObject::PostToObservers(MessageKind kind, const WireWriter& body) const {
     for (const Connection& observer : observers)
-        if (observer != except)
+        observer.Record()->outbox.Post(kind, body);
+}
+
+void NetworkObject::PostStream(MessageKind kind, const WireWriter& body, Channel channel) const {
+    if (ownedHere)
+        return Service<NetworkClient>().Post(kind, body, channel);
+    for (const Connection& observer : observers)
+        if (observer != owner)
             observer.Record()->outbox.Post(kind, body, channel);
 }
 
@@ -96,6 +107,7 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     owner = spawnOwner;
     ownedHere = isOwnedHere;
     transform = GetComponent<NetworkTransform>();
+    animator = GetComponent<NetworkAnimator>();
     conditions = GetComponent<NetworkObserver>();
     Service<NetworkManager>().spawned[id] = this;
     if (owner)
@@ -184,6 +196,8 @@ void NetworkObject::ReceiveValue(WireReader& reader) const {
 void NetworkObject::ReceiveStream(MessageKind kind, WireReader& reader) const {
     if (kind == MessageKind::Motion && transform)
         transform->Receive(reader);
+    else if (kind == MessageKind::Animation && animator)
+        animator->Receive(reader);
 }
 
 }  // namespace engine

@@ -54,10 +54,14 @@ public:
     Ref<NetworkComponent> PartAt(uint8_t index) const;
     Ref<NetworkComponent> FindPart(const std::function<bool(NetworkComponent*)>& fits) const;
 
+    /// Whether this side moves and animates it: its owner, or without one the server.
+    bool IsDrivenHere() const;
+
     /// The start of a message about this object.
     WireWriter BeginMessage() const;
-    void PostToObservers(MessageKind kind, const WireWriter& body, Channel channel = Channel::Reliable,
-                         const Connection& except = {}) const;
+    void PostToObservers(MessageKind kind, const WireWriter& body) const;
+    /// From the owner to the server, and from the server to every observer but the owner.
+    void PostStream(MessageKind kind, const WireWriter& body, Channel channel) const;
 
 private:
     friend class NetworkClient;

@@ -11,7 +11,7 @@
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/protocol/BroadcastTable.h"
-#include "engine/netcode/protocol/LogBudget.h"
+#include "engine/netcode/protocol/RateLimit.h"
 
 namespace engine {
 
@@ -114,7 +114,7 @@ private:
     std::unique_ptr<Observation> observation;
     BroadcastTable broadcasts;
     std::map<std::string, std::vector<Ref<Object>>> pools;
-    LogBudget logBudget{300, 5};
+    RateLimit logBudget{300, 5};
     int nextConnectionId = 0;
     int nextObjectId = 0;
 };

@@ -1,8 +1,8 @@
 #include "engine/netcode/NetworkTransform.h"
 
 #include "engine/content/Registry.h"
-#include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/wire/Wire.h"
 
 namespace engine {
 
@@ -23,7 +23,7 @@ void NetworkTransform::ReadState(WireReader& reader) {
 
 void NetworkTransform::Begin(const MotionSample& first) {
     latest = first;
-    drives = HasAuthority();
+    drives = GetNetworkObject()->IsDrivenHere();
     teleported = false;
     unrelayed = false;
     startTime = Time().now - first.time / 1000.0;
@@ -47,18 +47,14 @@ void NetworkTransform::LateUpdate() {
     const NetworkObject& object = *GetNetworkObject();
     WireWriter body = object.BeginMessage();
     body.Write(latest);
-    if (IsServer())
-        object.PostToObservers(MessageKind::Motion, body, channel, object.Owner());
-    else
-        Service<NetworkClient>().Post(MessageKind::Motion, body, channel);
+    object.PostStream(MessageKind::Motion, body, channel);
 }
 
 bool NetworkTransform::TakeSample() {
     const double now = Time().now;
     if (now < nextSampleTime)
         return false;
-    // On a beat that all objects share, so that their samples leave in the same packets.
-    nextSampleTime = (std::floor(now / MotionPlayback::interval) + 1) * MotionPlayback::interval;
+    nextSampleTime = MotionPlayback::NextBeat(now);
 
     const Vec3 position = Position();
     const PackedPose pose = PackedPose::Of(position, GetObject().Rotation());

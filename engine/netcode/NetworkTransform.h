@@ -14,8 +14,6 @@ public:
     float teleportDistance = 8;
     FIELDS(teleportDistance)
 
-    /// Whether this side moves the object.
-    bool HasAuthority() const { return IsSpawned() && (IsServer() ? !Owner() : IsOwner()); }
     /// Makes observers jump to the present pose, however near it is.
     void Teleport() { teleported = true; }
 

@@ -15,6 +15,9 @@ public:
     /// Enough to bridge one lost sample without a halt.
     static constexpr double delay = 0.16;
 
+    /// When the next sample is due. All objects share the beat, so that their samples leave in the same packets.
+    static double NextBeat(double now) { return (std::floor(now / interval) + 1) * interval; }
+
     /// Starts afresh, standing at the sample.
     void Reset(const MotionSample& sample);
     /// Takes a sample later than all before it.

@@ -4,10 +4,10 @@
 
 namespace engine {
 
-/// Allows a burst of log lines and then a trickle, so that a peer cannot fill the log.
-class LogBudget {
+/// Allows a burst and then a steady rate of whatever a peer can set off.
+class RateLimit {
 public:
-    LogBudget(double burst, double perSecond) : burst(burst), perSecond(perSecond), left(burst) {}
+    RateLimit(double burst, double perSecond) : burst(burst), perSecond(perSecond), left(burst) {}
 
     bool Spend(double now) {
         left = std::min(burst, left + (now - lastAsked) * perSecond);

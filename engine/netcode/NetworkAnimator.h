@@ -1,0 +1,68 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/animation/AnimatorName.h"
+#include "engine/netcode/NetworkComponent.h"
+#include "engine/netcode/motion/AnimatorCommand.h"
+#include "engine/netcode/protocol/RateLimit.h"
+
+namespace engine {
+
+class Animator;
+
+/// Keeps the `Animator` on or below its object the same on all sides. The owner drives it, or without an
+/// owner the server. Parameters, triggers, layer weights and speed are picked up from the animator by themselves;
+/// cross-fades are exact when they are started here, and otherwise followed a moment later.
+/// On a side that does not drive it, these operations act locally, and root motion is off.
+class NetworkAnimator final : public NetworkComponent {
+public:
+    static constexpr int AnyLayer = -1;
+
+    Ref<Animator> GetAnimator() const;
+
+    void SetTrigger(AnimatorName trigger);
+    void Play(AnimatorName state, int layer = AnyLayer, float normalizedTime = 0);
+    void CrossFade(AnimatorName state, float duration, int layer = AnyLayer, float normalizedTime = 0);
+    void CrossFadeInFixedTime(AnimatorName state, float seconds, int layer = AnyLayer, float offsetSeconds = 0);
+
+private:
+    friend class NetworkObject;
+
+    struct LayerTrack {
+        int state = 0;                   ///< The last that was sent, or that the driver was said to be in.
+        std::optional<double> followAt;  ///< When to go there, unless the graph has done so by then.
+    };
+
+    void OnStartServer() override { Begin(); }
+    void OnStartClient() override { Begin(); }
+    void WriteState(WireWriter& writer) override;
+    void ReadState(WireReader& reader) override;
+    void LateUpdate() override;
+
+    void Begin();
+    bool HasAudience() const;
+    void OnTriggered(int hash);
+    void Start(const AnimatorCommand& fade);
+    /// Puts it after the changes to the settings that came before it.
+    void Queue(const AnimatorCommand& command);
+    void QueueSettings(bool withFloats);
+    void QueueStates();
+    void Publish(bool withFloats);
+
+    void Receive(WireReader& reader);
+    void Apply(const AnimatorCommand& command);
+    void FollowStates();
+
+    mutable Ref<Animator> animator;
+    bool drives = false;
+    std::vector<std::optional<int>> sentSettings;
+    std::vector<LayerTrack> layers;
+    std::vector<AnimatorCommand> queued;
+    double nextBeat = 0;
+    /// What an owner sends is repeated to every observer.
+    RateLimit relayLimit{600, 120};
+};
+
+}  // namespace engine
