@@ -1,0 +1,4 @@
+#pragma once
+
+/// The backend counts these from 1.
+enum class Gender { Male, Female };

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class CombatState { IDLE, PREPARE, BATTLE, CROWNEDCONTROL, DIE };

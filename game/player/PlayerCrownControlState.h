@@ -1,0 +1,3 @@
+#pragma once
+
+enum class PlayerCrownControlState { NONE, FEAR, FREEZE, KNOCKBACK, KNOCKUP, ROOT, STUN };

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class CollectionZone { None, A, B, C };
