@@ -167,14 +167,14 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
 
     const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
-    std::multimap<double, const ClipEvent*> due;
+    std::multimap<std::pair<double, double>, const ClipEvent*> due;  // By lap, then by time.
     const auto collect = [&](const ClipEvent& event, double at) {
         // A loop's closing events lie at the start of the next lap, but not of the one it was started in.
         const double firstLap = playback.loop ? std::floor(playback.begun ? after - 1 : from) : 0;
         const double lastLap = playback.loop ? until : 0;
         for (double lap = std::max(firstLap, 0.0); lap <= lastLap; ++lap)
             if (lap + at > after && lap + at <= until)
-                due.emplace(lap + at, &event);
+                due.emplace(std::pair(lap, at), &event);
     };
     if (clip)
         for (const ClipEvent& event : clip->events)

@@ -30,7 +30,8 @@ float Interpolate(const std::map<float, float>& keys, float at) {
     if (next == keys.begin())
         return keys.empty() ? 1 : next->second;
     const auto last = std::prev(next);
-    return next == keys.end() ? last->second : Lerp(last->second, next->second, InverseLerp(last->first, next->first, at));
+    return next == keys.end() ? last->second
+                              : Lerp(last->second, next->second, InverseLerp(last->first, next->first, at));
 }
 
 }  // namespace

@@ -42,22 +42,26 @@ TaskStatus BehaviourNode::Tick() {
 
 TaskStatus BehaviourNode::Run() {
     switch (plan.kind) {
-        case Kind::Task: return RunTask(!running);
-        case Kind::Sequence: return RunChildren(TaskStatus::Success);
-        case Kind::Selector: YieldToEarlierBranch(); return RunChildren(TaskStatus::Failure);
-        case Kind::Repeater:
-            if (RunChildren(TaskStatus::Success) != TaskStatus::Running)
-                current = 0;
-            return TaskStatus::Running;
-        case Kind::Wait:
-            waited = running ? waited + Time().delta : 0;
-            return waited >= plan.seconds ? TaskStatus::Success : TaskStatus::Running;
-        case Kind::When:
-        case Kind::While:
-            if ((running && plan.kind == Kind::When) || TestCondition())
-                return RunChildren(TaskStatus::Success);
-            Abort();
-            return TaskStatus::Failure;
+    case Kind::Task:
+        return RunTask(!running);
+    case Kind::Sequence:
+        return RunChildren(TaskStatus::Success);
+    case Kind::Selector:
+        YieldToEarlierBranch();
+        return RunChildren(TaskStatus::Failure);
+    case Kind::Repeater:
+        if (RunChildren(TaskStatus::Success) != TaskStatus::Running)
+            current = 0;
+        return TaskStatus::Running;
+    case Kind::Wait:
+        waited = running ? waited + Time().delta : 0;
+        return waited >= plan.seconds ? TaskStatus::Success : TaskStatus::Running;
+    case Kind::When:
+    case Kind::While:
+        if ((running && plan.kind == Kind::When) || TestCondition())
+            return RunChildren(TaskStatus::Success);
+        Abort();
+        return TaskStatus::Failure;
     }
     return TaskStatus::Failure;
 }

@@ -32,7 +32,8 @@ Node ReadNode(const DataNode& node) {
         const auto& [key, value] = node.Entries().front();
         if (key == "Wait")
             return {Wait, {}, Decode<float>(value), {}};
-        for (const auto& [name, kind] : {std::pair{"Sequence", Sequence}, {"Selector", Selector}, {"Repeater", Repeater}})
+        for (const auto& [name, kind] :
+             {std::pair{"Sequence", Sequence}, {"Selector", Selector}, {"Repeater", Repeater}})
             if (key == name)
                 return {kind, {}, 0, ReadChildren(value)};
     }

@@ -52,7 +52,8 @@ std::string TestModel::Bytes(const std::string& from, const std::string& to) {
         "materials":[{{"name":"Skin","pbrMetallicRoughness":{{"baseColorFactor":[1,0.5,0,1]}}}}],
         "meshes":[{{"name":"Body","primitives":[{{"material":0,"attributes":{{"POSITION":{},"JOINTS_0":{},"WEIGHTS_0":{}}}}}]}}],
         "animations":[{}],"accessors":[{}],"bufferViews":[{}],"buffers":[{{"byteLength":{}}}]}})",
-        positions, positions + 1, positions + 2, Join(animations, ","), Join(accessors, ","), Join(views, ","), buffer.size());
+        positions, positions + 1, positions + 2, Join(animations, ","), Join(accessors, ","), Join(views, ","),
+        buffer.size());
     if (!from.empty())
         json = engine::ReplaceAll(json, from, to);
     json.resize((json.size() + 3) / 4 * 4, ' ');

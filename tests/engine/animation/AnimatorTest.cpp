@@ -1,5 +1,4 @@
 #include "engine/animation/Animator.h"
-
 #include "engine/animation/StateBehaviour.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/Registry.h"
@@ -83,7 +82,8 @@ protected:
             .Clip("Attack", 0.7f, {shift(TestModel::Leg, 0, 9), shift(TestModel::Spine, 1, 2)},
                   R"({"events":[{"time":0.7,"name":"End","int":3},{"time":0,"name":"Begin"},
                                 {"time":0.33,"name":"Hit","text":"left"}]})")
-            .Clip("Climb", 1, {{TestModel::Root, "translation", {0, 0, 0, 0, 2, 1}}}, R"({"loop":true,"rootMotion":true})")
+            .Clip("Climb", 1, {{TestModel::Root, "translation", {0, 0, 0, 0, 2, 1}}},
+                  R"({"loop":true,"rootMotion":true})")
             .Clip("Lean", 1, {{TestModel::Spine, "rotation", {0, 0, 0, 1, 0, 0, half, half}}});
         WriteContent("Cases/Figure.glb", model.Bytes());
     }
@@ -91,7 +91,8 @@ protected:
     void WriteFigure(const std::string& graph, const std::string& more = "") {
         WriteContent("Cases/Graph.yaml",
                      "type: AnimatorGraph\n"
-                     "parameters: {x: float, y: float, Skill: int, Busy: bool, Go: trigger, Die: trigger}\n" + graph);
+                     "parameters: {x: float, y: float, Skill: int, Busy: bool, Go: trigger, Die: trigger}\n" +
+                         graph);
         WriteContent("Cases/Actor.yaml", "Animator: {graph: Cases/Graph, model: Cases/Figure}\nListener: {}\n" + more);
     }
     Ref<Animator> Make(const std::string& graph, const std::string& more = "") {
@@ -99,7 +100,9 @@ protected:
         return Another();
     }
     static Ref<Animator> Another() { return Instantiate<Animator>(std::string("Cases/Actor")); }
-    static Vec3 At(Ref<Animator> animator, const char* bone) { return animator->BoneMatrix(animator->Bones().Find(bone))[3]; }
+    static Vec3 At(Ref<Animator> animator, const char* bone) {
+        return animator->BoneMatrix(animator->Bones().Find(bone))[3];
+    }
 };
 
 struct ServerAnimatorTest : AnimatorTest {
@@ -128,11 +131,11 @@ TEST_F(ServerAnimatorTest, EventsFireOnceAndInOrderAtAnyFrameRateWithoutAPose) {
 }
 
 TEST_F(AnimatorTest, ALoopRaisesItsEventsOnEveryLapEvenWithinOneFrame) {
-    const auto animator = Make("states: {Run: {clip: Run, events: [{at: 0, call: Begin}, {at: 1, call: End, argument: 7}]}}");
+    const auto animator =
+        Make("states: {Run: {clip: Run, events: [{at: 0, call: Begin}, {at: 1, call: End, argument: 7}]}}");
     animator->speed = 4;
     RunFrames(1, 0.21f);
-    EXPECT_THAT(TakeNotes(), ElementsAre("begin", "step 2", testing::AnyOf("begin", "end 7"),
-                                         testing::AnyOf("begin", "end 7"), "step 2"));
+    EXPECT_THAT(TakeNotes(), ElementsAre("begin", "step 2", "end 7", "begin", "step 2"));
 
     RunFrames(50, 0.125f);
     const auto notes = TakeNotes();
@@ -162,8 +165,8 @@ TEST_F(AnimatorTest, SpeedZeroAndDisablingStopTheClockAndLoseNothing) {
 }
 
 TEST_F(AnimatorTest, AHandlerMayThrowOrDisableTheAnimator) {
-    const auto animator = Make(
-        "states: {Wait: {events: [{at: 0.1, call: Fail}, {at: 0.11, call: Freeze}, {at: 0.12, call: Begin}]}}");
+    const auto animator =
+        Make("states: {Wait: {events: [{at: 0.1, call: Fail}, {at: 0.11, call: Freeze}, {at: 0.12, call: Begin}]}}");
     RunFrames(3, 0.2f);
     EXPECT_EQ(log.Count("a faulty handler"), 1);
     EXPECT_THAT(TakeNotes(), IsEmpty());
@@ -198,7 +201,8 @@ transitions: [A -> B if Go over 0.5, any -> C if Die over 0.1]
     animator->Play("Landing");
     animator->CrossFade("B", 0.1f);
     RunFor(0.2f);
-    EXPECT_THAT(TakeNotes(), ElementsAre("exit C", "enter Landing 1", "enter B 2", "exit Landing", "exit B", "enter C 3"));
+    EXPECT_THAT(TakeNotes(),
+                ElementsAre("exit C", "enter Landing 1", "enter B 2", "exit Landing", "exit B", "enter C 3"));
 
     Another();
     RunFrames();
@@ -206,7 +210,7 @@ transitions: [A -> B if Go over 0.5, any -> C if Die over 0.1]
 }
 
 TEST_F(AnimatorTest, TransitionsFollowTheirLines) {
-    const auto animator = Make(R"(
+    WriteFigure(R"(
 states: {Idle: Idle, Skill 1: {}, Skill 2: {}, Dead: {}, Fast: {}}
 transitions:
   - any -> Dead if Die over 0
@@ -263,7 +267,7 @@ states:
   Plane: {blend: [x, y], clips: {Idle: [0, 0], Walk: [1, 0], Run: [0, 1], Run~2: [1, 1]}}
 )");
     const std::tuple<const char*, float, float, float> cases[] = {
-        {"Line", -1, 0, 0}, {"Line", 0.1f, 0, 0.5f}, {"Line", 0.6f, 0, 2},    {"Line", 7, 0, 3},
+        {"Line", -1, 0, 0}, {"Line", 0.1f, 0, 0.5f},    {"Line", 0.6f, 0, 2},    {"Line", 7, 0, 3},
         {"Plane", 1, 0, 1}, {"Plane", 0.25f, 0, 0.25f}, {"Plane", 0, 0.5f, 1.5f}};
     for (const auto& [state, x, y, leg] : cases) {
         animator->SetFloat("x", x);
@@ -337,7 +341,8 @@ TEST_F(AnimatorTest, TracksMoveObjectsThatHaveNoSkeleton) {
     const auto animator = Make(R"(
 states:
   On: {length: 0.2, tracks: {Knob: {position: {0: [0, 0, 0], 1: [8, 0, 0]}}, Light: {active: {0: false, 1: true}}}}
-)", "children: {Knob: {}, Light: {}}");
+)",
+                               "children: {Knob: {}, Light: {}}");
     RunFrames(1, 0.05f);
     EXPECT_THAT(animator->GetObject().Find("Knob")->LocalPosition(), IsNear(Vec3(2, 0, 0)));
     EXPECT_FALSE(animator->GetObject().Find("Light")->IsActive());
@@ -352,7 +357,8 @@ states:
   Attack: {clip: Attack, events: [{at: 0.1, call: Shout}], tracks: {Lid: {scale: 2}}}
 transitions: [Attack -> Idle at 0.6 over 0.1]
 layers: [{mask: [Tail], states: {Empty: ~}}]
-)", "children: {Hat: {BoneAttachment: {bone: Horn}}}");
+)",
+                "children: {Hat: {BoneAttachment: {bone: Horn}}}");
     WriteContent("Cases/Typo.yaml", "type: AnimatorGraph\nstates: {A: ~}\ntransitions:\n  - A -> A if Gone");
     WriteContent("Cases/Stray.yaml", "type: AnimatorGraph\nstates: {A: {behaviours: [Witness: {nmae: A}]}}");
     CheckContent("Cases");

@@ -1,5 +1,4 @@
 #include "engine/audio/Audio.h"
-
 #include "engine/audio/AudioListener.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/Registry.h"
@@ -39,7 +38,9 @@ bundle:
 )");
     }
 
-    static EventReference Named(const std::string& name) { return Service<Resources>().Load<SoundEvent>("Events/" + name); }
+    static EventReference Named(const std::string& name) {
+        return Service<Resources>().Load<SoundEvent>("Events/" + name);
+    }
     static SoundInstance Started(const std::string& name) {
         const SoundInstance instance = SoundInstance::Create(Named(name));
         instance.Start();

@@ -1,7 +1,6 @@
-#include "engine/behaviour/BehaviourTree.h"
-
 #include "engine/base/Strings.h"
 #include "engine/behaviour/BehaviourTask.h"
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/Registry.h"
 #include "tests/support/EngineTest.h"

@@ -1,5 +1,4 @@
 #include "engine/content/Model.h"
-
 #include "engine/content/Resources.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TestModel.h"

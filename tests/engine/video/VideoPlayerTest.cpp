@@ -1,6 +1,5 @@
-#include "engine/video/VideoPlayer.h"
-
 #include "engine/content/Resources.h"
+#include "engine/video/VideoPlayer.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
@@ -9,14 +8,16 @@ namespace {
 
 class VideoTest : public EngineTest {
 protected:
-    explicit VideoTest(Devices devices = Devices::Offscreen) : EngineTest([=](auto& options) { options.devices = devices; }) {
+    explicit VideoTest(Devices devices = Devices::Offscreen)
+        : EngineTest([=](auto& options) { options.devices = devices; }) {
         WriteContent("Video/Broken.mp4", "no film in here");
         player->Ended.Add([this] { ++ends; });
     }
 
     std::shared_ptr<VideoClip> Fetch(const std::string& key) {
         std::shared_ptr<VideoClip> fetched;
-        [](std::string name, auto& result) -> Task<void> { result = co_await VideoClip::Fetch(name); }(key, fetched).Forget();
+        [](std::string name,
+           auto& result) -> Task<void> { result = co_await VideoClip::Fetch(name); }(key, fetched).Forget();
         EXPECT_FALSE(fetched);
         RunFrames(2);
         return fetched;
