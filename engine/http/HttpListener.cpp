@@ -121,7 +121,7 @@ private:
             return new httplib::ThreadPool(static_cast<std::size_t>(std::max(options.workers, 1)));
         };
         http->set_tcp_nodelay(true);
-        http->set_keep_alive_max_count(RequestsPerConnection);
+        http->set_keep_alive_max_count(options.keepAlive ? RequestsPerConnection : 1);
         http->set_read_timeout(options.readSeconds);
         http->set_payload_max_length(options.largestBody);
 

@@ -21,6 +21,9 @@ struct HttpListenerOptions {
     /// A larger body is answered with 413, one that takes longer to arrive with 408.
     std::size_t largestBody = std::size_t{1} << 20;
     int readSeconds = 5;
+    /// Whether a connection may carry more than one request. An idle one then holds its worker, and
+    /// delays the listener's end, for up to five seconds.
+    bool keepAlive = false;
     /// Whether the handler runs inside Poll instead of on the workers.
     bool answerInPoll = false;
 };

@@ -26,6 +26,7 @@ struct Transfer {
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, curl_slist_free_all};
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle{nullptr, curl_easy_cleanup};
     char errorText[CURL_ERROR_SIZE] = {};
+    int attempts = 0;
 
     void AddHeader(const std::string& line) { headers.reset(curl_slist_append(headers.release(), line.c_str())); }
 };
@@ -56,6 +57,11 @@ std::size_t Receive(char* bytes, std::size_t, std::size_t count, void* target) {
     return count;
 }
 
+/// The library would repeat a request whose reused connection died, though the server may have carried it out.
+int AllowOneAttempt(void* attempts, char*, char*, int, int) {
+    return ++*static_cast<int*>(attempts) == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
+}
+
 void Configure(Transfer& transfer, const std::string& caFile) {
     const HttpRequest& request = transfer.request;
     for (const HttpHeader& header : request.headers)
@@ -84,6 +90,8 @@ void Configure(Transfer& transfer, const std::string& caFile) {
     curl_easy_setopt(handle, CURLOPT_HTTPHEADER, transfer.headers.get());
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Receive);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer.response.body);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, AllowOneAttempt);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, &transfer.attempts);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, transfer.errorText);
     curl_easy_setopt(handle, CURLOPT_MAXAGE_CONN, LongestIdleSeconds);
     curl_easy_setopt(handle, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -91,6 +99,10 @@ void Configure(Transfer& transfer, const std::string& caFile) {
 }
 
 void ReadOutcome(Transfer& transfer, CURLcode result) {
+    if (transfer.attempts > 1) {
+        transfer.response = {.error = "The connection was lost"};
+        return;
+    }
     if (result != CURLE_OK) {
         transfer.response = {.error = transfer.errorText[0] ? transfer.errorText : curl_easy_strerror(result)};
         return;

@@ -48,7 +48,8 @@ void Serve(const Settings& settings) {
                                  .port = local.port,
                                  .certificate = local.certificate,
                                  .privateKey = local.private_key,
-                                 .workers = local.workers},
+                                 .workers = local.workers,
+                                 .keepAlive = true},
                                 std::bind_front(&Backend::Handle, &backend));
     LogInfo("The backend listens on {}://{}:{}", secure ? "https" : "http", local.address, listener.Port());
 

@@ -1,0 +1,179 @@
+#include <arpa/inet.h>
+#include <unistd.h>
+
+#include <atomic>
+
+#include "engine/http/HttpClient.h"
+#include "engine/http/HttpListener.h"
+#include "engine/http/MemoryHttpTransport.h"
+#include "engine/http/NetworkHttpTransport.h"
+#include "tests/support/RealNetwork.h"
+
+using namespace engine;
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+HttpResponse Echo(const HttpRequest& request) {
+    return {.status = 200, .body = fmt::format("{} {} [{}]", request.method, request.url, request.body)};
+}
+
+class Http : public EngineTest {
+protected:
+    void Listen(HttpListenerOptions options, HttpListener::Handler handler = Echo) {
+        options.address = "127.0.0.1";
+        listener.emplace(options, std::move(handler));
+        url = fmt::format("{}://127.0.0.1:{}", options.certificate.empty() ? "http" : "https", listener->Port());
+    }
+
+    HttpResponse Await(const Task<HttpResponse>& task) {
+        EXPECT_TRUE(PollUntil([&] {
+            RunFrames();
+            if (listener)
+                listener->Poll();
+            return task.IsFinished();
+        }));
+        return task.Result();
+    }
+
+    HttpResponse Fetch(HttpRequest request) { return Await(client.Send(std::move(request))); }
+
+    /// Writes the bytes to the listener as they are; the result is the socket.
+    int SendRaw(std::string_view bytes) {
+        const int raw = socket(AF_INET, SOCK_STREAM, 0);
+        const sockaddr_in address{AF_INET, htons(listener->Port()), {htonl(INADDR_LOOPBACK)}};
+        EXPECT_EQ(connect(raw, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        EXPECT_EQ(write(raw, bytes.data(), bytes.size()), std::ssize(bytes));
+        return raw;
+    }
+
+    static std::string StatusLine(int raw) {
+        std::string line(12, ' ');
+        EXPECT_EQ(recv(raw, line.data(), line.size(), MSG_WAITALL), std::ssize(line));
+        close(raw);
+        return line;
+    }
+
+    HttpClient& client = Service<HttpClient>();
+    std::optional<HttpListener> listener;
+    std::string url;
+};
+
+TEST(HttpPaths, AnyTextStaysOneSegment) {
+    const std::string odd = "../a b/%41?ไ";
+    EXPECT_THAT(PathSegments("https://host:1/api/" + EscapePathSegment(odd) + "/?q=/x"), ElementsAre("api", odd));
+    EXPECT_THAT(PathSegments("/a//%zz%4"), ElementsAre("a", "", "%zz%4"));
+}
+
+TEST_F(Http, CarriesEveryVerbWithOnlyTheHeadersAskedFor) {
+    HttpRequest seen;
+    Listen({.answerInPoll = true}, [&](const HttpRequest& request) { return Echo(seen = request); });
+
+    for (const auto& [method, body] : std::vector<std::pair<std::string, std::string>>{
+             {"GET", ""}, {"POST", ""}, {"PUT", std::string(5000, 'x')}, {"DELETE", ""}, {"DELETE", "{}"}}) {
+        const HttpResponse response = Fetch({method, url + "/a%2Fb", {{"Authorization", "Bearer t"}}, body});
+        EXPECT_EQ(response.body, fmt::format("{} /a%2Fb [{}]", method, body)) << response.error;
+        EXPECT_EQ(seen.Header("authorization"), "Bearer t");
+        EXPECT_EQ(seen.remoteAddress, "127.0.0.1");
+        for (const char* unasked : {"Content-Type", "Accept", "Expect", "User-Agent"})
+            EXPECT_EQ(seen.Header(unasked), "") << method << " " << unasked;
+    }
+}
+
+TEST_F(Http, TrustsOnlyTheGivenCertificateForItsOwnHost) {
+    MakeCertificate(folder, "right");
+    MakeCertificate(folder, "wrong");
+    Listen({.certificate = folder.Path() / "right.crt", .privateKey = folder.Path() / "right.key"});
+    const auto fetchTrusting = [&](const std::string& caFile, const std::string& from) {
+        client.SetTransport(std::make_unique<NetworkHttpTransport>(caFile));
+        return Fetch({.url = from});
+    };
+
+    EXPECT_THAT(fetchTrusting(folder.Path() / "wrong.crt", url).error, HasSubstr("certificate"));
+    EXPECT_THAT(fetchTrusting("", url).error, HasSubstr("certificate"));
+    EXPECT_THAT(fetchTrusting(folder.Path() / "right.crt", fmt::format("https://localhost:{}", listener->Port())).error,
+                HasSubstr("host name"));
+    EXPECT_TRUE(fetchTrusting(folder.Path() / "right.crt", url).Succeeded());
+    client.SetTransport(nullptr);
+}
+
+TEST_F(Http, SendsNothingUnsafe) {
+    std::atomic<int> arrived = 0;
+    Listen({}, [&](const HttpRequest& request) { return ++arrived, Echo(request); });
+
+    EXPECT_EQ(Fetch({.url = url, .headers = {{"Authorization", "t\r\nHost: other"}}}).status, 0);
+    EXPECT_THAT(Fetch({.url = "http://192.0.2.1/"}).error, HasSubstr("Protocol"));
+    EXPECT_THAT(Fetch({.url = "file:///etc/hostname"}).error, HasSubstr("Protocol"));
+    EXPECT_EQ(arrived, 0);
+}
+
+TEST_F(Http, ARequestWhoseConnectionDiesIsNotRepeated) {
+    const int server = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{AF_INET, 0, {htonl(INADDR_LOOPBACK)}};
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), size), 0);
+    listen(server, 4);
+    getsockname(server, reinterpret_cast<sockaddr*>(&address), &size);
+    const HttpRequest request{"PUT", fmt::format("http://127.0.0.1:{}/", ntohs(address.sin_port)), {}, "+1"};
+
+    char bytes[1024];
+    const auto first = client.Send(request);
+    const int connection = accept(server, nullptr, nullptr);
+    ASSERT_GT(read(connection, bytes, sizeof bytes), 0);
+    ASSERT_GT(dprintf(connection, "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n"), 0);
+    EXPECT_TRUE(Await(first).Succeeded());
+
+    // A repeat would wait for ever on a connection that nobody accepts.
+    const auto second = client.Send(request);
+    ASSERT_GT(read(connection, bytes, sizeof bytes), 0);
+    close(connection);
+    EXPECT_EQ(Await(second).error, "The connection was lost");
+    close(server);
+}
+
+TEST_F(Http, TheListenerBoundsWhatItReads) {
+    Listen({.largestBody = 10, .readSeconds = 1});
+
+    EXPECT_EQ(StatusLine(SendRaw("POST /close HTTP/1.1\r\n\r\n")), "HTTP/1.1 200");
+    EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 11\r\n\r\n12345678901")), "HTTP/1.1 413");
+    EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nb\r\n12345678901\r\n0\r\n\r\n")),
+              "HTTP/1.1 413");
+    EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n12")), "HTTP/1.1 408");
+    EXPECT_THROW(HttpListener({.address = "127.0.0.1", .port = listener->Port()}, Echo), std::runtime_error);
+}
+
+TEST_F(Http, EndingAListenerReleasesTheRequestsThatWaitForPoll) {
+    Listen({.answerInPoll = true});
+    const int waiting = SendRaw("GET / HTTP/1.1\r\n\r\n");
+    // Malformed, so answered without Poll: by then the first has been taken up.
+    EXPECT_EQ(StatusLine(SendRaw("nonsense\r\n\r\n")), "HTTP/1.1 400");
+
+    listener.reset();
+    close(waiting);
+    EXPECT_FALSE(Fetch({.url = url}).Succeeded());
+}
+
+TEST_F(Http, TheMemoryTransportDelaysFailsAndLosesOnTheGameClock) {
+    std::vector<std::string> handled;
+    auto transport = std::make_unique<MemoryHttpTransport>([&](const HttpRequest& request) {
+        handled.push_back(request.url);
+        return Echo(request);
+    });
+    const std::map<std::string, HttpFate> fates{{"/slow", {.requestSeconds = 1, .replySeconds = 1}},
+                                                {"/down", HttpFate::Unreachable()},
+                                                {"/lost", {.dropReply = true}}};
+    transport->fate = [&](const HttpRequest& request) { return fates.at(request.url); };
+    client.SetTransport(std::move(transport));
+
+    const auto slow = client.Send({.url = "/slow"});
+    const auto down = client.Send({.url = "/down"});
+    const auto lost = client.Send({.url = "/lost"});
+    RunFor(1.5f);
+    EXPECT_THAT(handled, ElementsAre("/lost", "/slow"));
+    EXPECT_FALSE(down.Result().Succeeded() || lost.Result().Succeeded() || slow.IsFinished());
+    RunFor(0.6f);
+    EXPECT_TRUE(slow.Result().Succeeded());
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "tests/services/backend/BackendTest.h"
+
+using namespace local_backend;
+
+namespace {
+
+class Accounts : public BackendTest {
+protected:
+    std::string AskForCode(const std::string& route) {
+        Send("POST", "quellmark/" + route, R"({"email":"alda@example.com"})");
+        return backend.mails.back().code;
+    }
+
+    Reply SignUp(const std::string& code, const std::string& guest = {}) {
+        return Send(
+            "POST", "quellmark/signup",
+            fmt::format(
+                R"({{"email":"alda@example.com","guest_id":"{}","verificationCode":"{}","username":"al","password":"old"}})",
+                guest, code));
+    }
+
+    Reply SignIn(const std::string& password) {
+        return Send("POST", "login/", R"({"email":"Alda@Example.com","password":")" + password + "\"}");
+    }
+
+    const std::string signUpCode = "signup/verification/email";
+};
+
+TEST_F(Accounts, ARefusedSignInCarriesItsReasonWithStatus200) {
+    ASSERT_TRUE(SignUp(AskForCode(signUpCode)).Accepted());
+    EXPECT_EQ(SignIn("old")["message"].String(), "login");
+
+    for (const Reply& reply : {SignIn("wrong"), Send("POST", "login/", R"({"email":null,"password":null})"),
+                               Send("POST", "login-with-provider", R"({"email":"alda@example.com"})")}) {
+        EXPECT_EQ(reply.status, 200);
+        EXPECT_NE(reply["message"].String(), "login");
+        EXPECT_TRUE(reply["token"].IsNull());
+    }
+}
+
+TEST_F(Accounts, DeletingAGuestKeepsOnlyALinkedAccount) {
+    ASSERT_TRUE(SignUp(AskForCode(signUpCode), "guest_Alda").Accepted());
+    EXPECT_TRUE(Send("DELETE", "delete-account/guest_Alda").Accepted());
+    EXPECT_EQ(Each(SignIn("old")["data"]["character_slot"], "character_name"), R"(["Alda"])");
+    EXPECT_EQ(Send("POST", "login-with-guest", R"({"guest_id":"guest_Alda"})")["data"]["character_slot"].Dump(), "[]");
+
+    NewPlayer("Bram");
+    EXPECT_TRUE(Send("DELETE", "delete-account/guest_Bram").Accepted());
+    EXPECT_EQ(Send("POST", "players/information").status, 401);
+    NewPlayer("Bram");
+}
+
+TEST_F(Accounts, ACodeCannotBeGuessedAtOrKept) {
+    for (int miss = 0; miss < 5; ++miss)
+        EXPECT_FALSE(SignUp(AskForCode(signUpCode) + "0").Accepted());
+    EXPECT_FALSE(SignUp(AskForCode(signUpCode)).Accepted());
+
+    backend.now += 15 * 60;
+    const std::string stale = AskForCode(signUpCode);
+    backend.now += 15 * 60;
+    EXPECT_FALSE(SignUp(stale).Accepted());
+    EXPECT_TRUE(SignUp(AskForCode(signUpCode)).Accepted());
+}
+
+TEST_F(Accounts, ATokenOutlivesSignInsAndLogoutsButNotAPasswordReset) {
+    SignUp(AskForCode(signUpCode), "guest_Alda");
+    SignIn("old");
+    Send("POST", "logout/");
+    const std::string reset = fmt::format(
+        R"({{"email":"alda@example.com","verification_code":"{}","password":"new","confirm_password":"new"}})",
+        AskForCode("forgot-password"));
+    EXPECT_TRUE(Send("POST", "quellmark/reset-password", reset).Accepted());
+    EXPECT_FALSE(Send("POST", "quellmark/reset-password", reset).Accepted());
+    EXPECT_FALSE(SignIn("old").Accepted());
+    EXPECT_TRUE(SignIn("new").Accepted());
+
+    EXPECT_TRUE(Send("GET", "player-character/$C").Accepted());
+    backend.now += 10 * 60;
+    EXPECT_EQ(Send("GET", "player-character/$C").status, 401);
+}
+
+TEST_F(Accounts, OnlyTheTokenCheckTellsThePin) {
+    EXPECT_EQ(Account()["pin"].String(), "");
+    EXPECT_EQ(Send("POST", "players/pin/create", R"({"new_pin":"12a4","confirm_pin":"12a4"})").status, 400);
+    EXPECT_EQ(Send("POST", "players/pin/create", R"({"new_pin":"0123","confirm_pin":"0123"})").status, 200);
+    EXPECT_EQ(Send("POST", "players/pin/create", R"({"new_pin":"1111","confirm_pin":"1111"})").status, 409);
+    EXPECT_EQ(Send("PUT", "players/pin/update", R"({"old_pin":"9999","new_pin":"1111","confirm_pin":"1111"})").status,
+              403);
+    EXPECT_EQ(Account()["pin"].String(), "0123");
+    EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_Alda"})")["data"]["pin"].IsNull());
+}
+
+TEST_F(Accounts, NamesAreUniqueAndStoredAsTheyAre) {
+    const std::string odd = R"(O'Neil "); DROP TABLE--ไทย)";
+    EXPECT_TRUE(CreateCharacter(odd, 2).Accepted());
+    EXPECT_EQ(Account()["character_slot"].Elements().at(1)["character_name"].String(), odd);
+
+    for (const auto& [name, slot] : std::vector<std::pair<std::string, int>>{
+             {"aLDA", 1}, {"Alda ", 1}, {"", 1}, {"a\nb", 1}, {std::string(33, 'a'), 1}, {"Free", 0}, {"Free", 3}})
+        EXPECT_FALSE(CreateCharacter(name, slot).Accepted()) << name << " in " << slot;
+}
+
+TEST_F(Accounts, MalformedRequestsAreRefusedWithAReason) {
+    for (const auto& [body, reason] :
+         std::vector<std::pair<std::string, std::string>>{{R"({"x":1,)", "JSON"},
+                                                          {"[1]", "JSON"},
+                                                          {"", "\"x\""},
+                                                          {R"({"x":"1","y":2,"z":3})", "\"x\""},
+                                                          {R"({"x":1,"y":null,"z":3})", "\"y\""},
+                                                          {R"({"x":1,"y":2,"z":1e39})", "\"z\""}}) {
+        const Reply reply = Send("PUT", "player-character/update-position/$C", body);
+        EXPECT_EQ(reply.status, 400) << body;
+        EXPECT_THAT(reply["message"].String(), testing::HasSubstr(reason));
+    }
+    EXPECT_EQ(Send("GET", "player-character/$C/more").status, 404);
+    EXPECT_EQ(Send("POST", "internal/item/list", R"({"data":"guess"})").status, 401);
+    EXPECT_EQ(Send("POST", "internal/item/list").status, 401);
+}
+
+// Replaying each request as the owner shows that the stranger was refused for being one.
+TEST_F(Accounts, AnotherAccountsTokenGetsNowhere) {
+    const std::string stranger = token;
+    const std::string strangersCharacter = character;
+    NewPlayer("Bram");
+    const std::string owner = token;
+
+    const std::string sword = MasterId("skill", "Main Sword");
+    JsonValue body = *JsonValue::Parse(R"({"character_id":"$C","current_level":9,"current_experience":1,"current_hp":1,
+        "current_mp":1,"fp_point":1,"x":1,"y":1,"z":1,"point":1,"statistics":[],"teleport_id":"T","quantity":1,"type":"add",
+        "items":[],"durability":1,"forging_level":1,"is_locked":true,"equipment_preset":[],"skill_unlocked":[],"preset_skill":[],
+        "level":9,"exp":1,"quest_master_id":"DQ001","is_track":true,"is_pin":true,"objective_id":"M0001",
+        "objective_progress":1,"search":"Alda","status":"accept"})");
+    body.Set("request_friend_id", strangersCharacter);
+    body.Set("item_master_id", MasterId("item", "WB0101"));
+    body.Set("skill_master_id", sword);
+    body.Set("proficiency_id", MasterId("proficiency", "Sword"));
+    body.Set("proficiencies_master_id", MasterId("proficiency", "Sword"));
+    body.Set("proficiency_node_id", MasterId("node", "Sword/Sword Tier 1"));
+    const std::string item = Send("POST", "unique-item/create", body.Dump())["data"]["_id"].String();
+    Send("POST", "skill/preset/create", body.Dump());
+    body.Set("item_id", item);
+    body.Set("preset_skill_id", Load("skill/preset").Elements().at(0)["_id"]);
+
+    // Nor does naming one's own character reach another's rows.
+    token = stranger;
+    const std::string crossed = engine::ReplaceAll(body.Dump(), "$C", strangersCharacter);
+    EXPECT_EQ(Send("GET", "inventory/item/detail/" + strangersCharacter + "/" + item).status, 404);
+    EXPECT_EQ(Send("PUT", "unique-item/update", crossed).status, 404);
+    EXPECT_EQ(Send("PUT", "skill/preset/update", crossed).status, 404);
+    EXPECT_EQ(Send("PUT", "inventory/item/update/" + strangersCharacter,
+                   R"({"type":"remove","items":[{"quantity":1,"item_id":")" + item + "\"}]}")
+                  .status,
+              404);
+    Send("DELETE", "unique-item/" + strangersCharacter + "/" + item);
+
+    for (const std::string& route : std::vector<std::string>{"GET player-character/$C",
+                                                             "PUT player-character/value/update",
+                                                             "PUT player-character/update-position/$C",
+                                                             "GET statistics/$C",
+                                                             "PUT statistics/update",
+                                                             "PUT map/teleport-node/unlock",
+                                                             "POST inventory/item/create",
+                                                             "PUT inventory/item/update/$C",
+                                                             "GET inventory/item/$C",
+                                                             "GET inventory/item/detail/$C/" + item,
+                                                             "POST unique-item/create",
+                                                             "PUT unique-item/update",
+                                                             "DELETE unique-item/$C/" + item,
+                                                             "PUT equipment/update",
+                                                             "PUT skill/unlocked",
+                                                             "GET skill/unlocked/$C",
+                                                             "POST skill/preset/create",
+                                                             "PUT skill/preset/update",
+                                                             "GET skill/preset/$C",
+                                                             "POST proficiencies/unlock",
+                                                             "PUT proficiencies/update",
+                                                             "GET proficiencies/unlocked/$C",
+                                                             "PUT proficiencies/node/upgrade",
+                                                             "GET quest/player/$C",
+                                                             "PUT quest/current/update",
+                                                             "PUT quest/progress/update",
+                                                             "POST character/friend/list",
+                                                             "POST character/friend/pending/list",
+                                                             "POST character/friend/search",
+                                                             "POST character/friend/request",
+                                                             "POST character/friend/respond",
+                                                             "POST character/friend/remove",
+                                                             "DELETE player-character/$C",
+                                                             "DELETE delete-account/guest_Bram"}) {
+        const std::vector<std::string> words = engine::Split(route, ' ');
+        for (const auto& [holder, status] : {std::pair(std::string(), 401), {stranger, 404}, {owner, 200}}) {
+            token = holder;
+            EXPECT_EQ(Send(words[0], words[1], body.Dump()).status, status) << route;
+        }
+    }
+}
+
+TEST_F(Accounts, FriendshipNeedsBothSides) {
+    const auto act = [&](const std::string& verb, const std::string& other) {
+        return Write("POST", "character/friend/" + verb, R"("status":"accept","request_friend_id":")" + other + "\"");
+    };
+    std::string otherToken = token;
+    std::string other = character;
+    NewPlayer("Bram");
+
+    EXPECT_EQ(act("request", character)["status"].String(), "error");
+    act("request", other);
+    EXPECT_EQ(act("respond", other)["status"].String(), "error");
+    EXPECT_EQ(Each(act("list", "")["data"], "name"), "[]");
+
+    std::swap(token, otherToken);
+    std::swap(character, other);
+    EXPECT_EQ(Each(act("pending/list", "")["data"], "name"), R"(["Bram"])");
+    act("request", other);
+    EXPECT_EQ(Each(act("list", "")["data"], "name"), R"(["Bram"])");
+    EXPECT_EQ(Each(act("pending/list", "")["data"], "name"), "[]");
+    act("remove", other);
+    EXPECT_EQ(Each(act("list", "")["data"], "name"), "[]");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "tests/support/RealNetwork.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <thread>
+
+#include "engine/base/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+pid_t Spawn(const fs::path& folder, const std::string& command) {
+    const std::string script = "cd \"$0\" && exec " + command;
+    const char* arguments[] = {"sh", "-c", script.c_str(), folder.c_str(), nullptr};
+    pid_t process = 0;
+    if (posix_spawnp(&process, "sh", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
+        throw std::runtime_error("cannot run " + command);
+    return process;
+}
+
+int WaitFor(pid_t process) {
+    int status = 0;
+    waitpid(process, &status, 0);
+    return status;
+}
+
+}  // namespace
+
+bool PollUntil(const std::function<bool()>& step) {
+    using namespace std::chrono;
+    for (const auto deadline = steady_clock::now() + 60s; steady_clock::now() < deadline;
+         std::this_thread::sleep_for(1ms))
+        if (step())
+            return true;
+    return false;
+}
+
+void MakeCertificate(const TemporaryFolder& folder, const std::string& name) {
+    const std::string command = fmt::format(
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN={0} "
+        "-addext subjectAltName=IP:127.0.0.1 -keyout {0}.key -out {0}.crt 2>/dev/null",
+        name);
+    if (WaitFor(Spawn(folder.Path(), command)) != 0)
+        throw std::runtime_error("cannot make a certificate");
+}
+
+BackendProcess::BackendProcess(const fs::path& content, const std::string& key) {
+    // A copy, because a program finds its content beside its own folder.
+    fs::create_directory(Folder() / "bin");
+    fs::copy(engine::ExecutableFolder() / "tavrin-backend", Folder() / "bin");
+    fs::create_directory_symlink(content, Folder() / "content");
+    MakeCertificate(folder, "backend");
+    folder.Write("settings.yaml",
+                 "local_backend: {port: 0, certificate: backend.crt, private_key: backend.key}\n"
+                 "backend: {key: " +
+                     key + "}\n");
+    Start();
+}
+
+BackendProcess::~BackendProcess() {
+    if (process != 0)
+        Stop(SIGKILL);
+}
+
+void BackendProcess::Start() {
+    folder.Write("log", "");
+    process = Spawn(Folder(), "bin/tavrin-backend 2>log");
+
+    std::string log;
+    PollUntil([&] {
+        log = engine::ReadFile(Folder() / "log").value_or("");
+        return log.ends_with('\n');
+    });
+    const std::size_t start = log.find("https://");
+    if (start == std::string::npos) {
+        Stop(SIGKILL);
+        throw std::runtime_error("the backend did not start: " + log);
+    }
+    url = log.substr(start, log.find('\n', start) - start);
+}
+
+int BackendProcess::Stop(int signal) {
+    kill(process, signal);
+    return WaitFor(std::exchange(process, 0));
+}
+
+int BackendProcess::Run(const std::string& arguments) const {
+    return WaitFor(Spawn(Folder(), "bin/tavrin-backend " + arguments + " 2>/dev/null"));
+}

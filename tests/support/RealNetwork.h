@@ -1,0 +1,39 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/support/EngineTest.h"
+
+/// Calls `step` until it returns true, for tests that wait on real sockets. False after a minute.
+bool PollUntil(const std::function<bool()>& step);
+
+/// Writes `name`.crt, a self-signed certificate for 127.0.0.1, and `name`.key.
+void MakeCertificate(const TemporaryFolder& folder, const std::string& name);
+
+/// `tavrin-backend` as a process of its own, speaking HTTPS on a free port of 127.0.0.1.
+class BackendProcess {
+public:
+    BackendProcess(const std::filesystem::path& content, const std::string& key);
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+    ~BackendProcess();
+
+    /// Starts it again, on the same database and a new port.
+    void Start();
+    /// Sends the signal, and returns the status that the process ends with.
+    int Stop(int signal);
+    /// Runs a sub-command and returns its status.
+    int Run(const std::string& arguments) const;
+
+    const std::string& Url() const { return url; }
+    const std::filesystem::path& Folder() const { return folder.Path(); }
+    std::string Certificate() const { return Folder() / "backend.crt"; }
+
+private:
+    TemporaryFolder folder;
+    std::string url;
+    pid_t process = 0;
+};
