@@ -33,6 +33,11 @@ constexpr bool IsKey(Control control) {
     return control <= Control::Backquote;
 }
 
+/// Its value is how far it went in this frame, so the same value twice is still news.
+constexpr bool IsMovement(Control control) {
+    return control == Control::MouseDelta || control == Control::PointerDelta || control == Control::MouseScroll;
+}
+
 /// The control that a path such as "<Keyboard>/w" or "<Gamepad>/dpad/left" names.
 std::optional<Control> FindControl(std::string_view path);
 

@@ -93,7 +93,7 @@ void Input::Update() {
 }
 
 void Input::Apply(Control control, Vec2 value) {
-    if (Value(control) == value)
+    if (Value(control) == value && (!IsMovement(control) || value == Vec2(0)))
         return;
 
     const bool wasHeld = IsHeld(control);

@@ -53,7 +53,7 @@ void InputAction::OnControlChanged(Control control) {
         return IsLive(binding) && std::ranges::count(binding.controls, control) > 0;
     };
     if (std::ranges::any_of(bindings, uses))
-        Evaluate();
+        Evaluate(IsMovement(control));
 }
 
 void InputAction::OnFrame() {
@@ -65,7 +65,7 @@ void InputAction::OnFrame() {
         Report(InputPhase::Performed, value);
 }
 
-void InputAction::Evaluate() {
+void InputAction::Evaluate(bool repeats) {
     // The binding that is pushed furthest drives; the one that drives now wins a tie.
     Vec2 strongest = driver < bindings.size() && IsLive(bindings[driver]) ? Read(bindings[driver]) : Vec2(0);
     for (std::size_t i = 0; i < bindings.size(); ++i) {
@@ -77,7 +77,7 @@ void InputAction::Evaluate() {
     }
 
     const Vec2 before = std::exchange(value, strongest);
-    if (before == value)
+    if (before == value && (!repeats || value == Vec2(0)))
         return;
 
     const InputBinding& binding = bindings[driver];

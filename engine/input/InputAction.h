@@ -80,7 +80,7 @@ private:
 
     void OnControlChanged(Control control);
     void OnFrame();
-    void Evaluate();
+    void Evaluate(bool repeats = false);
     void DriveValue();
     void DriveButton(const InputBinding& binding, Vec2 before);
     void Release(const InputBinding& binding, Vec2 before);

@@ -65,9 +65,21 @@ void AddSector(DrawList& list, const TexturePtr& picture, const Patch& whole, co
         return vertex(center + direction * (window.max - center));
     };
 
+    // The screen is not multisampled, so a disc gets a soft edge of its own.
+    const auto fringe = [&](DrawVertex inner) {
+        inner.position += Vec3(Normalized(Vec2(inner.position) - center) * 1.5f, 0);
+        inner.color.a = 0;
+        return inner;
+    };
+
     std::vector<DrawVertex> triangles;
-    for (int step = 0; static_cast<float>(step) < std::abs(turns) * Steps; ++step)
-        triangles.insert(triangles.end(), {vertex(center), rim(step), rim(step + 1)});
+    for (int step = 0; static_cast<float>(step) < std::abs(turns) * Steps; ++step) {
+        const DrawVertex from = rim(step);
+        const DrawVertex to = rim(step + 1);
+        triangles.insert(triangles.end(), {vertex(center), from, to});
+        if (round)
+            triangles.insert(triangles.end(), {from, fringe(from), fringe(to), from, fringe(to), to});
+    }
     list.AddTriangles(picture, triangles);
 }
 

@@ -72,7 +72,7 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), w
 
     for (const Ref<WidgetPart>& found : root.GetComponents<WidgetPart>()) {
         WidgetPart* part = found.Get();
-        if (!!part->IsEnabled())
+        if (!part->IsEnabled())
             continue;
         parts.push_back(part);
         part->Describe(fingerprint);

@@ -1,0 +1,116 @@
+#include "engine/content/SceneLoader.h"
+#include "engine/render/Graphics.h"
+#include "tests/engine/widgets/WidgetTest.h"
+
+using namespace engine;
+
+namespace {
+
+class LayoutTest : public WidgetTest {
+protected:
+    /// Left, top, width and height.
+    std::vector<int> Box(const char* name) const {
+        const Vec2 size = Get(name)->Size();
+        const Vec2 center = Get(name)->ScreenPosition();
+        return {RoundToInt(center.x - size.x / 2), RoundToInt(1080 - center.y - size.y / 2), RoundToInt(size.x),
+                RoundToInt(size.y)};
+    }
+};
+
+TEST_F(LayoutTest, AnchorsRowsColumnsAndGridsPlaceTheirWidgets) {
+    Show(R"(
+  Corner: {Widget: {anchor: BottomRight, size: [100, 50], margin: 10}, position: [-5, 0, 0]}
+  Pinned: {Widget: {anchor: Center, size: 100, pivot: [0, 0]}}
+  Bar:
+    Widget: {anchor: TopEdge}
+    Row: {gap: 10, padding: [20, 5]}
+    children:
+      Fixed: {Widget: {size: [100, 40]}}
+      Hidden: {active: false, Widget: {size: 500}}
+      One: {Widget: {grow: 1}}
+      Three: {Widget: {grow: 3, minSize: [0, 60]}}
+      Badge: {Widget: {anchor: TopLeft, size: 8}}
+  Tiles:
+    Widget: {anchor: Left, size: [250, 0]}
+    Grid: {cell: 100, gap: 10, justify: Start}
+    children: {Tile: {repeat: 3}}
+)");
+    const std::pair<const char*, std::vector<int>> boxes[] = {
+        {"Corner", {1805, 1020, 100, 50}}, {"Pinned", {960, 440, 100, 100}}, {"Bar", {0, 0, 1920, 70}},
+        {"Fixed", {20, 15, 100, 40}},      {"One", {130, 5, 440, 60}},       {"Three", {580, 5, 1320, 60}},
+        {"Badge", {0, 0, 8, 8}},           {"Tiles", {0, 435, 250, 210}},    {"Tile3", {0, 545, 100, 100}},
+    };
+    for (const auto& [name, box] : boxes)
+        EXPECT_EQ(Box(name), box) << name;
+
+    Service<Screen>().SetSize(1200, 540);
+    EXPECT_EQ(Get("Bar")->Size().x, 2400);
+}
+
+TEST_F(LayoutTest, ChangesCountAtOnceEvenInAHiddenOrMovedPanel) {
+    Show(R"(
+  Other: {Widget: {size: [900, 500]}}
+  Bubble:
+    active: false
+    Widget: {anchor: Center, maxSize: [300, 0]}
+    Column: {padding: 10}
+    children: {Words: {Label: {text: Hi}}, Panel: {}}
+)");
+    const Vec2 small = Get("Bubble")->Size();
+    EXPECT_LT(small.x, 100);
+    Get<Label>("Words")->text = "A good many words, which have to be wrapped";
+    EXPECT_EQ(Get("Bubble")->Size().x, 300);
+    EXPECT_GT(Get("Bubble")->Size().y, small.y * 1.5f);
+
+    Get("Panel")->GetObject().SetParent(Get("Other")->GetObject(), KeepPose::Local);
+    EXPECT_EQ(Get("Panel")->Size(), Vec2(900, 500));
+}
+
+TEST_F(LayoutTest, AStillScreenLaysOutAndShapesNothing) {
+    LoadSceneNow("Gallery");
+    Interface& interface = Service<Interface>();
+    const auto frame = [&] {
+        DrawList list;
+        RunFrames();
+        interface.PaintScreen(list);
+        return interface.work;
+    };
+    RunFrames();
+    EXPECT_EQ(interface.work, Interface::Work()) << "nothing has looked at the screen yet";
+
+    const Interface::Work first = frame();
+    EXPECT_GT(first.textsShaped, 20);
+    EXPECT_EQ(frame(), first);
+
+    Service<World>().FindObject("Amount")->GetComponent<Label>()->text = "1 / 1000";
+    EXPECT_EQ(frame().textsShaped, first.textsShaped + 1);
+}
+
+class PaintTest : public WidgetTest {
+protected:
+    PaintTest() : WidgetTest([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
+};
+
+TEST_F(PaintTest, FillsMasksGroupsAndOrderShowInThePicture) {
+    Show(R"(
+  Front: {Canvas: {order: 1}, Widget: {anchor: TopLeft, size: 100}, Image: {color: "#0000FF"}}
+  Bar: {Widget: {anchor: TopEdge, size: [0, 200]}, Image: {color: "#FF0000", fill: 0.5}}
+  Dial: {Widget: {size: 400}, Image: {color: "#00FF00", fillMode: Clockwise, fill: 0.25}}
+  Faded: {Widget: {anchor: BottomRight, size: 200}, CanvasGroup: {alpha: 0}, Image: {color: "#FF0000"}}
+  Hole:
+    Widget: {anchor: BottomLeft, size: 200}
+    Mask: {}
+    children: {Large: {Widget: {size: 600}, Image: {color: "#FF0000"}}}
+)");
+    Service<Screen>().SetSize(192, 108);
+    const Texture shot(Service<Graphics>().Screenshot());
+    const std::tuple<int, int, Color> pixels[] = {
+        {5, 5, Color::Blue},      {90, 5, Color::Red},    {100, 5, Color::Black},
+        {105, 45, Color::Green},  {85, 45, Color::Black}, {105, 65, Color::Black},
+        {185, 100, Color::Black}, {10, 100, Color::Red},  {25, 100, Color::Black},
+    };
+    for (const auto& [x, y, color] : pixels)
+        EXPECT_EQ(shot.GetPixel(x, y).ToHex(), color.ToHex()) << x << ", " << y;
+}
+
+}  // namespace
