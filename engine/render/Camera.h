@@ -12,7 +12,8 @@ namespace engine {
 /// Its pixels count from the bottom left of whichever it paints.
 class Camera : public Component {
 public:
-    /// What shows where the camera sees nothing.
+    /// What shows where the camera sees nothing. Only `Sky` brings the world's sun, shadows and fog;
+    /// with the others, what the camera sees is lit from over its shoulder.
     enum class Background {
         Sky,
         Color,  ///< `backgroundColor`, which may be clear in a texture.

@@ -152,6 +152,10 @@ void AddCamera(const Request& request, const Bounds& subject) {
     const Ref<Camera> camera = object->AddComponent<Camera>();
     camera->fieldOfView = request.fov;
     camera->depth = 1000;
+    if (!request.eye) {
+        camera->background = Camera::Background::Color;
+        camera->backgroundColor = Color::FromBytes(96, 108, 124);
+    }
 }
 
 }  // namespace

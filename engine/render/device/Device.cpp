@@ -42,8 +42,19 @@ bool HasOwnBackground(const Camera& camera) {
     return camera.background == Camera::Background::Sky || camera.background == Camera::Background::Color;
 }
 
+/// Only such a camera has the world's sun, shadows and fog. Others show portraits and maps.
+bool IsOutdoors(const Camera& camera) {
+    return !camera.orthographic && camera.background == Camera::Background::Sky;
+}
+
+/// A portrait is lit from over the camera's shoulder, whichever way its subject faces.
+Vec3 ToSun(const Camera& camera) {
+    return -Normalized(IsOutdoors(camera) ? Environment::Current().sunDirection
+                                          : camera.GetObject().Rotation() * Vec3(0.45f, -0.5f, 0.75f));
+}
+
 bool WantsShadows(const Camera& camera) {
-    return !camera.orthographic && Environment::Current().shadowStrength > 0;
+    return IsOutdoors(camera) && Environment::Current().shadowStrength > 0;
 }
 
 /// The cameras that show on the screen, in the order they are drawn.
@@ -67,6 +78,11 @@ std::vector<const Camera*> ScreenCameras() {
         }
     }
     return shown;
+}
+
+Mat4 ScreenToClip() {
+    const Vec2 size = Service<Screen>().Size();
+    return glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1e5f, 1e5f);
 }
 
 RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
@@ -114,38 +130,50 @@ Picture Device::ReadBack(const TexturePtr& renderTarget) {
     window.MakeCurrent();
     for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
         if (camera->targetTexture == renderTarget)
-            DrawIntoTarget(*camera);
+            DrawInto(camera->targetTexture, *camera);
     return SurfaceOf(renderTarget).Read();
 }
 
 void Device::DrawFrame(const gl::Surface* output) {
     for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
         if (camera->targetTexture)
-            DrawIntoTarget(*camera);
-
-    const std::vector<const Camera*> cameras = ScreenCameras();
-    const bool hasWorld = !cameras.empty() && HasOwnBackground(*cameras.front()) && !cameras.front()->overlay;
-    if (hasWorld)
-        DrawWorld(*cameras.front(), std::ranges::count(cameras, Camera::Background::Blur, &Camera::background) > 0);
+            DrawInto(camera->targetTexture, *camera);
 
     const Screen& screen = Service<Screen>();
-    if (output) {
-        output->Begin();
-    } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, screen.Width(), screen.Height());
+    const std::vector<const Camera*> cameras = ScreenCameras();
+    const auto blurring = std::ranges::find(cameras, Camera::Background::Blur, &Camera::background);
+    const Camera* portrait = blurring == cameras.end() ? nullptr : *blurring;
+    const bool hasWorld = !cameras.empty() && HasOwnBackground(*cameras.front()) && !cameras.front()->overlay;
+    if (hasWorld)
+        DrawWorld(*cameras.front(), portrait != nullptr);
+    // The screen has no multisampling, and rough edges would stand out against a blur.
+    if (portrait) {
+        if (!foreground || Vec2(foreground->Width(), foreground->Height()) != screen.Size())
+            foreground = Texture::CreateRenderTarget(screen.Width(), screen.Height());
+        DrawInto(foreground, *portrait);
     }
+
+    output ? output->Begin() : gl::BeginWindow(screen.Width(), screen.Height());
     gl::ClearColor(cameras.empty() ? Color::Black : cameras.front()->backgroundColor.WithAlpha(1));
     if (hasWorld)
         world.StretchOver(screen.Width(), screen.Height());
-    for (const Camera* camera : std::span(cameras).subspan(hasWorld ? 1 : 0))
-        DrawView(*camera, false, false);
+    for (const Camera* camera : std::span(cameras).subspan(hasWorld ? 1 : 0)) {
+        if (camera == portrait) {
+            list.AddQuad(foreground, Vec2(0), screen.Size(), Color::White);
+            FlushList(ScreenToClip(), false);
+        } else {
+            DrawView(*camera, false, false);
+        }
+    }
 
-    list.Clear();
     Service<Graphics>().drawScreen.Raise(list);
-    painter.PaintList(list, glm::orthoLH_NO(0.0f, screen.Size().x, 0.0f, screen.Size().y, -1e5f, 1e5f), false);
-    list.Clear();
+    FlushList(ScreenToClip(), false);
     cache.Sweep();
+}
+
+void Device::FlushList(const Mat4& toClip, bool testDepth) {
+    painter.PaintList(list, toClip, testDepth);
+    list.Clear();
 }
 
 gl::Surface& Device::SurfaceOf(const TexturePtr& renderTarget) {
@@ -154,10 +182,10 @@ gl::Surface& Device::SurfaceOf(const TexturePtr& renderTarget) {
     return surface;
 }
 
-void Device::DrawIntoTarget(const Camera& camera) {
-    const gl::Surface& surface = SurfaceOf(camera.targetTexture);
+void Device::DrawInto(const TexturePtr& renderTarget, const Camera& camera) {
+    const gl::Surface& surface = SurfaceOf(renderTarget);
     surface.Begin();
-    gl::ClearColor(camera.backgroundColor);
+    gl::ClearColor(HasOwnBackground(camera) ? camera.backgroundColor : Color::Clear);
     DrawView(camera, camera.background == Camera::Background::Sky, false);
     surface.Resolve();
 }
@@ -200,20 +228,19 @@ void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
     painter.PaintWater(queue, queue.grounds.empty() ? nullptr : queue.grounds.front().field);
     painter.PaintTranslucentMeshes(queue);
 
-    list.Clear();
     for (const RenderQueue::BlendedDraw& draw : queue.blended) {
         draw.write(list);
         list.ResetState();
     }
     Service<Graphics>().drawWorld.Raise(camera, list);
-    painter.PaintList(list, viewProjection, true);
+    FlushList(viewProjection, true);
 }
 
 void Device::SetFrameBlock(const Camera& camera, const Mat4& viewProjection, bool withShadows) {
     const Atmosphere& air = Environment::Current();
     const auto& [sharp, wide] = shadows.Cascades();
     const float fogDepth = std::min(air.fogEnd, camera.farClip) - air.fogStart;
-    const bool foggy = !camera.orthographic && camera.background == Camera::Background::Sky && fogDepth > 0;
+    const bool foggy = IsOutdoors(camera) && fogDepth > 0;
     // Seconds wrap before a float becomes too coarse to move the waves smoothly.
     const auto seconds = static_cast<float>(std::fmod(Time().now, 10000));
 
@@ -223,7 +250,7 @@ void Device::SetFrameBlock(const Camera& camera, const Mat4& viewProjection, boo
         .shadowScale = {sharp.Scale(), wide.Scale()},
         .shadowOffset = {sharp.Offset(), wide.Offset()},
         .eye = {camera.Position(), seconds},
-        .toSun = {-Normalized(air.sunDirection), withShadows ? air.shadowStrength : 0},
+        .toSun = {ToSun(camera), withShadows ? air.shadowStrength : 0},
         .sunLight = AsLight(air.sunColor) * air.sunIntensity,
         .skyLight = AsLight(air.skyLight),
         .groundLight = AsLight(air.groundLight),

@@ -26,7 +26,8 @@ private:
     /// `output` is null for the window.
     void DrawFrame(const gl::Surface* output);
     gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
-    void DrawIntoTarget(const Camera& camera);
+    void DrawInto(const TexturePtr& renderTarget, const Camera& camera);
+    void FlushList(const Mat4& toClip, bool testDepth);
     void DrawWorld(const Camera& camera, bool blurred);
     void UpdateShadows(const Camera& camera);
     /// Draws on the surface in use.
@@ -42,6 +43,8 @@ private:
     gl::Surface world;
     gl::Surface snapshot;
     std::array<gl::Surface, 3> blurSteps;
+    /// What a camera shows in front of its blur.
+    TexturePtr foreground;
     TexturePtr noise;
     DrawList list;
 };

@@ -92,6 +92,11 @@ void Bind(Unit unit, unsigned texture) {
     glBindTexture(unit == ShadowUnit ? GL_TEXTURE_2D_ARRAY : GL_TEXTURE_2D, texture);
 }
 
+void BeginWindow(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+}
+
 void ClearColor(Color color) {
     glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
     glClear(GL_COLOR_BUFFER_BIT);

@@ -98,6 +98,9 @@ private:
     Framebuffer sampled;
 };
 
+/// Directs drawing to the window.
+void BeginWindow(int width, int height);
+
 /// These clear the surface in use.
 void ClearColor(Color color);
 void ClearDepth();
