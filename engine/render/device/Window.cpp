@@ -1,8 +1,11 @@
 #include "engine/render/device/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
@@ -10,6 +13,19 @@ namespace {
 
 std::runtime_error Failure() {
     return std::runtime_error(std::string("Cannot open a window: ") + SDL_GetError());
+}
+
+/// Graphics drivers keep memory for the life of the process. Unloading one with its last window would
+/// lose that memory, and with it the names by which a leak checker tells it from ours.
+void KeepDriversLoaded() {
+    std::vector<std::string> libraries;
+    const auto note = [](dl_phdr_info* library, std::size_t, void* list) {
+        static_cast<std::vector<std::string>*>(list)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(note, &libraries);
+    for (const std::string& library : libraries)
+        dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
@@ -41,6 +57,7 @@ Window::Window(const std::string& title, int width, int height, Mode mode) {
         Close();
         throw failure;
     }
+    KeepDriversLoaded();
     // The application paces frames itself; waiting for the display as well would round 45 a second down to 30.
     SDL_GL_SetSwapInterval(0);
 }
