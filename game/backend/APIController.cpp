@@ -1,6 +1,7 @@
 #include "game/backend/APIController.h"
 
 #include "engine/base/Settings.h"
+#include "game/account/CharacterScriptable.h"
 #include "game/backend/BackendCall.h"
 
 namespace {
@@ -34,6 +35,19 @@ Task<bool> WriteObjective(const std::string& token, const JSONUpdateObjectivePro
         .LogBeforeFailure(fmt::format("Error : MasterID{} ObjectiveID {} Progress number {}", progress.quest_master_id,
                                       progress.objective_id, progress.objective_progress))
         .SendForSuccess();
+}
+
+/// Gives a created row's id to the first cached row of its kind that has none. False if nothing was created.
+bool TakeNewRowId(CharacterScriptable& character, const std::optional<JSONLoadItemDetail>& reply) {
+    if (!reply || !reply->status || !reply->data)
+        return false;
+
+    List<JSONItem>& rows = character.inventory.item_list;
+    const auto row = std::ranges::find_if(
+        rows, [&](const JSONItem& item) { return item.model_id == reply->data->model_id && item.item_id.empty(); });
+    if (row != rows.end())
+        row->item_id = reply->data->guid;
+    return true;
 }
 
 }  // namespace
@@ -479,9 +493,32 @@ Task<bool> APIController::UpdateEquipment(std::string token, const JSONUpdateEqu
 Task<bool> APIController::UpdatePlayerInventory(std::string token,
                                                 std::shared_ptr<CharacterScriptable> characterScriptable,
                                                 MultiplyItem multiple, SingleItem single) {
-    // UNBUILT
-    (void)token, (void)characterScriptable, (void)multiple, (void)single;
-    co_return false;
+    const std::string character = characterScriptable->character_id;
+    bool allStored = true;
+    const auto fail = [&](std::string_view deed, const Text& item, std::string_view of) {
+        LogInfo("[Backend] Fail to {} : {} of {} : {}", deed, item, of, character);
+        allStored = false;
+    };
+
+    for (const JSONUpdateInventory* change : {&multiple.itemAdd, &multiple.itemRemove})
+        if (!change->items.empty())
+            allStored &= co_await UpdateItemInventory(token, character, *change);
+    for (const JSONCreateItem& entry : multiple.itemCreate)
+        if (!TakeNewRowId(*characterScriptable, co_await CreateItemInventory(token, entry)))
+            fail("CREATE item", entry.item_master_id, "character");
+    for (const JSONCreateUniqueItem& entry : single.uniqueCreate)
+        if (!TakeNewRowId(*characterScriptable, co_await CreateUniqueItemData(token, entry)))
+            fail("CREATE Unique item", entry.item_master_id, "character");
+    for (const JSONUpdateUniqueItem& entry : single.uniqueUpdate)
+        if (!co_await UpdateUniqueItemData(token, entry))
+            fail("UPDATE Unique item", entry.item_id, "player");
+    for (const Text& id : single.uniqueDelete)
+        if (!co_await DeleteUniqueItemData(token, character, id))
+            fail("DELETE Unique item", id, "player");
+
+    if (allStored)
+        LogInfo("[Backend] Character : {} update inventory success.", character);
+    co_return allStored;
 }
 
 // Skills

@@ -2,6 +2,7 @@
 // separately, so a wrong path or key on either shows here.
 
 #include "engine/base/Files.h"
+#include "game/account/CharacterScriptable.h"
 #include "tests/game/backend/APIControllerTest.h"
 #include "tests/support/TestBackend.h"
 
@@ -129,6 +130,34 @@ TEST_F(Endpoints, Inventory) {
     const auto items = Get<JSONLoadInventory>(API::LoadItemInventory, me.token, me.id).data.value().item_list;
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(std::tie(items[0].item_id, items[0].model_id, items[0].amount), std::tuple(ore, "M0001", 5));
+}
+
+TEST_F(Endpoints, TheInventoryBatchGoesOnAfterAFailureAndReportsIt) {
+    const Text sword = local_backend::MasterId("item", "WB0101");
+    const JSONCreateUniqueItem newSword{me.id, sword, "WB0101", 1, 0, 100, false};
+    const Text old = Await(API::CreateUniqueItemData(me.token, newSword)).value().data.value().guid;
+    const auto character = std::make_shared<CharacterScriptable>();
+    character->character_id = me.id;
+    List<JSONItem>& cached = character->inventory.item_list;
+    cached = {{"WB0101", old}, {"M0001"}, {"WB0101"}};
+
+    const MultiplyItem stacks{
+        .itemCreate = {{me.id, "unknown", 1}, {me.id, local_backend::MasterId("item", "M0001"), 2}}};
+    EXPECT_FALSE(
+        Await(API::UpdatePlayerInventory(me.token, character, stacks, {{newSword}, {{me.id, "gone"}}, {old}})));
+    EXPECT_TRUE(log.Has("[Backend] Fail to CREATE item : unknown of character : " + me.id));
+    EXPECT_TRUE(log.Has("[Backend] Fail to UPDATE Unique item : gone of player : " + me.id));
+
+    const auto stored = Get<JSONLoadInventory>(API::LoadItemInventory, me.token, me.id).data.value().item_list;
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(std::tie(cached[0].item_id, cached[1].item_id, cached[2].item_id),
+              std::tie(old, stored[0].item_id, stored[1].item_id));
+
+    MultiplyItem removal;
+    removal.itemRemove.items = {{stored[0].item_id, 2}};
+    EXPECT_TRUE(Await(API::UpdatePlayerInventory(me.token, character, removal, {})));
+    EXPECT_FALSE(Await(API::UpdatePlayerInventory(me.token, character, removal, {})));
+    EXPECT_EQ(log.Count("update inventory success."), 1);
 }
 
 TEST_F(Endpoints, Skills) {
