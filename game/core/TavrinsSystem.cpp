@@ -1,0 +1,9 @@
+#include "game/core/TavrinsSystem.h"
+
+void TavrinsSystem::OnCreate() {
+    // UNBUILT
+}
+
+void TavrinsSystem::OnStart() {
+    // UNBUILT
+}
