@@ -16,6 +16,8 @@ constexpr float NoticeDistance = 2;
 constexpr float FloorHeight = 2.5f;
 /// A walker always presses on with this share of its wish; two that politely waited would wait for ever.
 constexpr float Persistence = 0.25f;
+/// The overlap, as a share of its radius, at which a walker stops pushing.
+constexpr float Squeeze = 0.4f;
 
 constexpr dtObstacleAvoidanceParams Sampling{.velBias = 0.5f,
                                              .weightDesVel = 2,
@@ -27,6 +29,12 @@ constexpr dtObstacleAvoidanceParams Sampling{.velBias = 0.5f,
                                              .adaptiveDivs = 7,
                                              .adaptiveRings = 2,
                                              .adaptiveDepth = 3};
+
+/// Two on the very same spot still get opposite answers.
+Vec3 Away(const Crowd::Member& self, const Crowd::Member& other) {
+    const Vec3 away = Normalized(Flattened(self.position - other.position));
+    return away != Vec3(0) ? away : Vec3(&self < &other ? 1 : -1, 0, 0);
+}
 
 int Cell(float at, float size) {
     return static_cast<int>(std::floor(std::clamp(at / size, -1e6f, 1e6f)));
@@ -69,36 +77,42 @@ std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self) {
             // Two cells may share a bucket.
             if (&other != &self && distance < NoticeDistance && std::abs(offset.y) < FloorHeight &&
                 std::ranges::find(neighbours, &other, &Neighbour::member) == neighbours.end())
-                neighbours.push_back({distance, &other});
+                neighbours.push_back({distance, Away(self, other), &other});
         }
     }
     std::ranges::sort(neighbours, {}, [](const Neighbour& n) { return std::pair(n.distance, n.member); });
     return std::span(neighbours).first(std::min<std::size_t>(neighbours.size(), MaxNeighbours));
 }
 
+Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near) {
+    sampler->reset();
+    for (const auto& [distance, away, other] : near)
+        sampler->addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
+    Vec3 velocity;
+    sampler->sampleVelocityAdaptive(&self.position.x, self.radius, Length(self.wish), &self.velocity.x, &self.wish.x,
+                                    &velocity.x, &Sampling);
+    return glm::mix(velocity, self.wish, Persistence);
+}
+
 Crowd::Advice Crowd::Advise(int member, Vec3 goal) {
     const Member& self = members[member];
-    Advice advice{self.wish, Vec3(0)};
-    if (!self.givesWay)
-        return advice;
+    const auto near = self.givesWay ? Neighbours(self) : std::span<const Neighbour>();
+    const bool walks = self.wish != Vec3(0);
+    Advice advice{.velocity = walks && !near.empty() ? Steer(self, near) : self.wish};
 
-    const float speed = Length(self.wish);
-    sampler->reset();
-    for (const auto& [distance, other] : Neighbours(self)) {
-        sampler->addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
-        advice.goalIsTaken |= speed > 0 && distance < self.radius && Length(other->wish) < 0.01f &&
+    for (const auto& [distance, away, other] : near) {
+        advice.goalIsTaken |= walks && distance < self.radius && Length(other->wish) < 0.01f &&
                               Length(Flattened(goal - other->position)) < other->radius;
         // Someone who is only standing about is not shoved around by an obstacle.
-        if (distance >= 0 || (!other->givesWay && speed == 0))
+        if (distance >= 0 || (!other->givesWay && !walks))
             continue;
-        const Vec3 away = Flattened(self.position - other->position);
-        const Vec3 direction = Length(away) > 1e-4f ? glm::normalize(away) : Vec3(&self < other ? 1 : -1, 0, 0);
-        advice.nudge -= direction * distance * (other->givesWay ? 0.5f : 1.0f);
-    }
-    if (speed > 0 && sampler->getObstacleCircleCount() > 0) {
-        sampler->sampleVelocityAdaptive(&self.position.x, self.radius, speed, &self.velocity.x, &self.wish.x,
-                                        &advice.velocity.x, &Sampling);
-        advice.velocity = glm::mix(advice.velocity, self.wish, Persistence);
+        advice.nudge -= away * distance * (other->givesWay ? 0.5f : 1.0f);
+        // The deeper the squeeze, the more of its pushing turns into a sidestep. Bodies stay soft on purpose:
+        // hard ones lock solid where two streams meet at a corner.
+        const float squeezed = Clamp01(-distance / (Squeeze * self.radius));
+        const float pushing = std::max(-glm::dot(advice.velocity, away), 0.0f) * squeezed;
+        const Vec3 hand = glm::cross(away, Axis::Up);
+        advice.velocity += (away + (glm::dot(self.wish, hand) < 0 ? -hand : hand)) * pushing;
     }
     return advice;
 }

@@ -40,12 +40,15 @@ public:
 
 private:
     struct Neighbour {
+        /// Between the bodies; negative when they overlap.
         float distance;
+        Vec3 away;
         const Member* member;
     };
 
     std::size_t Bucket(int column, int row) const;
     std::span<const Neighbour> Neighbours(const Member& self);
+    Vec3 Steer(const Member& self, std::span<const Neighbour> near);
 
     std::vector<Member> members;
     /// A hashed grid: each bucket heads a chain of members through `next`.

@@ -46,6 +46,7 @@ Vec3 Route::Position() const {
 }
 
 void Route::Plan(Vec3 destination) {
+    measured.reset();
     const Vec3 start = Position();
     corridor->reset(corridor->getFirstPoly(), &start.x);
     auto end = mesh->Nearest(destination, DestinationReach);
@@ -65,15 +66,18 @@ void Route::Plan(Vec3 destination) {
 }
 
 bool Route::MoveEnd(Vec3 destination) {
+    measured.reset();
     corridor->moveTargetPosition(&destination.x, mesh->Query(), mesh->Filter());
     return GroundDistance(ToVec3(corridor->getTarget()), destination) < 0.1f;
 }
 
 void Route::MoveStart(Vec3 position) {
+    measured.reset();
     corridor->movePosition(&position.x, mesh->Query(), mesh->Filter());
 }
 
 void Route::Straighten() {
+    measured.reset();
     const Corners<4> corners(*corridor, mesh->Query(), mesh->Filter());
     if (corners.count < 2)
         return;
@@ -84,7 +88,13 @@ void Route::Straighten() {
     }
 }
 
-Route::Outlook Route::LookAhead() const {
+Route::Outlook Route::LookAhead() {
+    if (!measured)
+        measured = Measure();
+    return *measured;
+}
+
+Route::Outlook Route::Measure() const {
     const Corners<32> corners(*corridor, mesh->Query(), mesh->Filter());
     const Vec3 end = ToVec3(corridor->getTarget());
     Outlook outlook{corners.count > 0 ? corners.points[0] : end, 0};

@@ -31,11 +31,15 @@ public:
     void MoveStart(Vec3 position);
     /// Cuts out detours that a straight line makes needless.
     void Straighten();
-    Outlook LookAhead() const;
+    Outlook LookAhead();
 
 private:
+    Outlook Measure() const;
+
     std::shared_ptr<const NavMesh> mesh;
     std::unique_ptr<dtPathCorridor> corridor;
+    /// Kept until the route changes.
+    std::optional<Outlook> measured;
 };
 
 }  // namespace engine

@@ -89,13 +89,18 @@ void CollisionSpace::Place(Collider& collider) {
     }
 }
 
-std::vector<const CollisionSpace::Part*> CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers,
-                                                                LayerMask triggerLayers) {
+void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {
     numbers.clear();
     for (std::uint32_t bits = solidLayers.bits; bits != 0; bits &= bits - 1)
         solidTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
     for (std::uint32_t bits = triggerLayers.bits; bits != 0; bits &= bits - 1)
         triggerTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
+}
+
+std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
+                                                              Triggers triggers) {
+    Refresh();
+    Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{});
     std::ranges::sort(numbers, {}, [this](int number) { return std::pair(parts[number].serial, number); });
 
     std::vector<const Part*> found;
@@ -105,21 +110,19 @@ std::vector<const CollisionSpace::Part*> CollisionSpace::Search(const Aabb& box,
     return found;
 }
 
-std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
-                                                              Triggers triggers) {
-    Refresh();
-    return Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{});
-}
-
 std::vector<Ref<Collider>> CollisionSpace::TriggerPartners(const Collider& collider) {
     const LayerMask layers = matrix[collider.Layer()];
     std::vector<Ref<Collider>> partners;
-    for (const int number : collider.parts) {
-        const Solid& own = parts[number].solid;
-        for (const Part* other : Search(own.Bounds(), DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers))
-            if (other->serial != collider.serial && Overlap(own, other->solid) &&
-                !ShareBody(collider, *other->collider))
-                partners.push_back(other->collider);
+    for (const int ownNumber : collider.parts) {
+        const Solid& own = parts[ownNumber].solid;
+        Search(own.Bounds(), DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
+        for (const int number : numbers) {
+            const Part& other = parts[number];
+            if (other.serial <= collider.serial && other.collider->movedSinceStep)
+                continue;
+            if (Overlap(own, other.solid) && !ShareBody(collider, *other.collider))
+                partners.push_back(other.collider);
+        }
     }
     return partners;
 }

@@ -31,7 +31,8 @@ public:
     /// The parts that a box may meet along `motion`, by collider in the order of enabling.
     std::vector<const Part*> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                   Triggers triggers);
-    /// The colliders that overlap this one where that makes a trigger call.
+    /// The colliders that overlap a moved one where that makes a trigger call. Of two that have both moved,
+    /// only the older names the other.
     std::vector<Ref<Collider>> TriggerPartners(const Collider& collider);
     /// The colliders that have appeared or changed since the last call.
     std::vector<Ref<Collider>> TakeMoved();
@@ -44,8 +45,8 @@ private:
     void Refresh();
     void Place(Collider& collider);
     void ReleaseParts(Collider& collider);
-    std::vector<const Part*> Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers,
-                                    LayerMask triggerLayers);
+    /// Leaves the parts that it finds in `numbers`.
+    void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
 
     std::array<LayerMask, 32> matrix;
     std::array<geometry::AabbTree, 32> solidTrees;

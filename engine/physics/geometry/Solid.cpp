@@ -27,6 +27,17 @@ Aabb Transformed(const Aabb& box, const glm::dmat3& basis, DVec3 offset) {
     return Aabb::Around(basis * box.Center() + offset, spread * box.Half());
 }
 
+bool IsSphere(const Solid& solid) {
+    return !solid.surface && solid.halfExtents == DVec3(0);
+}
+
+/// Most triggers and queries are spheres, and those need no solver.
+bool SphereOverlaps(const Solid& sphere, const Solid& convex) {
+    const DVec3 center = (sphere.position - convex.position) * convex.basis;
+    const DVec3 outside = glm::max(glm::abs(center) - convex.halfExtents, 0.0);
+    return glm::length(outside) <= sphere.radius + convex.radius;
+}
+
 /// Something convex as the distance solver takes it. The shape's margin is its radius.
 struct Piece {
     const btConvexShape& shape;
@@ -176,6 +187,8 @@ Solid Solid::Of(std::shared_ptr<const Surface> surface, DVec3 position, const gl
 }
 
 Aabb Solid::Bounds() const {
+    if (IsSphere(*this))
+        return Aabb::Around(position, DVec3(radius));
     const Aabb own = surface ? surface->Bounds() : Aabb::Around(DVec3(0), halfExtents);
     return Transformed(own, basis, position).Grown(radius);
 }
@@ -195,6 +208,11 @@ glm::dmat3 BasisOf(Quat rotation) {
 bool Overlap(const Solid& first, const Solid& second) {
     if (first.surface)
         return !second.surface && Overlap(second, first);
+    if (!second.surface && IsSphere(first))
+        return SphereOverlaps(first, second);
+    if (IsSphere(second))
+        return SphereOverlaps(second, first);
+
     const Aabb box = first.Bounds();
     if (!box.Touches(second.Bounds()))
         return false;
@@ -221,7 +239,7 @@ std::optional<Contact> FindContact(const Solid& convex, const Solid& other, doub
 }
 
 std::optional<Impact> Sweep(const Solid& convex, DVec3 motion, const Solid& other, double gap) {
-    const bool isRay = gap == 0 && convex.radius == 0 && convex.halfExtents == DVec3(0);
+    const bool isRay = gap == 0 && convex.radius == 0 && IsSphere(convex);
     gap = std::max(gap, SmallestGap);
     const ConvexPiece mover(convex);
     const auto test = [&](const Aabb& stretch, std::optional<Impact>& first) {

@@ -1,0 +1,203 @@
+#include "engine/content/Resources.h"
+#include "engine/navigation/AvoidanceObstacle.h"
+#include "engine/navigation/DestinationFollower.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshBaker.h"
+#include "engine/navigation/NavSurface.h"
+#include "engine/navigation/Navigation.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/support/PhysicsTest.h"
+
+using namespace engine;
+using testing::AllOf, testing::Gt, testing::Lt, testing::Optional;
+
+namespace {
+
+/// A level field of 80 m at y = 5, with a wall across its middle from x = 20 to 60 and a pond beyond x = 72.
+class WalledField : public PhysicsTest {
+protected:
+    WalledField() {
+        terrain->waterLevel = 4;
+        terrain->props = {BoxProp("Default", {40, 5, 40}, {40, 3, 4}), BoxProp("Ground", {10, 5, 10}, {6, 0.3f, 6})};
+        baker.walkable = Layers::Mask({"Ground"});
+    }
+
+    void Load() {
+        Put<TerrainCollider>("Ground", {}, terrain)
+            ->AddComponent<NavSurface>(std::make_shared<NavMesh>(baker.Bake(terrain)));
+    }
+
+    static Ref<NavAgent> PutAgent(Vec3 position) {
+        const auto agent = Put<NavAgent>("Monster", position);
+        agent->groundMask = Layers::Mask({"Ground"});
+        return agent;
+    }
+
+    static bool IsInWall(Vec3 at) { return std::abs(at.x - 40) < 20 && std::abs(at.z - 40) < 2; }
+
+    std::shared_ptr<TerrainData> terrain = MakeTerrain({}, 80, [](float x, float) { return x > 72 ? 3.2f : 5; });
+    NavMeshBaker baker;
+};
+
+}  // namespace
+
+TEST_F(WalledField, TheNearestWalkablePointIsOutOfWallsAndDeepWater) {
+    const Navigation& navigation = Service<Navigation>();
+    EXPECT_FALSE(navigation.NearestWalkable({30, 5, 30}));
+    Load();
+    const std::pair<Vec3, Vec3> cases[] = {{{30, 20, 20}, {30, 5, 20}},
+                                           {{30, 5, 39.5f}, {30, 5, 37.3f}},
+                                           {{30, 8, 41}, {30, 5, 42.7f}},
+                                           {{77, 3, 20}, {73.1f, 4, 20}},
+                                           {{10, 5.3f, 10}, {10, 5.3f, 10}}};
+    for (const auto& [point, nearest] : cases)
+        EXPECT_THAT(navigation.NearestWalkable(point), Optional(IsNear(nearest, 0.6f)));
+    EXPECT_FALSE(navigation.NearestWalkable({-200, 5, 0}));
+    EXPECT_FALSE(navigation.NearestWalkable({30, 5, 40}, 1));
+}
+
+TEST_F(WalledField, TheBakeNoticesChangedInputsAndDamagedFiles) {
+    std::set fingerprints{baker.Fingerprint(terrain), baker.Fingerprint(terrain)};
+    const std::function<void()> changes[] = {[&] { terrain->props[0].instances[0].yaw = 1; },
+                                             [&] { terrain->waterLevel = 3; }, [&] { baker.agentRadius = 1; },
+                                             [&] { terrain->SetHeights(2, {0, 0, 0, 9}); }};
+    for (const auto& change : changes) {
+        change();
+        fingerprints.insert(baker.Fingerprint(terrain));
+    }
+    EXPECT_EQ(fingerprints.size(), 1 + std::size(changes));
+
+    terrain->waterLevel.reset();
+    std::string bytes = baker.Bake(terrain);
+    EXPECT_THROW(NavMesh(bytes.substr(0, 10)), std::runtime_error);
+    bytes[bytes.size() / 2] ^= 1;
+    EXPECT_THROW(NavMesh{bytes}, std::runtime_error);
+}
+
+TEST_F(WalledField, AnAgentKnowsItsPathAtOnceAndEndsInsideItsStopDistance) {
+    Load();
+    const auto agent = PutAgent({25, 5, 30});
+    agent->stopDistance = 1;
+    agent->SetDestination({25, 5, 50});
+    EXPECT_NEAR(agent->RemainingDistance(), 24, 1);
+    EXPECT_FALSE(agent->ReachedEndOfPath());
+
+    RunFor(1);
+    EXPECT_NEAR(agent->Speed(), agent->maxSpeed, 0.01f);
+    EXPECT_LT(Angle(agent->GetObject().Forward(), agent->Velocity()), 1);
+    agent->isStopped = true;
+    RunFor(1);
+    EXPECT_EQ(agent->Speed(), 0);
+
+    agent->isStopped = false;
+    RunFor(7, 0.1f);
+    EXPECT_TRUE(agent->ReachedDestination());
+    EXPECT_THAT(agent->RemainingDistance(), AllOf(Gt(0.6f), Lt(1)));
+    EXPECT_NEAR(agent->Position().y, 5, 0.01f);
+
+    agent->SetDestination({79, 3, 50});
+    RunFor(20);
+    EXPECT_TRUE(agent->ReachedEndOfPath());
+    EXPECT_FALSE(agent->ReachedDestination());
+
+    agent->Teleport({10, 7, 10});
+    RunFor(1);
+    EXPECT_THAT(agent->Position(), IsNear(Vec3(10, 5.3f, 10), 0.01f));
+}
+
+TEST_F(WalledField, AFollowerTracksItsTargetRoundTheWallAndRoundAPlayer) {
+    Load();
+    const auto player = Put<AvoidanceObstacle>("Player", {15, 5, 30});
+    const auto target = Object::Create("Target");
+    target->SetPosition({25, 5, 30});
+    const auto agent = PutAgent({5, 5, 30});
+    agent->AddComponent<DestinationFollower>()->SetTarget(target);
+    EXPECT_NEAR(agent->RemainingDistance(), 20, 0.5f);
+
+    float closest = 99;
+    for (int frame = 0; frame < 1000; ++frame) {
+        if (frame > 350)
+            target->SetPosition(MoveTowards(target->Position(), {25, 5, 46}, 0.06f));
+        RunFrames();
+        closest = std::min(closest, Distance(agent->Position(), player->Position()));
+        ASSERT_FALSE(IsInWall(agent->Position()));
+    }
+    EXPECT_GT(closest, 0.8f);
+    EXPECT_THAT(agent->Position(), IsNear(target->Position(), 0.3f));
+}
+
+TEST_F(WalledField, AnAgentYieldsToItsBodyAndCarriesOnFromWhereItWasLeft) {
+    Load();
+    const auto body = Put<RigidBody>("Monster", {30, 5, 30});
+    body->useGravity = false;
+    const auto agent = body->AddComponent<NavAgent>();
+    agent->groundMask = Layers::Mask({"Ground"});
+    agent->SetDestination({35, 5, 30});
+    body->SetVelocity({0, 3, -3});
+    RunFor(1);
+    EXPECT_THAT(agent->Position(), IsNear(Vec3(30, 8, 27), 0.01f));
+
+    body->SetKinematic(true);
+    RunFor(0.2f);
+    EXPECT_GT(agent->Position().y, 7) << "it falls, and does not snap down";
+    RunFor(3);
+    EXPECT_THAT(agent->Position(), IsNear(Vec3(35, 5, 30), 0.2f));
+
+    agent->maxSpeed = 0;
+    for (int step = 0; step < 50; ++step) {
+        body->MovePosition(body->Position() + Axis::Forward * 0.4f);
+        RunFrames();
+    }
+    EXPECT_LT(agent->Position().z, 38) << "a dash ends at the wall";
+}
+
+TEST_F(WalledField, WithoutAMeshAgentsWalkStraightAndStopShortOfATakenGoal) {
+    const auto sitter = PutAgent({10, 0, 0});
+    sitter->maxSpeed = 0;
+    const auto agent = PutAgent({});
+    agent->SetDestination(sitter->Position());
+    RunFor(6);
+    EXPECT_TRUE(agent->ReachedEndOfPath());
+    EXPECT_EQ(agent->Speed(), 0);
+    EXPECT_NEAR(Distance(agent->Position(), sitter->Position()), 1.25f, 0.3f);
+}
+
+TEST_F(WalledField, TwoHundredAgentsGetRoundTheWallToTheirGoals) {
+    Load();
+    std::vector<Ref<NavAgent>> agents;
+    for (int i = 0; i < 200; ++i) {
+        // Half go each way, so that the two streams meet at the ends of the wall.
+        const float side = i % 2 ? 1 : -1;
+        const Vec3 offset(21 + i / 2 % 20 * 2, 0, 0);
+        const float depth = 8 + i / 40 * 2;
+        agents.push_back(PutAgent(offset + Vec3(0, 5, 40 + side * depth)));
+        agents.back()->SetDestination(offset + Vec3(0, 5, 40 - side * (depth + 12)));
+    }
+
+    int looks = 0;
+    int squashed = 0;
+    const auto arrived = [](const Ref<NavAgent>& agent) { return agent->ReachedDestination(); };
+    for (int second = 0; second < 60 && !std::ranges::all_of(agents, arrived); ++second) {
+        RunFor(1, 0.05f);
+        for (const auto& agent : agents) {
+            ASSERT_FALSE(IsInWall(agent->Position()));
+            ++looks;
+            squashed += std::ranges::any_of(agents, [&](const Ref<NavAgent>& other) {
+                return other != agent && Distance(agent->Position(), other->Position()) < agent->radius;
+            });
+        }
+    }
+    EXPECT_EQ(std::ranges::count_if(agents, arrived), 200);
+    EXPECT_LT(squashed, looks / 16) << "without avoidance it is one in six";
+}
+
+TEST_F(PhysicsTest, TheIslandsBakedMeshLeadsFromTheGladeToTheTown) {
+    Resources& resources = Service<Resources>();
+    Put<NavSurface>("Ground", {}, resources.Require<NavMesh>("World/MMO_Tavrel/Navigation"));
+    const auto agent = Put<NavAgent>("Monster", {590, 31, 580});
+    agent->SetDestination({640, 29.5f, 745});
+    RunFor(70, 0.1f);
+    EXPECT_TRUE(agent->ReachedDestination());
+}

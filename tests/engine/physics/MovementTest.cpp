@@ -1,0 +1,211 @@
+#include "engine/base/Random.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CollisionListener.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/TerrainCollider.h"
+#include "tests/support/PhysicsTest.h"
+
+using namespace engine;
+using testing::SizeIs;
+
+namespace {
+
+const Vec3 GroundPush{0, -0.004f, 0};
+
+class Movement : public PhysicsTest {
+protected:
+    using PhysicsTest::PhysicsTest;
+
+    /// A box that stands on y = 0.
+    static Ref<BoxCollider> PutBlock(Vec3 foot, Vec3 size) {
+        return Put<BoxCollider>("Default", foot + Vec3(0, size.y / 2, 0), size);
+    }
+    static void PutFloor() { Put<BoxCollider>("Ground", {0, -0.5f, 0}, Vec3(400, 1, 400)); }
+
+    /// Moves as the game does: a push onto the ground, then the stride.
+    static Vec3 Walk(Vec3 from, Vec3 velocity, float seconds) {
+        const auto walker = Put<CharacterController>("Player", from);
+        for (int step = 0; step < RoundToInt(seconds * 50); ++step) {
+            walker->Move(GroundPush);
+            walker->Move(velocity * 0.02f);
+        }
+        walker->SetActive(false);
+        return walker->Position();
+    }
+
+    static Ref<RigidBody> PutBody(Vec3 foot) {
+        const auto capsule = Put<CapsuleCollider>("Monster", foot);
+        capsule->SetCenter(Axis::Up);
+        return capsule->AddComponent<RigidBody>();
+    }
+};
+
+}  // namespace
+
+TEST_F(Movement, AControllerWalksUpLowStepsOnly) {
+    PutFloor();
+    for (const float speed : {0.75f, 4.5f, 20.0f}) {
+        for (const float height : {0.05f, 0.2f, 0.38f, 0.45f, 1.0f}) {
+            const auto step = PutBlock({0, 0, 7}, {4, height, 10});
+            const Vec3 expected = height < 0.4f ? Vec3(0, height, 6) : Vec3(0, 0, 1.7f);
+            EXPECT_THAT(Walk({}, {0, 0, speed}, 6 / speed), IsNear(expected, 0.1f)) << height << " at " << speed;
+            step->SetActive(false);
+        }
+    }
+}
+
+TEST_F(Movement, AControllerSlidesAlongAWallAndStopsInACorner) {
+    PutFloor();
+    for (float z = 0; z < 20; z += 2)
+        PutBlock({2, 0, z}, {2, 3, 2});
+    EXPECT_THAT(Walk({}, {3, 0, 3}, 4), IsNear(Vec3(0.69f, 0.01f, 12), 0.02f));
+    PutBlock({0, 0, 6}, {20, 3, 2});
+    EXPECT_THAT(Walk({}, {3, 0, 3}, 4), IsNear(Vec3(0.69f, 0.01f, 4.69f), 0.01f));
+    EXPECT_THAT(Walk({-3, 0, 0}, {0, 0, 5000}, 0.02f), IsNear(Vec3(-3, 0.01f, 4.69f), 0.01f));
+}
+
+TEST_F(Movement, AControllerClimbsGentleSlopesAndIsStoppedBySteepOnes) {
+    for (const float degrees : {20.0f, 43.0f, 48.0f, 70.0f}) {
+        const float grade = std::tan(degrees * DegreesToRadians);
+        const auto hill = Put<TerrainCollider>(
+            "Ground", {}, MakeTerrain({}, 20, [&](float, float z) { return std::max(z - 4, 0.0f) * grade; }));
+        const Vec3 end = Walk({9, 0, 1}, {0, 0, 4.5f}, 2);
+        if (degrees < 45)
+            EXPECT_THAT(end, IsNear(Vec3(9, 6 * grade, 10), 0.15f)) << degrees;
+        else
+            EXPECT_THAT(end, IsNear(Vec3(9, 0, 3.85f), 0.1f)) << degrees;
+
+        const Vec3 standing = Walk({9, 4 * grade, 8}, {}, 4);
+        EXPECT_EQ(Distance(standing, Walk(standing, {}, 4)) > 0.01f, degrees > 45) << "slipping at " << degrees;
+        hill->SetActive(false);
+    }
+}
+
+TEST_F(Movement, TheGroundedFlagIsThatOfTheLastMove) {
+    PutFloor();
+    const auto walker = Put<CharacterController>("Player", {0, 1, 0});
+    walker->Move(GroundPush);
+    EXPECT_FALSE(walker->IsGrounded());
+    EXPECT_FLOAT_EQ(walker->Position().y, 0.996f);
+    walker->Move({0, -5, 0});
+    walker->Move(GroundPush);
+    EXPECT_TRUE(walker->IsGrounded());
+    EXPECT_TRUE(Physics::Raycast(walker->Position(), -Axis::Up, 0.2f)->collider != walker);
+    walker->Move({0, 0.1f, 0});
+    EXPECT_FALSE(walker->IsGrounded());
+
+    const Vec3 before = walker->Position();
+    walker->SetEnabled(false);
+    walker->Move({1, 0, 0});
+    EXPECT_EQ(walker->Position(), before);
+}
+
+TEST_F(Movement, AControllerGetsOutOfWhatItWasPutInto) {
+    Put<TerrainCollider>("Ground", {}, MakeTerrain({-10, 0, -10}, 20, [](float, float) { return 0; }));
+    EXPECT_THAT(Walk({1, -1.2f, 1}, {}, 0.02f), IsNear(Vec3(1, 0, 1), 0.02f));
+    PutBlock({5, 0, 0}, {2, 3, 2});
+    EXPECT_THAT(Walk({4.1f, 0, 0}, {}, 0.02f), IsNear(Vec3(3.7f, 0, 0), 0.02f));
+    Put<CapsuleCollider>("Monster", {-5, 1, 0});
+    EXPECT_THAT(Walk({-5, 0, 0.4f}, {}, 0.02f), IsNear(Vec3(-5, 0, 0.8f), 0.02f));
+}
+
+TEST_F(Movement, ARandomWalkNeverPassesThroughTheTerrainOrItsProps) {
+    RandomSource random(7);
+    const Vec3 corner{960, 0, 1060};
+    const Vec3 middle = corner + Vec3(30, 0, 30);
+    const auto terrain = MakeTerrain(corner, 60, [&](float x, float z) {
+        return 5 + 3 * std::sin(x / 5) * std::cos(z / 4) + random.Range(0.0f, x / 15);
+    });
+    terrain->props.push_back(BoxProp("Default", middle, {3, 40, 3}));
+    Put<TerrainCollider>("Ground", {}, terrain);
+    const auto walker = Put<CharacterController>("Player", middle + Vec3(5, 20, 5));
+
+    Vec3 velocity;
+    float travelled = 0;
+    for (int step = 0; step < 10'000; ++step) {
+        const Vec3 before = walker->Position();
+        if (step % 25 == 0)
+            velocity = random.InsideUnitSphere() * 14.0f + Flattened(middle - before) * 0.5f;
+        velocity.y -= 0.8f;
+        walker->Move(velocity * (step % 97 == 0 ? 0.2f : 0.02f));
+        const Vec3 at = walker->Position();
+        travelled += Length(Flattened(at - before));
+        ASSERT_GT(at.y, terrain->HeightAt(at.x, at.z)) << "step " << step;
+        ASSERT_FALSE(Physics::CheckSphere(at + Axis::Up * 0.3f, 0.3f, Layers::Mask({"Default", "Ground"}))) << step;
+    }
+    EXPECT_GT(travelled, 1000) << "it got stuck";
+}
+
+TEST_F(Movement, RunningIntoSomeoneTellsThemOnceWithTheImpulse) {
+    struct Townsman : Component, CollisionListener {
+        void OnCollisionEnter(const Collision& collision) override { bumps.push_back(collision); }
+        std::vector<Collision> bumps;
+    };
+    PutFloor();
+    const auto townsman = Put<CapsuleCollider>("NPC", {0, 1, 2})->AddComponent<Townsman>();
+    const auto walker = Put<CharacterController>("Player", {});
+    for (int step = 0; step < 50; ++step) {
+        walker->Move({0, 0, 0.08f});
+        RunFrames();
+    }
+    ASSERT_THAT(townsman->bumps, SizeIs(1));
+    EXPECT_EQ(townsman->bumps[0].collider, walker);
+    EXPECT_THAT(townsman->bumps[0].impulse, IsNear(Vec3(0, 0, 70 * 4), 1.0f));
+}
+
+TEST_F(Movement, ABodyFallsLandsAndSlidesToRest) {
+    PutFloor();
+    const auto body = PutBody({0, 10, 0});
+    RunFor(1);
+    EXPECT_NEAR(body->Position().y, 10 - 9.81f / 2, 0.15f);
+    RunFor(1);
+    EXPECT_THAT(body->Position(), IsNear(Vec3(0), 0.02f));
+
+    body->mass = 2;
+    body->AddImpulse({12, 0, 0});
+    RunFor(2);
+    EXPECT_EQ(body->Velocity(), Vec3(0));
+    EXPECT_NEAR(body->Position().x, 6 * 6 / (2 * 0.6f * 9.81f), 0.1f);
+}
+
+TEST_F(Movement, AChargePassesCharactersAndEndsAtAWall) {
+    PutFloor();
+    PutBlock({0, 0, 11}, {9, 3, 2});
+    Put<CharacterController>("Player", {0, 0, 4});
+    const auto body = PutBody({});
+    body->useGravity = false;
+    body->SetVelocity({0, 0, 20});
+    RunFor(1);
+    EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 9.5f), 0.03f));
+    EXPECT_THAT(body->Velocity(), IsNear(Vec3(0), 0.01f));
+
+    body->AddExplosionImpulse(3, body->Position(), 1, 1);
+    RunFor(1);
+    EXPECT_NEAR(body->Position().y, 3, 0.03f);
+
+    body->SetKinematic(true);
+    body->AddImpulse({5, 0, 0});
+    body->MovePosition({0, 0, 20});
+    RunFor(1);
+    EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 20), 1e-4f));
+}
+
+struct DrawnMovement : Movement {
+    DrawnMovement() : Movement([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
+};
+
+TEST_F(DrawnMovement, GlidesBetweenStepsWithoutTheGameSeeingIt) {
+    const auto walker = Put<CharacterController>("Player", {});
+    std::vector<float> drawn;
+    int steps = 0;
+    app.AddSystem(Phase::PhysicsUpdate, [&] {
+        EXPECT_EQ(walker->Position().x, steps++);
+        walker->Move(Axis::Right);
+    });
+    app.AddSystem(Phase::Present, [&] { drawn.push_back(walker->Position().x); });
+    RunFrames(20, 0.007f);
+    for (std::size_t frame = 4; frame < drawn.size(); ++frame)
+        EXPECT_NEAR(drawn[frame] - drawn[frame - 1], 0.35f, 1e-3f);
+    EXPECT_GT(steps, 5);
+}

@@ -1,0 +1,143 @@
+#include "engine/base/Random.h"
+#include "engine/content/Template.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
+#include "engine/physics/geometry/Solid.h"
+#include "tests/support/PhysicsTest.h"
+
+using namespace engine;
+using testing::AllOf, testing::ElementsAre, testing::Field, testing::FloatNear, testing::IsEmpty, testing::Optional,
+    testing::SizeIs;
+
+using Queries = PhysicsTest;
+
+TEST_F(Queries, ShapesFollowTheScaleAndRotationOfTheirParents) {
+    struct Case {
+        const char* collider;
+        Vec3 extents;
+    };
+    // The parent stretches by (2, 3, 4), then turns its X onto the world's Z.
+    const Case cases[] = {{"BoxCollider: {size: [1, 2, 1]}", {2, 3, 1}},
+                          {"SphereCollider: {radius: 0.5}", {2, 2, 2}},
+                          {"CapsuleCollider: {radius: 0.25, height: 2}", {1, 3, 1}},
+                          {"CapsuleCollider: {radius: 0.25, height: 5, direction: X}", {1, 1, 5}}};
+    for (const Case& row : cases)
+        WriteContent(fmt::format("Shape{}.yaml", &row - cases),
+                     fmt::format("{{position: [900, 0, 900], rotation: [0, 90, 0], scale: [2, 3, 4], children: "
+                                 "{{Shape: {{position: [0, 1, 0], {}}}}}}}",
+                                 row.collider));
+    const Vec3 center{900, 3, 900};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.collider);
+        const Ref<Object> root = Instantiate(fmt::format("Shape{}", &row - cases));
+        EXPECT_THAT(root->GetComponentInChildren<Collider>()->Bounds().extents, IsNear(row.extents, 1e-4f));
+        for (const Vec3& side : {Axis::Right, Axis::Up, -Axis::Forward}) {
+            const auto hit = Physics::Raycast(center + side * 20.0f, -side);
+            ASSERT_TRUE(hit);
+            EXPECT_THAT(hit->point, IsNear(center + side * row.extents, 1e-3f));
+            EXPECT_THAT(hit->normal, IsNear(side, 1e-3f));
+        }
+        EXPECT_FALSE(Physics::Raycast(center, Axis::Up)) << "it starts inside";
+        root->SetActive(false);
+    }
+}
+
+TEST_F(Queries, SeeEveryChangeMadeEarlierInTheFrame) {
+    const Ref<Object> parent = Object::Create("Parent");
+    const auto ball = Put<SphereCollider>("Monster", {}, 1.0f);
+    ball->GetObject().SetParent(parent);
+    const LayerMask monsters = Layers::Mask({"Monster"});
+    EXPECT_TRUE(Physics::CheckSphere({}, 0.1f, monsters));
+
+    parent->SetPosition({10, 0, 0});
+    EXPECT_FALSE(Physics::CheckSphere({}, 0.1f, monsters));
+    EXPECT_FALSE(Physics::CheckSphere({12, 0, 0}, 0.9f, monsters));
+    ball->SetRadius(1.2f);
+    EXPECT_TRUE(Physics::CheckSphere({12, 0, 0}, 0.9f, monsters));
+
+    ball->SetTrigger(true);
+    EXPECT_TRUE(Physics::CheckSphere({10, 0, 0}, 1, monsters));
+    EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 1, monsters, Triggers::Ignore));
+
+    ball->GetObject().SetLayer(Layers::Index("IgnoreRaycast"));
+    EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 1, monsters));
+    EXPECT_FALSE(Physics::Raycast({}, Axis::Right));
+    EXPECT_TRUE(Physics::Raycast({}, Axis::Right, 20, LayerMask::All()));
+
+    ball->SetEnabled(false);
+    EXPECT_THAT(Physics::OverlapSphere({10, 0, 0}, 1), IsEmpty());
+    parent->SetPosition({20, 0, 0});
+    ball->SetEnabled(true);
+    EXPECT_THAT(Physics::OverlapSphere({20, 0, 0}, 1), ElementsAre(ball));
+}
+
+TEST_F(Queries, AnObjectWithACapsuleAndAControllerAnswersOnce) {
+    const auto controller = Put<CharacterController>("Player", {});
+    EXPECT_THAT(Physics::OverlapSphere({}, 2), ElementsAre(controller));
+    const auto capsule = controller->AddComponent<CapsuleCollider>();
+    EXPECT_THAT(Physics::OverlapSphere({}, 2), ElementsAre(capsule));
+    capsule->SetEnabled(false);
+    EXPECT_THAT(Physics::OverlapSphere({}, 2), ElementsAre(controller));
+}
+
+TEST_F(Queries, CastsReportWhatIsInTheWayNearestFirst) {
+    const auto far = Put<BoxCollider>("Player", {0, 0, 9});
+    const auto near = Put<SphereCollider>("Player", {0, 0, 4});
+    const auto beside = Put<CapsuleCollider>("Player", {2.4f, 0, 6});
+    const auto behind = Put<SphereCollider>("Player", {0, 0, -1.2f});
+    Put<SphereCollider>("Player", {2.6f, 0, 6});
+    const auto hitOn = [](Ref<Collider> collider, float distance) {
+        return AllOf(Field(&RaycastHit::collider, collider), Field(&RaycastHit::distance, FloatNear(distance, 1e-3f)));
+    };
+
+    EXPECT_THAT(Physics::RaycastAll({}, {0, 0, 7}), ElementsAre(hitOn(near, 3.5f), hitOn(far, 8.5f)));
+    EXPECT_THAT(Physics::Linecast({}, {0, 0, 20}), Optional(hitOn(near, 3.5f)));
+    EXPECT_FALSE(Physics::Linecast({}, {0, 0, 3.4f}));
+    EXPECT_THAT(Physics::BoxCastAll({}, {2, 1, 1}, {}, Axis::Forward, 10),
+                ElementsAre(hitOn(behind, 0), hitOn(near, 2.5f), hitOn(beside, 4.7f), hitOn(far, 7.5f)));
+
+    const auto glance = Physics::SphereCast({-0.6f, 0, 0}, 0.5f, Axis::Forward);
+    ASSERT_THAT(glance, Optional(hitOn(near, 3.2f)));
+    EXPECT_THAT(glance->normal, IsNear(Vec3(-0.6f, 0, -0.8f), 1e-3f));
+
+    EXPECT_THAT(Physics::OverlapBox({0, 0, 6.5f}, {3, 1, 0.1f}, AngleAxis(90, Axis::Up)), ElementsAre(far, near));
+}
+
+TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
+    RandomSource random(3);
+    const auto terrain = MakeTerrain({900, -10, 1000}, 40, [&](float, float) { return random.Range(0.0f, 6.0f); });
+    auto& planks = terrain->props.emplace_back(BoxProp("Wall", {880, 0, 1000}, {6, 1, 1}));
+    planks.tag = "Wood";
+    planks.instances.push_back({{880, 0, 1010}, 90, 2});
+    const auto ground = Put<TerrainCollider>("Ground", {}, terrain);
+
+    for (int i = 0; i < 200; ++i) {
+        const Vec3 target{random.Range(901.0f, 939.0f), -11, random.Range(1001.0f, 1039.0f)};
+        const Vec3 eye = i % 2 ? target + Axis::Up * 50.0f : Vec3(920, 60, 1020);
+        const auto hit = Physics::Raycast(eye, target - eye);
+        ASSERT_TRUE(hit && hit->collider == ground);
+        ASSERT_NEAR(hit->point.y, terrain->HeightAt(hit->point.x, hit->point.z), 1e-3f);
+    }
+
+    const auto hits = Physics::RaycastAll({880, 0.5f, 1030}, -Axis::Forward, 99, Layers::Mask({"Wall"}));
+    ASSERT_THAT(hits, SizeIs(1));
+    EXPECT_NEAR(hits[0].point.z, 1016, 1e-3f);
+    EXPECT_EQ(hits[0].collider->Tag(), "Wood");
+}
+
+TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {
+    using namespace geometry;
+    std::vector<Triangle> strip;
+    for (double x = 0; x < 300; ++x)
+        strip.push_back({DVec3(x, 1, -1), DVec3(x, 1, 1), DVec3(x + 1, 1, 0)});
+    const Solid mesh = Solid::Of(Surface::OfTriangles(strip), {5, 0, 0}, BasisOf(AngleAxis(-90, Axis::Up)) * 2.0);
+
+    for (const double z : {1.0, 255.0, 599.0}) {
+        const auto impact = Sweep(Solid::Sphere({5, 12.5, z}, 0.5), {0, -20, 0}, mesh);
+        ASSERT_TRUE(impact) << z;
+        EXPECT_NEAR(impact->fraction, 0.5, 1e-4);
+    }
+    EXPECT_FALSE(Sweep(Solid::Sphere({5, 12.5, 601}, 0.5), {0, -20, 0}, mesh));
+    EXPECT_TRUE(Overlap(mesh, Solid::Box({5, 2, 101}, DVec3(0.1))));
+}
