@@ -20,6 +20,7 @@ SEED = 3
 CELL = 2  # Metres between the terrain's height samples.
 TEXELS = 2  # Of the ground's picture, per metre.
 ROAD_HALF_WIDTH = 2.3
+SHADOW_OPACITY = 64  # Light, because the game adds true shadows near the camera.
 NEED_NO_SOIL = ("Palm", "Boulder")
 WATER_PLANTS = {"Reeds": (900, -0.5, 0.35), "Lily": (160, -2.5, -0.5)}  # Density; least and most height above water.
 
@@ -66,7 +67,7 @@ class Land:
             if self.props[name].shadow:
                 corners = self._shadow_casters(self.props[name], rows)
                 for triangle in (corners * TEXELS).reshape(-1, 6).tolist():
-                    pen.polygon(triangle, 95)
+                    pen.polygon(triangle, SHADOW_OPACITY)
         picture.paste((18, 40, 52), mask=shadows.filter(ImageFilter.GaussianBlur(1)))
         return picture
 
@@ -165,7 +166,7 @@ class Land:
         self.weights = np.zeros((*self.shape, len(LAYERS)), np.float32)
         self.weights[..., 0] = 1
         self.region = np.zeros(self.shape, int)  # 0 is the meadow; the layout's regions follow.
-        self.bare = np.zeros(self.shape, bool)  # The floors of places, where nothing grows wild.
+        self.bare = np.zeros(self.shape, bool)  # Where nothing grows wild.
         fray = self._noise(7, 2)
 
         for number, region in enumerate(self.layout["regions"], 1):
@@ -218,11 +219,19 @@ class Land:
     def _stand(self, place, name, dx, dz, yaw=0, scale=1, lift=None):
         x, level, z = np.add(place["at"], (dx, 0, dz))
         self.instances[name].append([x, float(self.height_at(x, z)) if lift is None else level + lift, z, yaw, scale])
+        if self.props[name].collider != "none":
+            self._reserve(self.props[name].mesh.scale(scale).turn(y=yaw).move(x, 0, z))
+
+    def _reserve(self, mesh):
+        """Keeps wild plants from growing through a prop."""
+        (left, _, near_side), (right, _, far_side) = np.rint(mesh.bounds).clip(0).astype(int)
+        self.bare[near_side : far_side + 1, left : right + 1] = True
 
     def _plant(self):
         grassy = self.weights[..., 0] + self.weights[..., list(LAYERS).index("Mud")] > 0.6
         dry = (self.heights > self.water + 0.7) & (self.to_road > ROAD_HALF_WIDTH + 0.4)
-        roomy = dry & (self.to_road > 6) & (self.to_place > 2) & (self.slope < 0.7) & (self.heights < 82)
+        untouched = blur(self.bare.astype(np.float32), 1) < 0.01
+        roomy = dry & untouched & (self.to_road > 6) & (self.to_place > 2) & (self.slope < 0.7) & (self.heights < 82)
         for number, region in enumerate([self.layout["meadow"], *self.layout["regions"]]):
             for name, density in region["plants"].items():
                 prop = self.props[name]
@@ -230,7 +239,7 @@ class Land:
                     self.region == number
                 )
                 self._sow(name, density, fit if name in NEED_NO_SOIL else fit & grassy)
-        fresh = (self.inland > 45) & (self.to_road > 5)
+        fresh = (self.inland > 45) & ~self.bare
         for name, (density, low, high) in WATER_PLANTS.items():
             self._sow(name, density, fresh & (self.heights > self.water + low) & (self.heights < self.water + high))
         for place in self.places:
