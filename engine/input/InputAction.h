@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class Resources;
+
 enum class InputPhase { Waiting, Started, Performed, Cancelled };
 enum class InputInteraction { None, Press, Hold };
 
@@ -53,6 +55,9 @@ struct InputBinding {
 class InputAction : public std::enable_shared_from_this<InputAction> {
 public:
     enum class Type { Value, Button, PassThrough };
+
+    /// "Asset#Map/Action": that action of the shared copy of an `InputActionAsset`.
+    static std::shared_ptr<InputAction> LoadResource(Resources& resources, const std::string& path);
 
     std::string name;
     std::string id;

@@ -8,6 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/base/Files.h"
+#include "engine/content/Resources.h"
+
 namespace engine {
 namespace {
 
@@ -152,6 +155,18 @@ InputActionAsset::~InputActionAsset() {
             action->Disable();
         }
     }
+}
+
+std::shared_ptr<InputActionAsset> InputActionAsset::LoadResource(Resources& resources, const std::string& path) {
+    const auto file = resources.Locate(path, {".json"});
+    return file ? std::make_shared<InputActionAsset>(ReadFile(*file).value_or("")) : nullptr;
+}
+
+std::shared_ptr<InputAction> InputAction::LoadResource(Resources& resources, const std::string& path) {
+    const std::size_t mark = path.find('#');
+    const auto asset = resources.Find<InputActionAsset>(path.substr(0, mark));
+    InputAction* action = asset ? asset->FindAction(path.substr(mark + 1)) : nullptr;
+    return action ? action->shared_from_this() : nullptr;
 }
 
 InputActionMap& InputActionAsset::Map(std::string_view mapName) {

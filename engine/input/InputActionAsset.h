@@ -44,6 +44,9 @@ public:
     InputActionAsset& operator=(const InputActionAsset&) = delete;
     ~InputActionAsset();
 
+    /// From a .json file.
+    static std::shared_ptr<InputActionAsset> LoadResource(Resources& resources, const std::string& path);
+
     std::string name;
     std::vector<InputActionMap> maps;
     std::vector<InputControlScheme> controlSchemes;

@@ -24,8 +24,8 @@ public:
     /// For a screen without a window; a window's size is followed by itself.
     void SetSize(int newWidth, int newHeight);
 
-    /// What notches and system bars leave free.
-    Area SafeArea() const { return safeArea.value_or(Area{Vec2(0), Size()}); }
+    /// What notches and system bars leave free: as set, or else by the setting `safe_area_insets`.
+    Area SafeArea() const;
     void SetSafeArea(Area area) { safeArea = area; }
 
     /// The share of the screen's width and height at which the world is drawn.

@@ -1,4 +1,5 @@
 #include "engine/base/Enum.h"
+#include "engine/content/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActionAsset.h"
 #include "tests/support/EngineTest.h"
@@ -140,6 +141,14 @@ TEST_F(InputTest, FingersKeepTheirOrderAndTheMouseIsOneUnlessCaptured) {
     input.mouseCaptured = true;
     Set(Control::MouseLeft, true);
     EXPECT_EQ(input.Touches().size(), 1u);
+}
+
+TEST_F(InputTest, ContentNamesAnActionOfTheSharedCopy) {
+    WriteContent("Keys.json", Actions);
+    Resources& resources = Service<Resources>();
+    resources.Require<InputAction>("Keys#Player/Look")->Enable();
+    EXPECT_TRUE(resources.Require<InputActionAsset>("Keys")->Map("Player").Action("Look").IsEnabled());
+    EXPECT_FALSE(resources.Find<InputAction>("Keys#Camera/Look"));
 }
 
 TEST_F(InputTest, FaultyAssetsAreRefused) {
