@@ -1,0 +1,227 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <numbers>
+#include <random>
+
+#include "bench/Benchmark.h"
+#include "engine/base/Files.h"
+#include "engine/base/Settings.h"
+#include "engine/content/Registry.h"
+#include "engine/netcode/NetworkObserver.h"
+#include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/motion/MotionPlayback.h"
+#include "engine/netcode/protocol/Outbox.h"
+#include "engine/netcode/transport/UdpTransport.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* address = "127.77.0.1";
+constexpr uint16_t port = 9998;
+constexpr float frameLength = 1.0f / 30;
+constexpr float sight = 60;
+
+class BenchSight : public ObserverCondition {
+public:
+    bool ConditionMet(const Connection& connection, bool currentlyAdded) const override {
+        const Ref<NetworkObject> own = connection.FirstObject();
+        return own &&
+               glm::distance(own->Position(), GetNetworkObject()->Position()) <= sight * (currentlyAdded ? 1.1f : 1);
+    }
+    Type GetConditionType() const override { return Type::Timed; }
+    std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<BenchSight>(); }
+    float Reach() const override { return sight; }
+};
+REGISTER_ASSET(BenchSight);
+
+/// The server's transport, with a note of the packets of each frame.
+struct RecordingTransport final : Transport {
+    struct Packet {
+        PeerId peer;
+        Channel channel;
+        size_t size;
+    };
+
+    bool Listen(const std::string& at, uint16_t on, int maxPeers) override { return udp->Listen(at, on, maxPeers); }
+    bool Connect(const std::string&, uint16_t) override { return false; }
+    std::optional<TransportEvent> Receive() override { return udp->Receive(); }
+    void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
+        sent.push_back({peer, channel, packet.size()});
+        udp->Send(peer, channel, packet);
+    }
+    void Flush() override { udp->Flush(); }
+    void Disconnect(PeerId peer) override { udp->Disconnect(peer); }
+    std::string AddressOf(PeerId peer) const override { return udp->AddressOf(peer); }
+    bool HasPeers() const override { return udp->HasPeers(); }
+
+    std::unique_ptr<Transport> udp = MakeUdpTransport();
+    std::vector<Packet> sent;
+};
+
+/// The least that passes for a player: it reports the scene loaded and then runs in a circle.
+class Runner {
+public:
+    explicit Runner(Vec3 centre) : centre(centre) { transport->Connect(address, port); }
+
+    void Step(double now) {
+        while (const std::optional<TransportEvent> event = transport->Receive())
+            Hear(event->packet);
+        if (objectId && now >= nextSample) {
+            nextSample = MotionPlayback::NextBeat(now);
+            const float angle = static_cast<float>(now) / 4 + centre.x;
+            const Vec3 position = centre + 20.0f * Vec3(std::cos(angle), 0, std::sin(angle));
+            WireWriter body;
+            body.WriteUInt16(*objectId);
+            body.Write(MotionSample{.time = static_cast<uint32_t>(now * 1000),
+                                    .pose = PackedPose::Of(position, Quat(Vec3(0, -angle, 0)))});
+            outbox.Post(MessageKind::Motion, body, Channel::Unreliable);
+        }
+        outbox.SendTo(*transport, 0);
+        transport->Flush();
+    }
+
+    bool IsPlaying() const { return objectId.has_value(); }
+
+private:
+    void Hear(std::span<const uint8_t> packet) {
+        // Its own player is the first object that it is given.
+        for (WireReader messages(packet); !objectId && !messages.AtEnd();) {
+            const auto kind = static_cast<MessageKind>(messages.ReadByte());
+            WireReader body(messages.ReadBlock());
+            if (kind == MessageKind::LoadScene) {
+                WireWriter ticket;
+                ticket.WriteUInt32(body.ReadUInt32());
+                outbox.Post(MessageKind::SceneReady, ticket);
+            } else if (kind == MessageKind::Spawn) {
+                objectId = static_cast<uint16_t>(body.Read<int>());
+            }
+        }
+    }
+
+    std::unique_ptr<Transport> transport = MakeUdpTransport();
+    Outbox outbox;
+    Vec3 centre;
+    std::optional<uint16_t> objectId;
+    double nextSample = 0;
+};
+
+/// A server and its runners, who are spread over a square of land.
+class Field {
+public:
+    Field(const std::filesystem::path& content, int players, float side) : app(Options(content)) {
+        Service<NetworkManager>().makeTransport = [this] {
+            return std::unique_ptr<Transport>(transport = new RecordingTransport);
+        };
+        NetworkServer& server = Service<NetworkServer>();
+        server.ConnectionStateChanged.Add([&server](Connection connection, ConnectionState state) {
+            if (state != ConnectionState::Started)
+                return;
+            server.LoadScene("Field", connection);
+            server.Spawn(*Instantiate("Runner", {.position = Vec3(0, 1000 * connection.Id(), 0)}), connection);
+        });
+        if (!server.Start(port))
+            throw std::runtime_error("the server did not start");
+
+        std::mt19937 random(1);
+        std::uniform_real_distribution<float> coordinate(0, side);
+        constexpr int settlingFrames = 60;
+        for (int frame = 0; frame < players / 10 + settlingFrames; ++frame) {
+            for (int i = 0; i < 10 && std::ssize(runners) < players; ++i)
+                runners.emplace_back(Vec3{coordinate(random), 0, coordinate(random)});
+            StepRunners();
+            app.RunFrame(frameLength);
+        }
+        if (!std::ranges::all_of(runners, &Runner::IsPlaying))
+            throw std::runtime_error("not every runner got in");
+    }
+
+    void Measure(int frames) {
+        std::vector<std::vector<RecordingTransport::Packet>> recording;
+        std::vector<double> whole;
+        double bytes = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            StepRunners();
+            transport->sent.clear();
+            whole.push_back(bench::Milliseconds([&] { app.RunFrame(frameLength); }));
+            for (const auto& packet : recording.emplace_back(transport->sent))
+                bytes += static_cast<double>(packet.size);
+        }
+        double observers = 0;
+        for (const Ref<NetworkObject>& object : Service<NetworkManager>().SpawnedObjects())
+            observers += static_cast<double>(object->Observers().size() - 1);
+
+        const std::vector<double> bare = Replay(recording);
+        const auto players = static_cast<double>(runners.size());
+        fmt::print("{:7} {:8.1f} {:9.2f} {:6.2f} {:11.2f} {:6.2f} {:14.0f}\n", runners.size(), observers / players,
+                   bench::Percentile(whole, 0.5), bench::Percentile(whole, 0.95), bench::Percentile(bare, 0.5),
+                   bench::Percentile(bare, 0.95), bytes / players / (frames * frameLength));
+    }
+
+private:
+    static ApplicationOptions Options(const std::filesystem::path& content) {
+        Settings settings;
+        settings.listen_address = address;
+        return {.side = Side::Server, .settings = std::make_shared<Settings>(settings), .contentRoots = {content}};
+    }
+
+    void StepRunners() {
+        now += frameLength;
+        for (Runner& runner : runners)
+            runner.Step(now);
+    }
+
+    /// The time that the transport alone takes to read the same input and send packets of the same sizes.
+    std::vector<double> Replay(const std::vector<std::vector<RecordingTransport::Packet>>& recording) {
+        const std::vector<uint8_t> filler(Transport::maxPacketSize);
+        Transport& udp = *transport->udp;
+        std::vector<double> times;
+        for (const auto& packets : recording) {
+            StepRunners();
+            times.push_back(bench::Milliseconds([&] {
+                while (udp.Receive()) {
+                }
+                for (const auto& packet : packets)
+                    udp.Send(packet.peer, packet.channel, std::span(filler).first(packet.size));
+                udp.Flush();
+            }));
+        }
+        return times;
+    }
+
+    Application app;
+    Application::Scope scope{app};
+    RecordingTransport* transport = nullptr;  // The server owns it.
+    std::vector<Runner> runners;
+    double now = 0;
+};
+
+void MoveACrowd(const bench::Arguments& arguments) {
+    // Each runner has a socket.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    const auto content = std::filesystem::temp_directory_path() / fmt::format("tavrin-bench-{}", getpid());
+    const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(content); });
+    WriteFileAtomically(content / "Scenes/Field.yaml", "children: {Ground: {}}");
+    WriteFileAtomically(
+        content / "Runner.yaml",
+        "{NetworkObject: {}, NetworkTransform: {}, NetworkObserver: {conditions: [{type: BenchSight}]}}");
+
+    const int chosen = bench::Option(arguments, "--players", 0);
+    const int inSight = bench::Option(arguments, "--in-sight", 30);
+    fmt::print("players in sight  frame ms    p95  ENet alone    p95  bytes/s/client\n");
+    for (const int players : chosen > 0 ? std::vector{chosen} : std::vector{100, 1000}) {
+        const float side =
+            sight * std::sqrt(std::numbers::pi_v<float> * static_cast<float>(players) / static_cast<float>(inSight));
+        Field(content, players, side).Measure(bench::Option(arguments, "--frames", 300));
+    }
+}
+
+}  // namespace
+
+REGISTER_BENCHMARK("network",
+                   "the server's frame with moving players over UDP [--players N] [--in-sight N] [--frames N]",
+                   MoveACrowd);

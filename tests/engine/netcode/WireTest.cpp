@@ -1,0 +1,194 @@
+#include <fmt/ranges.h>
+
+#include "engine/base/Strings.h"
+#include "engine/content/Template.h"
+#include "engine/netcode/motion/MotionSample.h"
+#include "engine/netcode/wire/Wire.h"
+#include "tests/engine/netcode/NetworkTest.h"
+#include "tests/engine/netcode/Parcel.h"
+
+namespace probe {
+namespace {
+
+template <class T>
+std::string Hex(const T& value) {
+    WireWriter writer;
+    writer.Write(value);
+    return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
+}
+
+std::vector<uint8_t> Bytes(const std::string& hex) {
+    std::vector<uint8_t> bytes;
+    for (size_t at = 0; at < hex.size(); at += 3)
+        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
+    return bytes;
+}
+
+/// Nothing if the bytes are refused.
+template <class T>
+std::optional<T> Parse(const std::string& hex, WireReader::Origin origin = WireReader::Origin::Server) {
+    const std::vector<uint8_t> bytes = Bytes(hex);
+    WireReader reader(bytes, origin);
+    T value = reader.Read<T>();
+    return reader.Finish() ? std::optional<T>(std::move(value)) : std::nullopt;
+}
+
+template <class T>
+void ExpectForm(const T& value, const std::string& hex) {
+    EXPECT_EQ(Hex(value), hex);
+    const std::optional<T> read = Parse<T>(hex);
+    ASSERT_TRUE(read) << hex;
+    EXPECT_EQ(Hex(*read), hex);
+}
+
+struct Slot {
+    static constexpr bool HasNullFlag = true;
+    Text type, item;
+    FIELDS(type, item)
+};
+
+struct Verdict {
+    bool pass, active, duplicate;
+    int local = 7;
+    FIELDS(local, duplicate)
+    void WireFields(auto&& field) {
+        field("pass", pass);
+        field("active", active);
+        field("duplicate", duplicate);
+    }
+};
+
+struct Skill {
+    virtual ~Skill() = default;
+    int kind = 0;
+    FIELDS(kind)
+
+    static void WriteTagged(WireWriter& writer, const std::shared_ptr<Skill>& skill);
+    static std::shared_ptr<Skill> ReadTagged(WireReader& reader);
+};
+
+struct Craft : Skill {
+    bool perfect = true;
+    FIELDS_WITH_BASE(Skill, perfect)
+};
+
+void Skill::WriteTagged(WireWriter& writer, const std::shared_ptr<Skill>& skill) {
+    writer.Write(skill->kind);
+    writer.Write(std::dynamic_pointer_cast<Craft>(skill));
+}
+
+std::shared_ptr<Skill> Skill::ReadTagged(WireReader& reader) {
+    reader.Read<int>();
+    return reader.Read<std::shared_ptr<Craft>>();
+}
+
+TEST(Wire, PacksIntegers) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "00"},
+        {-1, "01"},
+        {1, "02"},
+        {63, "7E"},
+        {-64, "7F"},
+        {64, "80 01"},
+        {300, "D8 04"},
+        {-300, "D7 04"},
+        {INT32_MAX, "FE FF FF FF 0F"},
+        {INT32_MIN, "FF FF FF FF 0F"},
+        {int64_t{1} << 32, "80 80 80 80 10 02"},
+        {int64_t{1} << 40, "80 80 80 80 20 00 02"},
+        {INT64_MIN, "FF FF FF FF 4F FF FF FF FF"},
+    };
+    for (const auto& [value, hex] : cases) {
+        EXPECT_EQ(Hex(value), hex);
+        EXPECT_EQ(Parse<int64_t>(hex), value);
+    }
+    enum class Operation { Multiply = 300 };
+    ExpectForm(Operation::Multiply, "D8 04");
+}
+
+TEST(Wire, KeepsNullAndEmptyApart) {
+    ExpectForm(Text(), "01");
+    ExpectForm(Text(""), "00");
+    ExpectForm(List<int>(), "01");
+    ExpectForm(List<int>::Empty(), "00");
+    ExpectForm(List<Text>{"", ""}, "04 00 00");
+    ExpectForm(std::shared_ptr<Slot>(), "01");
+    ExpectForm(std::optional<Slot>(), "01");
+    // One flag, however the record is held.
+    ExpectForm(std::make_shared<Slot>(), "00 01 01");
+    ExpectForm(std::optional(Slot()), "00 01 01");
+    ExpectForm(Slot(), "00 01 01");
+    EXPECT_EQ(Parse<std::string>("01"), "");
+}
+
+TEST(Wire, LaysOutValuesAndRecords) {
+    ExpectForm(1.0f, "00 00 80 3F");
+    ExpectForm(Vec3(1, 0, -2), "00 00 80 3F 00 00 00 00 00 00 00 C0");
+    ExpectForm(Color::Red, "64 00 00 64");
+    EXPECT_EQ(Hex(Color{0.999f, -1, 9, 0.5f}), "63 00 FF 32");
+    ExpectForm(Shutdown{}, "");
+    ExpectForm(Greeting{"1.0.2"}, "0A 31 2E 30 2E 32");
+    ExpectForm(Verdict{true, false, true}, "01 00 01");
+    EXPECT_EQ(Parse<bool>("02"), false);
+}
+
+TEST(Wire, TagsOnlyTheBaseOfAFamily) {
+    const auto craft = std::make_shared<Craft>();
+    const auto other = std::make_shared<Skill>();
+    craft->kind = other->kind = 4;
+    ExpectForm(craft, "00 01 08");
+    ExpectForm<std::shared_ptr<Skill>>(craft, "08 00 01 08");
+    EXPECT_EQ(Hex(other), "08 01");
+    EXPECT_EQ(Parse<std::shared_ptr<Skill>>("08 01"), std::shared_ptr<Skill>());
+}
+
+TEST(Wire, RefusesMalformedBytes) {
+    EXPECT_FALSE(Parse<Text>("03")) << "a length below -1";
+    EXPECT_FALSE(Parse<Text>("04 41")) << "a length beyond the end";
+    EXPECT_FALSE(Parse<List<Verdict>>("FE FF FF FF 0F")) << "a huge count";
+    EXPECT_FALSE(Parse<int>("80 80 80 80 10 02")) << "too wide for the field";
+    EXPECT_FALSE(Parse<int64_t>("80 80 80 80 50 01 01 01 01 01")) << "more than 64 bits";
+    EXPECT_FALSE(Parse<int>("80")) << "cut short";
+    EXPECT_FALSE(Parse<int>("00 00")) << "bytes left over";
+    EXPECT_FALSE(Parse<Slot>("01")) << "null where the record is held by value";
+    EXPECT_FALSE(Parse<float>("00 00 C0 7F", WireReader::Origin::Client));
+    EXPECT_TRUE(Parse<float>("00 00 80 7F", WireReader::Origin::Server));
+
+    std::shared_ptr<Parcel> nested;
+    for (int depth = 0; depth < 100; ++depth)
+        nested = std::make_shared<Parcel>(Parcel{.contents = {nested}});
+    EXPECT_FALSE(Parse<std::shared_ptr<Parcel>>(Hex(nested)));
+}
+
+TEST(Wire, QuantisesPosesClosely) {
+    const Vec3 position(-1234.567f, 0.3f, 20000.25f);
+    for (const Vec3& angles : {Vec3(0, 0, 0), Vec3(0, 3.1f, 0), Vec3(0, -2, 0), Vec3(1, 2, 3), Vec3(-3, 0.2f, 0)}) {
+        const Quat rotation(angles);
+        const PackedPose pose =
+            Parse<MotionSample>(Hex(MotionSample{.pose = PackedPose::Of(position, rotation)}))->pose;
+        EXPECT_LT(glm::distance(pose.Position(), position), 0.004f);
+        EXPECT_LT(glm::distance(pose.Rotation() * Vec3(1), rotation * Vec3(1)), 0.01f);
+    }
+}
+
+using WireReferences = NetworkTest;
+
+TEST_F(WireReferences, NameConnectionsObjectsAndComponents) {
+    const Connection connection = Join().connection;
+    Spawn("Thing");
+    const Ref<Probe> probe = Spawn("Walker");
+
+    ExpectForm(Connection(), "FF FF");
+    ExpectForm(connection, "00 00");
+    EXPECT_EQ(Parse<Connection>("07 00"), Connection());
+
+    ExpectForm(Ref<Probe>(), "FF FF 00");
+    ExpectForm(probe, "01 00 01 00");
+    ExpectForm(Ref(probe->GetObject()), "01 00 01");
+    EXPECT_EQ(Parse<Ref<Probe>>("09 00 01 00"), Ref<Probe>()) << "an unknown object";
+    EXPECT_EQ(Parse<Ref<Probe>>(Hex(Instantiate<Probe>("Netcode/Thing"))), Ref<Probe>()) << "an unspawned one";
+    EXPECT_FALSE(Parse<Ref<Probe>>("01 00 01 01")) << "a component of another type";
+}
+
+}  // namespace
+}  // namespace probe
