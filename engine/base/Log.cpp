@@ -4,9 +4,12 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include "engine/base/Application.h"
+#include "engine/base/LogGate.h"
 
 namespace engine {
 namespace {
+
+thread_local const LogGate* gate = nullptr;
 
 spdlog::logger& StandardError() {
     static spdlog::logger logger = [] {
@@ -19,7 +22,15 @@ spdlog::logger& StandardError() {
 
 }  // namespace
 
+LogGate::LogGate(std::function<bool()> admit) : admit(std::move(admit)), outer(std::exchange(gate, this)) {}
+
+LogGate::~LogGate() {
+    gate = outer;
+}
+
 void WriteLog(LogLevel level, std::string_view line) {
+    if (level != LogLevel::Info && gate && !gate->Admits())
+        return;
     if (Application* app = Application::Current(); app && app->Options().logSink) {
         app->Options().logSink(level, line);
         return;

@@ -109,6 +109,8 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     transform = GetComponent<NetworkTransform>();
     animator = GetComponent<NetworkAnimator>();
     conditions = GetComponent<NetworkObserver>();
+    if (conditions)
+        conditions->Bind(*this);
     Service<NetworkManager>().spawned[id] = this;
     if (owner)
         owner.Record()->objects.emplace_back(this);

@@ -7,11 +7,13 @@ namespace engine {
 
 REGISTER_COMPONENT(NetworkObserver);
 
-void NetworkObserver::OnCreate() {
+void NetworkObserver::Bind(NetworkObject& object) {
+    if (std::exchange(bound, true))
+        return;
     std::erase(conditions, nullptr);
     for (std::shared_ptr<ObserverCondition>& condition : conditions) {
         condition = condition->Clone();
-        condition->networkObject = GetComponent<NetworkObject>();
+        condition->networkObject = object;
     }
 }
 

@@ -46,7 +46,12 @@ public:
     FIELDS(conditions)
 
 private:
-    void OnCreate() override;
+    friend class NetworkObject;
+
+    /// Swaps the shared assets for copies of its own, once.
+    void Bind(NetworkObject& object);
+
+    bool bound = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/netcode/NetworkServer.h"
 
+#include "engine/base/LogGate.h"
 #include "engine/base/Settings.h"
 #include "engine/base/TypeName.h"
 #include "engine/content/SceneLoader.h"
@@ -271,8 +272,10 @@ void NetworkServer::Accept(PeerId peer) {
 }
 
 void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint8_t> packet) {
+    // It covers the game's handlers too.
+    const LogGate gate([&] { return sender.Record()->logBudget.Spend(Time().now) && logBudget.Spend(Time().now); });
     const auto report = [&](const char* verdict, const char* why) {
-        if (why && MayLog(sender))
+        if (why)
             LogWarning("[Network] A message from connection {} {}: {}.", sender.Id(), verdict, why);
     };
     WireReader messages(packet);
@@ -287,8 +290,7 @@ void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint
         try {
             ReceiveMessage(sender, kind, body);
         } catch (...) {
-            if (MayLog(sender))
-                LogCurrentException(fmt::format("[Network] A message from connection {}", sender.Id()));
+            LogCurrentException(fmt::format("[Network] A message from connection {}", sender.Id()));
         }
         report("was dropped", body.Error());
         report("is odd", body.Warning());
@@ -350,13 +352,8 @@ void NetworkServer::ReceiveSceneReady(const Connection& sender, WireReader& read
 bool NetworkServer::RefusesNonAdmin(const Connection& sender, std::string_view request) {
     if (isAdmin && isAdmin(sender))
         return false;
-    if (MayLog(sender))
-        LogWarning("[Network] Connection {} is not an administrator: {} was refused.", sender.Id(), request);
+    LogWarning("[Network] Connection {} is not an administrator: {} was refused.", sender.Id(), request);
     return true;
-}
-
-bool NetworkServer::MayLog(const Connection& sender) {
-    return sender.Record()->logBudget.Spend(Time().now) && logBudget.Spend(Time().now);
 }
 
 // Sending and ending

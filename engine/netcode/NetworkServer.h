@@ -96,7 +96,6 @@ private:
     void ReceiveCall(const Connection& sender, WireReader& reader);
     void ReceiveSceneReady(const Connection& sender, WireReader& reader);
     bool RefusesNonAdmin(const Connection& sender, std::string_view request);
-    bool MayLog(const Connection& sender);
 
     void SendAll();
     /// Ends the connections that were asked to go.
@@ -114,7 +113,7 @@ private:
     std::unique_ptr<Observation> observation;
     BroadcastTable broadcasts;
     std::map<std::string, std::vector<Ref<Object>>> pools;
-    RateLimit logBudget{300, 5};
+    RateLimit logBudget{1000, 10};
     int nextConnectionId = 0;
     int nextObjectId = 0;
 };

@@ -84,9 +84,17 @@ bool Observation::ShouldObserve(const NetworkObject& object, const Connection& c
     const Scene& scene = object.GetObject().GetScene();
     if (loaded.empty() || (scene.Name() != loaded && &scene != &Service<World>().PersistentScene()))
         return false;
-    return !object.conditions || std::ranges::all_of(object.conditions->conditions, [&](const auto& condition) {
-        return condition->ConditionMet(connection, observesNow);
+    if (!object.conditions)
+        return true;
+
+    // A condition that fails changes nothing, and must not keep other objects from their turn.
+    bool met = observesNow;
+    Guarded("An observer condition", [&] {
+        met = std::ranges::all_of(object.conditions->conditions, [&](const auto& condition) {
+            return condition->ConditionMet(connection, observesNow);
+        });
     });
+    return met;
 }
 
 void Observation::Hide(const NetworkObject& object, const Connection& connection) {

@@ -128,11 +128,11 @@ TEST_F(Objects, TheServerChecksRightsAndArgumentsItself) {
 
     server.isAdmin = [](const Connection&) { return true; };
     for (int i = 0; i < 1000; ++i)
-        forge(owner, 99);
+        forge(owner, i % 2 ? 99 : 4);
     forge(owner, 3);
     RunFor(0.1f);
     EXPECT_THAT(host.Notes(), ElementsAre("smitten"));
-    EXPECT_LT(host.log.Count("was dropped"), 40);
+    EXPECT_LT(host.log.Count("was dropped") + host.log.Count("boom"), 110);
 }
 
 TEST_F(Objects, ComponentsAreFoundWhateverEachSideAddsOrDestroys) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+namespace engine {
+
+/// While it exists, a warning or error of this thread is logged only if `admit` says so.
+/// It is for work done at the request of someone who must not be able to fill the log.
+class LogGate {
+public:
+    explicit LogGate(std::function<bool()> admit);
+    LogGate(const LogGate&) = delete;
+    LogGate& operator=(const LogGate&) = delete;
+    ~LogGate();
+
+    bool Admits() const { return admit(); }
+
+private:
+    std::function<bool()> admit;
+    const LogGate* outer;
+};
+
+}  // namespace engine
