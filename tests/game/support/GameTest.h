@@ -1,0 +1,93 @@
+#pragma once
+
+#include <list>
+
+#include "engine/base/Settings.h"
+#include "engine/netcode/transport/MemoryNetwork.h"
+#include "game/player/PlayerComponents.h"
+#include "tests/driver/Driver.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/TestBackend.h"
+
+class GameTest;
+
+/// One side of the real game inside a test. An error that it logs fails the test, unless asked after in `log`.
+class TestProgram {
+public:
+    TestProgram(GameTest& test, std::string name, Side side, const TemporaryFolder& folder);
+
+    /// Runs `work` with this program as the current application.
+    template <class Work>
+    auto Run(Work&& work) {
+        const Application::Scope scope(app);
+        return work();
+    }
+
+    TestLog log;
+    Application app;
+    /// Its requests to the backend, and their fate.
+    MemoryHttpTransport& web;
+};
+
+/// A client, steered as a person would by the `Driver`'s commands.
+class TestClient : public TestProgram, public Driver {
+public:
+    TestClient(GameTest& test, std::string clientName, const TemporaryFolder& folder);
+
+    /// Its own player; empty outside the world. Use it inside `Run`.
+    Ref<PlayerComponents> Player();
+    Vec3 Position();
+    /// With TAVRIN_SHOTS naming a folder, writes the screen there as `picture`.png; otherwise does nothing.
+    void Picture(const std::string& picture);
+
+    const std::string name;
+};
+
+/// The real server, the real backend and any number of real clients in one process, on a virtual clock.
+/// The server has started, and is the current application.
+class GameTest : public testing::Test {
+public:
+    static constexpr float FrameLength = 1.0f / 30;
+
+    /// `beforeStart` runs before the server's first frame.
+    explicit GameTest(const std::function<void(GameTest&)>& beforeStart = {});
+
+    /// A client at its main menu. One of the same name as an earlier one is on the same device, with its files.
+    TestClient& StartClient(const std::string& name);
+    /// A client whose character of that name stands in the world and can move.
+    TestClient& Join(const std::string& name);
+    /// Ends a client without a goodbye.
+    void Kill(TestClient& client);
+    /// Closes a client as its window's button does, and waits for the server's save.
+    void Leave(TestClient& client);
+    /// Leaves, and joins again as a new start of the program.
+    TestClient& Rejoin(TestClient& client);
+
+    /// The server's side of a client's player.
+    Ref<PlayerComponents> OnServer(TestClient& client);
+    void MakeAdmin(TestClient& client);
+    /// Puts a client's player on the ground there, facing `yaw`, and waits for the server to hear of it.
+    void Place(TestClient& client, Vec3 position, float yaw = 0);
+
+    void Step();
+    void Wait(float seconds);
+    /// False if the time ran out first. The condition runs on the server.
+    [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
+
+    TestBackend backend;
+    MemoryNetwork network;
+    /// Those of every program that starts from now on.
+    Settings settings = LocalSettings();
+
+private:
+    static Settings LocalSettings();
+
+    std::map<std::string, TemporaryFolder> devices;
+
+public:
+    TestProgram server;
+
+private:
+    Application::Scope onServer{server.app};
+    std::list<TestClient> clients;
+};
