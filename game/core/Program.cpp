@@ -3,6 +3,7 @@
 #include "engine/base/MainLoop.h"
 #include "engine/base/Settings.h"
 #include "engine/content/SceneLoader.h"
+#include "engine/input/SystemDevices.h"
 #include "engine/render/Graphics.h"
 #include "game/core/Engine.h"
 #include "game/core/SceneNames.h"
@@ -11,6 +12,7 @@ void StartGame() {
     if (App().Options().devices == Devices::Real) {
         const auto [width, height] = App().GetSettings().window_size;
         Service<Graphics>().OpenWindow("Tavrin", width, height);
+        UseSystemDevices();
     }
     LoadSceneNow(SceneNames::MainMenu);
 }

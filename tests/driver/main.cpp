@@ -10,6 +10,7 @@
 #include "engine/base/MainLoop.h"
 #include "engine/base/Settings.h"
 #include "engine/render/Screen.h"
+#include "game/core/Program.h"
 #include "tests/driver/Driver.h"
 
 using namespace engine;
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         const Application::Scope scope(client);
         const auto [width, height] = client.GetSettings().window_size;
         Service<Screen>().SetSize(width, height);
-        // UNBUILT: the client's start-up.
+        StartGame();
 
         const std::function<void()> step = RealTimeFrames(client);
         Driver driver(client, std::ref(step));
