@@ -7,10 +7,9 @@
 
 namespace engine {
 class Animator;
+class AudioListener;
 class CharacterController;
 class NetworkAnimator;
-class PlayerInput;
-class SoundListener;
 }  // namespace engine
 
 class AttachPoint;
@@ -28,7 +27,9 @@ class PlayerChat;
 class PlayerCombatManagers;
 class PlayerCombatSound;
 class PlayerElemental;
+class PlayerInput;
 class PlayerInputManager;
+class PlayerInteractedManagers;
 class PlayerMovementStateMachine;
 class PlayerNetworkComponents;
 class PlayerOutfits;
@@ -67,11 +68,11 @@ public:
     Ref<Object> PlayerGO;
     Ref<NetworkObject> PlayerNetwork;
     Ref<engine::NetworkAnimator> NetworkAnimator;
-    Ref<engine::PlayerInput> PlayerInput;
+    Ref<::PlayerInput> PlayerInput;
     Ref<engine::Animator> Animator;
     Ref<AttachPoint> PlayerAttachpoint;
     Ref<engine::CharacterController> CharacterController;
-    Ref<SoundListener> Listener;
+    Ref<AudioListener> Listener;
     Ref<::HpBarIndicator> HpBarIndicator;
     Ref<::PlayerAppearance> PlayerAppearance;
     Ref<::PlayerCamera> PlayerCamera;
@@ -96,6 +97,8 @@ public:
     Ref<PlayerBuffs> PlayerBuff() const;
     Ref<PlayerOutfits> PlayerOutfit() const;
     Ref<PlayerElemental> Elemental() const;
+    /// The interaction sensor, which the heads-up display holds.
+    Ref<PlayerInteractedManagers> PlayerInteract() const;
 
     /// The server's set-up once the player is registered. It ends by sending the owner the character record.
     Task<void> InitializedServerComponents();
@@ -105,4 +108,23 @@ public:
     SERVER_CALL(0, Owner, CmdSetCCState, PlayerCrownControlState state);
     SERVER_CALL(1, Owner, CmdSetPlayerBoolAttribute, PlayerAttributeBoolType type, bool newValue);
     SERVER_CALL(2, Owner, DecreaseEquipmentDurability);
+
+private:
+    void OnStartServer() override { InitPlayerBaseComponent(); }
+    void OnStartClient() override { InitClientComponents(); }
+    void OnStartOwner() override { InitOwnerComponents(); }
+
+    void FindSharedParts();
+    void InitPlayerBaseComponent();
+    void InitClientComponents();
+    void InitOwnerComponents();
+    void EnableThridPersonCamera();
+    void InitializeCamera();
+    void DestroyCameraRigs();
+
+    void SetDodging(bool dodging);
+    void EndDodge();
+
+    /// The game time before which the server grants no further dodge its immortality.
+    double nextDodgeTime = 0;
 };

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/input/InputAction.h"
+#include "game/player/PlayerElements.h"
+
+namespace engine {
+class Camera;
+class FreeLookCamera;
+}  // namespace engine
+
+/// Chooses between the owner's two camera rigs, turns them by touch, and turns the character by the view.
+class PlayerCamera : public PlayerElements {
+public:
+    enum class CameraStyle { Basic, Combat, Lock };
+
+    /// The main camera, after `Init`.
+    Ref<engine::Camera> Camera;
+    Ref<FreeLookCamera> currentCamera;
+    CameraStyle currentStyle = CameraStyle::Basic;
+    float xSensitivity = 1.2f;
+    float ySensitivity = 1.2f;
+    Event<const InputContext&> OnMobileCameraLook;
+
+    void Init();
+    /// Call it after the combat machine's `isAiming` has changed.
+    void OnAimingSwitchCamera();
+    void GetIncreaseSensitivity() { ChangeSensitivity(0.1f); }
+    void GetDecreaseSensitivity() { ChangeSensitivity(-0.1f); }
+
+private:
+    static constexpr float rotationSpeed = 10;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+    void PhysicsUpdate() override;
+
+    void ChangeSensitivity(float step);
+    void SetNewCamera(Ref<FreeLookCamera> newCamera, Ref<FreeLookCamera> oldCamera);
+    void SwitchToNewCamera(CameraStyle style);
+    void OnMobileLook(const InputContext& context);
+    void RotateByTouch();
+    void FaceTravel();
+    void FaceView(Object& turned);
+
+    Ref<Object> orientation;
+    Ref<Object> cameraRotateObj;
+    Ref<FreeLookCamera> thirdPersonCam;
+    Ref<FreeLookCamera> combatCam;
+    float defaultXSensitivity = 0;
+    float defaultYSensitivity = 0;
+    /// The state of the smoothing in `FaceView`.
+    float turnVelocity = 0;
+    bool isRotate = false;
+    Vec2 previousLookDelta{0};
+};

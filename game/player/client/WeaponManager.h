@@ -1,0 +1,13 @@
+#pragma once
+
+#include "game/combat/WeaponType.h"
+#include "game/player/PlayerElements.h"
+
+/// Knows the kind of the owner's main weapon, and tells the animator and the weapon states when it changes.
+class WeaponManager : public PlayerElements {
+public:
+    WeaponType currentWeaponType = WeaponType::None;
+
+    /// An empty id is bare hands.
+    void CheckEquipedWeaponType(const std::string& weaponId, const std::string& oldweaponId = {});
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/netcode/NetworkComponent.h"
+#include "engine/physics/TriggerListener.h"
+#include "game/core/Engine.h"
+
+namespace engine {
+class NavAgent;
+}
+
+class PlayerComponents;
+
+/// A mount. It offers itself to the local player who stands in its trigger. Riding happens on that client alone:
+/// others see only the rider.
+class Test_Mount : public NetworkComponent, public TriggerListener {
+public:
+    Ref<Object> Mount_Point;
+    Ref<Object> Dismount_Point;
+    FIELDS(Mount_Point, Dismount_Point)
+
+    /// Whoever rode it last.
+    Ref<Object> OwnerGo;
+    Ref<NavAgent> Agent;
+    bool Mounted = false;
+
+    /// Getting on or off takes two seconds.
+    void Mount(bool mount);
+
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void OnStart() override;
+
+    Routine GetOn();
+    Routine GetOff();
+    void SetRidden(bool ridden);
+
+    /// The player in its trigger or on its back.
+    Ref<PlayerComponents> Player;
+    Routine change;
+};
