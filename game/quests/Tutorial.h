@@ -1,0 +1,15 @@
+#pragma once
+
+/// What the code knows of the tutorial quest, which every new character is given.
+namespace Tutorial {
+
+inline constexpr const char* QuestId = "MQT";
+inline constexpr const char* ChestId = "ChestMQT";
+/// The collection id that opening the chest reports, and the one item in it.
+inline constexpr const char* ChestOpenedId = "IC";
+inline constexpr const char* ChestItemId = "WB0101";
+
+/// The steps at which something besides the quest itself happens.
+enum Step { Walk = 0, Greet = 1, OpenChest = 2, TakeWeapon = 3, Equip = 4, Fight = 5, Teleport = 11 };
+
+}  // namespace Tutorial
