@@ -48,6 +48,5 @@ private:
     Task<void> StartUp();
     void FindManagers();
 
-    ::BuildVersion buildVersion = ::BuildVersion::Dev;
     std::string LastDateRecord;
 };

@@ -11,7 +11,10 @@
 #include "engine/base/Settings.h"
 #include "engine/render/Screen.h"
 #include "game/core/Program.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/player/PlayerComponents.h"
 #include "tests/driver/Driver.h"
+#include "tests/game/support/Enter.h"
 
 using namespace engine;
 
@@ -51,6 +54,19 @@ std::function<void()> RealTimeFrames(Application& client) {
     };
 }
 
+void AddGameCommands(Driver& driver) {
+    driver.commands["enter"] = [&driver](const std::string& name) {
+        Enter(driver, name);
+        return std::vector<std::string>{};
+    };
+    driver.commands["where"] = [&driver](const std::string&) {
+        std::string place = driver.SceneName();
+        if (const Ref<PlayerComponents> player = LocalPlayer())
+            place += fmt::format(" {:.2f} {:.2f} {:.2f}", player->Position().x, player->Position().y, player->Position().z);
+        return std::vector{place};
+    };
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +80,7 @@ int main(int argc, char** argv) {
 
         const std::function<void()> step = RealTimeFrames(client);
         Driver driver(client, std::ref(step));
+        AddGameCommands(driver);
         for (Console console; !client.ShouldQuit(); step()) {
             const std::optional<std::string> line = console.NextLine();
             if (line && !line->empty())

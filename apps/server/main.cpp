@@ -1,0 +1,5 @@
+#include "game/core/Program.h"
+
+int main(int argc, char** argv) {
+    return RunGame(engine::Side::Server, argc, argv);
+}

@@ -1,0 +1,32 @@
+#include "game/social/PlayerChat.h"
+
+#include "game/backend/APIController.h"
+#include "game/core/TavrinsUIManager.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/PlayerComponents.h"
+#include "game/social/client/NewChatManager.h"
+#include "game/core/client/UIWaring.h"
+
+void PlayerChat::Initialized() {
+    ChatManager = NewChatManager::Instance();
+}
+
+Task<void> PlayerChat::ClientSendMessage(std::string message) {
+    return ClientSendMessageToClient(std::move(message), "");
+}
+
+Task<void> PlayerChat::ClientSendMessageToClient(std::string message, std::string username) {
+    const auto filtered = co_await APIController::BadWordEilter({message});
+    if (!filtered)
+        co_return;
+    if (filtered->status && filtered->message != message) {
+        SystemUI()->UIWarning->OnOpenNotice("Keep it clean! Messages with bad words will be hidden.");
+        message = filtered->message;
+    }
+    Player()->RPC->ServerReceiveMessage(PlayerOwner(), message, username);
+}
+
+void PlayerChat::OwnerReceiveMessage(const std::string& character_name, const std::string& message) {
+    if (ChatManager)
+        ChatManager->ReceiveChat(true, character_name, message);
+}

@@ -1,0 +1,5 @@
+#include "tests/game/support/Enter.h"
+
+void Enter(Driver&, const std::string&) {
+    // UNBUILT
+}

@@ -1,0 +1,151 @@
+#include "tests/game/support/GameTest.h"
+
+#include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/NetworkTransform.h"
+#include "engine/base/Files.h"
+#include "engine/render/Screen.h"
+#include "game/account/AccountScriptable.h"
+#include "game/core/Program.h"
+#include "game/core/TavrinsSystem.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/net/TavrinsNetworkManager.h"
+#include "tests/game/support/Enter.h"
+#include "game/account/server/AccountData.h"
+
+namespace {
+
+/// Long enough for the start-up chain and the server's master data.
+constexpr float StartUpSeconds = 0.5f;
+
+const char* ShotFolder() {
+    return std::getenv("TAVRIN_SHOTS");
+}
+
+ApplicationOptions GameOptions(Settings settings, const TemporaryFolder& folder, TestLog& log, Side side) {
+    ApplicationOptions options = TestOptions(folder, log, side);
+    settings.data_folder = options.settings->data_folder;
+    if (side == Side::Server)
+        settings.backend.key = TestBackend::Key;
+    else if (ShotFolder())
+        options.devices = Devices::Offscreen;
+    options.settings = std::make_shared<Settings>(std::move(settings));
+    options.contentRoots = PackagedContentRoots();
+    options.contentRoots.insert(options.contentRoots.begin(), folder.Path() / "content");
+    return options;
+}
+
+}  // namespace
+
+TestProgram::TestProgram(GameTest& test, std::string name, Side side, const TemporaryFolder& folder)
+    : log(std::move(name)), app(GameOptions(test.settings, folder, log, side)), web(test.backend.Serve(app)) {
+    Run([&] {
+        Service<NetworkManager>().makeTransport = [&network = test.network] { return network.MakeTransport(); };
+        Service<Screen>().SetSize(test.settings.window_size[0], test.settings.window_size[1]);
+        StartGame();
+    });
+}
+
+TestClient::TestClient(GameTest& test, std::string clientName, const TemporaryFolder& folder)
+    : TestProgram(test, clientName, Side::Client, folder), Driver(app, [&test] { test.Step(); }), name(std::move(clientName)) {}
+
+Ref<PlayerComponents> TestClient::Player() {
+    return Run(LocalPlayer);
+}
+
+Vec3 TestClient::Position() {
+    return Player()->Position();
+}
+
+void TestClient::Picture(const std::string& picture) {
+    if (ShotFolder())
+        Shot(fmt::format("{}/{}.png", ShotFolder(), picture));
+}
+
+Settings GameTest::LocalSettings() {
+    Settings local;
+    local.server_list = {{{"Local", "127.0.0.1", 9998}}};
+    local.backend.development = {"http://127.0.0.1:8443", "http://127.0.0.1:8443"};
+    local.login_record = {std::string(32, 'k'), std::string(16, 'v')};
+    return local;
+}
+
+GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart) : server(*this, "server", Side::Server, devices["server"]) {
+    if (beforeStart)
+        beforeStart(*this);
+    Wait(StartUpSeconds);
+}
+
+TestClient& GameTest::StartClient(const std::string& name) {
+    TestClient& client = clients.emplace_back(*this, name, devices[name]);
+    Wait(StartUpSeconds);
+    return client;
+}
+
+TestClient& GameTest::Join(const std::string& name) {
+    TestClient& client = StartClient(name);
+    client.Run([&] { Enter(client, name); });
+    return client;
+}
+
+void GameTest::Kill(TestClient& client) {
+    clients.remove_if([&](const TestClient& other) { return &other == &client; });
+}
+
+void GameTest::Leave(TestClient& client) {
+    client.app.RequestQuit();
+    Wait(0.5f);
+    Kill(client);
+    EXPECT_TRUE(WaitUntil([] { return TavrinsSystem::Instance()->Network->IsDisconnectQueueEmpty(); }));
+}
+
+TestClient& GameTest::Rejoin(TestClient& client) {
+    const std::string name = client.name;
+    Leave(client);
+    return Join(name);
+}
+
+namespace {
+
+Connection ConnectionOf(TestClient& client) {
+    return Service<NetworkServer>().FindConnection(client.app.Get<NetworkClient>().LocalConnection().Id());
+}
+
+}  // namespace
+
+Ref<PlayerComponents> GameTest::OnServer(TestClient& client) {
+    return server.Run([&] { return Server().FindPlayer(ConnectionOf(client)); });
+}
+
+void GameTest::MakeAdmin(TestClient& client) {
+    server.Run([&] { AccountData::Get(ConnectionOf(client))->role = RoleType::Admin; });
+}
+
+void GameTest::Place(TestClient& client, Vec3 position, float yaw) {
+    client.Run([&] {
+        const Ref<PlayerComponents> player = LocalPlayer();
+        player->GetObject().SetPose(position, FromEuler(0, yaw, 0));
+        player->GetComponent<NetworkTransform>()->Teleport();
+    });
+    Wait(1.2f);
+}
+
+void GameTest::Step() {
+    network.Advance(FrameLength);
+    server.app.RunFrame(FrameLength);
+    for (TestClient& client : clients)
+        client.app.RunFrame(FrameLength);
+}
+
+void GameTest::Wait(float seconds) {
+    for (int frame = RoundToInt(seconds / FrameLength); frame > 0; --frame)
+        Step();
+}
+
+bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {
+    for (int frame = RoundToInt(seconds / FrameLength); frame > 0 && !server.Run(condition); --frame)
+        Step();
+    return server.Run(condition);
+}
