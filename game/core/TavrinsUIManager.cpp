@@ -4,14 +4,14 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/widgets/Toggle.h"
+#include "game/account/client/menu/UINewsUpdate.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/client/MainMenu_Scene_Manager.h"
+#include "game/core/client/UILoading.h"
 #include "game/core/client/UIMain.h"
 #include "game/core/client/UIWaring.h"
-#include "game/core/client/UILoading.h"
-#include "game/ui/client/settings/UISetting.h"
-#include "game/account/client/menu/UINewsUpdate.h"
 #include "game/ui/client/SafeAreaManager.h"
+#include "game/ui/client/settings/UISetting.h"
 
 REGISTER_COMPONENT(TavrinsUIManager);
 

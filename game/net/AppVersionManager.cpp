@@ -6,9 +6,9 @@
 #include "engine/netcode/NetworkServer.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/TavrinsUIManager.h"
+#include "game/core/client/UILoading.h"
 #include "game/net/Messages.h"
 #include "game/net/TavrinsNetworkManager.h"
-#include "game/core/client/UILoading.h"
 
 REGISTER_COMPONENT(AppVersionManager);
 

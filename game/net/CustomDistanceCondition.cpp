@@ -3,8 +3,8 @@
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkObject.h"
 #include "game/player/PlayerComponents.h"
-#include "game/social/PlayerPartyController.h"
 #include "game/social/PartyManager.h"
+#include "game/social/PlayerPartyController.h"
 
 REGISTER_ASSET(CustomDistanceCondition);
 

@@ -4,6 +4,8 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkServer.h"
 #include "game/account/TavrinsAccountManager.h"
+#include "game/account/client/ClientAccountManager.h"
+#include "game/account/server/AccountData.h"
 #include "game/account/server/CharacterData.h"
 #include "game/backend/APIController.h"
 #include "game/backend/server/APIServer.h"
@@ -11,16 +13,14 @@
 #include "game/core/TavrinsSceneManager.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/TavrinsUIManager.h"
+#include "game/core/client/UILoading.h"
+#include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/net/AppVersionManager.h"
 #include "game/net/ManualSpawn.h"
 #include "game/net/Messages.h"
 #include "game/net/ObjectPoolSpawner.h"
-#include "game/account/server/AccountData.h"
-#include "game/account/client/ClientAccountManager.h"
 #include "game/player/PlayerSpawnManager.h"
-#include "game/core/client/UILoading.h"
-#include "game/core/client/UIWaring.h"
 
 REGISTER_COMPONENT(TavrinsNetworkManager);
 
@@ -147,16 +147,20 @@ void TavrinsNetworkManager::CheckClientConnectionStatus() {
     const Farewell* farewell = std::ranges::find(Farewells, connectionStatus, &Farewell::status);
     if (farewell == std::end(Farewells))
         return;
-    System()->UI->UIWarning->OnSingleInteractWarning(farewell->header, farewell->text, [farewell] {
-        if (farewell->returnsToMenu)
-            TavrinsSystem::Instance()->Scene->LoadAsyncSceneSingle(SceneNames::MainMenu).Forget();
-    }, "Confirm");
+    System()->UI->UIWarning->OnSingleInteractWarning(
+        farewell->header, farewell->text,
+        [farewell] {
+            if (farewell->returnsToMenu)
+                TavrinsSystem::Instance()->Scene->LoadAsyncSceneSingle(SceneNames::MainMenu).Forget();
+        },
+        "Confirm");
 }
 
 void TavrinsNetworkManager::BroadcastConnectionStated() {
     NetworkClient& client = Service<NetworkClient>();
     client.On<AnouncementMessage>().Add(this, &TavrinsNetworkManager::ClientGetAnouncement);
-    client.Send(SendTokenMessage{System()->Account->ClientAccountManager->accountScriptable->token, OriginData::Loading});
+    client.Send(
+        SendTokenMessage{System()->Account->ClientAccountManager->accountScriptable->token, OriginData::Loading});
     connectionStatus = NetworkStatus::Connected;
 }
 
@@ -254,7 +258,7 @@ Routine TavrinsNetworkManager::ForceUpdateDisconnectPlayer() {
 
 void TavrinsNetworkManager::KickAccountFromServer(const std::string& characterName) {
     if (const auto character = Tavrin::Account::CharacterData::GetByName(characterName))
-        character->connection.Kick(
-            fmt::format("[Server] Account : {} => is kicked from server. | Reason : Your character is struck in server.",
-                        character->account_id));
+        character->connection.Kick(fmt::format(
+            "[Server] Account : {} => is kicked from server. | Reason : Your character is struck in server.",
+            character->account_id));
 }

@@ -22,7 +22,8 @@ SERVER_BODY(PlayerRPCManager, ServerReceiveMessage, const Connection& conn, cons
     if (target.empty()) {
         for (const auto& character : Tavrin::Account::CharacterData::GetList())
             deliver(character->connection);
-    } else if (const auto addressee = Tavrin::Account::CharacterData::GetByAccount(target); addressee && addressee->connection) {
+    } else if (const auto addressee = Tavrin::Account::CharacterData::GetByAccount(target);
+               addressee && addressee->connection) {
         if (addressee->connection != caller)
             deliver(addressee->connection);
         deliver(caller);

@@ -144,7 +144,8 @@ SERVER_BODY(PartyManager, KickedMember, const Text& targetPlayerID) {
         return;
     KickedMemberRPC(target);
     // The kicked client also asks to leave, but the kick must not hang on that.
-    LeaveParty(target.Id(), std::ranges::find(party->Members, target.Id(), &PartyMemberInfo::memberId)->playerComponents);
+    LeaveParty(target.Id(),
+               std::ranges::find(party->Members, target.Id(), &PartyMemberInfo::memberId)->playerComponents);
 }
 
 TARGET_BODY(PartyManager, KickedMemberRPC) {

@@ -2,10 +2,10 @@
 
 #include "game/backend/APIController.h"
 #include "game/core/TavrinsUIManager.h"
+#include "game/core/client/UIWaring.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/social/client/NewChatManager.h"
-#include "game/core/client/UIWaring.h"
 
 void PlayerChat::Initialized() {
     ChatManager = NewChatManager::Instance();

@@ -60,7 +60,8 @@ void PlayerPartyController::CheckforPartyInvitation(Vec2 screenPosition) {
     if (!camera || !panel)
         return;
     const Camera::Ray ray = camera->ScreenToRay(screenPosition);
-    for (const RaycastHit& hit : Physics::RaycastAll(ray.origin, ray.direction, InvitationReach, Layers::Mask({"Player"}))) {
+    for (const RaycastHit& hit :
+         Physics::RaycastAll(ray.origin, ray.direction, InvitationReach, Layers::Mask({"Player"}))) {
         const auto other = hit.collider->GetComponentInParents<PlayerComponents>();
         if (hit.collider->GetObject().Tag() != "PlayerBody" || !other || other == playerComponents ||
             cachedParties->Lists(other->Owner().Id()))

@@ -62,7 +62,8 @@ void AddGameCommands(Driver& driver) {
     driver.commands["where"] = [&driver](const std::string&) {
         std::string place = driver.SceneName();
         if (const Ref<PlayerComponents> player = LocalPlayer())
-            place += fmt::format(" {:.2f} {:.2f} {:.2f}", player->Position().x, player->Position().y, player->Position().z);
+            place +=
+                fmt::format(" {:.2f} {:.2f} {:.2f}", player->Position().x, player->Position().y, player->Position().z);
         return std::vector{place};
     };
 }

@@ -31,7 +31,8 @@ void PartyMainUI::InitializedPartyUI() {
     confirmButton->Clicked.Add(this, &PartyMainUI::DeclineInvitation);
 
     for (std::size_t row = 0; row < partyMemberList.size(); ++row)
-        partyMemberList[row]->uiElement->GetComponent<Image>()->color = StringEx::ToColor(MemberColors[row % std::size(MemberColors)]);
+        partyMemberList[row]->uiElement->GetComponent<Image>()->color =
+            StringEx::ToColor(MemberColors[row % std::size(MemberColors)]);
     UpdateMemberList(*Membership().cachedParties);
 }
 

@@ -23,7 +23,8 @@ public:
     Ref<Button> confirmButton;
     /// The first is the leader's.
     std::vector<Ref<PartyMemberUI>> partyMemberList;
-    FIELDS(partyPanel, playerIDInput, ownIDText, inviteButton, leaveButton, invitationConfirmPanel, invitationConfirmText, acceptSendInviteButton, declineSendInviteButton, confirmButton, partyMemberList)
+    FIELDS(partyPanel, playerIDInput, ownIDText, inviteButton, leaveButton, invitationConfirmPanel,
+           invitationConfirmText, acceptSendInviteButton, declineSendInviteButton, confirmButton, partyMemberList)
 
     void InitializedPartyUI();
     void OpenPanel();

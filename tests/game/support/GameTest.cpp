@@ -1,19 +1,19 @@
 #include "tests/game/support/GameTest.h"
 
+#include "engine/base/Files.h"
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/netcode/NetworkTransform.h"
-#include "engine/base/Files.h"
 #include "engine/render/Screen.h"
 #include "game/account/AccountScriptable.h"
+#include "game/account/server/AccountData.h"
 #include "game/core/Program.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "tests/game/support/Enter.h"
-#include "game/account/server/AccountData.h"
 
 namespace {
 
@@ -49,7 +49,9 @@ TestProgram::TestProgram(GameTest& test, std::string name, Side side, const Temp
 }
 
 TestClient::TestClient(GameTest& test, std::string clientName, const TemporaryFolder& folder)
-    : TestProgram(test, clientName, Side::Client, folder), Driver(app, [&test] { test.Step(); }), name(std::move(clientName)) {}
+    : TestProgram(test, clientName, Side::Client, folder),
+      Driver(app, [&test] { test.Step(); }),
+      name(std::move(clientName)) {}
 
 Ref<PlayerComponents> TestClient::Player() {
     return Run(LocalPlayer);
@@ -72,7 +74,8 @@ Settings GameTest::LocalSettings() {
     return local;
 }
 
-GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart) : server(*this, "server", Side::Server, devices["server"]) {
+GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart)
+    : server(*this, "server", Side::Server, devices["server"]) {
     if (beforeStart)
         beforeStart(*this);
     Wait(StartUpSeconds);
