@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/netcode/SyncVar.h"
+#include "game/combat/CombatState.h"
+#include "game/player/PlayerElements.h"
+
+class IMonster;
+class Monster_Base;
+class SkillScriptable;
+
+/// A player's combat part on every side: its synchronised flags, the way in for damage, death, revival and
+/// teleports, and on the owner the monsters nearby and the start of a skill.
+class PlayerCombatManagers : public PlayerElements {
+public:
+    SyncVar<bool> isGod{this};
+    SyncVar<bool> isImmortal{this};
+    SyncVar<bool> isSpeedter{this};
+    SyncVar<bool> IsDie{this};
+    /// As the owner last reported it.
+    SyncVar<::CombatState> CombatState{this};
+    /// Monsters ignore an invisible player.
+    SyncVar<bool> isInvisible{this};
+
+    /// Where the player revives; chosen by the server at death.
+    Vec3 _spawnPosition;
+    float _MaxVarianceRate = 0.2f;
+    /// On the owner only, by monster id.
+    OrderedMap<std::string, Ref<Monster_Base>> enemyNearby;
+    /// The share of the level's experience that a revival costs.
+    float _deathExpPenalty = 0;
+
+    float PlayerHP() const;
+    float PlayerMP() const;
+    float PlayerPATK() const;
+    void SetPlayerHP(float value);
+    void SetPlayerMP(float value);
+
+    bool IsGod() const { return isGod; }
+    bool IsImmortal() const { return isImmortal; }
+    bool IsSpeedter() const { return isSpeedter; }
+    bool Isinvisible() const { return isInvisible; }
+    bool IsInDangerArea() const { return !enemyNearby.empty(); }
+    void SetGod(bool value) { isGod = value; }
+    /// A god stays immortal.
+    void SetImmortal(bool value) { isImmortal = isGod || value; }
+    void SetSpeedter(bool value) { isSpeedter = value; }
+
+    /// On the server: damage before the player's defence.
+    void TakeDamage(float damage);
+    void ToggleActiveInvisibleMode(bool isactive);
+    /// On the owner: draws the weapon if need be, then casts.
+    bool UseSkill(const std::shared_ptr<SkillScriptable>& skill);
+
+    /// A projectile's hit on the networked object of that id.
+    SERVER_CALL(0, Owner, DoSkillDamage, int targetId, float damage, float weakPointRate);
+    TARGET_CALL(1, NoticetargetDie);
+    OBSERVERS_CALL(2, PlayPlayerGotHitSound, int soundID);
+    SERVER_CALL(3, Owner, ServerRevivePlayer);
+    TARGET_CALL(4, NoticeTargetRevivePlayer, Vec3 spawnPos);
+    SERVER_CALL(5, Owner, ServerTeleportPlayer, Vec3 Pos);
+    TARGET_CALL(6, Teleported, Vec3 Pos);
+    TARGET_CALL(7, TargetShowPopUpDamage, float damageAmount, bool isCrit, Vec3 posHit);
+    TARGET_CALL(8, NoticeTargetPlayerTakeDamage, float damage);
+
+    /// On the server: judges a projectile's hit.
+    void DamagedTarget(Object& target, float damage, float weakPointRate);
+
+private:
+    void DamagedMonster(IMonster& monster, float damage, bool isCrit);
+    void CastSkill(const SkillScriptable& skill);
+    void HandlePlayerTeleport(Vec3 destination);
+};
