@@ -3,9 +3,9 @@
 #include <array>
 
 #include "engine/render/Texture.h"
-#include "game/combat/PresetSkill.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/Singleton.h"
+#include "game/player/PresetSkill.h"
 
 class Skill_Item_Display;
 
