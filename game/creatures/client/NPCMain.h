@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/physics/TriggerListener.h"
+#include "game/creatures/townsfolk/NPCScriptableData.h"
+#include "game/creatures/townsfolk/NPC_Items.h"
+#include "game/quests/EnterDialogueType.h"
+#include "game/quests/StoryType.h"
+
+class QuestIcon;
+class QuestScriptable;
+
+struct NPCHolderQuest {
+    std::string questHolderID, questComplete;
+    StoryType storyType{};
+    FIELDS(questHolderID, questComplete, storyType)
+};
+
+/// A town character: it holds main quests, wears their icon, and offers a talk to the player who comes near.
+class NPCMain : public Component, public TriggerListener {
+public:
+    std::shared_ptr<NPCScriptableData> npcData;
+    EnterDialogueType enterDialogueType = EnterDialogueType::npc;
+    std::vector<NPCHolderQuest> npcHolderQuests;
+    FIELDS(npcData, enterDialogueType, npcHolderQuests)
+
+    std::vector<std::shared_ptr<QuestScriptable>> listQuest;
+    Ref<QuestIcon> questIcon;
+    /// Whether it has greeted the player yet.
+    bool enterGreeting = false;
+    /// Null unless it trades.
+    std::shared_ptr<NPC_Items> NPCItems;
+
+    virtual void OpenDialogue();
+    virtual void OnPlayerEnter();
+    virtual void OnPlayerExit();
+    void SetCurrentNPCOnDialogue();
+    /// Shows the icon of the first main quest on offer, here and on the map.
+    void UpdateQuestIcon();
+
+    void OnTriggerExit(Collider& other) override;
+
+private:
+    void OnStart() override { InitNPCItem(); }
+    void InitNPCItem();
+};

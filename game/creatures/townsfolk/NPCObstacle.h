@@ -1,0 +1,12 @@
+#pragma once
+
+#include "game/core/Engine.h"
+
+/// Sits on a child of a player and makes the server's walkers steer round it. A client destroys that child.
+class NPCObstacle : public Component {
+public:
+    FIELDS()
+
+private:
+    void OnStart() override;
+};
