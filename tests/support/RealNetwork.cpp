@@ -11,24 +11,30 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-pid_t Spawn(const fs::path& folder, const std::string& command) {
+ChildProcess::ChildProcess(const fs::path& folder, const std::string& command) {
     const std::string script = "cd \"$0\" && exec " + command;
     const char* arguments[] = {"sh", "-c", script.c_str(), folder.c_str(), nullptr};
-    pid_t process = 0;
     if (posix_spawnp(&process, "sh", nullptr, nullptr, const_cast<char**>(arguments), environ) != 0)
         throw std::runtime_error("cannot run " + command);
-    return process;
 }
 
-int WaitFor(pid_t process) {
+ChildProcess::~ChildProcess() {
+    if (process != 0)
+        Stop(SIGKILL);
+}
+
+int ChildProcess::Stop(int signal) {
+    if (process == 0)
+        throw std::logic_error("the process has been stopped already");
     int status = 0;
-    waitpid(process, &status, 0);
+    kill(process, signal);
+    waitpid(std::exchange(process, 0), &status, 0);
     return status;
 }
 
-}  // namespace
+int RunCommand(const fs::path& folder, const std::string& command) {
+    return ChildProcess(folder, command).Stop(0);
+}
 
 bool PollUntil(const std::function<bool()>& step) {
     using namespace std::chrono;
@@ -44,7 +50,7 @@ void MakeCertificate(const TemporaryFolder& folder, const std::string& name) {
         "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj /CN={0} "
         "-addext subjectAltName=IP:127.0.0.1 -keyout {0}.key -out {0}.crt 2>/dev/null",
         name);
-    if (WaitFor(Spawn(folder.Path(), command)) != 0)
+    if (RunCommand(folder.Path(), command) != 0)
         throw std::runtime_error("cannot make a certificate");
 }
 
@@ -61,14 +67,9 @@ BackendProcess::BackendProcess(const fs::path& content, const std::string& key) 
     Start();
 }
 
-BackendProcess::~BackendProcess() {
-    if (process != 0)
-        Stop(SIGKILL);
-}
-
 void BackendProcess::Start() {
     folder.Write("log", "");
-    process = Spawn(Folder(), "bin/tavrin-backend 2>log");
+    process.emplace(Folder(), "bin/tavrin-backend 2>log");
 
     std::string log;
     PollUntil([&] {
@@ -84,10 +85,9 @@ void BackendProcess::Start() {
 }
 
 int BackendProcess::Stop(int signal) {
-    kill(process, signal);
-    return WaitFor(std::exchange(process, 0));
+    return process->Stop(signal);
 }
 
 int BackendProcess::Run(const std::string& arguments) const {
-    return WaitFor(Spawn(Folder(), "bin/tavrin-backend " + arguments + " 2>/dev/null"));
+    return RunCommand(Folder(), "bin/tavrin-backend " + arguments + " 2>/dev/null");
 }

@@ -13,13 +13,28 @@ bool PollUntil(const std::function<bool()>& step);
 /// Writes `name`.crt, a self-signed certificate for 127.0.0.1, and `name`.key.
 void MakeCertificate(const TemporaryFolder& folder, const std::string& name);
 
+/// Runs a shell command in a folder to its end, and returns its status.
+int RunCommand(const std::filesystem::path& folder, const std::string& command);
+
+/// A shell command running in a folder. It is killed if it is still there at the end.
+class ChildProcess {
+public:
+    ChildProcess(const std::filesystem::path& folder, const std::string& command);
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    /// Sends the signal (0 for none), and returns the status that the process ends with.
+    int Stop(int signal);
+
+private:
+    pid_t process = 0;
+};
+
 /// `tavrin-backend` as a process of its own, speaking HTTPS on a free port of 127.0.0.1.
 class BackendProcess {
 public:
     BackendProcess(const std::filesystem::path& content, const std::string& key);
-    BackendProcess(const BackendProcess&) = delete;
-    BackendProcess& operator=(const BackendProcess&) = delete;
-    ~BackendProcess();
 
     /// Starts it again, on the same database and a new port.
     void Start();
@@ -35,5 +50,5 @@ public:
 private:
     TemporaryFolder folder;
     std::string url;
-    pid_t process = 0;
+    std::optional<ChildProcess> process;
 };

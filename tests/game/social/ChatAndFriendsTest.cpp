@@ -1,0 +1,101 @@
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/social/client/NewChatManager.h"
+#include "game/social/client/friends/FriendManager.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "tests/game/support/GameTest.h"
+
+namespace {
+
+using Social = GameTest;
+
+TEST(ChatLength, CountsWhatAPersonSees) {
+    EXPECT_EQ(NewChatManager::CountTotalElements("a<sprite name=\"heart\">e\u0301"), 3);
+    EXPECT_EQ(NewChatManager::CountTotalElements("<sprite"), 7);
+    EXPECT_EQ(NewChatManager::CountTotalElements(""), 0);
+}
+
+TEST_F(Social, ChatIsFilteredAndReachesEveryone) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    const auto say = [](TestClient& client, const std::string& text) {
+        client.Tap("#chatInputField");
+        client.Type(text);
+        client.Tap("Send");
+    };
+    ada.Tap("#openChatButton");
+    bo.Tap("#openChatButton");
+
+    ada.Tap("#emojiButton");
+    ada.Tap(":heart:");
+    say(ada, "สวัสดี");
+    bo.Expect(":heart:สวัสดี");
+    say(bo, "well, shit");
+    bo.Expect("Keep it clean!");
+    ada.Expect("well, ****");
+    EXPECT_FALSE(ada.Sees("shit") || bo.Sees("shit"));
+
+    bo.Run([&] {
+        bo.Player()->RPC->ServerReceiveMessage(bo.Player()->Owner(), "<color=#zz><sprite name=\"../x\">\xFF hostile",
+                                               "");
+    });
+    ada.Expect("hostile");
+    ada.Picture("chat");
+
+    bo.web.fate = [](auto&) { return HttpFate::Unreachable(); };
+    say(bo, "unfiltered");
+    Wait(1);
+    EXPECT_FALSE(ada.Sees("unfiltered"));
+    EXPECT_TRUE(bo.log.Has("[Backend] Error"));
+}
+
+TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    const auto open = [](TestClient& client) {
+        client.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
+        client.Expect("Friend list");
+    };
+    const auto request = [](TestClient& client, const std::string& name) {
+        client.Tap("#search_Input");
+        client.Type(name);
+        client.Tap("Search");
+        client.Expect("Online");
+        client.Tap("Add");
+        client.Wait(0.3f);
+    };
+
+    open(ada);
+    ada.web.fate = [](const HttpRequest& sent) {
+        return sent.url.ends_with("/request") ? HttpFate::Answer(200, R"({"status":"error"})") : HttpFate{};
+    };
+    request(ada, "Bo");
+    ada.web.fate = nullptr;
+    ada.Tap("Add");
+    ada.Wait(0.3f);
+    EXPECT_FALSE(ada.CanTap("Add"));
+
+    open(bo);
+    bo.Tap("Requests");
+    bo.Expect("1/100");
+    bo.Tap("Accept");
+    bo.Wait(0.3f);
+    bo.Tap("Friend list");
+    bo.Expect("Online");
+    bo.Picture("friends");
+    bo.Tap("Remove");
+    bo.Expect("0/100");
+    bo.Tap("#LeaveButton");
+
+    bo.Tap("#HUD_EditProfile_BTN");
+    bo.Picture("profile");
+    bo.Tap("#profile_Edit_BTN");
+    bo.Tap("#BO03");
+    bo.Picture("profile editor");
+    bo.Tap("#closeEditorButton");
+    bo.Run([] {
+        EXPECT_EQ(HudView().HUD_player_Boder_IMG->picture, TavrinsDataBase::Instance()->GetBorderplayer("BO03"));
+    });
+}
+
+}  // namespace
