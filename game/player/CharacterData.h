@@ -4,6 +4,7 @@
 
 #include "engine/netcode/SyncDictionary.h"
 #include "engine/netcode/SyncVar.h"
+#include "game/items/ItemStruct.h"
 #include "game/player/CharacterStruct.h"
 #include "game/player/PlayerElements.h"
 #include "game/player/PresetSkill.h"
@@ -109,6 +110,8 @@ public:
 
     void ServerReceiveTitle(const Text& title);
     TARGET_CALL(0, NoticeTargetUpdateTitleCollection, const Text& title);
+    /// `item` has been bought back from a shop, which leaves `restQty` of that sale.
+    TARGET_CALL(1, TargetUpdateSoldCollection, const ItemStruct& item, int restQty);
 
 private:
     void OnDestroy() override;

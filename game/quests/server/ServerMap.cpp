@@ -1,0 +1,52 @@
+#include "game/quests/server/ServerMap.h"
+
+#include "engine/base/DateTime.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkServer.h"
+#include "game/account/server/CharacterData.h"
+#include "game/backend/APIController.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/PlayerComponents.h"
+#include "game/quests/Map_Scriptable.h"
+
+namespace {
+
+/// Measured from where a teleport lands, which is a few steps from the bonfire itself.
+constexpr float UnlockReach = 15;
+
+}  // namespace
+
+List<Text> ServerMap::ReachableLandMarks(const Connection& conn, const List<Text>& ids) const {
+    List<Text> accepted;
+    const Ref<PlayerComponents> player = Server().FindPlayer(conn);
+    if (!player)
+        return accepted;
+
+    const auto& isAdmin = Service<NetworkServer>().isAdmin;
+    const bool reachesAll = isAdmin && isAdmin(conn);
+    for (const Text& id : ids) {
+        const auto landmark = MasterData().GetLandMarkDatabyID(id);
+        if (!landmark || std::ranges::count(accepted, landmark->LandMarkID) > 0)
+            continue;
+        if (reachesAll || Distance(player->Position(), landmark->Position) <= UnlockReach)
+            accepted.emplace_back(landmark->LandMarkID);
+    }
+    return accepted;
+}
+
+Routine ServerMap::ServerUpdateTeleport(Connection conn, List<Text> ids) {
+    if (!RequireServer("ServerUpdateTeleport"))
+        co_return;
+    const auto character = Tavrin::Account::CharacterData::GetByConnection(conn.Id());
+    if (!character)
+        co_return;
+
+    const auto report = [name = character->character_name](bool stored) {
+        if (stored)
+            LogInfo("[{}][Backend] Character : {} Update teleport success.", DateTime::Now().ToString(),
+                    std::string(name));
+    };
+    for (const Text& id : ids)
+        co_await APIController::UpdateTeleport(*this, character->token, {character->character_id, id}, report);
+}

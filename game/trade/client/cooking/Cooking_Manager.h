@@ -1,0 +1,104 @@
+#pragma once
+
+#include "game/core/Singleton.h"
+#include "game/items/client/BaseItem.h"
+#include "game/trade/client/cooking/Cookbook.h"
+
+class UI_Cooking;
+
+/// Cooking from loose ingredients, or by a recipe.
+enum class SystemState { IngredientState, RecipeState };
+
+/// The cooking window. The client rolls the outcome, gives up the ingredients and then asks for the food, which
+/// the server grants as far as those cover it. Each mode has a source file.
+class Cooking_Manager : public Singleton<Cooking_Manager> {
+public:
+    static constexpr std::size_t SlotCount = 11;
+    static constexpr std::size_t MaxRecipeMaterials = 5;
+
+    TexturePtr selectStageBTN, defaultStageBTN, Recipe_Empty_Slot;
+    TexturePtr icon_Boil, icon_Bake, icon_StirFry, icon_Grill;
+    /// For developers: opens the window in the next frame.
+    bool TestOpenCooking = false;
+    FIELDS(selectStageBTN, defaultStageBTN, Recipe_Empty_Slot, icon_Boil, icon_Bake, icon_StirFry, icon_Grill,
+           TestOpenCooking)
+
+    Cookbook cookbook;
+    /// These join the recipe list when the window next opens.
+    std::vector<Food> New_Recipe;
+    SystemState systemState = SystemState::IngredientState;
+    CookMethod currentMethod = CookMethod::none;
+
+    void InitSystem();
+    /// Opens the window.
+    void TogglePanel();
+    void LeaveCooking();
+    /// A bag widget was tapped.
+    void OnClickIngredient(BaseItem& item);
+
+private:
+    struct Recipe {
+        Food food;
+        Ref<LongItemUIDisplayer> row;
+    };
+
+    void Update() override;
+
+    void BindControls();
+    void MakeSlots();
+    void ReadFoods();
+    void OfferIngredients() const;
+    void OnClickStateBTN(SystemState stage);
+    void Reset();
+    void ShowCookControls(bool canCook);
+    void ActiveDescription(const ItemScriptable& subject);
+    void CloseDescription();
+
+    // The method picker
+    void OnClickMainMethod();
+    void ToggleMethods();
+    void ChooseMethod(CookMethod method);
+
+    // Loose ingredients
+    void AddIngredient();
+    void RemoveIngredient(BaseItem& item);
+    void DropPick();
+    void ClearBatch();
+    void ShowBatch();
+    bool HasMainIngredient() const { return static_cast<bool>(mainIngredient); }
+    void CookIngredients();
+
+    // Recipes
+    void AddRecipeRows();
+    void SetRecipeData(const Recipe& recipe);
+    void SelectRecipe(const Recipe& recipe);
+    void AddRecipe();
+    void ShowRecipeSlots();
+    int CalcurateMaxQty() const;
+    void SetAmount(int portions);
+    void CookRecipe();
+
+    // The result
+    void ClickCook();
+    void OnAddCookedFood(const List<ItemStruct>& ingredients, const List<ItemStruct>& cooked);
+    Routine OnReciveFood(List<ItemStruct> receiveitem);
+    Routine ShowResult(List<ItemStruct> receiveitem);
+    void ConfirmRecive(const ItemStruct& rotten);
+
+    Ref<UI_Cooking> UI;
+    /// The batch's slots, the first for the main ingredient; and the materials of the description.
+    std::vector<Ref<NormalItemUIDisplayer>> IngredientUIPool, IngredientUIPool_D;
+    bool methodsOpen = false;
+
+    /// The bag widget being described, and those in the batch: the main one, and the others in order.
+    Ref<BaseItem> currentIngredients, mainIngredient;
+    std::vector<Ref<BaseItem>> sideIngredients;
+
+    /// The recipe with the selected look, and the one in the pot.
+    Recipe currentSelectRecipe, previousSelectedRecipe;
+    int amount = 1;
+    /// What the bag will hold of each of that recipe's materials once the server has answered.
+    std::vector<int> held;
+
+    Routine Recive;
+};
