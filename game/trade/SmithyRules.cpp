@@ -46,22 +46,29 @@ Tier TierOf(Rarity rarity) {
 
 float EnhanceGrowth(Stat stat) {
     switch (stat) {
-        case Stat::MAX_HP: return 0.15f;
-        case Stat::MAX_MP: return 0.12f;
-        case Stat::STR:
-        case Stat::AGI:
-        case Stat::VIT:
-        case Stat::INT:
-        case Stat::DEX:
-        case Stat::LUK:
-        case Stat::PATK: return 0.1f;
-        case Stat::PDEF:
-        case Stat::CRIT_DMG: return 0.08f;
-        case Stat::ACC: return 0.05f;
-        case Stat::CRIT_RATE:
-        case Stat::MOV_SPD:
-        case Stat::EVA: return 0.03f;
-        default: return 0;
+    case Stat::MAX_HP:
+        return 0.15f;
+    case Stat::MAX_MP:
+        return 0.12f;
+    case Stat::STR:
+    case Stat::AGI:
+    case Stat::VIT:
+    case Stat::INT:
+    case Stat::DEX:
+    case Stat::LUK:
+    case Stat::PATK:
+        return 0.1f;
+    case Stat::PDEF:
+    case Stat::CRIT_DMG:
+        return 0.08f;
+    case Stat::ACC:
+        return 0.05f;
+    case Stat::CRIT_RATE:
+    case Stat::MOV_SPD:
+    case Stat::EVA:
+        return 0.03f;
+    default:
+        return 0;
     }
 }
 

@@ -7,7 +7,6 @@
 #include "game/quests/PinnedData.h"
 
 namespace engine {
-class BoxCollider;
 class Camera;
 class SpriteRenderer;
 }  // namespace engine
