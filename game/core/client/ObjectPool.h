@@ -19,17 +19,6 @@ struct ObjectPool {
     FIELDS(itemKey, qty, item, mesh)
 };
 
-/// Describes a pool that its user keeps, under a key of its own.
-template <class T>
-struct ObjectPoolData {
-    T Key{};
-    int Size = 0;
-    TemplatePtr Item;
-    Ref<Object> Parent;
-
-    FIELDS(Key, Size, Item, Parent)
-};
-
 /// A pooled weapon model.
 class MeshObject : public Component {
 public:
