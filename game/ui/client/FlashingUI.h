@@ -15,7 +15,6 @@ public:
 
 private:
     void OnCreate() override;
-    void OnStart() override;
     void Update() override;
 
     Ref<CanvasGroup> uiObject;

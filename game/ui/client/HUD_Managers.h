@@ -68,8 +68,7 @@ private:
     void PlayObjectAnimation(Ref<ObtainedObject> entry);
     void CloseObtainedPanel();
 
-    Routine ReviveAutomatically();
-    Routine AllowReviveLater();
+    Routine CountDownToRevival();
     void Revive();
     void DisableReviveBlackDrop();
 

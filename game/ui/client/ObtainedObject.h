@@ -3,7 +3,7 @@
 #include "engine/widgets/Widgets.h"
 #include "game/core/Engine.h"
 
-/// One line in the list of things just obtained. It is pooled, and resets itself when hidden.
+/// One line in the list of things just obtained. It is pooled.
 class ObtainedObject : public Component {
 public:
     Ref<CanvasGroup> ObtainedObjectGroup;
@@ -11,6 +11,6 @@ public:
     Ref<Label> itemText;
     FIELDS(ObtainedObjectGroup, Itemimage, itemText)
 
-private:
-    void OnDisable() override;
+    /// Undoes what showing it has changed.
+    void ResetLook();
 };

@@ -23,7 +23,7 @@ public:
     void ApplySafeArea();
 
 private:
-    void OnStart() override { ApplySafeArea(); }
+    void OnEnable() override { ApplySafeArea(); }
     void Update() override;
 
     /// The screen that was last fitted to.

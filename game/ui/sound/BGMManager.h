@@ -27,6 +27,8 @@ public:
 private:
     void OnStart() override { Initialize(); }
     void ChangeZone(const EventReference& track);
+    /// Ends what the world has set going, so that none of it sounds in the menu or the lobby.
+    void ForgetWorld();
     Routine FadeIn(EventReference track, std::optional<float> bossPhase = {});
     Routine FadeOut(EventReference nextTrack);
     Routine DelayedFadeIn();

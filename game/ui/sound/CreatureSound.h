@@ -25,6 +25,7 @@ protected:
 
 private:
     void OnCreate() override { InitializeSoundEvents(); }
+    void OnDisable() override;
     void InitializeSoundEvents();
 
     std::vector<Cue> cues;

@@ -15,8 +15,10 @@ public:
 
 private:
     void OnStart() override;
-    void MakeCurrent(SoundInstance instance, bool isGotHit = false);
 
-    SoundInstance playerGotHit, currentSound;
-    bool currentIsGotHit = false;
+    SoundInstance playerGotHit;
+    /// The last blow or skill.
+    SoundInstance combatSound;
+    /// Whichever of the two was started last.
+    SoundInstance currentSound;
 };

@@ -12,7 +12,6 @@
 
 /// The events of players, monsters and animals, by role.
 struct SoundEventReference : Asset {
-    static constexpr const char* Path = "SoundRef";
     using Role = EventReference SoundEventReference::*;
 
     EVENT_REFERENCES(Movement, soundPathPlayerWalk, soundPathPlayerRun, soundPathPlayerJump, soundPathPlayerDodge,

@@ -9,9 +9,6 @@ enum class InteractType;
 /// Flies reward orbs to the local player, announcing each item as its orb dies out, and plays the effects of gathering.
 class GetItemVFXFromPool : public Singleton<GetItemVFXFromPool> {
 public:
-    /// Where the orbs fly; without one, to the local player's chest.
-    Ref<Object> target;
-
     /// One orb for the experience, if any was gained, and one for each item in the colour of its rarity.
     void OnGainItemVFX(Vec3 origin, const std::vector<ItemStruct>& ItemCollection, bool GainExp);
     void OnInteractGather(Vec3 position, InteractType type);

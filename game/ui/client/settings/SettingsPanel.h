@@ -45,6 +45,7 @@ private:
     void StepGraphic(GraphicType type, int step);
     void OnEditAllGraphic();
     void OnEditWithType(GraphicType type, int level);
+    void ShowGraphics();
 
     void OnEditAllSound();
     void OnEditVolume(AudioType type);

@@ -1,0 +1,25 @@
+#include "game/ui/client/CursorManager.h"
+
+#include <algorithm>
+
+#include "engine/content/Registry.h"
+#include "engine/render/Screen.h"
+
+REGISTER_COMPONENT(CursorManager);
+
+bool CursorManager::IsAnyUIActive() const {
+    return std::ranges::any_of(uiStates, [](const auto& state) { return state.second; });
+}
+
+void CursorManager::TurnOffUI() {
+    for (auto& [key, active] : uiStates)
+        active = false;
+}
+
+void CursorManager::Update() {
+    if (App().IsServer())
+        return;
+    Screen& screen = Service<Screen>();
+    screen.cursorVisible = IsAnyUIActive();
+    screen.cursorLocked = !screen.cursorVisible;
+}
