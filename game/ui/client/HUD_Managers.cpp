@@ -32,7 +32,8 @@ void ShowBlur(bool shown) {
 
 Ref<BuffDisplay> TakeBuffIcon(TexturePtr picture, bool isDebuff) {
     const TavrinsDataBase& data = *TavrinsDataBase::Instance();
-    const auto icon = ObjectPoolManager::Instance()->GetSpecificUIObject<BuffDisplay>(PoolKeys::buffIcon, HudView().buffContainers->GetObject());
+    const auto icon = ObjectPoolManager::Instance()->GetSpecificUIObject<BuffDisplay>(
+        PoolKeys::buffIcon, HudView().buffContainers->GetObject());
     icon->buffImg->picture = std::move(picture);
     icon->BG->picture = isDebuff ? data.BG_DeBuff : data.BG_Buff;
     icon->Debuff_Icon->SetActive(isDebuff);
@@ -44,7 +45,8 @@ Ref<BuffDisplay> TakeBuffIcon(TexturePtr picture, bool isDebuff) {
 void HUD_Managers::InitializedHUD() {
     InitializedHUDMenuButton();
     InitializedHUDButton();
-    InteractedManagers = Instantiate<PlayerInteractedManagers>(std::string("InteractObjectCollider"), {.parent = LocalPlayer()->GetObject()});
+    InteractedManagers = Instantiate<PlayerInteractedManagers>(std::string("InteractObjectCollider"),
+                                                               {.parent = LocalPlayer()->GetObject()});
     SubscribeDeadButtonContents();
     HudView().HUD_PlayernameText->text = ClientAccount()->characterScriptable->character_name;
 }
@@ -78,7 +80,8 @@ void HUD_Managers::DisableBlurBackGround() {
 // Notices of things obtained
 
 void HUD_Managers::DisplayObtainedPanel(const ItemScriptable& data, int qty) {
-    ShowObtained(TavrinsDataBase::Instance()->GetItemImageByID(data.itemId), fmt::format("{} X {}", data.itemName, qty));
+    ShowObtained(TavrinsDataBase::Instance()->GetItemImageByID(data.itemId),
+                 fmt::format("{} X {}", data.itemName, qty));
 }
 
 void HUD_Managers::DisplayObtainedCoinPanel(int qty) {
@@ -87,7 +90,8 @@ void HUD_Managers::DisplayObtainedCoinPanel(int qty) {
 
 void HUD_Managers::ShowObtained(TexturePtr picture, std::string text) {
     HudView().obtainedPanel->SetActive(true);
-    const auto entry = ObjectPoolManager::Instance()->GetSpecificUIObject<ObtainedObject>(PoolKeys::obtainedObject, HudView().obtainedContents);
+    const auto entry = ObjectPoolManager::Instance()->GetSpecificUIObject<ObtainedObject>(PoolKeys::obtainedObject,
+                                                                                          HudView().obtainedContents);
     entry->Itemimage->picture = std::move(picture);
     entry->itemText->text = std::move(text);
     entry->GetObject().SetLocalPosition(Vec3(0));
@@ -116,7 +120,8 @@ void HUD_Managers::CloseObtainedPanel() {
 // Buffs and descriptions
 
 void HUD_Managers::DisplayBuffIcon(const SkillScriptable& skill) {
-    const Ref<BuffDisplay> icon = TakeBuffIcon(TavrinsDataBase::Instance()->GetItemImageByID("I" + skill.skillId), false);
+    const Ref<BuffDisplay> icon =
+        TakeBuffIcon(TavrinsDataBase::Instance()->GetItemImageByID("I" + skill.skillId), false);
     icon->ApplyDescription(skill.skillDesciption, skill.skillName);
     ActiveDisplayerBuffOnHUD(skill.skillId, icon, skill.skillDuration);
 }

@@ -2,7 +2,9 @@
 
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
-#include "game/creatures/Monster_Base.h"
+#include "game/creatures/monsters/MonsterHP.h"
+#include "game/creatures/monsters/MonsterUI.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/player/PlayerComponents.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
@@ -22,7 +24,7 @@ bool IsPlayerDead() {
 }
 
 bool IsDead(const Monster_Base& monster) {
-    return monster.HPHolder->HPCheck(0, Operation::LessOrEqual);
+    return monster.HPHolder()->HPCheck(0, Operation::LessOrEqual);
 }
 
 }  // namespace
@@ -74,8 +76,8 @@ void HpBarIndicator::Update() {
 
 void HpBarIndicator::FollowHealth() {
     const UI_Game_PlayerHUD& bars = *UI_Manager::Instance()->PlayerHUD;
-    bars.EnemyHp_Bar->fill = target->UI->Health->fill;
-    bars.EnemyShield_Bar->fill = target->UI->Shield->fill;
+    bars.EnemyHp_Bar->fill = target->UI()->Health->fill;
+    bars.EnemyShield_Bar->fill = target->UI()->Shield->fill;
     bars.EnemyHp_Text->text = target->base_data->Name;
 
     if (IsDead(*target)) {
@@ -84,7 +86,7 @@ void HpBarIndicator::FollowHealth() {
             LogInfo("Target Dead");
             EndBossBGM();
         }
-    } else if (const float phase = (1 - target->HPHolder->GetHPPct()) * LastPhase; phase >= curr_phase) {
+    } else if (const float phase = (1 - target->HPHolder()->GetHPPct()) * LastPhase; phase >= curr_phase) {
         curr_phase = phase;
         Music().UpdateBossFightSound(std::clamp(phase, 0.0f, LastPhase));
     }

@@ -20,6 +20,7 @@ void SafeAreaManager::ApplySafeArea() {
 void SafeAreaManager::Update() {
     const Screen& screen = Service<Screen>();
     const Screen::Area area = screen.SafeArea();
-    if (std::exchange(test, false) || screen.Size() != fittedSize || area.min != fittedArea.min || area.max != fittedArea.max)
+    if (std::exchange(test, false) || screen.Size() != fittedSize || area.min != fittedArea.min ||
+        area.max != fittedArea.max)
         ApplySafeArea();
 }

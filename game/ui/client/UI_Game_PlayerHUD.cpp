@@ -72,7 +72,8 @@ void UI_Game_PlayerHUD::SetupSequenceForLevelPopup() {
         (sequence.Join(others), ...);
     };
     step(FadeTo(CircleBgPopup, 1, d), ScaleTo(circle, 1, d));
-    step(FadeTo(StarBgPopup, 1, d), RotateTo(star, {0, 0, 90}, d), FadeTo(PanelLineBgPopup, 1, d), ScaleTo(line, shortLine, d));
+    step(FadeTo(StarBgPopup, 1, d), RotateTo(star, {0, 0, 90}, d), FadeTo(PanelLineBgPopup, 1, d),
+         ScaleTo(line, shortLine, d));
     step(FadeTo(NumberBgPopup, 1, d), FadeTo(LevelNumberTextPopup, 1, d), ScaleTo(number, 1, d),
          FadeTo(LevelUpTextPopup, 1, d), MoveYTo(caption, CaptionShown, d), ScaleTo(line, 1, d));
     sequence.AppendInterval(2);

@@ -28,11 +28,12 @@ void BGMManager::MenuSceneToGameScene() {
 }
 
 void BGMManager::PlayerInTriggerArea(const EventReference& track) {
-    isTriggerZone = true;
+    isTriggerZone = playerInZone = true;
     ChangeZone(track);
 }
 
 void BGMManager::PlayerOutTriggerArea() {
+    playerInZone = false;
     ChangeZone(BGM_Idle_Map1);
 }
 
@@ -53,7 +54,7 @@ void BGMManager::CloseSound() {
 
 void BGMManager::ForgetWorld() {
     StopAllRoutines();
-    isTriggerZone = false;
+    isTriggerZone = playerInZone = false;
 }
 
 void BGMManager::EnterBossFight(float phase) {
@@ -65,6 +66,8 @@ void BGMManager::UpdateBossFightSound(float phase) {
 }
 
 void BGMManager::EndBossFight() {
+    // A zone that was left long ago must not keep the boss's track playing.
+    isTriggerZone = playerInZone;
     MenuSceneToGameScene();
 }
 

@@ -37,5 +37,7 @@ private:
     SoundInstance nextBGMInstance, currentBGMInstance;
     Routine zoneFadeOut, zoneFadeIn;
     bool transition = false;
+    /// A zone has been entered since the last delayed fade-in, which then leaves the music alone.
     bool isTriggerZone = false;
+    bool playerInZone = false;
 };

@@ -9,9 +9,12 @@ void CutSceneSound::PlayCutSceneSound(CutSceneList sound) {
     if (App().IsServer())
         return;
     switch (sound) {
-        case CutSceneList::cutIntro: return PlaySound(cutIntro);
-        case CutSceneList::cutQ16_1: return PlaySound(cutQ16_1);
-        case CutSceneList::cutQ16_2: return PlaySound(cutQ16_2);
+    case CutSceneList::cutIntro:
+        return PlaySound(cutIntro);
+    case CutSceneList::cutQ16_1:
+        return PlaySound(cutQ16_1);
+    case CutSceneList::cutQ16_2:
+        return PlaySound(cutQ16_2);
     }
     LogWarning("SoundType not mapped!");
 }

@@ -18,9 +18,9 @@ void Monster_ParticleSFX::Update() {
     if (!sound)
         return;
     const ParticleDelta delta = GetParticleDelta();
-    for (const Vec3 position : delta.Added)
+    for (const Vec3& position : delta.Added)
         sound->ParticleSoundStart(particleName, position);
-    for (const Vec3 position : delta.Removed)
+    for (const Vec3& position : delta.Removed)
         sound->ParticleSoundEnd(particleName, position);
 }
 
@@ -28,7 +28,8 @@ Monster_ParticleSFX::ParticleDelta Monster_ParticleSFX::GetParticleDelta() {
     ParticleDelta delta;
     auto gone = std::exchange(_trackedParticles, {});
     for (const Particle& particle : _parentParticleSystem->Particles()) {
-        const Vec3 position = _parentParticleSystem->worldSpace ? particle.position : GetObject().TransformPoint(particle.position);
+        const Vec3 position =
+            _parentParticleSystem->worldSpace ? particle.position : GetObject().TransformPoint(particle.position);
         if (_trackedParticles.emplace(particle.seed, position).second && !gone.erase(particle.seed))
             delta.Added.push_back(position);
     }

@@ -20,8 +20,9 @@ void NPCSound::OnStart() {
     using enum NPCEnums::NPCType;
     Service<LastStarted>().sound = this;
     if (const auto voices = Service<Resources>().Load<VoiceOverSoundRef>("NpcSoundRef"))
-        npcSoundPaths = {{Girl, voices->girl}, {Boy, voices->boy}, {TeenMan, voices->teenMan}, {TeenWoman, voices->teenWoman},
-                         {Man, voices->man}, {Woman, voices->woman}, {OldWoman, voices->oldWoman}, {OldMan, voices->oldMan}};
+        npcSoundPaths = {{Girl, voices->girl},           {Boy, voices->boy},      {TeenMan, voices->teenMan},
+                         {TeenWoman, voices->teenWoman}, {Man, voices->man},      {Woman, voices->woman},
+                         {OldWoman, voices->oldWoman},   {OldMan, voices->oldMan}};
 }
 
 void NPCSound::NPCVoiceOver(NPCEnums::NPCType npcType, NPCEnums::NPCAction action) {

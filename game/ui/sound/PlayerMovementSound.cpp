@@ -5,7 +5,6 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
-
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/ui/sound/SFXSound.h"
@@ -91,7 +90,8 @@ std::string PlayerMovementSound::CheckMaterial() const {
         return "ShallowWater";
 
     // From a little above the soles, which may be in the ground.
-    const auto hit = Physics::Raycast(Position() + Axis::Up * 0.3f, -Axis::Up, Physics::Unlimited, floorLayer, Triggers::Ignore);
+    const auto hit =
+        Physics::Raycast(Position() + Axis::Up * 0.3f, -Axis::Up, Physics::Unlimited, floorLayer, Triggers::Ignore);
     if (!hit)
         return {};
     if (const auto ground = hit->collider.As<TerrainCollider>())

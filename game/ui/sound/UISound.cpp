@@ -24,7 +24,8 @@ Task<void> UISound::Initialize() {
 void UISound::InitializeSoundEvents() {
     const auto references = Service<Resources>().Find<UISoundRef>("UISoundRef");
     if (!references) {
-        LogError("[System] UISoundRef not found in Resources at 'UISoundRef'. Please check the path and resource type.");
+        LogError(
+            "[System] UISoundRef not found in Resources at 'UISoundRef'. Please check the path and resource type.");
         throw std::runtime_error("Failed to load UISoundRef.");
     }
     soundEvents = references->events;

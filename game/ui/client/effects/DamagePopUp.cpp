@@ -25,7 +25,8 @@ void DamagePopUp::SetUpPlayerDamage(float amount, Vec3 position) {
 
 void DamagePopUp::SetUpPlayerHealing(float amount, Color color, Vec3 position, float startSize) {
     const Vec3 offset{Random().Range(-0.5f, 0.0f) - 0.2f, 1.1f, 0};
-    Show(amount, {.text = "+" + FormatFixed(amount, 0), .color = color, .position = position + offset, .size = startSize});
+    Show(amount,
+         {.text = "+" + FormatFixed(amount, 0), .color = color, .position = position + offset, .size = startSize});
 }
 
 void DamagePopUp::Show(float amount, const Look& look) {

@@ -8,7 +8,8 @@ REGISTER_COMPONENT(DamagePopupManager);
 
 void DamagePopupManager::GenerateDMGPopUp() {
     for (int made = 0; made < poolSize; ++made)
-        DamagePopupQueue.push_back(Instantiate<DamagePopUp>(numberTemplate, {.parent = GetObject(), .activate = false}));
+        DamagePopupQueue.push_back(
+            Instantiate<DamagePopUp>(numberTemplate, {.parent = GetObject(), .activate = false}));
 }
 
 void DamagePopupManager::ShowPopUpDamage(float damage, bool isCritical, Vec3 hitPosition) {

@@ -32,7 +32,8 @@ Routine GetItemVFXFromPool::Fly(Vec3 origin, std::string pool, std::shared_ptr<c
     for (float speed = 0; !orb->Particles().empty();) {
         speed += Acceleration * Time().delta;
         if (const Ref<PlayerComponents> player = LocalPlayer())
-            orb->GetObject().SetPosition(MoveTowards(orb->Position(), player->Position() + chestHeight, speed * Time().delta));
+            orb->GetObject().SetPosition(
+                MoveTowards(orb->Position(), player->Position() + chestHeight, speed * Time().delta));
         co_await NextFrame();
     }
     if (item)

@@ -33,7 +33,8 @@ std::vector<Ref<TextInput>> GuestConnectPanel::Inputs() const {
 void GuestConnectPanel::InitConnectAccountPanel() {
     for (const Ref<TextInput>& input : Inputs())
         input->Changed.Add(this, [this](const std::string&) { CheckConnectInputChange(); });
-    ConnectShow_Toggle->Changed.Add(this, [this](bool) { TavrinsUIManager::TogglePassChange(*ConnectShow_Toggle, *ConnectPassword_Input); });
+    ConnectShow_Toggle->Changed.Add(
+        this, [this](bool) { TavrinsUIManager::TogglePassChange(*ConnectShow_Toggle, *ConnectPassword_Input); });
     ConnectTerm_Toggle->Changed.Add(this, [this](bool) {
         PlayUISound(UI_Confirm);
         CheckConnectInputChange();

@@ -125,18 +125,18 @@ void SettingsPanel::OnEditAllGraphic() {
 
 void SettingsPanel::OnEditWithType(GraphicType type, int level) {
     switch (type) {
-        case GraphicType::Resolution:
-            Service<Screen>().renderScale = level == 1 ? 0.5f : level == 3 ? 0.7f : 0.6f;
-            break;
-        case GraphicType::MSAA:
-            Service<Screen>().multisampling = level == 3 ? 8 : level == 2 ? 4 : 2;
-            break;
-        case GraphicType::FPS:
-            App().targetFrameRate = level == 2 ? 45 : 30;
-            break;
-        case GraphicType::ALL:
-            OnEditAllGraphic();
-            break;
+    case GraphicType::Resolution:
+        Service<Screen>().renderScale = level == 1 ? 0.5f : level == 3 ? 0.7f : 0.6f;
+        break;
+    case GraphicType::MSAA:
+        Service<Screen>().multisampling = level == 3 ? 8 : level == 2 ? 4 : 2;
+        break;
+    case GraphicType::FPS:
+        App().targetFrameRate = level == 2 ? 45 : 30;
+        break;
+    case GraphicType::ALL:
+        OnEditAllGraphic();
+        break;
     }
 }
 
@@ -167,7 +167,8 @@ void SettingsPanel::ApplySound() {
 }
 
 void SettingsPanel::OnEditVolume(AudioType type) {
-    constexpr std::array Setters{&AudioSettings::SetMasterVolume, &AudioSettings::SetSFXVolume, &AudioSettings::SetMusicVolume};
+    constexpr std::array Setters{&AudioSettings::SetMasterVolume, &AudioSettings::SetSFXVolume,
+                                 &AudioSettings::SetMusicVolume};
     const UI_Setting_PopUp::Stepper& row = At(view->volumes, type);
     float& held = At(heldVolumes, type);
     if (!IsMuted()) {

@@ -6,7 +6,9 @@
 REGISTER_COMPONENT(UI_Setting_PopUp);
 
 void UI_Setting_PopUp::Stepper::Decode(const DataNode& node) {
-    const auto bind = [&](auto& widget, const char* suffix) { engine::Decode(node.WithScalar(node.Scalar() + suffix), widget); };
+    const auto bind = [&](auto& widget, const char* suffix) {
+        engine::Decode(node.WithScalar(node.Scalar() + suffix), widget);
+    };
     bind(decrease, "_Decrease_BTN");
     bind(increase, "_Increase_BTN");
     slider = increase->GetObject().Parent()->GetComponentInChildren<Slider>(Inactive::Include);

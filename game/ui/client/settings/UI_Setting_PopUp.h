@@ -36,5 +36,6 @@ public:
     Ref<GuestConnectPanel> connect;
     TexturePtr DefaultBTN, SelectBTN, Mute, UnMute;
 
-    FIELDS(Setting_Panel, Close_BTN, Mute_BTN, Mute_IMG, tabs, graphics, volumes, connect, DefaultBTN, SelectBTN, Mute, UnMute)
+    FIELDS(Setting_Panel, Close_BTN, Mute_BTN, Mute_IMG, tabs, graphics, volumes, connect, DefaultBTN, SelectBTN, Mute,
+           UnMute)
 };
