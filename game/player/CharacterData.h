@@ -104,7 +104,7 @@ public:
     void InitializedCharacterContents(Ref<PlayerComponents> player);
     /// Loads the owner's cached character, and sends it the whole record.
     Task<void> ServerInitialized();
-    /// Whether the server's load has finished. Before that the character must not be saved from this record.
+    /// Whether the character has been loaded on this side. Until then it must not be saved from this record.
     bool IsLoaded() const { return loaded; }
     void LocalClientLoadData(const CharacterStruct& data);
 
@@ -124,7 +124,7 @@ private:
     void CopyConsumable(int slot, const ItemPtr& item);
     void CopyLevelFromServer(const PlayerStuctLevel& level);
     void CopySkillsFromServer(const CharacterSkillStruct& skills);
-    void CopyQuestFromServer(const CharacterQuestStruct& book);
+    void CopyQuestFromServer(const CharacterQuestStruct& record);
 
     void UpdateHP(float before, float now, bool asServer);
     void UpdateMP(float before, float now, bool asServer);

@@ -2,6 +2,7 @@
 
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/netcode/RemoteCall.h"
+#include "engine/netcode/protocol/RateLimit.h"
 #include "game/core/Engine.h"
 #include "game/player/PlayerCrownControlState.h"
 
@@ -100,7 +101,8 @@ public:
     /// The interaction sensor, which the heads-up display holds.
     Ref<PlayerInteractedManagers> PlayerInteract() const;
 
-    /// The server's set-up once the player is registered. It ends by sending the owner the character record.
+    /// The server's set-up once the player is registered. It ends by sending the owner the character record;
+    /// if it fails, the owner is disconnected.
     Task<void> InitializedServerComponents();
     /// The owner's set-up once that record has arrived.
     void InitializedOwnerComponents();
@@ -123,8 +125,8 @@ private:
     void DestroyCameraRigs();
 
     void SetDodging(bool dodging);
-    void EndDodge();
+    Task<void> SetUpOnServer();
 
-    /// The game time before which the server grants no further dodge its immortality.
-    double nextDodgeTime = 0;
+    /// A little more than stamina pays for.
+    RateLimit dodgeLimit{7, 0.5};
 };

@@ -59,6 +59,8 @@ private:
     void OnStartClient() override;
     void OnStopClient() override;
 
+    Routine DressWhenReady();
+    bool CanShow() const;
     AttachPoint& Rig() const;
     bool IsInCombat() const;
     void BuildEquipment(int slot, const Text& modelId);
@@ -86,4 +88,6 @@ private:
     void HandleUnequipWeaponVFX() { EquipNewVFX(""); }
 
     Routine weaponWait;
+    /// On another player's object: `equipments` has been shown once.
+    bool dressed = false;
 };

@@ -17,6 +17,14 @@ struct LocomotionTable {
         const auto found = States.find(key);
         return found == States.end() ? nullptr : found->second.get();
     }
+
+protected:
+    /// Makes the states in order. The sub-states come first, because a root looks its own up.
+    template <class... Kinds>
+    void Add(auto& machine) {
+        const auto add = [this](std::unique_ptr<State> state) { States.emplace(state->key, std::move(state)); };
+        (add(std::make_unique<Kinds>(machine, *this)), ...);
+    }
 };
 
 /// The frame that the movement and the animation states share. A machine is in one root state; some roots carry
@@ -25,10 +33,10 @@ struct LocomotionTable {
 template <class Machine, class State>
 class LocomotionState {
 public:
+    using Table = LocomotionTable<State>;
     enum class Kind { Root, RootWithSubState, SubState };
 
-    /// The sub-states must be in the table before a root that carries one is made.
-    LocomotionState(Machine& machine, const LocomotionTable<State>& table, PlayerMovementState stateKey, Kind kind)
+    LocomotionState(Machine& machine, const Table& table, PlayerMovementState stateKey, Kind kind)
         : key(stateKey), _context(machine), _stateData(table), _isRootState(kind != Kind::SubState) {
         if (kind == Kind::RootWithSubState)
             InitializeSubState();
@@ -60,7 +68,7 @@ protected:
     virtual void Arrive() { EnterState(); }
 
     Machine& _context;
-    const LocomotionTable<State>& _stateData;
+    const Table& _stateData;
     State* _currentSubState = nullptr;
     const bool _isRootState;
 

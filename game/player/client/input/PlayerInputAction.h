@@ -1,6 +1,6 @@
 #pragma once
 
-#include <algorithm>
+#include <array>
 
 #include "engine/input/InputActionAsset.h"
 #include "game/core/Engine.h"
@@ -58,6 +58,8 @@ struct CameraActions : MapActions {
 /// It starts disabled. Construction throws if the asset lacks one of them.
 class PlayerInputAction {
 public:
+    static constexpr const char* AssetPath = "PlayerInputAction";
+
     PlayerInputAction();
 
     InputActionAsset asset;

@@ -14,6 +14,8 @@ public:
     void EnterState() override;
 
 protected:
+    static constexpr float WallReach = 0.5f;
+
     PlayerComponents& Player() const;
     Object& Body() const;
     bool IsDead() const;

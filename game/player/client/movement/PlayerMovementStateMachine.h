@@ -4,11 +4,7 @@
 #include "game/player/PlayerElements.h"
 #include "game/player/client/movement/PlayerBaseState.h"
 
-namespace engine {
-class Camera;
-}
 
-class AttachPoint;
 class PlayerMovementStateData;
 
 /// Moves the owner's character, one physics step at a time. Input only leaves requests in its flags; the current

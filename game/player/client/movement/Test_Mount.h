@@ -23,7 +23,7 @@ public:
     Ref<NavAgent> Agent;
     bool Mounted = false;
 
-    /// Getting on or off takes two seconds.
+    /// Getting on or off takes two seconds, in which a further call is ignored.
     void Mount(bool mount);
 
     void OnTriggerEnter(Collider& other) override;
@@ -31,10 +31,13 @@ public:
 
 private:
     void OnStart() override;
+    void Update() override;
 
     Routine GetOn();
     Routine GetOff();
+    void Release();
     void SetRidden(bool ridden);
+    void AnimateOwnPace();
 
     /// The player in its trigger or on its back.
     Ref<PlayerComponents> Player;

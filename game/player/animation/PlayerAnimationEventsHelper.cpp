@@ -1,0 +1,5 @@
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
+
+#include "engine/content/Registry.h"
+
+REGISTER_COMPONENT(PlayerAnimationEventsHelper);

@@ -1,0 +1,135 @@
+#include "game/player/client/PlayerCamera.h"
+
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/player/AttachPoint.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/input/Platform.h"
+#include "game/player/client/input/TouchLookArea.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/ui/client/CursorManager.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
+
+namespace {
+
+constexpr float FaceViewSeconds = 0.12f;
+
+float YawOf(const Object& object) {
+    return Yaw(object.Forward());
+}
+
+}  // namespace
+
+void PlayerCamera::Init() {
+    const AttachPoint& rig = *Player()->PlayerAttachpoint;
+    thirdPersonCam = rig.ThirdPersonCam->GetComponent<FreeLookCamera>();
+    combatCam = rig.CombatCam->GetComponent<FreeLookCamera>();
+    Camera = engine::Camera::Main();
+    orientation = rig.LookAtPosition;
+    cameraRotateObj = UI_Manager::Instance()->HUD_Popup->cameraRotate;
+
+    for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam}) {
+        camera->xAxis.value = YawOf(GetObject());
+        for (FreeLookCamera::Orbit& orbit : camera->orbits)
+            orbit.damping = Vec3(0);
+    }
+    currentCamera = currentStyle == CameraStyle::Combat ? combatCam : thirdPersonCam;
+    defaultXSensitivity = currentCamera->xAxis.maxSpeed;
+    defaultYSensitivity = currentCamera->yAxis.maxSpeed;
+    ChangeSensitivity(0);
+    OnMobileCameraLook.Add(this, &PlayerCamera::OnMobileLook);
+}
+
+void PlayerCamera::OnEnable() {
+    if (const auto cursor = CursorManager::Instance(); cursor && !IsMobilePlatform)
+        cursor->TurnOffUI();
+}
+
+void PlayerCamera::OnDisable() {
+    if (const auto cursor = CursorManager::Instance())
+        cursor->uiStates["lobby"] = true;
+}
+
+void PlayerCamera::ChangeSensitivity(float step) {
+    xSensitivity += step;
+    ySensitivity += step;
+    currentCamera->xAxis.maxSpeed = defaultXSensitivity * xSensitivity;
+    currentCamera->yAxis.maxSpeed = defaultYSensitivity * ySensitivity;
+}
+
+void PlayerCamera::OnAimingSwitchCamera() {
+    const bool aiming = Player()->TavrinStateMachine->isAiming;
+    if (aiming && currentStyle != CameraStyle::Combat)
+        SetNewCamera(combatCam, thirdPersonCam);
+    else if (!aiming && currentStyle != CameraStyle::Basic)
+        SetNewCamera(thirdPersonCam, combatCam);
+}
+
+void PlayerCamera::SetNewCamera(Ref<FreeLookCamera> newCamera, Ref<FreeLookCamera> oldCamera) {
+    currentCamera = newCamera;
+    newCamera->xAxis.value = oldCamera->xAxis.value;
+    newCamera->yAxis.value = oldCamera->yAxis.value;
+    SwitchToNewCamera(newCamera == combatCam ? CameraStyle::Combat : CameraStyle::Basic);
+}
+
+void PlayerCamera::SwitchToNewCamera(CameraStyle style) {
+    thirdPersonCam->priority = style == CameraStyle::Basic;
+    combatCam->priority = style == CameraStyle::Combat;
+    currentStyle = style;
+}
+
+void PlayerCamera::OnMobileLook(const InputContext& context) {
+    isRotate = !context.IsCancelled() && context.value != previousLookDelta;
+    previousLookDelta = context.value;
+}
+
+void PlayerCamera::Update() {
+    if (isRotate)
+        RotateByTouch();
+}
+
+/// The area lies behind the whole display, so a thumb on the stick or a button is over it too, but does not turn.
+void PlayerCamera::RotateByTouch() {
+    for (const Touch& touch : Service<Input>().Touches()) {
+        const std::vector<Ref<Object>> under = Service<Interface>().ObjectsAt(touch.position);
+        if (std::ranges::find(under, cameraRotateObj) == under.end())
+            return;
+        if (touch.phase == TouchPhase::Moved && cameraRotateObj->GetComponent<TouchLookArea>()->IsHeldBy(touch.id))
+            currentCamera->AddLook(touch.delta);
+    }
+}
+
+void PlayerCamera::PhysicsUpdate() {
+    if (!Camera)
+        return;
+    orientation->SetRotation(LookRotation(Normalized(Flattened(Position() - Camera->Position()))));
+
+    const PlayerMovementStateMachine& movement = *Player()->MovementStateMachine;
+    if (currentStyle == CameraStyle::Combat)
+        FaceView(GetObject());
+    else if (currentStyle == CameraStyle::Basic && !movement.isClimb)
+        movement.isRiding ? FaceView(*movement.mountingGO) : FaceTravel();
+
+    if (const auto& look = currentCamera->GetComponent<FreeLookInput>()->lookAction)
+        look->SetEnabled(!Service<Screen>().cursorVisible);
+}
+
+void PlayerCamera::FaceTravel() {
+    const Vec3 direction = Player()->MovementStateMachine->MoveDirection();
+    if (direction != Vec3(0))
+        GetObject().SetRotation(Slerp(GetObject().Rotation(), LookRotation(direction), Clock::PhysicsStep * rotationSpeed));
+}
+
+void PlayerCamera::FaceView(Object& turned) {
+    if (Player()->MovementStateMachine->movementInput == Vec2(0)) {
+        turnVelocity = 0;
+        return;
+    }
+    const float yaw = SmoothDampAngle(YawOf(turned), YawOf(Camera->GetObject()), turnVelocity, FaceViewSeconds, Clock::PhysicsStep);
+    turned.SetRotation(AngleAxis(yaw, Axis::Up));
+}

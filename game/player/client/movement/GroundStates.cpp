@@ -1,0 +1,129 @@
+#include "game/player/client/movement/GroundStates.h"
+
+#include "engine/physics/CharacterController.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/PlayerSyncVar.h"
+#include "game/player/client/PlayerStamina.h"
+#include "game/player/client/WeaponManager.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+
+using enum PlayerMovementState;
+
+namespace {
+
+constexpr float dt = Clock::PhysicsStep;
+constexpr float RunThreshold = 0.1f;
+constexpr float AimingFactor = 0.5f;
+constexpr float SpeedterSpeed = 20;
+constexpr float SettleSpeed = 4;
+
+}  // namespace
+
+void PlayerGroundedState::EnterState() {
+    PlayerBaseState::EnterState();
+    _context.isFall = false;
+}
+
+void PlayerGroundedState::UpdatePlayerState() {
+    if (!IsDead())
+        PressToGround();
+    const PlayerTavrinStateMachine& combat = *Player().TavrinStateMachine;
+    if (_context.movementInput.y > 0 && !combat.onAttackState && !combat.onSkill && IsWallAhead())
+        _context.SetIsClimb(true);
+    if (_context.currentJumpCooldown > 0)
+        --_context.currentJumpCooldown;
+    CheckSwitchState();
+}
+
+void PlayerGroundedState::PressToGround() {
+    _context.playerVelocity = Axis::Up * (_context.gravity * dt);
+    Move(_context.playerVelocity * dt);
+    // Ground counts from a radius below the feet, a gap which the push alone would take seconds to close.
+    if (!Player().CharacterController->IsGrounded())
+        Move(-Axis::Up * (SettleSpeed * dt));
+}
+
+void PlayerGroundedState::CheckSwitchState() {
+    if (_context.onJump && _context.currentJumpCooldown <= 0)
+        SwitchCurrentState(JUMP);
+    else if (_context.IsSwim())
+        SwitchCurrentState(SWIM);
+    else if (_context.isClimb)
+        SwitchCurrentState(CLIMB);
+    else if (!_context.GroundCheck())
+        SwitchCurrentState(FALL);
+    else if (_context.onDodge)
+        SwitchCurrentState(DODGE);
+}
+
+void PlayerIdleState::EnterState() {
+    PlayerBaseState::EnterState();
+    _context.currentSpeed = 0;
+}
+
+void PlayerIdleState::UpdatePlayerState() {
+    if (_context.isMoving)
+        SwitchCurrentState(WALK);
+}
+
+void PlayerStrideState::UpdatePlayerState() {
+    const PlayerComponents& player = Player();
+    const bool guarding = player.PlayerSyncVar->OnWeaponAction && player.WeaponManager->currentWeaponType != WeaponType::Bow;
+    if (guarding || player.TavrinStateMachine->onAttackState || _context.isClimb || _context.IsSwim() || IsDead())
+        return;
+    if (_context.isMoving)
+        Movement();
+    CheckSwitchState();
+}
+
+void PlayerStrideState::Stride(float speed, float share) {
+    _context.currentSpeed = Player().TavrinStateMachine->isAiming ? speed * AimingFactor : speed;
+    const float pace = Player().PlayerCombat()->IsSpeedter() ? SpeedterSpeed : _context.currentSpeed * share;
+    Move(_context.AdjustVelocityToSlope(_context.MoveDirection()) * pace * dt);
+}
+
+bool PlayerStrideState::WantsToRun() const {
+    return _context.isMoving && Length(_context.movementInput) >= RunThreshold && !IsOverweight();
+}
+
+void PlayerWalkState::Movement() {
+    Stride(_context.walkSpeed, 0.5f);
+}
+
+void PlayerWalkState::CheckSwitchState() {
+    if (WantsToRun())
+        SwitchCurrentState(RUN);
+    else if (!_context.isMoving)
+        SwitchCurrentState(IDLE);
+}
+
+void PlayerRunState::Movement() {
+    Stride(_context.sprintSpeed, 1);
+}
+
+void PlayerRunState::CheckSwitchState() {
+    if (!WantsToRun())
+        SwitchCurrentState(WALK);
+}
+
+void PlayerDodgeState::EnterState() {
+    Player().PlayerCombat()->SetImmortal(true);
+    PlayerBaseState::EnterState();
+    Player().PlayerStamina->DecreaseStamina(_context.LeapCost());
+}
+
+void PlayerDodgeState::UpdatePlayerState() {
+    _context.playerVelocity.y += _context.gravity * dt;
+    Move(_context.playerVelocity * dt);
+    const Vec3 direction = _context.isMoving ? _context.MoveDirection() : Body().Forward();
+    Move(_context.AdjustVelocityToSlope(direction) * _context.dodgeSpeed * dt);
+    if (!_context.onDodge)
+        SwitchCurrentState(GROUNDED);
+}
+
+void PlayerDodgeState::ExitPlayerState() {
+    Player().PlayerCombat()->SetImmortal(false);
+    _context.onDodge = false;
+}

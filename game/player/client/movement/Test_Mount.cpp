@@ -1,0 +1,111 @@
+#include "game/player/client/movement/Test_Mount.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/behaviour/BehaviourTree.h"
+#include "engine/content/Registry.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/RigidBody.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+
+REGISTER_COMPONENT(Test_Mount);
+
+namespace {
+
+constexpr int PlayerLayer = 13;
+/// The length of the rider's clips for getting on and off.
+constexpr float ChangeSeconds = 2;
+/// The speed of the clip at "moveZ" 1.
+constexpr float GallopSpeed = 9;
+
+}  // namespace
+
+void Test_Mount::OnStart() {
+    Agent = GetComponent<NavAgent>();
+    // It follows nobody until it has been ridden.
+    GetComponent<BehaviourTree>()->SetEnabled(false);
+}
+
+void Test_Mount::OnTriggerEnter(Collider& other) {
+    const auto machine = other.GetComponent<PlayerMovementStateMachine>();
+    if (other.Layer() != PlayerLayer || !machine)
+        return;
+    Player = machine->Player();
+    machine->isMountable = true;
+    machine->mountingGO = GetObject();
+}
+
+void Test_Mount::OnTriggerExit(Collider& other) {
+    // A rider's collider is switched off, which also counts as leaving.
+    if (!Player || other.GetComponent<PlayerComponents>() != Player || other.GetObject().IsWithin(GetObject()))
+        return;
+    PlayerMovementStateMachine& machine = *std::exchange(Player, {})->MovementStateMachine;
+    if (machine.mountingGO != Ref(GetObject()))
+        return;
+    machine.isMountable = false;
+    machine.mountingGO = {};
+}
+
+void Test_Mount::Mount(bool mount) {
+    if (Player && mount != Mounted && !change.IsRunning())
+        change = mount ? GetOn() : GetOff();
+}
+
+Routine Test_Mount::GetOn() {
+    Object& rider = Player->GetObject();
+    OwnerGo = rider;
+    SetRidden(true);
+    Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::RIDING);
+    Player->CharacterController->SetEnabled(false);
+    // The clip starts on the ground beside this point, and ends in the saddle.
+    rider.SetParent(Mount_Point);
+    rider.SetPose(Mount_Point->Position(), Mount_Point->Rotation());
+
+    co_await Delay(ChangeSeconds);
+    if (!Player)
+        co_return;
+    Mounted = true;
+    GetComponent<RigidBody>()->SetKinematic(false);
+    Player->MovementStateMachine->isRiding = true;
+}
+
+Routine Test_Mount::GetOff() {
+    Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);
+    co_await Delay(ChangeSeconds);
+    if (Player && Distance(Player->Position(), Mount_Point->Position()) < 1)
+        Player->GetObject().SetPosition(Dismount_Point->Position());
+    Release();
+}
+
+void Test_Mount::Release() {
+    Mounted = false;
+    GetComponent<RigidBody>()->SetKinematic(true);
+    SetRidden(false);
+    if (!Player)
+        return;
+    // If the rider is still in the trigger, the next physics step says so.
+    const PlayerComponents& rider = *Player;
+    rider.GetObject().SetParent({});
+    rider.CharacterController->SetEnabled(true);
+    rider.MovementStateMachine->isRiding = rider.MovementStateMachine->isMountable = false;
+}
+
+void Test_Mount::SetRidden(bool ridden) {
+    GetComponent<BehaviourTree>()->SetEnabled(!ridden && OwnerGo);
+    Agent->SetEnabled(!ridden);
+}
+
+void Test_Mount::Update() {
+    const bool riding = Player && Player->MovementStateMachine->movementStateIndex == PlayerMovementState::RIDING;
+    // A teleport or a revival has taken the rider out of the saddle.
+    if (Mounted && !riding && !change.IsRunning())
+        Release();
+    if (!riding)
+        AnimateOwnPace();
+}
+
+void Test_Mount::AnimateOwnPace() {
+    const float speed = Agent->IsEnabled() ? Agent->Speed() : Length(Flattened(GetComponent<RigidBody>()->Velocity()));
+    GetComponent<Animator>()->SetFloat("moveZ", speed / GallopSpeed);
+}
