@@ -157,7 +157,7 @@ class PlayerAnimationClimbState : public State<CLIMB, Kind::Root> {
         Graph().speed = 1;
         for (const int flag : {Names::ClimbToTopHashId, Names::ClimbHashId, Names::MovingHashId})
             Graph().SetBool(flag, false);
-        // The graph leaves the climb by these flags, within a fade short enough to end its root motion.
+        Graph().CrossFade(Names::IdleHashId, 0.5f);
     }
 };
 
