@@ -118,6 +118,23 @@ bool Interface::IsPointerOverInterface() {
     return IsOverInterface(Service<Input>().PointerPosition());
 }
 
+bool Interface::ShowsControls(int fromOrder) {
+    const Vec2 screen(Service<Screen>().Size());
+    const auto takesPresses = [](WidgetPart* part) {
+        const auto* handler = dynamic_cast<PointerHandler*>(part);
+        return handler && handler->TakesPresses();
+    };
+    const WidgetTree tree = ScreenTree();
+    return std::ranges::any_of(tree.Entries(), [&](const WidgetTree::Entry& entry) {
+        Appearance shown = entry.appearance;
+        if (shown.order < fromOrder || !shown.takesPointer || shown.alpha <= 0)
+            return false;
+        shown.ClipTo(-shown.size / 2.0f, shown.size / 2.0f);
+        const Vec2 seen = glm::min(shown.clip->max, screen) - glm::max(shown.clip->min, Vec2(0));
+        return seen.x > 0 && seen.y > 0 && std::ranges::any_of(entry.node->parts, takesPresses);
+    });
+}
+
 Ref<Object> Interface::PressTargetAt(Vec2 pixel) {
     return FindTarget(Foremost(ObjectsAt(pixel)), &PointerHandler::TakesPresses);
 }

@@ -23,6 +23,8 @@ public:
     bool IsOverInterface(Vec2 pixel) { return !ObjectsAt(pixel).empty(); }
     /// For the first finger, or the mouse.
     bool IsPointerOverInterface();
+    /// Whether anything on the screen, from that canvas order up, is waiting to be pressed.
+    bool ShowsControls(int fromOrder);
     /// The object that a press at that pixel would go to, if any.
     Ref<Object> PressTargetAt(Vec2 pixel);
 

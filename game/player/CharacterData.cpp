@@ -27,12 +27,12 @@
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
-@BaseProficiency
-@ServerInventory
-@ServerOutfits
-@InventoryManager
-@Consumable_Manager
-@Map_Manager
+#include "game/progression/BaseProficiency.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/items/server/ServerOutfits.h"
+#include "game/items/client/InventoryManager.h"
+#include "game/items/client/Consumable_Manager.h"
+#include "game/quests/client/map/Map_Manager.h"
 
 REGISTER_COMPONENT(CharacterData);
 
@@ -48,7 +48,7 @@ int CoinsIn(const CharacterInventory& inventory) {
 }
 
 void ShowPool(Image& bar, Label& label, float current, float maximum) {
-    label.text = fmt::format("{} / {}", @WHOLE(current), @WHOLE(maximum));
+    label.text = fmt::format("{} / {}", FormatFixed(current, 0), FormatFixed(maximum, 0));
     bar.fill = maximum > 0 ? current / maximum : 0;
 }
 
@@ -120,7 +120,7 @@ Task<void> CharacterData::ServerLoadedData(std::shared_ptr<CharacterScriptable> 
     Server().Status->ServerLoadPlayerStatus(*this, *character);
     Server().Skill->ServerLoadPlayerSkill(owner, character->skill);
     co_await Server().Quest->ServerLoadQuest(owner);
-    Log("end Init quest time {0}", Time().now);
+    LogInfo("end Init quest time {0}", Time().now);
 
     PlayerStat->ServerSubscribeOnValueChange();
     Player()->RPC->TargetReceiveCharacterDatafromServerData(owner, GetCharacterDataStruct());
@@ -194,7 +194,7 @@ void CharacterData::LocalClientLoadData(const CharacterStruct& data) {
     CopyLevelFromServer(data._characterLevel);
     CopySkillsFromServer(data._characterSkillStruct);
     for (const auto& proficiency : data._characterProficiencies)
-        _characterProficiencies.TryAdd(proficiency->@PROFNAME, proficiency);
+        _characterProficiencies.TryAdd(proficiency->profName, proficiency);
     CopyQuestFromServer(data._characterQuest);
 
     _healingVfx = Instantiate<ParticleSystem>(PlayerVFXManager::Instance()->Healing_VFX, {.parent = GetObject()});
@@ -255,9 +255,9 @@ void CharacterData::CopyQuestFromServer(const CharacterQuestStruct& record) {
     book.InitLocal();
     book.completedQuest = record.completedQuest;
     const auto tracked = std::ranges::find_if(record.quests, [](const QuestPtr& quest) { return quest->is_track; });
-    window.trackQuestID = tracked == record.quests.end() ? Text() : (*tracked)->@QID;
+    window.trackQuestID = tracked == record.quests.end() ? Text() : (*tracked)->id();
     for (const QuestPtr& quest : record.quests) {
-        book.AddQuestToDictionary(quest->@QID, quest);
+        book.AddQuestToDictionary(quest->id(), quest);
         if (quest->is_pin)
             window.InstantiateQuestBox(quest);
     }

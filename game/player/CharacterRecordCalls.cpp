@@ -5,7 +5,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/progression/StatBase.h"
 #include "game/quests/Quest.h"
-@BaseProficiency
+#include "game/progression/BaseProficiency.h"
 
 TARGET_BODY(PlayerRPCManager, TargetReceiveCharacterDatafromServerData, const CharacterStruct& characterdata) {
     const auto managers = LocalClientGameManagers::Instance();

@@ -39,10 +39,10 @@
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/sound/PlayerCombatSound.h"
-@CharacterNPC
-@CheckAreaTrigger
-@Map_Manager
-@ServerInventory
+#include "game/creatures/CharacterNPC.h"
+#include "game/quests/client/map/CheckAreaTrigger.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "game/items/server/ServerInventory.h"
 
 REGISTER_COMPONENT(PlayerComponents);
 
@@ -188,7 +188,7 @@ Task<void> PlayerComponents::SetUpOnServer() {
     HUB->PrepareComponents();
     HUB->ServerInitialized();
     co_await CharacterData->ServerInitialized();
-    Log("[{0}][Server] Character : {1}[{2}] initialize success!!", @NOW, CharacterData->Character_ID(),
+    LogInfo("[{0}][Server] Character : {1}[{2}] initialize success!!", DateTime::Now().ToString(), CharacterData->Character_ID(),
         CharacterData->characterName);
     PlayerGO = GetObject();
     PlayerSyncVar->InitStat();

@@ -8,8 +8,8 @@
 #include "game/progression/PlayerBuffs.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/CharacterQuestBoard.h"
-@CharacterNPC
-@CharacterChest
+#include "game/creatures/CharacterNPC.h"
+#include "game/items/CharacterChest.h"
 
 REGISTER_COMPONENT(PlayerNetworkComponents);
 

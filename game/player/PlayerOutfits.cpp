@@ -18,9 +18,9 @@
 #include "game/player/client/WeaponManager.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
-@TavrinsDataBase
-@ObjectPoolManager
-@ItemScriptable
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/core/client/ObjectPoolManager.h"
+#include "game/items/ItemScriptable.h"
 
 REGISTER_COMPONENT(PlayerOutfits);
 
@@ -286,7 +286,7 @@ void PlayerOutfits::ProcessSwapOperation() {
             MoveMainToHand();
         break;
     default:
-        Log("Enter none case");
+        LogInfo("Enter none case");
     }
 }
 

@@ -3,8 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/player/PlayerComponents.h"
-@TavrinsDataBase
-@ItemScriptable
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/items/ItemScriptable.h"
 
 Equipable_type WeaponManager::EquipableTypeOf(const std::string& modelId) {
     const auto item = modelId.empty() ? nullptr : TavrinsDataBase::Instance()->GetItemDatabyitemID(modelId);

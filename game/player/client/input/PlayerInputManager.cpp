@@ -7,7 +7,7 @@
 #include "game/player/client/input/Platform.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/ui/client/CursorManager.h"
-@DeveloperContoller
+#include "game/devtools/client/DeveloperContoller.h"
 
 namespace {
 
