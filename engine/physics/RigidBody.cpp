@@ -39,6 +39,7 @@ void RigidBody::Relist() {
     const bool free = IsActiveAndEnabled() && !isKinematic;
     if (std::exchange(listed, free) == free)
         return;
+    stepTravel = Vec3(0);
     auto& bodies = Service<Simulation>().freeBodies;
     if (free)
         bodies.emplace_back(this);
@@ -65,7 +66,8 @@ void RigidBody::Step() {
     velocity *= Clamp01(1 - drag * step);
 
     bool landed = false;
-    const Vec3 achieved = Travel(velocity * step, landed) / step;
+    stepTravel = Travel(velocity * step, landed);
+    const Vec3 achieved = stepTravel / step;
     // What stopped it takes speed away; being pushed out of something gives none.
     Vec3 along = Length(Flattened(achieved)) < Length(Flattened(velocity)) - 1e-3f ? achieved : velocity;
     along.y = 0;
@@ -73,6 +75,18 @@ void RigidBody::Step() {
         velocity = MoveTowards(along, Vec3(0), friction * -velocity.y);
     else
         velocity = along + Axis::Up * std::min(velocity.y, std::max(achieved.y, 0.0f));
+}
+
+void RigidBody::TakeDrawnPose() {
+    truePosition = GetObject().LocalPosition();
+    GetObject().SetPosition(Position() - stepTravel * (1 - Time().stepFraction));
+    drawnPosition = GetObject().LocalPosition();
+}
+
+/// A position that someone has set in the meantime stands.
+void RigidBody::TakeTruePose() {
+    if (GetObject().LocalPosition() == drawnPosition)
+        GetObject().SetLocalPosition(truePosition);
 }
 
 }  // namespace engine

@@ -37,12 +37,18 @@ private:
     void OnDisable() override { Relist(); }
     void Relist();
     void Step();
+    void TakeDrawnPose();
+    void TakeTruePose();
     /// Returns how far it got.
     Vec3 Travel(Vec3 motion, bool& landed);
 
     bool isKinematic = false;
     bool listed = false;
     Vec3 velocity;
+    /// How far the last step took it, for drawing it between steps.
+    Vec3 stepTravel;
+    Vec3 truePosition;
+    Vec3 drawnPosition;
 };
 
 }  // namespace engine

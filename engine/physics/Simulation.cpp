@@ -31,11 +31,17 @@ Simulation::Simulation() {
         inDrawnPose = controllers;
         for (const Ref<CharacterController>& controller : inDrawnPose)
             controller->TakeDrawnPose();
+        bodiesInDrawnPose = freeBodies;
+        for (const Ref<RigidBody>& body : bodiesInDrawnPose)
+            body->TakeDrawnPose();
     });
     app.AddSystem(Phase::Cleanup, [this] {
         for (const Ref<CharacterController>& controller : std::exchange(inDrawnPose, {}))
             if (controller)
                 controller->TakeTruePose();
+        for (const Ref<RigidBody>& body : std::exchange(bodiesInDrawnPose, {}))
+            if (body)
+                body->TakeTruePose();
     });
 }
 

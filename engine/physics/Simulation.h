@@ -51,6 +51,7 @@ private:
 
     std::vector<Bump> bumps;
     std::vector<Ref<CharacterController>> inDrawnPose;
+    std::vector<Ref<RigidBody>> bodiesInDrawnPose;
 };
 
 }  // namespace engine

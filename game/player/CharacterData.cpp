@@ -9,12 +9,17 @@
 #include "game/combat/client/Skill_Manager.h"
 #include "game/combat/server/ServerSkill.h"
 #include "game/core/server/ServerSystemManager.h"
+#include "game/items/client/Consumable_Manager.h"
+#include "game/items/client/InventoryManager.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/items/server/ServerOutfits.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/EquipmentSlots.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/progression/BaseLevel.h"
+#include "game/progression/BaseProficiency.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/client/PlayerStatusManager.h"
 #include "game/progression/server/ServerLevel.h"
@@ -22,17 +27,12 @@
 #include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/QuestManager.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
-#include "game/progression/BaseProficiency.h"
-#include "game/items/server/ServerInventory.h"
-#include "game/items/server/ServerOutfits.h"
-#include "game/items/client/InventoryManager.h"
-#include "game/items/client/Consumable_Manager.h"
-#include "game/quests/client/map/Map_Manager.h"
 
 REGISTER_COMPONENT(CharacterData);
 
@@ -115,7 +115,7 @@ Task<void> CharacterData::ServerLoadedData(std::shared_ptr<CharacterScriptable> 
     coin = CoinsIn(character->inventory);
     Server().Level->ServerLoadPlayerLevelData(owner, *character);
     Server().Inventory->ServerLoadPlayerItem(owner, character->inventory.item_list);
-    Server().Outfits->ServerLoadPlayerEquipments(owner, character->equipment);
+    Server().Outfits->ServerLoadPlayerEquipments(owner, character->equipment.item);
     Server().Proficiency->ServerLoadPlayerProficiency(owner, *character);
     Server().Status->ServerLoadPlayerStatus(*this, *character);
     Server().Skill->ServerLoadPlayerSkill(owner, character->skill);
@@ -259,7 +259,7 @@ void CharacterData::CopyQuestFromServer(const CharacterQuestStruct& record) {
     for (const QuestPtr& quest : record.quests) {
         book.AddQuestToDictionary(quest->id(), quest);
         if (quest->is_pin)
-            window.InstantiateQuestBox(quest);
+            window.InstantiateQuestBox(quest->id());
     }
 }
 

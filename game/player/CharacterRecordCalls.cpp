@@ -3,9 +3,9 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/progression/BaseProficiency.h"
 #include "game/progression/StatBase.h"
 #include "game/quests/Quest.h"
-#include "game/progression/BaseProficiency.h"
 
 TARGET_BODY(PlayerRPCManager, TargetReceiveCharacterDatafromServerData, const CharacterStruct& characterdata) {
     const auto managers = LocalClientGameManagers::Instance();

@@ -15,6 +15,9 @@
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/server/ServerSystemManager.h"
+#include "game/creatures/CharacterNPC.h"
+#include "game/creatures/client/ambient/Player_Interaction.h"
+#include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/player/AttachPoint.h"
@@ -31,6 +34,8 @@
 #include "game/player/client/input/PlayerInput.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/quests/client/map/CheckAreaTrigger.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/social/PlayerChat.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/PlayerUIDisplay.h"
@@ -39,10 +44,6 @@
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/sound/PlayerCombatSound.h"
-#include "game/creatures/CharacterNPC.h"
-#include "game/quests/client/map/CheckAreaTrigger.h"
-#include "game/quests/client/map/Map_Manager.h"
-#include "game/items/server/ServerInventory.h"
 
 REGISTER_COMPONENT(PlayerComponents);
 
@@ -132,6 +133,7 @@ void PlayerComponents::InitOwnerComponents() {
     // The ears turn with the view, not with the body.
     Listener = PlayerAttachpoint->LookAtPosition->AddComponent<AudioListener>();
     PlayerChat = AddComponent<::PlayerChat>();
+    AddComponent<Player_Interaction>();
     HUB->PrepareComponents();
 
     const Ref<PlayerSpawnManager> spawner = TavrinsSystem::Instance()->Network->playerSpawnManager;
@@ -165,7 +167,7 @@ void PlayerComponents::InitializeCamera() {
     const Ref<Camera> camera = PlayerCamera->Camera;
     camera->depth = 1;
     camera->stack.push_back(UI_Manager::Instance()->HUD_Popup->ParticleCam);
-    camera->stack.push_back(Map_Manager::Instance()->MapCam);
+    camera->stack.push_back(Map_Manager::MapCam());
 }
 
 void PlayerComponents::DestroyCameraRigs() {
@@ -188,8 +190,8 @@ Task<void> PlayerComponents::SetUpOnServer() {
     HUB->PrepareComponents();
     HUB->ServerInitialized();
     co_await CharacterData->ServerInitialized();
-    LogInfo("[{0}][Server] Character : {1}[{2}] initialize success!!", DateTime::Now().ToString(), CharacterData->Character_ID(),
-        CharacterData->characterName);
+    LogInfo("[{0}][Server] Character : {1}[{2}] initialize success!!", DateTime::Now().ToString(),
+            CharacterData->Character_ID(), CharacterData->characterName);
     PlayerGO = GetObject();
     PlayerSyncVar->InitStat();
     DestroyCameraRigs();

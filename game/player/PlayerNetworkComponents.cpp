@@ -3,13 +3,13 @@
 #include "engine/content/Registry.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/PlayerElemental.h"
+#include "game/creatures/CharacterNPC.h"
+#include "game/items/CharacterChest.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
 #include "game/progression/PlayerBuffs.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/CharacterQuestBoard.h"
-#include "game/creatures/CharacterNPC.h"
-#include "game/items/CharacterChest.h"
 
 REGISTER_COMPONENT(PlayerNetworkComponents);
 

@@ -4,11 +4,16 @@
 #include "engine/content/Mesh.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
+#include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/RemoteCallBody.h"
 #include "game/account/Gender.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/client/ObjectPoolManager.h"
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/items/Equipable_type.h"
+#include "game/items/ItemScriptable.h"
 #include "game/player/AttachPoint.h"
 #include "game/player/CharacterData.h"
 #include "game/player/EquipmentSlots.h"
@@ -18,9 +23,6 @@
 #include "game/player/client/WeaponManager.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
-#include "game/core/client/TavrinsDataBase.h"
-#include "game/core/client/ObjectPoolManager.h"
-#include "game/items/ItemScriptable.h"
 
 REGISTER_COMPONENT(PlayerOutfits);
 
@@ -86,9 +88,8 @@ Routine PlayerOutfits::DressWhenReady() {
     dressed = true;
     for (const auto& [slot, modelId] : equipments)
         BuildEquipment(slot, modelId);
-    equipments.Changed.Add(this, [this](DictionaryChange, int slot, const Text& modelId, bool) {
-        BuildEquipment(slot, modelId);
-    });
+    equipments.Changed.Add(
+        this, [this](DictionaryChange, int slot, const Text& modelId, bool) { BuildEquipment(slot, modelId); });
 }
 
 /// A change reported before then is part of the first dressing.

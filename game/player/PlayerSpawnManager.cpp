@@ -14,7 +14,9 @@
 REGISTER_COMPONENT(PlayerSpawnManager);
 
 void PlayerSpawnManager::SpawnPlayer(const Connection& conn, const SpawnMessage& msg) {
-    const auto refuse = [&](std::string_view why) { LogWarning("Refused to spawn for connection {}: {}", conn.Id(), why); };
+    const auto refuse = [&](std::string_view why) {
+        LogWarning("Refused to spawn for connection {}: {}", conn.Id(), why);
+    };
     const auto character = ServerCharacterManager::ServerLoadCharacterDBByConnection(conn);
     if (!character || character->character_id != msg.characterId || character->isDisconnecting)
         return refuse("that character is not loaded for it");
@@ -24,9 +26,9 @@ void PlayerSpawnManager::SpawnPlayer(const Connection& conn, const SpawnMessage&
         return refuse("it has a player already");
 
     const Vec3 stored(character->location.x, character->location.y, character->location.z);
-    const Ref<Object> object =
-        Instantiate(TavrinsSystem::Instance()->Network->playerGO,
-                    {.position = stored == Vec3(0) ? SpawnPosition->Position() : stored, .rotation = SpawnPosition->Rotation()});
+    const Ref<Object> object = Instantiate(
+        TavrinsSystem::Instance()->Network->playerGO,
+        {.position = stored == Vec3(0) ? SpawnPosition->Position() : stored, .rotation = SpawnPosition->Rotation()});
     if (!Service<NetworkServer>().Spawn(*object, conn))
         return object->Destroy();
 

@@ -55,12 +55,12 @@ void PlayerAppearance::SetAppearance() {
 
 void PlayerAppearance::GenerateMat() {
     const AttachPoint& rig = *Player()->PlayerAttachpoint;
-    bodypartSkinnedMeshs = {rig.B_face_SkinnedMeshRenderer, rig.B_ear_SkinnedMeshRenderer, rig.B_torso_SkinnedMeshRenderer,
-                            rig.B_armLowerLeft_SkinnedMeshRenderer, rig.B_armLowerRight_SkinnedMeshRenderer,
-                            rig.B_armUpperLeft_SkinnedMeshRenderer, rig.B_armUpperRight_SkinnedMeshRenderer,
-                            rig.B_handLeft_SkinnedMeshRenderer, rig.B_handRight_SkinnedMeshRenderer,
-                            rig.B_hips_SkinnedMeshRenderer, rig.B_legLeft_SkinnedMeshRenderer,
-                            rig.B_legRight_SkinnedMeshRenderer,
+    bodypartSkinnedMeshs = {rig.B_face_SkinnedMeshRenderer, rig.B_ear_SkinnedMeshRenderer,
+                            rig.B_torso_SkinnedMeshRenderer, rig.B_armLowerLeft_SkinnedMeshRenderer,
+                            rig.B_armLowerRight_SkinnedMeshRenderer, rig.B_armUpperLeft_SkinnedMeshRenderer,
+                            rig.B_armUpperRight_SkinnedMeshRenderer, rig.B_handLeft_SkinnedMeshRenderer,
+                            rig.B_handRight_SkinnedMeshRenderer, rig.B_hips_SkinnedMeshRenderer,
+                            rig.B_legLeft_SkinnedMeshRenderer, rig.B_legRight_SkinnedMeshRenderer,
                             // A cuirass includes the neck.
                             rig.torso_SkinnedMeshRenderer};
 }

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr float FaceViewSeconds = 0.12f;
+/// Canvases below this order belong to the heads-up display.
+constexpr int LowestWindowOrder = 20;
+constexpr const char* WindowWatch = "WindowWatch";
 
 float YawOf(const Object& object) {
     return Yaw(object.Forward());
@@ -48,9 +51,11 @@ void PlayerCamera::Init() {
 void PlayerCamera::OnEnable() {
     if (const auto cursor = CursorManager::Instance(); cursor && !IsMobilePlatform)
         cursor->TurnOffUI();
+    CallEvery(WindowWatch, 0, 0.1f, [this] { FreeCursorForWindows(); });
 }
 
 void PlayerCamera::OnDisable() {
+    CancelCall(WindowWatch);
     if (const auto cursor = CursorManager::Instance())
         cursor->uiStates["lobby"] = true;
 }
@@ -93,6 +98,11 @@ void PlayerCamera::Update() {
         RotateByTouch();
 }
 
+void PlayerCamera::FreeCursorForWindows() {
+    if (const auto cursor = CursorManager::Instance())
+        cursor->uiStates["window"] = Service<Interface>().ShowsControls(LowestWindowOrder);
+}
+
 /// The area lies behind the whole display, so a thumb on the stick or a button is over it too, but does not turn.
 void PlayerCamera::RotateByTouch() {
     for (const Touch& touch : Service<Input>().Touches()) {
@@ -122,7 +132,8 @@ void PlayerCamera::PhysicsUpdate() {
 void PlayerCamera::FaceTravel() {
     const Vec3 direction = Player()->MovementStateMachine->MoveDirection();
     if (direction != Vec3(0))
-        GetObject().SetRotation(Slerp(GetObject().Rotation(), LookRotation(direction), Clock::PhysicsStep * rotationSpeed));
+        GetObject().SetRotation(
+            Slerp(GetObject().Rotation(), LookRotation(direction), Clock::PhysicsStep * rotationSpeed));
 }
 
 void PlayerCamera::FaceView(Object& turned) {
@@ -130,6 +141,7 @@ void PlayerCamera::FaceView(Object& turned) {
         turnVelocity = 0;
         return;
     }
-    const float yaw = SmoothDampAngle(YawOf(turned), YawOf(Camera->GetObject()), turnVelocity, FaceViewSeconds, Clock::PhysicsStep);
+    const float yaw =
+        SmoothDampAngle(YawOf(turned), YawOf(Camera->GetObject()), turnVelocity, FaceViewSeconds, Clock::PhysicsStep);
     turned.SetRotation(AngleAxis(yaw, Axis::Up));
 }

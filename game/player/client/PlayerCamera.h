@@ -9,6 +9,7 @@ class FreeLookCamera;
 }  // namespace engine
 
 /// Chooses between the owner's two camera rigs, turns them by touch, and turns the character by the view.
+/// While it runs the cursor is locked away, but for when a window is open or the cursor key has freed it.
 class PlayerCamera : public PlayerElements {
 public:
     enum class CameraStyle { Basic, Combat, Lock };
@@ -35,6 +36,7 @@ private:
     void Update() override;
     void PhysicsUpdate() override;
 
+    void FreeCursorForWindows();
     void ChangeSensitivity(float step);
     void SetNewCamera(Ref<FreeLookCamera> newCamera, Ref<FreeLookCamera> oldCamera);
     void SwitchToNewCamera(CameraStyle style);

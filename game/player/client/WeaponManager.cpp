@@ -2,9 +2,10 @@
 
 #include "engine/animation/Animator.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
-#include "game/player/PlayerComponents.h"
 #include "game/core/client/TavrinsDataBase.h"
+#include "game/items/Equipable_type.h"
 #include "game/items/ItemScriptable.h"
+#include "game/player/PlayerComponents.h"
 
 Equipable_type WeaponManager::EquipableTypeOf(const std::string& modelId) {
     const auto item = modelId.empty() ? nullptr : TavrinsDataBase::Instance()->GetItemDatabyitemID(modelId);

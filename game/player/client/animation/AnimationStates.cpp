@@ -31,7 +31,8 @@ void StepToZero(Animator& animator, int parameter) {
 template <PlayerMovementState Key, Kind StateKind>
 class State : public PlayerAnimationBaseState {
 public:
-    State(PlayerAnimationStateMachine& machine, const Table& table) : PlayerAnimationBaseState(machine, table, Key, StateKind) {}
+    State(PlayerAnimationStateMachine& machine, const Table& table)
+        : PlayerAnimationBaseState(machine, table, Key, StateKind) {}
 };
 
 class PlayerAnimationIdleState : public State<IDLE, Kind::SubState> {

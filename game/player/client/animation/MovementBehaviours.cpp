@@ -3,7 +3,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/netcode/NetworkAnimator.h"
 #include "game/combat/PlayerCombatManagers.h"
-#include "game/player/AttachPoint.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/animation/AnimationEventStateBehaviour.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
@@ -60,26 +59,6 @@ class MountBehaviour : public PlayerStateBehaviour {
 
 class ClimbToTopBehaviour : public AnimationEventStateBehaviour {};
 
-/// Shows a gathering tool, for everyone who sees the player.
-class ToolBehaviour : public StateBehaviour {
-public:
-    /// A child of the effect holder's "Tools".
-    std::string tool;
-    /// A following state that goes on using it.
-    std::string keptFor;
-    FIELDS(tool, keptFor)
-
-    void OnStateEnter(Animator& animator, const StateInfo&, int) override { Show(animator, true); }
-    void OnStateExit(Animator& animator, const StateInfo&, int layer) override {
-        Show(animator, animator.TargetState(layer).IsName(keptFor));
-    }
-
-private:
-    void Show(const Animator& animator, bool shown) const {
-        animator.GetComponent<AttachPoint>()->VfxHolder->Find("Tools/" + tool)->SetActive(shown);
-    }
-};
-
 }  // namespace
 
 REGISTER_STATE_BEHAVIOUR(DodgeBehaviour);
@@ -87,4 +66,3 @@ REGISTER_STATE_BEHAVIOUR(FallBehaviour);
 REGISTER_STATE_BEHAVIOUR(LandingBehaviour);
 REGISTER_STATE_BEHAVIOUR(MountBehaviour);
 REGISTER_STATE_BEHAVIOUR(ClimbToTopBehaviour);
-REGISTER_STATE_BEHAVIOUR(ToolBehaviour);

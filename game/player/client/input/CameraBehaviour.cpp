@@ -13,7 +13,9 @@ public:
 
 private:
     void OnCreate() override { IsMobile(); }
-    void IsMobile() { GetComponent<FreeLookInput>()->lookAction = IsMobilePlatform ? mobileCameraInput : desktopCameraInput; }
+    void IsMobile() {
+        GetComponent<FreeLookInput>()->lookAction = IsMobilePlatform ? mobileCameraInput : desktopCameraInput;
+    }
 };
 
 REGISTER_COMPONENT(CameraBehaviour);

@@ -1,13 +1,13 @@
 #include "game/player/client/input/PlayerInputManager.h"
 
 #include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/devtools/client/DeveloperContoller.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/input/Platform.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/ui/client/CursorManager.h"
-#include "game/devtools/client/DeveloperContoller.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ Handler To(Ref<PlayerComponents> player, void (PlayerCamera::*input)()) {
 }
 
 Handler ToSkill(Ref<PlayerComponents> player, int index) {
-    return OnceLoaded(player, [=](const InputContext& context) { player->TavrinStateMachine->SkillInput(index, context); });
+    return OnceLoaded(player,
+                      [=](const InputContext& context) { player->TavrinStateMachine->SkillInput(index, context); });
 }
 
 }  // namespace
@@ -123,7 +124,8 @@ void PlayerInputManager::SwitchMovement(bool on) {
 
 void PlayerInputManager::SwitchCombat(bool on) {
     for (PlayerActions* map : PlayerInputAction->PlayerMaps())
-        for (InputAction* action : {&map->Fire, &map->Skill_1, &map->Skill_2, &map->Skill_3, &map->Skill_4, &map->WeaponAction})
+        for (InputAction* action :
+             {&map->Fire, &map->Skill_1, &map->Skill_2, &map->Skill_3, &map->Skill_4, &map->WeaponAction})
             action->SetEnabled(on);
 }
 

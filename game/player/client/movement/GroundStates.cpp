@@ -70,7 +70,8 @@ void PlayerIdleState::UpdatePlayerState() {
 
 void PlayerStrideState::UpdatePlayerState() {
     const PlayerComponents& player = Player();
-    const bool guarding = player.PlayerSyncVar->OnWeaponAction && player.WeaponManager->currentWeaponType != WeaponType::Bow;
+    const bool guarding =
+        player.PlayerSyncVar->OnWeaponAction && player.WeaponManager->currentWeaponType != WeaponType::Bow;
     if (guarding || player.TavrinStateMachine->onAttackState || _context.isClimb || _context.IsSwim() || IsDead())
         return;
     if (_context.isMoving)

@@ -5,7 +5,8 @@
 /// Keeps the character on the ground, and decides when it leaves it.
 class PlayerGroundedState : public PlayerBaseState {
 public:
-    PlayerGroundedState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::GROUNDED, Kind::RootWithSubState) {}
+    PlayerGroundedState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::GROUNDED, Kind::RootWithSubState) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -18,7 +19,8 @@ private:
 /// Waits for the stick.
 class PlayerIdleState : public PlayerBaseState {
 public:
-    PlayerIdleState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::IDLE, Kind::SubState) {}
+    PlayerIdleState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::IDLE, Kind::SubState) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -46,7 +48,8 @@ private:
 /// For a stick that is barely pushed, or a bag that is too heavy.
 class PlayerWalkState : public PlayerStrideState {
 public:
-    PlayerWalkState(PlayerMovementStateMachine& machine, const Table& table) : PlayerStrideState(machine, table, PlayerMovementState::WALK) {}
+    PlayerWalkState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerStrideState(machine, table, PlayerMovementState::WALK) {}
 
 private:
     void Movement() override;
@@ -56,7 +59,8 @@ private:
 /// The usual pace. It costs no stamina.
 class PlayerRunState : public PlayerStrideState {
 public:
-    PlayerRunState(PlayerMovementStateMachine& machine, const Table& table) : PlayerStrideState(machine, table, PlayerMovementState::RUN) {}
+    PlayerRunState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerStrideState(machine, table, PlayerMovementState::RUN) {}
 
 private:
     void Movement() override;
@@ -66,10 +70,10 @@ private:
 /// A dash that lasts until the animator leaves its dodge state.
 class PlayerDodgeState : public PlayerBaseState {
 public:
-    PlayerDodgeState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::DODGE, Kind::Root) {}
+    PlayerDodgeState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::DODGE, Kind::Root) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
     void ExitPlayerState() override;
 };
-

@@ -265,5 +265,6 @@ void PlayerRidingState::UpdatePlayerState() {
     // Neither can be done in the saddle, and must not be saved up for the dismount.
     _context.onJump = _context.onDodge = false;
     if (_context.isMoving)
-        mountRigibody->AddImpulse(_context.MoveDirection() * (_context.onSprint ? _context.sprintSpeed : _context.walkSpeed));
+        mountRigibody->AddImpulse(_context.MoveDirection() *
+                                  (_context.onSprint ? _context.sprintSpeed : _context.walkSpeed));
 }

@@ -9,7 +9,8 @@ class RigidBody;
 /// The wind-up and the rise of a jump. The way down is a fall.
 class PlayerJumpedState : public PlayerBaseState {
 public:
-    PlayerJumpedState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::JUMP, Kind::RootWithSubState) {}
+    PlayerJumpedState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::JUMP, Kind::RootWithSubState) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -26,7 +27,8 @@ private:
 /// Falls, and slides off what is too steep to stand on.
 class PlayerFallState : public PlayerBaseState {
 public:
-    PlayerFallState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::FALL, Kind::RootWithSubState) {}
+    PlayerFallState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::FALL, Kind::RootWithSubState) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -40,7 +42,8 @@ private:
 /// Faces the wall and pays for the climb. The clips' root motion does the travelling.
 class PlayerClimbState : public PlayerBaseState {
 public:
-    PlayerClimbState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::CLIMB, Kind::Root) {}
+    PlayerClimbState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::CLIMB, Kind::Root) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -59,7 +62,8 @@ private:
 /// Floats at the surface until stamina runs out.
 class PlayerSwimState : public PlayerBaseState {
 public:
-    PlayerSwimState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::SWIM, Kind::Root) {}
+    PlayerSwimState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::SWIM, Kind::Root) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -74,7 +78,8 @@ private:
 /// Pushes the mount, which carries the rider. Only others end it.
 class PlayerRidingState : public PlayerBaseState {
 public:
-    PlayerRidingState(PlayerMovementStateMachine& machine, const Table& table) : PlayerBaseState(machine, table, PlayerMovementState::RIDING, Kind::Root) {}
+    PlayerRidingState(PlayerMovementStateMachine& machine, const Table& table)
+        : PlayerBaseState(machine, table, PlayerMovementState::RIDING, Kind::Root) {}
 
     void EnterState() override;
     void UpdatePlayerState() override;
@@ -82,4 +87,3 @@ public:
 private:
     Ref<RigidBody> mountRigibody;
 };
-

@@ -98,7 +98,8 @@ void PlayerMovementStateMachine::DodgeInput(const InputContext& context) {
 }
 
 void PlayerMovementStateMachine::JumpInput(const InputContext& context) {
-    if (!context.IsPerformed() || currentJumpCooldown > 0 || isFall || onDodge || IsSwim() || movementStateIndex == SWIM)
+    if (!context.IsPerformed() || currentJumpCooldown > 0 || isFall || onDodge || IsSwim() ||
+        movementStateIndex == SWIM)
         return;
     if (Player()->PlayerStamina->Stamina() >= LeapCost())
         onJump = true;

@@ -4,7 +4,6 @@
 #include "game/player/PlayerElements.h"
 #include "game/player/client/movement/PlayerBaseState.h"
 
-
 class PlayerMovementStateData;
 
 /// Moves the owner's character, one physics step at a time. Input only leaves requests in its flags; the current

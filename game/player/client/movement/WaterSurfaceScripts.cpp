@@ -34,7 +34,8 @@ private:
 
     /// Only the local player has one.
     static Ref<PlayerMovementStateMachine> MachineOf(const Collider& collider) {
-        return collider.Tag() == "WaterDetector" ? collider.GetComponentInParents<PlayerMovementStateMachine>() : nullptr;
+        return collider.Tag() == "WaterDetector" ? collider.GetComponentInParents<PlayerMovementStateMachine>()
+                                                 : nullptr;
     }
 };
 
