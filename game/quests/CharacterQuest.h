@@ -64,6 +64,8 @@ public:
 
     /// `HasPrerequisites` by the client's own definition; false for a quest that it lacks.
     bool GetQuestPreviosCheck(const std::string& questID) const;
+    /// The quantity of the first stack of that item in the local bag.
+    static int CountInBag(const std::string& itemID);
     /// Whether the current step is a delivery whose items are all in the bag.
     bool IsFetchQuest(const Quest& quest) const;
     /// Whether the current step of some held quest names that object.

@@ -17,7 +17,7 @@ public:
     /// The seconds of work, before the player's proficiency.
     SyncVar<float> hp{this, 5};
     SyncVar<bool> IsInValid{this, false, &InteractObject::OnInValidChanged};
-    SyncVar<Text> itemID{this, "M0001"};
+    SyncVar<Text> itemID{this, "M0001", &InteractObject::OnItemChanged};
     SyncVar<int> itemAmount{this, 1};
 
     float maxHp = 5;
@@ -49,11 +49,12 @@ public:
     OBSERVERS_CALL(3, NoticeValidOnObserver, Connection requester, const List<ItemStruct>& itemCollected);
 
 private:
-    void OnCreate() override;
+
     void OnStartServer() override;
     void OnStartClient() override;
     void OnStopClient() override;
     void OnInValidChanged(bool before, bool now, bool asServer);
+    void OnItemChanged(const Text& before, const Text& now, bool asServer);
 
     void Rename();
     void Show(bool ready);

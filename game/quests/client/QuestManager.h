@@ -7,6 +7,7 @@
 #include "game/quests/client/UI_Quest_PopUp.h"
 
 class CharacterQuest;
+class ItemUIDisplayer;
 class PopupTutorialScriptable;
 class QuestBox;
 class QuestSelect;
@@ -74,7 +75,11 @@ public:
     void RefreshQuestBox(const std::string& questID);
     /// Tracks the first pinned main quest, or else the first pinned quest.
     void AutoTrackQuestBox();
+    /// Tracks that quest, or none for the empty id, and tells the server of each quest that this changes.
+    void Track(const std::string& questID);
+    /// Lays the boxes out for the tracked quest: its box first and large, with the waypoint.
     void SetTrackQuestBox();
+    /// Takes the waypoint of that quest off the screen and the map.
     void ReturnNavigation(const std::string& questID);
     void QuestBoxSetActive(bool active);
     void SetScaleQuestBox();
@@ -108,10 +113,13 @@ private:
     void SetTrackQuest(bool track);
     void InstantiateItemReawrd(const QuestRewardData& reward, Ref<Object> parent);
     void InstantiateExpAndCurrency(int amount, TexturePtr sprite, Ref<Object> parent);
+    Ref<ItemUIDisplayer> AddRewardTile(int amount, Ref<Object> parent);
     /// Returns the reward widgets that lie under `parent`.
     void ReturnQuestReward(Ref<Object> parent);
     void ReturnQuestSelect();
 
+    std::vector<std::string> PinnedQuests() const;
+    static void ReportFlags(const Quest& quest);
     void QuestBoxDirection();
 
     Routine DisplayQuestPopUP();

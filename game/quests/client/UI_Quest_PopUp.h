@@ -59,4 +59,16 @@ public:
            questStoryImage, questRewardImage, questRewardContent, questStoryText, questText, questBoxDisplayButton,
            questBoxScrollView, questBoxDropDown, questBoxContent, navigationCanvas, navigationSprite, questUI,
            expSprite, fameSprite, coinSprite)
+
+    struct Tab {
+        StoryType type;
+        Ref<Button> button;
+        Ref<Image> image;
+    };
+    std::vector<Tab> Tabs() const {
+        return {{StoryType::mainQuest, mainQuestButton, mainQuestButtonImage},
+                {StoryType::sideQuest, subQuestButton, subQuestButtonImage},
+                {StoryType::dailyQuest, dailyQuestButton, dailyQuestButtonImage},
+                {StoryType::communityQuest, communityQuestButton, communityQuestButtonImage}};
+    }
 };

@@ -33,9 +33,11 @@ public:
     /// Tells the client how a talk objective is to be shown, if the player may have it.
     void ChoiceInvestigationServer(const Connection& conn, const std::string& questID, int listNumber);
 
+    /// Writes to the backend that the quest is held, and whether it is pinned and tracked.
+    void StoreQuest(const PlayerComponents& player, const Quest& quest);
     /// Sends the writes that are still waiting for this player, and completes when all are answered.
     /// The save on leaving awaits it.
-    Task<void> FlushProgress(const Connection& conn);
+    Task<void> FlushProgress(Connection conn);
 
     static QuestPtr GenerateEmptyQuest(QuestScriptablePtr definition);
     static bool CollectionConvertCheck(std::string_view objectiveID, std::string_view reportedID);
@@ -49,7 +51,7 @@ private:
     };
     struct SentWrite {
         Connection conn;
-        Task<void> answered;
+        Routine request;
     };
 
     static void AddCompletedQuest(CharacterQuest& book, const List<Text>& masterIDs);
@@ -58,7 +60,9 @@ private:
     static void RegisterQuestObjective(Quest& quest, const JSONLoadPlayerQuest::JSONCurrentQuest& entry);
     static void CopyObjectiveProgress(SubQuest& step, const JSONLoadPlayerQuest::JSONObjectiveList& stored);
 
-    bool RaiseInvestigation(PlayerComponents& player, const QuestPtr& quest, const std::string& investigationID);
+    void GiveOwedQuests(const Connection& conn, const CharacterQuest& book);
+
+    void RaiseInvestigation(PlayerComponents& player, const QuestPtr& quest, Objective& objective);
     void IncreaedProgressServer(PlayerComponents& player, const QuestPtr& quest);
     void IncreasedCurrent(PlayerComponents& player, const QuestPtr& quest);
     void SetQuestComplete(PlayerComponents& player, const QuestPtr& quest);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <deque>
+
 #include "engine/render/Texture.h"
 #include "game/core/Singleton.h"
 #include "game/quests/EnterDialogueType.h"
@@ -42,6 +44,8 @@ public:
     void SetupEmotionCurrent(std::shared_ptr<NPCEmotionData> emotion);
     void Greeting();
     void ResetChoice();
+    /// Offers the choices anew if a character's are showing, after the quest book has changed.
+    void RefreshChoices();
     void ClostDialogue();
 
     // Hints and stories. One that comes while other lines are being read waits for their end.
@@ -60,4 +64,83 @@ public:
     void ChoiceInvestigationTarget(const std::string& questID, int listNumber, const std::string& title,
                                    const List<Text>& sentence);
     void InstanceChoiceQuestBoard(const std::string& questID, const std::string& title, const List<Text>& sentence);
+
+private:
+    struct Choice {
+        Ref<Object> object;
+        /// Tells whether it is on the list already; empty for one that needs no such check.
+        std::string key;
+    };
+    /// Lines that nobody asked a character for: a hint, or a picture story.
+    struct Narration {
+        List<Text> sentences;
+        Text reportID;
+        std::string objectName;
+        std::shared_ptr<DialogCutsenceScriptable> story;
+    };
+
+    void OnStart() override;
+    void Update() override;
+    bool IsWithCharacter() const;
+    /// The level with the current character; 0 if it keeps none.
+    int Relationship() const;
+    void OpenWindow();
+    void DisplayChoice(bool choosing);
+    void Narrate(Narration narration);
+    void StartWaitingNarration();
+
+    // Sentences
+    void SetupDialogue(bool offer, List<Text> sentences);
+    void NextSentence();
+    void SkipDialogue();
+    Routine DisplayDialogue();
+    Routine DisplayDialogueWithoutQuest(std::string sentence);
+    void ShowWholeSentence();
+    void EndSentences();
+    void ProgressQuestWithDialogue();
+    void DisplayCutsceneDialog();
+    void SentanceScanText(std::string_view sentence);
+    void PlayNPCEmotion(TexturePtr sprite);
+
+    // Choices, in DialogueChoices.cpp
+    void SetupRelationshipText();
+    void ReturnChoiceDialogue();
+    void SetupChoice();
+    void ChoiceInvestigation(const Quest& quest);
+    void ChoiceFetch(const CharacterQuest& book, const Quest& quest);
+    Routine EnterInstanceChoiceCC();
+    void InstanceChoice(const std::string& title, const List<Text>& sentences, bool offer, const Text& questID,
+                        ObjectiveType type);
+    void InstanceChoiceObjectPool(std::function<void()> action, const std::string& label, TexturePtr icon,
+                                  const std::string& key = {});
+    void ReturnChoice(std::string_view key);
+    void UnlockGeneralSentence(std::string_view title);
+    void InstanceChoiceGeneralType();
+    void InstanceChoiceAcceptQuest();
+    void InstanceChoiceAcceptQuestBoard(const std::string& questID);
+    void InstanceChoiceBack(std::function<void()> action);
+    void DialgoueDirection(float scroll);
+
+    std::vector<Choice> listChoiceDialogue;
+    OrderedMap<std::string, std::shared_ptr<DialogueData>> listDialogueData;
+    OrderedMap<std::string, std::shared_ptr<NPCEmotionData>> listNPCEmotionData;
+    std::shared_ptr<NPCEmotionData> emotionCurrent;
+    std::shared_ptr<DialogCutsenceScriptable> dialogCutsenceScriptable;
+    std::string currentObjectInteract;
+    bool is_Interact = false;
+
+    /// The sentences belong to an offer, so their end reports nothing.
+    bool is_AcceptQuest = false;
+    Text choiceQuestID;
+    ObjectiveType choieceType = ObjectiveType::collection;
+    List<Text> choiceSentence;
+    std::size_t sentenceCount = 0;
+    std::string currentSentance;
+    /// The current sentence is shown whole, so the next tap moves on.
+    bool nextDialogue = false;
+    /// A list of sentences has been begun, and its end has not been reported.
+    bool reading = false;
+
+    std::deque<Narration> waiting;
+    Routine typing, offering;
 };

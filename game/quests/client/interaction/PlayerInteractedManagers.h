@@ -39,7 +39,48 @@ public:
     void NoticeObserverUpdateValidStatus(const std::string& key);
 
 private:
-    void OnStart() override;
+    void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void Update() override;
+
+    void DisplayInteractButton(UIInteractButton& button, InteractType interactType, const std::string& name);
+    void EnableInteractChoice(const std::string& key);
+    static void DestroyInteractedButton(const Buttons& butts);
+
+    // Bonfires
+    void IdentifyRegisteredBonfire(const std::string& name);
+    void DisplayUnidentifyBonfireChoice(const std::string& name);
+    void DisplayIdentifiedBonfireChoice(const std::string& name);
+    void DiscoverBonfire(std::string name);
+    void RestoreAtBonfire();
+
+    // Picking and gathering, in Gathering.cpp
+    void HandleInteractableItem(Ref<InteractObject> inter);
+    void AddPickAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
+    void AddGatherAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
+    void AskForGatheringTime(Ref<InteractObject> inter, std::function<void()> action);
+    bool IsOffered(Ref<InteractObject> inter) const;
+    void StartGethering(Ref<UIInteractButton> button, Ref<InteractObject> inter);
+    void HandleGatherDefaultAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
+    void HandlePlayerAnimation(const InteractObject& inter);
+    Routine TurnTowards(Vec3 point);
+    void DisplayProgressionContents(const std::string& itemName);
+    Routine ProcessGethering(float getheringTime);
+    void OnGetheringComplete();
+    void PlayGetherSound();
+    void OnCancelGathering();
+    void ForceCancelGathering();
+    void HandlePlayerOnCancelGathering();
+    void EndGathering();
+
+    OrderedMap<std::string, Buttons> _interactedObjects;
+    /// The node being worked, and the key of its offer.
+    Ref<InteractObject> _currentinteractObject;
+    std::string currentKey;
+    std::shared_ptr<ItemScriptable> _currentGatheringitemData;
+    /// Runs when the server's time arrives.
+    std::function<void()> _gatherAction;
+    float _gatherTime = 5;
+    Routine gathering;
 };

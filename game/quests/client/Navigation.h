@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/widgets/Widgets.h"
+#include "game/core/Engine.h"
+
+namespace Tavrin::Quests {
+
+/// The waypoint: a pooled marker that follows its target across the screen, and keeps to the edge while the
+/// target is out of view.
+class Navigation : public Component {
+public:
+    Ref<Image> navigationImage;
+    /// Points up or down when the target is far above or below the player.
+    Ref<Image> navigationDirectionImage;
+    Ref<Label> navigationText;
+    /// From the target to where the marker floats.
+    Vec3 offset{0, 2, 0};
+    /// Pixels kept from the screen's edges.
+    float radius = 64;
+    /// The arrow's scale.
+    Vec3 scaleOfset{1};
+    FIELDS(navigationImage, navigationDirectionImage, navigationText, offset, radius, scaleOfset)
+
+    Ref<Object> target, playerTarget;
+    std::string navigationID;
+
+    /// Metres from the player to the target.
+    float Distance() const;
+    void DisplayNavigation(bool show) { navigationImage->SetActive(show); }
+
+private:
+    void OnEnable() override { DisplayNavigation(true); }
+    void LateUpdate() override { DisplayWaypoint(); }
+    void DisplayWaypoint();
+    void DisplayHeight(float above);
+};
+
+}  // namespace Tavrin::Quests

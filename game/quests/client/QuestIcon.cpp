@@ -1,0 +1,19 @@
+#include "game/quests/client/QuestIcon.h"
+
+#include "engine/content/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/widgets/Image.h"
+
+REGISTER_COMPONENT(QuestIcon);
+
+void QuestIcon::OnEnable() {
+    IconRotation();
+}
+
+Routine QuestIcon::IconRotation() {
+    while (true) {
+        if (const Ref<Camera> camera = Camera::Main(); camera && npcTransform && questIconNPC->IsActive())
+            questIconTranform->SetRotation(FromEuler(0, Yaw(camera->GetObject().Forward()), 0));
+        co_await Delay(0.1f);
+    }
+}

@@ -1,0 +1,198 @@
+// The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
+
+#include "engine/base/Preferences.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/items/ObjectPoolManager.h"
+#include "game/items/client/ItemUIDisplayer.h"
+#include "game/items/client/UI_Inventory_PopUp.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/input/PlayerInputManager.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/Tutorial.h"
+#include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/PopupTutorialScriptable.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/trade/client/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/UI_Shop_PopUp.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
+#include "game/ui/client/effects/WorldVisualManager.h"
+#include "game/ui/sound/UISound.h"
+
+namespace {
+
+constexpr float NoticeSeconds = 3;
+
+/// These two windows look after the heads-up display and the input themselves.
+bool IsTrading() {
+    const UI_Manager& views = *UI_Manager::Instance();
+    return (views.BlackSmith_PopUp && views.BlackSmith_PopUp->BlackSmithPanel->IsActive()) ||
+           (views.Shop_PopUp && views.Shop_PopUp->ShopPanel->IsActive());
+}
+
+Ref<Object> FirstPlainEquipment(const UI_Inventory_PopUp& bag) {
+    for (const auto& tile : bag.itemContainer->GetComponentsInChildren<ItemUIDisplayer>())
+        if (tile->itemId.starts_with("WB") || tile->itemId.starts_with("EB"))
+            return tile->GetObject();
+    return nullptr;
+}
+
+}  // namespace
+
+void QuestManager::AddQuestPopUP(const std::string& questID, bool accepted) {
+    const QuestPtr quest = PlayerQuest()->GetQuestPlayer(questID);
+    if (!quest)
+        return;
+    listQuestPopUPDatas.push_back({questID, quest->title(), quest->storyType(), accepted, quest->questData->questReward});
+    if (!is_DisplayQuestPopup)
+        DisplayQuestPopUP();
+}
+
+Routine QuestManager::DisplayQuestPopUP() {
+    is_DisplayQuestPopup = true;
+    while (UI()->popupTutorial->IsActive() || DialogueManager::Instance()->IsOpen() ||
+           Cutscene_Manager::Instance()->IsShowing())
+        co_await Delay(1);
+
+    for (; !listQuestPopUPDatas.empty(); listQuestPopUPDatas.pop_front()) {
+        ShowNotice(listQuestPopUPDatas.front());
+        co_await Delay(NoticeSeconds);
+        UI()->questDisplay->SetActive(false);
+        ReturnQuestReward(UI()->questRewardContent);
+    }
+    is_DisplayQuestPopup = false;
+    HideUnusedRoot();
+}
+
+void QuestManager::ShowNotice(const QuestPopUPData& notice) {
+    UI_Quest_PopUp& ui = *UI();
+    ui.quest_UI->SetActive(true);
+    ui.questDisplay->SetActive(true);
+    ui.questStoryText->SetActive(notice.isAccecpt);
+    ui.questStoryImage->SetActive(notice.isAccecpt);
+    if (notice.isAccecpt) {
+        const QuestUIData* look = GetQuestUI(notice.storyType);
+        ui.questStoryText->text = GetStoryName(notice.storyType);
+        ui.questStoryImage->picture = look ? look->minimap : nullptr;
+        ui.questText->text = notice.title;
+        PlayUISound(UIEnums::Quest::UI_Quest_PopUp);
+    } else {
+        ui.questText->text = "Quest Complete";
+        InstantiateItemReawrd(notice.questRewardData, ui.questRewardContent);
+        PlayUISound(UIEnums::Quest::UI_Quest_Complete_PopUp);
+    }
+    ui.questRewardImage->SetActive(ui.questRewardContent->ChildCount() > 0);
+}
+
+void QuestManager::HideUnusedRoot() {
+    const UI_Quest_PopUp& ui = *UI();
+    ui.quest_UI->SetActive(ui.questWindowPanel->IsActiveSelf() || ui.questDisplay->IsActiveSelf() ||
+                           ui.popupTutorial->IsActiveSelf());
+}
+
+void QuestManager::SetPopupTutorials(const std::string& questID, int stage) {
+    if (!popupTutorialScriptable)
+        return;
+    for (const PopupTutorial& popup : popupTutorialScriptable->popupTutorial)
+        if (popup.questTriggerID == fmt::format("{}:{}", questID, stage))
+            OpenPopupTutorial(popup);
+}
+
+void QuestManager::DisplayPopupByID(const std::string& popUpID) {
+    // Until the world has been entered there is nothing to show, so the one showing is not used up.
+    Preferences& seen = Service<Preferences>();
+    if (!popupTutorialScriptable || seen.GetInt(popUpID) != 0)
+        return;
+    seen.SetInt(popUpID, 1);
+    for (const PopupTutorial& popup : popupTutorialScriptable->popupTutorial)
+        if (CharacterQuest::GetFrontID(popup.questTriggerID) == popUpID)
+            OpenPopupTutorial(popup);
+}
+
+void QuestManager::OpenPopupTutorial(const PopupTutorial& popup) {
+    if (popup.popupDetail.empty())
+        return;
+    popupNumber = 0;
+    popupTutorialCurrent = &popup;
+    DialogueManager::Instance()->UI()->dialogue_UI->SetActive(false);
+    UI()->popupTutorialTitleText->text = popup.popupTitle;
+    SetPopupTutorialDetail();
+    DisplayPopupTutorial(true);
+}
+
+void QuestManager::SetPopupTutorialDetail() {
+    if (popupNumber >= popupTutorialCurrent->popupDetail.size())
+        return DisplayPopupTutorial(false);
+    const PopupDetail& page = popupTutorialCurrent->popupDetail[popupNumber];
+    UI()->popupTutorialImage->picture = page.popupSprite;
+    UI()->popupTutorialDetailText->text = page.detail;
+}
+
+void QuestManager::PopupTutorialNext() {
+    ++popupNumber;
+    SetPopupTutorialDetail();
+}
+
+void QuestManager::DisplayPopupTutorial(bool show) {
+    if (!IsTrading()) {
+        HudView().HUD->SetActive(!show);
+        DisplayQuestNavigation(!show);
+        if (show)
+            LocalPlayer()->PlayerInputManager->SetMovementInputDisable();
+        else
+            LocalPlayer()->PlayerInputManager->SetPlayerInputEnable();
+    }
+    UI()->popupTutorial->SetActive(show);
+    HideUnusedRoot();
+    WorldVisualManager::Instance()->SetBlur(show);
+}
+
+void QuestManager::UpdateUIQuestTutorial(int stage) {
+    UI_Quest_PopUp& ui = *UI();
+    PlacePointer(nullptr);
+    switch (stage) {
+    case Tutorial::Walk:
+        ui.playerHUD->SetActive(false);
+        ui.potionHUDGO->SetActive(false);
+        ui.tutorialMovement->SetActive(true);
+        break;
+    case Tutorial::Greet:
+        ui.tutorialMovement->SetActive(false);
+        break;
+    case Tutorial::OpenChest:
+    case Tutorial::TakeWeapon:
+        // The last, since the button that has just been used up may still lie before it, hidden.
+        PlacePointer(HudView().interactedContents->Child(HudView().interactedContents->ChildCount() - 1));
+        break;
+    case Tutorial::Equip:
+        equipGuidance = DisplayTutorialEquipItem();
+        break;
+    case Tutorial::Fight:
+        equipGuidance.Stop();
+        ui.playerHUD->SetActive(true);
+        ui.potionHUDGO->SetActive(true);
+        PlacePointer(ui.attackTransform);
+        break;
+    }
+}
+
+Routine QuestManager::DisplayTutorialEquipItem() {
+    const Ref<UI_Inventory_PopUp> bag = UI_Manager::Instance()->Inventory_PopUp;
+    PlacePointer(HudView().TRH_inventoryButton->GetObject());
+    co_await Until([bag] { return bag->InventoryPanel->IsActive(); });
+    if (const Ref<Object> weapon = FirstPlainEquipment(*bag))
+        PlacePointer(weapon);
+    co_await Until([bag] { return bag->DescriptionPanel->IsActive(); });
+    PlacePointer(bag->equipButton->GetObject());
+    co_await Until([bag] { return !bag->DescriptionPanel->IsActive(); });
+    PlacePointer(nullptr);
+}
+
+void QuestManager::PlacePointer(Ref<Object> parent) {
+    const Ref<ObjectPoolManager> pool = ObjectPoolManager::Instance();
+    if (cursorPointGO)
+        pool->ReturnUIObjectToPool(PoolKeys::cursorPoint, cursorPointGO);
+    cursorPointGO = parent ? pool->GetUIGameObjectObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
+}

@@ -1,0 +1,372 @@
+#include "game/quests/client/dialogue/DialogueManager.h"
+
+#include "engine/base/Strings.h"
+#include "engine/content/Registry.h"
+#include "game/account/CharacterScriptable.h"
+#include "game/account/client/ClientAccountManager.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/creatures/CharacterNPC.h"
+#include "game/creatures/NPCEmotionData.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/input/PlayerInputManager.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/dialogue/DialogueData.h"
+#include "game/quests/client/dialogue/Sentence.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/quests/client/map/BonefireManager.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
+#include "game/ui/client/effects/WorldVisualManager.h"
+#include "game/ui/sound/UISound.h"
+
+REGISTER_COMPONENT(DialogueManager);
+REGISTER_COMPONENT(UI_Dialogue_PopUp);
+REGISTER_ASSET(DialogueData);
+REGISTER_ASSET(DialogCutsenceScriptable);
+REGISTER_ASSET(InteractObjectScriptable);
+
+namespace {
+
+constexpr const char* Bonfire = "bonfire";
+constexpr float FullStopPause = 1;
+
+std::string PlayerName() {
+    return ClientAccount()->characterScriptable->character_name;
+}
+
+void PlayTypingSound(bool typing) {
+    PlayUISound(typing ? UIEnums::Dialogue::UI_Dialouge_Text_Loop : UIEnums::Dialogue::UI_Dialouge_Text_End);
+}
+
+/// The length of `text` with one more character than its first `length` bytes hold.
+std::size_t OneCharacterMore(const std::string& text, std::size_t length) {
+    do
+        ++length;
+    while (length < text.size() && (text[length] & 0xC0) == 0x80);
+    return length;
+}
+
+/// The line whose range of levels holds `level`; the last one holds every other.
+std::string GreetingAtLevel(const std::vector<RelationGreeting>& greetings, int level) {
+    for (std::size_t i = 0; i + 1 < greetings.size(); ++i)
+        if (greetings[i].relationLV <= level && level < greetings[i + 1].relationLV)
+            return greetings[i].sentance;
+    return greetings.empty() ? std::string() : std::string(greetings.back().sentance);
+}
+
+}  // namespace
+
+void DialogueManager::OnStart() {
+    UI_Dialogue_PopUp& ui = *UI();
+    ui.closeDialogueButton->Clicked.Add(this, &DialogueManager::ClostDialogue);
+    ui.skipDialogueButton->Clicked.Add(this, &DialogueManager::SkipDialogue);
+    ui.nextSentenceButton->Clicked.Add(this, &DialogueManager::NextSentence);
+    ui.choiceScroll->Scrolled.Add(this, &DialogueManager::DialgoueDirection);
+    ui.npcEmotionImage->SetEnabled(false);
+
+    for (const auto& dialogue : Service<Resources>().LoadAll<DialogueData>("Dialogue"))
+        listDialogueData.TryAdd(dialogue->dialogueID, dialogue);
+    for (const auto& moods : Service<Resources>().LoadAll<NPCEmotionData>("NPCEmotion"))
+        listNPCEmotionData.TryAdd(moods->npcID, moods);
+}
+
+void DialogueManager::Update() {
+    StartWaitingNarration();
+}
+
+Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {
+    return UI_Manager::Instance()->Dialogue_PopUp;
+}
+
+bool DialogueManager::IsOpen() const {
+    return UI()->dialogue_UI->IsActive();
+}
+
+bool DialogueManager::IsWithCharacter() const {
+    return enterDialogue == EnterDialogueType::npc || enterDialogue == EnterDialogueType::questBoard;
+}
+
+void DialogueManager::SetIs_Interact(bool value) {
+    is_Interact = value;
+    if (value)
+        return HUD_Managers::Instance()->EnableInteractedpanel();
+
+    if (const auto button = std::exchange(UI()->interactDialogueButton, nullptr))
+        button->Return();
+    if (const auto sensor = PlayerInteractedManagers::Local())
+        sensor->CloseInteractedPanel();
+}
+
+void DialogueManager::InstanceInteractButton(EnterDialogueType type, std::function<void()> action) {
+    SetIs_Interact(false);
+    const Ref<UIInteractButton> button = UI()->interactDialogueButton = UIInteractButton::Take();
+    button->icon->picture = UI()->talkSprite;
+    button->description->text = type == EnterDialogueType::npc          ? "Talk"
+                                : type == EnterDialogueType::questBoard ? "Quest Board"
+                                                                        : "Interact";
+    button->button->Clicked.Add(this, std::move(action));
+    if (!IsOpen())
+        enterDialogue = type;
+    SetIs_Interact(true);
+}
+
+void DialogueManager::SetupDialogue() {
+    // A hint may have had the window since the character offered its button.
+    enterDialogue = npcCurrent->enterDialogueType;
+    investigationID = npcCurrent->npcData->npcID;
+    reading = false;
+    ReturnChoiceDialogue();
+    OpenWindow();
+    UI()->dialogueNameText->text = npcCurrent->npcData->npcName;
+    DisplayChoice(true);
+}
+
+void DialogueManager::OpenWindow() {
+    LocalPlayer()->RPC->RequestActiveInvisibleMode();
+    QuestManager::Instance()->DisplayQuestNavigation(false);
+    HudView().HUD->SetActive(false);
+    UI()->dialogue_UI->SetActive(true);
+    UI()->dialogueCutsceneBG->SetActive(false);
+    UI()->dialgoueDirection->SetActive(false);
+}
+
+void DialogueManager::DisplayChoice(bool choosing) {
+    UI_Dialogue_PopUp& ui = *UI();
+    ui.skipDialogueButton->SetActive(!choosing);
+    ui.nextSentenceButton->SetActive(!choosing);
+    ui.nextSentenceImage->SetActive(false);
+    ui.closeDialogueButton->SetActive(choosing);
+    ui.choiceContent->SetActive(choosing);
+    ui.relationshipGO->SetActive(choosing && npcCurrent && npcCurrent->npcData->is_relationship);
+}
+
+void DialogueManager::ClostDialogue() {
+    typing.Stop();
+    offering.Stop();
+    reading = false;
+    currentObjectInteract.clear();
+    ReturnChoiceDialogue();
+    // Leaving a character's area comes here too, and must not end the blur of some other window.
+    const Ref<PlayerComponents> player = LocalPlayer();
+    if (!player || !IsOpen())
+        return;
+
+    WorldVisualManager::Instance()->SetBlur(false);
+    HudView().HUD->SetActive(true);
+    player->PlayerInputManager->SetPlayerInputEnable();
+    UI()->dialogue_UI->SetActive(false);
+    QuestManager::Instance()->DisplayQuestNavigation(true);
+    PlayTypingSound(false);
+    player->RPC->RequestInactiveInvisibleMode();
+}
+
+std::shared_ptr<NPCEmotionData> DialogueManager::GetNPCEmotion(const std::string& npcID) const {
+    return listNPCEmotionData.Get(npcID, std::make_shared<NPCEmotionData>());
+}
+
+void DialogueManager::SetupEmotionCurrent(std::shared_ptr<NPCEmotionData> emotion) {
+    emotionCurrent = std::move(emotion);
+    const bool shows = emotionCurrent && enterDialogue == EnterDialogueType::npc;
+    UI()->npcEmotionImage->picture = shows ? emotionCurrent->nomalSprite : nullptr;
+}
+
+void DialogueManager::PlayNPCEmotion(TexturePtr sprite) {
+    if (sprite)
+        UI()->npcEmotionImage->picture = std::move(sprite);
+}
+
+void DialogueManager::Greeting() {
+    const NPCScriptableData& character = *npcCurrent->npcData;
+    const bool greetedBefore = std::exchange(npcCurrent->enterGreeting, true);
+    typing.Stop();
+    typing = DisplayDialogueWithoutQuest(greetedBefore ? std::string(character.defaultGreeting)
+                                                       : GreetingAtLevel(character.relationGreeting, Relationship()));
+}
+
+int DialogueManager::Relationship() const {
+    const NPCData* record = LocalPlayer()->CharacterNPC->GetNPCData(npcCurrent->npcData->npcID);
+    return record ? record->relationship : 0;
+}
+
+Routine DialogueManager::DisplayDialogueWithoutQuest(std::string sentence) {
+    SentanceScanText(sentence);
+    PlayTypingSound(true);
+    for (std::size_t shown = 0; shown < currentSentance.size();) {
+        shown = OneCharacterMore(currentSentance, shown);
+        UI()->dialogueText->text = currentSentance.substr(0, shown);
+        co_await Delay(dialogDelay);
+    }
+    PlayTypingSound(false);
+}
+
+std::shared_ptr<DialogueData> DialogueManager::GetDialogue(const std::string& dialogueID) const {
+    return listDialogueData.Get(dialogueID);
+}
+
+void DialogueManager::DialogueHint(const List<Text>& sentences, const Text& id) {
+    Narrate({.sentences = sentences, .reportID = id});
+}
+
+void DialogueManager::OnDialogHint(const List<Text>& sentences, const std::string& objectName) {
+    Narrate({.sentences = sentences, .objectName = objectName});
+}
+
+void DialogueManager::InteractObject(const InteractObjectScriptable& object) {
+    DialogueHint(object.info, object.AssetName());
+}
+
+void DialogueManager::SetDiaplyCutscence(const List<Text>& cutsceneIDs, int stage) {
+    for (const Text& entry : cutsceneIDs) {
+        if (CharacterQuest::GetBackID(entry) != std::to_string(stage))
+            continue;
+        const std::string name = CharacterQuest::GetFrontID(entry);
+        if (name.starts_with("CSVQ"))
+            Cutscene_Manager::Instance()->SwapCutsceneClip(name);
+        if (!name.starts_with("CSDQ"))
+            continue;
+        // The server's quests may be newer than this client's content.
+        if (const auto story = Service<Resources>().Find<DialogCutsenceScriptable>("Cutscene/Dialog/" + name))
+            Narrate({.sentences = story->dialogue, .story = story});
+    }
+}
+
+void DialogueManager::Narrate(Narration narration) {
+    if (!narration.sentences.empty())
+        waiting.push_back(std::move(narration));
+    StartWaitingNarration();
+}
+
+void DialogueManager::StartWaitingNarration() {
+    if (waiting.empty() || !LocalPlayer() || (reading && IsOpen()) || Cutscene_Manager::Instance()->IsShowing() ||
+        QuestManager::Instance()->UI()->popupTutorial->IsActive())
+        return;
+
+    Narration next = std::move(waiting.front());
+    waiting.pop_front();
+    enterDialogue = next.story ? EnterDialogueType::cutscene : EnterDialogueType::hint;
+    dialogCutsenceScriptable = next.story;
+    currentObjectInteract = next.objectName;
+    investigationID = next.reportID;
+    choiceQuestID = nullptr;
+    choieceType = ObjectiveType::investigation;
+    SetupEmotionCurrent(nullptr);
+
+    LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+    OpenWindow();
+    if (next.story)
+        WorldVisualManager::Instance()->SetBlur(true);
+    UI()->dialogueNameText->text = currentObjectInteract == Bonfire ? "???" : PlayerName();
+    SetupDialogue(false, std::move(next.sentences));
+}
+
+void DialogueManager::SetupDialogue(bool offer, List<Text> sentences) {
+    typing.Stop();
+    offering.Stop();
+    is_AcceptQuest = offer;
+    choiceSentence = std::move(sentences);
+    sentenceCount = 0;
+    reading = true;
+    DisplayChoice(false);
+    typing = DisplayDialogue();
+}
+
+void DialogueManager::NextSentence() {
+    if (sentenceCount >= choiceSentence.size())
+        return;
+    typing.Stop();
+    if (!nextDialogue)
+        return ShowWholeSentence();
+    ++sentenceCount;
+    typing = DisplayDialogue();
+}
+
+void DialogueManager::SkipDialogue() {
+    if (sentenceCount >= choiceSentence.size())
+        return;
+    typing.Stop();
+    ShowWholeSentence();
+    sentenceCount = choiceSentence.size();
+    typing = DisplayDialogue();
+}
+
+Routine DialogueManager::DisplayDialogue() {
+    nextDialogue = false;
+    UI()->nextSentenceImage->SetActive(false);
+    DisplayCutsceneDialog();
+    if (sentenceCount >= choiceSentence.size()) {
+        ProgressQuestWithDialogue();
+        // The answer to the report may bring the next lines, which then have the window without a flicker.
+        reading = false;
+        co_await Delay(0.1f);
+        co_return EndSentences();
+    }
+
+    SentanceScanText(choiceSentence[sentenceCount]);
+    PlayTypingSound(true);
+    for (std::size_t shown = 0; shown < currentSentance.size();) {
+        shown = OneCharacterMore(currentSentance, shown);
+        UI()->dialogueText->text = currentSentance.substr(0, shown);
+        if (currentSentance[shown - 1] == '.' && shown + 1 < currentSentance.size()) {
+            PlayTypingSound(false);
+            co_await Delay(FullStopPause);
+            PlayTypingSound(true);
+        }
+        co_await Delay(dialogDelay);
+    }
+    ShowWholeSentence();
+}
+
+void DialogueManager::ShowWholeSentence() {
+    UI()->dialogueText->text = currentSentance;
+    UI()->nextSentenceImage->SetActive(true);
+    nextDialogue = true;
+    PlayTypingSound(false);
+}
+
+void DialogueManager::ProgressQuestWithDialogue() {
+    if (currentObjectInteract == Bonfire)
+        BonefireManager::Instance()->UnlockTest();
+    if (is_AcceptQuest || investigationID.IsNull())
+        return;
+    if (choieceType == ObjectiveType::fetch)
+        LocalPlayer()->RPC->CmdFetchComplete(choiceQuestID);
+    else if (choieceType == ObjectiveType::investigation)
+        LocalPlayer()->RPC->CmdInvestigationProgress(choiceQuestID, investigationID);
+}
+
+void DialogueManager::EndSentences() {
+    if (IsWithCharacter())
+        return DisplayChoice(true);
+    if (enterDialogue == EnterDialogueType::cutscene)
+        enterDialogue = EnterDialogueType::npc;
+    ClostDialogue();
+}
+
+void DialogueManager::DisplayCutsceneDialog() {
+    const bool hasPicture =
+        enterDialogue == EnterDialogueType::cutscene && sentenceCount < dialogCutsenceScriptable->sprite.size();
+    UI()->dialogueCutsceneBG->SetActive(hasPicture);
+    if (hasPicture)
+        UI()->dialogueCutsceneImage->picture = dialogCutsenceScriptable->sprite[sentenceCount];
+}
+
+void DialogueManager::SentanceScanText(std::string_view line) {
+    const Sentence sentence = Sentence::Parse(line, PlayerName());
+    if (sentence.speaker)
+        UI()->dialogueNameText->text = *sentence.speaker;
+    if (sentence.mood && emotionCurrent) {
+        const NPCEmotionData& faces = *emotionCurrent;
+        const TexturePtr byMood[] = {faces.nomalSprite, faces.happySprite, faces.angrySprite, faces.surprisedSprite,
+                                     faces.sadSprite};
+        PlayNPCEmotion(byMood[static_cast<int>(*sentence.mood)]);
+    }
+    currentSentance = Trim(sentence.text);
+    UI()->dialogueText->text.clear();
+}

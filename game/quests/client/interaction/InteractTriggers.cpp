@@ -1,0 +1,57 @@
+#include "game/quests/client/interaction/InteractTriggers.h"
+
+#include "engine/content/Registry.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/PlayerComponents.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/dialogue/DialogueData.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+
+REGISTER_COMPONENT(InteractArea);
+REGISTER_COMPONENT(InteractPopup);
+REGISTER_COMPONENT(InteractHint);
+
+namespace {
+
+bool IsLocalPlayer(const Collider& collider) {
+    return !App().IsServer() && collider.GetObject().Tag() == "Player" && LocalPlayer();
+}
+
+}  // namespace
+
+void LocalPlayerTrigger::OnTriggerEnter(Collider& other) {
+    if (IsLocalPlayer(other))
+        OnPlayerEnter();
+}
+
+void LocalPlayerTrigger::OnTriggerExit(Collider& other) {
+    if (IsLocalPlayer(other))
+        OnPlayerExit();
+}
+
+void InteractArea::OnPlayerEnter() {
+    if (!is_InteractAreaMonster)
+        LocalPlayer()->RPC->CmdInvestigationProgress(nullptr, GetObject().Name());
+}
+
+void InteractPopup::OnPlayerEnter() {
+    QuestManager::Instance()->DisplayPopupByID(popUpID);
+}
+
+void InteractHint::OnPlayerEnter() {
+    const Ref<DialogueManager> dialogue = DialogueManager::Instance();
+    if (dialogue->Is_Interact() ||
+        (interactObject->objectiveDefine && !LocalPlayer()->CharacterQuest->InteractHintCheck(GetObject().Name())))
+        return;
+    offering = true;
+    dialogue->InstanceInteractButton(EnterDialogueType::hint,
+                                     [dialogue, object = interactObject] { dialogue->InteractObject(*object); });
+}
+
+void InteractHint::OnPlayerExit() {
+    // Otherwise the button is a town character's.
+    if (std::exchange(offering, false))
+        DialogueManager::Instance()->SetIs_Interact(false);
+}

@@ -1,0 +1,211 @@
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
+
+#include <algorithm>
+
+#include "engine/content/Registry.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/items/TavrinsDataBase.h"
+#include "game/items/client/PopUP_Manager.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/input/PlayerInputManager.h"
+#include "game/quests/InteractObject.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/dialogue/DialogueData.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/quests/client/map/BonefireManager.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/sound/PlayerInteractSound.h"
+
+REGISTER_COMPONENT(PlayerInteractedManagers);
+
+namespace {
+
+std::string LandmarkOf(const std::string& bonfireName) {
+    return bonfireName.substr(0, bonfireName.find('_'));
+}
+
+/// The topmost button that the panel shows, whoever put it there.
+Ref<Button> FirstOffer() {
+    for (const Ref<Object>& child : HudView().interactedContents->Children())
+        if (const auto offer = child->GetComponent<UIInteractButton>();
+            offer && child->IsActive() && offer->interactedButtonGroup->blocksPointer)
+            return offer->button;
+    return nullptr;
+}
+
+}  // namespace
+
+Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
+    const auto hud = HUD_Managers::Instance();
+    return hud && LocalPlayer() ? hud->InteractedManagers : nullptr;
+}
+
+void PlayerInteractedManagers::OnCreate() {
+    Player = LocalPlayer();
+    if (Player)
+        PlayerInteractSound = Player->GetComponentInChildren<::PlayerInteractSound>();
+}
+
+// The interact key shares its key with mounting, so it is on only while there is a button for it to press.
+void PlayerInteractedManagers::Update() {
+    const Ref<Button> offer = FirstOffer();
+    Player->TavrinStateMachine->InteractButton = offer;
+    InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
+    if (offer)
+        key.Enable();
+    else
+        key.Disable();
+}
+
+void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
+    const Object& object = other.GetObject();
+    if (object.Tag() == "NPC") {
+        if (const auto character = object.GetComponent<NPCMain>())
+            character->OnPlayerEnter();
+        return;
+    }
+    if ((object.Tag() != "Object" && object.Tag() != "bonfire") || _interactedObjects.contains(object.Name()))
+        return;
+
+    HUD_Managers::Instance()->EnableInteractedpanel();
+    if (object.Tag() == "bonfire")
+        IdentifyRegisteredBonfire(object.Name());
+    else if (const auto node = object.GetComponent<InteractObject>())
+        HandleInteractableItem(node);
+}
+
+void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
+    const Object& object = other.GetObject();
+    if (!Local())
+        return;
+    RemoveObjectFromList(object.Name());
+    if (const auto character = object.GetComponent<NPCMain>(); character && object.Tag() == "NPC")
+        character->OnPlayerExit();
+}
+
+Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,
+                                                                        const std::string& name) {
+    const Ref<UIInteractButton> button = UIInteractButton::Take();
+    button->GetObject().SetName(name);
+    DisplayInteractButton(*button, interactType, name);
+    return button;
+}
+
+void PlayerInteractedManagers::DisplayInteractButton(UIInteractButton& button, InteractType interactType,
+                                                     const std::string& name) {
+    const TavrinsDataBase& icons = *TavrinsDataBase::Instance();
+    const auto show = [&](std::string caption, const TexturePtr& icon, const char* tutorial = nullptr) {
+        button.description->text = std::move(caption);
+        button.icon->picture = icon;
+        if (tutorial)
+            QuestManager::Instance()->DisplayPopupByID(tutorial);
+    };
+    switch (interactType) {
+    case InteractType::Talk:
+        return show("Talk...", icons.chatIcon);
+    case InteractType::Pick:
+        return show("Pick " + name, icons.pickUpIcon, "PTR");
+    case InteractType::Gathering:
+        return show("Gather " + name, icons.boxIcon, "PTR");
+    case InteractType::Cutting:
+        return show("Cutting " + name, icons.woodCuttingIcon, "PTR");
+    case InteractType::Mining:
+        return show("Mining " + name, icons.miningIcon, "PTO");
+    case InteractType::Bonfire:
+        return show(name, icons.mapIcon);
+    default:
+        return;
+    }
+}
+
+void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key, Buttons choices) {
+    if (!_interactedObjects.TryAdd(key, choices))
+        DestroyInteractedButton(choices);
+}
+
+void PlayerInteractedManagers::RemoveObjectFromList(const std::string& key) {
+    const Buttons buttons = _interactedObjects.Get(key);
+    if (!_interactedObjects.erase(key))
+        return;
+    DestroyInteractedButton(buttons);
+    CloseInteractedPanel();
+}
+
+void PlayerInteractedManagers::DestroyInteractedButton(const Buttons& butts) {
+    for (const Ref<UIInteractButton>& button : butts)
+        if (button)
+            button->Return();
+}
+
+void PlayerInteractedManagers::EnableInteractChoice(const std::string& key) {
+    for (const Ref<UIInteractButton>& button : _interactedObjects.Get(key)) {
+        button->Restore();
+        button->SetActive(true);
+    }
+}
+
+void PlayerInteractedManagers::UnregisInteractedItem() {
+    if (gathering.IsRunning())
+        ForceCancelGathering();
+    while (!_interactedObjects.empty())
+        RemoveObjectFromList(std::string(_interactedObjects.begin()->first));
+}
+
+void PlayerInteractedManagers::NoticeObserverUpdateValidStatus(const std::string& key) {
+    RemoveObjectFromList(key);
+}
+
+void PlayerInteractedManagers::CloseInteractedPanel() {
+    // The dialogue and the chests put buttons there that are not registered here.
+    if (!_interactedObjects.empty() || std::ranges::any_of(HudView().interactedContents->Children(),
+                                                           [](const auto& child) { return child->IsActiveSelf(); }))
+        return;
+    HUD_Managers::Instance()->DisableInteractedPanel();
+    Player->TavrinStateMachine->isInteract = false;
+}
+
+void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name) {
+    if (std::ranges::count(Map_Manager::Instance()->LocationUnlocked_List, LandmarkOf(name)) > 0)
+        DisplayIdentifiedBonfireChoice(name);
+    else
+        DisplayUnidentifyBonfireChoice(name);
+}
+
+void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string& name) {
+    const Ref<UIInteractButton> unknown = CreatedInteractedButton(InteractType::Bonfire, "???");
+    unknown->button->Clicked.Add(this, [this, name] { DiscoverBonfire(name); });
+    RegisInteractChoiceForNPC(name, {unknown});
+}
+
+void PlayerInteractedManagers::DiscoverBonfire(std::string name) {
+    const Ref<DialogueManager> dialogue = DialogueManager::Instance();
+    BonefireManager::Instance()->currentBonfireId = LandmarkOf(name);
+    if (const auto lines = dialogue->GetDialogue("bonfire"))
+        dialogue->OnDialogHint(lines->dialog, "bonfire");
+    RemoveObjectFromList(name);
+    HUD_Managers::Instance()->EnableInteractedpanel();
+    DisplayIdentifiedBonfireChoice(name);
+}
+
+void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name) {
+    const Ref<UIInteractButton> teleport = CreatedInteractedButton(InteractType::Bonfire, "Teleport");
+    const Ref<UIInteractButton> restore = CreatedInteractedButton(InteractType::Bonfire, "Restore");
+    teleport->button->Clicked.Add(this, [] { Map_Manager::Instance()->OpenMap(); });
+    restore->button->Clicked.Add(this, &PlayerInteractedManagers::RestoreAtBonfire);
+    RegisInteractChoiceForNPC(name, {teleport, restore});
+}
+
+void PlayerInteractedManagers::RestoreAtBonfire() {
+    if (Player->PlayerCombat()->IsHealthy())
+        PopUP_Manager::Instance()->OpenWarning("Your HP and MP are already full");
+    else
+        Player->RPC->CmdRestoreOnBonfire();
+}
