@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/client/PopUP_Manager.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/items/CharacterChest.h"
-#include "game/items/TavrinsDataBase.h"
 #include "game/items/client/InventoryManager.h"
-#include "game/items/client/PopUP_Manager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/Tutorial.h"

@@ -1,9 +1,9 @@
 #include "game/quests/CollectionName.h"
 
 #include "engine/content/Registry.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/ItemScriptable.h"
-#include "game/items/TavrinsDataBase.h"
 
 REGISTER_ASSET(CollectionName);
 

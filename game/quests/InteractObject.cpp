@@ -1,6 +1,7 @@
 #include "game/quests/InteractObject.h"
 
 #include "engine/content/Registry.h"
+#include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/RemoteCallBody.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"

@@ -49,7 +49,6 @@ public:
     OBSERVERS_CALL(3, NoticeValidOnObserver, Connection requester, const List<ItemStruct>& itemCollected);
 
 private:
-
     void OnStartServer() override;
     void OnStartClient() override;
     void OnStopClient() override;

@@ -3,7 +3,7 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "game/core/client/LocalClientGameManagers.h"
-#include "game/items/ObjectPoolManager.h"
+#include "game/core/client/ObjectPoolManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/Navigation.h"
@@ -86,9 +86,8 @@ void QuestBox::SetNavigationPoint(const std::string& targetID) {
         return;
 
     const Ref<QuestManager> quests = QuestManager::Instance();
-    navigationCurrent = ObjectPoolManager::Instance()
-                            ->GetUIGameObjectObjectInPool(PoolKeys::navigation, quests->UI()->navigationCanvas)
-                            ->GetComponent<Tavrin::Quests::Navigation>();
+    navigationCurrent = ObjectPoolManager::Instance()->GetSpecificUIObject<Tavrin::Quests::Navigation>(
+        PoolKeys::navigation, quests->UI()->navigationCanvas);
     navigationCurrent->navigationID = targetID;
     navigationCurrent->target = target;
     navigationCurrent->playerTarget = LocalPlayer()->GetObject();

@@ -2,8 +2,8 @@
 
 #include "engine/base/Preferences.h"
 #include "game/core/client/LocalClientGameManagers.h"
-#include "game/items/ObjectPoolManager.h"
-#include "game/items/client/ItemUIDisplayer.h"
+#include "game/core/client/ObjectPoolManager.h"
+#include "game/items/client/BaseItem.h"
 #include "game/items/client/UI_Inventory_PopUp.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/input/PlayerInputManager.h"
@@ -14,8 +14,8 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
-#include "game/trade/client/UI_BlackSmith_PopUp.h"
-#include "game/trade/client/UI_Shop_PopUp.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/client/effects/WorldVisualManager.h"
@@ -29,12 +29,12 @@ constexpr float NoticeSeconds = 3;
 bool IsTrading() {
     const UI_Manager& views = *UI_Manager::Instance();
     return (views.BlackSmith_PopUp && views.BlackSmith_PopUp->BlackSmithPanel->IsActive()) ||
-           (views.Shop_PopUp && views.Shop_PopUp->ShopPanel->IsActive());
+           (views.Shop_PopUp && views.Shop_PopUp->Shop_UI->IsActive());
 }
 
 Ref<Object> FirstPlainEquipment(const UI_Inventory_PopUp& bag) {
-    for (const auto& tile : bag.itemContainer->GetComponentsInChildren<ItemUIDisplayer>())
-        if (tile->itemId.starts_with("WB") || tile->itemId.starts_with("EB"))
+    for (const auto& tile : bag.itemContainers->GetComponentsInChildren<BaseItem>())
+        if (tile->ItemIdentifier->itemModelID.starts_with("WB") || tile->ItemIdentifier->itemModelID.starts_with("EB"))
             return tile->GetObject();
     return nullptr;
 }
@@ -45,7 +45,8 @@ void QuestManager::AddQuestPopUP(const std::string& questID, bool accepted) {
     const QuestPtr quest = PlayerQuest()->GetQuestPlayer(questID);
     if (!quest)
         return;
-    listQuestPopUPDatas.push_back({questID, quest->title(), quest->storyType(), accepted, quest->questData->questReward});
+    listQuestPopUPDatas.push_back(
+        {questID, quest->title(), quest->storyType(), accepted, quest->questData->questReward});
     if (!is_DisplayQuestPopup)
         DisplayQuestPopUP();
 }
@@ -181,12 +182,12 @@ void QuestManager::UpdateUIQuestTutorial(int stage) {
 Routine QuestManager::DisplayTutorialEquipItem() {
     const Ref<UI_Inventory_PopUp> bag = UI_Manager::Instance()->Inventory_PopUp;
     PlacePointer(HudView().TRH_inventoryButton->GetObject());
-    co_await Until([bag] { return bag->InventoryPanel->IsActive(); });
+    co_await Until([bag] { return bag->UI_inventory_panel->GetObject().IsActive(); });
     if (const Ref<Object> weapon = FirstPlainEquipment(*bag))
         PlacePointer(weapon);
-    co_await Until([bag] { return bag->DescriptionPanel->IsActive(); });
+    co_await Until([bag] { return bag->DesPanel->GetObject().IsActive(); });
     PlacePointer(bag->equipButton->GetObject());
-    co_await Until([bag] { return !bag->DescriptionPanel->IsActive(); });
+    co_await Until([bag] { return !bag->DesPanel->GetObject().IsActive(); });
     PlacePointer(nullptr);
 }
 
@@ -194,5 +195,5 @@ void QuestManager::PlacePointer(Ref<Object> parent) {
     const Ref<ObjectPoolManager> pool = ObjectPoolManager::Instance();
     if (cursorPointGO)
         pool->ReturnUIObjectToPool(PoolKeys::cursorPoint, cursorPointGO);
-    cursorPointGO = parent ? pool->GetUIGameObjectObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
+    cursorPointGO = parent ? pool->GetUIObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
 }

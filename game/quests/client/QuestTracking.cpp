@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/core/client/LocalClientGameManagers.h"
-#include "game/items/ObjectPoolManager.h"
+#include "game/core/client/ObjectPoolManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
@@ -17,9 +17,8 @@
 void QuestManager::InstantiateQuestBox(const std::string& questID) {
     const QuestPtr quest = PlayerQuest()->GetQuestPlayer(questID);
     if (quest && quest->is_pin && !GetQuestBoxByID(questID)) {
-        const auto box = ObjectPoolManager::Instance()
-                             ->GetUIGameObjectObjectInPool(PoolKeys::questBox, UI()->questBoxContent)
-                             ->GetComponent<QuestBox>();
+        const auto box =
+            ObjectPoolManager::Instance()->GetSpecificUIObject<QuestBox>(PoolKeys::questBox, UI()->questBoxContent);
         questBoxList.push_back(box);
         box->SetQuestBox(questID);
         if (questID == trackQuestID)
@@ -114,7 +113,7 @@ void QuestManager::NavigationInteractArea(std::string_view areaID, bool show) {
 
 void QuestManager::AddQuestIconOnMap(const std::string& id, Vec3 position, TexturePtr sprite) {
     if (const auto map = Map_Manager::Instance())
-        map->CreateQuestIcon(id, position, std::move(sprite));
+        map->CreateQuestIcon(id, position.x, position.y, position.z, std::move(sprite));
 }
 
 void QuestManager::RemoveQuestIconOnMap(const std::string& id) {

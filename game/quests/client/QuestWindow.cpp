@@ -1,7 +1,7 @@
 // The quest window: its tabs, its list, the chosen quest's details, and the Pin and Track buttons.
 
-#include "game/items/ObjectPoolManager.h"
-#include "game/items/TavrinsDataBase.h"
+#include "game/core/client/ObjectPoolManager.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/items/client/ItemUIDisplayer.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/QuestManager.h"
@@ -13,7 +13,7 @@ namespace {
 
 void ShowSwitch(const UI_Quest_PopUp& ui, Label& caption, Image& icon, const std::string& name, bool on) {
     caption.text = on ? "Un" + name : name;
-    caption.color = icon.color = *Color::Parse(on ? "#FEEEC0" : "#4D382D");
+    caption.color = icon.color = *Color::FromHex(on ? "#FEEEC0" : "#4D382D");
     icon.picture = on ? ui.unTrackQuestSprite : ui.trackQuestSprite;
 }
 
@@ -54,9 +54,8 @@ void QuestManager::SelectQuestWindow(StoryType type) {
 }
 
 Ref<QuestSelect> QuestManager::GetQuestSelect(QuestPtr quest) {
-    const auto entry = ObjectPoolManager::Instance()
-                           ->GetUIGameObjectObjectInPool(PoolKeys::questSelect, UI()->questSelectContent)
-                           ->GetComponent<QuestSelect>();
+    const auto entry = ObjectPoolManager::Instance()->GetSpecificUIObject<QuestSelect>(PoolKeys::questSelect,
+                                                                                       UI()->questSelectContent);
     entry->quest = std::move(quest);
     entry->SetQuestSelect();
     return entry;
@@ -155,15 +154,15 @@ void QuestManager::InstantiateExpAndCurrency(int amount, TexturePtr sprite, Ref<
     if (amount <= 0)
         return;
     const Ref<ItemUIDisplayer> tile = AddRewardTile(amount, parent);
-    tile->itemImage->picture = std::move(sprite);
-    tile->itemBG->picture = TavrinsDataBase::Instance()->GetItemBGByRarity(Rarity::Common);
+    tile->ItemImage->picture = std::move(sprite);
+    tile->ItemBGImage->picture = TavrinsDataBase::Instance()->GetItemBGByRarity(Rarity::Common);
 }
 
 Ref<ItemUIDisplayer> QuestManager::AddRewardTile(int amount, Ref<Object> parent) {
-    const Ref<Object> object = ObjectPoolManager::Instance()->GetUIGameObjectObjectInPool(PoolKeys::normalItems, parent);
-    listQuestReward.push_back(object);
-    const auto tile = object->GetComponent<ItemUIDisplayer>();
-    tile->qtyText->text = std::to_string(amount);
+    const Ref<ItemUIDisplayer> tile = ObjectPoolManager::Instance()->GetUIItem(PoolKeys::normalItems, parent);
+    listQuestReward.push_back(tile->GetObject());
+    tile->NormalItem->ItemQty->text = std::to_string(amount);
+    tile->NormalItem->ItemQty->SetActive(true);
     return tile;
 }
 

@@ -32,13 +32,6 @@ bool MayInvestigate(const PlayerComponents& player, const SubQuest& step, const 
     return objective.is_triggerEnterDialogue || player.CharacterData->PlayerBaseLevel->level >= step.requiredLevel;
 }
 
-ItemPtr FirstInBag(const PlayerComponents& player, const std::string& modelID) {
-    for (const auto& [guid, item] : player.CharacterData->ItemInServerbBag)
-        if (item->itemModelID == modelID)
-            return item;
-    return nullptr;
-}
-
 }  // namespace
 
 QuestPtr ServerQuest::GenerateEmptyQuest(QuestScriptablePtr definition) {
@@ -128,6 +121,7 @@ void ServerQuest::IncreaedCollectionProgressServer(const Connection& conn, const
             continue;
 
         objective->progress += quantity;
+        Server().Inventory->OnObjectiveCollected(conn, quest->id(), objective->objectiveID);
         if (objective->IsReached())
             APISendIncreasedProgress(*player, *quest, *objective);
         if (step.IsDone())
@@ -173,7 +167,8 @@ void ServerQuest::FetchCompleteServer(const Connection& conn, const std::string&
         return;
 
     for (Objective& objective : quest->currentSubQuest().objectiveList) {
-        const ItemPtr item = FirstInBag(*player, CharacterQuest::GetFrontID(objective.objectiveID));
+        const ItemPtr item =
+            ServerInventory::FindItem(*player->CharacterData, CharacterQuest::GetFrontID(objective.objectiveID));
         if (objective.IsReached() || !item || item->itemQty < objective.required)
             continue;
         objective.progress = objective.required;
@@ -225,7 +220,7 @@ void ServerQuest::SetQuestComplete(PlayerComponents& player, const QuestPtr& que
     const QuestScriptable& definition = *quest->questData;
     const bool isDaily = quest->storyType() == StoryType::dailyQuest;
     const bool isAuthored = !isDaily && MasterData().questMasterData.contains(quest->id());
-    const std::string holder = isAuthored ? definition.object_holder_id : std::string();
+    const std::string holder = isAuthored ? definition.object_holder_id : Text();
 
     // A board quest is recorded nowhere, since its replacement takes its id.
     if (quest->storyType() == StoryType::communityQuest)
@@ -241,7 +236,7 @@ void ServerQuest::SetQuestComplete(PlayerComponents& player, const QuestPtr& que
     SendPending([&](const PendingWrite& write) { return write.conn == conn; });
     const QuestRewardData& reward = definition.questReward;
     Server().Level->GainXpFlat(conn, static_cast<float>(reward.exp));
-    Server().Inventory->AddCoin(conn, reward.gold);
+    Server().Inventory->ServerUpdateCoin(conn, reward.gold);
 
     if (!holder.empty())
         player.CharacterNPC->IncreasedRelationship(holder);

@@ -62,7 +62,8 @@ void ServerQuest::AddCompletedQuest(CharacterQuest& book, const List<Text>& mast
     }
 }
 
-void ServerQuest::AddCurrentHoldQuest(CharacterQuest& book, const List<JSONLoadPlayerQuest::JSONCurrentQuest>& entries) {
+void ServerQuest::AddCurrentHoldQuest(CharacterQuest& book,
+                                      const List<JSONLoadPlayerQuest::JSONCurrentQuest>& entries) {
     LogInfo("[Server] Quest : Loaded current quest...");
     for (const auto& entry : entries) {
         if (entry.objective_data.empty() || std::ranges::all_of(entry.objective_data.back().objective_data,
@@ -124,7 +125,8 @@ void ServerQuest::StoreQuest(const PlayerComponents& player, const Quest& quest)
         return;
     const JSONUpdateCurrentQuest flags{player.CharacterData->Character_ID(), quest.questData->id, quest.is_track,
                                        quest.is_pin};
-    sent.push_back({player.Owner(), APIController::UpdateCurrentQuest(*this, TokenOf(player.Owner()), flags, [](bool) {})});
+    sent.push_back(
+        {player.Owner(), APIController::UpdateCurrentQuest(*this, TokenOf(player.Owner()), flags, [](bool) {})});
 }
 
 void ServerQuest::APISendIncreasedProgress(const PlayerComponents& player, const Quest& quest,

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/client/ObjectPoolManager.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
-#include "game/items/ObjectPoolManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
@@ -115,7 +115,8 @@ void DialogueManager::InstanceChoice(const std::string& title, const List<Text>&
             ReturnChoice(questID);
         SetupDialogue(offer, sentences);
     };
-    const TexturePtr icon = questID.empty() ? UI()->talkSprite : QuestManager::Instance()->GetQuestIconByQuestID(questID);
+    const TexturePtr icon =
+        questID.empty() ? UI()->talkSprite : QuestManager::Instance()->GetQuestIconByQuestID(questID);
     InstanceChoiceObjectPool(choose, title, icon, questID);
 }
 
@@ -134,14 +135,13 @@ void DialogueManager::InstanceChoiceObjectPool(std::function<void()> action, con
         return;
 
     const Ref<Object> object =
-        ObjectPoolManager::Instance()->GetUIGameObjectObjectInPool(PoolKeys::choiceDialogue, UI()->choiceContent);
+        ObjectPoolManager::Instance()->GetUIObjectInPool(PoolKeys::choiceDialogue, UI()->choiceContent);
     listChoiceDialogue.push_back({object, key});
     object->FindDescendant("Icon")->GetComponent<Image>()->picture = std::move(icon);
     const auto button = object->GetComponentInChildren<Button>(Inactive::Include);
     object->GetComponentInChildren<Label>(Inactive::Include)->text = label;
     button->Clicked.Clear();
-    // Called on a copy, since the action may put this very button to a new use.
-    button->Clicked.Add(this, [action = std::move(action)] { std::function(action)(); });
+    button->Clicked.Add(this, std::move(action));
 }
 
 void DialogueManager::InstanceChoiceGeneralType() {

@@ -3,17 +3,18 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
-#include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/client/PopUP_Manager.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/creatures/client/NPCMain.h"
-#include "game/items/TavrinsDataBase.h"
-#include "game/items/client/PopUP_Manager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/input/PlayerInputManager.h"
+#include "game/progression/PlayerStat.h"
 #include "game/quests/InteractObject.h"
+#include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
@@ -27,10 +28,6 @@
 REGISTER_COMPONENT(PlayerInteractedManagers);
 
 namespace {
-
-std::string LandmarkOf(const std::string& bonfireName) {
-    return bonfireName.substr(0, bonfireName.find('_'));
-}
 
 /// The topmost button that the panel shows, whoever put it there.
 Ref<Button> FirstOffer() {
@@ -173,7 +170,7 @@ void PlayerInteractedManagers::CloseInteractedPanel() {
 }
 
 void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name) {
-    if (std::ranges::count(Map_Manager::Instance()->LocationUnlocked_List, LandmarkOf(name)) > 0)
+    if (Map_Manager::Instance()->IsUnlocked(LandMarkIdOf(name)))
         DisplayIdentifiedBonfireChoice(name);
     else
         DisplayUnidentifyBonfireChoice(name);
@@ -187,7 +184,7 @@ void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string&
 
 void PlayerInteractedManagers::DiscoverBonfire(std::string name) {
     const Ref<DialogueManager> dialogue = DialogueManager::Instance();
-    BonefireManager::Instance()->currentBonfireId = LandmarkOf(name);
+    BonefireManager::Instance()->currentBonfireId = LandMarkIdOf(name);
     if (const auto lines = dialogue->GetDialogue("bonfire"))
         dialogue->OnDialogHint(lines->dialog, "bonfire");
     RemoveObjectFromList(name);
@@ -204,7 +201,7 @@ void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string&
 }
 
 void PlayerInteractedManagers::RestoreAtBonfire() {
-    if (Player->PlayerCombat()->IsHealthy())
+    if (Player->CharacterData->PlayerStat->IsHealthy())
         PopUP_Manager::Instance()->OpenWarning("Your HP and MP are already full");
     else
         Player->RPC->CmdRestoreOnBonfire();

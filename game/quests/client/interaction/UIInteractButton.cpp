@@ -1,15 +1,14 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 
 #include "engine/content/Registry.h"
-#include "game/items/ObjectPoolManager.h"
+#include "game/core/client/ObjectPoolManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(UIInteractButton);
 
 Ref<UIInteractButton> UIInteractButton::Take() {
-    return ObjectPoolManager::Instance()
-        ->GetUIGameObjectObjectInPool(PoolKeys::interactedButton, HudView().interactedContents)
-        ->GetComponent<UIInteractButton>();
+    return ObjectPoolManager::Instance()->GetSpecificUIObject<UIInteractButton>(PoolKeys::interactedButton,
+                                                                                HudView().interactedContents);
 }
 
 void UIInteractButton::Return() {
