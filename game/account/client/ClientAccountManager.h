@@ -69,6 +69,7 @@ private:
     void SendLoginByGuest();
     void SendLoginByEmail();
     void SendLoginForConnectAccount();
+    void AdoptEmailAccount(const JSONAccount& reply, const JSONEmailLogin& login);
     void OnSignInAccount(const JSONAccount& reply);
     void MarkProvider(AccountLink provider);
     void LinkingAccount(AccountLink link);

@@ -21,6 +21,9 @@ public:
 
     static std::shared_ptr<CharacterLobbyScriptable> FillCharacterLobbyData(const JSONCharacterLobbyData& entry);
 
+    /// Has a client show that its account was signed in elsewhere, and leave.
+    static void TellOfNewerLogin(const Connection& conn);
+
 private:
     /// Completes when no older login of the account is left, or the newcomer has gone.
     Task<void> ServerCheckOnlineAccount(Connection newcomer, std::string account_id);

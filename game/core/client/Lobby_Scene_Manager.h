@@ -2,7 +2,6 @@
 
 #include "game/core/Singleton.h"
 
-class CharacterCreator;
 class UICustomize;
 class UILobby;
 class UIMain;

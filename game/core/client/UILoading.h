@@ -44,7 +44,7 @@ public:
     /// Fades out, and gives the sound back.
     void OnCloseLoadingScene();
     /// Only hides it, after that long.
-    Routine OnCloseLoadingScene(float seconds);
+    void OnCloseLoadingScene(float seconds);
 
 private:
     void SceneManager_OnLoadPercentChange(float percent) { loadingSceneBar->fill = percent; }
@@ -57,7 +57,6 @@ private:
     /// What is shown now; -1 for nothing yet.
     int imageIndex = -1;
     int tipsIndex = -1;
-    Routine timedClose;
 };
 
 /// The running root's loading displays.
