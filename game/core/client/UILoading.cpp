@@ -5,6 +5,7 @@
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkManager.h"
 #include "game/core/TavrinsUIManager.h"
+#include "game/quests/client/QuestManager.h"
 #include "game/ui/sound/AudioSettings.h"
 #include "game/ui/sound/TavrinsSoundManager.h"
 
@@ -65,7 +66,8 @@ void UILoading::OnCloseLoadingScene() {
     KillTweens(PanelGroup->GetObject());
     FadeTo(PanelGroup, 0, 0.5f).OnComplete(this, [this] {
         loadingScenePanel->SetActive(false);
-        //QUEST
+        if (const Ref<QuestManager> quests = QuestManager::Instance())
+            quests->DisplayQuestNavigation(true);
     });
     SystemSound()->soundSetting->UnMute(Service<Preferences>().GetFloat("Master", 1));
 }

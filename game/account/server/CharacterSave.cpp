@@ -1,0 +1,163 @@
+#include "game/account/server/CharacterSave.h"
+
+#include "engine/base/DateTime.h"
+#include "game/backend/APIController.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/items/ItemScriptable.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/items/server/ServerOutfits.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/BaseProficiency.h"
+#include "game/progression/PlayerStat.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/server/ServerQuest.h"
+
+namespace CharacterSave {
+namespace {
+
+constexpr float PoolsAfterDeath = 100;
+constexpr int FarmingPoints = 100;
+
+std::vector<SkillSlot> SlotsOf(const PresetSkill& preset) {
+    std::vector<SkillSlot> slots;
+    for (const auto& [slot, skill] : preset.skillInPreset)
+        if (!skill.empty())
+            slots.push_back({slot, MasterData().GetSkillMasterID(skill)});
+    return slots;
+}
+
+bool HoldsTheSame(const PresetSkill& preset, const PresetSkillData& stored) {
+    std::map<int, std::string> now, before;
+    for (const auto& [slot, skill] : preset.skillInPreset)
+        if (!skill.empty())
+            now.emplace(slot, skill);
+    for (const SkillData& skill : stored.skill_list)
+        before.emplace(skill.slot, skill.skill_id);
+    return now == before;
+}
+
+Task<void> WhenAnswered(Task<bool> write) {
+    co_await write;
+}
+
+}  // namespace
+
+JSONCharacterLocation AssignLocation(const CharacterScriptable& character, const PlayerComponents& player) {
+    if (player.PlayerCombat()->IsDie.Get())
+        return character.location;
+    const Vec3 position = player.Position();
+    return {position.x, position.y, position.z};
+}
+
+JSONUpdateAttribute AssignAttribute(const CharacterScriptable& character, const PlayerComponents& player) {
+    const CharacterData& data = *player.CharacterData;
+    const bool dead = player.PlayerCombat()->IsDie.Get();
+    return {.character_id = character.character_id,
+            .current_level = data.PlayerBaseLevel->level,
+            .current_experience = data.PlayerBaseLevel->curXp,
+            .current_hp = dead ? PoolsAfterDeath : data.PlayerStat->HP(),
+            .current_mp = dead ? PoolsAfterDeath : data.PlayerStat->MP(),
+            .fp_point = FarmingPoints};
+}
+
+ProficiencyData AssignProficiency(const CharacterScriptable& character, const PlayerComponents& player) {
+    const auto& storedList = character.proficiency.proficiencies_data;
+    ProficiencyData changes;
+    for (const auto& [proficiency, record] : player.CharacterData->_characterProficiencies) {
+        const auto* master = MasterData().ProficiencyMasterData.Find(proficiency);
+        if (!master)
+            continue;
+        const auto stored = std::ranges::find_if(
+            storedList, [name = EnumName(proficiency)](const auto& entry) { return entry.proficiency_name == name; });
+        if (stored == storedList.end())
+            changes.unlockProficiency.push_back({character.character_id, master->proficiency_master_id});
+        if (stored == storedList.end() || stored->exp != record->currentExp)
+            changes.updateProficiency.push_back(
+                {character.character_id, master->proficiency_master_id, record->level, record->currentExp});
+    }
+    return changes;
+}
+
+SkillUpdateData AssignPresetSkill(const CharacterScriptable& character, const PlayerComponents& player) {
+    const List<PresetSkillData>& storedList = character.skill.preset_skill;
+    SkillUpdateData changes;
+    for (const auto& [weapon, preset] : player.CharacterData->Skill_Preset) {
+        const std::string main = MasterData().GetPresetWeaponType(EnumName(preset.preset_name));
+        // The writes stop at the first refusal, which a weapon without a skill set would be.
+        if (main.empty())
+            continue;
+        const auto stored = std::ranges::find_if(
+            storedList, [&](const PresetSkillData& entry) { return entry.skill_master_id == main; });
+        const std::vector<SkillSlot> slots = SlotsOf(preset);
+        if (stored == storedList.end() && !slots.empty())
+            changes.createPreset.push_back({character.character_id, main, slots});
+        else if (stored != storedList.end() && !HoldsTheSame(preset, *stored))
+            changes.updatePreset.push_back({character.character_id, stored->skill_preset_id, main, slots});
+    }
+    return changes;
+}
+
+JSONUpdateEquipment AssignEquipment(const CharacterScriptable& character, const PlayerComponents& player) {
+    JSONUpdateEquipment equipment{.character_id = character.character_id};
+    for (const auto& [slot, item] : player.CharacterData->Equipments()) {
+        if (!item || slot < 0 || slot >= std::ssize(StoredSlotNames))
+            continue;
+        const auto definition = MasterData().GetItemData(item->itemModelID);
+        LogInfo("[{0}][Backend] Character : {1} | Equiping : {2}[{3}] as {4}", DateTime::Now().ToString(),
+                character.character_name, item->itemModelID, item->itemGUID,
+                definition ? definition->GetEquipableType() : "");
+        equipment.equipment_preset.push_back({StoredSlotNames[slot], item->itemGUID});
+    }
+    return equipment;
+}
+
+std::vector<JSONUpdateObjectiveProgress> AssignQuest(const CharacterScriptable& character,
+                                                     const PlayerComponents& player) {
+    std::vector<JSONUpdateObjectiveProgress> entries;
+    for (const auto& [id, quest] : player.CharacterQuest->QuestDictionary) {
+        const bool daily = quest->storyType() == StoryType::dailyQuest;
+        const auto master = MasterData().questMasterData.Get(id);
+        // A board quest has no master record.
+        if ((!daily && !master) || quest->currentSubQuestNumber >= quest->StepCount())
+            continue;
+        for (const Objective& objective : quest->currentSubQuest().objectiveList) {
+            if (objective.progress <= 0)
+                continue;
+            entries.push_back(
+                {character.character_id, daily ? quest->id() : master->id,
+                 daily ? objective.objectiveID
+                       : MasterData().GetObjectiveByID(id, quest->currentSubQuestNumber, objective.objectiveID),
+                 objective.progress});
+        }
+    }
+    return entries;
+}
+
+Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> character, Ref<PlayerComponents> player) {
+    using API = APIController;
+    const CharacterScriptable& stored = *character;
+    const std::string id = stored.character_id;
+    const std::string where = "the save of account " + stored.account_id;
+
+    std::vector<Task<void>> writes;
+    const auto start = [&](auto write) { Guarded(where, [&] { writes.push_back(WhenAnswered(write())); }); };
+    start([&] { return API::UpdateLocation(token, id, AssignLocation(stored, *player)); });
+    start([&] { return API::UpdateAttribute(token, AssignAttribute(stored, *player)); });
+    start([&] { return API::UpdatePlayerProficiency(token, AssignProficiency(stored, *player), id); });
+    start([&] { return API::UpdatePlayerSkill(token, id, AssignPresetSkill(stored, *player)); });
+    start([&] { return Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)); });
+    start([&] { return API::UpdateObjectiveProgressWhenDisconnect(token, AssignQuest(stored, *player)); });
+    Guarded(where, [&] { writes.push_back(Server().Quest->FlushProgress(stored.connection)); });
+
+    try {
+        co_await WhenAll(std::move(writes));
+    } catch (...) {
+        LogCurrentException(where);
+    }
+}
+
+}  // namespace CharacterSave
