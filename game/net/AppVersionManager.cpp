@@ -34,9 +34,13 @@ std::string ForLog(const std::string& text) {
 
 }  // namespace
 
+std::string AppVersionManager::GameVersion() {
+    return TAVRIN_VERSION;
+}
+
 Task<void> AppVersionManager::Initialized() {
     _updateUrl = App().GetSettings().pages.update;
-    AppVersion = TAVRIN_VERSION;
+    AppVersion = GameVersion();
     if (TavrinsSystem::IsServer())
         Service<NetworkServer>().On<VersionMessageBroadcast>().Add(this, &AppVersionManager::OnServerReceivedVersion);
     else

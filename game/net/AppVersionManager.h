@@ -24,6 +24,9 @@ class AppVersionManager : public SystemElement {
 public:
     std::string AppVersion;
 
+    /// The version of this build.
+    static std::string GameVersion();
+
     Task<void> Initialized();
     void OnOpenURLForUpdate() const;
 

@@ -7,7 +7,7 @@
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/ItemScriptable.h"
 #include "game/items/server/ServerInventory.h"
-#include "game/items/server/ServerOutfits.h"
+#include "game/items/EquipSlotType.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/progression/BaseLevel.h"

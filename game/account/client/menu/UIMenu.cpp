@@ -9,6 +9,7 @@
 #include "game/core/TavrinsUIManager.h"
 #include "game/core/client/MainMenu_Scene_Manager.h"
 #include "game/core/client/UIWaring.h"
+#include "game/net/AppVersionManager.h"
 #include "game/ui/client/settings/UISetting.h"
 #include "game/ui/sound/UISound.h"
 
@@ -22,7 +23,7 @@ void UIMenu::Initialize() {
                                                  [] { ClientAccount()->OnCheckGuest(); });
     });
     FadeTo(startText, 0, startTestDuration).SetEase(Ease::Linear).SetLoops(Tween::Forever, true);
-    version->text = "Version " TAVRIN_VERSION;
+    version->text = "Version " + AppVersionManager::GameVersion();
 }
 
 void UIMenu::OnStartGame() {
