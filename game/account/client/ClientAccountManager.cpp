@@ -191,10 +191,11 @@ void ClientAccountManager::OnCheckGuest() {
     };
     if (guestData.guest_id.IsNull())
         return signOut();
-    SystemWarning()->OnDoubleInteractWarning("Guest Account",
-                                             "Your ID is a Guest and has not been linked.\nLogging out will "
-                                             "permanently prevent you from logging back in.\nDo you want to confirm logout?",
-                                             signOut);
+    SystemWarning()->OnDoubleInteractWarning(
+        "Guest Account",
+        "Your ID is a Guest and has not been linked.\nLogging out will "
+        "permanently prevent you from logging back in.\nDo you want to confirm logout?",
+        signOut);
 }
 
 void ClientAccountManager::OnSignOutAccount() {
@@ -299,7 +300,8 @@ void ClientAccountManager::RequestDeleteCharacterFromServer(const Text& account_
 void ClientAccountManager::ClientUpdateCharacterDB(const UpdateCharacterMessage& message) {
     if (message.Process == DatabaseProcess::Check) {
         SystemLoading()->OnCloseLoading();
-        SystemWarning()->OnSingleInteractWarning("WARNING", "Player is already in server. Please try start game later.");
+        SystemWarning()->OnSingleInteractWarning("WARNING",
+                                                 "Player is already in server. Please try start game later.");
         return;
     }
     characterScriptable = message.characterscriptable;

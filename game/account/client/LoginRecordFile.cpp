@@ -12,12 +12,14 @@ namespace {
 // The stream's records, apart from their texts. Numbers are little-endian 32-bit.
 
 /// The header (root object 1, no headers, version 1.0), then the start of library 2.
-constexpr auto BeforeLibraryName = "\x00\x01\0\0\0\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0"
-                                   "\x0C\x02\0\0\0"sv;
+constexpr auto BeforeLibraryName =
+    "\x00\x01\0\0\0\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0"
+    "\x0C\x02\0\0\0"sv;
 /// Object 1: a class of library 2 with one member, a string. Then the start of string object 3.
-constexpr auto BeforeData = "\x05\x01\0\0\0\x0EJSONEncryption\x01\0\0\0\x04"
-                            "data\x01\x02\0\0\0"
-                            "\x06\x03\0\0\0"sv;
+constexpr auto BeforeData =
+    "\x05\x01\0\0\0\x0EJSONEncryption\x01\0\0\0\x04"
+    "data\x01\x02\0\0\0"
+    "\x06\x03\0\0\0"sv;
 constexpr auto MessageEnd = "\x0B"sv;
 
 /// A text follows its length, which is written seven bits at a time.
@@ -66,8 +68,9 @@ std::string Unwrap(std::string_view stream) {
 
 bool LoginRecordFile::Write(std::string_view text) const {
     try {
-        WriteFileAtomically(DataFolder() / name, fmt::format("{}{}{}{}{}", BeforeLibraryName, WithLength("Tavrin"),
-                                                             BeforeData, WithLength(AESUtility::Encrypt(text)), MessageEnd));
+        WriteFileAtomically(DataFolder() / name,
+                            fmt::format("{}{}{}{}{}", BeforeLibraryName, WithLength("Tavrin"), BeforeData,
+                                        WithLength(AESUtility::Encrypt(text)), MessageEnd));
         return true;
     } catch (const std::exception& error) {
         LogError("[LocalDB] {} cannot be written (see login_record in the settings): {}", name, error.what());

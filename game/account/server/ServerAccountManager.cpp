@@ -138,9 +138,10 @@ Task<void> ServerAccountManager::ServerCheckOnlineAccount(Connection newcomer, s
         TellOfNewerLogin(older->connection);
         co_await Delay(KickDelay);
         if (older->connection.IsActive())
-            older->connection.Kick(fmt::format("[Server] Account : {} => is kicked from server. | Reason : There has "
-                                               "been a login from another location.",
-                                               account_id));
+            older->connection.Kick(
+                fmt::format("[Server] Account : {} => is kicked from server. | Reason : There has "
+                            "been a login from another location.",
+                            account_id));
     }
     co_await Until([&] { return AccountData::Get(account_id) != older || !newcomer.IsActive(); });
 }
@@ -151,8 +152,8 @@ void ServerAccountManager::TellOfNewerLogin(const Connection& conn) {
         conn, ServerVerifyAuthenMessage{.IsAutenticationPass = true, .IsServerActive = active, .IsAlreadyLogin = true});
 }
 
-std::shared_ptr<CharacterLobbyScriptable>
-ServerAccountManager::FillCharacterLobbyData(const JSONCharacterLobbyData& entry) {
+std::shared_ptr<CharacterLobbyScriptable> ServerAccountManager::FillCharacterLobbyData(
+    const JSONCharacterLobbyData& entry) {
     auto lobby = std::make_shared<CharacterLobbyScriptable>();
     lobby->character_id = entry.character_id;
     lobby->character_name = entry.character_name;

@@ -163,8 +163,8 @@ Task<void> ServerCharacterManager::LoadCharacter(Connection conn, int slot) {
     const Characters::Record character = co_await ReadCharacter(account->token, *lobby);
     if (!character)
         LogError("[Database] Failed to load or convert character data for {}.", id);
-    const bool stillWanted = conn.IsActive() && AccountData::Get(conn) == account && !IsLeaving(conn) &&
-                             account->playerSlot[slot] == lobby;
+    const bool stillWanted =
+        conn.IsActive() && AccountData::Get(conn) == account && !IsLeaving(conn) && account->playerSlot[slot] == lobby;
     if (!character || !stillWanted)
         co_return RefuseLoad(conn);
     if (RefuseSecondLoad(conn, id))

@@ -5,14 +5,14 @@
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/UILoading.h"
 #include "game/quests/client/Cutscene_Manager.h"
-#include "game/quests/client/dialogue/DialogueManager.h"
 #include "tests/driver/Driver.h"
 
 namespace {
 
 void Await(Driver& driver, const std::string& what, const std::function<bool()>& condition) {
     if (!driver.WaitUntil(condition))
-        throw DriverError(fmt::format("waited in vain for {}; the screen shows: {}", what, Join(driver.Texts(), " | ")));
+        throw DriverError(
+            fmt::format("waited in vain for {}; the screen shows: {}", what, Join(driver.Texts(), " | ")));
 }
 
 void AwaitTappable(Driver& driver, const std::string& what) {

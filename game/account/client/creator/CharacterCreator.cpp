@@ -47,7 +47,8 @@ constexpr std::string_view CoversNothing = "EB0404";
 /// The model made for that gender, or else the one for all.
 std::vector<std::shared_ptr<const Mesh>> GetEquipmentsMeshByitemID(const std::string& itemId, Gender gender) {
     for (const char* letter : {gender == Gender::Female ? "F" : "M", "A"})
-        if (const auto model = Service<Resources>().Find<Model>(fmt::format("FBX/FBX_Equipments/{}_{}", itemId, letter)))
+        if (const auto model =
+                Service<Resources>().Find<Model>(fmt::format("FBX/FBX_Equipments/{}_{}", itemId, letter)))
             return model->meshes;
     return {};
 }
@@ -72,10 +73,9 @@ void CharacterCreator::InitBody() {
     for (const auto& renderer : GetComponentsInChildren<SkinnedMeshRenderer>(Inactive::Include))
         renderer->SetMaterial(mat);
 
+    // The shirt's colours are not stored, so they stay as modelled, which is what the world shows.
     for (const AppearanceEntry& entry : AppearanceEntries)
         SetColor(ColorPalettes::For(entry.colorSlot).at(0), entry.colorSlot);
-    for (const char* slot : {"_Color_Primary", "_Color_Secondary"})
-        SetColor(ColorPalettes::For(slot).at(0), slot);
 
     equipped = {};
     gender = Gender::Male;
@@ -138,8 +138,9 @@ AppearanceList CharacterCreator::Appearance() const {
 
 void CharacterCreator::ShowAppearance(const AppearanceList& appearance) {
     for (const auto& look : appearance) {
-        const auto entry = std::ranges::find_if(
-            AppearanceEntries, [&](const AppearanceEntry& known) { return look && look->type_data == known.type_data; });
+        const auto entry = std::ranges::find_if(AppearanceEntries, [&](const AppearanceEntry& known) {
+            return look && look->type_data == known.type_data;
+        });
         if (entry == AppearanceEntries.end())
             continue;
         if (entry->part)

@@ -80,7 +80,8 @@ void ColorPickerControl::Pick(Color color) {
 void ColorPickerControl::DrawSquare() {
     for (int row = 0; row < Steps; ++row)
         for (int column = 0; column < Steps; ++column)
-            satValImage->picture->SetPixel(column, Steps - 1 - row, Color::FromHsv(currentHue, Share(column), Share(row)));
+            satValImage->picture->SetPixel(column, Steps - 1 - row,
+                                           Color::FromHsv(currentHue, Share(column), Share(row)));
 }
 
 void ColorPickerControl::UpdateOutputColorImage() {

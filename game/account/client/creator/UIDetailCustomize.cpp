@@ -31,10 +31,14 @@ constexpr StylePanel StylePanels[] = {
 };
 
 constexpr PalettePanel PalettePanels[] = {
-    {BodyPart::Face, "Tattoo Color", "_Color_Tattoo"},      {BodyPart::Skin, "Skin Color", "_Color_Skin_1"},
-    {BodyPart::Eye, "Eye Color", "_Color_Eye"},             {BodyPart::Eyebrow, "Eyebrow Color", "_Color_Eyebrow"},
-    {BodyPart::Hair, "Hair Color", "_Color_Hair"},          {BodyPart::Beard, "Beard Color", "_Color_Beard_1"},
-    {BodyPart::Primary, "Shirt Color 1", "_Color_Primary"}, {BodyPart::Primary, "Shirt Color 2", "_Color_Secondary"},
+    {BodyPart::Face, "Tattoo Color", "_Color_Tattoo"},
+    {BodyPart::Skin, "Skin Color", "_Color_Skin_1"},
+    {BodyPart::Eye, "Eye Color", "_Color_Eye"},
+    {BodyPart::Eyebrow, "Eyebrow Color", "_Color_Eyebrow"},
+    {BodyPart::Hair, "Hair Color", "_Color_Hair"},
+    {BodyPart::Beard, "Beard Color", "_Color_Beard_1"},
+    {BodyPart::Primary, "Shirt Color 1", "_Color_Primary"},
+    {BodyPart::Primary, "Shirt Color 2", "_Color_Secondary"},
 };
 
 }  // namespace

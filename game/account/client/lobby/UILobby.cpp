@@ -208,8 +208,9 @@ void UILobby::OnDeleteReply(int index, const std::string& reply) {
 
     OnInitPlayerSlot(index);
     SystemWarning()->OnSingleInteractWarning("Success To Delete Character", reply, [] {
-        SystemWarning()->OnOpenNotice("Your character's destiny has been sealed.\nTheir memory will linger as new "
-                                      "Tavrins unfold in the medieval world");
+        SystemWarning()->OnOpenNotice(
+            "Your character's destiny has been sealed.\nTheir memory will linger as new "
+            "Tavrins unfold in the medieval world");
     });
 }
 

@@ -36,7 +36,8 @@ void UIMenu::OnStartGame() {
     if (!client->accountScriptable)
         menu->UISignIn->OnOpenSignIn();
     else if (client->accountScriptable->token.empty())
-        SystemWarning()->OnOpenNotice("This sign-in cannot reach the realm. Sign out, then play as a guest or by e-mail.");
+        SystemWarning()->OnOpenNotice(
+            "This sign-in cannot reach the realm. Sign out, then play as a guest or by e-mail.");
     else
         network.Start(menu->UIServer->serverSelected.ip, menu->UIServer->serverSelected.port);
     PlayUISound(UIEnums::UniversalUI::UI_Select);

@@ -43,7 +43,8 @@ void UINewsUpdate::SelectTopic(int index) {
     for (const Ref<Object>& old : itemList->Children())
         old->Destroy();
     for (const itemInfo& item : news.items)
-        Instantiate(itemEntry, {.parent = itemList})->GetComponentInChildren<Label>()->text = std::to_string(item.amount);
+        Instantiate(itemEntry, {.parent = itemList})->GetComponentInChildren<Label>()->text =
+            std::to_string(item.amount);
     ShowMarks();
 }
 
