@@ -1,0 +1,200 @@
+#include "engine/render/Screen.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/player/CharacterData.h"
+#include "game/player/client/movement/Test_Mount.h"
+#include "tests/game/player/PlayerTest.h"
+
+namespace {
+
+using enum PlayerMovementState;
+
+class Moving : public PlayerTest {
+protected:
+    TestClient& ada = Join("Ada");
+};
+
+TEST_F(Moving, RunsJumpsAndDodgesByKeyboard) {
+    Stand(ada, OpenGround, 0);
+    const float base = Movement(ada).walkSpeed;
+    ada.Picture("player-standing");
+
+    SetKey(ada, "w", true);
+    Wait(0.5f);
+    EXPECT_NEAR(Pace(ada), 1.5f * base, 0.1f);
+    EXPECT_GT(ada.Position().z, OpenGround.z + 4);
+    EXPECT_EQ(Stamina(ada), 100);
+    ada.Picture("player-running");
+    ada.Player()->CharacterData->IsOverweight = true;
+    Wait(0.2f);
+    EXPECT_NEAR(Pace(ada), 0.5f * base, 0.1f);
+    ada.Player()->CharacterData->IsOverweight = false;
+    SetKey(ada, "w", false);
+    ada.Key("d", 0.6f);
+    EXPECT_NEAR(Yaw(ada.Player()->GetObject().Forward()), 90, 2);
+
+    Stand(ada, OpenGround, 0);
+    const float ground = ada.Position().y;
+    ada.Key("space");
+    Wait(0.2f);
+    EXPECT_NEAR(ada.Position().y, ground, 0.02f) << "a standing jump winds up first";
+    ASSERT_TRUE(Reaches(ada, FALL));
+    EXPECT_NEAR(ada.Position().y - ground, 1.8f, 0.25f);
+    ada.Picture("player-jumping");
+    ASSERT_TRUE(Reaches(ada, GROUNDED));
+    EXPECT_EQ(Stamina(ada), 80);
+    Wait(0.2f);
+    EXPECT_NEAR(ada.Position().y, ground, 0.02f);
+
+    Wait(2);
+    ada.Key("c");
+    ASSERT_TRUE(Reaches(ada, DODGE));
+    EXPECT_NEAR(Pace(ada, 0.3f), 1.4f * base, 0.3f);
+    EXPECT_TRUE(OnServer(ada)->PlayerCombat()->IsImmortal());
+    ada.Picture("player-dodging");
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 1));
+    Wait(0.3f);
+    EXPECT_FALSE(OnServer(ada)->PlayerCombat()->IsImmortal());
+    EXPECT_TRUE(Plays(ada.Player(), "Idle"));
+
+    SetStamina(ada, 5);
+    ada.Key("c");
+    ada.Key("space");
+    EXPECT_EQ(Movement(ada).movementStateIndex, GROUNDED);
+    Wait(1);
+    const float before = Stamina(ada);
+    Wait(1);
+    EXPECT_NEAR(Stamina(ada) - before, 25, 0.5f);
+}
+
+TEST_F(Moving, ByTouchAndTheViewByMouse) {
+    Stand(ada, OpenGround, 0);
+    const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
+    const Vec2 screen = ada.app.Get<Screen>().Size();
+    const auto turnByMouse = [&] {
+        const float before = rig->xAxis.value;
+        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {100, 0}); });
+        Wait(0.1f);
+        return rig->xAxis.value - before;
+    };
+    EXPECT_NEAR(turnByMouse(), 18, 0.1f);
+    ada.Key("alt");
+    Wait(0.2f);
+    EXPECT_TRUE(ada.app.Get<Screen>().cursorVisible);
+    EXPECT_EQ(turnByMouse(), 0);
+
+    // One thumb pushes the stick while the other turns the view.
+    const Vec2 stick = Vec2(190) * (screen.y / 1080);
+    const auto touch = [&](int finger, Vec2 pixel, bool down) {
+        ada.Run([&] { Service<Input>().SetTouch(finger, pixel, down); });
+        Step();
+    };
+    touch(0, stick, true);
+    touch(0, stick + Vec2(0, 80), true);
+    EXPECT_GT(Pace(ada), 4);
+    EXPECT_NEAR(rig->xAxis.value, 18, 0.1f);
+    for (int pixels = 0; pixels <= 200; pixels += 20)
+        touch(1, screen * 0.55f + Vec2(-pixels, 0), true);
+    EXPECT_NEAR(rig->xAxis.value, 18 - 36, 8);
+    touch(1, screen * 0.55f, false);
+    touch(0, stick, false);
+    EXPECT_LT(Pace(ada), 0.2f);
+
+    ada.Tap("#JumpButton");
+    EXPECT_TRUE(Reaches(ada, JUMP));
+    ASSERT_TRUE(Reaches(ada, GROUNDED));
+    ada.Tap("#DodgeButton");
+    EXPECT_TRUE(Reaches(ada, DODGE));
+}
+
+TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
+    const Vec3 foot{655, 32.1f, 848};
+    Stand(ada, foot, 0);
+    SetKey(ada, "w", true);
+    ASSERT_TRUE(Reaches(ada, CLIMB));
+    Wait(2);
+    ada.Picture("player-climbing");
+    EXPECT_GT(ada.Position().y, foot.y + 1.5f);
+    SetStamina(ada, 1);
+    ASSERT_TRUE(Reaches(ada, FALL));
+    SetKey(ada, "w", false);
+    ASSERT_TRUE(Reaches(ada, GROUNDED));
+    EXPECT_LT(ada.Position().y, foot.y + 1);
+
+    Wait(6);
+    SetKey(ada, "w", true);
+    ASSERT_TRUE(Reaches(ada, CLIMB));
+    Wait(2);
+    SetKey(ada, "w", false);
+    Wait(1.5f);
+    const Vec3 hanging = ada.Position();
+    Wait(1);
+    EXPECT_EQ(ada.Position(), hanging);
+    SetKey(ada, "w", true);
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 10));
+    SetKey(ada, "w", false);
+    Wait(1);
+    ada.Picture("player-cliff-top");
+    EXPECT_NEAR(ada.Position().y, 40, 0.6f);
+    EXPECT_NEAR(ada.Player()->GetObject().Up().y, 1, 0.001f);
+    EXPECT_TRUE(Plays(ada.Player(), "Idle"));
+}
+
+TEST_F(Moving, SwimsAndDrowns) {
+    const Vec3 lake{478, 26, 745};
+    Stand(ada, lake, 90);
+    ASSERT_TRUE(Reaches(ada, SWIM));
+    Wait(1);
+    ada.Picture("player-swimming-first");
+    EXPECT_NEAR(ada.Position().y, 22 - 1.3f, 0.15f);
+    EXPECT_TRUE(ada.Run([&] { return Movement(ada).IsSwim(); }));
+
+    SetStamina(ada, 1);
+    ASSERT_TRUE(WaitUntil([&] { return OnServer(ada)->PlayerCombat()->IsDie.Get(); }));
+    Wait(0.5f);
+    EXPECT_TRUE(Plays(ada.Player(), "drowning"));
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 15));
+    Wait(2);
+    EXPECT_FALSE(OnServer(ada)->PlayerCombat()->IsDie);
+    EXPECT_TRUE(Plays(ada.Player(), "Idle"));
+}
+
+TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
+    Stand(ada, {646, 29.6f, 700}, 180);
+    const Ref<Object> horse = Movement(ada).mountingGO;
+    ASSERT_TRUE(horse);
+    ada.Key("f");
+    Wait(0.5f);
+    ada.Key("f");
+    Wait(2);
+    ASSERT_TRUE(Movement(ada).isRiding);
+
+    SetKey(ada, "w", true);
+    Wait(1.5f);
+    EXPECT_NEAR(Pace(ada), 4.9f, 0.6f);
+    EXPECT_NEAR(DeltaAngle(Yaw(horse->Forward()), 180), 0, 2);
+    ada.Key("shift");
+    Wait(1);
+    EXPECT_GT(Pace(ada), 7);
+    ada.Player()->PlayerCamera->currentCamera->xAxis.value = 120;
+    Wait(0.1f);
+    ada.Picture("player-riding");
+    SetKey(ada, "w", false);
+
+    ada.Tap("#RideButton");
+    Wait(2.5f);
+    EXPECT_FALSE(ada.Player()->GetObject().Parent());
+    ada.Key("s", 0.6f);
+    EXPECT_NEAR(DeltaAngle(Yaw(ada.Player()->GetObject().Forward()), 300), 0, 2);
+
+    // A teleport takes the rider out of the saddle.
+    Stand(ada, horse->Position() + Vec3{1.2f, 0.3f, 0}, 0);
+    ada.Key("f");
+    Wait(2.5f);
+    ASSERT_TRUE(Movement(ada).isRiding);
+    OnServer(ada)->PlayerCombat()->Teleported(OnServer(ada)->Owner(), OpenGround);
+    Wait(6);
+    EXPECT_FALSE(Movement(ada).isRiding);
+    EXPECT_LT(Distance(ada.Position(), OpenGround), 1);
+}
+
+}  // namespace
