@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/widgets/Interface.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/input/TouchLookArea.h"
 #include "game/social/client/PartyMainUI.h"
 
 REGISTER_COMPONENT(PlayerPartyController);
@@ -29,7 +30,7 @@ void PlayerPartyController::OnCreate() {
 void PlayerPartyController::OnStartOwner() {
     Input& input = Service<Input>();
     input.FingerDown.Add(this, [this](const Touch& finger) {
-        if (IsEnabled() && !press.IsRunning() && !Service<Interface>().IsOverInterface(finger.position))
+        if (IsEnabled() && !press.IsRunning() && TouchLookArea::IsOverWorld(finger.position))
             press = WatchPress(finger);
     });
     input.FingerMove.Add(this, [this](const Touch& finger) {

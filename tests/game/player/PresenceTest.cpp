@@ -156,7 +156,7 @@ TEST_F(Presence, AFailedSetUpDisconnectsAndSavesNothing) {
     Leave(first);
 
     server.web.fate = [](const HttpRequest& request) {
-        return HttpFate{.fail = Contains(request.url, "quest")};
+        return Contains(request.url, "quest") ? HttpFate::Unreachable() : HttpFate{};
     };
     TestClient& unlucky = StartClient("Ada");
     EXPECT_THROW(unlucky.Run([&] { Enter(unlucky, "Ada"); }), DriverError);
@@ -189,7 +189,9 @@ TEST_F(Records, ASkillPresetKeepsItsSlots) {
     EXPECT_THAT(writer.Bytes(), testing::ElementsAre(0x18, 0x02, 0x02, 0x61));
 
     const PresetSkill preset(WeaponType::Axe, {"first", "", "third", {}, "beyond"});
-    EXPECT_THAT(preset.skillInPreset, testing::ElementsAre(testing::Pair(1, "first"), testing::Pair(3, "third")));
+    EXPECT_EQ(preset.skillInPreset.size(), 2u);
+    EXPECT_EQ(preset.skillInPreset.Get(1), "first");
+    EXPECT_EQ(preset.skillInPreset.Get(3), "third");
 }
 
 }  // namespace

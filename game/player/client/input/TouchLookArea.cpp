@@ -3,8 +3,14 @@
 #include "engine/content/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
 
 REGISTER_COMPONENT(TouchLookArea);
+
+bool TouchLookArea::IsOverWorld(Vec2 pixel) {
+    const std::vector<Ref<Object>> under = Service<Interface>().ObjectsAt(pixel);
+    return under.empty() || under.front()->GetComponent<TouchLookArea>();
+}
 
 void TouchLookArea::OnDrag(const PointerEvent& event) {
     finger = event.id;

@@ -8,6 +8,9 @@
 /// The part of the screen in which a drag turns the view. It reports the drag as the gamepad's right stick.
 class TouchLookArea : public PointerHandler {
 public:
+    /// Whether no widget but this area lies at that pixel.
+    static bool IsOverWorld(Vec2 pixel);
+
     /// Whether that finger's drag began here.
     bool IsHeldBy(int pointer) const { return finger == pointer; }
 
