@@ -1,7 +1,7 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Mesh.h"
-#include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/wire/Wire.h"
 #include "engine/render/MeshRenderer.h"
@@ -61,7 +61,9 @@ TEST_F(Presence, OthersSeeTheSameLookMovementAndGearOverASlowLine) {
     const Ref<PlayerComponents> copy = CopyOf(ada, bo);
     bo.Expect("Ada");
     EXPECT_EQ(copy->GetObject().Tag(), "PlayerBody");
-    const auto face = [](const Ref<PlayerComponents>& player) { return player->PlayerAttachpoint->B_face_SkinnedMeshRenderer; };
+    const auto face = [](const Ref<PlayerComponents>& player) {
+        return player->PlayerAttachpoint->B_face_SkinnedMeshRenderer;
+    };
     EXPECT_EQ(face(copy)->GetMesh()->name, face(ada.Player())->GetMesh()->name);
     EXPECT_EQ(face(copy)->GetMaterial()->colors, face(ada.Player())->GetMaterial()->colors);
 

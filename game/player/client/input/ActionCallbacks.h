@@ -9,14 +9,14 @@
 
 #define ACTION_CALLBACK(Name) virtual void On##Name(const InputContext& context) = 0;
 #define ACTION_METHOD(Name) {#Name, &Self::On##Name},
-#define CALLBACK_INTERFACE(Name, ACTIONS)                                              \
-    struct Name {                                                                      \
-        using Self = Name;                                                             \
-        virtual ~Name() = default;                                                     \
-        ACTIONS(ACTION_CALLBACK)                                                       \
-        static std::map<std::string, void (Self::*)(const InputContext&)> Methods() {  \
-            return {ACTIONS(ACTION_METHOD)};                                           \
-        }                                                                              \
+#define CALLBACK_INTERFACE(Name, ACTIONS)                                             \
+    struct Name {                                                                     \
+        using Self = Name;                                                            \
+        virtual ~Name() = default;                                                    \
+        ACTIONS(ACTION_CALLBACK)                                                      \
+        static std::map<std::string, void (Self::*)(const InputContext&)> Methods() { \
+            return {ACTIONS(ACTION_METHOD)};                                          \
+        }                                                                             \
     }
 #define ALL_DESKTOP_ACTIONS(X) PLAYER_ACTIONS(X) DESKTOP_ACTIONS(X)
 #define ALL_MOBILE_ACTIONS(X) PLAYER_ACTIONS(X) MOBILE_ACTIONS(X)
