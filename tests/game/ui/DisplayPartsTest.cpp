@@ -1,0 +1,139 @@
+#include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
+#include "game/items/Equipable_type.h"
+#include "game/ui/client/CursorManager.h"
+#include "game/ui/client/FlashingUI.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Game_PlayerHUD.h"
+#include "game/ui/client/effects/DamagePopUp.h"
+#include "game/ui/client/effects/DamagePopupManager.h"
+#include "game/ui/client/effects/PlayerVFXManager.h"
+#include "tests/support/EngineTest.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+class DisplayPartsTest : public EngineTest {};
+
+TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    numbers->ShowPopUpDamage(12.6f, true, {});
+    numbers->ShowPopUpDamage(0, true, {});
+    numbers->ShowPopUpDamage(999, false, {});
+    numbers->ShowPopUpDamage(1000, false, {});
+    numbers->ShopPlayerPopupDamage(-1, {});
+    numbers->ShowPlayerhealingPopup(40, {}, Color::Green, 3);
+    RunFor(0.2f);
+
+    std::vector<std::string> shown;
+    for (const Ref<DamagePopUp>& number : numbers->GetComponentsInChildren<DamagePopUp>())
+        shown.push_back(fmt::format("{} {} y={:.1f} size={:.1f}", number->textMesh->text, number->textMesh->color->ToHex(),
+                                    number->Position().y, 5 * number->textMesh->GetObject().LocalScale().x));
+    EXPECT_THAT(shown, ElementsAre("13 FFEB04 y=1.2 size=6.4", "MISS FFFFFF y=1.2 size=3.4", "999 FFFFFF y=1.2 size=6.4",
+                                   "MISS FF0000 y=-0.2 size=6.4", "+40 00FF00 y=1.3 size=4.4"));
+    RunFor(0.25f);
+    EXPECT_FALSE(numbers->GetComponentInChildren<DamagePopUp>());
+}
+
+TEST_F(DisplayPartsTest, PoolsGrowInABurstAndOnlyTheElementsStayGrown) {
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    const auto copies = [&] { return numbers->GetComponentsInChildren<DamagePopUp>(Inactive::Include).size(); };
+    numbers->GenerateDMGPopUp();
+    for (int hit = 0; hit < 16; ++hit)
+        numbers->ShowPopUpDamage(5, false, {});
+    RunFor(59, 0.1f);
+    EXPECT_EQ(copies(), 30);
+    RunFor(2, 0.1f);
+    EXPECT_EQ(copies(), 15);
+
+    PlayerVFXManager& effects = *PlayerVFXManager::Instance();
+    effects.LocalInitialized();
+    EXPECT_FALSE(effects.GetVFX(Equipable_type::Bow));
+    EXPECT_FALSE(effects.GetCombatParticle(Element::NONE));
+    const Ref<Object> bearer = Object::Create("Bearer");
+    std::vector<std::pair<Ref<Object>, Ref<Object>>> lent(3);
+    for (auto& [sword, fire] : lent) {
+        sword = effects.GetVFX(Equipable_type::Sword, bearer);
+        fire = effects.GetCombatParticle(Element::FIRE);
+    }
+    for (const auto& [sword, fire] : lent) {
+        effects.ReturnVFXToPool(Equipable_type::Sword, sword);
+        effects.ReturnParticletoPool(Element::FIRE, fire);
+        effects.ReturnParticletoPool(Element::FIRE, fire);
+    }
+    RunFrames();
+    EXPECT_EQ(effects.GetObject().Find("SwordPools")->ChildCount(), 2);
+    EXPECT_EQ(effects.ElementPoolDatas.front().idle.size(), 4);
+}
+
+TEST_F(DisplayPartsTest, PackingLeavesToolsAndWaterWithThePlayer) {
+    const Ref<Object> holder = Object::Create("Holder"), effect = Object::Create("Effect", holder);
+    for (const std::string place : {"Tools", "Attack1", "Water"})
+        Object::Create("From" + place, Object::Create(place, holder));
+    Instantiate<PlayerVFXManager>("Effects/Pools")->PackVFX(holder, effect);
+    ASSERT_EQ(effect->ChildCount(), 1);
+    EXPECT_EQ(effect->Child(0)->Name(), "FromAttack1");
+}
+
+TEST_F(DisplayPartsTest, PopUpsTakeTurnsAndBarsEndAtTheLatestValue) {
+    const auto bars = Instantiate<UI_Game_PlayerHUD>("Hud/Display");
+    bars->DoSimpleCenterTextPopup("Level up", "2");
+    bars->DoSimpleCenterTextPopup("Level up", "3");
+    bars->DoSimplePotionCooldown();
+    bars->DoSimpleHpBarAnim(0.2f);
+    RunFor(0.1f);
+    bars->DoSimpleHpBarAnim(0.7f);
+    RunFor(0.3f);
+    EXPECT_EQ(bars->Hp_Bar->fill, 0.7f);
+    EXPECT_EQ(bars->CooldownPotionText->text, "0.6 s");
+
+    for (const char* level : {"2", "3"}) {
+        RunFor(1.6f);
+        EXPECT_EQ(bars->LevelNumberTextPopup->text, level);
+        EXPECT_EQ(bars->LevelNumberTextPopup->ShownColor().a, 1);
+        RunFor(1.6f);
+    }
+    EXPECT_FALSE(bars->Level_Popup_UI->IsActiveSelf());
+    EXPECT_EQ(bars->CooldownPotionText->text, "");
+}
+
+TEST_F(DisplayPartsTest, ButtonsStayApartAndInsideTheSafeAreaOfEveryScreen) {
+    const Ref<Object> display = Instantiate("Hud/Display");
+    Screen& screen = Service<Screen>();
+    for (const auto& [size, notch] : {std::pair{Vec2(1280, 720), 0}, {{2400, 1080}, 110}, {{1024, 768}, 0}}) {
+        screen.SetSize(RoundToInt(size.x), RoundToInt(size.y));
+        screen.SetSafeArea({{notch, 0}, size});
+        RunFrames();
+        int buttons = 0;
+        for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets()) {
+            if (!widget.object->GetComponent<PointerHandler>())
+                continue;
+            SCOPED_TRACE(fmt::format("{} at a width of {}", widget.object->Name(), size.x));
+            ++buttons;
+            EXPECT_GE(widget.min.x, notch + 39);
+            EXPECT_GE(widget.min.y, 39);
+            EXPECT_LE(widget.max.x, size.x - 39);
+            for (const Vec2& share : {Vec2(0.1f, 0.5f), Vec2(0.9f, 0.5f), Vec2(0.5f, 0.1f), Vec2(0.5f, 0.9f)})
+                EXPECT_TRUE(Service<Interface>().PressTargetAt(glm::mix(widget.min, widget.max, share)) == widget.object);
+        }
+        EXPECT_GT(buttons, 15);
+    }
+}
+
+TEST_F(DisplayPartsTest, TheCursorFollowsItsStatesAndAFlashPulses) {
+    const auto cursor = Object::Create("Cursor")->AddComponent<CursorManager>();
+    const auto group = Object::Create("Hint")->AddComponent<CanvasGroup>();
+    group->alpha = 0.5f;
+    group->AddComponent<FlashingUI>();
+    RunFor(0.4f);
+    EXPECT_TRUE(Service<Screen>().cursorVisible);
+    EXPECT_NEAR(group->alpha, 0.1f, 0.03f);
+    cursor->TurnOffUI();
+    RunFor(1);
+    EXPECT_TRUE(Service<Screen>().cursorLocked && !Service<Screen>().cursorVisible);
+    EXPECT_NEAR(group->alpha, 0.9f, 0.05f);
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "game/core/Engine.h"
+
+/// Notes the events that the current application starts, as "Folder/Name" followed by " parameter=value" for each.
+class Listening : public Referent {
+public:
+    Listening() {
+        Service<Audio>().Started.Add(this, [this](const SoundEvent& event, const SoundParameters& parameters) {
+            std::string line = event.AssetPath().substr(std::string_view("Sound/").size());
+            for (const auto& [name, value] : parameters)
+                line += fmt::format(" {}={}", name, value);
+            heard.push_back(line);
+        });
+    }
+
+    /// Those since the last call.
+    std::vector<std::string> Take() { return std::exchange(heard, {}); }
+
+private:
+    std::vector<std::string> heard;
+};
+
+inline float GroupVolume(const std::string& group) {
+    return VolumeGroup::Find("vca:/" + group).Volume();
+}
