@@ -100,7 +100,7 @@ TEST_F(DisplayPartsTest, PopUpsTakeTurnsAndBarsEndAtTheLatestValue) {
 }
 
 TEST_F(DisplayPartsTest, ButtonsStayApartAndInsideTheSafeAreaOfEveryScreen) {
-    const Ref<Object> display = Instantiate("Hud/Display");
+    Instantiate("Hud/Display");
     Screen& screen = Service<Screen>();
     for (const auto& [size, notch] : {std::pair{Vec2(1280, 720), 0}, {{2400, 1080}, 110}, {{1024, 768}, 0}}) {
         screen.SetSize(RoundToInt(size.x), RoundToInt(size.y));

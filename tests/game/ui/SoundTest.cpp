@@ -1,7 +1,6 @@
 #include <numeric>
 
 #include "engine/base/Files.h"
-#include "engine/base/Preferences.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -26,14 +25,20 @@ float RootMeanSquare(std::span<const float> samples) {
     return std::sqrt(std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0f) / samples.size());
 }
 
-/// The sound manager under a root that starts nothing else, mixing into memory.
-class SoundTest : public EngineTest {
+class WithSoundSources : public EngineTest {
 protected:
-    explicit SoundTest(Side side = Side::Client) : EngineTest([side](ApplicationOptions& options) { options.side = side; }) {
+    explicit WithSoundSources(Side side) : EngineTest([side](ApplicationOptions& options) { options.side = side; }) {
         WriteContent("Crab.yaml", "CrabSound: {}");
         WriteContent("Witch.yaml", "ForestWitchSound: {}");
         WriteContent("Bolt.yaml", "{ParticleSystem: {burst: 2, duration: 0.1, lifetime: 0.5}, Monster_ParticleSFX: {particleName: forestWhitchAtk}}");
         WriteContent("River.yaml", "{CameraPath: {waypoints: [[0, 0, 0], [0, 0, 100]]}, children: {Source: {ambientTrigger: {m_Path: ..}}}}");
+    }
+};
+
+/// The sound manager under a root that starts nothing else, mixing into memory.
+class SoundTest : public WithSoundSources {
+protected:
+    explicit SoundTest(Side side = Side::Client) : WithSoundSources(side) {
         Service<Audio>().RenderToMemory();
         const auto system = Object::Create("Root")->AddComponent<TavrinsSystem>();
         system->SetEnabled(false);
