@@ -5,7 +5,9 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/render/Camera.h"
 
-REGISTER_COMPONENT(ambientTrigger);
+// Content knows a component by its capital.
+using AmbientTrigger = ambientTrigger;
+REGISTER_COMPONENT(AmbientTrigger);
 REGISTER_COMPONENT(AudioListener3D);
 REGISTER_COMPONENT(LocalSound);
 REGISTER_COMPONENT(DisableSoundTriggerOnServer);

@@ -29,10 +29,12 @@ TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
 
     std::vector<std::string> shown;
     for (const Ref<DamagePopUp>& number : numbers->GetComponentsInChildren<DamagePopUp>())
-        shown.push_back(fmt::format("{} {} y={:.1f} size={:.1f}", number->textMesh->text, number->textMesh->color->ToHex(),
-                                    number->Position().y, 5 * number->textMesh->GetObject().LocalScale().x));
-    EXPECT_THAT(shown, ElementsAre("13 FFEB04 y=1.2 size=6.4", "MISS FFFFFF y=1.2 size=3.4", "999 FFFFFF y=1.2 size=6.4",
-                                   "MISS FF0000 y=-0.2 size=6.4", "+40 00FF00 y=1.3 size=4.4"));
+        shown.push_back(fmt::format("{} {} y={:.1f} size={:.1f}", number->textMesh->text,
+                                    number->textMesh->color->ToHex(), number->Position().y,
+                                    5 * number->textMesh->GetObject().LocalScale().x));
+    EXPECT_THAT(shown,
+                ElementsAre("13 FFEB04 y=1.2 size=6.4", "MISS FFFFFF y=1.2 size=3.4", "999 FFFFFF y=1.2 size=6.4",
+                            "MISS FF0000 y=-0.2 size=6.4", "+40 00FF00 y=1.3 size=4.4"));
     RunFor(0.25f);
     EXPECT_FALSE(numbers->GetComponentInChildren<DamagePopUp>());
 }
@@ -116,7 +118,8 @@ TEST_F(DisplayPartsTest, ButtonsStayApartAndInsideTheSafeAreaOfEveryScreen) {
             EXPECT_GE(widget.min.y, 39);
             EXPECT_LE(widget.max.x, size.x - 39);
             for (const Vec2& share : {Vec2(0.1f, 0.5f), Vec2(0.9f, 0.5f), Vec2(0.5f, 0.1f), Vec2(0.5f, 0.9f)})
-                EXPECT_TRUE(Service<Interface>().PressTargetAt(glm::mix(widget.min, widget.max, share)) == widget.object);
+                EXPECT_TRUE(Service<Interface>().PressTargetAt(glm::mix(widget.min, widget.max, share)) ==
+                            widget.object);
         }
         EXPECT_GT(buttons, 15);
     }

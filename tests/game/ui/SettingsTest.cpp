@@ -22,13 +22,15 @@ protected:
 
     static std::string Graphics(TestClient& client) {
         return client.Run([] {
-            return fmt::format("{} {}x {}", Service<Screen>().renderScale, Service<Screen>().multisampling, App().targetFrameRate);
+            return fmt::format("{} {}x {}", Service<Screen>().renderScale, Service<Screen>().multisampling,
+                               App().targetFrameRate);
         });
     }
 
     static std::string Volumes(TestClient& client) {
         return client.Run([] {
-            return fmt::format("{:.1f} {:.1f} {:.1f}", GroupVolume("MasterVCA"), GroupVolume("SFXVCA"), GroupVolume("BGMVCA"));
+            return fmt::format("{:.1f} {:.1f} {:.1f}", GroupVolume("MasterVCA"), GroupVolume("SFXVCA"),
+                               GroupVolume("BGMVCA"));
         });
     }
 
@@ -82,7 +84,8 @@ TEST_F(SettingsTest, GraphicsFollowTheButtonsAndSurviveARestart) {
 TEST_F(SettingsTest, VolumesAndMuteSurviveARestartAndTheWayIntoTheWorld) {
     TestClient& first = StartClient("Ada");
     EXPECT_EQ(Volumes(first), "1.0 1.0 1.0");
-    Tap(first, {"#settingButton", "Sound", "#Master_Decrease_BTN", "#Master_Decrease_BTN", "#Music_Decrease_BTN", "#SFX_Increase_BTN"});
+    Tap(first, {"#settingButton", "Sound", "#Master_Decrease_BTN", "#Master_Decrease_BTN", "#Music_Decrease_BTN",
+                "#SFX_Increase_BTN"});
     EXPECT_EQ(Volumes(first), "0.8 1.0 0.9");
     EXPECT_THAT(first.Texts(), testing::IsSupersetOf({"8", "10", "9"}));
     Tap(first, {"#Mute_BTN"});

@@ -30,8 +30,12 @@ protected:
     explicit WithSoundSources(Side side) : EngineTest([side](ApplicationOptions& options) { options.side = side; }) {
         WriteContent("Crab.yaml", "CrabSound: {}");
         WriteContent("Witch.yaml", "ForestWitchSound: {}");
-        WriteContent("Bolt.yaml", "{ParticleSystem: {burst: 2, duration: 0.1, lifetime: 0.5}, Monster_ParticleSFX: {particleName: forestWhitchAtk}}");
-        WriteContent("River.yaml", "{CameraPath: {waypoints: [[0, 0, 0], [0, 0, 100]]}, children: {Source: {ambientTrigger: {m_Path: ..}}}}");
+        WriteContent("Bolt.yaml",
+                     "{ParticleSystem: {burst: 2, duration: 0.1, lifetime: 0.5}, Monster_ParticleSFX: {particleName: "
+                     "forestWhitchAtk}}");
+        WriteContent(
+            "River.yaml",
+            "{CameraPath: {waypoints: [[0, 0, 0], [0, 0, 100]]}, children: {Source: {AmbientTrigger: {m_Path: ..}}}}");
     }
 };
 
@@ -42,7 +46,8 @@ protected:
         Service<Audio>().RenderToMemory();
         const auto system = Object::Create("Root")->AddComponent<TavrinsSystem>();
         system->SetEnabled(false);
-        sound = system->Sound = Instantiate<TavrinsSoundManager>("Manager/SoundManager", {.parent = system->GetObject()});
+        sound = system->Sound =
+            Instantiate<TavrinsSoundManager>("Manager/SoundManager", {.parent = system->GetObject()});
         const Task<void> ready = sound->Initialize();
         RunFrames(2);
         ready.Result();
@@ -61,7 +66,9 @@ protected:
         return RootMeanSquare(output);
     }
 
-    static void Call(Object& object, std::string_view operation) { ASSERT_TRUE(object.Perform(operation, {})) << operation; }
+    static void Call(Object& object, std::string_view operation) {
+        ASSERT_TRUE(object.Perform(operation, {})) << operation;
+    }
 
     static constexpr float Audible = 0.003f, Silent = 0.0002f;
 
@@ -118,7 +125,8 @@ TEST_F(SoundTest, AnInterfaceLoopPlaysUntilItsEndOrAnotherSound) {
     PlayUISound(UIEnums::UniversalUI::UI_Select);
     EXPECT_GT(Record(0.3f), Audible);
     EXPECT_LT(Record(0.5f), Silent);
-    EXPECT_THAT(ears.Take(), ElementsAre("Interface/Writing", "Interface/Writing FromLoopTo_Impact=1", "Interface/Zoom", "Interface/Click"));
+    EXPECT_THAT(ears.Take(), ElementsAre("Interface/Writing", "Interface/Writing FromLoopTo_Impact=1", "Interface/Zoom",
+                                         "Interface/Click"));
 }
 
 TEST_F(SoundTest, StartUpFailsWithoutAComponent) {
@@ -155,7 +163,8 @@ TEST_F(SoundTest, AZoneCrossfadesAndKeepsItsTrackThroughATeleport) {
     const float between = Record(0.6f);
     EXPECT_THAT(ears.Take(), ElementsAre("Music/Town"));
     Record(3.5f);
-    EXPECT_THAT(between, testing::AllOf(testing::Gt(Audible), testing::Lt(0.6f * before), testing::Lt(0.6f * Record(2))));
+    EXPECT_THAT(between,
+                testing::AllOf(testing::Gt(Audible), testing::Lt(0.6f * before), testing::Lt(0.6f * Record(2))));
 
     music->MenuSceneToGameScene();
     Record(2);
@@ -195,8 +204,9 @@ TEST_F(SoundTest, BlowsAndHitsChooseTheirSounds) {
     Call(combat->GetObject(), "PlayAxeComboHeavy");
     Call(combat->GetObject(), "PlaySword_SpinningSlash");
     combat->PlayPlayerGotHit(4);
-    EXPECT_THAT(ears.Take(), ElementsAre("Player/GotHit GotHitLevel=0", "Player/GotHit GotHitLevel=1", "Player/GotHit GotHitLevel=3",
-                                         "Player/Axe Normal_ATK=1", "Player/Spin", "Player/GotHit GotHitLevel=2"));
+    EXPECT_THAT(ears.Take(),
+                ElementsAre("Player/GotHit GotHitLevel=0", "Player/GotHit GotHitLevel=1", "Player/GotHit GotHitLevel=3",
+                            "Player/Axe Normal_ATK=1", "Player/Spin", "Player/GotHit GotHitLevel=2"));
     EXPECT_GT(Record(0.3f), Audible);
 }
 
@@ -213,7 +223,8 @@ TEST_F(SoundTest, CreaturesEffectsAndTownspeopleSpeak) {
     Object::Create("Guard")->AddComponent<NPCSound>();
     RunFor(1);
     NPCSound::Instance()->NPCVoiceOver(NPCEnums::NPCType::OldMan, NPCEnums::NPCAction::EvillLaugh);
-    EXPECT_THAT(ears.Take(), ElementsAre("Creature/Cast", "Creature/Cast", "Creature/Blast", "Creature/Blast", "Voice/oldMan VoiceOverEmotion=7"));
+    EXPECT_THAT(ears.Take(), ElementsAre("Creature/Cast", "Creature/Cast", "Creature/Blast", "Creature/Blast",
+                                         "Voice/oldMan VoiceOverEmotion=7"));
 }
 
 TEST_F(SoundTest, ARiversSourceStaysBesideTheCamera) {
