@@ -27,10 +27,11 @@ constexpr float Reach = 6;
 constexpr double TimeTolerance = 0.25;
 constexpr float ProficiencyExp = 5;
 
+/// The share of the time that the player saves; a proficiency holds it in percent.
 template <class Trade>
 float ReductionRate(const PlayerComponents& player, Proficiency name, float Trade::* rate) {
     const auto trade = std::dynamic_pointer_cast<Trade>(player.CharacterData->_characterProficiencies.Get(name));
-    return trade ? Clamp01((*trade).*rate) : 0;
+    return trade ? Clamp01((*trade).*rate / 100) : 0;
 }
 
 }  // namespace
