@@ -254,4 +254,6 @@ public:
 
     /// On the server: records each landmark once and tells the owner.
     void ServerUnlockLandMark(const List<Text>& ids);
+    /// On the owner: asks for the first ten landmarks, which the server grants an administrator.
+    void OpenAllTower();
 };

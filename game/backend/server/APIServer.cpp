@@ -165,7 +165,7 @@ void APIServer::ServerGiveItem(const JSONGiveItem& order) {
     if (order.type == "add" && coins)
         inventory.ServerUpdateCoin(conn, amount);
     else if (order.type == "add")
-        inventory.HandleClientAdditem(conn, {ItemStruct{order.item_id, amount}});
+        inventory.HandleClientAdditem(conn, ItemStruct{order.item_id, amount});
     else if (order.type == "remove" && coins)
         inventory.ServerUpdateCoin(conn, -std::min(amount, player->CharacterData->coin));
     else if (order.type == "remove")
