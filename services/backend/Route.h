@@ -52,6 +52,7 @@ Routes ProficiencyRoutes();
 Routes QuestRoutes();
 Routes FriendRoutes();
 Routes ChatRoutes();
+Routes HostedChatRoutes();
 Routes MasterDataRoutes();
 
 // The usual replies.

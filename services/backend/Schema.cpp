@@ -129,6 +129,25 @@ CREATE TABLE quests (
     PRIMARY KEY (character_id, quest_id)
 );
 
+CREATE TABLE chat_sessions (
+    id      TEXT PRIMARY KEY,
+    digest  TEXT NOT NULL UNIQUE,
+    name    TEXT,  -- Null while it is not logged in.
+    seen_at INTEGER NOT NULL
+);
+CREATE TABLE chat_members (
+    player_id TEXT NOT NULL REFERENCES chat_sessions ON DELETE CASCADE,
+    channel   TEXT NOT NULL,
+    PRIMARY KEY (player_id, channel)
+);
+CREATE TABLE chat_messages (
+    recipient_id TEXT NOT NULL REFERENCES chat_sessions ON DELETE CASCADE,
+    sender_id    TEXT NOT NULL,
+    sender_name  TEXT NOT NULL,
+    channel      TEXT NOT NULL,  -- Empty for a direct message.
+    text         TEXT NOT NULL
+);
+
 PRAGMA user_version = 1;
 )"};
 

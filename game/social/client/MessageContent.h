@@ -13,4 +13,10 @@ public:
     FIELDS(profile, senderName, chatBG, messageText)
 
     std::string UserID;
+
+    void Show(const std::string& sender, const std::string& message, const TexturePtr& picture) {
+        senderName->text = sender;
+        messageText->text = message;
+        profile->picture = picture;
+    }
 };

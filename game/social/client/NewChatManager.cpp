@@ -7,7 +7,10 @@
 #include "game/player/PlayerComponents.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/social/PlayerChat.h"
+#include "engine/base/Settings.h"
+#include "game/social/client/ChatWidgets.h"
 #include "game/social/client/MessageContent.h"
+#include "game/social/client/hosted/ChatManager.h"
 #include "game/social/client/UI_Chat_PopUp.h"
 #include "game/ui/client/UI_Manager.h"
 
@@ -19,7 +22,10 @@ void NewChatManager::InitializedLocalChat() {
     using enum NewCommunicationChannel;
     PlayerChat = LocalPlayer()->PlayerChat;
     view = UI_Manager::Instance()->chat_PopUp;
-    CreateEmojiButtons();
+    AddEmojiButtons(emojiSpriteAsset, emojiIcon, *view->emojiContainer, [input = view->chatInputField](const std::string& tag) {
+        if (CountTotalElements(input->GetText()) < input->limit)
+            input->SetText(input->GetText() + tag);
+    });
     chatContainers = {
         {World, {view->worldPanel, view->worldContainer}},       {Event, {view->eventPanel, view->eventContainer}},
         {Private, {view->privatePanel, view->privateContainer}}, {Friend, {view->friendPanel, view->friendContainer}},
@@ -27,7 +33,10 @@ void NewChatManager::InitializedLocalChat() {
         {System, {view->systemPanel, view->systemContainer}},
     };
 
-    view->openChatButton->Clicked.Add(this, &NewChatManager::OpenChat);
+    if (App().GetSettings().hosted_chat)
+        ChatManager::Instance()->LocalInitialized().Forget();
+    else
+        view->openChatButton->Clicked.Add(this, &NewChatManager::OpenChat);
     view->closeChatButton->Clicked.Add(this, &NewChatManager::CloseChat);
     view->sendButton->Clicked.Add(this, &NewChatManager::SendChat);
     view->notifyButton->Clicked.Add(this, &NewChatManager::Notify);
@@ -36,19 +45,6 @@ void NewChatManager::InitializedLocalChat() {
     view->friendToggle->Changed.Add(this, [this](bool on) { ChatTpye(on, Friend); });
     view->chatInputField->Changed.Add(this, &NewChatManager::ChatValueChance);
     ChatValueChance("");
-}
-
-void NewChatManager::CreateEmojiButtons() {
-    for (const std::string& path : Service<Resources>().List(emojiSpriteAsset)) {
-        const std::string tag = fmt::format("<sprite name=\"{}\">", path.substr(path.rfind('/') + 1));
-        const auto button = Instantiate<Button>(emojiIcon, {.parent = view->emojiContainer});
-        button->SetCaption(tag);
-        button->Clicked.Add(this, [this, tag] {
-            TextInput& input = *view->chatInputField;
-            if (CountTotalElements(input.GetText()) < input.limit)
-                input.SetText(input.GetText() + tag);
-        });
-    }
 }
 
 int NewChatManager::CountTotalElements(std::string_view text) {
@@ -109,10 +105,7 @@ void NewChatManager::CreateChatTile(bool fromSelf, const std::string& senderName
     const Ref<Object> tile = ObjectPoolManager::Instance()->GetUIObjectInPool(
         fromSelf ? PoolKeys::senderMessage : PoolKeys::receiverMessage, channel.chatContainer);
 
-    MessageContent& content = *tile->GetComponent<MessageContent>();
-    content.senderName->text = senderName;
-    content.messageText->text = message;
-    content.profile->picture = chatProfileSptire;
+    tile->GetComponent<MessageContent>()->Show(senderName, message, chatProfileSptire);
     if (view->chatPanel->IsActive())
         channel.chatPanel->SetValue(0);
 }

@@ -35,7 +35,6 @@ public:
     static int CountTotalElements(std::string_view text);
 
 private:
-    void CreateEmojiButtons();
     void ChatValueChance(const std::string& value);
     void CreateChatTile(bool fromSelf, const std::string& senderName, const std::string& message);
 

@@ -2,6 +2,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/social/client/NewChatManager.h"
 #include "game/social/client/friends/FriendManager.h"
+#include "game/social/client/hosted/ChatManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/support/GameTest.h"
 
@@ -47,6 +48,38 @@ TEST_F(Social, ChatIsFilteredAndReachesEveryone) {
     Wait(1);
     EXPECT_FALSE(ada.Sees("unfiltered"));
     EXPECT_TRUE(bo.log.Has("[Backend] Error"));
+}
+
+TEST_F(Social, TheOlderChatGoesThroughTheHostedService) {
+    settings.hosted_chat = true;
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    bo.web.fate = [failures = 2](const HttpRequest& sent) mutable {
+        return sent.url.ends_with("/join") && failures-- > 0 ? HttpFate::Unreachable() : HttpFate{};
+    };
+    ada.Tap("#openChatButton");
+    bo.Tap("#openChatButton");
+    Wait(3);
+    EXPECT_EQ(bo.log.Count("Failed to set channels UI: "), 2);
+
+    ada.Tap("#chatInputField");
+    ada.Type("caf\u00E9 \\open");
+    ada.Tap("Send");
+    bo.Expect("caf open");
+    ada.Expect("0 / 100");
+    ada.Expect("caf open");
+    bo.Picture("older chat");
+
+    bo.Run([&] {
+        ChatManager::Instance()->channel = CommunicationChannel::Private;
+        ChatManager::Instance()->receiverName = ada.app.Get<HostedChatService>().PlayerId();
+    });
+    bo.Tap("#chatInputField");
+    bo.Type("psst");
+    bo.Tap("Send");
+    ada.Expect("psst");
+    Wait(1);
+    EXPECT_EQ(std::ranges::count(bo.Texts(), "psst"), 1);
 }
 
 TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {

@@ -9,7 +9,7 @@
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
-#include "game/player/client/input/PlayerInputManager.h"
+#include "game/social/client/ChatWidgets.h"
 #include "game/social/client/friends/FriendSlotUIDisplay.h"
 #include "game/social/client/friends/UI_Friend_PopUp.h"
 #include "game/ui/client/UI_Manager.h"
@@ -31,7 +31,7 @@ void FriendManager::OnStart() {
     friendStateDictionary[EFriendState::Request] = std::make_unique<FriendPendingState>(*this);
 
     view->search_Input->Changed.Add(this, &FriendManager::OnSearchFriendValueChange);
-    view->search_Input->FocusChanged.Add(this, &FriendManager::SetInputFieldActive);
+    view->search_Input->FocusChanged.Add(this, SetInputFieldActive);
     view->friendList_BTN->Clicked.Add(this, [this] { ChangeFriendState(EFriendState::Friend); });
     view->friendRequest_BTN->Clicked.Add(this, [this] { ChangeFriendState(EFriendState::Request); });
     view->LeaveButton->Clicked.Add(this, &FriendManager::Close);
@@ -88,20 +88,6 @@ void FriendManager::OnSearchFriendValueChange(const std::string& value) {
         return;
     activeTab->ResetSearchFriend();
     activeTab->ShowFriendDisplayCollection();
-}
-
-void FriendManager::SetInputFieldActive(bool isFocused) {
-    const Ref<PlayerComponents> player = LocalPlayer();
-    if (!player)
-        return;
-    PlayerInputManager& input = *player->PlayerInputManager;
-    if (isFocused) {
-        input.SetCombatDisable();
-        input.SetMovementInputDisable();
-    } else {
-        input.SetCombatEnable();
-        input.SetMovementInputEnable();
-    }
 }
 
 void FriendManager::OnClickAdd(const FriendPtr& entry) {

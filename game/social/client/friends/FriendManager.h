@@ -66,7 +66,6 @@ private:
     void OnStart() override;
     void ShowLists(bool shown) const;
     void OnSearchFriendValueChange(const std::string& value);
-    static void SetInputFieldActive(bool isFocused);
     void Respond(const FriendPtr& entry, const char* answer);
     void Close();
 
