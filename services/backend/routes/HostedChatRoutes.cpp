@@ -15,7 +15,7 @@ std::string Caller(const Call& call) {
     const std::string session = Digest(call.body.Text("session"));
     if (call.database.Run("UPDATE chat_sessions SET seen_at = ? WHERE digest = ?", {call.now, session}) == 0)
         throw Refusal(Status::Unauthorized, "Not signed in.");
-    return call.database.Value("SELECT id FROM chat_sessions WHERE digest = ?", {session}).Text();
+    return call.database.Value("SELECT id FROM chat_sessions WHERE digest = ?", {session}).String();
 }
 
 std::string LoggedInCaller(const Call& call) {
