@@ -11,9 +11,11 @@ void LodGroup::LateUpdate() {
     const Ref<Camera> camera = Camera::Main();
     if (!camera)
         return;
-    const float seen = 2 * Distance(camera->Position(), Position()) * std::tan(camera->fieldOfView / 2 * DegreesToRadians);
+    const float seen =
+        2 * Distance(camera->Position(), Position()) * std::tan(camera->fieldOfView / 2 * DegreesToRadians);
     const float extent = size * GetObject().WorldScale().y;
-    const auto used = std::ranges::find_if(levels, [&](const Level& level) { return extent >= level.screenHeight * seen; });
+    const auto used =
+        std::ranges::find_if(levels, [&](const Level& level) { return extent >= level.screenHeight * seen; });
     for (auto level = levels.begin(); level != levels.end(); ++level)
         for (const Ref<Renderer>& renderer : level->renderers)
             if (renderer)

@@ -7,14 +7,14 @@
 #include "engine/widgets/Widgets.h"
 #include "game/account/AccountScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
+#include "game/combat/SkillScriptable.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/devtools/TestingSkillDB.h"
-#include "game/player/PlayerComponents.h"
-#include "game/items/client/InventoryManager.h"
 #include "game/items/ItemScriptable.h"
+#include "game/items/client/InventoryManager.h"
+#include "game/player/PlayerComponents.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
-#include "game/combat/client/PlayerTavrinStateMachine.h"
-#include "game/combat/SkillScriptable.h"
 
 REGISTER_COMPONENT(PlayerTestingTools);
 REGISTER_COMPONENT(TestingSkillDB);
@@ -78,7 +78,8 @@ Options BuildTree() {
     return {
         {"Weapons", Branches({"Axe", "Lance", "Sword"}, [](auto& weapon) { return ItemLeaves({"Weapons", weapon}); })},
         {"Equipments", Branches(Sets, tiersOf)},
-        {"Skills", Branches(Slots, [](auto&) { return Branches({"Axe", "Lance", "OneHand Axe", "Sword"}, SkillLeaves); })},
+        {"Skills",
+         Branches(Slots, [](auto&) { return Branches({"Axe", "Lance", "OneHand Axe", "Sword"}, SkillLeaves); })},
         {"Utilities", utilities},
         {"Set Equipments", Branches(Sets, [](auto&) { return Leaves(Tiers); })},
     };
@@ -173,7 +174,8 @@ void PlayerTestingTools::Act(const std::vector<std::string>& names, int index) {
             items.push_back({item->itemId, 1});
         InventoryManager::Instance()->AddItem(items);
     } else {
-        InventoryManager::Instance()->AddItem(ItemStruct{ItemsIn({names.begin(), names.end() - 1}).at(index)->itemId, 1});
+        InventoryManager::Instance()->AddItem(
+            ItemStruct{ItemsIn({names.begin(), names.end() - 1}).at(index)->itemId, 1});
     }
 }
 

@@ -42,7 +42,8 @@ void RemoveLOD::Update() {
                 removeObjects.emplace_back(group->GetObject());
     if (std::exchange(remove, false))
         for (const Ref<Object>& object : removeObjects)
-            if (const auto group = object ? object->GetComponent<LodGroup>() : nullptr; group && group->levels.size() > 2)
+            if (const auto group = object ? object->GetComponent<LodGroup>() : nullptr;
+                group && group->levels.size() > 2)
                 DropMiddleLevel(*group);
     if (std::exchange(FindLodWithCollider, false))
         ListColliders();

@@ -44,11 +44,27 @@ private:
 /// When it is loaded, puts each child but the first at the placement that its name's fourth character numbers.
 class TestUtilityPlaceObject : public Component {
 public:
-    std::array<Vec3, 6> vector3s{{{-0.662f, -1.216f, -2.018f}, {0.123f, 0.314f, -1.355f}, {-1.187f, -1.072f, -1.36f}, {-0.155f, 0.378f, -0.826f}, {-0.346f, -0.708f, -1.018f}, {-0.025f, -0.11f, 0}}};
+    std::array<Vec3, 6> vector3s{{{-0.662f, -1.216f, -2.018f},
+                                  {0.123f, 0.314f, -1.355f},
+                                  {-1.187f, -1.072f, -1.36f},
+                                  {-0.155f, 0.378f, -0.826f},
+                                  {-0.346f, -0.708f, -1.018f},
+                                  {-0.025f, -0.11f, 0}}};
     /// As x, y, z, w.
-    std::array<Vec4, 6> quaternions{{{-0.0616f, 0.7044f, 0.0616f, 0.7044f}, {-0.5f, 0.5f, 0.5f, 0.5f}, {0, 0.7071f, 0, 0.7071f}, {-0.5f, 0.5f, 0.5f, 0.5f}, {0, 0.7071f, 0, 0.7071f}, {0.4545f, -0.5417f, 0.4545f, 0.5417f}}};
-    std::array<Vec3, 6> boxCenter3s{{{0, 1.71f, 0}, {0, 1.18f, 0}, {0, 1.35f, 0}, {0, 0.65f, 0}, {0, 0.25f, 0}, {0, 0.9f, -0.2f}}};
-    std::array<Vec3, 6> boxSize3s{{{0.4f, 0.4f, 0.4f}, {1, 0.7f, 0.3f}, {2, 0.2f, 0.2f}, {0.5f, 0.6f, 0.3f}, {0.5f, 0.5f, 0.5f}, {0.6f, 1.2f, 0.2f}}};
+    std::array<Vec4, 6> quaternions{{{-0.0616f, 0.7044f, 0.0616f, 0.7044f},
+                                     {-0.5f, 0.5f, 0.5f, 0.5f},
+                                     {0, 0.7071f, 0, 0.7071f},
+                                     {-0.5f, 0.5f, 0.5f, 0.5f},
+                                     {0, 0.7071f, 0, 0.7071f},
+                                     {0.4545f, -0.5417f, 0.4545f, 0.5417f}}};
+    std::array<Vec3, 6> boxCenter3s{
+        {{0, 1.71f, 0}, {0, 1.18f, 0}, {0, 1.35f, 0}, {0, 0.65f, 0}, {0, 0.25f, 0}, {0, 0.9f, -0.2f}}};
+    std::array<Vec3, 6> boxSize3s{{{0.4f, 0.4f, 0.4f},
+                                   {1, 0.7f, 0.3f},
+                                   {2, 0.2f, 0.2f},
+                                   {0.5f, 0.6f, 0.3f},
+                                   {0.5f, 0.5f, 0.5f},
+                                   {0.6f, 1.2f, 0.2f}}};
     MaterialPtr material;
     FIELDS(vector3s, quaternions, boxCenter3s, boxSize3s, material)
 

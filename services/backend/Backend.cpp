@@ -85,8 +85,9 @@ Backend::Backend(BackendOptions given)
         throw std::runtime_error(
             "the PINs in the database were encrypted with another key: set local_backend.pin_key to it");
 
-    for (const auto family : {AccountRoutes, SignUpRoutes, CharacterRoutes, InventoryRoutes, SkillRoutes,
-                              ProficiencyRoutes, QuestRoutes, FriendRoutes, ChatRoutes, HostedChatRoutes, MasterDataRoutes}) {
+    for (const auto family :
+         {AccountRoutes, SignUpRoutes, CharacterRoutes, InventoryRoutes, SkillRoutes, ProficiencyRoutes, QuestRoutes,
+          FriendRoutes, ChatRoutes, HostedChatRoutes, MasterDataRoutes}) {
         const Routes more = family();
         routes.insert(routes.end(), more.begin(), more.end());
     }

@@ -86,7 +86,8 @@ void DeveloperContoller::OnStart() {
         TextInputField->SetText("");
     });
     // The key that opens the console also types.
-    TextInputField->Changed.Add(this, [this](const std::string& text) { TextInputField->SetTextSilently(ReplaceAll(text, "`", "")); });
+    TextInputField->Changed.Add(
+        this, [this](const std::string& text) { TextInputField->SetTextSilently(ReplaceAll(text, "`", "")); });
 }
 
 void DeveloperContoller::Update() {

@@ -6,7 +6,8 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/input/PlayerInputManager.h"
 
-void AddEmojiButtons(const std::string& folder, const TemplatePtr& button, Object& container, const std::function<void(const std::string&)>& onPick) {
+void AddEmojiButtons(const std::string& folder, const TemplatePtr& button, Object& container,
+                     const std::function<void(const std::string&)>& onPick) {
     for (const std::string& path : Service<Resources>().List(folder)) {
         const std::string tag = fmt::format("<sprite name=\"{}\">", path.substr(path.rfind('/') + 1));
         const auto emoji = Instantiate<Button>(button, {.parent = container});

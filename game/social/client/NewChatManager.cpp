@@ -1,5 +1,6 @@
 #include "game/social/client/NewChatManager.h"
 
+#include "engine/base/Settings.h"
 #include "engine/content/Registry.h"
 #include "engine/widgets/text/Markup.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -7,11 +8,10 @@
 #include "game/player/PlayerComponents.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/social/PlayerChat.h"
-#include "engine/base/Settings.h"
 #include "game/social/client/ChatWidgets.h"
 #include "game/social/client/MessageContent.h"
-#include "game/social/client/hosted/ChatManager.h"
 #include "game/social/client/UI_Chat_PopUp.h"
+#include "game/social/client/hosted/ChatManager.h"
 #include "game/ui/client/UI_Manager.h"
 
 REGISTER_COMPONENT(NewChatManager);
@@ -22,10 +22,11 @@ void NewChatManager::InitializedLocalChat() {
     using enum NewCommunicationChannel;
     PlayerChat = LocalPlayer()->PlayerChat;
     view = UI_Manager::Instance()->chat_PopUp;
-    AddEmojiButtons(emojiSpriteAsset, emojiIcon, *view->emojiContainer, [input = view->chatInputField](const std::string& tag) {
-        if (CountTotalElements(input->GetText()) < input->limit)
-            input->SetText(input->GetText() + tag);
-    });
+    AddEmojiButtons(emojiSpriteAsset, emojiIcon, *view->emojiContainer,
+                    [input = view->chatInputField](const std::string& tag) {
+                        if (CountTotalElements(input->GetText()) < input->limit)
+                            input->SetText(input->GetText() + tag);
+                    });
     chatContainers = {
         {World, {view->worldPanel, view->worldContainer}},       {Event, {view->eventPanel, view->eventContainer}},
         {Private, {view->privatePanel, view->privateContainer}}, {Friend, {view->friendPanel, view->friendContainer}},

@@ -29,7 +29,8 @@ JsonValue SignIn(const Call& call) {
     const std::string session = RandomHex(32);
     const std::string player = NewId();
     call.database.Run("DELETE FROM chat_sessions WHERE seen_at < ?", {call.now - SessionSeconds});
-    call.database.Run("INSERT INTO chat_sessions (id, digest, seen_at) VALUES (?, ?, ?)", {player, Digest(session), call.now});
+    call.database.Run("INSERT INTO chat_sessions (id, digest, seen_at) VALUES (?, ?, ?)",
+                      {player, Digest(session), call.now});
     return JsonValue::Object({{"session", session}, {"player_id", player}});
 }
 
@@ -44,13 +45,15 @@ JsonValue LogOut(const Call& call) {
 }
 
 JsonValue Join(const Call& call) {
-    call.database.Run("INSERT OR IGNORE INTO chat_members VALUES (?, ?)", {LoggedInCaller(call), call.body.Text("name")});
+    call.database.Run("INSERT OR IGNORE INTO chat_members VALUES (?, ?)",
+                      {LoggedInCaller(call), call.body.Text("name")});
     return Accepted("Joined.");
 }
 
 /// Without a name, leaves every channel.
 JsonValue Leave(const Call& call) {
-    call.database.Run("DELETE FROM chat_members WHERE player_id = ?1 AND (?2 = '' OR channel = ?2)", {Caller(call), call.body.OptionalText("name")});
+    call.database.Run("DELETE FROM chat_members WHERE player_id = ?1 AND (?2 = '' OR channel = ?2)",
+                      {Caller(call), call.body.OptionalText("name")});
     return Accepted("Left.");
 }
 
@@ -87,14 +90,10 @@ JsonValue Collect(const Call& call) {
 
 Routes HostedChatRoutes() {
     return {
-        {"POST", "chat/sign-in", Access::Anyone, SignIn},
-        {"POST", "chat/login", Access::Anyone, LogIn},
-        {"POST", "chat/logout", Access::Anyone, LogOut},
-        {"POST", "chat/join", Access::Anyone, Join},
-        {"POST", "chat/leave", Access::Anyone, Leave},
-        {"POST", "chat/channel", Access::Anyone, SendToChannel},
-        {"POST", "chat/direct", Access::Anyone, SendToPlayer},
-        {"POST", "chat/collect", Access::Anyone, Collect},
+        {"POST", "chat/sign-in", Access::Anyone, SignIn},      {"POST", "chat/login", Access::Anyone, LogIn},
+        {"POST", "chat/logout", Access::Anyone, LogOut},       {"POST", "chat/join", Access::Anyone, Join},
+        {"POST", "chat/leave", Access::Anyone, Leave},         {"POST", "chat/channel", Access::Anyone, SendToChannel},
+        {"POST", "chat/direct", Access::Anyone, SendToPlayer}, {"POST", "chat/collect", Access::Anyone, Collect},
     };
 }
 

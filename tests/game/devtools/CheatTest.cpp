@@ -1,6 +1,7 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkManager.h"
 #include "game/account/AccountScriptable.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/devtools/PlayerTestingTools.h"
 #include "game/devtools/client/DeveloperContoller.h"
 #include "game/net/ManualSpawn.h"
@@ -9,10 +10,9 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerSyncVar.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/BaseProficiency.h"
 #include "tests/game/support/GameTest.h"
-@BaseLevel
-@BaseProficiency
-@PlayerCombatManagers
 
 namespace {
 
@@ -51,11 +51,11 @@ protected:
 
     /// A command, and what it changes.
     static constexpr std::pair<const char*, const char*> Verbs[] = {
-        {"cmd_gold", "coins"},          {"cmd_item_c0001_3", "items"}, {"cmd_LEVEL", "level"},
-        {"cmd_level_+5000", "level"},   {"cmd_prof_axe_2", "axe"},     {"cmd_unlockskill", "skills"},
-        {"cmd_alltower", "landmarks"},  {"cmd_speed", "speed"},        {"cmd_testmode", "items"},
-        {"cmd_spawndummy", "spawned"},  {"cmd_spawnbs", "spawned"},    {"cmd_tp_bo", "east"},
-        {"cmd_die", "alive"},           {"cmd_imortal", "immortal"},   {"cmd_god", "god"},
+        {"cmd_gold", "coins"},         {"cmd_item_c0001_3", "items"}, {"cmd_LEVEL", "level"},
+        {"cmd_level_+5000", "level"},  {"cmd_prof_axe_2", "axe"},     {"cmd_unlockskill", "skills"},
+        {"cmd_alltower", "landmarks"}, {"cmd_speed", "speed"},        {"cmd_testmode", "items"},
+        {"cmd_spawndummy", "spawned"}, {"cmd_spawnbs", "spawned"},    {"cmd_tp_bo", "east"},
+        {"cmd_die", "alive"},          {"cmd_imortal", "immortal"},   {"cmd_god", "god"},
     };
 };
 
@@ -84,7 +84,8 @@ TEST_F(Cheats, EachVerbWorksForAnAdministrator) {
     ada.Run([] {
         DeveloperContoller& console = *DeveloperContoller::Instance();
         console.isShowCMD = true;
-        for (const char* malformed : {"gold", "x_gold", "cmd_level_1e3", "cmd_level_+-1", "cmd_item", "cmd_item_C0001_ 2", "cmd_prof_spoon_1", "cmd_prof_axe", "cmd_tp"})
+        for (const char* malformed : {"gold", "x_gold", "cmd_level_1e3", "cmd_level_+-1", "cmd_item",
+                                      "cmd_item_C0001_ 2", "cmd_prof_spoon_1", "cmd_prof_axe", "cmd_tp"})
             console.ReadCommand(malformed);
         EXPECT_TRUE(console.isShowCMD);
     });

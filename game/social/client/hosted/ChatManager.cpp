@@ -38,7 +38,8 @@ Task<void> ChatManager::InitializeAsync() {
         co_return;
     }
     SubscribeLogin();
-    senderName = TavrinsSystem::Instance() ? std::string(ClientAccount()->GetLocalCharacterLobbyData()->character_name) : fmt::format("Player{:08}", Random().Range(0, 100'000'000));
+    senderName = TavrinsSystem::Instance() ? std::string(ClientAccount()->GetLocalCharacterLobbyData()->character_name)
+                                           : fmt::format("Player{:08}", Random().Range(0, 100'000'000));
     loginOptions = {.DisplayName = senderName, .EnableTTS = true};
     try {
         co_await Hosted().Login(loginOptions);

@@ -7,7 +7,16 @@
 class PlayerComponents;
 
 /// Flags. A channel's name at the service is its name here.
-enum class CommunicationChannel { World = 1, Event = 2, Private = 4, Friend = 8, Party = 16, Guild = 32, System = 64, All = 127 };
+enum class CommunicationChannel {
+    World = 1,
+    Event = 2,
+    Private = 4,
+    Friend = 8,
+    Party = 16,
+    Guild = 32,
+    System = 64,
+    All = 127
+};
 
 /// What the attention panel shows.
 class NotifyContent : public Component {

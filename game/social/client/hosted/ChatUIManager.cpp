@@ -11,16 +11,17 @@ REGISTER_COMPONENT(FriendChatSlot);
 void ChatUIManager::InitializeUI() {
     using enum CommunicationChannel;
     ContainersData = {
-        {World, {worldChat, worldChatContent}}, {Event, {eventChat, eventChatContent}},
+        {World, {worldChat, worldChatContent}},       {Event, {eventChat, eventChatContent}},
         {Private, {privateChat, privateChatContent}}, {Friend, {friendChat, friendChatContent}},
-        {Party, {partyChat, partyChatContent}}, {Guild, {guildChat, guildChatContent}},
+        {Party, {partyChat, partyChatContent}},       {Guild, {guildChat, guildChatContent}},
         {System, {systemChat, systemChatContent}},
     };
     for (const auto& [channel, tab] : ContainersData)
         tab.channelButton->Clicked.Add(this, [this, channel] { OnChannelButtonClick(channel).Forget(); });
 
     emojiPanelButton->Clicked.Add(this, &ChatUIManager::ToggleEmojiUI);
-    AddEmojiButtons(emojiSpriteAsset, emojiIcon, *emojiContainer, [input = chatInputField](const std::string& tag) { input->SetText(input->GetText() + tag); });
+    AddEmojiButtons(emojiSpriteAsset, emojiIcon, *emojiContainer,
+                    [input = chatInputField](const std::string& tag) { input->SetText(input->GetText() + tag); });
 
     chatIcon->Clicked.Add(this, [this] {
         if (!Service<HostedChatService>().IsLoggedIn())
@@ -105,7 +106,8 @@ void ChatUIManager::OnInputChanged() const {
 void ChatUIManager::AddTile(bool own, const std::string& name, const std::string& text) const {
     // A direct message can come before any tab has been shown.
     ScrollView& list = CurrentScrollRect ? *CurrentScrollRect : *worldChatContent;
-    Instantiate<MessageContent>(own ? senderChatMessage : receiverChatMessage, {.parent = list.Content()})->Show(name, text, chatProfile->picture);
+    Instantiate<MessageContent>(own ? senderChatMessage : receiverChatMessage, {.parent = list.Content()})
+        ->Show(name, text, chatProfile->picture);
     if (isChatOpen)
         list.SetValue(0);
 }

@@ -23,10 +23,15 @@ public:
     Ref<Label> textCount;
     std::string emojiSpriteAsset;
     Ref<Button> worldChat, eventChat, privateChat, friendChat, partyChat, guildChat, systemChat;
-    Ref<ScrollView> worldChatContent, eventChatContent, privateChatContent, friendChatContent, partyChatContent, guildChatContent, systemChatContent;
+    Ref<ScrollView> worldChatContent, eventChatContent, privateChatContent, friendChatContent, partyChatContent,
+        guildChatContent, systemChatContent;
     /// The flags of the channels whose tabs are shown.
     int availableChannel = 0;
-    FIELDS(chatIcon, closeButton, notifyButton, sendMessageButton, emojiPanelButton, chatProfile, chatUI, attentionUI, emojiUI, emojiContainer, receiverChatMessage, senderChatMessage, emojiIcon, chatInputField, textCount, emojiSpriteAsset, worldChat, eventChat, privateChat, friendChat, partyChat, guildChat, systemChat, worldChatContent, eventChatContent, privateChatContent, friendChatContent, partyChatContent, guildChatContent, systemChatContent, availableChannel)
+    FIELDS(chatIcon, closeButton, notifyButton, sendMessageButton, emojiPanelButton, chatProfile, chatUI, attentionUI,
+           emojiUI, emojiContainer, receiverChatMessage, senderChatMessage, emojiIcon, chatInputField, textCount,
+           emojiSpriteAsset, worldChat, eventChat, privateChat, friendChat, partyChat, guildChat, systemChat,
+           worldChatContent, eventChatContent, privateChatContent, friendChatContent, partyChatContent,
+           guildChatContent, systemChatContent, availableChannel)
 
     bool isChatOpen = false;
 
@@ -36,7 +41,9 @@ public:
     /// Shows a channel's tab; a failed join is tried again a few times.
     Task<void> SetChannelsUI(CommunicationChannel channelKey, int retryCount);
     void SetAvailableChannel(int flags);
-    bool IsValidChannel(CommunicationChannel channel) const { return (static_cast<int>(channel) & availableChannel) != 0; }
+    bool IsValidChannel(CommunicationChannel channel) const {
+        return (static_cast<int>(channel) & availableChannel) != 0;
+    }
     void CheckForNotify(bool isNotify) const { attentionUI->SetActive(isNotify); }
     void AddTile(bool own, const std::string& name, const std::string& text) const;
 

@@ -23,7 +23,11 @@ struct Delivery {
 }  // namespace
 
 Task<std::string> HostedChatService::Post(std::string operation, std::string name, std::string text) {
-    const HttpResponse reply = co_await Service<HttpClient>().Send({.method = "POST", .url = APIController::VORSTAG_URL() + "/api/chat/" + operation, .headers = {{"Content-Type", "application/json"}}, .body = ToJson(Request{credentials.session, name, text})});
+    const HttpResponse reply =
+        co_await Service<HttpClient>().Send({.method = "POST",
+                                             .url = APIController::VORSTAG_URL() + "/api/chat/" + operation,
+                                             .headers = {{"Content-Type", "application/json"}},
+                                             .body = ToJson(Request{credentials.session, name, text})});
     if (!reply.Succeeded())
         throw std::runtime_error(reply.FailureText());
     co_return reply.body;
