@@ -1,15 +1,211 @@
-#include "tests/game/support/Enter.h"
-#include "tests/game/support/GameTest.h"
+#include "game/account/client/creator/CharacterCreator.h"
+#include "game/account/client/creator/UICustomize.h"
+#include "tests/game/account/AccountTest.h"
 
-TEST_F(GameTest, Road) {
-    TestClient& c = StartClient("Ann");
-    c.Picture("accounts-menu");
-    c.Run([&] {
-        EnterLobby(c);
-        c.Picture("accounts-lobby0");
-        ChooseCharacter(c, "Ann");
-        c.Wait(1);
-        c.Picture("accounts-lobby");
-        EnterWorld(c);
-    });
+namespace {
+
+class LobbyTest : public AccountTest {
+protected:
+    static UpdateCharacterMessage LoadOf(int slot) {
+        UpdateCharacterMessage message{DatabaseProcess::Load, std::make_shared<CharacterScriptable>()};
+        message.characterscriptable->character_slot = slot;
+        return message;
+    }
+
+    void GivePin(TestClient& client) { Send(client, CheckPINMessage{.process = DatabaseProcess::Check, .pin = "1234"}); }
+};
+
+TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
+    TestClient& client = InLobby("Ann");
+    client.Picture("accounts-lobby-empty");
+    client.Tap("New Character");
+    TypePin(client, "Create Pin", "1111");
+    TypePin(client, "Confirm Pin", "1112");
+    client.Expect("Pin not match");
+    TypePin(client, "Confirm Pin", "112");
+    client.Tap("#DeleteButton");
+    client.Tap("#eyeButton");
+    client.Picture("accounts-pin");
+    TypePin(client, "Confirm Pin", "11");
+    client.Expect("Your PIN is forged");
+
+    // A change that is given up half-way must not make the client believe that there is no PIN.
+    TapWhenReady(client, "PIN");
+    TypePin(client, "Change Pin", "1111");
+    client.Expect("Create Pin");
+    client.Wait(0.6f);
+    client.Tap("#closeButton");
+
+    TapWhenReady(client, "PIN");
+    TypePin(client, "Change Pin", "9999");
+    client.Expect("Incorrect Pin");
+    TypePin(client, "Change Pin", "1111");
+    TypePin(client, "Create Pin", "2580");
+    TypePin(client, "Confirm Pin", "2580");
+    client.Expect("Your PIN is forged");
+    EXPECT_EQ(AccountData::GetList().at(0)->pin, "2580");
+
+    Leave(client);
+    TestClient& again = InLobby("Ann");
+    EXPECT_EQ(Manager(again).accountScriptable->pin, "valid");
+    Send(again, CheckPINMessage{.process = DatabaseProcess::Update, .pin = "0000"});
+    Send(again, CheckPINMessage{.process = DatabaseProcess::Load, .pin = "0000"});
+    EXPECT_EQ(AccountData::GetList().at(0)->pin, "2580");
 }
+
+TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
+    TestClient& client = WithCharacter("Tom");
+    client.Tap("New Character");
+    client.Tap("Create");
+    client.Expect("Please fill your name.");
+    client.Tap("#ConfirmButton");
+    Fill(client, "#nameInput", "Tom");
+    client.Tap("Create");
+    client.Expect("Name is unavailable");
+    client.Tap("#ConfirmButton");
+
+    Fill(client, "#nameInput", "Ann");
+    for (const char* choice : {"Female", "#Face2", "Eye", "#Swatch10", "Hair", "#Hair4"})
+        TapWhenReady(client, choice);
+    client.Picture("accounts-creator");
+    client.Tap("#customButton");
+    Fill(client, "#hexInputField", "nonsense");
+    client.Key("enter");
+    EXPECT_TRUE(client.Sees("5A3A24"));
+    Fill(client, "#hexInputField", "c83");
+    client.Key("enter");
+    client.Picture("accounts-picker");
+    client.Tap("#CloseButton");
+
+    const auto facing = [&] { return client.Run([] { return Yaw(UICustomize::Model().GetObject().Forward()); }); };
+    const float rest = facing();
+    client.Drag({600, 400}, {700, 400}, 0.3f);
+    EXPECT_NEAR(DeltaAngle(rest, facing()), -35, 5);
+
+    client.Tap("Create");
+    TapWhenReady(client, "#ConfirmButton");
+    client.Expect("Success To Create Character");
+    client.Tap("#ConfirmButton");
+    client.Wait(1);
+    client.Picture("accounts-lobby");
+    EXPECT_EQ(BodiesSent(server, "skill/unlocked").size(), 3U) << "one for Tom, then one for each";
+
+    client.Run([&] { EnterWorld(client); });
+    const Characters::Record ann = Characters::GetByName("Ann");
+    ASSERT_TRUE(ann);
+    EXPECT_EQ(ann->gender, Gender::Female);
+    std::vector<std::string> looks;
+    for (const auto& entry : ann->appearance)
+        looks.push_back(entry->appearance_id + " " + entry->color);
+    EXPECT_EQ(looks, (std::vector<std::string>{"Chr_Face_Female_02 2F5FA8", "Chr_Hair_04 C83000",
+ "Chr_Eyebrow_Female_00 5A3A24", "Chr_Beard_Male_00 5A3A24", "Chr_Ear_Ear_00 3F8A5A", "1 F0BF98"}));
+
+    Send(client, DeleteCharacterMessage{.index = 1});
+    EXPECT_TRUE(server.log.Has("That character is in the world."));
+    Send(client, LoadOf(0));
+    client.Expect("Player is already in server.");
+    client.Tap("#ConfirmButton");
+
+    Send(client, LeaveGameMessage{"LobbyScene"});
+    client.Wait(1.5f);
+    TapWhenReady(client, "Ann");
+    client.Tap("Delete");
+    client.Tap("#ConfirmButton");
+    TypePin(client, "Confirm the deletion");
+    client.Expect("Success To Delete Character");
+    client.Tap("#ConfirmButton");
+    EXPECT_FALSE(client.Sees("Ann"));
+    EXPECT_EQ(Manager(client).current_player_slot, 0);
+    Leave(client);
+    EXPECT_FALSE(Manager(InLobby("Tom")).accountScriptable->playerSlot[1]);
+}
+
+TEST_F(LobbyTest, TheServerRefusesWhatNoScreenWouldAsk) {
+    TestClient& client = WithCharacter("Ann");
+    const CharacterLobbyScriptable ann = *AccountData::GetList().at(0)->playerSlot[0];
+    server.web.sent.clear();
+
+    Send(client, LoadOf(0));
+    Send(client, DeleteCharacterMessage{.index = 0});
+    EXPECT_EQ(server.log.Count("Enter your PIN first."), 2);
+    GivePin(client);
+    for (const int slot : {-1, 1, 3}) {
+        Send(client, LoadOf(slot));
+        Send(client, DeleteCharacterMessage{.index = slot});
+    }
+    Send(client, UpdateCharacterMessage{});
+    Send(client, CreateCharacterMessage{});
+
+    const auto create = [&](const std::function<void(CharacterScriptable&)>& spoil) {
+        const auto wish = std::make_shared<CharacterScriptable>();
+        wish->character_name = "Bea";
+        wish->character_slot = 1;
+        wish->appearance = ann.appearance;
+        spoil(*wish);
+        Send(client, CreateCharacterMessage{wish});
+    };
+    create([](auto& wish) { wish.character_name = " "; });
+    create([](auto& wish) { wish.character_name = "<size=900>Bea"; });
+    create([](auto& wish) { wish.character_name = std::string(33, 'a'); });
+    create([](auto& wish) { wish.character_slot = 0; });
+    create([](auto& wish) { wish.character_slot = 3; });
+    create([](auto& wish) { wish.gender = static_cast<Gender>(7); });
+    create([](auto& wish) { wish.appearance.pop_back(); });
+    create([](auto& wish) { wish.appearance[0].reset(); });
+    create([](auto& wish) { wish.appearance[1]->appearance_id = "Chr_Hair_99"; });
+    create([](auto& wish) { wish.appearance[5]->color = "pink"; });
+    EXPECT_TRUE(server.web.sent.empty());
+    create([](auto&) {});
+    EXPECT_TRUE(AccountData::GetList().at(0)->playerSlot[1]);
+
+    // One connection holds one account.
+    TestClient& other = StartClient("Bob");
+    other.Run([] { ClientAccount()->SignInGuest(); });
+    other.Expect("Tap to start");
+    Send(client, SendTokenMessage{Manager(other).accountScriptable->token});
+    EXPECT_EQ(AccountData::GetList().size(), 1U);
+}
+
+TEST_F(LobbyTest, ALoadWithAMissingPartLeavesAUsableLobby) {
+    TestClient& client = WithCharacter("Ann");
+    for (const char* part : {"player-character/", "statistics", "proficiencies", "skill/unlocked", "preset", "inventory"}) {
+        Doom(server, part, HttpFate::Answer(500));
+        TapWhenReady(client, "Start");
+        TypePin(client, "Enter Game");
+        client.Expect("could not be loaded");
+        EXPECT_TRUE(Characters::GetList().empty()) << part;
+    }
+    EXPECT_EQ(server.log.Count("Failed to load or convert character data"), 6);
+    server.web.fate = {};
+    client.Run([&] { EnterWorld(client); });
+}
+
+TEST_F(LobbyTest, AClientThatGoesDuringAReadLeavesNothingBehind) {
+    TestClient& client = WithCharacter("Ann");
+    GivePin(client);
+    Doom(server, "", {.replySeconds = 3});
+    Send(client, LoadOf(0));
+    Leave(client);
+
+    TestClient& again = StartClient("Ann");
+    again.Tap("#screenButton");
+    Wait(0.5f);
+    Leave(again);
+    Wait(4);
+    EXPECT_EQ(BodiesSent(server, "players/information").size(), 3U);
+    EXPECT_TRUE(AccountData::GetList().empty());
+    EXPECT_TRUE(Characters::GetList().empty());
+}
+
+TEST_F(LobbyTest, ABannedAccountIsToldNothing) {
+    TestClient& client = InLobby("Ann");
+    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->username, true));
+    Leave(client);
+    TestClient& again = StartClient("Ann");
+    again.Tap("#screenButton");
+    Wait(2);
+    EXPECT_EQ(again.SceneName(), "MainMenuScene");
+    EXPECT_TRUE(AccountData::GetList().empty());
+}
+
+}  // namespace

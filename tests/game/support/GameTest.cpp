@@ -81,8 +81,10 @@ GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart)
     Wait(StartUpSeconds);
 }
 
-TestClient& GameTest::StartClient(const std::string& name) {
+TestClient& GameTest::StartClient(const std::string& name, const std::function<void(TestClient&)>& beforeStart) {
     TestClient& client = clients.emplace_back(*this, name, devices[name]);
+    if (beforeStart)
+        beforeStart(client);
     Wait(StartUpSeconds);
     return client;
 }

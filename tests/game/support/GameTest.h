@@ -53,7 +53,7 @@ public:
     explicit GameTest(const std::function<void(GameTest&)>& beforeStart = {});
 
     /// A client at its main menu. One of the same name as an earlier one is on the same device, with its files.
-    TestClient& StartClient(const std::string& name);
+    TestClient& StartClient(const std::string& name, const std::function<void(TestClient&)>& beforeStart = {});
     /// A client whose character of that name stands in the world and can move.
     TestClient& Join(const std::string& name);
     /// Ends a client without a goodbye.

@@ -1,0 +1,133 @@
+#include "game/account/server/CharacterSave.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/CharacterData.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/BaseProficiency.h"
+#include "game/quests/CharacterQuest.h"
+#include "tests/game/account/AccountTest.h"
+
+namespace {
+
+class SaveTest : public AccountTest {
+protected:
+    /// Progress that only the save on leave writes.
+    void Progress(TestClient& client, int level, int coins) {
+        OnServer(client)->CharacterData->PlayerBaseLevel->level = level;
+        OnServer(client)->CharacterData->coin = coins;
+    }
+
+    void ExpectProgress(TestClient& client, int level, int coins) {
+        EXPECT_EQ(OnServer(client)->CharacterData->PlayerBaseLevel->level, level);
+        EXPECT_EQ(OnServer(client)->CharacterData->coin, coins);
+    }
+};
+
+TEST_F(SaveTest, EveryWayOutSaves) {
+    TestClient& client = Join("Ann");
+    const Vec3 place{604, 31, 590};
+    Place(client, place);
+    Progress(client, 2, 50);
+    Send(client, UpdateCharacterMessage{DatabaseProcess::Remove});
+    client.Expect("LV. 2");
+    client.Run([&] { EnterWorld(client); });
+    ExpectProgress(client, 2, 50);
+    EXPECT_LT(Distance(client.Position(), place), 1);
+
+    Progress(client, 3, 0);
+    Send(client, DeleteAccountMessage{});
+    EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty(); }));
+    ExpectProgress(Rejoin(client), 3, 0);
+}
+
+TEST_F(SaveTest, ASecondLoginWaitsForTheFirstOnesSaveAndInheritsIt) {
+    TestClient& first = Join("Ann");
+    Progress(first, 4, 70);
+    Doom(server, "update", {.requestSeconds = 2});
+
+    TestClient& second = InLobby("Ann");
+    EXPECT_TRUE(first.Sees("Multiple Logins"));
+    EXPECT_TRUE(second.Sees("LV. 4"));
+    EXPECT_TRUE(BodiesSent(server, "logout").empty());
+    second.Run([&] { EnterWorld(second); });
+    ExpectProgress(second, 4, 70);
+
+    first.Tap("#ConfirmButton");
+    first.Expect("Tap to start");
+}
+
+TEST_F(SaveTest, ADropDuringTheSaveWaitsForIt) {
+    TestClient& client = Join("Ann");
+    Progress(client, 5, 0);
+    Doom(server, "update", {.requestSeconds = 4});
+    Send(client, LeaveGameMessage{"LobbyScene"});
+    client.Run([] { Service<NetworkClient>().Stop(); });
+    Wait(1);
+    EXPECT_EQ(Characters::GetList().size(), 1U);
+    EXPECT_TRUE(InLobby("Ann").Sees("LV. 5"));
+    EXPECT_EQ(BodiesSent(server, "value/update").size(), 1U);
+}
+
+TEST_F(SaveTest, ABackendThatRefusesEverythingLocksNobodyOut) {
+    TestClient& client = Join("Ann");
+    Doom(server, "", HttpFate::Unreachable());
+    Send(client, LeaveGameMessage{"LobbyScene"});
+    client.Expect("Lost connection", 120);
+    EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty() && Characters::GetList().empty(); }));
+}
+
+TEST_F(SaveTest, TheBuildersFindEveryDifference) {
+    TestClient& client = Join("Ann");
+    PlayerComponents& player = *OnServer(client);
+    CharacterData& data = *player.CharacterData;
+    CharacterScriptable stored = *Characters::GetByName("Ann");
+
+    // Presets: the same, a skill taken out, all taken out, and none stored yet.
+    stored.skill.preset_skill = {{.skill_preset_id = "p",
+                                  .skill_master_id = MasterData().GetPresetWeaponType("Sword"),
+                                  .skill_list = {{.skill_id = "A", .slot = 1}, {.skill_id = "B", .slot = 2}}}};
+    const auto presets = [&](WeaponType weapon, const std::vector<Text>& skills) {
+        data.Skill_Preset.clear();
+        data.Skill_Preset[weapon] = PresetSkill(weapon, skills);
+        return CharacterSave::AssignPresetSkill(stored, player);
+    };
+    EXPECT_TRUE(presets(WeaponType::Sword, {"A", "B"}).updatePreset.empty());
+    EXPECT_EQ(presets(WeaponType::Sword, {"A"}).updatePreset.at(0).skill_list.size(), 1U);
+    EXPECT_TRUE(presets(WeaponType::Sword, {}).updatePreset.at(0).skill_list.empty());
+    EXPECT_EQ(presets(WeaponType::Axe, {"C"}).createPreset.size(), 1U);
+    EXPECT_TRUE(presets(WeaponType::Axe, {}).createPreset.empty());
+
+    // Proficiencies: one unchanged, one with more experience, and the rest not stored yet.
+    auto entry = data._characterProficiencies.begin();
+    stored.proficiency.proficiencies_data = {{.proficiency_name = EnumName(entry[0].first)},
+                                             {.proficiency_name = EnumName(entry[1].first)}};
+    entry[1].second->currentExp = 9;
+    const ProficiencyData proficiencies = CharacterSave::AssignProficiency(stored, player);
+    EXPECT_EQ(proficiencies.updateProficiency.size(), proficiencies.unlockProficiency.size() + 1);
+    EXPECT_EQ(proficiencies.updateProficiency.at(0).exp, 9);
+
+    // A quest without a master record is passed over.
+    auto& book = player.CharacterQuest->QuestDictionary;
+    const QuestPtr story = book.Values().at(0);
+    story->currentSubQuest().objectiveList.at(0).progress = 1;
+    book["Board"] = std::make_shared<Quest>(*story);
+    const auto progress = CharacterSave::AssignQuest(stored, player);
+    EXPECT_EQ(progress.size(), 1U);
+    EXPECT_FALSE(progress.at(0).objective_id.empty());
+
+    player.PlayerCombat()->IsDie = true;
+    stored.location = {1, 2, 3};
+    EXPECT_EQ(CharacterSave::AssignLocation(stored, player).z, 3);
+    EXPECT_EQ(CharacterSave::AssignAttribute(stored, player).current_hp, 100);
+}
+
+TEST_F(SaveTest, OneFailingBuilderCostsNoOtherWrite) {
+    TestClient& client = Join("Ann");
+    Progress(client, 6, 30);
+    OnServer(client)->CharacterQuest = nullptr;
+    TestClient& again = Rejoin(client);
+    EXPECT_TRUE(server.log.Has("the save of account"));
+    ExpectProgress(again, 6, 30);
+}
+
+}  // namespace

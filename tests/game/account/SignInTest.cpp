@@ -1,0 +1,182 @@
+#include <gmock/gmock.h>
+
+#include "engine/base/Files.h"
+#include "game/account/client/LoginRecordFile.h"
+#include "tests/game/account/AccountTest.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+class SignInTest : public AccountTest {
+protected:
+    static void SignInAsGuest(TestClient& client) {
+        client.Tap("#screenButton");
+        client.Tap("Play as Guest");
+        client.Wait(0.3f);
+    }
+
+    static void SignInByEmail(TestClient& client, const std::string& password) {
+        Fill(client, "#SignInEmail_Input", "ann@example.org");
+        Fill(client, "#SignInPassword_Input", password);
+        client.Tap("Sign In");
+    }
+
+    TestClient& Restart(TestClient& client) {
+        const std::string device = client.name;
+        Kill(client);
+        return StartClient(device);
+    }
+
+    static std::string AccountId(TestClient& client) { return Manager(client).accountScriptable->account.account_id; }
+    static std::filesystem::path File(TestClient& client, const char* name) { return client.Run(DataFolder) / name; }
+};
+
+TEST_F(SignInTest, AGuestOutlastsRestartsAndOutagesButNotSigningOut) {
+    TestClient& first = StartClient("Ann");
+    first.Picture("accounts-title");
+    SignInAsGuest(first);
+    const std::string account = AccountId(first), guest = Manager(first).guestData.guest_id;
+    EXPECT_THAT(guest, testing::MatchesRegex("guest_[0-9]{14}_[A-Za-z0-9]{5}"));
+    const std::filesystem::path file = File(first, "GuestData.dat");
+    using std::filesystem::perms;
+    EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write);
+    EXPECT_FALSE(Contains(*ReadFile(file), guest));
+    Kill(first);
+
+    TestClient& second = StartClient("Ann", [](TestClient& client) { Doom(client, "", HttpFate::Unreachable()); });
+    second.Expect("did not answer");
+    second.Tap("OK");
+    second.web.fate = {};
+    SignInAsGuest(second);
+    EXPECT_EQ(AccountId(second), account);
+
+    TestClient& third = Restart(second);
+    EXPECT_EQ(AccountId(third), account);
+    third.Tap("Sign Out");
+    third.Tap("#ConfirmButton");
+    third.Expect("has not been linked");
+    third.Picture("accounts-dialog");
+    third.Tap("#ConfirmButton");
+    third.Wait(0.3f);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(third.log.Has(guest));
+    SignInAsGuest(third);
+    EXPECT_NE(AccountId(third), account);
+}
+
+TEST_F(SignInTest, ARefusedGuestGetsANewIdAndAProviderWritesNothing) {
+    TestClient& client = StartClient("Ann");
+    Doom(client, "guest", HttpFate::Answer(200, R"({"message":"Go away"})"));
+    SignInAsGuest(client);
+    client.Expect("Go away");
+    EXPECT_TRUE(Manager(client).guestData.guest_id.IsNull());
+    client.Tap("OK");
+
+    client.Tap("Google");
+    client.Tap("Facebook");
+    client.Expect("Tap to start");
+    client.Tap("#screenButton");
+    client.Expect("cannot reach the realm");
+    EXPECT_FALSE(std::filesystem::exists(File(client, "AccountData.dat")));
+}
+
+TEST_F(SignInTest, SignsUpResetsThePasswordAndSignsOut) {
+    TestClient& client = StartClient("Ann");
+    client.Tap("#screenButton");
+    client.Picture("accounts-sign-in");
+    client.Tap("Tavrin Account");
+    client.Picture("accounts-email");
+    client.Tap("Create an account");
+    Fill(client, "#SignUpEmail_Input", "ann@example");
+    client.Tap("GET CODE");
+    Fill(client, "#SignUpEmail_Input", "ann@example.org");
+    client.Tap("GET CODE");
+    client.Expect("29 S");
+    client.Tap("#SignUpGetCodeButton");
+    EXPECT_EQ(BodiesSent(client, "verification").size(), 1U);
+
+    Fill(client, "#SignUpVerify_Input", backend.mails.at(0).code);
+    Fill(client, "#SignUpUsername_Input", "Ann");
+    Fill(client, "#SignUpPassword_Input", "first secret");
+    client.Tap("Sign Up");
+    EXPECT_TRUE(BodiesSent(client, "signup").size() == 1) << "the terms are not accepted yet";
+    client.Tap("#SignUpTerm_Toggle");
+    client.Picture("accounts-sign-up");
+    client.Tap("Sign Up");
+    client.Expect("Your account has been created.");
+
+    client.Tap("Forgot password?");
+    Fill(client, "#ForgetEmail_Input", "ann@example.org");
+    client.Tap("GET CODE");
+    client.Expect("30 S");
+    client.Expect("GET CODE", 30.2f);
+    Fill(client, "#ForgetVerify_Input", backend.mails.at(1).code);
+    Fill(client, "#ForgetPassword_Input", "second secret");
+    Fill(client, "#ForgetConfirmPassword_Input", "second secre");
+    client.Tap("Reset Password");
+    EXPECT_TRUE(BodiesSent(client, "reset-password").empty());
+    Fill(client, "#ForgetConfirmPassword_Input", "second secret");
+    client.Tap("#ForgetPass_Show");
+    EXPECT_TRUE(client.Sees("second secret"));
+    client.Picture("accounts-reset");
+    client.Tap("Reset Password");
+    client.Expect("Forgot password?");
+
+    SignInByEmail(client, "first secret");
+    client.Expect("the password is wrong");
+    client.Tap("OK");
+    SignInByEmail(client, "second secret");
+    client.Expect("Tap to start");
+
+    TestClient& again = Restart(client);
+    EXPECT_EQ(Manager(again).accountScriptable->username, "Ann");
+    EXPECT_TRUE(Manager(again).loginData.password.empty());
+    again.Tap("Sign Out");
+    again.Tap("#ConfirmButton");
+    again.Expect("Tap to SignIn");
+    EXPECT_FALSE(Manager(Restart(again)).accountScriptable);
+}
+
+TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {
+    TestClient& client = StartClient("Ann");
+    const Application::Scope scope(client.app);
+    const LoginRecordFile record{"Record.dat"};
+    const std::string text(200, 'x');
+    ASSERT_TRUE(record.Write(text));
+    EXPECT_EQ(record.Read(), text);
+
+    // 200 bytes are padded to 208, which are 280 in Base64.
+    const std::string bytes = *ReadFile(DataFolder() / record.name);
+    const std::string head = "\0\1\0\0\0\xFF\xFF\xFF\xFF\1\0\0\0\0\0\0\0\x0C\2\0\0\0\6Tavrin"
+                             "\5\1\0\0\0\x0EJSONEncryption\1\0\0\0\4data\1\2\0\0\0\6\3\0\0\0\x98\2"s;
+    EXPECT_TRUE(bytes.starts_with(head));
+    EXPECT_EQ(bytes.substr(head.size() + 280), "\x0B");
+
+    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+        WriteFileAtomically(DataFolder() / record.name, bytes.substr(0, length));
+        EXPECT_EQ(record.Read(), "") << length;
+    }
+}
+
+TEST_F(SignInTest, TheChosenServerIsTheOneConnectedTo) {
+    settings.server_list = {{{"Elsewhere", "127.0.0.1", 1}, {"Local", "127.0.0.1", 9998}}};
+    TestClient& client = StartClient("Ann");
+    SignInAsGuest(client);
+    client.Tap("#screenButton");
+    client.Expect("Server closed");
+    client.Tap("#ConfirmButton");
+    client.Tap("Elsewhere");
+    client.Picture("accounts-servers");
+    client.Tap("#Local Server");
+    client.Tap("#screenButton");
+    client.Expect("Your Heroes");
+
+    TapWhenReady(client, "Sign Out");
+    client.Tap("#ConfirmButton");
+    client.Expect("Tap to start");
+    EXPECT_FALSE(client.Sees("Lost connection"));
+    EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty(); }));
+}
+
+}  // namespace
