@@ -12,7 +12,9 @@ protected:
         return message;
     }
 
-    void GivePin(TestClient& client) { Send(client, CheckPINMessage{.process = DatabaseProcess::Check, .pin = "1234"}); }
+    void GivePin(TestClient& client) {
+        Send(client, CheckPINMessage{.process = DatabaseProcess::Check, .pin = "1234"});
+    }
 };
 
 TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
@@ -55,7 +57,7 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
 
 TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     TestClient& client = WithCharacter("Tom");
-    client.Tap("New Character");
+    client.Tap("#Slot2");
     client.Tap("Create");
     client.Expect("Please fill your name.");
     client.Tap("#ConfirmButton");
@@ -75,7 +77,7 @@ TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     Fill(client, "#hexInputField", "c83");
     client.Key("enter");
     client.Picture("accounts-picker");
-    client.Tap("#CloseButton");
+    client.Tap("Done");
 
     const auto facing = [&] { return client.Run([] { return Yaw(UICustomize::Model().GetObject().Forward()); }); };
     const float rest = facing();
@@ -98,7 +100,8 @@ TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     for (const auto& entry : ann->appearance)
         looks.push_back(entry->appearance_id + " " + entry->color);
     EXPECT_EQ(looks, (std::vector<std::string>{"Chr_Face_Female_02 2F5FA8", "Chr_Hair_04 C83000",
- "Chr_Eyebrow_Female_00 5A3A24", "Chr_Beard_Male_00 5A3A24", "Chr_Ear_Ear_00 3F8A5A", "1 F0BF98"}));
+                                               "Chr_Eyebrow_Female_00 5A3A24", "Chr_Beard_Male_00 5A3A24",
+                                               "Chr_Ear_Ear_00 3F8A5A", "1 F0BF98"}));
 
     Send(client, DeleteCharacterMessage{.index = 1});
     EXPECT_TRUE(server.log.Has("That character is in the world."));
@@ -168,7 +171,8 @@ TEST_F(LobbyTest, TheServerRefusesWhatNoScreenWouldAsk) {
 
 TEST_F(LobbyTest, ALoadWithAMissingPartLeavesAUsableLobby) {
     TestClient& client = WithCharacter("Ann");
-    for (const char* part : {"player-character/", "statistics", "proficiencies", "skill/unlocked", "preset", "inventory"}) {
+    for (const char* part :
+         {"player-character/", "statistics", "proficiencies", "skill/unlocked", "preset", "inventory"}) {
         Doom(server, part, HttpFate::Answer(500));
         TapWhenReady(client, "Start");
         TypePin(client, "Enter Game");
@@ -199,7 +203,7 @@ TEST_F(LobbyTest, AClientThatGoesDuringAReadLeavesNothingBehind) {
 
 TEST_F(LobbyTest, ABannedAccountIsToldNothing) {
     TestClient& client = InLobby("Ann");
-    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->username, true));
+    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->account.account_id, true));
     Leave(client);
     TestClient& again = StartClient("Ann");
     again.Tap("#screenButton");

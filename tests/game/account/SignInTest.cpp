@@ -148,8 +148,9 @@ TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {
 
     // 200 bytes are padded to 208, which are 280 in Base64.
     const std::string bytes = *ReadFile(DataFolder() / record.name);
-    const std::string head = "\0\1\0\0\0\xFF\xFF\xFF\xFF\1\0\0\0\0\0\0\0\x0C\2\0\0\0\6Tavrin"
-                             "\5\1\0\0\0\x0EJSONEncryption\1\0\0\0\4data\1\2\0\0\0\6\3\0\0\0\x98\2"s;
+    const std::string head =
+        "\0\1\0\0\0\xFF\xFF\xFF\xFF\1\0\0\0\0\0\0\0\x0C\2\0\0\0\6Tavrin"
+        "\5\1\0\0\0\x0EJSONEncryption\1\0\0\0\4data\1\2\0\0\0\6\3\0\0\0\x98\2"s;
     EXPECT_TRUE(bytes.starts_with(head));
     EXPECT_EQ(bytes.substr(head.size() + 280), "\x0B");
 

@@ -24,12 +24,18 @@ bool IsLoading() {
 }
 
 void CreateCharacter(Driver& driver, const std::string& name) {
-    TapWhenReady(driver, "New Character");
+    const auto& slots = ClientAccount()->accountScriptable->playerSlot;
+    const auto free = std::ranges::find(slots, nullptr);
+    if (free == slots.end())
+        throw DriverError("the account has no free slot for " + name);
+    const std::string entry = fmt::format("#Slot{}", free - slots.begin() + 1);
+
+    TapWhenReady(driver, entry);
     driver.Wait(0.2f);
     if (driver.Sees("Create Pin")) {
         TypePin(driver, "Create Pin");
         TypePin(driver, "Confirm Pin");
-        TapWhenReady(driver, "New Character");
+        TapWhenReady(driver, entry);
     }
     TapWhenReady(driver, "#nameInput");
     driver.Type(name);
