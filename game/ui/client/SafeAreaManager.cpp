@@ -17,6 +17,13 @@ void SafeAreaManager::ApplySafeArea() {
             WidgetOf(*panel).SetAnchors(min, max);
 }
 
+void SafeAreaManager::ApplySafeArea1() {
+    const Screen& screen = Service<Screen>();
+    Widget& panel = WidgetOf(*panelTransform);
+    panel.SetAnchors(screen.SafeArea().min / screen.Size(), screen.SafeArea().max / screen.Size());
+    panel.margin = {};
+}
+
 void SafeAreaManager::Update() {
     const Screen& screen = Service<Screen>();
     const Screen::Area area = screen.SafeArea();

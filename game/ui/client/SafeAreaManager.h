@@ -21,6 +21,10 @@ public:
     FIELDS(panelTransform, MappanelTransform, test)
 
     void ApplySafeArea();
+    /// Fits the first rectangle to the safe area exactly.
+    void ApplySafeArea1();
+    /// Draws the world at that share of the screen's resolution.
+    void Set(float percent) { Service<Screen>().renderScale = percent / 100; }
 
 private:
     void OnEnable() override { ApplySafeArea(); }

@@ -1,0 +1,177 @@
+#include "engine/netcode/NetworkServer.h"
+#include "engine/render/Screen.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/SkillScriptable.h"
+#include "game/combat/server/ServerCombat.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/creatures/monsters/MonsterHP.h"
+#include "game/creatures/monsters/Monster_Base.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/client/HpBarIndicator.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Game_PlayerHUD.h"
+#include "game/ui/client/UI_Manager.h"
+#include "game/ui/client/effects/GetItemVFXFromPool.h"
+#include "tests/game/support/GameTest.h"
+#include "tests/game/ui/Listening.h"
+
+using testing::Not;
+
+namespace {
+
+const Vec3 TownSquare{640, 29.5f, 745};
+const Vec3 CrabBeach{852, 23.5f, 428};
+
+class HudTest : public GameTest {
+protected:
+    void SetUp() override {
+        ears = client.Run([] { return std::make_unique<Listening>(); });
+    }
+
+    /// The boss on the beach, as the current side has it.
+    static Ref<Monster_Base> Crab() {
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                if (monster->IsBoss() && Distance(monster->Position(), CrabBeach) < 40)
+                    return monster;
+        return nullptr;
+    }
+
+    Ref<Image> BossBar() {
+        return client.Run([] { return UI_Manager::Instance()->PlayerHUD->EnemyHp_Bar; });
+    }
+
+    void ChallengeTheCrab() {
+        OnServer(client)->PlayerCombat()->SetImmortal(true);
+        Place(client, CrabBeach, 180);
+        ASSERT_TRUE(WaitUntil([&] { return client.Run([] { return bool(Crab()); }); }));
+        client.Run([] { HpBarIndicator::Instance()->SetTarget(Crab()); });
+        Wait(0.5f);
+        ASSERT_TRUE(BossBar()->GetObject().IsActive());
+    }
+
+    TestClient& client = Join("Ada");
+    std::unique_ptr<Listening> ears;
+};
+
+TEST_F(HudTest, TheMenuNoticesAndBuffsComeAndGo) {
+    client.Tap("#TRH_menuButton");
+    Wait(0.3f);
+    EXPECT_FALSE(client.CanTap("#AttackButton"));
+    client.Picture("hud-menu");
+    for (int taps = 0; taps < 3; ++taps)
+        client.Tap("#TRH_menuButton");
+    Wait(0.3f);
+    EXPECT_TRUE(client.CanTap("#AttackButton"));
+    EXPECT_FALSE(client.CanTap("#HUD_Menu_Setting"));
+
+    client.Run([&] {
+        HUD_Managers& hud = *HUD_Managers::Instance();
+        SkillScriptable skill;
+        skill.skillId = "Rage";
+        skill.skillDuration = 10;
+        for (int twice = 0; twice < 2; ++twice) {
+            hud.DisplayBuffIcon(skill);
+            hud.DisplayPermaBuff("OverWeight");
+        }
+        EXPECT_EQ(HudView().buffContainers->GetObject().ChildCount(), 2);
+        hud.DisactiveBuff("Rage");
+        hud.DisactiveBuff("Rage");
+        EXPECT_EQ(HudView().buffContainers->GetObject().ChildCount(), 1);
+        hud.ActiveBuffDescription(HUD_Managers::GetBuffDescription("OverWeight"), "OverWeight");
+        hud.DisplayObtainedCoinPanel(7);
+        GetItemVFXFromPool::Instance()->OnGainItemVFX(client.Position() + Vec3(3, 0, 4), {{"M0020", 2}, {"WL0101", 1}}, true);
+    });
+    Wait(0.6f);
+    client.Picture("hud-orbs");
+    EXPECT_TRUE(client.Sees("Coin X 7"));
+    EXPECT_FALSE(client.Sees(" X 2"));
+    client.Expect(" X 2", 1.5f);
+    client.Picture("hud-notices");
+
+    // The list must also empty itself while a window hides the display.
+    client.Run([] {
+        HUD_Managers::Instance()->DisactiveBuff("OverWeight");
+        UI_Manager::Instance()->OnActivePanel(true);
+    });
+    Wait(3);
+    client.Run([] {
+        UI_Manager::Instance()->OnActivePanel(false);
+        EXPECT_FALSE(HudView().obtainedPanel->IsActiveSelf());
+        EXPECT_FALSE(HudView().buffDescriptionContents->IsActiveSelf());
+    });
+}
+
+TEST_F(HudTest, TheFallenRiseByThemselvesOrSoonerByTheButton) {
+    const Ref<PlayerCombatManagers> combat = OnServer(client)->PlayerCombat();
+    for (const bool byButton : {false, true}) {
+        Server().Combat->DamagedPlayer(combat->Owner(), 1e6f);
+        client.Expect("You have fallen");
+        Wait(2.5f);
+        client.Picture("hud-death");
+        EXPECT_FALSE(client.CanTap("Revive"));
+        Wait(0.7f);
+        EXPECT_TRUE(combat->IsDie.Get());
+        if (byButton)
+            client.Tap("Revive");
+        EXPECT_TRUE(WaitUntil([&] { return !combat->IsDie.Get(); }, byButton ? 0.5f : 2.3f));
+        EXPECT_FALSE(client.Sees("You have fallen"));
+        Wait(6);
+    }
+}
+
+TEST_F(HudTest, APlayerHearsTheirOwnStepsAndZoneAndSeesOnlyOthersPlates) {
+    TestClient& other = Join("Bea");
+    Place(other, client.Position() + Vec3(1.5f, 0, 3));
+    client.Expect("Bea");
+    client.Picture("hud-plate");
+    EXPECT_EQ(std::ranges::count(client.Texts(), "Ada"), 1);
+
+    ears->Take();
+    other.Key("w", 1);
+    Place(other, TownSquare);
+    Wait(3);
+    EXPECT_THAT(ears->Take(), Not(testing::Contains(testing::AnyOf("Music/Town", testing::StartsWith("Player/Run")))));
+
+    Place(client, {612, 31, 570});
+    client.Key("w", 1);
+    EXPECT_THAT(ears->Take(), testing::Contains("Player/Run Footsteps=1"));
+    Place(client, TownSquare);
+    client.Key("w", 1);
+    Wait(1);
+    EXPECT_THAT(ears->Take(), testing::IsSupersetOf({"Player/Run Footsteps=4", "Music/Town"}));
+}
+
+TEST_F(HudTest, TheBossBarFollowsItsBossToTheDeath) {
+    ChallengeTheCrab();
+    EXPECT_THAT(ears->Take(), testing::Contains("Music/Boss Boss_HealthToDead=0"));
+    const Ref<Monster_Base> crab = Crab();
+    crab->HPHolder()->SetHealth(0.6f * crab->HPHolder()->MaxHealth());
+    Wait(1.5f);
+    EXPECT_NEAR(BossBar()->fill, 0.6f, 0.02f);
+
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1600, 720}, {1280, 720}}) {
+        client.Run([&] { Service<Screen>().SetSize(width, height); });
+        Wait(1);
+        client.Tap("#AttackButton");
+        Wait(0.3f);
+        client.Picture(fmt::format("hud-fight-{}x{}", width, height));
+    }
+
+    ears->Take();
+    for (int blows = 0; blows < 2; ++blows)
+        crab->TakeDamage(1e7f, OnServer(client)->Owner(), 0, false, false);
+    EXPECT_TRUE(WaitUntil([&] { return !BossBar()->GetObject().IsActive(); }, 6));
+    Wait(7);
+    EXPECT_EQ(std::ranges::count(ears->Take(), "Music/World"), 1);
+}
+
+TEST_F(HudTest, TheBarOfABossThatHasGoneHides) {
+    ChallengeTheCrab();
+    Service<NetworkServer>().Despawn(Crab()->GetObject());
+    Wait(0.5f);
+    EXPECT_FALSE(BossBar()->GetObject().IsActive());
+    Wait(6.5f);
+    EXPECT_THAT(ears->Take(), testing::Contains("Music/World"));
+}
+
+}  // namespace
