@@ -31,8 +31,8 @@ protected:
     /// The boss on the beach, as the current side has it.
     static Ref<Monster_Base> Crab() {
         for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                if (monster->IsBoss() && Distance(monster->Position(), CrabBeach) < 40)
-                    return monster;
+            if (monster->IsBoss() && Distance(monster->Position(), CrabBeach) < 40)
+                return monster;
         return nullptr;
     }
 
@@ -79,7 +79,8 @@ TEST_F(HudTest, TheMenuNoticesAndBuffsComeAndGo) {
         EXPECT_EQ(HudView().buffContainers->GetObject().ChildCount(), 1);
         hud.ActiveBuffDescription(HUD_Managers::GetBuffDescription("OverWeight"), "OverWeight");
         hud.DisplayObtainedCoinPanel(7);
-        GetItemVFXFromPool::Instance()->OnGainItemVFX(client.Position() + Vec3(3, 0, 4), {{"M0020", 2}, {"WL0101", 1}}, true);
+        GetItemVFXFromPool::Instance()->OnGainItemVFX(client.Position() + Vec3(3, 0, 4), {{"M0020", 2}, {"WL0101", 1}},
+                                                      true);
     });
     Wait(0.6f);
     client.Picture("hud-orbs");
