@@ -5,6 +5,10 @@
 #include "game/account/Gender.h"
 #include "game/core/AppearanceScriptable.h"
 
+namespace engine {
+struct Material;
+}
+
 enum class BodyParts {
     Face,
     Hair,
@@ -25,6 +29,9 @@ enum class BodyParts {
 
 /// The meshes that a body of that gender can have for a part.
 const AppearanceScriptable::Meshes& MeshesOf(const AppearanceScriptable& asset, Gender gender, BodyParts part);
+
+/// Sets the skin's colour together with the two that follow from it: its shade and the stubble's.
+void PaintSkin(Material& material, Color skin);
 
 /// What one entry of a stored appearance says: the name of a mesh, and a colour.
 struct AppearanceEntry {

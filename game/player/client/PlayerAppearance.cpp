@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/MeshRenderer.h"
+#include "game/account/AppearanceParts.h"
 #include "game/account/CharacterHelper.h"
 #include "game/core/AppearanceScriptable.h"
 #include "game/core/StringEx.h"
@@ -36,12 +37,6 @@ const AppearanceScriptable& Meshes() {
 
 void Show(const Ref<SkinnedMeshRenderer>& renderer, const AppearanceScriptable::Meshes& meshes, int index = 0) {
     renderer->SetMesh(meshes.empty() ? nullptr : meshes[std::clamp<int>(index, 0, meshes.size() - 1)]);
-}
-
-/// The same hue and saturation, with a value that is lower by 0.3.
-Color Shaded(Color color) {
-    const float value = std::max({color.r, color.g, color.b});
-    return (color * (value > 0 ? (value - 0.3f) / value : 0)).WithAlpha(1);
 }
 
 }  // namespace
@@ -97,12 +92,8 @@ void PlayerAppearance::SetGender(Gender gender) {
 
 void PlayerAppearance::SetSkinColor() {
     const Color skin = ColorOf(*Player(), Skin);
-    for (const Ref<SkinnedMeshRenderer>& renderer : bodypartSkinnedMeshs) {
-        Material& material = *renderer->OwnMaterial();
-        material.SetColor("_Color_Skin_1", skin);
-        material.SetColor("_Color_Beard_2", skin);
-        material.SetColor("_Color_Skin_2", Shaded(skin));
-    }
+    for (const Ref<SkinnedMeshRenderer>& renderer : bodypartSkinnedMeshs)
+        PaintSkin(*renderer->OwnMaterial(), skin);
 }
 
 void PlayerAppearance::SetFaceColor() {

@@ -1,6 +1,11 @@
+#include "engine/content/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/account/server/CharacterSave.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/server/ServerSystemManager.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/items/server/ServerOutfits.h"
 #include "game/player/CharacterData.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
@@ -38,6 +43,31 @@ TEST_F(SaveTest, EveryWayOutSaves) {
     Send(client, DeleteAccountMessage{});
     EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty(); }));
     ExpectProgress(Rejoin(client), 3, 0);
+}
+
+TEST_F(SaveTest, WhatIsWornIsSeenInTheLobbyAndWornAgain) {
+    TestClient& client = Join("Ann");
+    const Connection conn = Characters::GetByName("Ann")->connection;
+    const std::vector<std::string> armour{"EB0103", "EG0204", "ER0304", "EB0404", "EG0504", "ER0603"};
+    for (const std::string& model : armour)
+        Server().Inventory->HandleClientAdditem(conn, ItemStruct{model, 1});
+    Wait(2);
+    for (const ItemPtr& item : OnServer(client)->CharacterData->ItemInServerbBag.Values())
+        if (const auto found = std::ranges::find(armour, std::string(item->itemModelID)); found != armour.end())
+            Server().Outfits->HandleClientEquipItem(conn, item->itemGUID, 2 + static_cast<int>(found - armour.begin()));
+
+    Send(client, LeaveGameMessage{"LobbyScene"});
+    client.Wait(3);
+    client.Picture("accounts-armour");
+    client.Run([] {
+        const Ref<Object> model = Service<World>().FindObject("TavrinPlayer_Model(Clone)");
+        EXPECT_EQ(model->Find("Custume/Chr_Cuirass")->GetComponent<MeshRenderer>()->GetMesh()->name,
+                  "Chr_Torso_EG0204");
+        EXPECT_FALSE(model->Find("Body/Chr_Torso")->IsActive());
+        EXPECT_TRUE(model->Find("Body/Chr_Hips")->IsActive()) << "these cuisses go over the tunic";
+    });
+    client.Run([&] { EnterWorld(client); });
+    EXPECT_EQ(OnServer(client)->CharacterData->Equipments().size(), armour.size());
 }
 
 TEST_F(SaveTest, ASecondLoginWaitsForTheFirstOnesSaveAndInheritsIt) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Files.h"
 #include "game/account/client/LoginRecordFile.h"
+#include "game/backend/APIController.h"
 #include "tests/game/account/AccountTest.h"
 
 namespace {
@@ -26,6 +27,17 @@ protected:
         const std::string device = client.name;
         Kill(client);
         return StartClient(device);
+    }
+
+    /// Signs the guest up, as the settings panel does.
+    void Register(TestClient& client, const std::string& email) {
+        const Application::Scope scope(client.app);
+        APIController::SendVerifyEmail(Manager(client), {email}, [](auto) {});
+        Wait(0.2f);
+        const Text guest = Manager(client).guestData.guest_id;
+        APIController::SendSignUp(Manager(client), {email, guest, backend.mails.back().code, "", client.name, "secret"},
+                                  [](auto) {});
+        Wait(0.2f);
     }
 
     static std::string AccountId(TestClient& client) { return Manager(client).accountScriptable->account.account_id; }
@@ -136,6 +148,28 @@ TEST_F(SignInTest, SignsUpResetsThePasswordAndSignsOut) {
     again.Tap("#ConfirmButton");
     again.Expect("Tap to SignIn");
     EXPECT_FALSE(Manager(Restart(again)).accountScriptable);
+}
+
+TEST_F(SignInTest, ALinkedGuestKeepsTheAccountInTheMenuAndInTheWorld) {
+    TestClient& ann = StartClient("Ann");
+    SignInAsGuest(ann);
+    const std::string account = AccountId(ann);
+    Register(ann, "ann@example.org");
+    Doom(ann, "delete-account", {.replySeconds = 1});
+    ann.Run([] { ClientAccount()->OnConnectGuestAccountMainMenu("ann@example.org", "secret"); });
+    Wait(2);
+    EXPECT_EQ(AccountId(ann), account);
+    EXPECT_EQ(AccountId(Restart(ann)), account);
+
+    TestClient& bob = Join("Bob");
+    Register(bob, "bob@example.org");
+    bob.Run([] { ClientAccount()->OnConnectGuestAccountInGame("bob@example.org", "secret"); });
+    Wait(1);
+    EXPECT_EQ(bob.SceneName(), "MMO_Tavrel");
+    EXPECT_EQ(AccountData::GetList().at(0)->username, "Bob");
+    EXPECT_FALSE(std::filesystem::exists(File(bob, "GuestData.dat")));
+    Send(bob, LeaveGameMessage{"LobbyScene"});
+    bob.Expect("Your Heroes");
 }
 
 TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {

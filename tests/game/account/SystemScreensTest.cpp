@@ -1,7 +1,10 @@
+#include "engine/base/Preferences.h"
 #include "game/account/client/menu/UINewsUpdate.h"
 #include "game/core/TavrinsUIManager.h"
 #include "game/core/client/UILoading.h"
 #include "game/core/client/UIWaring.h"
+#include "game/ui/sound/AudioSettings.h"
+#include "game/ui/sound/TavrinsSoundManager.h"
 #include "tests/game/support/GameTest.h"
 
 namespace {
@@ -32,6 +35,18 @@ TEST_F(SystemScreensTest, AnEarlierCloseDoesNotHideTheReopenedLoadingScreen) {
     loading.OnCloseLoadingScene();
     Wait(0.6f);
     EXPECT_FALSE(loading.loadingScenePanel->IsActive());
+}
+
+TEST_F(SystemScreensTest, ClosingTheLoadingScreenGivesTheSoundBackUnlessMuted) {
+    const auto volumeAfterLoading = [&] {
+        SystemSound()->soundSetting->Mute();
+        loading.OnCloseLoadingScene();
+        return VolumeGroup::Find("vca:/MasterVCA").Volume();
+    };
+    Service<Preferences>().Remove("Master");
+    EXPECT_EQ(volumeAfterLoading(), 1);
+    Service<Preferences>().SetInt("Mute", 1);
+    EXPECT_EQ(volumeAfterLoading(), 0);
 }
 
 TEST_F(SystemScreensTest, TheOverlaysIconTurnsAtOneSpeedHoweverOftenItIsOpened) {

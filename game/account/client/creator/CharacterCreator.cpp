@@ -53,12 +53,6 @@ std::vector<std::shared_ptr<const Mesh>> GetEquipmentsMeshByitemID(const std::st
     return {};
 }
 
-/// The same hue and saturation, with the value 0.3 lower.
-Color SkinShade(Color skin) {
-    const float value = std::max({skin.r, skin.g, skin.b});
-    return (skin * (value > 0.3f ? (value - 0.3f) / value : 0)).WithAlpha(1);
-}
-
 int AnyIndexOf(const auto& list) {
     return Random().Range(0, static_cast<int>(list.size()));
 }
@@ -111,11 +105,10 @@ void CharacterCreator::ActivateItem(BodyParts part, int index) {
 }
 
 void CharacterCreator::SetColor(Color color, const std::string& slot) {
-    mat->SetColor(slot, color);
-    if (slot == "_Color_Skin_1") {
-        mat->SetColor("_Color_Beard_2", color);
-        mat->SetColor("_Color_Skin_2", SkinShade(color));
-    }
+    if (slot == "_Color_Skin_1")
+        PaintSkin(*mat, color);
+    else
+        mat->SetColor(slot, color);
 }
 
 void CharacterCreator::RandomAppearance() {
