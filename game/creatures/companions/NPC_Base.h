@@ -9,7 +9,7 @@
 
 namespace engine {
 class Animator;
-class BehaviourTree;
+class BehaviourTreeAsset;
 class DestinationFollower;
 class NavAgent;
 }  // namespace engine
@@ -97,6 +97,8 @@ private:
     void Fall();
 
     std::queue<float> damage_buffer;
+    /// Taken from its tree while it is down, so that it starts afresh when it returns.
+    std::shared_ptr<const BehaviourTreeAsset> behaviour;
 };
 
 }  // namespace Tavrin::NPC

@@ -17,11 +17,11 @@ class RigidBody;
 class SkinnedMeshRenderer;
 }  // namespace engine
 
+class CreatureSound;
 class Monster_Attack_Radius;
 class Monster_Base;
 class Monster_Sight;
 class MonsterHP;
-class MonsterSoundBase;
 
 /// The hub of a monster object. It refers to each part, holds the monster's unique name, and on the server
 /// adds the parts that think, sense and walk.
@@ -44,7 +44,7 @@ public:
     Ref<Animator> MonsterAnimator;
     Ref<Collider> MonsterCollider;
     Ref<::MonsterHP> MonsterHP;
-    Ref<::MonsterSoundBase> MonsterSoundBase;
+    Ref<CreatureSound> MonsterSoundBase;
     Ref<SkinnedMeshRenderer> MonsterSMR;
 
     // On the server only

@@ -9,7 +9,7 @@ class Label;
 
 class Monster_Base;
 
-/// The plate over a monster: its level and name, and bars for health and shield. It faces the camera.
+/// The plate over a monster: its level and name, and bars for health and shield. Its canvas faces the camera.
 class MonsterUI : public Component {
 public:
     Ref<Label> enemyNameTextmesh;
@@ -19,7 +19,4 @@ public:
     void SetInfo(const Monster_Base& monster);
     void UpdateEnemyHealth(float fill);
     void UpdateEnemyShield(float fill);
-
-private:
-    void LateUpdate() override;
 };

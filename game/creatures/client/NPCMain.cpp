@@ -1,0 +1,86 @@
+#include "game/creatures/client/NPCMain.h"
+
+#include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/widgets/Image.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/creatures/CharacterNPC.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/input/PlayerInputManager.h"
+#include "game/quests/client/QuestIcon.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/sound/UISound.h"
+
+/// The board in the square. Its dialogue lists the quests that the server has for the player.
+class QuestBoard : public NPCMain {
+public:
+    void OpenDialogue() override {
+        LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+        DialogueManager::Instance()->Greeting();
+        DialogueManager::Instance()->SetupDialogue();
+        LocalPlayer()->RPC->CMDGetChoiceQuestBoardServer();
+    }
+};
+
+REGISTER_COMPONENT(NPCMain);
+REGISTER_COMPONENT(QuestBoard);
+
+void NPCMain::InitNPCItem() {
+    NPCItems = NPC_Items::Of(npcData->npcID);
+}
+
+void NPCMain::OnPlayerEnter() {
+    HUD_Managers::Instance()->EnableInteractedpanel();
+    SetCurrentNPCOnDialogue();
+}
+
+void NPCMain::SetCurrentNPCOnDialogue() {
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    if (dialogue.Is_Interact())
+        return;
+    dialogue.npcCurrent = this;
+    dialogue.InstanceInteractButton(enterDialogueType, [npc = Ref(this)] { npc->OpenDialogue(); });
+    dialogue.investigationID = npcData->npcID;
+}
+
+void NPCMain::OpenDialogue() {
+    LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    dialogue.SetupDialogue();
+    dialogue.SetupEmotionCurrent(dialogue.GetNPCEmotion(npcData->npcID));
+    dialogue.Greeting();
+    dialogue.ResetChoice();
+    PlayUISound(UIEnums::UniversalUI::UI_Select);
+}
+
+void NPCMain::OnPlayerExit() {
+    DialogueManager::Instance()->SetIs_Interact(false);
+    DialogueManager::Instance()->ClostDialogue();
+}
+
+void NPCMain::OnTriggerExit(Collider& other) {
+    if (const auto dialogue = DialogueManager::Instance(); dialogue && other.Tag() == "Player")
+        dialogue->SetIs_Interact(false);
+}
+
+void NPCMain::UpdateQuestIcon() {
+    if (!questIcon)
+        return;
+    questIcon->questIconNPC->SetActive(false);
+    const auto offered = std::ranges::find_if(listQuest, [](const auto& quest) {
+        return quest->story_type == StoryType::mainQuest &&
+               LocalPlayer()->CharacterNPC->GetQuestUnlock(quest->quest_id, quest->unlockQuestWithGeneralDialog);
+    });
+    if (offered == listQuest.end())
+        return;
+    const QuestUIData* look = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest);
+    const TexturePtr sprite = look ? look->minimap : nullptr;
+    QuestManager::Instance()->AddQuestIconOnMap("IC" + (*offered)->quest_id, Position(), sprite);
+    questIcon->npcTransform = GetObject();
+    questIcon->questIconNPCImage->picture = sprite;
+    questIcon->questIconNPC->SetActive(true);
+}

@@ -1,0 +1,20 @@
+#include "game/creatures/monsters/MonsterUI.h"
+
+#include "engine/content/Registry.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "game/creatures/monsters/Monster_Base.h"
+
+REGISTER_COMPONENT(MonsterUI);
+
+void MonsterUI::SetInfo(const Monster_Base& monster) {
+    enemyNameTextmesh->text = fmt::format("Lv.{} {}", monster.level.Get(), monster.base_data->Name);
+}
+
+void MonsterUI::UpdateEnemyHealth(float fill) {
+    Health->fill = fill;
+}
+
+void MonsterUI::UpdateEnemyShield(float fill) {
+    Shield->fill = fill;
+}
