@@ -8,6 +8,10 @@ class UIInteractButton;
 /// The owner's side of chests: which are shown, and the buttons of the one that is open.
 class CharacterChest : public PlayerElements {
 public:
+    // Steps of the tutorial quest.
+    static constexpr int OpenChestStep = 2;
+    static constexpr int TakeSwordStep = 3;
+
     /// In slot order; empty for a slot that has no button.
     std::vector<Ref<UIInteractButton>> uIChestInteractButtons;
     std::vector<ChestData> chestOfflineData;
@@ -16,6 +20,7 @@ public:
 
     /// Asks which chests are active, and prepares the tutorial's if that is still to come.
     void Init();
+    bool IsReady() const { return ready; }
     void ChestObjectActive(const List<Text>& list);
     void GlobalChestOpenTarger(const Text& chestID, const List<ItemStruct>& itemChest);
     void ChestCloseTarger();
@@ -34,6 +39,9 @@ public:
 private:
     ChestData* FindOffline(const std::string& chestID);
     void TakeOffline(const std::string& chestID, const ItemStruct& item);
-    void AddPickButton(const ItemStruct& item, std::function<void()> pick);
+    Ref<UIInteractButton> MakePickButton(const ItemStruct& item, std::function<void()> pick);
+    Ref<UIInteractButton> TakeButton(std::function<void()> action);
     void RemovePickButtons();
+
+    bool ready = false;
 };

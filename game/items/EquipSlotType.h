@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "game/player/EquipmentSlots.h"
+
 enum class EquipSlotType {
     None = -1,
     Weapon,
@@ -18,16 +20,6 @@ enum class EquipSlotType {
     Potion1,
     Potion2
 };
-
-// Slot tables and remote calls name a slot by its number.
-inline constexpr int MainWeaponSlot = int(EquipSlotType::Weapon);
-inline constexpr int SubWeaponSlot = int(EquipSlotType::Weapon2);
-inline constexpr int FirstQuickSlot = int(EquipSlotType::Access1);
-inline constexpr int SecondQuickSlot = int(EquipSlotType::Access2);
-
-constexpr bool IsQuickSlot(int slot) {
-    return slot == FirstQuickSlot || slot == SecondQuickSlot;
-}
 
 /// What the backend calls each slot, by number.
 inline constexpr std::array<std::string_view, 10> StoredSlotNames{"left_weapon", "right_weapon", "helmet",  "cuirass",

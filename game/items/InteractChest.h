@@ -14,25 +14,22 @@ public:
     /// Takes back the offer and closes the chest.
     void TryDestroyInterActedbutton();
 
-protected:
+private:
     static bool IsLocalPlayer(const Collider& other);
-    void OfferOpening();
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerExit(Collider& other) override;
-
-    bool isInteractedPanelOpened = false;
-
-private:
-    virtual void Open();
-};
-
-/// The tutorial's chest, which can be opened only at the right steps of that quest.
-class TutorialChest : public InteractChest {
-public:
-    void AddOpenTutorialChestInteract();
-
-private:
     void OnTriggerEnter(Collider& other) override { OnTriggerStay(other); }
     void OnTriggerStay(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+
+    void OfferOpening();
+    virtual bool CanBeOpened() const { return true; }
+    virtual void Open();
+
+    bool isInteractedPanelOpened = false;
+};
+
+/// The tutorial's chest, which can be opened only at two steps of that quest.
+class TutorialChest : public InteractChest {
+private:
+    bool CanBeOpened() const override;
     void Open() override;
 };

@@ -1,5 +1,7 @@
 #include "game/items/ItemScriptable.h"
 
+#include <algorithm>
+
 #include "engine/content/Registry.h"
 #include "game/items/Consumable_ScriptableObject.h"
 #include "game/items/Equipable_ScriptableObject.h"
@@ -68,7 +70,7 @@ void ItemScriptable::CheckContent() {
 int Equipable_ScriptableObject::TargetSlot(bool mainWeaponHeld) const {
     if (const auto slot = ParseEnum<EquipSlotType>(EnumName(equipable_type)))
         return int(*slot);
-    return mainWeaponHeld ? SubWeaponSlot : MainWeaponSlot;
+    return mainWeaponHeld ? EquipmentSlots::SubWeapon : EquipmentSlots::MainWeapon;
 }
 
 List<ItemElemental> Equipable_ScriptableObject::PieceElements() const {

@@ -54,11 +54,12 @@ public:
     void CloseFullLevelUpDescriptionDisplay();
     TexturePtr GetProfIconSprite(Proficiency proficiency) const;
 
-    /// Show and hide the backdrop.
+    /// Show the backdrop, and hide it unless a pop-up still lies on it.
     void ActivePopUp();
     void ClosePopUp();
 
 private:
+    void OnCreate() override;
     void OnStart() override;
 
     Routine ShowWarning(std::string text);
@@ -77,11 +78,16 @@ private:
     void OnEndEditQty(const std::string& text);
 
     void ShowReceived(const std::string& itemId, std::string text, bool complete, Action confirm);
-    void ShowProficiency(Proficiency proficiency, const StatRows& rows, std::string number, std::string text);
+    void ConfirmReceived();
+    void HideReceiveEffects();
+
+    void ShowLevelUp(const char* trigger, std::string number, std::string text);
+    void ShowProficiency(Proficiency proficiency, const StatRows& rows);
 
     int qty = 1;
     /// 0 while no item's pop-up is open.
     int maxQty = 0;
+    int confirmationCount = 0;
     Action confirmAction, receiveAction, skipCraftAction;
     /// The pooled tiles of the open confirmation.
     std::vector<Ref<ItemUIDisplayer>> current_displayers;

@@ -48,7 +48,7 @@ private:
     void NewAdjustConsumeInSlot();
     void ReturnItemToPool();
 
-    int currentNumSlot = SecondQuickSlot;
+    int currentNumSlot = EquipmentSlots::SecondQuickSlot;
     ItemPtr currentConsumable;
     Routine Hold;
     /// The share of `holdSlotRequireTime` that the last press lasted.

@@ -115,6 +115,7 @@ private:
     void DestroyItem(BaseItem& item);
     void CheckConsumeableitem(const std::string& guid);
 
+    void PlaceDescription(Ref<Object> parent, bool withButtons);
     void DisplayHeading(const ItemScriptable& model);
     void DisplayStats(const List<StatStruct>& stats, bool isBroke);
     void InitializedLockedButton(std::function<void()> action);
@@ -123,13 +124,11 @@ private:
     void InitializedDiscardItemButton(BaseItem& item);
     void ActiveDiscardItem(BaseItem& item);
     std::function<void()> OnDiscardItem(const BaseItem& item);
-    void ToggleEquipped(const BaseItem& item, int slot);
+    void ToggleEquipped(const BaseItem& item);
 
     Ref<Object> GetEquipSlotParent(int slot) const;
     void DisplayCloneItemOnEquipSlot(BaseItem& item, int slot);
-    void UpdateEquipmentDataOnClients(int slot, ItemPtr item);
-    void HandleClientEquipItem(int slot, const std::string& itemId);
-    void HandleClientUnequipItem(int slot);
+    void ShowMainWeaponType();
     void SwapWeaponDisplay();
     void ShowEquipmentChange();
     Routine CoolDownSwapWeapon(float duration);
@@ -139,4 +138,5 @@ private:
     /// The `placeInBag` of widgets that have gone; the next new one takes the last.
     std::vector<int> freedPlaces;
     Tween windowFade, hudFade, descriptionFade;
+    Routine swapCooldown;
 };

@@ -34,6 +34,9 @@ public:
     void Removeitems(const Connection& conn, const List<ItemStruct>& items);
     void Removeitems(const Connection& conn, const ItemStruct& item);
 
+    /// Works out `weight` from the bag.
+    static void Weigh(CharacterData& character);
+
     /// Changes the coins, stores them and tells the owner.
     void ServerUpdateCoin(const Connection& conn, int amount);
     /// Changes them in memory only, for the next write or the save. They stay between 0 and the largest `int`.
