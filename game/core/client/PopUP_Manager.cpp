@@ -191,8 +191,8 @@ void PopUP_Manager::ResetGlobalPopUpComponents() {
     confirmAction = {};
     for (const Ref<ItemUIDisplayer>& tile : std::exchange(current_displayers, {}))
         ObjectPoolManager::Instance()->ReturnUIObjectToPool(PoolKeys::normalDisplayItem, tile->GetObject());
-    for (const Ref<Object>& section : {UI->PopUp_Content, UI->Popup_container_contents, UI->Popup_ItemDatail_contents,
-                                       UI->PopUp_amount_contents})
+    for (const Ref<Object>& section :
+         {UI->PopUp_Content, UI->Popup_container_contents, UI->Popup_ItemDatail_contents, UI->PopUp_amount_contents})
         section->SetActive(false);
     UI->PopUp_Message_text->SetActive(false);
     maxQty = 0;
@@ -359,9 +359,9 @@ void PopUP_Manager::CloseFullLevelUpDescriptionDisplay() {
 
 TexturePtr PopUP_Manager::GetProfIconSprite(Proficiency proficiency) const {
     using enum Proficiency;
-    const std::map<Proficiency, TexturePtr> icons{
-        {Sword, iconProf_Sword},       {Axe, iconProf_Axe},           {Lance, iconProf_Lance},
-        {Crafting, iconProf_Crafting}, {Purchase, iconProf_Purchase}, {Mining, iconProf_Mining},
-        {Cutting, iconProf_Cutting},   {Hunting, iconProf_Hunting}};
+    const std::map<Proficiency, TexturePtr> icons{{Sword, iconProf_Sword},       {Axe, iconProf_Axe},
+                                                  {Lance, iconProf_Lance},       {Crafting, iconProf_Crafting},
+                                                  {Purchase, iconProf_Purchase}, {Mining, iconProf_Mining},
+                                                  {Cutting, iconProf_Cutting},   {Hunting, iconProf_Hunting}};
     return icons.contains(proficiency) ? icons.at(proficiency) : nullptr;
 }

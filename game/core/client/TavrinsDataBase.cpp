@@ -10,7 +10,7 @@
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/QuestScriptable.h"
 
-void TavrinsDataBase::Fields(auto&& field) {
+void TavrinsDataBase::Fields(auto&& field){
     ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, commonBgItem, unCommonBgItem, rareBgItem, epicBgItem, legendaryBgItem,
                     emptyBGItem, longitemBG_default, longitemBG_selected, all_sorting_selected, weapon_sorting_selected,
                     equipments_sorting_selected, consumables_sorting_selected, material_sorting_selected,
@@ -18,13 +18,13 @@ void TavrinsDataBase::Fields(auto&& field) {
                     consumables_sorting, material_sorting, rune_sorting, keyitem_sorting, Default_Sorting,
                     Selected_Sorting, unselectedLoadOutIcon, selectedLoadOutIcon, chatIcon, woodCuttingIcon,
                     fishingicon, boxIcon, mapIcon, miningIcon, pickUpIcon, blacksmithIcon, shopIcon)
-    ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, TRH_U_menuicon, TRH_U_mailicon, TRH_U_bagicon, TRH_U_shopicon, TRH_U_noticeicon,
-                    TRH_U_eventicon, INV_Side_On, INV_Side_Off, INV_Side_BagOn, INV_Side_BagOff, INV_Side_StatusOn,
-                    INV_Side_StatusOff, LockedIcon, UnLockedIcon, Skill_BG, Shop_BG, Blacksmith_BG, Profi_BG,
-                    Cooking_BG, Friend_BG, BG_Buff, BG_DeBuff, Bag_Icon, BrokenItem_Icon, default_StateBTN,
-                    select_StateBTN, profile_BG_Green, profile_BG_Red, profile_BG_Blue, profile_BG_Yellow,
-                    profile_S_BG_Green, profile_S_BG_Red, profile_S_BG_Blue, profile_S_BG_Yellow)
-}
+        ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, TRH_U_menuicon, TRH_U_mailicon, TRH_U_bagicon, TRH_U_shopicon,
+                        TRH_U_noticeicon, TRH_U_eventicon, INV_Side_On, INV_Side_Off, INV_Side_BagOn, INV_Side_BagOff,
+                        INV_Side_StatusOn, INV_Side_StatusOff, LockedIcon, UnLockedIcon, Skill_BG, Shop_BG,
+                        Blacksmith_BG, Profi_BG, Cooking_BG, Friend_BG, BG_Buff, BG_DeBuff, Bag_Icon, BrokenItem_Icon,
+                        default_StateBTN, select_StateBTN, profile_BG_Green, profile_BG_Red, profile_BG_Blue,
+                        profile_BG_Yellow, profile_S_BG_Green, profile_S_BG_Red, profile_S_BG_Blue,
+                        profile_S_BG_Yellow)}
 
 REGISTER_COMPONENT(TavrinsDataBase);
 

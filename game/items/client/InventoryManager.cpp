@@ -57,9 +57,9 @@ bool InventoryManager::IsActive() const {
 void InventoryManager::InitializedLocalInventoryManagers() {
     CharacterData = Player()->CharacterData;
     UI = UI_Manager::Instance()->Inventory_PopUp;
-    for (const Ref<Button>& tab : {UI->allSortingButton, UI->weaponSortingButton, UI->equipmentsSortingButton,
-                                   UI->consumablesSortingButton, UI->materialsSortingButton, UI->runesSortingButton,
-                                   UI->keyItemsSortingButton})
+    for (const Ref<Button>& tab :
+         {UI->allSortingButton, UI->weaponSortingButton, UI->equipmentsSortingButton, UI->consumablesSortingButton,
+          UI->materialsSortingButton, UI->runesSortingButton, UI->keyItemsSortingButton})
         tab->Clicked.Add(this, [this, tab] { OnClickedSortingButton(tab); });
     UI->closeButton->Clicked.Add(this, &InventoryManager::CloseDescriptionPanel);
     UI->close_Description_BTN->Clicked.Add(this, &InventoryManager::CloseDescriptionPanel);
@@ -126,9 +126,8 @@ void InventoryManager::ShowWindow(bool open) {
             CloseDescriptionPanel();
         }
     });
-    hudFade = FadeTo(HudView().HUD, open ? 0 : 1, FadeSeconds).OnComplete(this, [open] {
-        HudView().HUD->SetActive(!open);
-    });
+    hudFade =
+        FadeTo(HudView().HUD, open ? 0 : 1, FadeSeconds).OnComplete(this, [open] { HudView().HUD->SetActive(!open); });
 
     QuestManager::Instance()->DisplayQuestNavigation(!open);
     UI->CoinContent->SetActive(open);

@@ -126,9 +126,8 @@ void NormalItemUIDisplayer::ActiveCooldown(float seconds) {
         return;
     CD_Panel->fill = 1;
     CD_Panel->SetActive(true);
-    cooldown = FillTo(CD_Panel, 0, seconds).SetEase(Ease::Linear).OnComplete(this, [this] {
-        CD_Panel->SetActive(false);
-    });
+    cooldown =
+        FillTo(CD_Panel, 0, seconds).SetEase(Ease::Linear).OnComplete(this, [this] { CD_Panel->SetActive(false); });
 }
 
 // The wide row

@@ -18,9 +18,12 @@ struct Filter {
 };
 
 constexpr Filter Filters[] = {
-    {"MainWeapon", MainType::Equipable, "W"}, {"Equipment", MainType::Equipable, "E"},
-    {"Consumable", MainType::Consumable, "C"}, {"Material", MainType::Misc, "M"},
-    {"Rune", MainType::Rune, "R"},             {"Charm", MainType::none, ""},
+    {"MainWeapon", MainType::Equipable, "W"},
+    {"Equipment", MainType::Equipable, "E"},
+    {"Consumable", MainType::Consumable, "C"},
+    {"Material", MainType::Misc, "M"},
+    {"Rune", MainType::Rune, "R"},
+    {"Charm", MainType::none, ""},
 };
 
 const Filter* FilterNamed(std::string_view name) {
@@ -38,7 +41,8 @@ void Arrange(std::vector<Ranked> objects) {
         object->SetSiblingIndex(index++);
 }
 
-void ArrangeGoods(const std::vector<ItemDisplayStruct>& goods, const std::function<bool(const ItemScriptable&)>& shown) {
+void ArrangeGoods(const std::vector<ItemDisplayStruct>& goods,
+                  const std::function<bool(const ItemScriptable&)>& shown) {
     std::vector<Ranked> rows;
     for (const ItemDisplayStruct& entry : goods) {
         if (!entry.IsValuate())

@@ -165,8 +165,8 @@ Task<void> InventoryQueue::WritePiece(ItemModel model, Text guid) {
     } else if (piece) {
         const auto update = UpdateOf(*row, *piece);
         if (update && Note(co_await APIController::UpdateUniqueItemData(character->token, *update)))
-            *RowWith(&JSONItem::item_id, id) = {model->itemId,         id, 1, update->durability,
-                                                update->forging_level, update->is_locked};
+            *RowWith(&JSONItem::item_id, id) = {model->itemId,    id, 1, update->durability, update->forging_level,
+                                                update->is_locked};
     } else if (row &&
                Note(co_await APIController::DeleteUniqueItemData(character->token, character->character_id, id))) {
         Report(fmt::format("Lost Unique : {} from inventory.", model->itemId));

@@ -295,7 +295,8 @@ void ServerInventory::DecreasePlayerEquipmentsDurability(const Connection& conn)
 void ServerInventory::DecreaseEquipmentDurabilies(CharacterData& character, const std::vector<int>& slots) {
     List<ItemPtr> changed = List<ItemPtr>::Empty();
     for (const int slot : slots)
-        if (const ItemPtr piece = character.Equipments().Get(slot); piece && Wear(character.Owner(), *piece, WearOnDeath))
+        if (const ItemPtr piece = character.Equipments().Get(slot);
+            piece && Wear(character.Owner(), *piece, WearOnDeath))
             changed.push_back(piece);
     character.Player()->RPC->TargetUpdateDurable(character.Owner(), changed);
 }
