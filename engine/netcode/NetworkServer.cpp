@@ -172,6 +172,13 @@ Ref<Object> NetworkServer::TakePooled(const TemplatePtr& original, Vec3 position
     return Instantiate(original, {.position = position, .rotation = rotation});
 }
 
+void NetworkServer::Prewarm(const TemplatePtr& original, int count) {
+    for (int made = 0; made < count; ++made) {
+        const Ref<Object> copy = Instantiate(original, {.activate = false});
+        pools[copy->templatePath].push_back(copy);
+    }
+}
+
 void NetworkServer::RefreshObservers(NetworkObject& object) {
     if (object.IsSpawned() && RequireServer("RefreshObservers"))
         observation->Refresh(object);

@@ -71,6 +71,8 @@ public:
     void Despawn(Object& object, DespawnMode mode = DespawnMode::Default);
     /// An active, unspawned copy of the template: one that was despawned into the pool, or else a new one.
     Ref<Object> TakePooled(const std::shared_ptr<Template>& original, Vec3 position, Quat rotation = {});
+    /// Puts that many new copies of the template into its pool.
+    void Prewarm(const std::shared_ptr<Template>& original, int count);
     /// Asks the object's observer conditions now, instead of at their next turn.
     void RefreshObservers(NetworkObject& object);
 

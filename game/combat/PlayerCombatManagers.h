@@ -62,10 +62,11 @@ public:
     TARGET_CALL(7, TargetShowPopUpDamage, float damageAmount, bool isCrit, Vec3 posHit);
     TARGET_CALL(8, NoticeTargetPlayerTakeDamage, float damage);
 
-    /// On the server: judges a projectile's hit.
-    void DamagedTarget(Object& target, float damage, float weakPointRate);
+    /// On the server: judges a projectile's hit, whose numbers are taken on trust.
+    void ApplyProjectileHit(Object& target, float damage, float weakPointRate);
 
 private:
+    void DamagedTarget(Object& target, float damage, float weakPointRate);
     void DamagedMonster(IMonster& monster, float damage, bool isCrit);
     void CastSkill(const SkillScriptable& skill);
     void HandlePlayerTeleport(Vec3 destination);

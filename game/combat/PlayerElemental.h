@@ -44,7 +44,7 @@ private:
         Ref<Object> effect;
     };
 
-    void OnDestroy() override;
+    void OnStopClient() override;
     static void GetChainLightningEffect(const std::vector<Vec3>& positions, Object& effect);
     Task<void> ReturnParticleCoroutine(float delay, BorrowedEffect shown);
     void ReturnParticleEffect(const BorrowedEffect& shown);

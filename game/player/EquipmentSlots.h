@@ -18,5 +18,9 @@ constexpr bool IsWeapon(int slot) {
 constexpr bool IsQuickSlot(int slot) {
     return slot == FirstQuickSlot || slot == SecondQuickSlot;
 }
+/// The second weapon is only carried.
+constexpr bool GivesBonuses(int slot) {
+    return slot != SubWeapon && slot >= 0 && slot < FirstQuickSlot;
+}
 
 }  // namespace EquipmentSlots

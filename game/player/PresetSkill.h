@@ -15,6 +15,14 @@ struct PresetSkill {
                 skillInPreset[i + 1] = skills[i];
     }
 
+    /// 0 if no slot holds the skill.
+    int SlotOf(std::string_view skillId) const {
+        for (const auto& [slot, held] : skillInPreset)
+            if (held == skillId)
+                return slot;
+        return 0;
+    }
+
     WeaponType preset_name;
     OrderedMap<int, Text> skillInPreset;
 };

@@ -30,6 +30,9 @@ public:
     float currentExp = 0;
     FIELDS(profName, level, requireExp, currentExp)
 
+    /// On the server: a record of the right class, at level 1.
+    static std::shared_ptr<BaseProficiency> Create(Proficiency name, CharacterData& character);
+
     /// The experience needed to leave the present level.
     float GetExp() const;
     float GetRequireExp() const { return GetExp(); }

@@ -31,6 +31,9 @@ public:
     SkillPtr currentUseSkill;
     int skillDamageModIndex = 0;
 
+    /// The weapon action's button is down. The server's flag follows it a moment later.
+    bool holdsWeaponAction = false;
+
     bool isAiming = false;
     /// The aim was switched on by its own action, not by holding fire.
     bool onToggleAimming = false;

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <array>
-
 #include "engine/render/Texture.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/Singleton.h"
 #include "game/player/PresetSkill.h"
 
 class Skill_Item_Display;
+struct CooldownSkillData;
 
 /// A skill and its entry in the list.
 struct SkillDisplay {
@@ -25,11 +24,10 @@ class Skill_Manager : public Singleton<Skill_Manager> {
 public:
     enum class skillStage { none, equip };
 
-    TexturePtr BG_Skill_Panel_Sprite, Skill_Slot, BorderType_BTN_Default, BorderType_BTN_Selected;
+    TexturePtr Skill_Slot, BorderType_BTN_Default, BorderType_BTN_Selected;
     /// The glows on the selected tab and on the selected entry.
     Ref<Object> TypeBTNParticle, SkillBTNParticle;
-    FIELDS(BG_Skill_Panel_Sprite, Skill_Slot, BorderType_BTN_Default, BorderType_BTN_Selected, TypeBTNParticle,
-           SkillBTNParticle)
+    FIELDS(Skill_Slot, BorderType_BTN_Default, BorderType_BTN_Selected, TypeBTNParticle, SkillBTNParticle)
 
     /// The slot pressed last, from 1; 0 for none.
     int currentSelectSlot = 0;
@@ -50,6 +48,7 @@ public:
 
     // The panel
 
+    bool IsPanelOpen() const { return currentSelectType != WeaponType::None; }
     void OpenSkillPanel(bool open = true);
     void CloseSkillPanel(bool open = false);
     void OnClickWanttoEquip();
@@ -64,16 +63,15 @@ public:
                UnlockthisSkill)
 
 private:
-    /// The local player's preset for `CurrentPreset`, or null.
-    const PresetSkill* ShownPreset() const;
-    /// 0 if the shown preset lacks the skill.
-    int SlotOf(const std::string& skillId) const;
+    /// The local player's preset for `CurrentPreset`; an empty one if there is none.
+    PresetSkill ShownPreset() const;
     SkillPtr SkillIn(int slot) const;
 
     void AssignEventToSlot(int slot);
     Routine HoldSlot();
     void OnPointerUp();
-    Routine ICoolDownUsedSkill(int slot, std::string skillId);
+    Routine ICoolDownUsedSkill(std::string skillId, std::shared_ptr<CooldownSkillData> cooldown);
+    void ReCheckCooldownSKill();
     void ResetCooldownCover(int slot);
 
     void SetUpBTN();
@@ -93,7 +91,8 @@ private:
     void OnClickSlot(int slot);
 
     Routine holdCoroutin;
-    std::array<Routine, PresetSkill::SlotCount> cooldownDisplays;
+    /// The preset that the heads-up display shows.
+    PresetSkill drawnPreset;
 
     OrderedMap<std::string, SkillDisplay> Skills_List;
     /// The id of the selected skill; empty for none.

@@ -13,6 +13,7 @@ public:
     virtual ~TavrinBaseState() = default;
 
     virtual void EnterState();
+    virtual void ExitPlayerState() {}
     /// The weapon action, or the aim, has been switched.
     virtual void OnTriggerWeapon(bool /*value*/) {}
     /// The clip has let the shot go.

@@ -36,6 +36,9 @@ public:
     /// The nearest unlocked landmark, or else the scene's spawn point.
     static Vec3 GetSpawnPos(const PlayerComponents& player);
 
+    /// Hands a player's damage to a monster, which applies its own defence.
+    static void Hurt(IMonster& monster, float damage, const Connection& attacker);
+
     static bool IsMissHit(float accuracy, float evasion, float evasionScaling, bool weaponBroken);
     static bool CalculateCriticalChance(float critRate);
     static Roll CalculateDamageOutput(float critRate, float critDamage, float baseDamage, float varianceRate);

@@ -25,17 +25,14 @@ public:
     /// Spends the mana and starts the cooldown, or refuses without an answer.
     void UseSkill(const Connection& conn, const Text& skillId);
     static void StopSkillCoolDown(CharacterData& characterData, const Text& skillId);
-    /// Uses up a hit of the player's latest cast; false if that cast is over or has no such hit left.
+    /// Uses up a hit of the player's latest cast; false if that cast is over, or this is not its next hit.
     bool ClaimHit(const Connection& conn, const SkillDamageModifier& modifier);
-    /// The most that one hit of the player's latest cast may deal before the roll; 0 once it is over.
-    float StrongestHit(const Connection& conn) const;
 
 private:
     struct Cast {
         SkillPtr skill;
         double endTime = 0;
-        /// The hits that it has not dealt yet.
-        std::vector<SkillDamageModifier> hits;
+        std::size_t hitsDealt = 0;
     };
 
     static void RegisteredCoolDownCoroutine(CharacterData& characterData, const Text& skillId, float restTime);

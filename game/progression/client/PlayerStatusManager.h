@@ -43,11 +43,13 @@ private:
     void OnclickedResetButton();
     void OnclickedCloseButton();
 
+    /// Takes the unspent points, with none of them placed.
+    void StartFrom(int points);
+    void Place(Stat stat, int points);
     void SetDummyAttributePoint(int points);
     void EmptyPendingList();
     void DisplayDummyAddValue();
     void ShowRow(Stat stat, std::string value);
-    void AllowConfirming(bool allowed);
 
     /// Unspent points as the server last told them, and those of them that are not placed yet.
     int _attributePoint = 0;

@@ -45,16 +45,15 @@ private:
     void ResetContents();
     void ResetandCloseDescription();
     void ShowLevel(const BaseProficiency& record);
-    void ShowPoints();
 
     void HandleProficiencyNodeDisply();
     void BindNodes(const CombatProficiencyRewards& tier);
-    bool SelectNode(Ref<ProficiencyNode> node, ParticleSystem& mark);
     void ActiveCombatNormalNodeDescription(const CombatProficiencyRewards& tier);
     void ActiveCombatSpecialNodeDescription(const CombatProficiencyRewards& tier, const SpecialReward& reward);
     void HandleCombatDescriptionStatusText(const std::vector<StatStruct>& rewards, bool maximumReached);
     void ClientUpgradeNormalNode();
     void ClientUpgradeSpecialNode(const Text& nodeId);
+    void RedrawAfterPurchase();
 
     const CombatProficiency& _currentDisplayCombatProfData() const;
     std::vector<Ref<ProficiencyTextContents>> ShownStatRows() const;
@@ -62,7 +61,9 @@ private:
     Proficiency _currentDisplayProf = Proficiency::Hand;
     Ref<Object> _currentContents;
     Ref<Button> _currentMenubutton;
+    /// The node whose detail is shown, and what draws that.
     Ref<ProficiencyNode> _currentNode;
+    std::function<void()> describeCurrentNode;
     std::shared_ptr<ProficiencyCombatScriptable> _combatProfData;
     std::vector<Ref<ProficiencyTextContents>> statRows;
 };

@@ -7,6 +7,7 @@
 
 class CharacterData;
 class CharacterScriptable;
+class CombatProficiency;
 
 /// Owns the proficiencies of the characters in the world: it loads them, adds experience, keeps the current
 /// one in step with the main weapon, sells nodes, and writes it all to the backend.
@@ -21,6 +22,8 @@ public:
 
     /// The combat proficiency that a weapon in the bag trains; `Hand` for any other item.
     static Proficiency ProficiencyOf(const CharacterData& characterData, const std::string& guid);
+    /// Null while `Hand` is current.
+    static std::shared_ptr<CombatProficiency> CurrentRecord(const CharacterData& characterData);
     /// The weapon has become the main one, in an empty slot or in place of another.
     void EquipCombatProficiency(const Connection& conn, const std::string& guid);
     void SwapProficiency(const Connection& conn, const std::string& guid);

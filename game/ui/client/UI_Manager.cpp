@@ -1,6 +1,7 @@
 #include "game/ui/client/UI_Manager.h"
 
 #include "engine/content/Registry.h"
+#include "game/combat/client/UI_Skill_Pop_Up.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/core/client/UI_Event_PopUp.h"
@@ -9,6 +10,8 @@
 #include "game/items/client/ItemUIDisplayer.h"
 #include "game/items/client/UI_Inventory_PopUp.h"
 #include "game/items/client/UI_Storage_Pop_Up.h"
+#include "game/progression/client/UI_Proficiency.h"
+#include "game/progression/client/UI_Status_Popup.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -30,11 +33,14 @@ void UI_Manager::OnCreate() {
     const auto find = [this]<class View>(Ref<View>& view) { view = GetComponentInChildren<View>(Inactive::Include); };
     find(HUD_Popup);
     find(Inventory_PopUp);
+    find(Status_UI);
     find(Shop_PopUp);
     find(BlackSmith_PopUp);
     find(Dialogue_PopUp);
     find(Quest_PopUp);
     find(PlayerHUD);
+    find(Skill_PopUp);
+    find(Proficiency_popup);
     find(Cooking_PopUp);
     find(Storage_PopUp);
     find(ReceiveItem_Popup);

@@ -1,0 +1,52 @@
+#include "engine/netcode/RemoteCallBody.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/PlayerElemental.h"
+#include "game/combat/server/ServerCombat.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/creatures/monsters/Monster_Base.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/PlayerComponents.h"
+#include "game/ui/client/effects/DamagePopupManager.h"
+
+SERVER_BODY(PlayerRPCManager, ChangeCombatState, CombatState state) {
+    if (IsDefined(state))
+        Player()->PlayerCombat()->CombatState = state;
+}
+
+SERVER_BODY(PlayerRPCManager, DoCombatDamage, const List<HitTargets>& target_data) {
+    Server().Combat->ProcessCombatDamage(caller, target_data);
+}
+
+SERVER_BODY(PlayerRPCManager, DoSkillDamage, const HitTargets& target_data,
+            const SkillDamageModifier& skillDamageModified) {
+    Server().Combat->ProcessSkillDamaged(caller, target_data, skillDamageModified);
+}
+
+SERVER_BODY(PlayerRPCManager, Drown) {
+    Server().Combat->DamagedPlayer(caller, 9999999);
+}
+
+TARGET_BODY(PlayerRPCManager, TargetShowPopUpDamage, float damageAmount, bool isCrit, Vec3 posHit, Color color) {
+    DamagePopupManager::Instance()->ShowPopUpDamage(damageAmount, isCrit, posHit, color);
+}
+
+TARGET_BODY(PlayerRPCManager, TargetShowPopUpDamage, const List<DamagedStruct>& datas) {
+    for (const DamagedStruct& hit : datas) {
+        if (const Ref<Monster_Base> monster = Player()->PlayerCombat()->enemyNearby.Get(hit.targetId)) {
+            const float dealt = hit.damage / (monster->Def() * monster->DefScalingfactor + 1);
+            DamagePopupManager::Instance()->ShowPopUpDamage(dealt, hit.IsCrit, monster->Position());
+        }
+    }
+}
+
+SERVER_BODY(PlayerRPCManager, RequestActiveInvisibleMode) {
+    Player()->PlayerCombat()->ToggleActiveInvisibleMode(true);
+}
+
+SERVER_BODY(PlayerRPCManager, RequestInactiveInvisibleMode) {
+    Player()->PlayerCombat()->ToggleActiveInvisibleMode(false);
+}
+
+OBSERVERS_BODY(PlayerRPCManager, GetParticleEffect, Element element, float delay, const List<Vec3>& monsters) {
+    Player()->Elemental()->ShowAreaEffect(element, delay, monsters);
+}

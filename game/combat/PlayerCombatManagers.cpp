@@ -1,0 +1,227 @@
+#include "game/combat/PlayerCombatManagers.h"
+
+#include "engine/content/Registry.h"
+#include "engine/netcode/NetworkAnimator.h"
+#include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/RemoteCallBody.h"
+#include "engine/physics/CharacterController.h"
+#include "game/combat/TrainingDummyBehavior.h"
+#include "game/combat/client/CombatParameters.h"
+#include "game/combat/client/PlayerCombatStateController.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/combat/server/ServerCombat.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/creatures/monsters/Monster_Base.h"
+#include "game/creatures/monsters/Monster_WeakSpot.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/PlayerOutfits.h"
+#include "game/player/client/input/PlayerInputManager.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/PlayerStat.h"
+#include "game/progression/server/ServerLevel.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/client/HpBarIndicator.h"
+#include "game/ui/client/effects/DamagePopupManager.h"
+#include "game/ui/sound/PlayerCombatSound.h"
+
+REGISTER_COMPONENT(PlayerCombatManagers);
+REGISTER_COMPONENT(TrainingDummyBehavior);
+
+namespace {
+
+constexpr int MonsterLayer = 14;
+constexpr float ProjectileReach = 5;
+
+/// The most that a projectile of this player can carry: a bow's shot, or the strongest hit of a skill they have.
+float StrongestProjectile(const PlayerCombatManagers& combat) {
+    const float attack = combat.PlayerPATK();
+    float strongest = 2 * attack;
+    for (const Text& skillId : combat.Player()->CharacterData->SkillList)
+        if (const SkillPtr skill = MasterData().GetSkillData(skillId))
+            for (const SkillDamageModifier& hit : skill->skillDamageModifier)
+                strongest = std::max(strongest, hit.fixedDamage + attack * hit.multiplierDamage);
+    return strongest;
+}
+
+float HighestWeakPointRate(const Object& target) {
+    float highest = 1;
+    for (const auto& spot : target.GetComponentsInChildren<Monster_WeakSpot>())
+        highest = std::max(highest, spot->multiplier);
+    return highest;
+}
+
+}  // namespace
+
+float PlayerCombatManagers::PlayerHP() const {
+    return Player()->CharacterData->HP;
+}
+
+float PlayerCombatManagers::PlayerMP() const {
+    return Player()->CharacterData->MP;
+}
+
+float PlayerCombatManagers::PlayerPATK() const {
+    return Player()->CharacterData->PlayerStat->Get(Stat::PATK);
+}
+
+void PlayerCombatManagers::SetPlayerHP(float value) {
+    Player()->CharacterData->HP = value;
+}
+
+void PlayerCombatManagers::SetPlayerMP(float value) {
+    Player()->CharacterData->MP = value;
+}
+
+void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
+    if (RequireServer("ToggleActiveInvisibleMode"))
+        isInvisible = isactive;
+}
+
+// Being hurt, dying and coming back
+
+void PlayerCombatManagers::TakeDamage(float damage) {
+    if (RequireServer("TakeDamage"))
+        Server().Combat->DamagedPlayer(Owner(), damage);
+}
+
+TARGET_BODY(PlayerCombatManagers, NoticeTargetPlayerTakeDamage, float damage) {
+    if (const auto numbers = DamagePopupManager::Instance())
+        numbers->ShopPlayerPopupDamage(damage, Position() + numbers->_playerPopUpOffset);
+}
+
+OBSERVERS_BODY(PlayerCombatManagers, PlayPlayerGotHitSound, int soundID) {
+    if (const auto sound = Player()->PlayerCombatSound)
+        sound->PlayPlayerGotHit(soundID);
+}
+
+TARGET_BODY(PlayerCombatManagers, NoticetargetDie) {
+    IsDie = true;
+    Map_Manager::Instance()->CloseMap();
+    Player()->TavrinStateMachine->SwitchCombatState(::CombatState::DIE);
+    if (const auto interactions = PlayerInteractedManagers::Local())
+        interactions->UnregisInteractedItem();
+}
+
+SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
+    if (!IsDie)
+        return;
+    const CharacterData& character = *Player()->CharacterData;
+    IsDie = false;
+    SetPlayerHP(character.PlayerStat->Get(Stat::MAX_HP));
+    SetPlayerMP(character.PlayerStat->Get(Stat::MAX_MP));
+    Server().Level->DrainEXPfromDie(caller, character.PlayerBaseLevel->curXp * _deathExpPenalty);
+    NoticeTargetRevivePlayer(caller, _spawnPosition);
+}
+
+TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
+    HUD_Managers::Instance()->EnableReviveBlackdrop();
+    HandlePlayerTeleport(spawnPos);
+    Map_Manager::Instance()->MiniMapPositionUpdate();
+    QuestManager::Instance()->DisplayPopupByID("PTDT");
+}
+
+// Teleports
+
+SERVER_BODY(PlayerCombatManagers, ServerTeleportPlayer, Vec3 Pos) {
+    Teleported(caller, Pos);
+}
+
+TARGET_BODY(PlayerCombatManagers, Teleported, Vec3 Pos) {
+    HandlePlayerTeleport(Pos);
+    Player()->HpBarIndicator->SetTarget(nullptr);
+    Map_Manager::Instance()->Teleported();
+}
+
+void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
+    PlayerComponents& player = *Player();
+    player.PlayerOutfit()->ForceHangMainWeapon();
+    player.TavrinStateMachine->SwitchCombatState(::CombatState::IDLE);
+    player.MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);
+
+    player.CharacterController->SetEnabled(false);
+    GetObject().SetPosition(destination);
+    player.CharacterController->SetEnabled(true);
+    if (!IsDie)
+        player.PlayerInputManager->SetPlayerInputEnable();
+}
+
+// Skills
+
+bool PlayerCombatManagers::UseSkill(const SkillPtr& skill) {
+    PlayerTavrinStateMachine& machine = *Player()->TavrinStateMachine;
+    PlayerOutfits& outfits = *Player()->PlayerOutfit();
+    PlayerCombatStateController::Instance()->CancelEnterIdleState();
+    if (machine.combatState == ::CombatState::IDLE)
+        machine.SwitchCombatState(::CombatState::PREPARE);
+    else if (!outfits.IsHoldingWeapon())  // One that was equipped in mid-fight is still on the back.
+        outfits.PlaySwitchWeapon(SwapAnimationOperation::Hold);
+
+    outfits.StartWaitHoldWeapon([self = Ref(this), skill] { self->CastSkill(*skill); });
+    return true;
+}
+
+void PlayerCombatManagers::CastSkill(const SkillScriptable& skill) {
+    if (IsDie)
+        return;
+    PlayerTavrinStateMachine& machine = *Player()->TavrinStateMachine;
+    machine.onSkill = true;
+    machine.onAttackState = true;
+    machine.skillDamageModIndex = 0;
+    Player()->NetworkAnimator->CrossFadeInFixedTime(skill.skillAnimName, 0.1f, CombatParameters::SkillLayer);
+    Player()->RPC->OnCmdUseSkill(skill.skillId);
+}
+
+// Projectiles
+
+SERVER_BODY(PlayerCombatManagers, DoSkillDamage, int targetId, float damage, float weakPointRate) {
+    const Ref<NetworkObject> target = Service<NetworkManager>().FindObject(targetId);
+    if (!target || !Player()->CharacterData->IsLoaded())
+        return;
+    ApplyProjectileHit(target->GetObject(), std::max(0.0f, std::min(damage, StrongestProjectile(*this))),
+                       std::clamp(weakPointRate, 0.0f, HighestWeakPointRate(target->GetObject())));
+}
+
+void PlayerCombatManagers::ApplyProjectileHit(Object& target, float damage, float weakPointRate) {
+    const bool outOfReach = target.Layer() == MonsterLayer && Distance(target.Position(), Position()) > ProjectileReach;
+    if (!IsDie && !outOfReach)
+        DamagedTarget(target, damage, weakPointRate);
+}
+
+void PlayerCombatManagers::DamagedTarget(Object& target, float damage, float weakPointRate) {
+    const PlayerStat& stats = *Player()->CharacterData->PlayerStat;
+    const auto roll = [&] {
+        auto rolled = ServerCombat::CalculateDamageOutput(stats.Get(Stat::CRIT_RATE), stats.Get(Stat::CRIT_DMG), damage,
+                                                          _MaxVarianceRate);
+        rolled.damage *= weakPointRate;
+        return rolled;
+    };
+
+    if (const Ref<IMonster> monster = target.GetComponent<IMonster>()) {
+        const Monster_Base& enemy = *monster->Enemy();
+        if (enemy.state == Monster_State::Dead)
+            return;
+        const bool missed = ServerCombat::IsMissHit(stats.Get(Stat::ACC), enemy.Eva(), enemy.Eva_Scaling(), false);
+        const ServerCombat::Roll hit = missed ? ServerCombat::Roll{} : roll();
+        DamagedMonster(*monster, hit.damage, hit.isCrit);
+    } else if (target.GetComponent<TrainingDummyBehavior>()) {
+        const ServerCombat::Roll hit = roll();
+        TargetShowPopUpDamage(Owner(), hit.damage, hit.isCrit, target.Position() + Axis::Up * 2.0f);
+    }
+}
+
+void PlayerCombatManagers::DamagedMonster(IMonster& monster, float damage, bool isCrit) {
+    const Monster_Base& enemy = *monster.Enemy();
+    ServerCombat::Hurt(monster, damage, Owner());
+    TargetShowPopUpDamage(Owner(), damage / ((enemy.Def() + 100) * 0.01f), isCrit, enemy.Position() + Axis::Up * 4.0f);
+}
+
+TARGET_BODY(PlayerCombatManagers, TargetShowPopUpDamage, float damageAmount, bool isCrit, Vec3 posHit) {
+    DamagePopupManager::Instance()->ShowPopUpDamage(damageAmount, isCrit, posHit);
+}

@@ -1,0 +1,5 @@
+#include "game/combat/SkillScriptable.h"
+
+#include "engine/content/Registry.h"
+
+REGISTER_ASSET(SkillScriptable);
