@@ -11,11 +11,10 @@ struct MaterialData {
     Ref<NormalItemUIDisplayer> displayer;
     /// For each unit made.
     int requirQty = 0;
-    /// Of a stackable material, the first stack in the bag; only that one counts.
-    std::string itemGUID;
     /// Of a unique material, the pieces that the player has chosen.
     std::vector<std::string> chosen;
 
+    /// Of a stackable material, only the first stack in the bag counts.
     int CurrentQty() const;
     /// Its lines of a bill for that many units.
     std::vector<ItemStruct> Itemstruct(int qtyToCraft) const;
@@ -61,6 +60,11 @@ protected:
     void GenerateRequireMaterials(const std::vector<ItemStruct>& requireMaterial);
     void ResetMaterialDisplay();
     void UpdateMaterialCollection() const;
+
+    /// Describes a model in the panel borrowed from the bag, with one action.
+    void OpenDescription(const ItemScriptable& item, const std::string& action, std::function<void()> onAction,
+                         std::function<void()> onClose);
+    void CloseDescription();
 
     std::vector<MaterialData> _currentMaterialRequire;
     int cost = 0;

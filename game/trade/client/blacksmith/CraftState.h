@@ -35,7 +35,7 @@ private:
     int MaxCraftQty() const;
     void ChooseQty(int value);
 
-    Routine StartCraftingParticle(BlackSmith_Manager& runner);
+    Routine StartCraftingParticle();
     void Reveal() const;
 
     std::vector<ItemDisplayStruct> _currentCraftableItemOnStore;

@@ -24,11 +24,9 @@ private:
     void DisplayMaxLevelitemDetail();
     void AskForBill();
     void ClosePopupAction();
-    void Highlight(Ref<BaseItem> item);
 
     /// The piece described, and the one whose bill is shown.
     Ref<BaseItem> _currentItem, _previousItem;
-    Ref<BaseItem> highlighted;
     bool _OnProgress = false;
     double askedAt = 0;
 };

@@ -47,10 +47,9 @@ private:
     void BindControls();
     void MakeSlots();
     void ReadFoods();
-    void OfferIngredients() const;
     void OnClickStateBTN(SystemState stage);
     void Reset();
-    void ShowCookControls(bool canCook);
+    void ShowCookControls(bool canCook) const;
     void ActiveDescription(const ItemScriptable& subject);
     void CloseDescription();
 
@@ -58,14 +57,15 @@ private:
     void OnClickMainMethod();
     void ToggleMethods();
     void ChooseMethod(CookMethod method);
+    /// `none` shows that it is not known yet.
+    void ShowMethod(CookMethod method) const;
 
     // Loose ingredients
     void AddIngredient();
     void RemoveIngredient(BaseItem& item);
-    void DropPick();
     void ClearBatch();
-    void ShowBatch();
-    bool HasMainIngredient() const { return static_cast<bool>(mainIngredient); }
+    void ShowBatch() const;
+    std::vector<Ref<BaseItem>> Batch() const;
     void CookIngredients();
 
     // Recipes
@@ -73,7 +73,6 @@ private:
     void SetRecipeData(const Recipe& recipe);
     void SelectRecipe(const Recipe& recipe);
     void AddRecipe();
-    void ShowRecipeSlots();
     int CalcurateMaxQty() const;
     void SetAmount(int portions);
     void CookRecipe();
@@ -97,8 +96,6 @@ private:
     /// The recipe with the selected look, and the one in the pot.
     Recipe currentSelectRecipe, previousSelectedRecipe;
     int amount = 1;
-    /// What the bag will hold of each of that recipe's materials once the server has answered.
-    std::vector<int> held;
 
     Routine Recive;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Texture.h"
 #include "game/core/Singleton.h"
 #include "game/trade/client/market/MarketplaceStates.h"
 

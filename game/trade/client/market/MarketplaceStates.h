@@ -46,7 +46,6 @@ public:
 private:
     void ShowPriceStatistics(const std::string& modelId) const;
     void ClearOwnListings() const;
-    void Choose(Ref<BaseItem> item);
 
     Ref<BaseItem> _currentSelectedItem;
 };

@@ -9,7 +9,7 @@ namespace TavrinsShop {
 
 enum class ShopState { none, Shop, Sell, Buyback };
 
-/// One line of the sell list: a bag widget, its copy in the list, and the model and quantity to sell.
+/// One line of the sell list: a bag widget, its copy in the list, and the entry and quantity to sell.
 struct SellItemData {
     Ref<BaseItem> originalItem;
     Ref<ItemUIDisplayer> cloneDisplayer;

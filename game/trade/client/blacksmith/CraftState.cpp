@@ -1,0 +1,201 @@
+#include "game/trade/client/blacksmith/CraftState.h"
+
+#include "engine/base/NumberFormat.h"
+#include "game/core/client/PopUP_Manager.h"
+#include "game/player/CharacterData.h"
+#include "game/progression/GeneralProficiency.h"
+#include "game/trade/SmithyRules.h"
+#include "game/trade/client/TradeWindow.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+
+using namespace TradeWindow;
+using enum UIEnums::UniversalUI;
+
+namespace {
+
+constexpr float RevealSeconds = 3.5f;
+
+float ExtraItemChance() {
+    const auto crafting =
+        std::dynamic_pointer_cast<CraftProficiency>(Character()._characterProficiencies.Get(Proficiency::Crafting));
+    return crafting ? crafting->_perfectCraftRate : 0;
+}
+
+}  // namespace
+
+void CraftState::EnterState() {
+    UI().Craft_TypeBTN_Content->SetActive(true);
+    UI().Craft_contents->SetActive(true);
+    GenerateCraftitem(Manager()._refCraftItemCollection);
+    SortingAll();
+}
+
+void CraftState::ExitState() {
+    recipe = nullptr;
+    ChangeBGToDeselectedItem();
+    CloseDescription();
+    HideItemDetailPanel();
+    UI().Craft_TypeBTN_Content->SetActive(false);
+    UI().Craft_contents->SetActive(false);
+}
+
+// The list
+
+void CraftState::GenerateCraftitem(const std::vector<ItemModel>& itemCollection) {
+    if (!_currentCraftableItemOnStore.empty())
+        return;
+    for (const ItemModel& item : itemCollection) {
+        const ItemDisplayStruct row{item, TakeRow(UI().CraftItem_containers)};
+        row.displayer->LongItem->SetUpCraftedDisplay(*item);
+        row.displayer->ItemButton->Clicked.Add(this, [this, row] { DisplayCraftItemDetail(row); });
+        _currentCraftableItemOnStore.push_back(row);
+    }
+}
+
+void CraftState::SortingItem(Ref<Button> button, bool (*shown)(const ItemScriptable&)) {
+    for (const ItemDisplayStruct& row : _currentCraftableItemOnStore)
+        row.displayer->SetActive(shown(*row.itemData));
+    LightFilter(_currentSortingBtn, button);
+}
+
+void CraftState::SortingAll() {
+    SortingItem(UI().All_BTN, [](const ItemScriptable& item) {
+        return item.mainType == MainType::Equipable || item.mainType == MainType::Consumable;
+    });
+}
+
+void CraftState::SortingWeapon() {
+    SortingItem(UI().Weapon_BTN, [](const ItemScriptable& item) { return item.IsWeapon(); });
+}
+
+void CraftState::SortingEquipments() {
+    SortingItem(UI().Equipment_BTN, [](const ItemScriptable& item) { return !item.IsWeapon(); });
+}
+
+void CraftState::SortingConsumable() {
+    SortingItem(UI().Consumable_BTN, [](const ItemScriptable& item) { return item.mainType == MainType::Consumable; });
+}
+
+void CraftState::DisplayCraftItemDetail(const ItemDisplayStruct& row) {
+    ChangeBGToSelectedItem(row);
+    const auto showBill = [this, item = row.itemData] {
+        CloseDescription();
+        DisplayCraftItemOnDescription(item);
+    };
+    OpenDescription(*row.itemData, "Craft", showBill, [this] { ChangeBGToDeselectedItem(); });
+}
+
+void CraftState::ChangeBGToSelectedItem(const ItemDisplayStruct& row) {
+    ChangeBGToDeselectedItem();
+    _currenSelectedItem = {row.itemData, row.displayer, true};
+    row.displayer->LongItem->ToggleSelectLongItem(true);
+}
+
+void CraftState::ChangeBGToDeselectedItem() {
+    if (_currenSelectedItem.IsValuate())
+        _currenSelectedItem.displayer->LongItem->ToggleSelectLongItem(false);
+    _currenSelectedItem = {};
+}
+
+// The bill
+
+void CraftState::DisplayCraftItemOnDescription(ItemModel item) {
+    recipe = std::move(item);
+    GenerateRequireMaterials(Smithy::CraftDataOf(recipe.get())->requireMaterials);
+    DisplayItemDetailPanel(*recipe, "Craft", "Craft Materials");
+    UI().AmountContents->SetActive(true);
+    UI().prof_contents->SetActive(true);
+    UI().prof_text->text =
+        fmt::format("Chance of getting extra item <color=#ACFFB4>{}%</color>", FormatNumber(ExtraItemChance()));
+    ChooseQty(1);
+    PlayUISound(UI_Select);
+}
+
+bool CraftState::CanPay() const {
+    return PlayerCoin() > cost && PlayerCoin() >= Smithy::CraftCharge(*recipe);
+}
+
+void CraftState::OnUpdateProcessQty() {
+    SetProgressionCost(Smithy::CalculatCostByItemTier(recipe->rarity) * qty);
+    UI().ItemDetail_Qty_Text->SetText(std::to_string(qty));
+    UpdateMaterialCollection();
+}
+
+int CraftState::MaxCraftQty() const {
+    std::optional<int> most;
+    for (const MaterialData& material : _currentMaterialRequire) {
+        const int units = material.CurrentQty() / material.requirQty;
+        most = std::min(most.value_or(units), units);
+    }
+    return most.value_or(1);
+}
+
+void CraftState::ChooseQty(int value) {
+    if (!recipe)
+        return;
+    SetProcessQty(std::min(value, MaxCraftQty()));
+    UpdateProgressButton();
+}
+
+void CraftState::OnClickedMax() {
+    BlacksmithState::OnClickedMax();
+    ChooseQty(MaxCraftQty());
+}
+
+void CraftState::OnClickedMin() {
+    BlacksmithState::OnClickedMin();
+    ChooseQty(1);
+}
+
+void CraftState::OnClickedAdd() {
+    BlacksmithState::OnClickedAdd();
+    ChooseQty(qty + 1);
+}
+
+void CraftState::OnClickedRemove() {
+    BlacksmithState::OnClickedRemove();
+    ChooseQty(qty - 1);
+}
+
+// Crafting
+
+void CraftState::OnProcess() {
+    if (!recipe)
+        return;
+    UI().ItemDetail_process_BTN->interactable = false;
+    PlayUISound(UI_Select);
+
+    auto materials = List<ItemStruct>::Empty();
+    for (const MaterialData& material : _currentMaterialRequire)
+        std::ranges::copy(material.Itemstruct(qty), std::back_inserter(materials));
+    ordered = {recipe->itemId, qty};
+    RPC().SendCraftBillToServer(materials, ordered, false);
+}
+
+void CraftState::OnProcessComplete() {
+    if (ordered.qty < 1)
+        return;
+    if (recipe)
+        DisplayCraftItemOnDescription(recipe);
+    reveal.Stop();
+    reveal = StartCraftingParticle();
+}
+
+Routine CraftState::StartCraftingParticle() {
+    PopUP_Manager::Instance()->SetCraftPanel([tab = Ref<CraftState>(this)] { tab->OnClickSkipCraftAnimation(); });
+    co_await Delay(RevealSeconds);
+    Reveal();
+}
+
+void CraftState::OnClickSkipCraftAnimation() {
+    if (!reveal.IsRunning())
+        return;
+    reveal.Stop();
+    Reveal();
+}
+
+void CraftState::Reveal() const {
+    PopUP_Manager::Instance()->OpenReceivePanel(ordered, true);
+    PlayUISound(UIEnums::Blacksmith::UI_Enchanting_End);
+}
