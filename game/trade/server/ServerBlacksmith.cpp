@@ -154,6 +154,7 @@ void ServerBlacksmith::RefineItem(const Connection& conn, const Text& guid) {
     } else {
         piece->player->RPC->NoticeTargetFailedRefine(conn, guid);
     }
-    LogInfo("[Server] Blacksmith Refinement : {} refine {} : {} +{} {} at {}", piece->player->CharacterData->characterName,
-            piece->model->itemName, guid, level, succeeded ? "True" : "False", DateTime::Now().ToString());
+    LogInfo("[Server] Blacksmith Refinement : {} refine {} : {} +{} {} at {}",
+            piece->player->CharacterData->characterName, piece->model->itemName, guid, level,
+            succeeded ? "True" : "False", DateTime::Now().ToString());
 }

@@ -63,7 +63,8 @@ void ServerShop::CheckBill(const Connection& conn, const ItemStruct& buyItem) {
     const Ref<PlayerComponents> player = Server().FindPlayer(conn);
     const ItemModel model = FindOffer(ItemCollectionName::Shop, buyItem.itemId);
     // The coins must cover the price before the discount.
-    if (!player || !model || buyItem.qty < 1 || player->CharacterData->coin < std::int64_t{model->buyPrice} * buyItem.qty)
+    if (!player || !model || buyItem.qty < 1 ||
+        player->CharacterData->coin < std::int64_t{model->buyPrice} * buyItem.qty)
         return;
 
     const int total = model->buyPrice * buyItem.qty;

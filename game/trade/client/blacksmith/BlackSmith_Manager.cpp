@@ -54,8 +54,8 @@ void BlackSmith_Manager::InitializedBlacksmithManager() {
     passOn(UI->Weapon_BTN, &BlacksmithState::SortingWeapon);
     passOn(UI->Equipment_BTN, &BlacksmithState::SortingEquipments);
     passOn(UI->Consumable_BTN, &BlacksmithState::SortingConsumable);
-    UI->ItemDetail_Qty_Text->EditEnded.Add(this,
-                                           [this](const std::string&) { _currentBlacksmithState->OnEndEditQuantities(); });
+    UI->ItemDetail_Qty_Text->EditEnded.Add(
+        this, [this](const std::string&) { _currentBlacksmithState->OnEndEditQuantities(); });
 }
 
 void BlackSmith_Manager::OpenBlacksmith(const std::string& npc, std::vector<ItemModel> items) {

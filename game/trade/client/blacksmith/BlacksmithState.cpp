@@ -67,7 +67,9 @@ bool BlacksmithState::CanPay() const {
 }
 
 void BlacksmithState::UpdateProgressButton() const {
-    const auto isHeld = [this](const MaterialData& material) { return material.CurrentQty() >= material.requirQty * qty; };
+    const auto isHeld = [this](const MaterialData& material) {
+        return material.CurrentQty() >= material.requirQty * qty;
+    };
     UI().ItemDetail_process_BTN->interactable = CanPay() && std::ranges::all_of(_currentMaterialRequire, isHeld);
 }
 

@@ -60,7 +60,8 @@ void Cooking_Manager::BindControls() {
 
     UI->MinBTN->Clicked.Add(this, [this] { SetAmount(1); });
     UI->MaxBTN->Clicked.Add(this, [this] { SetAmount(CalcurateMaxQty()); });
-    UI->InputAmount->EditEnded.Add(this, [this](const std::string& text) { SetAmount(ParseNumber<int>(text).value_or(1)); });
+    UI->InputAmount->EditEnded.Add(this,
+                                   [this](const std::string& text) { SetAmount(ParseNumber<int>(text).value_or(1)); });
 }
 
 void Cooking_Manager::MakeSlots() {
