@@ -114,17 +114,7 @@ void TavrinsDataBase::LoadMeshes() {
         if (!model->meshes.empty())
             Register(WeaponMeshDictionary, name, model->meshes.front(), name);
     });
-    ForEachNamed<Model>("FBX/FBX_Equipments", [&](const std::string& name, const std::shared_ptr<Model>& model) {
-        const std::vector<std::string> parts = Split(name, '_');
-        if (parts.size() < 2)
-            Service<Resources>().Report(name + ": the name of an equipment model must end in _M, _F or _A");
-        else if (parts[1] == "M")
-            Register(M_EquipmentsMeshDictionay, parts[0], model->meshes, name);
-        else if (parts[1] == "F")
-            Register(F_EquipmentsMeshDictionay, parts[0], model->meshes, name);
-        else if (parts[1] == "A")
-            Register(A_EquipmentsMeshDictionay, parts[0], model->meshes, name);
-    });
+    GenerateEquipmentsMeshDictionary();
 }
 
 // Definitions
@@ -161,14 +151,6 @@ std::shared_ptr<VideoClip> TavrinsDataBase::GetVideo(const std::string& name) co
 
 std::shared_ptr<const Mesh> TavrinsDataBase::GetWeaponMeshByItemId(const std::string& itemID) const {
     return WeaponMeshDictionary.Get(itemID);
-}
-
-TavrinsDataBase::MeshSet TavrinsDataBase::GetEquipmentsMeshByitemID(const std::string& itemID,
-                                                                    std::string_view genders) const {
-    if (genders != "M" && genders != "F")
-        return {};
-    const auto& table = genders == "M" ? M_EquipmentsMeshDictionay : F_EquipmentsMeshDictionay;
-    return table.Get(itemID, A_EquipmentsMeshDictionay.Get(itemID));
 }
 
 TexturePtr TavrinsDataBase::GetItemImageByID(const std::string& itemID) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Texture.h"
+#include "game/core/EquipmentMeshes.h"
 #include "game/core/Singleton.h"
 #include "game/items/ItemScriptable.h"
 #include "game/progression/Proficiency.h"
@@ -18,11 +19,10 @@ class SkillScriptable;
 
 /// The client's read-only registry of definitions and art in the world. A look-up never fails: an unknown key
 /// gives null or the stated fallback.
-class TavrinsDataBase : public Singleton<TavrinsDataBase> {
+class TavrinsDataBase : public Singleton<TavrinsDataBase>, public EquipmentMeshes {
 public:
     template <class T>
     using Table = OrderedMap<std::string, std::shared_ptr<T>>;
-    using MeshSet = std::vector<std::shared_ptr<const Mesh>>;
 
     TexturePtr commonBgItem, unCommonBgItem, rareBgItem, epicBgItem, legendaryBgItem, emptyBGItem;
     TexturePtr longitemBG_default, longitemBG_selected;
@@ -49,7 +49,6 @@ public:
     Table<Texture> ItemSpriteDictionary, Border_Player, Banner_Player;
     Table<VideoClip> VideoSkillDictionary;
     Table<const Mesh> WeaponMeshDictionary;
-    OrderedMap<std::string, MeshSet> M_EquipmentsMeshDictionay, F_EquipmentsMeshDictionay, A_EquipmentsMeshDictionay;
     OrderedMap<Proficiency, std::shared_ptr<ProficiencyScriptable>> ProficienciesRewards;
     OrderedMap<std::string, std::string> Title;
 
@@ -65,8 +64,6 @@ public:
     std::shared_ptr<QuestScriptable> GetQuestDictionary(const std::string& questID) const;
     std::shared_ptr<VideoClip> GetVideo(const std::string& name) const;
     std::shared_ptr<const Mesh> GetWeaponMeshByItemId(const std::string& itemID) const;
-    /// For "M" or "F", falling back on the set that fits both; empty if there is none.
-    MeshSet GetEquipmentsMeshByitemID(const std::string& itemID, std::string_view genders) const;
 
     /// `Bag_Icon` for an item without a picture.
     TexturePtr GetItemImageByID(const std::string& itemID) const;
