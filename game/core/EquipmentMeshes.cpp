@@ -14,7 +14,10 @@ int EquipmentMeshes::GenerateEquipmentsMeshDictionary() {
             resources.Report(path + ": the name of an equipment model must end in _M, _F or _A");
             continue;
         }
-        auto* table = name[1] == "M" ? &M_EquipmentsMeshDictionay : name[1] == "F" ? &F_EquipmentsMeshDictionay : name[1] == "A" ? &A_EquipmentsMeshDictionay : nullptr;
+        auto* table = name[1] == "M"   ? &M_EquipmentsMeshDictionay
+                      : name[1] == "F" ? &F_EquipmentsMeshDictionay
+                      : name[1] == "A" ? &A_EquipmentsMeshDictionay
+                                       : nullptr;
         const auto model = resources.Load<Model>(path);
         if (table && model && !table->TryAdd(name[0], model->meshes))
             resources.Report(path + ": there is already a model for that item");
@@ -22,7 +25,8 @@ int EquipmentMeshes::GenerateEquipmentsMeshDictionary() {
     return static_cast<int>(paths.size());
 }
 
-EquipmentMeshes::MeshSet EquipmentMeshes::GetEquipmentsMeshByitemID(const std::string& itemID, std::string_view genders) const {
+EquipmentMeshes::MeshSet EquipmentMeshes::GetEquipmentsMeshByitemID(const std::string& itemID,
+                                                                    std::string_view genders) const {
     if (genders != "M" && genders != "F")
         return {};
     const auto& table = genders == "M" ? M_EquipmentsMeshDictionay : F_EquipmentsMeshDictionay;

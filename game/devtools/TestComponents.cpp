@@ -55,7 +55,9 @@ void Player::OnStart() {
 void Player::Update() {
     using enum Control;
     const Input& input = Service<Input>();
-    const auto held = [&](Control key, Control arrow) { return input.IsHeld(key) || input.IsHeld(arrow) ? 1.0f : 0.0f; };
+    const auto held = [&](Control key, Control arrow) {
+        return input.IsHeld(key) || input.IsHeld(arrow) ? 1.0f : 0.0f;
+    };
     const float vertical = held(W, UpArrow) - held(S, DownArrow);
     const float horizontal = held(D, RightArrow) - held(A, LeftArrow);
 
