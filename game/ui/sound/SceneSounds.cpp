@@ -27,12 +27,16 @@ Ref<Object> MainCameraObject() {
 }  // namespace
 
 void ambientTrigger::OnStart() {
-    player = MainCameraObject();
-    if (!player)
-        LogError("Player object not found. Please assign the tag \"Player\" to it.");
+    // The world makes its camera a little after the scene has loaded.
+    CallAfter("ReportMissingCamera", 10, [this] {
+        if (!player)
+            LogError("Player object not found. Please assign the tag \"Player\" to it.");
+    });
 }
 
 void ambientTrigger::Update() {
+    if (!player)
+        player = MainCameraObject();
     if (player)
         SetCartPosition(m_Path->FindClosest(player->Position()));
 }
