@@ -144,7 +144,14 @@ TEST_F(Moving, SwimsAndDrowns) {
     Stand(ada, lake, 90);
     ASSERT_TRUE(Reaches(ada, SWIM));
     Wait(1);
-    ada.Picture("player-swimming-first");
+    EXPECT_TRUE(ada.app.Get<Screen>().cursorVisible) << "the lesson on swimming is a window";
+    ada.Tap("#popupTutorialCloseButton");
+    Wait(1);
+    EXPECT_FALSE(ada.app.Get<Screen>().cursorVisible);
+    SetKey(ada, "w", true);
+    EXPECT_NEAR(Pace(ada), Movement(ada).swimSpeed, 0.2f);
+    ada.Picture("player-swimming");
+    SetKey(ada, "w", false);
     EXPECT_NEAR(ada.Position().y, 22 - 1.3f, 0.15f);
     EXPECT_TRUE(ada.Run([&] { return Movement(ada).IsSwim(); }));
 
