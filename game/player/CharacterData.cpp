@@ -54,12 +54,12 @@ void ShowPool(Image& bar, Label& label, float current, float maximum) {
 
 }  // namespace
 
-CharacterData::CharacterData() = default;
+// Another player's name plate asks for the level before the synchronised one arrives.
+CharacterData::CharacterData() : PlayerBaseLevel(std::make_shared<BaseLevel>()) {}
 CharacterData::~CharacterData() = default;
 
 void CharacterData::InitializedCharacterContents(Ref<PlayerComponents> player) {
     PlayerStat = std::make_shared<::PlayerStat>(player);
-    PlayerBaseLevel = std::make_shared<BaseLevel>();
     for (const WeaponType weapon : {WeaponType::Sword, WeaponType::Axe, WeaponType::Lance})
         Skill_Preset[weapon] = PresetSkill(weapon);
 }

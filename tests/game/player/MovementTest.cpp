@@ -109,6 +109,8 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
 TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     const Vec3 foot{655, 32.1f, 848};
     Stand(ada, foot, 0);
+    ada.Tap("#popupTutorialCloseButton");
+    Wait(1);
     SetKey(ada, "w", true);
     ASSERT_TRUE(Reaches(ada, CLIMB));
     Wait(2);
