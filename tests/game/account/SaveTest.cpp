@@ -73,7 +73,7 @@ TEST_F(SaveTest, WhatIsWornIsSeenInTheLobbyAndWornAgain) {
 TEST_F(SaveTest, ASecondLoginWaitsForTheFirstOnesSaveAndInheritsIt) {
     TestClient& first = Join("Ann");
     Progress(first, 4, 70);
-    Doom(server, "update", {.requestSeconds = 2});
+    Doom(server, "value/update", {.requestSeconds = 2});
 
     TestClient& second = InLobby("Ann");
     EXPECT_TRUE(first.Sees("Multiple Logins"));
@@ -89,7 +89,7 @@ TEST_F(SaveTest, ASecondLoginWaitsForTheFirstOnesSaveAndInheritsIt) {
 TEST_F(SaveTest, ADropDuringTheSaveWaitsForIt) {
     TestClient& client = Join("Ann");
     Progress(client, 5, 0);
-    Doom(server, "update", {.requestSeconds = 4});
+    Doom(server, "value/update", {.requestSeconds = 4});
     Send(client, LeaveGameMessage{"LobbyScene"});
     client.Run([] { Service<NetworkClient>().Stop(); });
     Wait(1);
@@ -102,7 +102,8 @@ TEST_F(SaveTest, ABackendThatRefusesEverythingLocksNobodyOut) {
     TestClient& client = Join("Ann");
     Doom(server, "", HttpFate::Unreachable());
     Send(client, LeaveGameMessage{"LobbyScene"});
-    client.Expect("Lost connection", 120);
+    client.Expect("Lost connection");
+    EXPECT_TRUE(server.log.Has("[Backend] Error"));
     EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty() && Characters::GetList().empty(); }));
 }
 
