@@ -1,8 +1,8 @@
 #include "game/ui/PlayerUIDisplay.h"
 
 #include "engine/content/Registry.h"
-#include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerSyncVar.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 
 REGISTER_COMPONENT(PlayerUIDisplay);
@@ -13,7 +13,8 @@ void PlayerUIDisplay::Initialize() {
         DestroyComponent();
         return;
     }
-    const CharacterData& character = *Player()->CharacterData;
-    Profile_Canvas->SetUpName(character.characterName);
-    Profile_Canvas->SetUpLevel(character.GetPlayerLevelData().level);
+    // An observer has no character record, only the synchronised values.
+    const PlayerSyncVar& shared = *Player()->PlayerSyncVar;
+    Profile_Canvas->SetUpName(shared.CharacterName.Get());
+    Profile_Canvas->SetUpLevel(shared.CharacterLevel.Get());
 }
