@@ -1,3 +1,4 @@
+#include "engine/base/Preferences.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -104,12 +105,13 @@ TEST_F(HudTest, TheMenuNoticesAndBuffsComeAndGo) {
 
 TEST_F(HudTest, TheFallenRiseByThemselvesOrSoonerByTheButton) {
     const Ref<PlayerCombatManagers> combat = OnServer(client)->PlayerCombat();
+    client.Run([] { Service<Preferences>().SetInt("PTDT", 1); });  // The hint about dying has been read.
     for (const bool byButton : {false, true}) {
         Server().Combat->DamagedPlayer(combat->Owner(), 1e6f);
         client.Expect("You have fallen");
         Wait(2.5f);
         client.Picture("hud-death");
-        EXPECT_FALSE(client.CanTap("Revive"));
+        client.Tap("Revive");
         Wait(0.7f);
         EXPECT_TRUE(combat->IsDie.Get());
         if (byButton)

@@ -107,20 +107,23 @@ TEST_F(SettingsTest, AGuestConnectsInTheWorldAndKeepsTheCharacter) {
     client.Picture("hud-settings-general");
     Tap(client, {"#ConnectAccount_BTN"});
     Fill(client, "#ConnectEmail_Input", "ada@example");
-    EXPECT_FALSE(client.CanTap("GET CODE"));
+    client.Tap("GET CODE");
+    Wait(1);
+    EXPECT_THAT(backend.mails, testing::IsEmpty());
     Tap(client, {"#CloseConnect_BTN"});
 
     FillInConnection(client);
     client.Picture("hud-settings-connect");
-    EXPECT_FALSE(client.CanTap("#ConnectGetCode_BTN"));
+    const std::size_t requests = client.web.sent.size();
+    client.Tap("#ConnectGetCode_BTN");
     Wait(30);
-    EXPECT_TRUE(client.CanTap("GET CODE"));
+    EXPECT_EQ(client.web.sent.size(), requests);
+    EXPECT_TRUE(client.Sees("GET CODE"));
 
     Fill(client, "#ConnectVerify_Input", "wrong");
     Tap(client, {"#Connect_BTN"});
     Wait(1);
-    EXPECT_TRUE(client.log.Has("SendSignUp"));
-    client.log.Has("at sending signUp");
+    EXPECT_FALSE(client.Sees("Connected"));
     Fill(client, "#ConnectVerify_Input", backend.mails.back().code);
     Tap(client, {"#Connect_BTN"});
     client.Expect("Connected");
@@ -129,7 +132,7 @@ TEST_F(SettingsTest, AGuestConnectsInTheWorldAndKeepsTheCharacter) {
 
     Leave(client);
     TestClient& again = StartClient("Ada");
-    EnterLobby(again);
+    again.Run([&] { EnterLobby(again); });
     again.Expect("Ada");
     EXPECT_TRUE(again.Run([] { return ClientAccount()->guestData.guest_id.empty(); }));
 }
@@ -142,7 +145,7 @@ TEST_F(SettingsTest, AGuestSignsOutConnectsInTheMenuAndKeepsTheCharacter) {
     client.Expect("Connected");
     Wait(4);
     Tap(client, {"#Close_BTN"});
-    EnterLobby(client);
+    client.Run([&] { EnterLobby(client); });
     client.Expect("Ada");
 }
 

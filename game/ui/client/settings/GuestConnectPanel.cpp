@@ -59,6 +59,12 @@ void GuestConnectPanel::InitGeneralSystem() {
     ConnectAccount_BTN_Text->color = canConnect ? Color::FromBytes(77, 56, 45) : Color::White;
 }
 
+// The sign-in that follows a sign-up ends some time after it.
+void GuestConnectPanel::Update() {
+    if (ConnectAccount_BTN->GetObject().IsActive())
+        InitGeneralSystem();
+}
+
 void GuestConnectPanel::OnOpenEmailConnectionPanel() {
     ConnectAccount_Panel->SetActive(true);
     for (const Ref<TextInput>& input : Inputs())
@@ -124,6 +130,5 @@ void GuestConnectPanel::Connect() {
             return;
         SignedUp.Raise(signUp.email, signUp.password);
         OnCloseEmailConnectionPanel();
-        InitGeneralSystem();
     });
 }

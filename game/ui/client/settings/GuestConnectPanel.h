@@ -34,6 +34,7 @@ public:
 private:
     static constexpr int CoolDownSeconds = 30;
 
+    void Update() override;
     std::vector<Ref<TextInput>> Inputs() const;
     void CheckConnectInputChange();
     void RequestCode();
