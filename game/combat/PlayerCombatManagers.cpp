@@ -1,5 +1,6 @@
 #include "game/combat/PlayerCombatManagers.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
 #include "engine/netcode/NetworkServer.h"
@@ -18,8 +19,10 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
+#include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerLevel.h"
@@ -144,6 +147,13 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
     player.PlayerOutfit()->ForceHangMainWeapon();
     player.TavrinStateMachine->SwitchCombatState(::CombatState::IDLE);
     player.MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);
+    if (const Ref<Test_Mount> mount = GetComponentInParents<Test_Mount>()) {
+        mount->Unseat();
+        // Cuts the rider's clips short: there is no horse to climb down from at the other end.
+        player.Animator->SetBool(PlayerAnimationStateMachine::IsRiding, false);
+        if (!IsDie)
+            player.NetworkAnimator->Play(PlayerAnimationStateMachine::IdleHashId, 0);
+    }
 
     player.CharacterController->SetEnabled(false);
     GetObject().SetPosition(destination);

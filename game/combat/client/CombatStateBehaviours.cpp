@@ -8,6 +8,7 @@
 #include "game/combat/client/PlayerCombatStateController.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/items/client/InventoryManager.h"
+#include "game/player/AttachPoint.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/animation/AnimationEventStateBehaviour.h"
 #include "game/player/client/WeaponManager.h"
@@ -131,6 +132,16 @@ class AimingBehaviour final : public CombatBehaviour {
 };
 
 class SkillBehaviour final : public CombatBehaviour {
+public:
+    /// Its hits use the rig's wide attack box, until the skill is reset.
+    bool strikesAllRound = false;
+    FIELDS_WITH_BASE(CombatBehaviour, strikesAllRound)
+
+private:
+    void OnOwnerEnter(const StateInfo&) override {
+        Player->PlayerAttachpoint->SwitchAttackPoint(strikesAllRound ? 0 : 1);
+    }
+
     /// A clip that is cut short never raises its own reset. One that fades into the next skill must leave that alone.
     void OnOwnerExit(const StateInfo&) override {
         PlayerTavrinStateMachine& machine = Machine();

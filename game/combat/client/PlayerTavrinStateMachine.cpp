@@ -290,6 +290,7 @@ void PlayerTavrinStateMachine::ActionBTN(int slot) {
 void PlayerTavrinStateMachine::ResetSkill() {
     onAttackState = OnCastItem = onSkill = false;
     skillDamageModIndex = 0;
+    Player()->PlayerAttachpoint->SwitchAttackPoint(1);
     Player()->PlayerOutfit()->ReturnCastVFX();
     if (combatState == CombatState::DIE)
         return;

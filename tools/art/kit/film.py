@@ -51,11 +51,15 @@ class Shot:
 
 def write_film(path, shots):
     """Saves the shots as a silent film that comes out of black and goes back into it."""
+    write_frames(path, _faded(shots), SIZE, FRAME_RATE)
+
+
+def write_frames(path, frames, size, frame_rate):
     path.parent.mkdir(parents=True, exist_ok=True)
-    command = f"ffmpeg -v error -y -f rawvideo -pix_fmt rgb24 -s {WIDTH}x{HEIGHT} -r {FRAME_RATE} -i -"
+    command = f"ffmpeg -v error -y -f rawvideo -pix_fmt rgb24 -s {size[0]}x{size[1]} -r {frame_rate} -i -"
     command += " -c:v libx264 -preset superfast -crf 25 -pix_fmt yuv420p -threads 2 -bitexact"
     with subprocess.Popen([*command.split(), path], stdin=subprocess.PIPE) as encoder:
-        for frame in _faded(shots):
+        for frame in frames:
             encoder.stdin.write(frame.tobytes())
     if encoder.returncode:
         raise RuntimeError(f"ffmpeg could not write {path}")

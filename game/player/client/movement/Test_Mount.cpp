@@ -78,6 +78,11 @@ Routine Test_Mount::GetOff() {
     Release();
 }
 
+void Test_Mount::Unseat() {
+    change.Stop();
+    Release();
+}
+
 void Test_Mount::Release() {
     Mounted = false;
     GetComponent<RigidBody>()->SetKinematic(true);
@@ -98,7 +103,7 @@ void Test_Mount::SetRidden(bool ridden) {
 
 void Test_Mount::Update() {
     const bool riding = Player && Player->MovementStateMachine->movementStateIndex == PlayerMovementState::RIDING;
-    // A teleport or a revival has taken the rider out of the saddle.
+    // Something else has taken the rider out of the saddle.
     if (Mounted && !riding && !change.IsRunning())
         Release();
     if (!riding)

@@ -25,6 +25,8 @@ public:
 
     /// Getting on or off takes two seconds, in which a further call is ignored.
     void Mount(bool mount);
+    /// Lets the rider go at once, also in the middle of getting on or off.
+    void Unseat();
 
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

@@ -1,0 +1,119 @@
+#include "engine/base/Strings.h"
+#include "game/progression/CombatProficiency.h"
+#include "game/progression/server/ServerProficiency.h"
+#include "tests/game/progression/HeroTest.h"
+
+namespace {
+
+class Proficiencies : public HeroTest {
+protected:
+    /// Enough experience for 16 points.
+    void TrainSword() {
+        Server().Proficiency->GainProficiencyExp(Conn(), Proficiency::Sword, 7600);
+        Wait(0.5f);
+        ASSERT_EQ(Sword().currentPoint, 16);
+    }
+
+    const CombatProficiency& Sword() {
+        return dynamic_cast<CombatProficiency&>(*Character()._characterProficiencies.at(Proficiency::Sword));
+    }
+
+    /// The tier, its node's level and the unspent points.
+    std::tuple<int, int, int> Standing() {
+        return {Sword().currentTier, Sword().currentNodelevel, Sword().currentPoint};
+    }
+
+    void BuyLevel() {
+        Send([](PlayerRPCManager& rpc) { rpc.UpgradeNormalNode(Proficiency::Sword); });
+    }
+    void BuySpecial(const Text& node) {
+        Send([&](PlayerRPCManager& rpc) { rpc.UpgradeSpecialNode(Proficiency::Sword, node); });
+    }
+
+    void TapUpgrade(const std::string& picture) {
+        hero->Tap("#Des_Upgrade_button");
+        Wait(1.5f);
+        hero->Picture(picture);
+        TapWhenReady(*hero, "Confirm");
+        ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#Leave_button"); }));
+    }
+};
+
+TEST_F(Proficiencies, FillingATierAndBuyingItsSpecialNodeTeachesTheSkill) {
+    Wield("WB0101");
+    TrainSword();
+    Server().Proficiency->GainProficiencyExp(Conn(), Proficiency::Purchase, 130);
+
+    OpenMenu("Proficiency");
+    hero->Tap("#Prof_Purchase_button");
+    hero->Expect("Current Exp : 8 /127");
+    EXPECT_TRUE(hero->Sees("2%"));
+    hero->Picture("combat-proficiency-general");
+
+    hero->Tap("Sword");
+    hero->Expect("Point : 16");
+    hero->Tap("Tier 1");
+    hero->Expect("Level 0/2");
+    hero->Picture("combat-proficiency-node");
+    TapUpgrade("combat-proficiency-bought");
+    TapUpgrade("combat-proficiency-bought");
+    hero->Expect("Obtained all of Rewards");
+    hero->Tap("#SW002");
+    hero->Expect("Spinning Slash");
+    hero->Picture("combat-proficiency-special");
+    TapUpgrade("combat-proficiency-skill");
+    hero->Expect("Point : 9");
+    hero->Picture("combat-proficiency-done");
+    EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW002"));
+    EXPECT_THAT(Mirror()._titleList, testing::Contains("Bladedancer"));
+    EXPECT_EQ(Mirror().PlayerStat->Get(Stat::PATK), 5 + 6 + 2);
+
+    // No level of the second tier is stored yet, and it must be open all the same.
+    LogInAgain();
+    EXPECT_EQ(Standing(), std::tuple(2, 0, 9));
+    EXPECT_EQ(StatOf(Stat::PATK), 13);
+    EXPECT_EQ(StatOf(Stat::EVA), 3);
+    EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW002"));
+    BuyLevel();
+    EXPECT_EQ(Standing(), std::tuple(2, 1, 8));
+}
+
+TEST_F(Proficiencies, RefusedAndFailedPurchasesCostAndGiveNothing) {
+    BuyLevel();
+    TrainSword();
+    BuySpecial("SW001");
+    BuySpecial("AX001");
+    Send([](PlayerRPCManager& rpc) { rpc.UpgradeNormalNode(Proficiency::Crafting); });
+    EXPECT_EQ(Standing(), std::tuple(1, 0, 16));
+
+    // The request that opens the node arrives, and the one that buys its level does not.
+    server.web.fate = [sent = 0](const HttpRequest&) mutable { return sent++ ? HttpFate::Unreachable() : HttpFate{}; };
+    BuyLevel();
+    EXPECT_TRUE(server.log.Has("UpdateProficiencyNode"));
+    EXPECT_EQ(Standing(), std::tuple(1, 0, 16));
+
+    server.web.fate = [](const HttpRequest&) { return HttpFate{.replySeconds = 1}; };
+    BuyLevel();
+    BuyLevel();
+    EXPECT_TRUE(server.log.Has("upgrade is on progress"));
+    Wait(1);
+    server.web.fate = nullptr;
+    EXPECT_EQ(Standing(), std::tuple(1, 1, 15));
+    BuyLevel();
+    BuyLevel();
+    EXPECT_EQ(Standing(), std::tuple(1, 2, 14));
+
+    server.web.fate = [](const HttpRequest& request) {
+        return Contains(request.url, "/skill/") ? HttpFate::Unreachable() : HttpFate{};
+    };
+    BuySpecial("SW001");
+    BuySpecial("SW001");
+    BuySpecial("SW003");
+    EXPECT_TRUE(server.log.Has("UnlockSkill"));
+    server.web.fate = nullptr;
+    LogInAgain();
+    EXPECT_EQ(Standing(), std::tuple(2, 0, 9));
+    EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW001")) << "a skill whose write was lost comes back";
+}
+
+}  // namespace
