@@ -194,7 +194,7 @@ void LongItemUIDisplayer::Recycle() {
 }
 
 void MarketplaceItemUIDisplayer::SetUpOwnerSellItem(const ItemScriptable& item, int price, bool isActive) {
-    nameText->text = item.AssetName();
+    nameText->text = item.itemName;
     ChangItemImage(item);
     price_text->text = std::to_string(price);
     ReSell->SetActive(!isActive);

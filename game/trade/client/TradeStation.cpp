@@ -4,6 +4,7 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/trade/client/cooking/Cooking_Manager.h"
 #include "game/trade/client/market/MarketplaceManager.h"
+#include "game/ui/client/HUD_Managers.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ private:
         const auto sensor = other.GetComponent<PlayerInteractedManagers>();
         if (!sensor)
             return;
+        HUD_Managers::Instance()->EnableInteractedpanel();
         const Ref<UIInteractButton> offer = sensor->CreatedInteractedButton(InteractType::NPC, caption);
         offer->description->text = caption;
         offer->icon->picture = icon;

@@ -175,13 +175,11 @@ void BlacksmithState::OpenDescription(const ItemScriptable& item, const std::str
     bag.UI->equipButton->interactable = true;
     bag.UI->equipButton->Clicked.Add(this, std::move(onAction));
     bag.UI->close_Description_BTN->SetActive(true);
-    bag.UI->close_Description_BTN->Clicked.Add(this, onClose);
-    bag.UI->closeButton->Clicked.Add(this, std::move(onClose));
+    bag.UI->close_Description_BTN->Clicked.Add(this, std::move(onClose));
 }
 
 void BlacksmithState::CloseDescription() {
     InventoryManager& bag = *InventoryManager::Instance();
     bag.UI->close_Description_BTN->Clicked.RemoveAll(this);
-    bag.UI->closeButton->Clicked.RemoveAll(this);
     bag.CloseDescriptionPanel();
 }

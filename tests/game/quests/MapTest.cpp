@@ -1,0 +1,162 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
+#include "game/quests/client/map/BonefireManager.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "tests/game/support/Enter.h"
+#include "tests/game/support/GameTest.h"
+
+namespace {
+
+class WorldMap : public GameTest {
+protected:
+    static inline const Vec3 Town{640, 29.6f, 730};
+
+    static Map_Manager& Map(TestClient& client) { return *client.Run(Map_Manager::Instance); }
+    static Camera& View(TestClient& client) { return *client.Run(Map_Manager::MapCam); }
+
+    void Press(TestClient& client, const auto&... buttons) { ((TapWhenReady(client, buttons), Wait(0.5f)), ...); }
+
+    void TapMap(TestClient& client, Vec3 place) {
+        const Vec3 pixel = client.Run([&] { return View(client).WorldToScreen(place); });
+        const Vec2 fromTop{pixel.x, client.app.Get<Screen>().Size().y - pixel.y};
+        client.Drag(fromTop, fromTop, 0.1f);
+        Wait(0.2f);
+    }
+
+    void Send(TestClient& client, const std::function<void(PlayerRPCManager&)>& calls) {
+        client.Run([&] { calls(*client.Player()->RPC); });
+        Wait(0.5f);
+    }
+};
+
+TEST_F(WorldMap, DraggingAndZoomingStayWithinBounds) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    EXPECT_TRUE(alice.Sees("Tavrel Town"));
+    Press(alice, "#minimapButton");
+    EXPECT_EQ(Flattened(View(alice).Position()), Vec3(640, 0, 730));
+
+    alice.Drag({900, 200}, {300, 600}, 0.3f);
+    EXPECT_EQ(Flattened(View(alice).Position()), Vec3(668, 0, 882));
+    EXPECT_FALSE(alice.Sees("/  100")) << "a drag is no tap";
+    for (int press = 0; press < 16; ++press)
+        alice.Tap("#Zoom_Out_BTN");
+    EXPECT_EQ(View(alice).orthographicSize, 300);
+    EXPECT_EQ(Flattened(View(alice).Position()), Vec3(503, 0, 810));
+    EXPECT_EQ(Map(alice).detectedIconList.at("PlayerIcon")->LocalScale(), Vec3(80));
+    alice.Picture("trade-map-far");
+
+    // Off the edge of the picture there is nothing to hit.
+    alice.app.Get<Screen>().SetSize(3000, 720);
+    TapMap(alice, {-400, 0, 810});
+    EXPECT_FALSE(alice.Sees("/  100"));
+    Press(alice, "#Close_Map_BTN");
+    EXPECT_TRUE(alice.CanTap("#minimapButton"));
+}
+
+TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    const auto& stored = OnServer(alice)->CharacterData->CurrentCreatedPinServer;
+    const Vec3 spot{440, 0, 730};
+    Press(alice, "#minimapButton");
+    const std::size_t icons = Map(alice).detectedIconList.size();
+    TapMap(alice, spot);
+    Press(alice, "#CancelCreateIcon");
+    EXPECT_EQ(Map(alice).detectedIconList.size(), icons);
+
+    TapMap(alice, spot);
+    alice.Tap("#Custom_Header_Text");
+    alice.Type("Good trout");
+    Press(alice, "#Fishing");
+    alice.Picture("trade-map-pin");
+    Press(alice, "Confirm");
+    ASSERT_EQ(stored.size(), 1u);
+    const PinnedData& pin = stored.begin()->second;
+    EXPECT_EQ(pin.name + "/" + pin.type, "Good trout/Fishing");
+
+    TapMap(alice, spot);
+    Press(alice, "#Mining", "Navigate", "#Close_Map_BTN");
+    EXPECT_EQ(pin.type, "Mining");
+    const Ref<Object> icon = Map(alice).detectedIconList.at(pin.Id);
+    EXPECT_LT(Distance(icon->Position(), {Town.x - Map(alice).range_Icon, 1100, Town.z}), 1);
+    alice.Picture("trade-map-minimap");
+
+    // A quest icon replaces the one before, and leaves the pin alone.
+    alice.Run([&] {
+        Map(alice).CreateQuestIcon("IQA", 640, 0, 930, nullptr);
+        Map(alice).CreateQuestIcon("ICB", 650, 0, 740, nullptr);
+        Map(alice).RemoveQuestIconOnMap("IQA");
+    });
+    Step();
+    EXPECT_FALSE(Map(alice).detectedIconList.contains("IQA"));
+    EXPECT_EQ(Map(alice).currentQuestNavigate->Position(), Vec3(650, 1100, 740));
+
+    Press(alice, "#minimapButton");
+    EXPECT_LT(Distance(Flattened(icon->Position()), spot), 1);
+    TapMap(alice, spot);
+    EXPECT_TRUE(alice.Sees("Cancel Navigate") && alice.Sees("1 /  100"));
+    Press(alice, "Delete");
+    EXPECT_TRUE(stored.empty() && !icon->IsActive() && !Map(alice).currentNavigateIcon);
+
+    const std::string endless(1000, 'x');
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        rpc.CmdSendRemovePinned("P404");
+        rpc.CmdSendChangePinnedName("P404", "none");
+        rpc.CmdSendChangeThisIcon("P404", "Boss");
+        rpc.CmdSendAddPinned({"Pfff", endless, "Boss", spot});
+        for (int number = 0; number < 240; ++number)
+            rpc.CmdSendAddPinned({fmt::format("P{:03}", number / 2), std::to_string(number), "Odd", spot});
+        rpc.CmdSendChangePinnedName("P001", endless);
+    });
+    EXPECT_EQ(stored.size(), 100u);
+    EXPECT_EQ(stored.at("P001").name, "2");
+    EXPECT_FALSE(stored.contains("Pfff"));
+    EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
+}
+
+TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {
+    TestClient& first = Join("Alice");
+    const Vec3 lake{559, 23.6f, 766};
+    Place(first, lake, 270);
+    Send(first, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001", "H0011", "nowhere"}); });
+    EXPECT_TRUE(Map(first).LocationUnlocked_List.empty());
+    Press(first, "???");
+    EXPECT_TRUE(WaitUntil([&] {
+        if (first.CanTap("#nextSentenceButton"))
+            first.Tap("#nextSentenceButton");
+        return Map(first).IsUnlocked("H0003");
+    }));
+    Wait(1);
+    first.Picture("trade-map-bonfire");
+
+    MakeAdmin(first);
+    Send(first, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001", "nowhere"}); });
+    Place(first, Town);
+    TestClient& alice = Rejoin(first);
+    EXPECT_EQ(Map(alice).LocationUnlocked_List.size(), 2u);
+    const auto& icons = alice.Run(BonefireManager::Instance)->Generated_All_Icon;
+    EXPECT_TRUE(icons.at("N0002")->IsActive() && !icons.at("H0002")->IsActive());
+    EXPECT_TRUE(icons.at("H0003")->Parent()->Find("Flame")->IsActive());
+
+    Press(alice, "#minimapButton");
+    auto& monsters = alice.Player()->PlayerCombat()->enemyNearby;
+    monsters["wolf"] = nullptr;
+    TapMap(alice, lake);
+    EXPECT_TRUE(alice.Sees("Monsters are near") && !alice.CanTap("Teleport"));
+    monsters.clear();
+    Press(alice, "#Close_Map_BTN", "#minimapButton");
+    TapMap(alice, lake);
+    alice.Picture("trade-map-landmark");
+    Press(alice, "Teleport");
+    alice.Picture("trade-map-teleport");
+    Press(alice, "#Confirm_On_Pop_Up");
+    EXPECT_TRUE(WaitUntil([&] { return alice.CanTap("#minimapButton"); }));
+    EXPECT_LT(Distance(OnServer(alice)->Position(), lake), 2);
+}
+
+}  // namespace

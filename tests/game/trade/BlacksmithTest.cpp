@@ -1,0 +1,171 @@
+#include "game/progression/GeneralProficiency.h"
+#include "game/progression/PlayerStat.h"
+#include "game/trade/SmithyRules.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "tests/game/trade/TradeTest.h"
+
+namespace {
+
+class Smith : public TradeTest {
+protected:
+    static constexpr const char* Process = "#ItemDetail_process_BTN";
+    static constexpr const char* Describe = "#equipButton";
+
+    float Attack(TestClient& client) { return Character(client).PlayerStat->Get(Stat::PATK); }
+    static UI_BlackSmith_PopUp& View(TestClient& client) { return *client.Run(BlackSmith_Manager::Instance)->UI; }
+};
+
+TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0003", 7}, {"M0002", 9}, {"M0012", 2}, {"M0042", 30}});
+    SetCoins(alice, 200);
+    const float bare = Attack(alice);
+
+    Visit(alice, Blacksmith, "Blacksmith");
+    Press(alice, "Traveller's Sword");
+    alice.Picture("trade-smith-describe");
+    Press(alice, Describe, "#Incerase_Button", "#Incerase_Button");
+    EXPECT_TRUE(alice.Sees("7 / 6"));
+    EXPECT_FALSE(View(alice).ItemDetail_process_BTN->interactable) << "the coins must exceed the fee";
+    alice.Picture("trade-smith-craft");
+    Press(alice, "#Decerase_Button", Process, "#BlackDrop_BTN");
+    EXPECT_TRUE(alice.Sees("Traveller's Sword X 1"));
+    Press(alice, "#Recive_Confirm_BTN");
+    Wait(4);
+    EXPECT_FALSE(alice.Sees("X 1")) << "a skipped reveal does not come again";
+    EXPECT_EQ(Held(alice)[CoinItemId], 170);
+    EXPECT_EQ(Held(alice)["M0003"], 4);
+
+    Equip(alice, "WB0101");
+    const float armed = Attack(alice);
+    while (Entry(alice, "WB0101")->itemDurability > 0)
+        Server().Inventory->DecreaseEquipmentDurability(Character(alice), 0);
+    EXPECT_EQ(Attack(alice), bare);
+    Press(alice, "#RepairState");
+    TapInBag(alice, "WB0101");
+    alice.Picture("trade-smith-repair");
+    Press(alice, Process);
+    EXPECT_EQ(Attack(alice), armed);
+    EXPECT_EQ(Held(alice)[CoinItemId], 140);
+    EXPECT_FALSE(Held(alice).contains("M0012"));
+    EXPECT_FALSE(Widget(alice, "WB0101")->IsActiveSelf());
+
+    SetCoins(alice, 1000);
+    Press(alice, "#RefinementState");
+    TapInBag(alice, "WB0101");
+    alice.Picture("trade-smith-preview");
+    Press(alice, Describe);
+    EXPECT_TRUE(alice.Sees("Successrate 90%"));
+    alice.Picture("trade-smith-refine");
+    for (int attempt = 0; attempt < 20 && Entry(alice, "WB0101")->itemLevel == 0; ++attempt)
+        Press(alice, Process);
+    EXPECT_TRUE(alice.Sees("Refine Traveller's Sword +1 completed"));
+    Press(alice, "#Recive_Confirm_BTN");
+    EXPECT_TRUE(alice.Sees("Successrate 70%"));
+    const float refined = bare + (armed - bare) * 1.2f;
+    EXPECT_FLOAT_EQ(Attack(alice), refined);
+    Press(alice, "#CloseButton");
+    ExpectBagWhole(alice);
+
+    const Holdings held = Held(alice);
+    TestClient& again = Rejoin(alice);
+    EXPECT_EQ(Held(again), held);
+    EXPECT_EQ(Entry(again, "WB0101")->itemLevel, 1);
+    EXPECT_EQ(Entry(again, "WB0101")->itemDurability, 100);
+    EXPECT_FLOAT_EQ(Attack(again), refined);
+}
+
+TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {
+    TestClient& alice = Customer();
+    Give(alice, {{"WR0101", 1}, {"M0008", 10}, {"M0009", 8}, {"M0029", 2}});
+    SetCoins(alice, 5001);
+    Visit(alice, Blacksmith, "Blacksmith");
+    alice.Run([&] { View(alice).CraftItem_containers->Child(15)->GetComponent<Button>()->Invoke(); });
+    Press(alice, Describe);
+    EXPECT_FALSE(View(alice).ItemDetail_process_BTN->interactable);
+
+    View(alice).material_containers->Child(0)->SetName("Material");
+    Press(alice, "#Material");
+    View(alice).uniqueItem_containers->Child(0)->SetName("Piece");
+    Press(alice, "#Piece");
+    alice.Picture("trade-smith-unique");
+    Press(alice, "Done", Process);
+    alice.Expect("Dawnbringer X 1", 4);
+    EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 3001}, {"WL0101", 1}}));
+}
+
+TEST_F(Smith, RefusesBillsThatAreNotCovered) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0003", 6}, {"M0002", 4}, {"M0101", 1}, {"M0113", 1}, {"M0012", 2}, {"WB0201", 1}, {"WR0101", 1},
+                 {"M0008", 10}, {"M0009", 8}, {"M0029", 2}});
+    Equip(alice, "WR0101");
+    SetCoins(alice, std::numeric_limits<int>::max());
+    const Text ore = Entry(alice, "M0003")->itemGUID, timber = Entry(alice, "M0002")->itemGUID;
+    const ItemPtr spear = Entry(alice, "WB0201"), potion = Entry(alice, "M0101");
+    const Holdings before = Held(alice);
+
+    const std::pair<List<ItemStruct>, ItemStruct> bills[] = {
+        {{{ore, 6}, {ore, 6}, {timber, 4}, {timber, 4}}, {"WB0101", 4}},
+        {{{ore, 6}, {ore, -6}, {timber, 4}}, {"WB0101", 1}},
+        {{{ore, 2}, {timber, 2}}, {"WB0101", 1}},
+        {{{ore, 3}, {timber, 2}}, {"WB0101", 0}},
+        {{{ore, 3}, {timber, 2}}, {"WB0101", 1431655766}},
+        {{{"M0101", 1}, {"M0113", 1}}, {"TF101", 1}},
+        {{{Entry(alice, "WR0101")->itemGUID, 1}, {"M0008", 10}, {"M0009", 8}, {"M0029", 2}}, {"WL0101", 1}}};
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        for (const auto& [materials, item] : bills)
+            rpc.SendCraftBillToServer(materials, item, false);
+        const auto claimed = std::make_shared<ItemIdentifier>(*spear);
+        claimed->itemDurability = 1;
+        rpc.ClientSendRepairItem(claimed);
+        rpc.ClientSendRepairItem(potion);
+        for (const Text& guid : {spear->itemGUID, potion->itemGUID, Text("none")})
+            rpc.RefineItem(guid);
+    });
+    EXPECT_EQ(Held(alice), before);
+
+    // Two units and one for luck make three pieces, for one charge.
+    auto& skill = dynamic_cast<CraftProficiency&>(*Character(alice)._characterProficiencies.at(Proficiency::Crafting));
+    skill._perfectCraftRate = 100;
+    skill._itemrange = {1, 1};
+    SetCoins(alice, 201);
+    Send(alice, [&](PlayerRPCManager& rpc) { rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true); });
+    EXPECT_EQ(Held(alice)["WB0101"], 3);
+    EXPECT_EQ(Held(alice)[CoinItemId], 171);
+}
+
+TEST_F(Smith, RefiningGoesOnAfterARefusalAndAFailureAndEndsAtTheTop) {
+    TestClient& alice = Customer();
+    Give(alice, {{"WB0101", 1}, {"M0042", 40}, {"M0041", 20}});
+    SetCoins(alice, 1000);
+    const auto setLevel = [&](int level) {
+        Entry(alice, "WB0101")->itemLevel = Widget(alice, "WB0101")->ItemIdentifier->itemLevel = level;
+    };
+    setLevel(9);
+    Visit(alice, Blacksmith, "Blacksmith");
+    Press(alice, "#RefinementState");
+    TapInBag(alice, "WB0101");
+    Press(alice, Describe);
+
+    Character(alice).coin = 0;
+    Press(alice, Process);
+    SetCoins(alice, 1000);
+    Wait(5);
+    alice.Run([&] {
+        for (int press = 0; press < 2; ++press)
+            View(alice).ItemDetail_process_BTN->Invoke();
+    });
+    alice.Expect("Refine Traveller's Sword +10 failed", 1);
+    EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 971}, {"WB0101", 1}, {"M0042", 36}, {"M0041", 18}}));
+
+    setLevel(10);
+    TapInBag(alice, "WB0101");
+    Press(alice, Describe);
+    EXPECT_TRUE(alice.Sees("Max"));
+    EXPECT_FALSE(View(alice).ItemDetail_process_BTN->interactable);
+    Send(alice, [&](PlayerRPCManager& rpc) { rpc.RefineItem(Widget(alice, "WB0101")->DictionaryKey()); });
+    EXPECT_EQ(Held(alice)[CoinItemId], 971);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "game/trade/client/cooking/Cooking_Manager.h"
+#include "tests/game/trade/TradeTest.h"
+
+namespace {
+
+using Cooking = TradeTest;
+
+TEST_F(Cooking, ARecipeAndLooseIngredientsBecomeFood) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0101", 4}, {"M0113", 3}, {"M0116", 2}, {"M0106", 1}, {"C0001", 1}});
+    SetCoins(alice, 0);
+    Cookbook& book = alice.Run(Cooking_Manager::Instance)->cookbook;
+    for (int kind = 0; kind <= static_cast<int>(MainIngredient::Misc); ++kind)
+        EXPECT_EQ(book.SystemsFoodDatas[MainIngredient{kind}].size(), 4u) << "methods for kind " << kind;
+
+    Visit(alice, CookingFire, "Cook");
+    EXPECT_FALSE(Widget(alice, "C0001")->IsActiveSelf());
+    Press(alice, "Recipes", "Rabbit Stew");
+    alice.Picture("trade-cook-describe");
+    // Reading about another recipe leaves the first in the pot.
+    Press(alice, "Add", "Rabbit Pie", "#BD_Description", "#Main_Method_BTN");
+    EXPECT_TRUE(alice.Sees("Cant choose Method On Select Recipe"));
+    TypeInto(alice, "#InputAmount", "9");
+    alice.Picture("trade-cook-recipe");
+    Press(alice, "#Cooking_BTN");
+    alice.Picture("trade-cook-animation");
+    Holdings held = Held(alice);
+    EXPECT_EQ(held["TF101"] + held[RottenFoodId], 3);
+    EXPECT_EQ(held["M0101"], 1);
+    for (const auto& [id, name] : {std::pair{"TF101", "Rabbit Stew"}, {RottenFoodId, "Rotten Food"}}) {
+        if (held[id] == 0)
+            continue;
+        alice.Expect(fmt::format("{} X {}", name, held[id]), 3);
+        Press(alice, "#Recive_Confirm_BTN");
+    }
+    EXPECT_FALSE(alice.CanTap("#Cooking_BTN")) << "the salt has run out";
+
+    // The apple is taken out again, and the rabbit becomes the main ingredient in its place.
+    book.Successrate = 1;
+    Press(alice, "Ingredients");
+    for (const char* ingredient : {"M0106", "M0116"}) {
+        TapInBag(alice, ingredient);
+        Press(alice, "Add");
+    }
+    TapInBag(alice, "M0106");
+    EXPECT_FALSE(alice.CanTap("#Cooking_BTN"));
+    TapInBag(alice, "M0101");
+    Press(alice, "Add", "#Main_Method_BTN");
+    Wait(0.3f);
+    alice.Picture("trade-cook-ingredients");
+    Press(alice, "#Grill_Method_BTN", "#Cooking_BTN");
+    alice.Expect("Rabbit Skewer X 1", 3);
+    Press(alice, "#Recive_Confirm_BTN", "#Leave_BTN");
+    ExpectBagWhole(alice);
+    held = Held(alice);
+    EXPECT_EQ(std::tuple(held["TF104"], held["M0101"], held["M0116"], held["M0106"]), std::tuple(1, 0, 1, 1));
+
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.AddItem(List<ItemStruct>{{"TF104", 1}}); });
+    EXPECT_EQ(Held(alice)["TF104"], 1);
+}
+
+}  // namespace

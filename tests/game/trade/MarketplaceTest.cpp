@@ -1,0 +1,59 @@
+#include "tests/game/trade/TradeTest.h"
+
+namespace {
+
+using Marketplace = TradeTest;
+
+TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0020", 10}, {"WR0101", 1}, {"WB0101", 1}, {"WB0201", 1}, {"MISC001", 1}});
+    SetCoins(alice, 0);
+    Equip(alice, "WB0101");
+    Entry(alice, "WB0201")->itemDurability = 99;
+
+    const auto pelts = [](int qty) {
+        return std::make_shared<ItemIdentifier>(ItemIdentifier{.itemModelID = "M0020", .itemQty = qty});
+    };
+    const Holdings before = Held(alice);
+    const ItemPtr refused[] = {Entry(alice, "WB0101"), Entry(alice, "WB0201"), Entry(alice, "MISC001"), pelts(11), pelts(0)};
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        for (const ItemPtr& item : refused)
+            rpc.RegisterItemOnMarket(item, 5);
+    });
+    EXPECT_EQ(Held(alice), before);
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        rpc.RegisterItemOnMarket(pelts(3), 71);
+        rpc.RegisterItemOnMarket(pelts(1), 60);
+    });
+
+    Visit(alice, Market, "Marketplace");
+    Press(alice, "#sell_state");
+    EXPECT_FALSE(Widget(alice, "WB0101")->IsActiveSelf());
+    TapInBag(alice, "M0020");
+    EXPECT_TRUE(alice.Sees("65")) << "the average, truncated";
+    alice.Picture("trade-market-sell");
+    TapInBag(alice, "WR0101");
+    Press(alice, "List on market");
+    EXPECT_TRUE(Entry(alice, "WR0101")) << "it has no price yet";
+    TypeInto(alice, "#itemDetail_price_inputfield", "1234");
+    Press(alice, "List on market", "History", "#close_button");
+    ExpectBagWhole(alice);
+    Give(alice, {{"M0020", 1}});
+    const Holdings after{{CoinItemId, 0}, {"M0020", 7}, {"WB0101", 1}, {"WB0201", 1}, {"MISC001", 1}};
+    EXPECT_EQ(Held(alice), after);
+    const std::string seller = "Seller : " + Character(alice).Character_ID();
+    EXPECT_EQ(Held(Rejoin(alice)), after);
+
+    TestClient& bruno = Customer("Bruno");
+    Visit(bruno, Market, "Marketplace");
+    Press(bruno, "Purchase", "Wolf Pelt");
+    EXPECT_EQ(std::ranges::count(bruno.Texts(), "2 pcs. List on market"), 1);
+    Press(bruno, "1 pcs. List on market", seller);
+    EXPECT_EQ(std::ranges::count(bruno.Texts(), seller), 1);
+    EXPECT_TRUE(bruno.Sees("1234") && bruno.Sees("PATK") && bruno.Sees("FIRE"));
+    bruno.Picture("trade-market-purchase");
+    Press(bruno, "#sell_state");
+    EXPECT_FALSE(bruno.Sees("Emberbrand"));
+}
+
+}  // namespace

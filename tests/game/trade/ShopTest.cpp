@@ -1,0 +1,119 @@
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/progression/GeneralProficiency.h"
+#include "game/trade/SmithyRules.h"
+#include "game/trade/server/Offers.h"
+#include "tests/game/trade/TradeTest.h"
+
+namespace {
+
+using Shop = TradeTest;
+
+PurchaseProficiency& Haggling(CharacterData& character) {
+    return dynamic_cast<PurchaseProficiency&>(*character._characterProficiencies.at(Proficiency::Purchase));
+}
+
+TEST_F(Shop, BuyingSellingAndBuyingBackAgreeWithTheNextLogin) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0020", 5}, {"M0021", 2}, {"WR0101", 1}, {"MISC001", 1}});
+    SetCoins(alice, 250);
+    Haggling(Character(alice))._itemDiscountrate = Haggling(*alice.Player()->CharacterData)._itemDiscountrate = 5;
+
+    Visit(alice, Merchant, "Merchant");
+    Press(alice, "Consumables", "Small Health Potion");
+    TypeInto(alice, "#shop_InputAmount", "99");
+    EXPECT_TRUE(alice.Sees("228")) << "twelve potions, less 5%";
+    alice.Picture("trade-shop-goods");
+    Press(alice, "Buy", "#Recive_Confirm_BTN", "Buy", "#Recive_Confirm_BTN", "Buy");
+    EXPECT_TRUE(alice.Sees("Not enought cash."));
+    EXPECT_EQ(Held(alice)[CoinItemId], 3);
+
+    Press(alice, "#Sell_Stage_BTN");
+    EXPECT_FALSE(Widget(alice, "MISC001")->IsActiveSelf());
+    TapInBag(alice, "WR0101");
+    TapInBag(alice, "M0020");
+    Press(alice, "#PopUp_amount_IncreaseBTN", "#PopUp_Confirm_BTN");
+    TapInBag(alice, "M0021");
+    Press(alice, "#PopUp_amount_MaxBTN", "#PopUp_Confirm_BTN");
+    alice.Picture("trade-shop-sell");
+    Press(alice, "#sell_Sell_BTN");
+    EXPECT_TRUE(alice.Sees("Do you want to sell these item for 284 coin ?"));
+    const ItemIdentifier sword = *Entry(alice, "WR0101");
+    Press(alice, "#PopUp_Confirm_BTN", "#Recive_Confirm_BTN");
+    EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 287}, {"C0001", 13}, {"M0020", 3}, {"MISC001", 1}}));
+
+    Press(alice, "Buy back", "Emberbrand");
+    alice.Picture("trade-shop-buyback");
+    Press(alice, "Buy", "#Recive_Confirm_BTN");
+    EXPECT_FALSE(alice.Sees("Emberbrand"));
+    EXPECT_EQ(Entry(alice, "WR0101")->status, sword.status);
+    EXPECT_EQ(Entry(alice, "WR0101")->itemElemental.size(), 1u);
+    Press(alice, "Boar Tusk", "Buy", "#Recive_Confirm_BTN", "#shop_Close_BTN");
+    EXPECT_TRUE(Character(alice)._solditemsCollection.empty());
+    ExpectBagWhole(alice);
+
+    // A later add must build on the bought-back stack.
+    Give(alice, {{"M0021", 4}});
+    const Holdings after{{CoinItemId, 14}, {"C0001", 13}, {"M0020", 3}, {"M0021", 5}, {"MISC001", 1}, {"WR0101", 1}};
+    EXPECT_EQ(Held(alice), after);
+    EXPECT_EQ(Held(Rejoin(alice)), after);
+}
+
+TEST_F(Shop, RefusesWhatTheWindowWouldNotSend) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0020", 5}, {"M0021", 1}, {"WB0101", 1}, {"MISC001", 1}});
+    SetCoins(alice, 59);
+    Haggling(Character(alice))._itemDiscountrate = 10;
+    Equip(alice, "WB0101");
+    Entry(alice, "M0021")->isLocked = true;
+    const auto guid = [&](const char* model) { return Entry(alice, model)->itemGUID; };
+    const Text pelts = guid("M0020");
+    const Holdings before = Held(alice);
+
+    const std::vector<ItemStruct> bills{{"C0001", 3}, {"C0001", 0},   {"C0001", -1},     {"C0001", 214748365},
+                                        {"M0020", 1}, {"MISC001", 1}, {CoinItemId, 500}, {"none", 1}};
+    const std::vector<List<ItemStruct>> sales{{{pelts, 3}, {pelts, 3}}, {{pelts, 1}, {pelts, -1}}, {{pelts, 1}, {"none", 1}},
+                                              {{"M0020", 1}},           {{guid("M0021"), 1}},      {{guid("WB0101"), 1}},
+                                              {{guid("MISC001"), 1}}};
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        for (const ItemStruct& bill : bills)
+            rpc.SendBillToServer(bill);
+        for (const List<ItemStruct>& sale : sales)
+            rpc.SendSellSliptToServer(sale);
+        rpc.SendBuybackitemBillToServer({pelts, 1});
+    });
+    EXPECT_EQ(Held(alice), before);
+
+    Send(alice, [&](PlayerRPCManager& rpc) {
+        rpc.SendSellSliptToServer({{pelts, 2}});
+        rpc.SendSellSliptToServer({{pelts, 3}});
+        for (const int qty : {6, 0, -1, 4, 2})
+            rpc.SendBuybackitemBillToServer({pelts, qty});
+    });
+    EXPECT_EQ(Held(alice)["M0020"], 4);
+    SetCoins(alice, 3);
+    Send(alice, [&](PlayerRPCManager& rpc) { rpc.SendBuybackitemBillToServer({pelts, 1}); });
+    EXPECT_EQ(Held(alice)["M0020"], 4);
+
+    SetCoins(alice, 90);
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.SendBillToServer({"EB0103", 3}); });
+    EXPECT_EQ(Held(alice)["EB0103"], 3);
+    EXPECT_EQ(Held(alice)[CoinItemId], 9);
+}
+
+TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {
+    const auto isSold = [](const std::string& id) { return FindOffer(ItemCollectionName::Shop, id) != nullptr; };
+    for (const auto& [id, item] : MasterData().ItemDataBase) {
+        SCOPED_TRACE(id);
+        if (isSold(id))
+            EXPECT_LT(item->sellPrice * 2, item->buyPrice);
+        EXPECT_EQ(item->isCraftable, FindOffer(ItemCollectionName::Craft, id) != nullptr);
+        if (item->mainType == MainType::Equipable) {
+            EXPECT_TRUE(isSold(Smithy::GetTierMineral(item->rarity)));
+            EXPECT_TRUE(std::ranges::all_of(Smithy::GetRefineRequireMaterial(item->rarity, 0), isSold, &ItemStruct::itemId));
+        }
+        if (id.starts_with("TF"))
+            EXPECT_TRUE(std::ranges::all_of(Smithy::CraftDataOf(item.get())->requireMaterials, isSold, &ItemStruct::itemId));
+    }
+}
+
+}  // namespace
