@@ -97,8 +97,16 @@ TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {
 
 TEST_F(Smith, RefusesBillsThatAreNotCovered) {
     TestClient& alice = Customer();
-    Give(alice, {{"M0003", 6}, {"M0002", 4}, {"M0101", 1}, {"M0113", 1}, {"M0012", 2}, {"WB0201", 1}, {"WR0101", 1},
-                 {"M0008", 10}, {"M0009", 8}, {"M0029", 2}});
+    Give(alice, {{"M0003", 6},
+                 {"M0002", 4},
+                 {"M0101", 1},
+                 {"M0113", 1},
+                 {"M0012", 2},
+                 {"WB0201", 1},
+                 {"WR0101", 1},
+                 {"M0008", 10},
+                 {"M0009", 8},
+                 {"M0029", 2}});
     Equip(alice, "WR0101");
     SetCoins(alice, std::numeric_limits<int>::max());
     const Text ore = Entry(alice, "M0003")->itemGUID, timber = Entry(alice, "M0002")->itemGUID;
@@ -130,7 +138,8 @@ TEST_F(Smith, RefusesBillsThatAreNotCovered) {
     skill._perfectCraftRate = 100;
     skill._itemrange = {1, 1};
     SetCoins(alice, 201);
-    Send(alice, [&](PlayerRPCManager& rpc) { rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true); });
+    Send(alice,
+         [&](PlayerRPCManager& rpc) { rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true); });
     EXPECT_EQ(Held(alice)["WB0101"], 3);
     EXPECT_EQ(Held(alice)[CoinItemId], 171);
 }

@@ -15,7 +15,8 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
         return std::make_shared<ItemIdentifier>(ItemIdentifier{.itemModelID = "M0020", .itemQty = qty});
     };
     const Holdings before = Held(alice);
-    const ItemPtr refused[] = {Entry(alice, "WB0101"), Entry(alice, "WB0201"), Entry(alice, "MISC001"), pelts(11), pelts(0)};
+    const ItemPtr refused[] = {Entry(alice, "WB0101"), Entry(alice, "WB0201"), Entry(alice, "MISC001"), pelts(11),
+                               pelts(0)};
     Send(alice, [&](PlayerRPCManager& rpc) {
         for (const ItemPtr& item : refused)
             rpc.RegisterItemOnMarket(item, 5);

@@ -21,9 +21,12 @@ TEST_F(TradeRules, RefineBillsFollowRarityAndLevel) {
         int level, price;
         std::vector<ItemStruct> materials;
         float rate;
-    } bills[] = {{Common, 0, 20, {{"M0042", 1}, {"M0041", 0}}, 90}, {Rare, 5, 65, {{"M0044", 2}, {"M0041", 3}}, 13},
-                 {Epic, 8, 102, {{"M0045", 4}, {"M0041", 6}}, 3},   {Legendary, 9, 145, {{"M0046", 4}, {"M0041", 7}}, 1},
-                 {Uncommon, 10, 50, {}, 0},                         {Rarity{7}, 0, 0, {}, 90}};
+    } bills[] = {{Common, 0, 20, {{"M0042", 1}, {"M0041", 0}}, 90},
+                 {Rare, 5, 65, {{"M0044", 2}, {"M0041", 3}}, 13},
+                 {Epic, 8, 102, {{"M0045", 4}, {"M0041", 6}}, 3},
+                 {Legendary, 9, 145, {{"M0046", 4}, {"M0041", 7}}, 1},
+                 {Uncommon, 10, 50, {}, 0},
+                 {Rarity{7}, 0, 0, {}, 90}};
     for (const auto& bill : bills) {
         SCOPED_TRACE(bill.price);
         EXPECT_EQ(Smithy::CalculatedRefinePrice(bill.rarity, bill.level), bill.price);

@@ -71,9 +71,9 @@ TEST_F(Shop, RefusesWhatTheWindowWouldNotSend) {
 
     const std::vector<ItemStruct> bills{{"C0001", 3}, {"C0001", 0},   {"C0001", -1},     {"C0001", 214748365},
                                         {"M0020", 1}, {"MISC001", 1}, {CoinItemId, 500}, {"none", 1}};
-    const std::vector<List<ItemStruct>> sales{{{pelts, 3}, {pelts, 3}}, {{pelts, 1}, {pelts, -1}}, {{pelts, 1}, {"none", 1}},
-                                              {{"M0020", 1}},           {{guid("M0021"), 1}},      {{guid("WB0101"), 1}},
-                                              {{guid("MISC001"), 1}}};
+    const std::vector<List<ItemStruct>> sales{
+        {{pelts, 3}, {pelts, 3}}, {{pelts, 1}, {pelts, -1}}, {{pelts, 1}, {"none", 1}}, {{"M0020", 1}},
+        {{guid("M0021"), 1}},     {{guid("WB0101"), 1}},     {{guid("MISC001"), 1}}};
     Send(alice, [&](PlayerRPCManager& rpc) {
         for (const ItemStruct& bill : bills)
             rpc.SendBillToServer(bill);
@@ -109,10 +109,12 @@ TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {
         EXPECT_EQ(item->isCraftable, FindOffer(ItemCollectionName::Craft, id) != nullptr);
         if (item->mainType == MainType::Equipable) {
             EXPECT_TRUE(isSold(Smithy::GetTierMineral(item->rarity)));
-            EXPECT_TRUE(std::ranges::all_of(Smithy::GetRefineRequireMaterial(item->rarity, 0), isSold, &ItemStruct::itemId));
+            EXPECT_TRUE(
+                std::ranges::all_of(Smithy::GetRefineRequireMaterial(item->rarity, 0), isSold, &ItemStruct::itemId));
         }
         if (id.starts_with("TF"))
-            EXPECT_TRUE(std::ranges::all_of(Smithy::CraftDataOf(item.get())->requireMaterials, isSold, &ItemStruct::itemId));
+            EXPECT_TRUE(
+                std::ranges::all_of(Smithy::CraftDataOf(item.get())->requireMaterials, isSold, &ItemStruct::itemId));
     }
 }
 

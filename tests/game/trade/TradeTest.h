@@ -20,10 +20,10 @@ protected:
     static inline const Vec3 CookingFire{628.6f, 29.6f, 762};
     static inline const Vec3 Market{630.6f, 29.6f, 752.5f};
 
-    /// One who has read the shop's and the blacksmith's tutorials.
+    /// One who has read the tutorials that would otherwise open on the way.
     TestClient& Customer(const std::string& name = "Alice") {
         TestClient& client = Join(name);
-        for (const char* tutorial : {"PTS", "PTC"})
+        for (const char* tutorial : {"PTS", "PTC", "PTB", "PTDG"})
             client.app.Get<Preferences>().SetInt(tutorial, 1);
         return client;
     }
@@ -34,9 +34,7 @@ protected:
     }
 
     /// Taps each in turn, and lets the server answer.
-    void Press(TestClient& client, const auto&... buttons) {
-        ((TapWhenReady(client, buttons), Wait(0.4f)), ...);
-    }
+    void Press(TestClient& client, const auto&... buttons) { ((TapWhenReady(client, buttons), Wait(0.4f)), ...); }
 
     void TapInBag(TestClient& client, const std::string& model) {
         Widget(client, model)->GetObject().SetName("Tile of " + model);
