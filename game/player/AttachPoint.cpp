@@ -17,6 +17,5 @@ void AttachPoint::ClientInitAttackLayer() {
     const auto move = [layer = FriendLayerIndex()](std::string_view, const Ref<SkinnedMeshRenderer>& renderer) {
         renderer->GetObject().SetLayer(layer);
     };
-    ArmourFields(move);
-    BodyFields(move);
+    AvatarRenderers::Fields(move);
 }

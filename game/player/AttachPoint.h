@@ -1,32 +1,15 @@
 #pragma once
 
-#include "game/core/Engine.h"
+#include "game/player/AvatarRenderers.h"
 
 namespace engine {
 class Collider;
-class SkinnedMeshRenderer;
 }  // namespace engine
 
 /// Names the pieces of the player's template that other parts need: layers, renderers, holders and probes.
-class AttachPoint : public Component {
+class AttachPoint : public Component, public AvatarRenderers {
 public:
     LayerMask enemyLayer, groundLayer, playerLayer, raycastLayer, wallLayer, waterLayer, friendLayer;
-
-    /// The armour.
-    Ref<SkinnedMeshRenderer> helm_SkinnedMeshRenderer, torso_SkinnedMeshRenderer, back_SkinnedMeshRenderer,
-        shoulderLeft_SkinnedMeshRenderer, armUpperLeft_SkinnedMeshRenderer, armLowerLeft_SkinnedMeshRenderer,
-        handLeft_SkinnedMeshRenderer, ShoulderRight_SkinnedMeshRenderer, armUpperRight_SkinnedMeshRenderer,
-        armLowerRight_SkinnedMeshRenderer, handRight_SkinnedMeshRenderer, hips_SkinnedMeshRenderer,
-        kneeLeft_SkinnedMeshRenderer, legLeft_SkinnedMeshRenderer, kneeRight_SkinnedMeshRenderer,
-        legRight_SkinnedMeshRenderer;
-    /// The body under it.
-    Ref<SkinnedMeshRenderer> B_face_SkinnedMeshRenderer, B_ear_SkinnedMeshRenderer, B_hair_SkinnedMeshRenderer,
-        B_eyebrow_SkinnedMeshRenderer, B_beard_SkinnedMeshRenderer, B_helm_SkinnedMeshRenderer,
-        B_torso_SkinnedMeshRenderer, B_back_SkinnedMeshRenderer, B_shoulderLeft_SkinnedMeshRenderer,
-        B_armUpperLeft_SkinnedMeshRenderer, B_armLowerLeft_SkinnedMeshRenderer, B_handLeft_SkinnedMeshRenderer,
-        B_ShoulderRight_SkinnedMeshRenderer, B_armUpperRight_SkinnedMeshRenderer, B_armLowerRight_SkinnedMeshRenderer,
-        B_handRight_SkinnedMeshRenderer, B_hips_SkinnedMeshRenderer, B_kneeLeft_SkinnedMeshRenderer,
-        B_legLeft_SkinnedMeshRenderer, B_kneeRight_SkinnedMeshRenderer, B_legRight_SkinnedMeshRenderer;
 
     /// The two camera rigs exist only on the owner.
     Ref<Object> ThirdPersonCam, CombatCam;
@@ -38,8 +21,7 @@ public:
     Ref<Object> VfxHolder, VfxSkillActive, VfxSkillHolder;
 
     void Fields(auto&& field) {
-        ArmourFields(field);
-        BodyFields(field);
+        AvatarRenderers::Fields(field);
         ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, enemyLayer, groundLayer, playerLayer, raycastLayer, wallLayer, waterLayer,
                         friendLayer, ThirdPersonCam, CombatCam, LookAtPosition, FxHit, ShootingPoint, Head_Tranform,
                         DamagePopUp, WeaponHolder_L, WeaponHolder_R, Back_WeaponHolder_Main, Back_WeaponHolder_Sub,
@@ -54,26 +36,4 @@ public:
     void SwitchAttackPoint(int index) { CurrentAttackPoint = index == 0 ? AttackPoint_L : AttackPoint_R; }
     /// Moves the looks of another player's avatar to the friend layer.
     void ClientInitAttackLayer();
-
-private:
-    void ArmourFields(auto&& field) {
-        ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, helm_SkinnedMeshRenderer, torso_SkinnedMeshRenderer,
-                        back_SkinnedMeshRenderer, shoulderLeft_SkinnedMeshRenderer, armUpperLeft_SkinnedMeshRenderer,
-                        armLowerLeft_SkinnedMeshRenderer, handLeft_SkinnedMeshRenderer,
-                        ShoulderRight_SkinnedMeshRenderer, armUpperRight_SkinnedMeshRenderer,
-                        armLowerRight_SkinnedMeshRenderer, handRight_SkinnedMeshRenderer, hips_SkinnedMeshRenderer,
-                        kneeLeft_SkinnedMeshRenderer, legLeft_SkinnedMeshRenderer, kneeRight_SkinnedMeshRenderer,
-                        legRight_SkinnedMeshRenderer)
-    }
-    void BodyFields(auto&& field) {
-        ENGINE_FOR_EACH(ENGINE_VISIT_FIELD, B_face_SkinnedMeshRenderer, B_ear_SkinnedMeshRenderer,
-                        B_hair_SkinnedMeshRenderer, B_eyebrow_SkinnedMeshRenderer, B_beard_SkinnedMeshRenderer,
-                        B_helm_SkinnedMeshRenderer, B_torso_SkinnedMeshRenderer, B_back_SkinnedMeshRenderer,
-                        B_shoulderLeft_SkinnedMeshRenderer, B_armUpperLeft_SkinnedMeshRenderer,
-                        B_armLowerLeft_SkinnedMeshRenderer, B_handLeft_SkinnedMeshRenderer,
-                        B_ShoulderRight_SkinnedMeshRenderer, B_armUpperRight_SkinnedMeshRenderer,
-                        B_armLowerRight_SkinnedMeshRenderer, B_handRight_SkinnedMeshRenderer,
-                        B_hips_SkinnedMeshRenderer, B_kneeLeft_SkinnedMeshRenderer, B_legLeft_SkinnedMeshRenderer,
-                        B_kneeRight_SkinnedMeshRenderer, B_legRight_SkinnedMeshRenderer)
-    }
 };

@@ -32,8 +32,6 @@ using EquipmentSlots::SubWeapon;
 namespace {
 
 constexpr int UpperBodyLayer = 2;
-/// These cuisses go over the tunic, which therefore stays.
-constexpr std::string_view WornOverTheBody = "EB0404";
 
 auto MeshesOf(const PlayerComponents& player, const Text& modelId) {
     const auto& appearance = player.PlayerSyncVar->playerAppearance.Get();
@@ -318,7 +316,7 @@ Routine PlayerOutfits::WaitForWeapon(bool holding, std::function<void()> onCompl
 
 void PlayerOutfits::ChangeEquipmentMesh(const Text& modelId) {
     for (const auto& mesh : MeshesOf(*Player(), modelId))
-        Armour::PutOn(Rig(), mesh, modelId == WornOverTheBody);
+        Armour::PutOn(Rig(), mesh, modelId == Armour::WornOverTheBody);
 }
 
 void PlayerOutfits::UnequipEquipmentMesh(const Text& modelId) {

@@ -4,12 +4,12 @@
 
 #include "engine/content/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/player/AttachPoint.h"
+#include "game/player/AvatarRenderers.h"
 
 namespace {
 
 struct BodyPart {
-    using Renderer = Ref<SkinnedMeshRenderer> AttachPoint::*;
+    using Renderer = Ref<SkinnedMeshRenderer> AvatarRenderers::*;
 
     std::string_view name;
     Renderer armour;
@@ -19,28 +19,28 @@ struct BodyPart {
 };
 
 constexpr BodyPart BodyParts[] = {
-    {"Head", &AttachPoint::helm_SkinnedMeshRenderer, &AttachPoint::B_helm_SkinnedMeshRenderer},
-    {"HeadCoverings", &AttachPoint::helm_SkinnedMeshRenderer, &AttachPoint::B_helm_SkinnedMeshRenderer, true},
-    {"Torso", &AttachPoint::torso_SkinnedMeshRenderer, &AttachPoint::B_torso_SkinnedMeshRenderer},
-    {"BackAttachment", &AttachPoint::back_SkinnedMeshRenderer, &AttachPoint::B_back_SkinnedMeshRenderer},
-    {"ShoulderAttachLeft", &AttachPoint::shoulderLeft_SkinnedMeshRenderer,
-     &AttachPoint::B_shoulderLeft_SkinnedMeshRenderer},
-    {"ShoulderAttachRight", &AttachPoint::ShoulderRight_SkinnedMeshRenderer,
-     &AttachPoint::B_ShoulderRight_SkinnedMeshRenderer},
-    {"ArmUpperLeft", &AttachPoint::armUpperLeft_SkinnedMeshRenderer, &AttachPoint::B_armUpperLeft_SkinnedMeshRenderer},
-    {"ArmUpperRight", &AttachPoint::armUpperRight_SkinnedMeshRenderer,
-     &AttachPoint::B_armUpperRight_SkinnedMeshRenderer},
-    {"ArmLowerLeft", &AttachPoint::armLowerLeft_SkinnedMeshRenderer, &AttachPoint::B_armLowerLeft_SkinnedMeshRenderer,
+    {"Head", &AvatarRenderers::helm_SkinnedMeshRenderer, &AvatarRenderers::B_helm_SkinnedMeshRenderer},
+    {"HeadCoverings", &AvatarRenderers::helm_SkinnedMeshRenderer, &AvatarRenderers::B_helm_SkinnedMeshRenderer, true},
+    {"Torso", &AvatarRenderers::torso_SkinnedMeshRenderer, &AvatarRenderers::B_torso_SkinnedMeshRenderer},
+    {"BackAttachment", &AvatarRenderers::back_SkinnedMeshRenderer, &AvatarRenderers::B_back_SkinnedMeshRenderer},
+    {"ShoulderAttachLeft", &AvatarRenderers::shoulderLeft_SkinnedMeshRenderer,
+     &AvatarRenderers::B_shoulderLeft_SkinnedMeshRenderer},
+    {"ShoulderAttachRight", &AvatarRenderers::ShoulderRight_SkinnedMeshRenderer,
+     &AvatarRenderers::B_ShoulderRight_SkinnedMeshRenderer},
+    {"ArmUpperLeft", &AvatarRenderers::armUpperLeft_SkinnedMeshRenderer, &AvatarRenderers::B_armUpperLeft_SkinnedMeshRenderer},
+    {"ArmUpperRight", &AvatarRenderers::armUpperRight_SkinnedMeshRenderer,
+     &AvatarRenderers::B_armUpperRight_SkinnedMeshRenderer},
+    {"ArmLowerLeft", &AvatarRenderers::armLowerLeft_SkinnedMeshRenderer, &AvatarRenderers::B_armLowerLeft_SkinnedMeshRenderer,
      true},
-    {"ArmLowerRight", &AttachPoint::armLowerRight_SkinnedMeshRenderer,
-     &AttachPoint::B_armLowerRight_SkinnedMeshRenderer, true},
-    {"HandLeft", &AttachPoint::handLeft_SkinnedMeshRenderer, &AttachPoint::B_handLeft_SkinnedMeshRenderer},
-    {"HandRight", &AttachPoint::handRight_SkinnedMeshRenderer, &AttachPoint::B_handRight_SkinnedMeshRenderer},
-    {"Hips", &AttachPoint::hips_SkinnedMeshRenderer, &AttachPoint::B_hips_SkinnedMeshRenderer},
-    {"KneeAttachLeft", &AttachPoint::kneeLeft_SkinnedMeshRenderer, &AttachPoint::B_kneeLeft_SkinnedMeshRenderer},
-    {"KneeAttachRight", &AttachPoint::kneeRight_SkinnedMeshRenderer, &AttachPoint::B_kneeRight_SkinnedMeshRenderer},
-    {"LegLeft", &AttachPoint::legLeft_SkinnedMeshRenderer, &AttachPoint::B_legLeft_SkinnedMeshRenderer},
-    {"LegRight", &AttachPoint::legRight_SkinnedMeshRenderer, &AttachPoint::B_legRight_SkinnedMeshRenderer},
+    {"ArmLowerRight", &AvatarRenderers::armLowerRight_SkinnedMeshRenderer,
+     &AvatarRenderers::B_armLowerRight_SkinnedMeshRenderer, true},
+    {"HandLeft", &AvatarRenderers::handLeft_SkinnedMeshRenderer, &AvatarRenderers::B_handLeft_SkinnedMeshRenderer},
+    {"HandRight", &AvatarRenderers::handRight_SkinnedMeshRenderer, &AvatarRenderers::B_handRight_SkinnedMeshRenderer},
+    {"Hips", &AvatarRenderers::hips_SkinnedMeshRenderer, &AvatarRenderers::B_hips_SkinnedMeshRenderer},
+    {"KneeAttachLeft", &AvatarRenderers::kneeLeft_SkinnedMeshRenderer, &AvatarRenderers::B_kneeLeft_SkinnedMeshRenderer},
+    {"KneeAttachRight", &AvatarRenderers::kneeRight_SkinnedMeshRenderer, &AvatarRenderers::B_kneeRight_SkinnedMeshRenderer},
+    {"LegLeft", &AvatarRenderers::legLeft_SkinnedMeshRenderer, &AvatarRenderers::B_legLeft_SkinnedMeshRenderer},
+    {"LegRight", &AvatarRenderers::legRight_SkinnedMeshRenderer, &AvatarRenderers::B_legRight_SkinnedMeshRenderer},
 };
 
 const BodyPart* PartOf(const Mesh& mesh) {
@@ -53,9 +53,9 @@ const BodyPart* PartOf(const Mesh& mesh) {
     return nullptr;
 }
 
-void ShowBody(const AttachPoint& rig, const BodyPart& part, bool shown) {
+void ShowBody(const AvatarRenderers& rig, const BodyPart& part, bool shown) {
     (rig.*part.body)->SetActive(shown);
-    if (part.body == &AttachPoint::B_helm_SkinnedMeshRenderer) {
+    if (part.body == &AvatarRenderers::B_helm_SkinnedMeshRenderer) {
         rig.B_hair_SkinnedMeshRenderer->SetActive(shown);
         rig.B_ear_SkinnedMeshRenderer->SetActive(shown);
     }
@@ -63,7 +63,7 @@ void ShowBody(const AttachPoint& rig, const BodyPart& part, bool shown) {
 
 }  // namespace
 
-void Armour::PutOn(const AttachPoint& rig, const std::shared_ptr<const Mesh>& mesh, bool leavesBody) {
+void Armour::PutOn(const AvatarRenderers& rig, const std::shared_ptr<const Mesh>& mesh, bool leavesBody) {
     const BodyPart* part = PartOf(*mesh);
     if (!part)
         return;
@@ -72,7 +72,7 @@ void Armour::PutOn(const AttachPoint& rig, const std::shared_ptr<const Mesh>& me
         ShowBody(rig, *part, part->wornOver);
 }
 
-void Armour::TakeOff(const AttachPoint& rig, const Mesh& mesh) {
+void Armour::TakeOff(const AvatarRenderers& rig, const Mesh& mesh) {
     const BodyPart* part = PartOf(mesh);
     if (!part)
         return;

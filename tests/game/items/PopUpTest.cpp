@@ -1,0 +1,120 @@
+#include "game/core/client/ObjectPoolManager.h"
+#include "game/core/client/PopUP_Manager.h"
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/core/client/UI_ItemContainers_Popup.h"
+#include "game/core/client/UI_PopUpPanel_PopUp.h"
+#include "game/core/client/UI_ReceiveItem_Popup.h"
+#include "game/progression/client/ProficiencyTextContents.h"
+#include "game/ui/client/UI_Manager.h"
+#include "tests/game/items/ItemTest.h"
+
+namespace {
+
+/// The client is the current application.
+class PopUpTest : public ItemTest {
+protected:
+    TestClient& ann = [this]() -> TestClient& {
+        TestClient& client = Arrive("Ann");
+        Give(client, {{"M0001", 5}, {"WR0101", 1}});
+        return client;
+    }();
+    const Ref<BaseItem> herb = Tile(ann, "M0001"), sword = Tile(ann, "WR0101");
+    Application::Scope onClient{ann.app};
+    PopUP_Manager& popUps = *PopUP_Manager::Instance();
+    ObjectPoolManager& pools = *ObjectPoolManager::Instance();
+};
+
+TEST_F(PopUpTest, AConfirmationRunsOnlyItsOwnActionAndReturnsItsTiles) {
+    const std::size_t waiting = pools.Waiting(PoolKeys::normalDisplayItem);
+    std::string ran;
+    popUps.OpenItemContainersPopUp({herb->ItemDisplay, sword->ItemDisplay}, "Sell", "Sell these?", [&] { ran += "list"; });
+    ann.Picture("items-popup-list");
+    popUps.OpenItemDetailPopUp(*herb, "Sell", [&] { ran += std::to_string(popUps.CurrentQty()); }, true);
+    for (const auto& [typed, kept] : {std::pair{"9", 5}, {"-3", 1}, {"4", 4}, {"-", 4}}) {
+        ann.Tap("#PopUp_amount_Inputfield");
+        ann.Key("ctrl+a");
+        ann.Type(typed);
+        ann.Key("enter");
+        EXPECT_EQ(popUps.CurrentQty(), kept) << typed;
+    }
+    ann.Tap("Confirm");
+    popUps.OpenMessagePopUp("Are you sure?", "Question", [&] { ran += "message"; });
+    ann.Picture("items-popup-message");
+    ann.Tap("Cancel");
+    EXPECT_EQ(ran, "4");
+    EXPECT_EQ(pools.Waiting(PoolKeys::normalDisplayItem), waiting);
+
+    popUps.SetCraftPanel([&] { popUps.OpenReceivePanel({"WR0101", 1}, true, [&] { popUps.OpenReceiveCoinpanel(40); }); });
+    Wait(0.5f);
+    ann.Picture("items-popup-craft");
+    ann.Tap("#BlackDrop_BTN");
+    ann.Expect("Emberbrand X 1");
+    Wait(0.5f);
+    ann.Picture("items-popup-received");
+    ann.Tap("Confirm");
+    ann.Expect("Coin X 40");
+    ann.Tap("Confirm");
+    EXPECT_TRUE(ann.CanTap("#TRH_inventoryButton"));
+}
+
+TEST_F(PopUpTest, NoticesEndByThemselvesAndNeverRunOutOfRows) {
+    popUps.OpenWarning("First");
+    Wait(2.5f);
+    popUps.OpenWarning("Second");
+    popUps.DisplayLevelUpPopUp(7);
+    Wait(1.5f);
+    EXPECT_EQ(popUps.UI->Warning_Content->alpha, 1) << "the first one's fade has ended with it";
+    EXPECT_TRUE(ann.Sees("Character Level up") && ann.CanTap("#TRH_inventoryButton"));
+    ann.Picture("items-popup-level");
+    popUps.OpenWarning("Second");
+    Wait(1.8f);
+    EXPECT_FALSE(ann.Sees("Second") || ann.Sees("Character Level up"));
+
+    const auto row = Instantiate<ProficiencyTextContents>("Progression/StatRow");
+    row->DisplayStatusText(Stat::PATK, 4, 2);
+    popUps.DisplayProfSpecailNodeUpgrade("Node", Proficiency::Sword, {4, row});
+    ann.Expect("Proficiency Sword Node Obtained");
+    popUps.DisplayProfNormalNodeUpgrade(2, 1, Proficiency::Axe, {3, row});
+    Wait(0.6f);
+    EXPECT_EQ(popUps.UI->Full_Panel_Contents->GetComponentsInChildren<ProficiencyTextContents>().size(), 3);
+    EXPECT_TRUE(popUps.Cooldown);
+    ann.Picture("items-popup-proficiency");
+    ann.Tap("Confirm");
+    EXPECT_FALSE(popUps.Cooldown);
+}
+
+TEST_F(PopUpTest, PoolsGrowAndTheStandAlonePanelsBorrowFromThem) {
+    std::vector<Ref<Object>> lent;
+    while (pools.Waiting(PoolKeys::normalDisplayItem) > 0)
+        lent.push_back(pools.GetUIObjectInPool(PoolKeys::normalDisplayItem, nullptr));
+    lent.push_back(pools.GetUIObjectInPool(PoolKeys::normalDisplayItem, nullptr));
+    pools.ReturnUIObjectToPool(PoolKeys::normalDisplayItem, lent.front());
+    pools.ReturnUIObjectToPool(PoolKeys::normalDisplayItem, lent.front());
+    EXPECT_EQ(pools.Waiting(PoolKeys::normalDisplayItem), 10);
+
+    const auto orb = pools.GetOrbVFXPool("Epic");
+    pools.ReturnVFXItemtoPool(orb, "Epic");
+    pools.ReturnVFXItemtoPool(orb, "Epic");
+    EXPECT_FALSE(pools.GetOrbVFXPool("Epic") == pools.GetOrbVFXPool("Epic"));
+    EXPECT_FALSE(pools.GetIconUI(PoolKeys::normalItems, nullptr));
+    EXPECT_TRUE(ann.log.Has(" is not valid in normalItems"));
+
+    UI_ItemContainers_Popup& panel = *UI_ItemContainers_Popup::Instance();
+    panel.OpenPanel("Reward", {TavrinsDataBase::Instance()->GetItemDatabyitemID("WR0101(Clone)")}, "For you");
+    EXPECT_FALSE(ann.Sees("Cancel"));
+    ann.Tap("Confirm");
+    EXPECT_EQ(panel.itemcontainers->ChildCount(), 0);
+
+    std::string chosen;
+    panel.OpenQtyPanel(*herb->ItemData, 3, [&] { chosen = panel.itemQty->text; });
+    for (const char* button : {"#removeQty", "#maxQty", "#addQty", "#removeQty", "Confirm"})
+        ann.Tap(button);
+    EXPECT_EQ(chosen, "2");
+
+    UI_ReceiveItem_Popup& received = *UI_Manager::Instance()->ReceiveItem_Popup;
+    received.DisplayReceiveItemPopup(std::vector<ItemStruct>(12, {"M0001", 7}));
+    EXPECT_EQ(received.itemContainers->GetComponentsInChildren<ItemUIDisplayer>().size(), 10);
+    ann.Picture("items-popup-ten");
+}
+
+}  // namespace
