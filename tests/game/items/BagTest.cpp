@@ -19,12 +19,12 @@ protected:
 
     /// Taps the tile of a model under `parent`.
     static void PressTile(TestClient& client, const Ref<Object>& parent, const std::string& model) {
-        for (const Ref<Object>& tile : parent->Children()) {
-            if (tile->GetComponent<ItemUIDisplayer>()->ItemImage->picture->name != model)
+        for (const auto& tile : parent->GetComponentsInChildren<ItemUIDisplayer>()) {
+            if (tile->ItemImage->picture->name != model)
                 continue;
-            tile->SetName("Wanted");
+            tile->GetObject().SetName("Wanted");
             Press(client, "#Wanted");
-            tile->SetName("Tile");
+            tile->GetObject().SetName("Tile");
             return;
         }
         ADD_FAILURE() << "no tile of " << model;
@@ -73,7 +73,7 @@ TEST_F(BagTest, SortsFiltersEquipsLocksAndDiscards) {
     first.resize(4);
     EXPECT_EQ(first, (Models{"WR0101", "WB0301", "EG0204", "EG0103"}));
     EXPECT_EQ(Character(ann).EquippedItemids().size(), 3);
-    Press(ann, "#weaponSlot2");
+    PressTile(ann, Bag(ann).UI->weaponSlot2, "WR0101");
     EXPECT_TRUE(ann.Sees("Emberbrand") && ann.Sees("Unequipped") && ann.Sees("Physical Attack"));
     ann.Picture("items-bag");
     Press(ann, "#discardButton");

@@ -12,6 +12,9 @@ class ChestTest : public ItemTest {
 protected:
     ChestTest() { Wait(2.5f); }
 
+    /// The world, and with it the chests, starts with the first player.
+    TestClient& ann = Arrive("Ann");
+
     static TavrinsChestDataBase& Chests() { return *TavrinsSystem::Instance()->Database->chestDataBase; }
 
     static std::set<std::string> ShownTo(TestClient& client) {
@@ -24,7 +27,6 @@ protected:
 };
 
 TEST_F(ChestTest, EachSlotGoesToOneOfThoseWhoHaveItOpen) {
-    TestClient& ann = Arrive("Ann");
     TestClient& bo = Arrive("Bo");
     ChestData& chest = Chests().chestDataDic.at("ChestID0");
     chest.itemChest = {{"M0001", 3}, {"M0002", 0}, {"WR0101", 1}};
