@@ -1,6 +1,5 @@
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
-#include "game/combat/PlayerElemental.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/ItemScriptable.h"
 #include "game/items/server/ServerStorage.h"
@@ -247,11 +246,20 @@ TEST_F(InventoryTest, AClientGetsAndGivesUpOnlyWhatItMay) {
 
 TEST_F(InventoryTest, BonusesAndLooksFollowEquippingSwappingAndWear) {
     TestClient& ann = Arrive("Ann");
+    TestClient& bo = Arrive("Bo");
+    const auto seenByBo = bo.Run([&] {
+        const auto all = Service<World>().FindComponents<PlayerOutfits>();
+        return *std::ranges::find_if(all, [](const auto& outfits) { return !outfits->IsOwner(); });
+    });
     Give(ann, {{"WR0101", 1}, {"WB0301", 1}, {"EB0103", 1}, {"EG0103", 1}});
     const float attack = StatOf(ann, Stat::PATK), defence = StatOf(ann, Stat::PDEF);
     const auto expectArmed = [&](const std::string& main, const std::string& sub, float bonus, Proficiency trained) {
         const auto& looks = OnServer(ann)->PlayerOutfit()->equipments;
         EXPECT_EQ(std::pair(looks.Get(0), looks.Get(1)), std::pair(Text(main), Text(sub)));
+        Wait(1);
+        const auto modelOf = [](const Ref<Object>& weapon) { return weapon ? weapon->Name() : ""; };
+        EXPECT_EQ(modelOf(seenByBo->currentMainWeaponObject), main);
+        EXPECT_EQ(modelOf(seenByBo->currentSubWeaponObject), sub);
         EXPECT_EQ(ann.Player()->CharacterData->MainWeaponId(), main);
         EXPECT_EQ(ann.Player()->CharacterData->SubWeaponId(), sub);
         EXPECT_EQ(StatOf(ann, Stat::PATK), attack + bonus);
