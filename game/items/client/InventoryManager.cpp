@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
@@ -107,6 +108,9 @@ void InventoryManager::OpenInventory() {
     FadeTo(UI->inventoryTab, 1, 0.25f);
     ReturnDescriptionToINV();
     ObjRotatePlayer->SetLocalRotation(Quat(1, 0, 0, 0));
+    // On a screen taller than the canvas the window shrinks, so the camera steps back to keep the figure in its place.
+    const Vec2 room = Service<Screen>().Size() / Canvas::DefaultReference;
+    ObjRotatePlayer->SetLocalScale({1, 1, std::max(1.0f, room.y / room.x)});
     ShowWindow(true);
 }
 
