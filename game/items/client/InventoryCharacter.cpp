@@ -13,12 +13,11 @@ REGISTER_COMPONENT(InventoryCharacter);
 REGISTER_COMPONENT(InventoryCharacterManager);
 
 void InventoryCharacter::GenerateMat() {
-    bodypartSkinnedMeshs = {B_face_SkinnedMeshRenderer,          B_ear_SkinnedMeshRenderer,
-                            B_torso_SkinnedMeshRenderer,         B_armLowerLeft_SkinnedMeshRenderer,
-                            B_armLowerRight_SkinnedMeshRenderer, B_armUpperLeft_SkinnedMeshRenderer,
-                            B_armUpperRight_SkinnedMeshRenderer, B_handLeft_SkinnedMeshRenderer,
-                            B_handRight_SkinnedMeshRenderer,     B_hips_SkinnedMeshRenderer,
-                            B_legLeft_SkinnedMeshRenderer,       B_legRight_SkinnedMeshRenderer};
+    bodypartSkinnedMeshs = {
+        B_face_SkinnedMeshRenderer,          B_ear_SkinnedMeshRenderer,           B_torso_SkinnedMeshRenderer,
+        B_armLowerLeft_SkinnedMeshRenderer,  B_armLowerRight_SkinnedMeshRenderer, B_armUpperLeft_SkinnedMeshRenderer,
+        B_armUpperRight_SkinnedMeshRenderer, B_handLeft_SkinnedMeshRenderer,      B_handRight_SkinnedMeshRenderer,
+        B_hips_SkinnedMeshRenderer,          B_legLeft_SkinnedMeshRenderer,       B_legRight_SkinnedMeshRenderer};
 }
 
 void InventoryCharacter::SetSkinColor() {

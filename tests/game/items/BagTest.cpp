@@ -49,12 +49,21 @@ protected:
 
 TEST_F(BagTest, SortsFiltersEquipsLocksAndDiscards) {
     TestClient& ann = Arrive("Ann");
-    Give(ann, {{"R0001", 1}, {"M0001", 5}, {"M0029", 1}, {"TF101", 2}, {"C0001", 3}, {"EG0204", 1}, {"EG0103", 1},
-               {"WB0301", 1}, {"WR0101", 1}, {"MISC001", 1}, {CoinItemId, 1250}});
+    Give(ann, {{"R0001", 1},
+               {"M0001", 5},
+               {"M0029", 1},
+               {"TF101", 2},
+               {"C0001", 3},
+               {"EG0204", 1},
+               {"EG0103", 1},
+               {"WB0301", 1},
+               {"WR0101", 1},
+               {"MISC001", 1},
+               {CoinItemId, 1250}});
     Press(ann, "#TRH_inventoryButton");
     EXPECT_TRUE(ann.Sees("1250"));
-    EXPECT_EQ(Shown(ann), (Models{"WR0101", "EG0103", "EG0204", "WB0301", "MISC001", "TF101", "C0001", "M0029", "M0001",
-                                  "R0001"}));
+    EXPECT_EQ(Shown(ann),
+              (Models{"WR0101", "EG0103", "EG0204", "WB0301", "MISC001", "TF101", "C0001", "M0029", "M0001", "R0001"}));
     for (const auto& [tab, models] : std::map<std::string, Models>{{"#MainWeapon", {"WR0101", "WB0301"}},
                                                                    {"#Equipment", {"EG0103", "EG0204"}},
                                                                    {"#Consumable", {"C0001"}},
@@ -193,7 +202,8 @@ TEST_F(BagTest, TheStandAloneFigureIsDressedAndPosed) {
         figure->UnequipEquipmentMesh("EG0204");
         EXPECT_TRUE(figure->B_torso_SkinnedMeshRenderer->IsActiveSelf());
     });
-    for (const auto& [model, pose] : {std::pair{"WB0201", "Lance"}, {"WB0501", "Hand"}, {"WB0301", "Axe"}, {"", "Hand"}}) {
+    for (const auto& [model, pose] :
+         {std::pair{"WB0201", "Lance"}, {"WB0501", "Hand"}, {"WB0301", "Axe"}, {"", "Hand"}}) {
         Wait(0.3f);
         ann.Run([&] { figure->ChangeWeapon(model); });
         Wait(0.3f);

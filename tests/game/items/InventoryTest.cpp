@@ -189,7 +189,8 @@ TEST_F(InventoryTest, APieceThatWasBoughtBackKeepsItsStateAndItsSlot) {
 
 TEST_F(InventoryTest, AClientGetsAndGivesUpOnlyWhatItMay) {
     TestClient& ann = Arrive("Ann");
-    Give(ann, {{"M0101", 5}, {"M0113", 5}, {"M0001", 1}, {"WB0201", 1}, {"EB0103", 1}, {"C0001", 1}, {CoinItemId, 100}});
+    Give(ann,
+         {{"M0101", 5}, {"M0113", 5}, {"M0001", 1}, {"WB0201", 1}, {"EB0103", 1}, {"C0001", 1}, {CoinItemId, 100}});
     Equip(ann, "WB0201", 0);
     const Text rabbit = Guid(ann, "M0101"), lance = Guid(ann, "WB0201"), herb = Guid(ann, "M0001"),
                hood = Guid(ann, "EB0103"), potion = Guid(ann, "C0001");

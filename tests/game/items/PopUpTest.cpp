@@ -27,7 +27,8 @@ protected:
 TEST_F(PopUpTest, AConfirmationRunsOnlyItsOwnActionAndReturnsItsTiles) {
     const std::size_t waiting = pools.Waiting(PoolKeys::normalDisplayItem);
     std::string ran;
-    popUps.OpenItemContainersPopUp({herb->ItemDisplay, sword->ItemDisplay}, "Sell", "Sell these?", [&] { ran += "list"; });
+    popUps.OpenItemContainersPopUp({herb->ItemDisplay, sword->ItemDisplay}, "Sell", "Sell these?",
+                                   [&] { ran += "list"; });
     ann.Picture("items-popup-list");
     popUps.OpenItemDetailPopUp(*herb, "Sell", [&] { ran += std::to_string(popUps.CurrentQty()); }, true);
     for (const auto& [typed, kept] : {std::pair{"9", 5}, {"-3", 1}, {"4", 4}, {"-", 4}}) {
@@ -44,7 +45,8 @@ TEST_F(PopUpTest, AConfirmationRunsOnlyItsOwnActionAndReturnsItsTiles) {
     EXPECT_EQ(ran, "4");
     EXPECT_EQ(pools.Waiting(PoolKeys::normalDisplayItem), waiting);
 
-    popUps.SetCraftPanel([&] { popUps.OpenReceivePanel({"WR0101", 1}, true, [&] { popUps.OpenReceiveCoinpanel(40); }); });
+    popUps.SetCraftPanel(
+        [&] { popUps.OpenReceivePanel({"WR0101", 1}, true, [&] { popUps.OpenReceiveCoinpanel(40); }); });
     Wait(0.5f);
     ann.Picture("items-popup-craft");
     ann.Tap("#BlackDrop_BTN");
