@@ -1,0 +1,268 @@
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/widgets/Widgets.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/creatures/behaviour/Monster_Sight.h"
+#include "game/creatures/monsters/MonsterUI.h"
+#include "game/progression/BaseLevel.h"
+#include "game/social/PlayerPartyController.h"
+#include "game/ui/client/effects/PlayerVFXManager.h"
+#include "tests/game/creatures/CreatureTest.h"
+
+namespace {
+
+using MonsterTest = CreatureTest;
+using enum MonsterStatusEffect;
+
+int Carried(const PlayerComponents& player, const std::string& itemId) {
+    int count = 0;
+    for (const auto& [guid, item] : player.CharacterData->ItemInServerbBag)
+        count += item->itemModelID == itemId ? item->itemQty : 0;
+    return count;
+}
+
+TEST_F(MonsterTest, AZoneWakesForAPlayerAndSleepsWithNothingStuckAfterTheyHaveLeftTheGame) {
+    const auto wolves = Placed("MS003");
+    const Ref<Monster_Base> wolf = wolves.front();
+    EXPECT_FALSE(wolf->GetObject().IsActive());
+
+    Place(ada, {628, 31.1f, 462});
+    EXPECT_THAT(wolf->GetObject().Name(), testing::MatchesRegex("Wolf_MS003[0-9]{6}"));
+    EXPECT_EQ(Server().FindMonster(wolf->uniqueName()), wolf);
+    ASSERT_TRUE(CopyOf(ada, wolf));
+    EXPECT_FALSE(WoundsDuring(8).empty());
+    ada.Picture("creatures-wolves");
+
+    const float runSpeed = wolf->Run_Speed();
+    wolf->ApplyAbnormalStatus(Slowing, 40, false, false);
+    wolf->ApplyAbnormalStatus(Freezing, 40, false, false);
+    Leave(ada);
+    ASSERT_TRUE(WaitUntil([&] { return !wolf->GetObject().IsActive(); }, 31));
+    ASSERT_TRUE(wolf->IsCCed());
+    EXPECT_TRUE(WaitUntil([&] { return !wolf->IsCCed(); }, 41));
+    EXPECT_EQ(wolf->Run_Speed(), runSpeed);
+    EXPECT_EQ(wolf->Anim().speed, 1);
+    for (const Ref<Monster_Base>& sleeper : wolves) {
+        EXPECT_FALSE(sleeper->GetObject().IsActive());
+        EXPECT_LT(Distance(sleeper->Position(), sleeper->origin_pos), 0.5f);
+    }
+}
+
+TEST_F(MonsterTest, AWolfAttacksAgainAfterAStaggerAndHealsOnItsWayHomeFromTheLeash) {
+    Place(ada, Meadow);
+    const auto wolf = Spawn("Monster/Kinds/Wolf", Meadow + Vec3(0, 0, 8));
+    ASSERT_TRUE(WaitUntil([&] { return wolf->Attacking; }, 8));
+    Wait(0.1f);
+    for (int hit = 1; hit <= 5; ++hit) {
+        EXPECT_FALSE(wolf->IsCCed());
+        Hit(*wolf, 10, 3);
+    }
+    EXPECT_TRUE(wolf->IsCCed());
+    EXPECT_FALSE(wolf->Attacking);
+    EXPECT_THAT(WoundsDuring(6), testing::AllOf(testing::SizeIs(testing::Ge(2)),
+                                                testing::Each(testing::FloatNear(Felt(wolf->Atk()), 0.02f))));
+
+    wolf->roam_radius = 4;
+    Place(ada, Meadow + Vec3(0, 0, -17));
+    ASSERT_TRUE(WaitUntil([&] { return wolf->state == Monster_State::Idle; }, 8));
+    EXPECT_NEAR(Distance(wolf->Position(), wolf->origin_pos), 12, 0.5f);
+    EXPECT_TRUE(wolf->is_exhausted);
+    Place(ada, Meadow + Vec3(0, 0, -40));
+    EXPECT_TRUE(WaitUntil([&] { return Distance(wolf->Position(), wolf->origin_pos) < 4; }));
+    EXPECT_EQ(wolf->HPHolder()->GetHPPct(), 1);
+}
+
+TEST_F(MonsterTest, AWolfDoesNotSeeThroughAHouseButRunsRoundItOnceHit) {
+    const Vec3 behind{726, 29.1f, 715}, before{742, 29.1f, 728};
+    Place(ada, before);
+    const auto wolf = Spawn("Monster/Kinds/Wolf", behind);
+    EXPECT_FALSE(wolf->Sight().IsInSight(OnServer(ada)->GetObject()));
+    Hit(*wolf, 1);
+    EXPECT_FALSE(WoundsDuring(10).empty());
+}
+
+TEST_F(MonsterTest, DefenceAndShieldComeBeforeHealth) {
+    const auto dummy = Spawn("Training dummy", Meadow);
+    OwnData(*dummy).base_def = 40;
+    MonsterHP& health = *dummy->HPHolder();
+    int breaks = 0;
+    health.OnShieldBreak.Add([&] { ++breaks; });
+
+    const struct {
+        float shield, damage, shieldAfter, lost;
+        int breaks;
+    } cases[] = {{0, 100, 0, 50, 0}, {0, -100, 0, 0, 0}, {30, 20, 20, 0, 0}, {30, 60, 0, 0, 1}, {30, 100, -20, 20, 1}};
+    for (const auto& c : cases) {
+        dummy->InitializingEnemy(1);
+        health.SetShield(c.shield);
+        breaks = 0;
+        Hit(*dummy, c.damage);
+        EXPECT_EQ(health.Shield(), c.shieldAfter);
+        EXPECT_EQ(health.MaxHealth() - health.Health(), c.lost);
+        EXPECT_EQ(breaks, c.breaks);
+    }
+    EXPECT_NE(Spawn("Training dummy", Meadow + Vec3(2, 0, 0))->uniqueName(), dummy->uniqueName());
+}
+
+TEST_F(MonsterTest, AKillPaysTheKillerAndANearPartyMemberAndTheMonsterComesBack) {
+    TestClient& bob = Join("Bob");
+    Place(ada, Meadow);
+    Place(bob, Meadow + Vec3(3, 0, 0));
+    const Ref<PlayerComponents> killer = OnServer(ada), member = OnServer(bob);
+    ada.Run([&] { ada.Player()->PartyController->CreateParty(); });
+    Wait(0.3f);
+    const std::string party = killer->PartyController->cachedParties->PartyID;
+    bob.Run([&] { bob.Player()->PartyController->JoinParty(party); });
+
+    const auto boar = Spawn("Monster/Kinds/Boar", Meadow + Vec3(0, 0, 3));
+    MonsterScriptable& data = OwnData(*boar);
+    data.exp_drop = 20;
+    data.respawn_time = 1;
+    data.min_level = data.max_level = 5;
+    data.items_pool = {{.itemId = "Coin", .min_amonut = 50, .max_amonut = 50},
+                       {.dropInPool = true, .poolItemIds = {"Coin"}, .min_amonut = 7, .max_amonut = 7},
+                       {.itemId = "M0021", .min_amonut = 2, .max_amonut = 2},
+                       {.itemId = "M0020", .dropChance = 0}};
+    boar->InitializingEnemy(5);
+    const auto copy = CopyOf(bob, boar);
+    const int coins = killer->CharacterData->coin, memberCoins = member->CharacterData->coin;
+
+    boar->TakeDamage(1, member->Owner(), 0, false, false);
+    Step();
+    Hit(*boar, 1e6f);
+    boar->Rest();
+    Wait(2);
+    EXPECT_EQ(boar->HPHolder()->Health(), 0);
+    EXPECT_FLOAT_EQ(killer->CharacterData->PlayerBaseLevel->curXp, 24);
+    EXPECT_FLOAT_EQ(member->CharacterData->PlayerBaseLevel->curXp, 12);
+    EXPECT_EQ(killer->CharacterData->coin, coins + 7);
+    EXPECT_EQ(member->CharacterData->coin, memberCoins);
+    for (const auto& player : {killer, member}) {
+        EXPECT_EQ(Carried(*player, "M0021"), 2);
+        EXPECT_EQ(Carried(*player, "M0020"), 0);
+    }
+    bob.Run([&] {
+        EXPECT_EQ(copy->UI()->Health->fill, 0);
+        EXPECT_TRUE(copy->Anim().TargetState().IsName("Dead"));
+        EXPECT_TRUE(copy->Monster()->MonsterCollider->IsTrigger());
+    });
+
+    ASSERT_TRUE(WaitUntil([&] { return boar->isInvisible.Get(); }, 4));
+    Wait(0.3f);
+    EXPECT_FALSE(copy->Monster()->MonsterSMR->IsEnabled());
+    Wait(1.2f);
+    bob.Run([&] {
+        EXPECT_TRUE(copy->Monster()->MonsterSMR->IsEnabled());
+        EXPECT_EQ(copy->UI()->enemyNameTextmesh->text, "Lv.5 Boar");
+        EXPECT_EQ(copy->UI()->Health->fill, 1);
+        EXPECT_FALSE(copy->Anim().TargetState().IsName("Dead"));
+    });
+
+    // Five levels above the killer, and five below.
+    for (const auto& [monsterLevel, killerLevel, gain] : {std::tuple{6, 1, 28.8f}, {1, 5, 20.8f}, {1, 6, 4.8f}}) {
+        BaseLevel& standing = *killer->CharacterData->PlayerBaseLevel;
+        standing.level = killerLevel;
+        standing.curXp = 0;
+        boar->InitializingEnemy(monsterLevel);
+        Hit(*boar, 1e6f);
+        EXPECT_FLOAT_EQ(standing.curXp, gain);
+    }
+
+    // A last hitter who has left is paid nothing, and nothing fails.
+    const auto other = Spawn("Monster/Kinds/Boar", Meadow + Vec3(0, 0, 6));
+    other->TakeDamage(1, member->Owner(), 0, false, false);
+    other->ApplyAbnormalStatus(Poison, 30, false, false, 1, {}, 0, member->Owner());
+    Leave(bob);
+    Wait(1.5f);
+    other->Dead();
+    EXPECT_EQ(killer->CharacterData->coin, coins + 4 * 7);
+}
+
+TEST_F(MonsterTest, EffectsRunSideBySideAndClientsShowAndReturnThem) {
+    Place(ada, Meadow);
+    const Connection conn = OnServer(ada)->Owner();
+    const auto dummy = Spawn("Training dummy", Meadow + Vec3(0, 0, 3), 180);
+    const auto copy = CopyOf(ada, dummy);
+    const int bareChildren = copy->GetObject().ChildCount();
+    const auto shown = [&] { return copy->GetObject().ChildCount() - bareChildren; };
+
+    dummy->ApplyAbnormalStatus(Burning, 2.5f, false, false, 10, {}, 3, conn);
+    dummy->ApplyAbnormalStatus(Freezing, 1, false, false, 0, {}, 2, conn);
+    dummy->ApplyAbnormalStatus(Freezing, 1.2f, false, false, 0, {}, 2, conn);
+    Wait(0.5f);
+    EXPECT_EQ(shown(), 2);
+    EXPECT_EQ(copy->Monster()->MonsterSMR->GetMaterial(),
+              ada.Run([] { return PlayerVFXManager::Instance()->freezeMat; }));
+    ada.Picture("creatures-effects");
+    Wait(0.6f);
+    EXPECT_TRUE(dummy->IsCCed());
+    Wait(0.4f);
+    EXPECT_FALSE(dummy->IsCCed());
+    EXPECT_EQ(copy->Monster()->MonsterSMR->GetMaterial(), nullptr);
+    EXPECT_EQ(shown(), 2);
+    Wait(2);
+    EXPECT_EQ(shown(), 0);
+    EXPECT_EQ(dummy->HPHolder()->Health(), dummy->MaxHp() - 30);
+
+    const auto slowed = Spawn("Monster/Kinds/Boar", Meadow + Vec3(4, 0, 0));
+    slowed->ApplyAbnormalStatus(Slowing, 1, false, false);
+    slowed->ApplyAbnormalStatus(Slowing, 1, false, false);
+    EXPECT_FLOAT_EQ(slowed->Run_Speed(), 0.64f * Placed("MS002").front()->Run_Speed());
+    const float distance = Distance(slowed->Position(), Meadow);
+    slowed->ApplyAbnormalStatus(Knockback, 1, false, false, 0, {}, 1, conn);
+    Wait(1);
+    EXPECT_NEAR(Distance(slowed->Position(), Meadow), distance + 3, 0.4f);
+}
+
+TEST_F(MonsterTest, ArchersShootAndAnimalsRunAndBoarsWaitToBeHit) {
+    Place(ada, Meadow);
+    const auto boar = Spawn("Monster/Kinds/Boar", Meadow + Vec3(1.5f, 0, 0));
+    const auto rabbit = Spawn("Monster/Kinds/Rabbit", Meadow + Vec3(-2, 0, 0));
+    EXPECT_TRUE(WoundsDuring(3).empty());
+    EXPECT_GT(Distance(rabbit->Position(), Meadow), 7);
+    Hit(*boar, 1);
+    EXPECT_FALSE(WoundsDuring(6).empty());
+    boar->GetObject().Destroy();
+
+    const auto archer = Spawn("Monster/Kinds/GoblinArcher", Meadow + Vec3(0, 0, 8), 180);
+    EXPECT_THAT(WoundsDuring(3), testing::ElementsAre(testing::FloatNear(Felt(archer->Atk()), 0.02f)));
+    EXPECT_GT(Distance(archer->Position(), Meadow), 6);
+}
+
+TEST_F(MonsterTest, AClientCanReportDamageOnlyToItsOwnPlayer) {
+    TestClient& bob = Join("Bob");
+    const auto dummy = Placed("MS015").front();
+    const auto report = [&](TestClient& sender, float amount) {
+        const auto copy = CopyOf(sender, dummy);
+        const int victim = OnServer(ada)->ObjectId();
+        sender.Run([&] {
+            for (const auto& player : Service<World>().FindComponents<PlayerComponents>())
+                if (player->ObjectId() == victim)
+                    copy->CMDDoDamage(player->GetObject(), amount, 1);
+        });
+        Wait(0.3f);
+        return PlentyOfHealth - Stats().HP();
+    };
+    EXPECT_EQ(report(bob, 21), 0);
+    EXPECT_EQ(report(ada, -21), 0);
+    EXPECT_EQ(report(ada, INFINITY), 0);
+    EXPECT_EQ(report(ada, NAN), 0);
+    EXPECT_NEAR(report(ada, 21), Felt(21), 0.02f);
+}
+
+TEST_F(MonsterTest, TheCheckerRefusesDataThatTheRulesCannotTake) {
+    const MonsterScriptable sound = *Placed("MS003").front()->base_data;
+    const std::function<void(MonsterScriptable&)> faults[] = {
+        [](auto& data) { data.ID = "MS_3"; },
+        [](auto& data) { data.items_pool[0].min_amonut = 0; },
+        [](auto& data) { data.items_pool[0].dropInPool = true; },
+        [](auto& data) { data.items_pool[0].itemId = "Nothing"; },
+    };
+    for (const auto& spoil : faults) {
+        MonsterScriptable data = sound;
+        spoil(data);
+        EXPECT_THROW(data.CheckContent(), std::invalid_argument);
+    }
+}
+
+}  // namespace

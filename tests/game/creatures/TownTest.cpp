@@ -1,0 +1,149 @@
+#include "engine/navigation/NavAgent.h"
+#include "game/creatures/CharacterNPC.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/creatures/client/NPCManager.h"
+#include "game/creatures/client/ambient/InteractChatBubble.h"
+#include "game/creatures/client/ambient/NPC_IKManager.h"
+#include "game/creatures/companions/NPC_Base.h"
+#include "game/creatures/townsfolk/TownNPC.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/quests/QuestScriptable.h"
+#include "tests/game/creatures/CreatureTest.h"
+
+namespace {
+
+using TownTest = CreatureTest;
+using Companion = Tavrin::NPC::NPC_Base;
+
+TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
+    Place(ada, {648.8f, 29.6f, 746.7f}, 135);
+    for (const char* offer : {"Blacksmith", "Shop", "Talk"})
+        EXPECT_TRUE(ada.CanTap(offer)) << offer;
+    ada.Picture("creatures-blacksmith");
+
+    Place(ada, {650.8f, 29.6f, 768.8f}, 45);
+    EXPECT_FALSE(ada.CanTap("Blacksmith"));
+    ada.Tap("Talk");
+    ada.Expect("So you are the one from the glade. Come closer, my eyes are old.");
+    ada.Picture("creatures-greeting");
+
+    ada.Run([&] {
+        for (const auto& [id, number] :
+             {std::pair{"NPCCV4", 1}, {"NPCCV4", 1}, {"NPCCV4", 3}, {"NPCCV4", -1}, {"Nobody", 0}})
+            ada.Player()->RPC->CmdUnlockNomalSentence(id, number);
+    });
+    Wait(0.3f);
+    EXPECT_EQ(OnServer(ada)->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"), "1 / 3");
+    EXPECT_EQ(ada.Run([&] { return ada.Player()->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"); }), "1 / 3");
+}
+
+TEST_F(TownTest, QuestsMoveAndSwapCharacters) {
+    ada.Run([] {
+        NPCManager& town = *NPCManager::Instance();
+        const auto hob = town.GetNPCMainByID("NPCCV8");
+        const Vec3 home = hob->Position();
+        const Ref<Object> spot = Object::Create("Spot");
+        spot->SetPosition(Meadow);
+        town.npcMovePosition = {{"MQ1", 2, "NPCCV8", spot, true}};
+        town.NPCMove("MQ1", 1);
+        EXPECT_EQ(hob->Position(), home);
+        town.NPCMove("MQ1", 2);
+        town.NPCMove("MQ1", 2);
+        EXPECT_EQ(hob->Position(), Meadow);
+        town.ReturnNPCPositionWhenQuestFinish("MQ1");
+        EXPECT_EQ(hob->Position(), home);
+
+        const auto holder = *std::ranges::find_if(town.npcDatas, [](auto& npc) { return !npc->listQuest.empty(); });
+        const auto board = town.GetNPCMainByID("QuestBoard");
+        board->SetActive(false);
+        town.npcDisplays = {{{}, "QuestBoard", holder->npcData->npcID}};
+        town.SetNPCActive(holder->listQuest.front()->quest_id);
+        EXPECT_TRUE(board->IsActiveSelf());
+        EXPECT_FALSE(holder->IsActiveSelf());
+    });
+}
+
+TEST_F(TownTest, WalkersPatrolSpeakAndLookAtThePlayer) {
+    const auto watchman = Service<World>().FindObject("Watchman1");
+    const auto lost = Instantiate<TownNPC>("Town/Walkers/Patrol", {.position = Meadow});
+    Service<NetworkServer>().Spawn(lost->GetObject());
+    Place(ada, {640, 29.6f, 742});
+    const Vec3 start = watchman->Position();
+    EXPECT_TRUE(WaitUntil([&] { return Distance(watchman->Position(), start) > 8; }));
+    EXPECT_LT(Distance(lost->Position(), Meadow), 0.5f);
+    EXPECT_LT(
+        Distance(ada.Run([] { return Service<World>().FindObject("Watchman1")->Position(); }), watchman->Position()),
+        1);
+    EXPECT_TRUE(ada.WaitUntil([] { return bool(Service<World>().FindComponent<InteractChatBubble>()); }, 60));
+
+    const auto stroller = ada.Run([] {
+        const Ref<Object> walker = Service<World>().FindObject("Stroller");
+        walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+        walker->GetComponent<NavAgent>()->Teleport({640, 29.5f, 745});
+        return walker->GetComponent<NPC_IKManager>();
+    });
+    Wait(1);
+    ada.Run([&] { stroller->GetObject().SetRotation(FromEuler(0, 220, 0)); });
+    Wait(4);
+    EXPECT_GT(stroller->LookWeight(), 0.9f);
+    ada.Run([&] {
+        stroller->RandomDialog({"First"});
+        stroller->RandomDialog({"I ought to look at the quest board, one of these days, when my knee is better."});
+    });
+    Wait(0.5f);
+    EXPECT_EQ(stroller->GetComponentsInChildren<InteractChatBubble>().size(), 1u);
+    ada.Picture("creatures-town");
+    Wait(2);
+    EXPECT_FALSE(stroller->GetComponentInChildren<InteractChatBubble>());
+}
+
+TEST(ChatBubbleTest, WrapsBetweenWords) {
+    EXPECT_EQ(InteractChatBubble::WrapText("one two three four", 7), "one two \nthree \nfour");
+    EXPECT_EQ(InteractChatBubble::WrapText("enormous", 7), "\nenormous");
+}
+
+TEST_F(TownTest, TheKnightComesForAnAdministratorFollowsTauntsFallsAndReturnsHealed) {
+    const auto knights = [] { return Service<World>().FindComponents<Companion>(Inactive::Include); };
+    Place(ada, {633, 29.6f, 699.5f});
+    ada.Tap("Spawn");
+    Wait(0.3f);
+    EXPECT_TRUE(knights().empty());
+    MakeAdmin(ada);
+    for (int tap = 0; tap < 2; ++tap)
+        ada.Tap("Spawn");
+    Wait(0.5f);
+    ASSERT_EQ(knights().size(), 1u);
+    const Ref<Companion> knight = knights().front();
+
+    Place(ada, Meadow + Vec3(0, 0, -6));
+    Place(ada, Meadow);
+    Wait(3);
+    EXPECT_LT(Distance(knight->Position(), Meadow), 3);
+
+    const auto goblin = Spawn("Monster/Kinds/Goblin", Meadow + Vec3(0, 0, 16));
+    Hit(*goblin, 1);
+    EXPECT_TRUE(WaitUntil([&] { return goblin->targetNPC == knight; }, 12));
+    EXPECT_TRUE(WaitUntil([&] { return knight->HP < knight->MaxHP; }, 15));
+    ada.Picture("creatures-knight");
+
+    // Called back after one fight, he still joins the next.
+    Hit(*goblin, 1e6f);
+    const auto next = Spawn("Monster/Kinds/Goblin", Meadow + Vec3(0, 0, 16));
+    Hit(*next, 1);
+    EXPECT_TRUE(WaitUntil([&] { return next->targetNPC == knight; }, 20));
+
+    while (knight->HP > 0)
+        knight->TakeDamage(1000, next);
+    EXPECT_TRUE(WaitUntil([&] { return !knight->IsSpawned(); }, 5.2f));
+    EXPECT_NE(next->targetNPC, knight);
+    Hit(*next, 1e6f);
+    ASSERT_TRUE(WaitUntil([&] { return knight->IsSpawned(); }, 5.2f));
+    EXPECT_EQ(knight->HP, knight->MaxHP);
+    Wait(3);
+    EXPECT_LT(Distance(knight->Position(), Meadow), 3);
+
+    Leave(ada);
+    Wait(1);
+}
+
+}  // namespace
