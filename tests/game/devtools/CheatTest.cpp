@@ -61,23 +61,29 @@ protected:
 
 TEST_F(Cheats, EachVerbWorksForAnAdministrator) {
     TestClient& ada = Join("Ada");
-    Place(Join("Bo"), {640, 29.5f, 717});
+    TestClient& bo = Join("Bo");
+    Place(bo, {640, 29.5f, 717});
     MakeAdmin(ada);
+    MakeAdmin(bo);
 
     for (const char* verb : {"cmd_breakweapon", "cmd_chippeditem"}) {
+        if (const ItemPtr broken = OnServer(ada)->CharacterData->Equipments().Get(0))
+            ada.Run([&] { ada.Player()->RPC->ClientUnequipEquipments(broken->itemGUID); });
         Command(ada, "cmd_item_WB0301");
-        const auto& bag = OnServer(ada)->CharacterData->ItemInServerbBag;
-        const Text guid = std::prev(bag.end())->second->itemGUID;
-        ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(guid, 0); });
+        for (const auto& [guid, item] : OnServer(ada)->CharacterData->ItemInServerbBag)
+            if (item->itemDurability > 0)
+                ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
         Wait(0.5f);
         EXPECT_GT(StateOf(ada)["weapon"], 0);
         Command(ada, verb);
         EXPECT_LE(OnServer(ada)->CharacterData->Equipments().at(0)->itemDurability, 0) << verb;
     }
     for (const auto& [line, changed] : Verbs) {
-        const float before = StateOf(ada).at(changed);
-        Command(ada, line);
-        EXPECT_TRUE(WaitUntil([&] { return StateOf(ada).at(changed) != before; }, 5)) << line;
+        // The dead cannot open the console again.
+        TestClient& admin = std::string_view(line) == "cmd_die" ? bo : ada;
+        const float before = StateOf(admin).at(changed);
+        Command(admin, line);
+        EXPECT_TRUE(WaitUntil([&] { return StateOf(admin).at(changed) != before; }, 5)) << line;
     }
 
     const auto before = StateOf(ada);
