@@ -48,7 +48,10 @@ public:
         : options(options), handler(std::move(handler)), http(MakeServer(options)) {
         AddRoutes();
         Bind();
-        accepting = std::async(std::launch::async, [this] { http->listen_after_bind(); });
+        accepting = std::async(std::launch::async, [this] {
+            if (!http->listen_after_bind())
+                LogError("{} connections can no longer be accepted", this->options.listeningFailed);
+        });
         // Stopping has no effect until the loop runs.
         while (!http->is_running() && accepting.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
         }
@@ -168,7 +171,7 @@ private:
         try {
             return handler(request);
         } catch (const std::exception& error) {
-            LogError("An HTTP handler failed: {}", error.what());
+            LogError("{} {}", options.handlerFailed, error.what());
             return Plain(500, "Internal Server Error");
         }
     }

@@ -26,6 +26,9 @@ struct HttpListenerOptions {
     bool keepAlive = false;
     /// Whether the handler runs inside Poll instead of on the workers.
     bool answerInPoll = false;
+    /// How the log lines begin when the handler throws and when listening ends by itself.
+    std::string handlerFailed = "An HTTP handler failed:";
+    std::string listeningFailed = "An HTTP listener failed:";
 };
 
 /// Answers HTTP requests, of any path, from its construction to its destruction. Requests that still

@@ -89,7 +89,7 @@ void BaseProficiency::StoreLevel(const CharacterData& character) const {
         .Forget();
 }
 
-void BaseProficiency::WriteTagged(WireWriter& writer, const ProficiencyPtr& proficiency) {
+void PlayerDataSerializer::WriteBaseProficiency(WireWriter& writer, const ProficiencyPtr& proficiency) {
     const Proficiency tag = proficiency ? proficiency->profName : Proficiency::Hand;
     writer.Write(tag);
     WithClassOf(tag, [&]<class Record>(const std::shared_ptr<Record>&) {
@@ -97,7 +97,7 @@ void BaseProficiency::WriteTagged(WireWriter& writer, const ProficiencyPtr& prof
     });
 }
 
-ProficiencyPtr BaseProficiency::ReadTagged(WireReader& reader) {
+ProficiencyPtr PlayerDataSerializer::ReadBaseProficiency(WireReader& reader) {
     return WithClassOf(reader.Read<Proficiency>(), [&](auto record) -> ProficiencyPtr {
         reader.Read(record);
         return record;

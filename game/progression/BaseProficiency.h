@@ -2,6 +2,7 @@
 
 #include "engine/netcode/Connection.h"
 #include "game/core/Engine.h"
+#include "game/progression/PlayerDataSerializer.h"
 #include "game/progression/Proficiency.h"
 
 class CharacterData;
@@ -45,8 +46,8 @@ public:
     void LevelUp();
     void GainExp(float value);
 
-    static void WriteTagged(WireWriter& writer, const std::shared_ptr<BaseProficiency>& proficiency);
-    static std::shared_ptr<BaseProficiency> ReadTagged(WireReader& reader);
+    static constexpr auto WriteTagged = PlayerDataSerializer::WriteBaseProficiency;
+    static constexpr auto ReadTagged = PlayerDataSerializer::ReadBaseProficiency;
 
 protected:
     void StartAtLevelOne(Proficiency name);

@@ -22,7 +22,7 @@ float StatBase::FinalValue() const {
     return flat + flat * (percent * 0.01f);
 }
 
-void StatBase::WriteTagged(WireWriter& writer, const StatPtr& stat) {
+void PlayerDataSerializer::WriteBaseStat(WireWriter& writer, const StatPtr& stat) {
     const Stat tag = stat ? stat->_statName : Stat::STR;
     writer.Write(tag);
     if (IsPrimary(tag))
@@ -31,7 +31,7 @@ void StatBase::WriteTagged(WireWriter& writer, const StatPtr& stat) {
         writer.Write(std::dynamic_pointer_cast<DerivedStat>(stat));
 }
 
-StatPtr StatBase::ReadTagged(WireReader& reader) {
+StatPtr PlayerDataSerializer::ReadBaseStat(WireReader& reader) {
     if (IsPrimary(reader.Read<Stat>()))
         return reader.Read<std::shared_ptr<PrimaryStat>>();
     return reader.Read<std::shared_ptr<DerivedStat>>();

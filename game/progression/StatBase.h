@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/progression/PlayerDataSerializer.h"
 #include "game/progression/StatStruct.h"
 
 namespace engine {
@@ -48,8 +49,8 @@ public:
     float FinalValue() const;
     StatStruct ToStruct() const { return {_statName, FinalValue()}; }
 
-    static void WriteTagged(WireWriter& writer, const std::shared_ptr<StatBase>& stat);
-    static std::shared_ptr<StatBase> ReadTagged(WireReader& reader);
+    static constexpr auto WriteTagged = PlayerDataSerializer::WriteBaseStat;
+    static constexpr auto ReadTagged = PlayerDataSerializer::ReadBaseStat;
 };
 
 using StatPtr = std::shared_ptr<StatBase>;

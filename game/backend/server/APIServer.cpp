@@ -57,7 +57,10 @@ void APIServer::StartApiServer() {
         LogWarning("API Server is already running.");
         return;
     }
-    HttpListenerOptions options{.port = apiPort, .answerInPoll = true};
+    HttpListenerOptions options{.port = apiPort,
+                                .answerInPoll = true,
+                                .handlerFailed = "[Server API] Error processing API request:",
+                                .listeningFailed = "[Server API] HttpListener error:"};
     if (const std::string& address = App().GetSettings().listen_address; !address.empty())
         options.address = address;
     try {
