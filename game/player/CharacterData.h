@@ -75,7 +75,7 @@ public:
     SyncVar<float> MAX_HP{this, 0, &CharacterData::UpdateMaxHP};
     SyncVar<float> MAX_MP{this, 0, &CharacterData::UpdateMaxMP};
 
-    /// These two exist on the server and the owner.
+    /// Only the server and the owner have a stat table, and a true level.
     std::shared_ptr<::PlayerStat> PlayerStat;
     std::shared_ptr<BaseLevel> PlayerBaseLevel;
 

@@ -209,7 +209,7 @@ void PlayerComponents::SetDodging(bool dodging) {
 }
 
 SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
-    if (PlayerSyncVar->CanCC)
+    if (PlayerSyncVar->CanCC && IsDefined(state))
         PlayerSyncVar->SetCrownControlState(state);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/account/Fetch.h"
 #include "game/backend/APIController.h"
+#include "game/progression/server/ServerLevel.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ std::shared_ptr<CharacterScriptable> ConvertCharacterData(const JSONCharacterDat
     character->character_name = data.character_name;
     character->character_slot = data.character_slot;
     character->farming_point = data.current_fp;
-    character->level = data.level;
+    character->level = std::clamp(data.level, 1, ServerLevel::maxLevel);
     character->exp = data.exp;
     character->gender = GenderFromBackend(data.gender);
     character->appearance = lobby.appearance;

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr float FaceViewSeconds = 0.12f;
+constexpr float LowestOrbitAboveWater = 0.27f;
 /// Canvases below this order belong to the heads-up display.
 constexpr int LowestWindowOrder = 20;
 constexpr const char* WindowWatch = "WindowWatch";
@@ -96,6 +97,11 @@ void PlayerCamera::OnMobileLook(const InputContext& context) {
 void PlayerCamera::Update() {
     if (isRotate)
         RotateByTouch();
+}
+
+void PlayerCamera::LateUpdate() {
+    if (currentCamera && Player()->MovementStateMachine->movementStateIndex == PlayerMovementState::SWIM)
+        currentCamera->yAxis.value = std::max(currentCamera->yAxis.value, LowestOrbitAboveWater);
 }
 
 void PlayerCamera::FreeCursorForWindows() {

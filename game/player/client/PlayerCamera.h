@@ -34,6 +34,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    void LateUpdate() override;
     void PhysicsUpdate() override;
 
     void FreeCursorForWindows();

@@ -1,3 +1,6 @@
+#include <random>
+
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/player/CharacterData.h"
@@ -66,6 +69,34 @@ TEST_F(Moving, RunsJumpsAndDodgesByKeyboard) {
     EXPECT_NEAR(Stamina(ada) - before, 25, 0.5f);
 }
 
+// Input is switched off and on by animator states, so a path through the graph that misses one locks the player.
+TEST_F(Moving, NoMashingOfKeysLeavesThePlayerStuck) {
+    const char* const keys[] = {"w", "s", "space", "c", "mouse-left", "mouse-left", "mouse-right", "w+space", "a+c"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 15; ++round) {
+        std::string pressed;
+        for (int press = 0; press < 8; ++press) {
+            const char* const key = keys[random() % std::size(keys)];
+            const float held = random() % 6 * FrameLength, pause = random() % 12 * FrameLength;
+            pressed += fmt::format("{} {:.2f} {:.2f}, ", key, held, pause);
+            SetStamina(ada, 100);
+            ada.Key(key, held);
+            Wait(pause);
+        }
+        SCOPED_TRACE(pressed);
+        Wait(1.5f);
+        Stand(ada, OpenGround, 0);
+        ada.Key("w", 0.5f);
+        ASSERT_GT(ada.Position().z, OpenGround.z + 1.5f);
+        for (const auto& [key, state] : {std::pair{"space", JUMP}, {"c", DODGE}}) {
+            ada.Key(key);
+            ASSERT_TRUE(Reaches(ada, state, 0.2f)) << key;
+            ASSERT_TRUE(Reaches(ada, GROUNDED, 2)) << key;
+            Wait(0.6f);
+        }
+    }
+}
+
 TEST_F(Moving, ByTouchAndTheViewByMouse) {
     Stand(ada, OpenGround, 0);
     const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
@@ -98,6 +129,12 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     touch(1, screen * 0.55f, false);
     touch(0, stick, false);
     EXPECT_LT(Pace(ada), 0.2f);
+
+    // With the cursor free, the mouse works the same controls.
+    ada.Run([&] { Service<Input>().MoveMouse(stick + Vec2(0, 60), {}); });
+    ada.Key("mouse-left", 0.5f);
+    EXPECT_GT(ada.Player()->Animator->GetFloat("moveZ"), 0.5f);
+    EXPECT_TRUE(Plays(ada.Player(), "Idle")) << "the click is no attack";
 
     ada.Tap("#JumpButton");
     EXPECT_TRUE(Reaches(ada, JUMP));
@@ -141,6 +178,19 @@ TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     EXPECT_TRUE(Plays(ada.Player(), "Idle"));
 }
 
+TEST_F(Moving, StandsOnASlopeButSlidesOffASteepOne) {
+    Stand(ada, {149, 37.5f, 741}, 245);
+    EXPECT_LT(Pace(ada), 0.01f);
+    SetKey(ada, "w", true);
+    EXPECT_FALSE(Reaches(ada, FALL, 1.5f)) << "a run downhill keeps to the ground";
+    SetKey(ada, "w", false);
+
+    const Vec3 steep{107, 41.5f, 797};
+    Stand(ada, steep, 240);
+    Wait(1);
+    EXPECT_LT(ada.Position().y, steep.y - 4);
+}
+
 TEST_F(Moving, SwimsAndDrowns) {
     const Vec3 lake{478, 26, 745};
     Stand(ada, lake, 90);
@@ -153,6 +203,9 @@ TEST_F(Moving, SwimsAndDrowns) {
     SetKey(ada, "w", true);
     EXPECT_NEAR(Pace(ada), Movement(ada).swimSpeed, 0.2f);
     ada.Picture("player-swimming");
+    ada.Run([] { Service<Input>().MoveMouse({600, 400}, {0, 900}); });
+    Wait(0.2f);
+    EXPECT_GT(ada.Player()->PlayerCamera->Camera->Position().y, 22.2f);
     SetKey(ada, "w", false);
     EXPECT_NEAR(ada.Position().y, 22 - 1.3f, 0.15f);
     EXPECT_TRUE(ada.Run([&] { return Movement(ada).IsSwim(); }));
@@ -194,6 +247,10 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     EXPECT_FALSE(ada.Player()->GetObject().Parent());
     ada.Key("s", 0.6f);
     EXPECT_NEAR(DeltaAngle(Yaw(ada.Player()->GetObject().Forward()), 300), 0, 2);
+
+    ada.Key("s", 2);
+    Wait(4);
+    EXPECT_LT(Distance(horse->Position(), ada.Position()), 4) << "the horse follows its rider";
 
     // A teleport takes the rider out of the saddle.
     Stand(ada, horse->Position() + Vec3{1.2f, 0.3f, 0}, 0);

@@ -5,7 +5,10 @@
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/wire/Wire.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/TavrinsSceneManager.h"
+#include "game/core/TavrinsSystem.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/items/server/ServerOutfits.h"
@@ -14,6 +17,7 @@
 #include "game/player/PlayerOutfits.h"
 #include "game/player/PlayerSpawnManager.h"
 #include "game/player/PlayerSyncVar.h"
+#include "game/progression/BaseLevel.h"
 #include "tests/game/player/PlayerTest.h"
 #include "tests/game/support/Enter.h"
 
@@ -138,6 +142,16 @@ TEST_F(Presence, TheServerDoesNotTakeAClientsWord) {
 TEST_F(Presence, APlayerReturnsToTheSamePlaceHoweverItLeft) {
     TestClient* ada = &Join("Ada");
     Stand(*ada, OpenGround, 0);
+    ada->Run([] { TavrinsSystem::Instance()->Scene->ClientLoadCharacterSelectScene(); });
+    Wait(3);
+    EXPECT_TRUE(ada->app.Get<Screen>().cursorVisible);
+    ada->Run([&] {
+        ChooseCharacter(*ada, "Ada");
+        EnterWorld(*ada);
+    });
+    EXPECT_FALSE(ada->app.Get<Screen>().cursorVisible);
+    EXPECT_LT(Distance(ada->Position(), OpenGround), 0.3f);
+
     ada = &Rejoin(*ada);
     EXPECT_LT(Distance(ada->Position(), OpenGround), 0.3f);
 
@@ -181,6 +195,14 @@ TEST_F(Presence, AnAppearanceOutOfRangeShowsTheNearest) {
     EXPECT_EQ(rig.B_face_SkinnedMeshRenderer->GetMesh()->name, "Chr_Face_Female_04");
     EXPECT_EQ(rig.B_face_SkinnedMeshRenderer->GetMaterial()->GetColor("_Color_Tattoo"), Color::Red);
     EXPECT_EQ(rig.B_torso_SkinnedMeshRenderer->GetMesh()->name, "Chr_Torso_Female_00");
+}
+
+TEST_F(Presence, AStoredLevelOutOfRangeIsClamped) {
+    TestClient& first = Join("Ada");
+    OnServer(first)->CharacterData->PlayerBaseLevel->level = 9999;
+    TestClient& ada = Rejoin(first);
+    EXPECT_EQ(ada.Player()->CharacterData->GetPlayerLevelData().level, 200);
+    EXPECT_EQ(ada.Player()->PlayerSyncVar->CharacterLevel, 200);
 }
 
 using Records = EngineTest;

@@ -1,6 +1,7 @@
 #include "game/player/client/movement/GroundStates.h"
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/player/PlayerComponents.h"
@@ -41,8 +42,15 @@ void PlayerGroundedState::PressToGround() {
     _context.playerVelocity = Axis::Up * (_context.gravity * dt);
     Move(_context.playerVelocity * dt);
     // Ground counts from a radius below the feet, a gap which the push alone would take seconds to close.
-    if (!Player().CharacterController->IsGrounded())
+    // On a slope too steep to stand on, the same move is a slide.
+    if (!Player().CharacterController->IsGrounded() || IsTooSteep())
         Move(-Axis::Up * (SettleSpeed * dt));
+}
+
+bool PlayerGroundedState::IsTooSteep() const {
+    const auto ground =
+        Physics::Raycast(Body().Position() + Axis::Up * 0.1f, -Axis::Up, 1, _context.groundLayer, Triggers::Ignore);
+    return ground && Angle(Axis::Up, ground->normal) > Player().CharacterController->slopeLimit;
 }
 
 void PlayerGroundedState::CheckSwitchState() {

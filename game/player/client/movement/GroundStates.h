@@ -13,6 +13,7 @@ public:
 
 private:
     void PressToGround();
+    bool IsTooSteep() const;
     void CheckSwitchState();
 };
 
