@@ -32,6 +32,8 @@ public:
     Ref<QuestSelect> questSelect;
     /// Empty while nothing is tracked.
     std::string trackQuestID;
+    /// The tutorial's pointing hand, while it is out.
+    Ref<Object> cursorPointGO;
 
     Ref<CharacterQuest> PlayerQuest() const;
     Ref<UI_Quest_PopUp> UI() const;
@@ -135,7 +137,6 @@ private:
     std::vector<Ref<QuestSelect>> listQuestSelect;
     std::deque<QuestPopUPData> listQuestPopUPDatas;
     bool is_DisplayQuestPopup = false;
-    Ref<Object> cursorPointGO;
     Routine equipGuidance;
     std::shared_ptr<PopupTutorialScriptable> popupTutorialScriptable;
     /// An entry of that asset.

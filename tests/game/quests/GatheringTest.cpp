@@ -1,0 +1,75 @@
+#include "game/progression/GeneralProficiency.h"
+#include "game/quests/InteractObject.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+class Gathering : public QuestTest {
+protected:
+    /// The current side's node of that item that is nearest to the diggings.
+    static Ref<InteractObject> Node(const std::string& itemID) {
+        auto nodes = Service<World>().FindComponents<InteractObject>();
+        std::erase_if(nodes, [&](const auto& node) { return node->ItemID() != itemID; });
+        return *std::ranges::min_element(
+            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(614, 31, 824)); });
+    }
+};
+
+TEST_F(Gathering, WalkingCancelsItAndTheFirstToFinishTakesTheNodeUntilItReturns) {
+    TestClient& rival = JoinAsVeteran("Bo");
+    const Ref<InteractObject> ore = Node("M0003");
+    Place(*client, ore->Position() + Vec3(0, 0.3f, -1.4f));
+    Place(rival, ore->Position() + Vec3(1.4f, 0.3f, 0));
+
+    TapWhenReady(*client, "Mining Copper Ore");
+    client->Expect("Gathering Copper Ore 2.");
+    client->Picture("quests-mining");
+    client->Key("w", 0.2f);
+    Wait(4);
+    EXPECT_FALSE(client->Sees("Gathering"));
+    EXPECT_EQ(InBag("M0003"), 0);
+
+    client->Key("f");
+    Wait(1);
+    rival.Tap("Mining Copper Ore");
+    rival.Expect("Gathering Copper Ore");
+    Wait(3.5f);
+    EXPECT_EQ(InBag("M0003"), 1);
+    EXPECT_FALSE(rival.Sees("Copper Ore"));
+    EXPECT_EQ(OnServer(*client)->CharacterData->_characterProficiencies.at(Proficiency::Mining)->currentExp, 5);
+
+    Wait(ore->RespawnTime() - 2);
+    EXPECT_FALSE(rival.Sees("Copper Ore") || client->Sees("Copper Ore"));
+    rival.Expect("Mining Copper Ore", 3);
+    EXPECT_FALSE(ServerInventory::FindItem(*OnServer(rival)->CharacterData, "M0003"));
+}
+
+TEST_F(Gathering, TheServerWantsThePlayerThereForTheWholeOfTheirOwnTime) {
+    const Vec3 tree = Node("M0002")->Position();
+    const auto ask = [&] { Send([&](auto&) { Node("M0002")->RequestGatheringTime(client->Player()); }); };
+    const auto claim = [&] {
+        Send([&](auto&) { Node("M0002")->GiveItem(client->Player()); });
+        Wait(0.3f);
+        return InBag("M0002");
+    };
+    const auto& skills = OnServer(*client)->CharacterData->_characterProficiencies;
+    dynamic_cast<CutProficiency&>(*skills.at(Proficiency::Cutting))._reduceCuttingRate = 25;
+    EXPECT_EQ(Node("M0002")->GetInteractedTime(*OnServer(*client)), 3);
+
+    Place(*client, tree + Vec3(0, 2, -10));
+    ask();
+    Wait(4);
+    EXPECT_EQ(claim(), 0) << "from afar";
+    Place(*client, tree + Vec3(0, 0.3f, -1.4f));
+    EXPECT_EQ(claim(), 0) << "without having begun";
+    ask();
+    Wait(2);
+    EXPECT_EQ(claim(), 0) << "too early";
+    Wait(0.4f);
+    EXPECT_EQ(claim(), 1);
+    ask();
+    Wait(4);
+    EXPECT_EQ(claim(), 1) << "from a felled tree";
+}
+
+}  // namespace

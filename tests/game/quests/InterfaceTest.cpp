@@ -1,0 +1,138 @@
+#include "game/core/client/UILoading.h"
+#include "game/quests/CharacterQuestBoard.h"
+#include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+using QuestInterface = QuestTest;
+
+TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
+    for (const char* quest : {"MQ1", "MQ3", "SQ1"})
+        Give(quest);
+    EXPECT_FALSE(Book().GetQuestPlayer("SQ1")->is_pin);
+    Wait(10);
+    client->Picture("quests-boxes");
+
+    client->Tap("#questOpenButton");
+    client->Expect("Recommended Level : 1");
+    client->Picture("quests-window");
+    client->Tap("Daily");
+    EXPECT_FALSE(client->Sees("Objectives"));
+    client->Tap("Side");
+    client->Tap("Pin");
+    client->Expect("Pin Full");
+    client->Tap("Main");
+    client->Tap("The Shining Stones");
+    client->Tap("UnPin");
+    client->Tap("Side");
+    client->Tap("Pin");
+    client->Tap("UnTrack");
+    client->Tap("Track");
+    client->Tap("#questCloseButton");
+    client->Expect("Talk with Bram");
+    EXPECT_FALSE(client->Sees("The Shining Stones"));
+
+    client->Tap("Trouble in the Meadow");
+    Wait(0.5f);
+    client = &Rejoin(*client);
+    client->Expect(fmt::format("{} M", RoundToInt(Distance(client->Position(), Ash().Goal("IA_Meadow")))));
+    EXPECT_TRUE(client->Sees("Something for the Pot"));
+    EXPECT_FALSE(client->Sees("Talk with Bram") || client->Sees("The Shining Stones"));
+}
+
+TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    client->Run([] { DialogueManager::Instance()->DialogueHint({"A thought in passing."}, nullptr); });
+    Ash().Choose("Talk");
+
+    // A hint that comes in the middle of the talk waits, and does not swallow its report.
+    client->Tap("Something for the Pot");
+    client->Run([] { DialogueManager::Instance()->DialogueHint({"Another thought."}, nullptr); });
+    client->Expect("Turnip on Monday");
+    client->Tap("Skip");
+    client->Expect("Another thought.");
+    Ash().SayFarewell();
+    ASSERT_EQ(StepOnServer("SQ1"), 1);
+
+    AddToBag("M0005", 4);
+    Ash().Choose("Talk");
+    Ash().Choose("Something for the Pot");
+    EXPECT_TRUE(Book().GetQuestComplete("SQ1"));
+    EXPECT_EQ(InBag("M0005"), 1);
+}
+
+TEST_F(QuestInterface, ABoardQuestPaysByItsCountAndIsReplacedUnderTheSameId) {
+    const Ref<CharacterQuestBoard> board = OnServer(*client)->CharacterQuestBoard;
+    Place(*client, {645.4f, 29.6f, 769.4f});
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QuestScriptablePtr quest = board->GetQuestBoard("BQ1");
+        const ObjectiveScriptable& objective = *quest->FindObjective(0, 0);
+        // Another may have the same title.
+        std::erase_if(board->questData,
+                      [&](const auto& other) { return other != quest && other->quest_title == quest->quest_title; });
+        Ash().Choose("Quest Board");
+        client->Picture("quests-board");
+        Ash().Choose(quest->quest_title);
+        Ash().Choose("Accept Quest");
+        EXPECT_FALSE(client->CanTap(quest->quest_title));
+        Ash().SayFarewell();
+
+        const int coins = Coins();
+        Count(objective.objectiveID, objective.required);
+        EXPECT_EQ(Coins(), coins + quest->questReward.gold);
+        EXPECT_EQ(quest->questReward.gold % objective.required, 0);
+        EXPECT_EQ(board->questData.size(), 4);
+        EXPECT_NE(board->GetQuestBoard("BQ1"), quest);
+        Wait(8);
+    }
+}
+
+TEST_F(QuestInterface, TheTutorialsLeashBringsAStrayBack) {
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    const Vec3 start = client->Position();
+    const Vec3 away = Normalized(Flattened(start - Ash().Goal("NPCCV1")));
+    Place(*client, start + away * 18.0f);
+    EXPECT_GT(Distance(client->Position(), start), 17);
+    Place(*client, start + away * 22.0f + Axis::Up);
+    client->Expect("Your out area of quest");
+    Wait(1);
+    EXPECT_LT(Distance(client->Position(), start), 1);
+}
+
+TEST_F(QuestInterface, ACutsceneThatIsMissingOrSkippedAtOnceStillUncoversTheWorld) {
+    for (const bool missing : {true, false}) {
+        client->Run([&] {
+            SystemLoading()->OnOpenLoadingScene();
+            Cutscene_Manager::Instance()->SwapCutsceneClip(missing ? "CSVQ-None" : "Intro");
+            if (!missing)
+                Cutscene_Manager::Instance()->FadeBackground();
+        });
+        Wait(4);
+        EXPECT_TRUE(client->CanTap("#questOpenButton")) << missing;
+    }
+    EXPECT_TRUE(client->log.Has("CSVQ-None"));
+}
+
+TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
+    const auto& lit = OnServer(*client)->CharacterData->LandMarkDatasServers;
+    Place(*client, {606, 31.1f, 592});
+    client->Tap("???");
+    client->Expect("The ashes are cold");
+    EXPECT_TRUE(lit.empty());
+    Ash().ReadOn();
+    EXPECT_EQ(lit, std::vector<Text>{"H0002"});
+    client->Tap("Restore");
+    client->Expect("Your HP and MP are already full");
+
+    client->Run([] { DialogueManager::Instance()->DialogueHint({"A thought in passing."}, nullptr); });
+    client->Expect("A thought in passing.");
+    EXPECT_FALSE(client->Sees("???"));
+}
+
+}  // namespace

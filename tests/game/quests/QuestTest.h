@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/base/Preferences.h"
+#include "game/core/server/ServerSystemManager.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/server/ServerQuest.h"
+#include "tests/game/support/Adventurer.h"
+#include "tests/game/support/Enter.h"
+
+/// One player in the world, who has seen the tutorials of the game's features.
+class QuestTest : public GameTest {
+protected:
+    TestClient& JoinAsVeteran(const std::string& name) {
+        TestClient& joined = Join(name);
+        joined.Run([] {
+            for (const char* popup : {"PTL", "PTR", "PTO", "PTB", "PTS", "PTSM", "PTCL", "PTDG"})
+                Service<Preferences>().SetInt(popup, 1);
+        });
+        return joined;
+    }
+
+    Adventurer Ash() { return Adventurer(*client); }
+    Connection Conn() { return OnServer(*client)->Owner(); }
+    CharacterQuest& Book() { return *OnServer(*client)->CharacterQuest; }
+    int Coins() { return OnServer(*client)->CharacterData->coin; }
+    int StepOnServer(const std::string& questID) {
+        const QuestPtr quest = Book().GetQuestPlayer(questID);
+        return quest ? quest->currentSubQuestNumber : -1;
+    }
+    int InBag(const std::string& itemID) {
+        const ItemPtr item = ServerInventory::FindItem(*OnServer(*client)->CharacterData, itemID);
+        return item ? item->itemQty : 0;
+    }
+
+    /// Makes a call from the client, as an altered one could, and waits for the answer.
+    void Send(const std::function<void(PlayerRPCManager&)>& call) {
+        client->Run([&] { call(*client->Player()->RPC); });
+        Wait(0.2f);
+    }
+    void Give(const std::string& questID) {
+        Server().Quest->LoadQuestQuest(Conn(), questID, true);
+        Wait(0.2f);
+    }
+    void Count(const std::string& collectionID, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            Book().QlockCollectionProgress(collectionID);
+        Wait(0.2f);
+    }
+    void AddToBag(const std::string& itemID, int quantity) {
+        Server().Inventory->HandleClientAdditem(Conn(), ItemStruct{itemID, quantity});
+        Wait(0.5f);
+    }
+    void Visit(const std::string& objectiveID) { Place(*client, Ash().Goal(objectiveID) + Vec3(0, 0.1f, -1.4f)); }
+
+    /// A main quest that only the server knows, of one step.
+    static QuestScriptable& Invent(const std::string& questID, SubQuestScriptable step) {
+        const auto quest = MasterData().questMasterData[questID] = std::make_shared<QuestScriptable>();
+        quest->id = quest->quest_id = quest->quest_title = questID;
+        quest->subQuestArray = {std::move(step)};
+        return *quest;
+    }
+
+    TestClient* client = &JoinAsVeteran("Ash");
+};

@@ -1,0 +1,53 @@
+#include "engine/netcode/wire/Wire.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/client/dialogue/Sentence.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+using QuestRecords = EngineTest;
+
+TEST_F(QuestRecords, HaveTheirAgreedBytes) {
+    const auto hex = [](const auto& record) {
+        WireWriter writer;
+        writer.Write(record);
+        return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
+    };
+    const auto blank = std::make_shared<Quest>();
+    blank->subQuests = nullptr;
+    EXPECT_EQ(hex(blank), "00 01 01 00 00 00 00 00");
+    EXPECT_EQ(hex(Objective{true, CollectionZone::B, false, true, "IC", 1, 3}), "00 01 04 00 01 04 49 43 02 06");
+}
+
+TEST_F(QuestRecords, IdsAreSplitAtTheirOuterColonsAndMatchedByWildcard) {
+    for (const auto& [id, front, back] :
+         {std::tuple{"M1:NPC", "M1", "NPC"}, {"a:b:c", "a", "c"}, {"M1", "M1", "M1"}, {"M1:", "M1", ""}}) {
+        EXPECT_EQ(CharacterQuest::GetFrontID(id), front);
+        EXPECT_EQ(CharacterQuest::GetBackID(id), back);
+    }
+    for (const auto& [objective, reported, counts] : {std::tuple{"BITW", "WB0201", true},
+                                                      {"BITW", "WG0101", false},
+                                                      {"BITW", "W", false},
+                                                      {"BITE", "EB0103", true},
+                                                      {"BITE", "WB0101", false},
+                                                      {"MS001", "MS001", true},
+                                                      {"MS001", "MS0011", false}})
+        EXPECT_EQ(CharacterQuest::CollectionConvertCheck(objective, reported), counts) << objective << " " << reported;
+}
+
+TEST_F(QuestRecords, ASentenceGivesUpItsSpeakerMoodAndTags) {
+    using enum Sentence::Mood;
+    const std::pair<const char*, Sentence> cases[] = {
+        {"Plain words.", {{}, {}, "Plain words."}}, {"Player: Where am I?", {"Ash", {}, " Where am I?"}},
+        {"A: B: said", {" B", {}, " said"}},        {"Wren:(EA)(EH) Hello, (PN)!", {"Wren", Happy, " Hello, Ash!"}},
+        {"a glued(ES) word", {{}, {}, "a  word"}},  {"never (closed", {{}, {}, "never "}},
+    };
+    for (const auto& [line, expected] : cases) {
+        const Sentence sentence = Sentence::Parse(line, "Ash");
+        EXPECT_EQ(std::tie(sentence.speaker, sentence.mood, sentence.text),
+                  std::tie(expected.speaker, expected.mood, expected.text))
+            << line;
+    }
+}
+
+}  // namespace

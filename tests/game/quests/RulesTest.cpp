@@ -1,0 +1,103 @@
+#include "game/creatures/CharacterNPC.h"
+#include "game/progression/server/ServerLevel.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+using QuestRules = QuestTest;
+using Calls = PlayerRPCManager;
+
+TEST_F(QuestRules, RefuseWhatAnAlteredClientAsksFor) {
+    Send([](Calls& rpc) { rpc.CmdLoadQuest("MQ1"); });
+    EXPECT_EQ(StepOnServer("MQ1"), -1) << "its prerequisite is open";
+    Book().completedQuest.push_back("MQ1");
+    Send([](Calls& rpc) { rpc.CmdLoadQuest("MQ11"); });
+    EXPECT_EQ(StepOnServer("MQ11"), -1) << "the holder's topics are unheard";
+    for (int topic = 0; topic < 3; ++topic)
+        Send([&](Calls& rpc) { rpc.CmdUnlockNomalSentence("NPCCV4", topic); });
+    Send([](Calls& rpc) { rpc.CmdLoadQuest("MQ11"); });
+    EXPECT_EQ(StepOnServer("MQ11"), 0);
+
+    Give("DQ1");
+    Send([](Calls& rpc) { rpc.CMDQlockCollectionProgress("M0001"); });
+    EXPECT_EQ(Book().GetQuestPlayer("DQ1")->currentSubQuest().Progress().front(), 0) << "a gathering was claimed";
+    Count("M0001", 4);
+    AddToBag("M0001", 3);
+    Send([](Calls& rpc) { rpc.CmdFetchComplete("DQ1"); });
+    EXPECT_EQ(StepOnServer("DQ1"), 1) << "one herb is missing";
+    EXPECT_EQ(InBag("M0001"), 3);
+
+    Give("MQ5");
+    const auto talkToTheKnight = [](Calls& rpc) {
+        rpc.CmdChoiceInvestigation("MQ5", 7);
+        rpc.CmdInvestigationProgress("MQ5", "NPCCV5");
+        rpc.CmdInvestigationProgress(nullptr, "NPCCV5");
+    };
+    Send(talkToTheKnight);
+    EXPECT_EQ(StepOnServer("MQ5"), 0) << "the level is too low";
+    Server().Level->GainXpFlat(Conn(), 3000);
+    Send(talkToTheKnight);
+    EXPECT_EQ(StepOnServer("MQ5"), 1);
+}
+
+TEST_F(QuestRules, ARelationshipObjectiveTakesOneTalkOnceTheLevelIsReached) {
+    Invent("RQ1", {.objectiveType = ObjectiveType::investigation,
+                   .objectiveQuestArray = {{.is_requiredRelationship = true, .objectiveID = "NPCCV1", .required = 2}}});
+    server.web.fate = [](const HttpRequest&) { return HttpFate::Answer(200, R"({"status":true})"); };
+    Give("RQ1");
+    client->Tap("RQ1");
+    client->Expect("Required Relationship Wren Level 2");
+    const auto talk = [](Calls& rpc) { rpc.CmdInvestigationProgress("RQ1", "NPCCV1"); };
+    Send(talk);
+    Send(talk);
+    EXPECT_EQ(StepOnServer("RQ1"), 0);
+
+    OnServer(*client)->CharacterNPC->IncreasedRelationship("NPCCV1");
+    Send(talk);
+    EXPECT_TRUE(Book().GetQuestComplete("RQ1"));
+    client->Expect("Quest Complete");
+}
+
+TEST_F(QuestRules, NothingIsLostOrPaidTwiceByLeaving) {
+    const auto report = [&](const char* target) {
+        Send([&](Calls& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
+    };
+    Give("MQ1");
+    report("IA_Meadow");
+    Count("MS002", 2);
+    client = &Rejoin(*client);
+    client->Expect("Trouble in the Meadow");
+    ASSERT_EQ(Ash().Step("MQ1"), 1);
+    Count("MS002");
+    ASSERT_EQ(StepOnServer("MQ1"), 2) << "the two kills before leaving still count";
+
+    const int before = Coins();
+    report("NPCCV8");
+    report("NPCCV4");
+    ASSERT_EQ(Coins(), before + 90);
+    // Not even the save on leaving is needed.
+    Wait(0.5f);
+    server.web.fate = [](const HttpRequest&) { return HttpFate::Answer(200, R"({"status":true})"); };
+    Leave(*client);
+    server.web.fate = nullptr;
+    client = &Join("Ash");
+
+    EXPECT_TRUE(Ash().HasCompleted("MQ1"));
+    EXPECT_EQ(Ash().Step("SQ1"), 0);
+    Give("MQ1");
+    EXPECT_EQ(StepOnServer("MQ1"), -1);
+    EXPECT_EQ(Coins(), before + 90);
+}
+
+TEST_F(QuestRules, ABookThatCannotBeLoadedKeepsThePlayerOut) {
+    Leave(*client);
+    server.web.fate = [](const HttpRequest& request) {
+        return request.url.find("/quest/player/") != std::string::npos ? HttpFate::Unreachable() : HttpFate{};
+    };
+    EXPECT_THROW(Join("Ash"), DriverError);
+    EXPECT_TRUE(server.log.Has("the character's quests could not be loaded"));
+    EXPECT_TRUE(server.log.Has("Could not connect"));
+    EXPECT_TRUE(Server().PlayersDictionary.empty());
+}
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "game/progression/server/ServerLevel.h"
+#include "game/quests/CollectionName.h"
+#include "game/quests/client/QuestManager.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+/// Goes through quests by their dialogues and triggers, but is put down at each goal and spared the fights.
+class Story : public QuestTest {
+protected:
+    void Play(const std::string& questID) {
+        SCOPED_TRACE(questID);
+        const QuestScriptable& definition = *MasterData().questMasterData.at(questID);
+        if (StepOnServer(questID) < 0)
+            Accept(definition);
+        for (int step = StepOnServer(questID); step < std::ssize(definition.subQuestArray); ++step) {
+            ASSERT_EQ(Ash().Step(questID), step);
+            for (const ObjectiveScriptable& objective : definition.subQuestArray[step].objectiveQuestArray)
+                Meet(definition, definition.subQuestArray[step].objectiveType, objective);
+            Ash().SayFarewell();
+        }
+        EXPECT_TRUE(Book().GetQuestComplete(questID));
+    }
+
+    void Talk(const std::string& npc) {
+        Visit(npc);
+        Ash().Choose("Talk");
+    }
+
+    void Accept(const QuestScriptable& quest) {
+        Talk(quest.object_holder_id);
+        if (quest.unlockQuestWithGeneralDialog) {
+            for (int topic = 0; topic < 3; ++topic)
+                Send([&](PlayerRPCManager& rpc) { rpc.CmdUnlockNomalSentence(quest.object_holder_id, topic); });
+            Ash().Choose("General");
+            Ash().Choose("Back");
+        }
+        Ash().Choose(quest.quest_title);
+        Ash().Choose("Accept Quest");
+        Ash().SayFarewell();
+    }
+
+    void Meet(const QuestScriptable& quest, ObjectiveType type, const ObjectiveScriptable& objective) {
+        const Text& id = objective.objectiveID;
+        if (type == ObjectiveType::collection) {
+            EXPECT_NE(Book().collectionName->GetCollectionNameByID(id, false), "") << id;
+            return Count(id, objective.required);
+        }
+        if (type == ObjectiveType::fetch)
+            AddToBag(CharacterQuest::GetFrontID(id), objective.required);
+        if (type == ObjectiveType::fetch || id.starts_with("NPC")) {
+            Talk(CharacterQuest::GetBackID(id));
+            if (!objective.is_triggerEnterDialogue)
+                Ash().Choose(quest.quest_title);
+            return;
+        }
+        Visit(id);
+        if (id.starts_with("IH"))
+            Ash().Choose("Interact");
+        // Out of the monsters' reach, and of the next goal.
+        Place(*client, {640, 29.6f, 735});
+    }
+};
+
+TEST_F(Story, CanBeFinishedAndItsDailyQuestComesBack) {
+    Server().Level->GainXpFlat(Conn(), 80000);
+    // The tutorial has a journey of its own.
+    Book().ReturnQuestServer("MQT");
+    Book().completedQuest.push_back("MQT");
+    OnServer(*client)->RPC->TargetLoadQuestComplete(Conn(), Book().completedQuest);
+
+    for (const char* quest :
+         {"MQ1", "SQ1", "MQ2", "DQ1", "MQ3", "MQ4", "MQ5", "MQ6", "MQ7", "MQ8", "MQ9", "MQ10", "MQ11"})
+        ASSERT_NO_FATAL_FAILURE(Play(quest));
+    for (const auto& [id, definition] : MasterData().questMasterData)
+        EXPECT_TRUE(Book().GetQuestComplete(id)) << id << " is not part of this test";
+
+    client = &Rejoin(*client);
+    EXPECT_EQ(StepOnServer("DQ1"), -1);
+    backend.now += 24 * 60 * 60;
+    client = &Rejoin(*client);
+    EXPECT_EQ(Ash().Step("DQ1"), 0);
+    EXPECT_TRUE(Ash().HasCompleted("MQ10"));
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "tests/game/support/Adventurer.h"
+
+#include "engine/base/Strings.h"
+#include "engine/render/Camera.h"
+#include "game/creatures/monsters/Monster_Base.h"
+#include "game/player/PlayerComponents.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/QuestManager.h"
+#include "tests/game/support/Enter.h"
+
+namespace {
+
+constexpr float Stride = 0.2f;
+
+std::optional<Vec3> NearestLiving(const std::string& monsterID, Vec3 from) {
+    std::optional<Vec3> nearest;
+    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+        if (monster->base_data->ID == monsterID && monster->HPHolder()->Health() > 0 &&
+            (!nearest || Distance(from, monster->Position()) < Distance(from, *nearest)))
+            nearest = monster->Position();
+    return nearest;
+}
+
+}  // namespace
+
+void Adventurer::GiveUp(const std::string& what) {
+    const Vec3 at = client.Position();
+    throw DriverError(fmt::format("could not {}; at {:.1f} {:.1f} {:.1f} the screen shows: {}", what, at.x, at.y, at.z,
+                                  Join(client.Texts(), " | ")));
+}
+
+void Adventurer::Steer(Vec3 direction, float seconds) {
+    static constexpr const char* Keys[] = {"w", "w+d", "d", "s+d", "s", "s+a", "a", "w+a"};
+    const float view = client.Run([] { return Yaw(Camera::Main()->GetObject().Forward()); });
+    client.Key(Keys[RoundToInt(Repeat(Yaw(direction) - view, 360) / 45) % 8], seconds);
+}
+
+void Adventurer::StrideTowards(Vec3 goal) {
+    Steer(goal - client.Position(), Stride);
+}
+
+void Adventurer::WalkTo(Vec3 goal, float within) {
+    const int strides = 100 + CeilToInt(Distance(client.Position(), goal) * 4);
+    for (int stride = 0; stride < strides; ++stride) {
+        const Vec3 before = client.Position();
+        const Vec3 way = Flattened(goal - before);
+        if (Length(way) <= within)
+            return client.Wait(0.3f);
+        if (TapToReadOn())
+            continue;
+        Steer(way, Stride);
+        if (Distance(before, client.Position()) < 0.1f)
+            Steer(AngleAxis(90, Axis::Up) * way, 3 * Stride);
+    }
+    GiveUp(fmt::format("walk to {} {}", goal.x, goal.z));
+}
+
+bool Adventurer::TapToReadOn() {
+    for (const char* button : {"#skipCutsceneButton", "#popupTutorialNextButton", "#nextSentenceButton"}) {
+        if (client.CanTap(button)) {
+            client.Tap(button);
+            return true;
+        }
+    }
+    const bool fading = client.Run([] { return Cutscene_Manager::Instance()->IsShowing(); });
+    if (fading)
+        client.Wait(Stride);
+    return fading;
+}
+
+void Adventurer::ReadOn() {
+    for (int round = 0; round < 20; ++round) {
+        // Long enough for the server's answer to the last tap, which may bring more to read.
+        client.Wait(0.4f);
+        if (!TapToReadOn())
+            return;
+        for (int tap = 0; tap < 100 && TapToReadOn(); ++tap) {
+        }
+    }
+    GiveUp("get to the end of the reading");
+}
+
+void Adventurer::Choose(const std::string& caption) {
+    ReadOn();
+    TapWhenReady(client, caption);
+    ReadOn();
+}
+
+void Adventurer::SayFarewell() {
+    ReadOn();
+    if (client.CanTap("#closeDialogueButton"))
+        client.Tap("#closeDialogueButton");
+    ReadOn();
+}
+
+void Adventurer::Hunt(const std::string& monsterID, const std::function<bool()>& done) {
+    for (int move = 0; move < 1000; ++move) {
+        if (done())
+            return;
+        if (TapToReadOn())
+            continue;
+        const Vec3 here = client.Position();
+        const auto prey = client.Run([&] { return NearestLiving(monsterID, here); });
+        if (!prey) {
+            client.Wait(1);
+        } else if (Distance(here, *prey) > 1.8f) {
+            StrideTowards(*prey);
+        } else {
+            client.Tap("#AttackButton");
+            client.Wait(0.3f);
+        }
+    }
+    GiveUp("finish hunting " + monsterID);
+}
+
+Vec3 Adventurer::Goal(const std::string& objectiveID) {
+    return client.Run([&] { return QuestManager::FindGoal(objectiveID)->Position(); });
+}
+
+int Adventurer::Step(const std::string& questID) {
+    const QuestPtr quest = client.Run([&] { return client.Player()->CharacterQuest->GetQuestPlayer(questID); });
+    return quest ? quest->currentSubQuestNumber : -1;
+}
+
+bool Adventurer::HasCompleted(const std::string& questID) {
+    return client.Run([&] { return client.Player()->CharacterQuest->GetQuestComplete(questID); });
+}
