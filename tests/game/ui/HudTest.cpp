@@ -7,11 +7,14 @@
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/monsters/MonsterHP.h"
 #include "game/creatures/monsters/Monster_Base.h"
+#include "game/progression/server/ServerLevel.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/HpBarIndicator.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
+#include "game/ui/client/effects/DamagePopUp.h"
+#include "game/ui/client/effects/DamagePopupManager.h"
 #include "game/ui/client/effects/GetItemVFXFromPool.h"
 #include "tests/game/support/GameTest.h"
 #include "tests/game/ui/Listening.h"
@@ -21,7 +24,7 @@ using testing::Not;
 namespace {
 
 const Vec3 TownSquare{640, 29.5f, 745};
-const Vec3 CrabBeach{852, 23.5f, 428};
+const Vec3 CrabBeach{852, 23.5f, 412};
 
 class HudTest : public GameTest {
 protected:
@@ -43,7 +46,7 @@ protected:
 
     void ChallengeTheCrab() {
         OnServer(client)->PlayerCombat()->SetImmortal(true);
-        Place(client, CrabBeach, 180);
+        Place(client, CrabBeach);
         ASSERT_TRUE(WaitUntil([&] { return client.Run([] { return bool(Crab()); }); }));
         client.Run([] { HpBarIndicator::Instance()->SetTarget(Crab()); });
         Wait(0.5f);
@@ -101,6 +104,25 @@ TEST_F(HudTest, TheMenuNoticesAndBuffsComeAndGo) {
         EXPECT_FALSE(HudView().obtainedPanel->IsActiveSelf());
         EXPECT_FALSE(HudView().buffDescriptionContents->IsActiveSelf());
     });
+}
+
+TEST_F(HudTest, ABlowShowsItsNumberAndExperienceFillsTheBar) {
+    Place(client, {583, 31, 592.6f});
+    const auto numberShows = [] { return bool(DamagePopupManager::Instance()->GetComponentInChildren<DamagePopUp>()); };
+    client.Tap("#AttackButton");
+    ASSERT_TRUE(client.WaitUntil([&] { return client.Run(numberShows); }, 3));
+    Wait(0.1f);
+    client.Picture("hud-number");
+    EXPECT_THAT(ears->Take(), testing::Contains("Player/Fist Normal_ATK=0"));
+
+    Server().Level->GainXpFlat(OnServer(client)->Owner(), 31);
+    client.Expect("31 / 124");
+    EXPECT_EQ(client.Run([] { return UI_Manager::Instance()->PlayerHUD->Exp_Bar_Hud->fill; }), 0.25f);
+    client.Run([] { Service<Preferences>().SetInt("PTL", 1); });  // The hint about levels has been read.
+    Server().Level->GainXpFlat(OnServer(client)->Owner(), 100);
+    client.Expect("Lv. 2");
+    Wait(0.8f);
+    client.Picture("hud-level");
 }
 
 TEST_F(HudTest, TheFallenRiseByThemselvesOrSoonerByTheButton) {
