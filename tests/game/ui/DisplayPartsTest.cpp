@@ -110,7 +110,8 @@ TEST_F(DisplayPartsTest, ButtonsStayApartAndInsideTheSafeAreaOfEveryScreen) {
         RunFrames();
         int buttons = 0;
         for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets()) {
-            if (!widget.object->GetComponent<PointerHandler>())
+            // The area that turns the camera lies under the buttons on purpose.
+            if (!widget.object->GetComponent<PointerHandler>() || widget.object->Name() == "cameraRotate")
                 continue;
             SCOPED_TRACE(fmt::format("{} at a width of {}", widget.object->Name(), size.x));
             ++buttons;
