@@ -105,7 +105,13 @@ TEST_F(QuestInterface, TheTutorialsLeashBringsAStrayBack) {
     EXPECT_LT(Distance(client->Position(), start), 1);
 }
 
-TEST_F(QuestInterface, ACutsceneThatIsMissingOrSkippedAtOnceStillUncoversTheWorld) {
+TEST_F(QuestInterface, ACutsceneUncoversTheWorldWhenItEndsIsMissingOrIsSkippedAtOnce) {
+    client->Run([] { Cutscene_Manager::Instance()->SwapCutsceneClip("CSVQ16-1"); });
+    Wait(2);
+    client->Picture("quests-cutscene");
+    EXPECT_FALSE(client->CanTap("#questOpenButton"));
+    EXPECT_TRUE(client->WaitUntil([&] { return client->CanTap("#questOpenButton"); }));
+
     for (const bool missing : {true, false}) {
         client->Run([&] {
             SystemLoading()->OnOpenLoadingScene();
