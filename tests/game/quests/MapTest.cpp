@@ -1,9 +1,12 @@
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/server/TavrinServerDataBase.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
+#include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "tests/game/support/Enter.h"
@@ -157,6 +160,20 @@ TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {
     Press(alice, "#Confirm_On_Pop_Up");
     EXPECT_TRUE(WaitUntil([&] { return alice.CanTap("#minimapButton"); }));
     EXPECT_LT(Distance(OnServer(alice)->Position(), lake), 2);
+}
+
+TEST_F(WorldMap, EveryTeleportLandsOnFreeGroundByItsIcon) {
+    TestClient& alice = Join("Alice");
+    const auto& icons = alice.Run(BonefireManager::Instance)->Generated_All_Icon;
+    ASSERT_EQ(MasterData().MapDictionary.size(), icons.size());
+    for (const auto& [id, landmark] : MasterData().MapDictionary) {
+        SCOPED_TRACE(id);
+        const Vec3 feet = landmark->Position;
+        const bool isBonfire = landmark->landMarkType == LandMarkType::Bonfire;
+        EXPECT_LT(Length(Flattened(icons.at(id)->Position() - feet)), isBonfire ? 4 : 20);
+        EXPECT_TRUE(Physics::Raycast(feet, -Axis::Up, 0.4f, LayerMask::All(), Triggers::Ignore));
+        EXPECT_FALSE(Physics::CheckSphere(feet + Axis::Up, 0.5f, LayerMask::All(), Triggers::Ignore));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ using Marketplace = TradeTest;
 TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     TestClient& alice = Customer();
     Give(alice, {{"M0020", 10}, {"WR0101", 1}, {"WB0101", 1}, {"WB0201", 1}, {"MISC001", 1}});
-    SetCoins(alice, 0);
+    SetCoins(alice, 5);
     Equip(alice, "WB0101");
     Entry(alice, "WB0201")->itemDurability = 99;
 
@@ -37,11 +37,14 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     Press(alice, "List on market");
     EXPECT_TRUE(Entry(alice, "WR0101")) << "it has no price yet";
     TypeInto(alice, "#itemDetail_price_inputfield", "1234");
-    Press(alice, "List on market", "History", "#close_button");
+    Press(alice, "List on market", "History");
+    alice.Picture("trade-market-history");
+    Press(alice, "#close_button");
     ExpectBagWhole(alice);
     Give(alice, {{"M0020", 1}});
-    const Holdings after{{CoinItemId, 0}, {"M0020", 7}, {"WB0101", 1}, {"WB0201", 1}, {"MISC001", 1}};
+    const Holdings after{{CoinItemId, 5}, {"M0020", 7}, {"WB0101", 1}, {"WB0201", 1}, {"MISC001", 1}};
     EXPECT_EQ(Held(alice), after);
+    EXPECT_EQ(Stored(alice), after);
     const std::string seller = "Seller : " + Character(alice).Character_ID();
     EXPECT_EQ(Held(Rejoin(alice)), after);
 

@@ -55,6 +55,7 @@ TEST_F(Shop, BuyingSellingAndBuyingBackAgreeWithTheNextLogin) {
     Give(alice, {{"M0021", 4}});
     const Holdings after{{CoinItemId, 14}, {"C0001", 13}, {"M0020", 3}, {"M0021", 5}, {"MISC001", 1}, {"WR0101", 1}};
     EXPECT_EQ(Held(alice), after);
+    EXPECT_EQ(Stored(alice), after);
     EXPECT_EQ(Held(Rejoin(alice)), after);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Preferences.h"
+#include "game/account/server/CharacterData.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/items/client/InventoryManager.h"
 #include "game/items/server/ServerInventory.h"
@@ -90,6 +91,16 @@ protected:
             shown[widget->ItemData->itemId] += widget->Qty();
         EXPECT_EQ(shown, truth);
         return truth;
+    }
+
+    /// The rows that the backend has confirmed so far, without the save on leaving.
+    Holdings Stored(TestClient& client) {
+        Holdings rows;
+        for (const JSONItem& row :
+             Tavrin::Account::CharacterData::GetByConnection(OnServer(client)->Owner().Id())->inventory.item_list)
+            rows[row.model_id] += row.amount;
+        std::erase_if(rows, [](const auto& row) { return row.second == 0 && row.first != CoinItemId; });
+        return rows;
     }
 
     static void ExpectBagWhole(TestClient& client) {

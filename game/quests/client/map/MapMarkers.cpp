@@ -21,8 +21,8 @@ constexpr float SquareMarkerHeight = 1000;
 constexpr float PlayerMarkerHeight = 1020;
 
 // Before scaling. A quest giver's icon is scaled far less than the others, so its picture is larger.
-constexpr float IconSize = 0.4f;
-constexpr float QuestGiverSize = 1.5f;
+constexpr float IconSize = 0.5f;
+constexpr float QuestGiverSize = 2;
 
 }  // namespace
 
