@@ -27,11 +27,14 @@ void MonsterZoneData::Setstatus(bool status) {
             continue;
         if (status && !hub->IsSpawned())
             Service<NetworkServer>().Spawn(hub->GetObject());
-        hub->MonsterBase()->SetInvisibility(!status);
-        hub->SetActive(status);
-        // It wakes at home, and not wherever it had followed the last player to. One that never started is there.
+        Monster_Base& monster = *hub->MonsterBase();
+        // It wakes at home, and not in the middle of its last chase. One that has never started is there already.
+        if (!status && monster.target_GO)
+            monster.Rest();
         if (!status && hub->Agent)
-            hub->MonsterBase()->ResetPosition();
+            monster.ResetPosition();
+        monster.SetInvisibility(!status);
+        hub->SetActive(status);
     }
 }
 

@@ -16,4 +16,9 @@ public:
     TimeRandom timeRandom = TimeRandom::min;
 
     FIELDS(persentChestActive, itemInChestMin, itemInChestMax, setTime, randomEveryHour, timeRandom)
+
+    void CheckContent() override {
+        if (persentChestActive < 0 || persentChestActive > 100)
+            throw std::invalid_argument("persentChestActive must be from 0 to 100");
+    }
 };

@@ -1,3 +1,4 @@
+#include "engine/content/Resources.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
@@ -19,6 +20,7 @@ protected:
         boss->Agent().maxSpeed = 0;
         boss->Agent().Teleport(Meadow + Vec3(0, 0, distance));
         boss->GetObject().SetRotation(FromEuler(0, 180, 0));
+        boss->origin_pos = boss->Position();
         boss->FinishSkill();
         boss->Anim().Play("Idle");
         boss->SetTarget(OnServer(ada)->GetObject(), true);
@@ -71,6 +73,22 @@ TEST_F(BossTest, EverySkillThatHurtsReachesALonePlayerWithItsFactor) {
     }
 }
 
+TEST_F(BossTest, TheBasicAttackOfEveryKindReachesFromItsOwnRange) {
+    Place(ada, Meadow);
+    for (const char* folder : {"Monster/Kinds", "Monster/Bosses"}) {
+        for (const std::string& kind : Service<Resources>().List(folder)) {
+            const auto monster = Puppet(kind, 13);
+            if (monster->state != Monster_State::Fleeing) {
+                monster->skillList.clear();
+                monster->Monster()->BehaviorTree->SetEnabled(true);
+                monster->SetState(Monster_State::Chasing);
+                EXPECT_THAT(WoundsDuring(10), testing::SizeIs(testing::Ge(2))) << kind;
+            }
+            monster->GetObject().Destroy();
+        }
+    }
+}
+
 TEST_F(BossTest, TheWebAndTheHowlStrengthenBlowsForAWhile) {
     Place(ada, Meadow);
     for (const auto& [kind, skill, lasts] : {std::tuple{"GiantSpider", 0, 10.5f}, {"Werewolf", 2, 15.0f}}) {
@@ -88,6 +106,16 @@ TEST_F(BossTest, TheWebAndTheHowlStrengthenBlowsForAWhile) {
         EXPECT_NEAR(blow(), Felt(100), 0.02f);
         boss->GetObject().Destroy();
     }
+}
+
+TEST_F(BossTest, ASkillMayStartWithoutATarget) {
+    const auto queen = Spawn("Monster/Bosses/WitchQueen", Meadow, 0);
+    const auto startsSkill = [&] {
+        queen->SetState(Monster_State::Attacking);
+        return queen->UsingSkill;
+    };
+    EXPECT_TRUE(WaitUntil(startsSkill));
+    EXPECT_TRUE(WaitUntil([&] { return !queen->UsingSkill; }, 10));
 }
 
 TEST_F(BossTest, ChargesEndAtSceneryAtAStaggerAndAtDeath) {

@@ -4,6 +4,9 @@
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/behaviour/Monster_Sight.h"
 #include "game/creatures/monsters/MonsterUI.h"
+#include "game/items/server/ChestSystemScriptable.h"
+#include "game/items/server/ServerInventory.h"
+#include "game/net/PlayerRPCManager.h"
 #include "game/progression/BaseLevel.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
@@ -178,6 +181,26 @@ TEST_F(MonsterTest, AKillPaysTheKillerAndANearPartyMemberAndTheMonsterComesBack)
     EXPECT_EQ(killer->CharacterData->coin, coins + 4 * 7);
 }
 
+TEST_F(MonsterTest, ANewPlayerBeatsAYoungBoarWithTheFirstSwordWhichWears) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
+    Wait(0.5f);
+    for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
+        if (item->itemModelID == "WB0101")
+            ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    Place(ada, Meadow);
+    const float durability = player->CharacterData->MainWeapon()->itemDurability;
+
+    const auto boar = Spawn("Monster/Kinds/YoungBoar", Meadow + Vec3(0, 0, 1.5f));
+    for (int swing = 0; swing < 20 && !boar->IsDead; ++swing) {
+        ada.Key("mouse-left", 0.1f);
+        Wait(0.5f);
+    }
+    EXPECT_TRUE(boar->IsDead);
+    EXPECT_LT(PlentyOfHealth - Stats().HP(), 25);
+    EXPECT_LT(player->CharacterData->MainWeapon()->itemDurability, durability);
+}
+
 TEST_F(MonsterTest, EffectsRunSideBySideAndClientsShowAndReturnThem) {
     Place(ada, Meadow);
     const Connection conn = OnServer(ada)->Owner();
@@ -263,6 +286,9 @@ TEST_F(MonsterTest, TheCheckerRefusesDataThatTheRulesCannotTake) {
         spoil(data);
         EXPECT_THROW(data.CheckContent(), std::invalid_argument);
     }
+    ChestSystemScriptable chests;
+    chests.persentChestActive = 101;
+    EXPECT_THROW(chests.CheckContent(), std::invalid_argument);
 }
 
 }  // namespace

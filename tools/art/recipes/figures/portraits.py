@@ -6,11 +6,11 @@ from recipes.figures.townsfolk import people
 SIZE = 384
 # Pitch, yaw and roll of the figure, and the side of the picture in metres.
 MOODS = {
-    "Normal": (0, 0, 0, 0.8),
-    "Happy": (-5, -8, 6, 0.8),
-    "Angry": (9, 10, 0, 0.68),
-    "Surprised": (-11, 12, -3, 0.74),
-    "Sad": (14, -18, -4, 0.84),
+    "Normal": (0, 0, 0, 0.86),
+    "Happy": (-5, -8, 6, 0.86),
+    "Angry": (9, 10, 0, 0.78),
+    "Surprised": (-11, 12, -3, 0.82),
+    "Sad": (14, -18, -4, 0.9),
 }
 
 
@@ -19,5 +19,5 @@ def make(out):
         folder = out / "Characters/Portraits" / name
         folder.mkdir(parents=True)
         for mood, (pitch, yaw, roll, span) in MOODS.items():
-            posed = mesh.move(0, -1.62, 0).turn(pitch, yaw, roll)
+            posed = mesh.move(0, -1.66, 0).turn(pitch, yaw, roll)
             render(posed, SIZE, -20, 3, (0, 0, 0), span).save(folder / f"{mood}.png")

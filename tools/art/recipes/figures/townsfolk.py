@@ -147,6 +147,16 @@ def people():
             primary="#7a4a6e",
             eye="#5a3d28",
         ),
+        "Chef": person(
+            "Male", 0, None, 2, 3, [toque, apron("Male", p.CREAM, 0.45)], hair="#5a3a26", primary="#b4583a"
+        ),
+        "Crone": person(
+            "Female", 0, 1, 0, 4, [armour.cloak(p.LEAF_DARK, p.GOLD, 0.4)], hem=0.2, hair="#f0ece4", primary="#d8cdb4"
+        ),
+        "Fisher": person(
+            "Female", 0, 2, 0, 1, [brimmed_hat(p.LINEN, p.LEAF_DARK)], hem=0.5, hair="#8a4a2a", primary="#3f8a86"
+        ),
+        "Champion": person("Male", 0, None, 3, 3, armour_of=armour.STYLES["R"], hair="#a8a49c"),
         "Youth": person("Male", 0, 0, 0, 2, skin="#8f5c3c", hair="#1f1a1a", primary="#d19a3c", eye="#4a2f1c"),
     }
 
