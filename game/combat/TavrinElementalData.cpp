@@ -70,6 +70,24 @@ private:
     static constexpr float LeapDistance = 5;
 };
 
+// These four reach what the weapon touches.
+
+struct WindElement final : BaseElemental {
+    WindElement() : BaseElemental({MonsterStatusEffect::Knockup, 2}) {}
+};
+
+struct NatureElement final : BaseElemental {
+    NatureElement() : BaseElemental({MonsterStatusEffect::Rooting, 2, 2.5f}) {}
+};
+
+struct LightElement final : BaseElemental {
+    LightElement() : BaseElemental({MonsterStatusEffect::Blinding}) {}
+};
+
+struct DarkElement final : BaseElemental {
+    DarkElement() : BaseElemental({MonsterStatusEffect::Curse}) {}
+};
+
 }  // namespace
 
 TavrinElementalData::TavrinElementalData() {
@@ -79,7 +97,6 @@ TavrinElementalData::TavrinElementalData() {
 }
 
 std::shared_ptr<const BaseElemental> TavrinElementalData::CreateElementalData(Element element) {
-    using Traits = BaseElemental::Traits;
     switch (element) {
     case Element::FIRE:
         return std::make_shared<FireElement>();
@@ -90,13 +107,13 @@ std::shared_ptr<const BaseElemental> TavrinElementalData::CreateElementalData(El
     case Element::THUNDER:
         return std::make_shared<ThunderElement>();
     case Element::WIND:
-        return std::make_shared<BaseElemental>(Traits{MonsterStatusEffect::Knockup, 2});
+        return std::make_shared<WindElement>();
     case Element::NATURE:
-        return std::make_shared<BaseElemental>(Traits{MonsterStatusEffect::Rooting, 2, 2.5f});
+        return std::make_shared<NatureElement>();
     case Element::LIGHT:
-        return std::make_shared<BaseElemental>(Traits{MonsterStatusEffect::Blinding});
+        return std::make_shared<LightElement>();
     case Element::DARK:
-        return std::make_shared<BaseElemental>(Traits{MonsterStatusEffect::Curse});
+        return std::make_shared<DarkElement>();
     default:
         return nullptr;
     }

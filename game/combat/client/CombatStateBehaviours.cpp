@@ -30,9 +30,7 @@ protected:
     void HandBackControl() const {
         Machine().onAttackState = Machine().onSkill;
         Machine().SetCanReceiveFireInput(true);
-        for (PlayerActions* map : Player->PlayerInputManager->PlayerInputAction->PlayerMaps())
-            map->Movement.Enable();
-        Player->PlayerInputManager->ActiveJumpInput(true);
+        Machine().AllowWalkingAndJumping(true);
         InventoryManager::Instance()->IsCanSwapWeapon = true;
         Set(IsShooting, false);
     }
@@ -95,6 +93,9 @@ public:
 private:
     void OnOwnerEnter(const StateInfo&) override {
         PlayerCombatStateController::Instance()->CancelEnterIdleState();
+        // The press that started this swing has had only its first toggle, and must not ask for another swing.
+        if (!Machine().CanReceiveFireInput())
+            Machine().onFireInput = false;
         Machine().SetCanReceiveFireInput(true);
         Set(IsNormalAttack, false);
         Set(IsCombo, false);

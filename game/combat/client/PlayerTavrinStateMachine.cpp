@@ -107,6 +107,11 @@ bool PlayerTavrinStateMachine::IsClimbingDodgingOrSwimming() const {
     return movement.isClimb || movement.onDodge || movement.IsSwim();
 }
 
+bool PlayerTavrinStateMachine::CannotFight() const {
+    return IsClimbingDodgingOrSwimming() ||
+           Player()->MovementStateMachine->movementStateIndex == PlayerMovementState::RIDING;
+}
+
 bool PlayerTavrinStateMachine::IsOnAction() const {
     const PlayerMovementStateMachine& movement = *Player()->MovementStateMachine;
     const PlayerSyncVar& shared = *Player()->PlayerSyncVar;
@@ -138,7 +143,7 @@ void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {
 
 void PlayerTavrinStateMachine::HandleFire(const InputContext& ctx, bool pointerIsPlaying) {
     // A swing during a skill would play unseen, under the skill's clip.
-    if (!currentState || onSkill || IsClimbingDodgingOrSwimming())
+    if (!currentState || onSkill || CannotFight())
         return;
     if (canReceiveFireInput && pointerIsPlaying)
         BasicAttackInput(ctx);
@@ -163,15 +168,22 @@ void PlayerTavrinStateMachine::HandlePressInteraction(const InputContext& ctx) {
     }
     onAttackState = true;
     currentCombatState->NearestTargetCheck();
-    DisablePlayerInput();
+    if (combatState != CombatState::PREPARE)
+        AllowWalkingAndJumping(false);
 }
 
-void PlayerTavrinStateMachine::DisablePlayerInput() {
-    if (combatState == CombatState::PREPARE)
+void PlayerTavrinStateMachine::PhysicsUpdate() {
+    // A press made in the air may end in water or on a wall, where no state of the animator would give walking back.
+    if (!onFireInput || combatState == CombatState::DIE || !CannotFight())
         return;
+    onFireInput = onAttackState = false;
+    AllowWalkingAndJumping(true);
+}
+
+void PlayerTavrinStateMachine::AllowWalkingAndJumping(bool allowed) {
     for (PlayerActions* map : Player()->PlayerInputManager->PlayerInputAction->PlayerMaps()) {
-        map->Movement.Disable();
-        map->Jump.Disable();
+        map->Movement.SetEnabled(allowed);
+        map->Jump.SetEnabled(allowed);
     }
 }
 
@@ -220,8 +232,8 @@ void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool 
     if (!currentState || WeaponOf(player) == WeaponType::Bow)
         return;
     const bool isRaised = player.PlayerSyncVar->OnWeaponAction;
-    const bool isBusy = IsClimbingDodgingOrSwimming() || player.MovementStateMachine->onJump || onFireInput ||
-                        player.PlayerSyncVar->OnCC || onSkill;
+    const bool isBusy =
+        CannotFight() || player.MovementStateMachine->onJump || onFireInput || player.PlayerSyncVar->OnCC || onSkill;
     if (isBusy || !pointerIsPlaying || !canReceiveFireInput) {
         if (std::exchange(holdsWeaponAction, false) || isRaised)
             player.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::WEAPON_ACTION, false);
@@ -238,8 +250,7 @@ void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool 
 
 void PlayerTavrinStateMachine::AimmingTrigger(const InputContext&) {
     PlayerSyncVar& shared = *Player()->PlayerSyncVar;
-    if (WeaponOf(*Player()) != WeaponType::Bow || IsClimbingDodgingOrSwimming() || shared.OnCC || onSkill ||
-        !canReceiveFireInput)
+    if (WeaponOf(*Player()) != WeaponType::Bow || CannotFight() || shared.OnCC || onSkill || !canReceiveFireInput)
         return;
     const bool aims = !shared.OnWeaponAction;
     shared.OnWeaponAction = aims;
@@ -275,8 +286,7 @@ void PlayerTavrinStateMachine::ActionBTN(int slot) {
     PlayerComponents& player = *Player();
     const SkillPtr skill = ReadySkillIn(slot);
     if (!skill || onSkill || combatState == CombatState::DIE || !player.MovementStateMachine->GroundCheck() ||
-        IsClimbingDodgingOrSwimming() || player.PlayerSyncVar->OnWeaponAction ||
-        WeaponOf(player) != skill->requireWeaponType)
+        CannotFight() || player.PlayerSyncVar->OnWeaponAction || WeaponOf(player) != skill->requireWeaponType)
         return;
     if (player.PlayerCombat()->PlayerMP() < skill->manaUsage) {
         PopUP_Manager::Instance()->OpenWarning("Mana is not Enough");

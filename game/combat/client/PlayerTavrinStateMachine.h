@@ -68,6 +68,7 @@ public:
     void SetCanReceiveFireInput(bool value);
     /// Closes attack input if it is open; otherwise opens it, which consumes the press.
     void CanReceiveAttackInput();
+    void AllowWalkingAndJumping(bool allowed);
 
     void FireInput(const InputContext& ctx);
     void MobileFireInput(const InputContext& ctx);
@@ -89,13 +90,15 @@ public:
     void ResetSkill();
 
 private:
+    void PhysicsUpdate() override;
+
     bool IsClimbingDodgingOrSwimming() const;
+    bool CannotFight() const;
     void HandleFire(const InputContext& ctx, bool pointerIsPlaying);
     void HandleWeaponAction(const InputContext& ctx, bool pointerIsPlaying);
     void BasicAttackInput(const InputContext& ctx);
     void HandlePressInteraction(const InputContext& ctx);
     void HandleHoldInteraction(const InputContext& ctx);
-    void DisablePlayerInput();
     SkillPtr ReadySkillIn(int slot) const;
     std::vector<Ref<Collider>> CollidersHit();
 

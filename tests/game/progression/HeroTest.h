@@ -64,7 +64,7 @@ private:
     TestClient& JoinWithoutTutorials() {
         TestClient& client = StartClient("Hero");
         client.Run([&] {
-            for (const char* popUp : {"PTL", "PTDT", "PTDG", "PTF", "PTB"})
+            for (const char* popUp : {"PTL", "PTDT", "PTDG", "PTF", "PTB", "PTSM"})
                 Service<Preferences>().SetInt(popUp, 1);
             Enter(client, client.name);
         });

@@ -1,0 +1,200 @@
+#include "engine/input/Input.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/PlayerSyncVar.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/server/ServerLevel.h"
+#include "game/quests/Map_Scriptable.h"
+#include "tests/game/combat/CombatTest.h"
+
+namespace {
+
+class Fighting : public CombatTest {
+protected:
+    void Click() { hero->Key("mouse-left", 0.06f); }
+
+    /// How many blows the clips deliver, whether or not they touch anything.
+    int SwingsOf(const std::function<void()>& action) {
+        auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
+        int count = 0;
+        const HandlerId counter = blows.Add([&](const std::string&) { ++count; });
+        action();
+        Wait(2.5f);
+        blows.Remove(counter);
+        return count;
+    }
+};
+
+TEST_F(Fighting, TheWeaponIsDrawnNearAMonsterAndSheathedAfterwards) {
+    Place(*hero, Town);
+    Wield("WB0101");
+    Wait(3);
+    EXPECT_FALSE(HoldsWeapon());
+
+    FaceDummy(5);
+    EXPECT_TRUE(HoldsWeapon());
+    EXPECT_EQ(Player()->PlayerCombat()->CombatState, CombatState::PREPARE);
+    Place(*hero, Town);
+    EXPECT_TRUE(HoldsWeapon());
+    Wait(3);
+    EXPECT_FALSE(HoldsWeapon());
+    EXPECT_EQ(Player()->PlayerCombat()->CombatState, CombatState::IDLE);
+
+    // A click with the weapon on the back draws it and swings once; then all is as before.
+    EXPECT_EQ(SwingsOf([&] { Click(); }), 1);
+    EXPECT_TRUE(HoldsWeapon());
+    const Vec3 start = hero->Position();
+    hero->Key("w", 3);
+    EXPECT_GT(Distance(hero->Position(), start), 5);
+    EXPECT_FALSE(HoldsWeapon());
+}
+
+TEST_F(Fighting, OneClickIsOneSwingAndThreeAreTheComboWithEveryWeapon) {
+    FaceDummy();
+    for (const std::string model : {"", "WB0101", "WB0201", "WB0301", "WB0401"}) {
+        SCOPED_TRACE(model);
+        if (!model.empty())
+            Wield(model);
+        Wait(1);
+        EXPECT_EQ(HitsOf([&] { Click(); }), 1);
+        EXPECT_EQ(HitsOf([&] { hero->Key("mouse-left", 1); }), 1);
+        EXPECT_EQ(HitsOf([&] { hero->Tap("#AttackButton"); }), 1);
+
+        const auto combo = [&] {
+            for (const char* swing : {"Attack1", "Attack2", "Attack3"}) {
+                Click();
+                EXPECT_TRUE(WaitUntil([&] { return hero->Player()->Animator->TargetState().IsName(swing); }, 2));
+                Wait(0.25f);
+            }
+            hero->Picture("combat-combo-" + model);
+        };
+        EXPECT_EQ(HitsOf(combo), 3);
+        EXPECT_FALSE(Machine().onAttackState);
+    }
+}
+
+TEST_F(Fighting, AClickInTheAirAboveWaterLeavesTheSwimmerFreeToMove) {
+    Place(*hero, {478, 70, 745});
+    ASSERT_TRUE(hero->Player()->MovementStateMachine->isFall);
+    Click();
+    ASSERT_TRUE(WaitUntil([&] { return hero->Player()->Animator->TargetState().IsName("Swim"); }, 5));
+    const Vec3 start = hero->Position();
+    hero->Key("w", 1);
+    EXPECT_GT(Length(Flattened(hero->Position() - start)), 1);
+}
+
+TEST_F(Fighting, TheGuardLastsAsLongAsItsButtonIsHeld) {
+    Wield("WB0101");
+    FaceDummy();
+    const auto setGuard = [&](bool down) {
+        hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/rightButton"), down); });
+    };
+    setGuard(true);
+    Wait(0.5f);
+    EXPECT_TRUE(Player()->PlayerSyncVar->OnWeaponAction);
+    EXPECT_EQ(HitsOf([&] { Click(); }), 0);
+    setGuard(false);
+    Wait(0.5f);
+    EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction);
+
+    for (const float seconds : {0.0f, 0.06f, 0.1f}) {
+        hero->Key("mouse-right", seconds);
+        Wait(0.6f);
+        EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction) << seconds;
+    }
+    EXPECT_EQ(HitsOf([&] { Click(); }), 1);
+}
+
+TEST_F(Fighting, ABowWornAtLoginAimsAndShootsWithoutHarm) {
+    Wield("WB0501");
+    FaceDummy(3);
+    LogInAgain();
+    Wait(1);
+    int shots = 0;
+    hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnCastItem.Add([&](const std::string&) { ++shots; });
+
+    hero->Key("mouse-right", 0.06f);
+    Wait(0.8f);
+    EXPECT_TRUE(Machine().isAiming);
+    hero->Picture("combat-bow");
+    EXPECT_EQ(HitsOf([&] { Click(); }), 0);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(Machine().CastItemDamage, 2 * StatOf(Stat::PATK));
+    hero->Key("mouse-right", 0.06f);
+    Wait(0.5f);
+    EXPECT_FALSE(Machine().isAiming);
+
+    hero->Key("mouse-left", 1.2f);
+    Wait(1.5f);
+    EXPECT_EQ(shots, 2);
+    EXPECT_FALSE(Machine().isAiming);
+
+    hero->Key("mouse-right", 0.06f);
+    Wield("WB0101");
+    Wait(1);
+    EXPECT_FALSE(Machine().isAiming);
+    EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction);
+}
+
+TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
+    Wield("WB0101");
+    const Ref<Monster_Base> boar = FindMonster("MS001");
+    ASSERT_TRUE(boar);
+    int clicks = 0;
+    for (; !boar->IsDead && clicks < 20; ++clicks) {
+        if (Distance(boar->Position(), hero->Position()) > 2)
+            Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
+        Click();
+        Wait(0.5f);
+        hero->Picture("combat-boar");
+        Wait(0.4f);
+    }
+    EXPECT_THAT(clicks, testing::AllOf(testing::Ge(2), testing::Le(8)));
+    EXPECT_GT(Mirror().PlayerBaseLevel->curXp, 0);
+    EXPECT_FALSE(hero->Player()->PlayerCombat()->enemyNearby.contains(boar->uniqueName()));
+}
+
+TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience) {
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    Server().Level->GainXpFlat(Conn(), 100);
+    Player()->RPC->ServerUnlockLandMark({"H0004", "H0001", "H0002"});
+    Raise(Stat::PDEF, 38);
+    combat->TakeDamage(100);
+    EXPECT_EQ(combat->PlayerHP(), 50);
+    hero->Run([&] { hero->Player()->PlayerCombat()->ServerRevivePlayer(); });
+    combat->SetImmortal(true);
+    Send([](PlayerRPCManager& rpc) { rpc.Drown(); });
+    combat->SetImmortal(false);
+    EXPECT_EQ(combat->PlayerHP(), 50) << "neither a revival of the living nor harm to the immortal";
+
+    // Dying with the weapon about to be sheathed, and being moved while dead.
+    FaceDummy();
+    Place(*hero, Town);
+    combat->TakeDamage(99);
+    EXPECT_TRUE(combat->IsDie);
+    EXPECT_EQ(combat->PlayerHP(), 0);
+    combat->Teleported(Conn(), Town + Axis::Right);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    EXPECT_EQ(Machine().combatState, CombatState::DIE);
+    hero->Picture("combat-dead");
+    hero->Tap("#DeadButton");
+    Wait(2);
+
+    EXPECT_FALSE(combat->IsDie);
+    EXPECT_EQ(Mirror().HP, 100);
+    EXPECT_FLOAT_EQ(Mirror().PlayerBaseLevel->curXp, 95);
+    const Vec3 bonfire = MasterData().GetLandMarkDatabyID("H0001")->Position;
+    EXPECT_LT(Distance(hero->Position(), bonfire), 1);
+    hero->Key("s", 1);
+    EXPECT_GT(Distance(hero->Position(), bonfire), 1.5f);
+    EXPECT_EQ(SwingsOf([&] { Click(); }), 1);
+
+    combat->TakeDamage(120);
+    Send([](PlayerRPCManager& rpc) { rpc.CmdRestoreOnBonfire(); });
+    EXPECT_EQ(Mirror().HP, 100);
+    EXPECT_TRUE(hero->Sees("60"));
+}
+
+}  // namespace

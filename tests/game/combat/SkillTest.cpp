@@ -1,0 +1,185 @@
+#include "game/combat/HitTargets.h"
+#include "game/combat/client/Skill_Manager.h"
+#include "game/combat/server/ServerSkill.h"
+#include "game/core/client/TavrinsDataBase.h"
+#include "game/core/server/TavrinServerDataBase.h"
+#include "game/progression/client/BuffDisplay.h"
+#include "game/progression/server/ServerBuff.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "tests/game/combat/CombatTest.h"
+
+namespace {
+
+class Skills : public CombatTest {
+protected:
+    /// Teaches it, and puts it into a slot of its weapon's preset.
+    void Ready(int slot, const Text& skillId) {
+        Server().Skill->UnlockSkill(Conn(), skillId);
+        const WeaponType weapon = MasterData().GetSkillData(skillId)->requireWeaponType;
+        Send([&](PlayerRPCManager& rpc) { rpc.ForceSwapSkill(slot, weapon, "", skillId); });
+    }
+
+    bool ShowsCooldown(int slot) {
+        return hero->Run([&] { return Skill_Manager::Instance()->GetCoolDownPanel(slot)->IsActiveSelf(); });
+    }
+
+    static std::vector<std::pair<int, Text>> Slots(const CharacterData& character, WeaponType weapon) {
+        const auto& slots = character.Skill_Preset.at(weapon).skillInPreset;
+        return {slots.begin(), slots.end()};
+    }
+};
+
+TEST_F(Skills, EachPlaysItsClipAndLandsAllItsHits) {
+    const std::map<WeaponType, std::string> models{
+        {WeaponType::Sword, "WB0101"}, {WeaponType::Axe, "WB0301"}, {WeaponType::Lance, "WB0201"}};
+    FaceDummy();
+    ASSERT_GE(MasterData().SkillDataBase.size(), 12);
+    for (const auto& [id, skill] : MasterData().SkillDataBase) {
+        SCOPED_TRACE(id);
+        hero->Run([&] {
+            const TavrinsDataBase& data = *TavrinsDataBase::Instance();
+            EXPECT_TRUE(data.GetVideo(skill->skillName));
+            EXPECT_NE(data.GetItemImageByID(id), data.Bag_Icon);
+        });
+        if (Character().MainWeaponId() != models.at(skill->requireWeaponType))
+            Wield(models.at(skill->requireWeaponType));
+        Ready(1, id);
+        Character().MP = 100;
+
+        const auto cast = [&] {
+            hero->Key("1", 0.06f);
+            ASSERT_TRUE(WaitUntil([&] { return Machine().onSkill; }, 1));
+            Wait(0.9f);
+            hero->Picture("combat-skill-" + id);
+        };
+        EXPECT_EQ(HitsOf(cast, 1.3f), std::ssize(skill->skillDamageModifier));
+        EXPECT_EQ(Mirror().MP, 100 - skill->manaUsage);
+        EXPECT_FALSE(Machine().onSkill);
+    }
+}
+
+TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
+    Wield("WB0101");
+    Ready(1, "SW001");
+    Ready(2, "SW002");
+    FaceDummy();
+    const auto tap = [&](int slot) {
+        return [=, this] { hero->Tap(fmt::format("#HUD_Combat_Skill_Slot_{}_BTN", slot)); };
+    };
+
+    // A long press only describes, and the tap after it casts the slot that is tapped.
+    EXPECT_EQ(HitsOf([&] { hero->Hold("#HUD_Combat_Skill_Slot_1_BTN", 0.5f); }), 0);
+    EXPECT_EQ(HitsOf(tap(2)), 2);
+    EXPECT_EQ(Mirror().MP, 88);
+    EXPECT_TRUE(ShowsCooldown(2));
+    EXPECT_FALSE(ShowsCooldown(1));
+    EXPECT_TRUE(hero->Sees("5"));
+    hero->Picture("combat-cooldown");
+    EXPECT_EQ(HitsOf(tap(2)), 0);
+    Send([](PlayerRPCManager& rpc) { rpc.OnCmdUseSkill("SW002"); });
+    EXPECT_EQ(Character().MP, 88);
+    Wait(3);
+    EXPECT_FALSE(ShowsCooldown(2));
+    EXPECT_EQ(HitsOf(tap(2)), 2);
+
+    Character().MP = 5;
+    Wait(0.2f);
+    tap(1)();
+    hero->Expect("Mana is not Enough");
+    Send([](PlayerRPCManager& rpc) { rpc.OnCmdUseSkill("SW001"); });
+    EXPECT_EQ(Character().MP, 5);
+}
+
+TEST_F(Skills, OnlyTheHitsOfAnAcceptedCastCount) {
+    Server().Skill->UnlockSkill(Conn(), "SW001");
+    FaceDummy();
+    const auto modifiers = MasterData().GetSkillData("SW001")->skillDamageModifier;
+    const auto report = [&](const SkillDamageModifier& modifier, int times = 1) {
+        const HitTargets hit{modifier.element, {dummy->uniqueName(), dummy->uniqueName()}};
+        const auto calls = [&](PlayerRPCManager& rpc) {
+            for (int sent = 0; sent < times; ++sent)
+                rpc.DoSkillDamage(hit, modifier);
+        };
+        return HitsOf([&] { Send(calls); }, 0);
+    };
+    const auto cast = [&](const Text& id) { Send([&](PlayerRPCManager& rpc) { rpc.OnCmdUseSkill(id); }); };
+
+    EXPECT_EQ(report(modifiers[0]), 0) << "nothing was cast";
+    cast("SW005");
+    EXPECT_EQ(report(MasterData().GetSkillData("SW005")->skillDamageModifier[0]), 0) << "it has not been learnt";
+    cast("SW001");
+    EXPECT_EQ(report({9999, 0.7f, {}, Element::PHYSICAL}), 0);
+    EXPECT_EQ(report(modifiers[3]), 0) << "out of turn";
+    EXPECT_EQ(report(modifiers[0], 2) + report(modifiers[2]), 3);
+    EXPECT_EQ(report(modifiers[3], 10), 3) << "the last may repeat, but not for ever";
+    Wait(8);
+    cast("SW001");
+    Wait(8);
+    EXPECT_EQ(report(modifiers[0]), 0) << "too late";
+}
+
+TEST_F(Skills, ABuffDrainsAndGoesAndASecondCastOnlyStartsItOver) {
+    const SkillPtr buff = MasterData().GetSkillData("SW003");
+    const auto icons = [&] {
+        return hero->Run([] { return HudView().buffContainers->GetComponentsInChildren<BuffDisplay>(); });
+    };
+    for (int cast = 0; cast < 2; ++cast) {
+        Server().Buff->ApplyBuff(Conn(), Buff::BuffSkill, buff);
+        Wait(15);
+        EXPECT_FLOAT_EQ(Mirror().PlayerStat->Get(Stat::PATK), 6);
+        ASSERT_EQ(icons().size(), 1);
+        EXPECT_NEAR(icons()[0]->cdPanel->fill, 0.25f, 0.02f);
+    }
+    hero->Picture("combat-buff");
+    Wait(5.3f);
+    EXPECT_EQ(Mirror().PlayerStat->Get(Stat::PATK), 5);
+    EXPECT_TRUE(icons().empty());
+}
+
+TEST_F(Skills, PresetsArePutTogetherOnThePanelAndKept) {
+    Wield("WB0301");
+    for (const char* id : {"AX003", "AX001", "AX002", "AX005", "SW001"})
+        Server().Skill->UnlockSkill(Conn(), id);
+    const auto equip = [&](const std::string& id, int slot) {
+        hero->Tap("#" + id);
+        Wait(1);
+        hero->Tap("Equip");
+        hero->Picture("combat-skills-equip");
+        hero->Tap(fmt::format("#PresetSlot{}", slot));
+        hero->Expect("Unequip");
+    };
+
+    OpenMenu("Skill");
+    hero->Picture("combat-skills-open");
+    EXPECT_FALSE(hero->CanTap("#SW001")) << "it opens on the weapon in hand";
+    equip("AX001", 1);
+    equip("AX002", 2);
+    equip("AX003", 4);
+    equip("AX005", 2);
+    hero->Tap("#PresetSlot1");
+    hero->Expect("Rapid Cleave");
+    hero->Tap("Unequip");
+    Wait(0.3f);
+    hero->Tap("#Skill_Icon_Sword_BTN");
+    Wait(1);
+    equip("SW001", 3);
+    hero->Tap("#Skill_Leave_Btn");
+    EXPECT_EQ(Mirror().current_SkillPreset, WeaponType::Axe);
+
+    Send([](PlayerRPCManager& rpc) {
+        rpc.CmdEquipSkill(5, WeaponType::Axe, "AX001");
+        rpc.CmdEquipSkill(1, WeaponType::Bow, "AX001");
+        rpc.ForceSwapSkill(2, WeaponType::Axe, "AX005", "AX004");
+    });
+    EXPECT_EQ(server.log.Count("Refused a change"), 3);
+
+    LogInAgain();
+    using testing::Pair;
+    EXPECT_THAT(Slots(Mirror(), WeaponType::Axe), testing::UnorderedElementsAre(Pair(2, "AX005"), Pair(4, "AX003")));
+    EXPECT_THAT(Slots(Mirror(), WeaponType::Sword), testing::ElementsAre(Pair(3, "SW001")));
+    hero->Key("4", 0.06f);
+    Wait(2);
+    EXPECT_EQ(Character().MP, 80) << "cast with the weapon still on the back";
+}
+
+}  // namespace
