@@ -1,7 +1,10 @@
 #include "bench/Benchmark.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 
 #include "engine/base/MainLoop.h"
@@ -45,6 +48,10 @@ int Option(const Arguments& arguments, std::string_view option, int fallback) {
     return *value;
 }
 
+bool Flag(const Arguments& arguments, std::string_view option) {
+    return std::ranges::find(arguments, option) != arguments.end();
+}
+
 double Milliseconds(const std::function<void()>& work) {
     const auto start = std::chrono::steady_clock::now();
     work();
@@ -54,6 +61,20 @@ double Milliseconds(const std::function<void()>& work) {
 double Percentile(std::vector<double> samples, double fraction) {
     std::ranges::sort(samples);
     return samples.empty() ? 0 : samples[static_cast<std::size_t>(fraction * (samples.size() - 1))];
+}
+
+void PrintFigures(const Figures& figures) {
+    std::vector<std::string> members;
+    for (const auto& [name, value] : figures)
+        members.push_back(fmt::format("\"{}\": {}", name, std::round(value * 100) / 100));
+    fmt::print("{{{}}}\n", engine::Join(members, ", "));
+}
+
+void AllowManySockets() {
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 }
 
 }  // namespace bench

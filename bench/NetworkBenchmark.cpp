@@ -1,4 +1,3 @@
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <numbers>
@@ -198,11 +197,7 @@ private:
 };
 
 void MoveACrowd(const bench::Arguments& arguments) {
-    // Each runner has a socket.
-    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0) {
-        files.rlim_cur = files.rlim_max;
-        setrlimit(RLIMIT_NOFILE, &files);
-    }
+    bench::AllowManySockets();
     const auto content = std::filesystem::temp_directory_path() / fmt::format("tavrin-bench-{}", getpid());
     const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(content); });
     WriteFileAtomically(content / "Scenes/Field.yaml", "children: {Ground: {}}");

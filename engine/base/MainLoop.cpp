@@ -41,7 +41,8 @@ ApplicationOptions ProgramOptions(Side side, Devices devices, int argc, char** a
     options.side = side;
     options.devices = devices;
     options.settings = std::make_shared<Settings>(Settings::Load("settings.yaml"));
-    options.arguments.assign(argv + 1, argv + argc);
+    if (argc > 0)
+        options.arguments.assign(argv + 1, argv + argc);
     return options;
 }
 

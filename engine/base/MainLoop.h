@@ -10,7 +10,7 @@ namespace engine {
 void RunMainLoop(Application& application);
 
 /// The options of a program: its command line, and `settings.yaml` of the working directory.
-ApplicationOptions ProgramOptions(Side side, Devices devices, int argc, char** argv);
+ApplicationOptions ProgramOptions(Side side, Devices devices, int argc = 0, char** argv = nullptr);
 
 /// Runs a program's body, turning what it throws into a message and a failing exit code.
 int RunProgram(const std::function<void()>& body);

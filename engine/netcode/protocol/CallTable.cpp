@@ -30,8 +30,12 @@ const char* Obstacle(const CallSpec& call, const NetworkComponent& sender, const
 
 }  // namespace
 
+uint32_t CallKey(const std::type_info& declaringClass, CallSpec call) {
+    return NameKey(declaringClass.name()) + static_cast<uint32_t>(call.id);
+}
+
 const CallEntry& AddCall(const std::type_info& declaringClass, CallEntry entry) {
-    entry.key = NameKey(declaringClass.name()) + static_cast<uint32_t>(entry.spec.id);
+    entry.key = CallKey(declaringClass, entry.spec);
     const auto [place, added] = Calls().emplace(entry.key, entry);
     if (!added)
         throw std::logic_error(fmt::format("the calls {} and {} have the same key", entry.name, place->second.name));

@@ -20,6 +20,8 @@ struct CallEntry {
     uint32_t key = 0;
 };
 
+uint32_t CallKey(const std::type_info& declaringClass, CallSpec call);
+
 // The table is filled before main() and never changes afterwards.
 const CallEntry& AddCall(const std::type_info& declaringClass, CallEntry entry);
 const CallEntry* FindCall(uint32_t key);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "bench/world/Scoreboard.h"
+
+namespace bench {
+
+struct BotOptions {
+    int count = 0;
+    /// All stay in the town square, instead of dividing themselves between the town and the zones.
+    bool crowd = false;
+    /// Each buys a suit of armour as well as its sword.
+    bool armoured = false;
+};
+
+/// Plays that many new guests until this process is asked to quit, by the server's settings in the working directory.
+/// Each signs in, creates a character, enters, buys and draws a sword, and then roams its zone, fights what it
+/// meets, revives when it dies, and buys a potion now and then.
+void RunBots(Scoreboard& board, const BotOptions& options);
+
+}  // namespace bench

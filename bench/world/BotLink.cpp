@@ -1,0 +1,119 @@
+#include "bench/world/BotLink.h"
+
+#include "engine/netcode/motion/MotionPlayback.h"
+#include "engine/netcode/protocol/SpawnHeader.h"
+#include "engine/netcode/transport/UdpTransport.h"
+#include "game/creatures/monsters/MonsterComponents.h"
+
+namespace bench {
+namespace {
+
+/// IP, UDP and ENet.
+constexpr std::size_t DatagramHeaders = 40;
+
+}  // namespace
+
+void BotLink::Connect(const std::string& address, std::uint16_t port) {
+    transport = MakeUdpTransport();
+    lost = !transport->Connect(address, port);
+}
+
+std::size_t BotLink::Receive() {
+    std::size_t bytes = 0;
+    while (const std::optional<TransportEvent> event = transport ? transport->Receive() : std::nullopt) {
+        lost |= event->kind == TransportEvent::Kind::Disconnected;
+        bytes += event->packet.size() + DatagramHeaders * (1 + event->packet.size() / Transport::datagramSize);
+        for (WireReader messages(event->packet); !messages.AtEnd();) {
+            const auto kind = static_cast<MessageKind>(messages.ReadByte());
+            WireReader body(messages.ReadBlock());
+            Hear(kind, body);
+            if (body.Failed())
+                LogError("A message of kind {} was unreadable: {}.", static_cast<int>(kind), body.Error());
+        }
+    }
+    return bytes;
+}
+
+void BotLink::Flush() {
+    if (!transport)
+        return;
+    outbox.SendTo(*transport, 0);
+    transport->Flush();
+}
+
+void BotLink::Move(Vec3 position, Quat rotation) {
+    if (Time().now < nextSample)
+        return;
+    nextSample = MotionPlayback::NextBeat(Time().now);
+    const PackedPose pose = PackedPose::Of(position, rotation);
+    const bool still = pose == latest.pose;
+    if (still && latest.resting)
+        return;
+
+    latest = {.time = static_cast<std::uint32_t>(Time().now * 1000), .pose = pose, .resting = still};
+    WireWriter body = AboutPlayer();
+    body.Write(latest);
+    outbox.Post(MessageKind::Motion, body, still ? Channel::Reliable : Channel::Unreliable);
+}
+
+void BotLink::Animate(const std::vector<AnimatorCommand>& commands) {
+    WireWriter body = AboutPlayer();
+    body.Write(commands);
+    outbox.Post(MessageKind::Animation, body);
+}
+
+WireWriter BotLink::AboutPlayer() const {
+    WireWriter body;
+    body.WriteUInt16(static_cast<std::uint16_t>(playerId.value()));
+    return body;
+}
+
+void BotLink::Hear(MessageKind kind, WireReader& body) {
+    switch (kind) {
+    case MessageKind::Welcome:
+        clientId = body.Read<Connection>().Id();
+        return;
+    case MessageKind::Broadcast:
+        if (const BroadcastTable::Entry* entry = broadcasts.Find(body.ReadUInt32()))
+            entry->deliver(*entry->handlers, body, nullptr);
+        return;
+    case MessageKind::LoadScene: {
+        WireWriter ticket;
+        ticket.WriteUInt32(body.ReadUInt32());
+        outbox.Post(MessageKind::SceneReady, ticket);
+        hasScene = true;
+        return;
+    }
+    case MessageKind::Spawn:
+        return HearSpawn(body);
+    case MessageKind::Despawn:
+        monsters.erase(body.ReadUInt16());
+        return;
+    case MessageKind::Call:
+        body.ReadUInt16();
+        if (const auto handler = callHandlers.find(body.ReadUInt32()); handler != callHandlers.end())
+            handler->second(body);
+        return;
+    case MessageKind::Motion:
+        if (const auto monster = monsters.find(body.ReadUInt16()); monster != monsters.end())
+            monster->second.position = body.Read<MotionSample>().pose.Position();
+        return;
+    default:
+        return;
+    }
+}
+
+void BotLink::HearSpawn(WireReader& body) {
+    const auto header = body.Read<SpawnHeader>();
+    if (header.owner.Id() == clientId && !playerId)
+        playerId = header.id;
+    while (!header.owner && !body.AtEnd()) {
+        const std::uint32_t part = body.ReadUInt32();
+        WireReader state(body.ReadBlock());
+        // The hub's one synchronised value is the monster's name, after whether it has been written.
+        if (part == NameKey(typeid(MonsterComponents).name()) && state.Read<bool>())
+            monsters[header.id] = {state.Read<std::string>(), header.position};
+    }
+}
+
+}  // namespace bench

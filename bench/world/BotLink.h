@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+
+#include "engine/netcode/motion/AnimatorCommand.h"
+#include "engine/netcode/motion/MotionSample.h"
+#include "engine/netcode/protocol/BroadcastTable.h"
+#include "engine/netcode/protocol/CallTable.h"
+#include "engine/netcode/protocol/Outbox.h"
+#include "game/core/Engine.h"
+
+namespace bench {
+
+/// A client's end of the protocol, without a scene: of all that it is shown, it keeps only where the monsters are.
+class BotLink {
+public:
+    struct Monster {
+        std::string name;
+        Vec3 position;
+    };
+
+    void Connect(const std::string& address, std::uint16_t port);
+    /// Returns the bytes that arrived, with the headers of their datagrams.
+    std::size_t Receive();
+    void Flush();
+
+    template <class Message>
+    void Send(const Message& message) {
+        outbox.Post(MessageKind::Broadcast, BroadcastTable::Encode(message));
+    }
+
+    /// The next broadcast of that type.
+    template <class Message>
+    Task<Message> Next() {
+        const CompletionSource<Message> source;
+        auto& handlers = broadcasts.HandlersOf<Message, Event<const Message&>>();
+        handlers.Clear();
+        handlers.Add([source](const Message& message) { source.Complete(message); });
+        return source.GetTask();
+    }
+
+    /// Calls the server on its own player. The arguments must have exactly the declared types.
+    template <class Class, class... Arguments>
+    void Call(CallSpec call, const Arguments&... arguments) {
+        WireWriter body = AboutPlayer();
+        body.WriteUInt32(CallKey(typeid(Class), call));
+        (body.Write(arguments), ...);
+        outbox.Post(MessageKind::Call, body);
+    }
+
+    /// Hears a call from the server, on any object.
+    template <class Class>
+    void OnCall(CallSpec call, std::function<void(WireReader&)> handler) {
+        callHandlers[CallKey(typeid(Class), call)] = std::move(handler);
+    }
+
+    /// Reports where its player is, as often as a `NetworkTransform` would.
+    void Move(Vec3 position, Quat rotation);
+    void Animate(const std::vector<AnimatorCommand>& commands);
+
+    std::optional<int> clientId;
+    bool hasScene = false;
+    bool lost = false;
+    /// By the id of their object.
+    std::map<int, Monster> monsters;
+
+private:
+    WireWriter AboutPlayer() const;
+    void Hear(MessageKind kind, WireReader& body);
+    void HearSpawn(WireReader& body);
+
+    std::unique_ptr<Transport> transport;
+    Outbox outbox;
+    BroadcastTable broadcasts;
+    std::map<std::uint32_t, std::function<void(WireReader&)>> callHandlers;
+    std::optional<int> playerId;
+    MotionSample latest;
+    double nextSample = 0;
+};
+
+}  // namespace bench

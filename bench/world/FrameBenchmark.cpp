@@ -1,0 +1,135 @@
+// The whole client, in town among a crowd.
+
+#include <GLES3/gl3.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "bench/Benchmark.h"
+#include "bench/world/Realm.h"
+#include "engine/base/MainLoop.h"
+#include "engine/base/Settings.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/NetworkTransform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "game/core/Program.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/player/PlayerComponents.h"
+#include "tests/driver/Driver.h"
+#include "tests/game/support/Enter.h"
+
+namespace {
+
+/// The linker sends the calls that make the device work through here. They are counted and, while `muted`,
+/// left out: a software device would otherwise take the time that is to be measured.
+struct Tap {
+    bool muted = false;
+    int drawCalls = 0;
+};
+
+}  // namespace
+
+// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
+#define TAP(function, counted, parameters, arguments) \
+    extern "C" decltype(function) __real_##function;  \
+    extern "C" void __wrap_##function parameters {    \
+        Service<Tap>().drawCalls += counted;          \
+        if (!Service<Tap>().muted)                    \
+            __real_##function arguments;              \
+    }
+
+TAP(glDrawArrays, 1, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
+TAP(glDrawElementsInstanced, 1, (GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei instances),
+    (mode, count, type, indices, instances))
+TAP(glClear, 0, (GLbitfield mask), (mask))
+TAP(glBlitFramebuffer, 0,
+    (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield mask, GLenum filter),
+    (a, b, c, d, e, f, g, h, mask, filter))
+// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
+
+namespace bench {
+namespace {
+
+constexpr int FrameRate = 60;
+/// In the south street, from where the whole square is in view.
+const Vec3 Viewpoint{640, 29.6f, 735};
+
+int AvatarsInView() {
+    const Ref<Camera> camera = Camera::Main();
+    int seen = 0;
+    for (const Ref<NetworkObject>& object : Service<NetworkManager>().SpawnedObjects()) {
+        const Vec4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() * Vec4(object->Position() + Axis::Up, 1);
+        seen += object->Owner() && std::max(std::abs(clip.x), std::abs(clip.y)) < clip.w;
+    }
+    return seen;
+}
+
+void StandInTown(Driver& driver) {
+    Enter(driver, "Watcher");
+    LocalPlayer()->GetObject().SetPose(Viewpoint, Quat());
+    LocalPlayer()->GetComponent<NetworkTransform>()->Teleport();
+    driver.Wait(3);
+}
+
+Figures MeasureClient(int frames, int& errors) {
+    ApplicationOptions options = ProgramOptions(Side::Client, Devices::Offscreen);
+    options.logSink = [&errors](LogLevel level, std::string_view line) {
+        if (level == LogLevel::Error && ++errors <= ErrorsShown)
+            fmt::print("client: {}\n", line);
+    };
+    Application app(options);
+    const Application::Scope scope(app);
+    Tap& tap = Service<Tap>();
+    tap.muted = true;
+    const auto [width, height] = app.GetSettings().window_size;
+    Service<Graphics>().OpenWindow("Tavrin", width, height);
+    StartGame();
+
+    auto due = std::chrono::steady_clock::now();
+    const auto step = [&] {
+        std::this_thread::sleep_until(due += std::chrono::nanoseconds(std::chrono::seconds(1)) / FrameRate);
+        app.RunFrame(1.0f / FrameRate);
+    };
+    Driver driver(app, step);
+    StandInTown(driver);
+
+    std::vector<double> times, drawCalls, avatars;
+    due = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < frames; ++frame) {
+        const double before = ThreadCpuMilliseconds();
+        tap.drawCalls = 0;
+        step();
+        times.push_back(ThreadCpuMilliseconds() - before);
+        drawCalls.push_back(tap.drawCalls);
+        avatars.push_back(AvatarsInView());
+    }
+
+    // Some frames drawn in earnest, so that the memory includes the device's.
+    tap.muted = false;
+    driver.Wait(5.0f / FrameRate);
+    if (const char* folder = std::getenv("TAVRIN_SHOTS"))
+        driver.Shot(fmt::format("{}/bench-frame.png", folder));
+    return {{"avatars_in_view", Percentile(avatars, 0.5)}, {"frame_ms_p50", Percentile(times, 0.5)},
+            {"frame_ms_p99", Percentile(times, 0.99)},     {"draw_calls_p50", Percentile(drawCalls, 0.5)},
+            {"draw_calls_max", Percentile(drawCalls, 1)},  {"client_rss_mb", PeakMegabytes(getpid())}};
+}
+
+void MeasureFrames(const Arguments& arguments) {
+    Realm realm;
+    realm.StartWatchedServer(0);
+    realm.StartBots({.count = Option(arguments, "--avatars", 30), .crowd = true, .armoured = true});
+    std::filesystem::current_path(realm.ClientFolder());
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    int errors = 0;
+    Figures figures = MeasureClient(Option(arguments, "--seconds", 10) * FrameRate, errors);
+    figures.emplace_back("errors", errors + realm.Finish());
+    PrintFigures(figures);
+}
+
+REGISTER_BENCHMARK("frame", "the client's work in town, without the device's [--avatars N] [--seconds N]",
+                   MeasureFrames);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,97 @@
+// The whole server, under load and without any.
+
+#include "bench/Benchmark.h"
+#include "bench/world/Realm.h"
+
+namespace bench {
+namespace {
+
+/// Enough that 300 live while the rest wait to respawn.
+constexpr int DefaultMonsters = 500;
+/// For the bots to spread out and meet their first monsters.
+constexpr double WarmUpSeconds = 5;
+
+void Sleep(double seconds) {
+    WaitFor(seconds, [] { return false; });
+}
+
+/// The counters at one moment.
+struct Reading {
+    explicit Reading(const Realm& realm)
+        : frames(realm.Board().frameCount),
+          bytes(realm.Board().bytesReceived),
+          kills(realm.Board().kills),
+          deaths(realm.Board().deaths),
+          purchases(realm.Board().purchases),
+          cpuSeconds(CpuSeconds(realm.ServerId())) {}
+
+    std::size_t frames;
+    std::int64_t bytes;
+    int kills, deaths, purchases;
+    double cpuSeconds;
+};
+
+std::vector<double> FrameTimes(const Scoreboard& board, const Reading& from, const Reading& to,
+                               float Scoreboard::Frame::* kind) {
+    std::vector<double> times;
+    for (std::size_t frame = from.frames; frame < to.frames; ++frame)
+        times.push_back(board.frames[frame % board.frames.size()].*kind);
+    return times;
+}
+
+void MeasureLoad(const Arguments& arguments) {
+    const BotOptions bots{.count = Option(arguments, "--players", 100), .crowd = Flag(arguments, "--crowd")};
+    const int seconds = Option(arguments, "--seconds", 30);
+    Realm realm;
+    const Scoreboard& board = realm.Board();
+    realm.StartWatchedServer(Option(arguments, "--monsters", DefaultMonsters));
+    const double entering = Milliseconds([&] { realm.StartBots(bots); }) / 1000;
+    fmt::print("{} of {} bots entered in {:.1f} s; the server is process {}\n", board.botsPlaying.load(), bots.count,
+               entering, realm.ServerId());
+    std::fflush(stdout);
+    Sleep(WarmUpSeconds);
+
+    const Reading from(realm);
+    Sleep(seconds);
+    const Reading to(realm);
+    const std::vector<double> cpu = FrameTimes(board, from, to, &Scoreboard::Frame::cpuMilliseconds);
+    const std::vector<double> wall = FrameTimes(board, from, to, &Scoreboard::Frame::wallMilliseconds);
+    Figures figures{
+        {"players", board.playersInWorld},
+        {"monsters_awake", board.monstersAwake},
+        {"kills", to.kills - from.kills},
+        {"deaths", to.deaths - from.deaths},
+        {"purchases", to.purchases - from.purchases},
+        {"frames_per_second", static_cast<double>(cpu.size()) / seconds},
+        {"frame_ms_p50", Percentile(cpu, 0.5)},
+        {"frame_ms_p99", Percentile(cpu, 0.99)},
+        {"frame_wall_ms_p50", Percentile(wall, 0.5)},
+        {"frame_wall_ms_p99", Percentile(wall, 0.99)},
+        {"server_cpu_percent", (to.cpuSeconds - from.cpuSeconds) / seconds * 100},
+        {"server_rss_mb", PeakMegabytes(realm.ServerId())},
+        {"down_bytes_per_player_second", static_cast<double>(to.bytes - from.bytes) / bots.count / seconds},
+    };
+    const int neverEntered = bots.count - board.botsPlaying;
+    figures.emplace_back("errors", neverEntered + realm.Finish());
+    PrintFigures(figures);
+}
+
+void MeasureIdling(const Arguments& arguments) {
+    const int seconds = Option(arguments, "--seconds", 10);
+    Realm realm;
+    const double ready = Milliseconds([&] { realm.StartEmptyServer(); });
+    const double before = CpuSeconds(realm.ServerId());
+    Sleep(seconds);
+    PrintFigures({{"ready_seconds", ready / 1000},
+                  {"server_cpu_percent", (CpuSeconds(realm.ServerId()) - before) / seconds * 100},
+                  {"server_rss_mb", PeakMegabytes(realm.ServerId())},
+                  {"errors", realm.Finish()}});
+}
+
+REGISTER_BENCHMARK("load",
+                   "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N]",
+                   MeasureLoad);
+REGISTER_BENCHMARK("idle", "an empty server [--seconds N]", MeasureIdling);
+
+}  // namespace
+}  // namespace bench

@@ -1,0 +1,76 @@
+#include "bench/world/Realm.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "bench/world/WatchedServer.h"
+#include "engine/base/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+namespace {
+
+/// How the server's log ends once it has its master data.
+constexpr const char* LastStartUpLine = " quests.";
+
+std::shared_ptr<const fs::path> MakeTemporaryFolder() {
+    std::string pattern = fs::temp_directory_path() / "tavrin-bench-XXXXXX";
+    if (!mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    return {new fs::path(pattern), [](const fs::path* made) {
+                std::error_code ignored;
+                fs::remove_all(*made, ignored);
+                delete made;
+            }};
+}
+
+std::shared_ptr<Scoreboard> MakeSharedScoreboard() {
+    void* memory = mmap(nullptr, sizeof(Scoreboard), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    return {new (memory) Scoreboard, [](Scoreboard* made) { munmap(made, sizeof *made); }};
+}
+
+}  // namespace
+
+Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
+    const std::string script = engine::ExecutableFolder() / "../setup/local-settings";
+    const std::string address = fmt::format("127.{}.{}.3", 1 + getpid() / 256 % 250, getpid() % 256);
+    for (const char* name : {"server", "client"}) {
+        Process setUp(*folder, "set-up", [&] {
+            execl(script.c_str(), script.c_str(), ".", name, address.c_str(), nullptr);
+            throw std::runtime_error("cannot run " + script);
+        });
+        if (!WaitFor(30, [&] { return !setUp.IsRunning(); }) || setUp.ReportErrors() > 0)
+            throw std::runtime_error("cannot make the settings");
+    }
+    backend.emplace(ServerFolder(), "backend").AwaitLog("https://");
+}
+
+void Realm::StartEmptyServer() {
+    server.emplace(ServerFolder(), "server").AwaitLog(LastStartUpLine);
+}
+
+void Realm::StartWatchedServer(int monsters) {
+    server.emplace(ServerFolder(), "server", [&] { RunWatchedServer(*board, monsters); }).AwaitLog(WorldAwakeLine);
+}
+
+void Realm::StartBots(const BotOptions& options) {
+    bots.emplace(ServerFolder(), "bots", [&] { RunBots(*board, options); });
+    WaitFor(30 + options.count * 0.15,
+            [&] { return board->botsPlaying == options.count || !bots->IsRunning() || !server->IsRunning(); });
+}
+
+int Realm::Finish() {
+    int errors = 0;
+    for (std::optional<Process>* process : {&bots, &server, &backend}) {
+        if (*process) {
+            (*process)->Stop();
+            errors += (*process)->ReportErrors();
+        }
+    }
+    return errors;
+}
+
+}  // namespace bench

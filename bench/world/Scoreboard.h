@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "engine/base/Math.h"
+
+namespace bench {
+
+/// A round piece of land.
+struct Zone {
+    engine::Vec3 centre;
+    float radius = 0;
+};
+
+inline const Zone TownSquare{{640, 29.5f, 757}, 14};
+
+/// What the processes of a benchmark tell each other, in memory that they all share. It only ever counts up,
+/// so a measurement is the difference between two looks at it.
+struct Scoreboard {
+    struct Frame {
+        /// Of the main thread, which the machine's other work does not lengthen.
+        float cpuMilliseconds;
+        float wallMilliseconds;
+    };
+
+    // From the server
+    std::array<Zone, 64> zones;
+    std::atomic<int> zoneCount;
+    std::atomic<int> playersInWorld;
+    std::atomic<int> monstersAwake;
+    /// A ring, of which `frameCount` have been written.
+    std::array<Frame, 1 << 17> frames;
+    std::atomic<std::size_t> frameCount;
+
+    // From the bots
+    std::atomic<int> botsPlaying;
+    std::atomic<int> kills;
+    std::atomic<int> deaths;
+    std::atomic<int> purchases;
+    std::atomic<std::int64_t> bytesReceived;
+};
+
+}  // namespace bench
