@@ -2,9 +2,22 @@
 
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
 #include "engine/netcode/wire/Wire.h"
 
 namespace engine {
+namespace {
+
+// Who watches from further away than this is sent every second sample. The interval allows for the jitter of frames.
+constexpr float closeRange = 15;
+constexpr int distantIntervalMs = 80;
+
+bool IsDistant(const Connection& observer, Vec3 position) {
+    const Ref<NetworkObject> own = observer.FirstObject();
+    return own && DistanceSquared(own->Position(), position) > closeRange * closeRange;
+}
+
+}  // namespace
 
 REGISTER_COMPONENT(NetworkTransform);
 
@@ -23,6 +36,7 @@ void NetworkTransform::ReadState(WireReader& reader) {
 
 void NetworkTransform::Begin(const MotionSample& first) {
     latest = first;
+    latestToAll = first;
     drives = GetNetworkObject()->IsDrivenHere();
     teleported = false;
     unrelayed = false;
@@ -47,7 +61,14 @@ void NetworkTransform::LateUpdate() {
     const NetworkObject& object = *GetNetworkObject();
     WireWriter body = object.BeginMessage();
     body.Write(latest);
-    object.PostStream(MessageKind::Motion, body, channel);
+    if (IsClient() || latest.resting || latest.MillisecondsAfter(latestToAll) >= distantIntervalMs) {
+        latestToAll = latest;
+        return object.PostStream(MessageKind::Motion, body, channel);
+    }
+    const Vec3 position = Position();
+    for (const Connection& observer : object.Observers())
+        if (observer != object.Owner() && !IsDistant(observer, position))
+            observer.Record()->outbox.Post(MessageKind::Motion, body, channel);
 }
 
 bool NetworkTransform::TakeSample() {

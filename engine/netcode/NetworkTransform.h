@@ -32,6 +32,8 @@ private:
     void Receive(WireReader& reader);
 
     MotionSample latest;
+    /// The latest that distant observers were sent too.
+    MotionSample latestToAll;
     MotionPlayback playback;
     bool drives = false;
     bool teleported = false;
