@@ -11,11 +11,6 @@
 using namespace engine;
 namespace fs = std::filesystem;
 
-/// Libraries that keep memory until the process ends.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:_dri.so\nleak:libEGL\nleak:libLLVM\nleak:libgallium\nleak:libdbus\nleak:libfontconfig\n";
-}
-
 TemporaryFolder::TemporaryFolder() {
     std::string pattern = fs::temp_directory_path() / "tavrin-XXXXXX";
     if (!mkdtemp(pattern.data()))
