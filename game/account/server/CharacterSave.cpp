@@ -1,6 +1,7 @@
 #include "game/account/server/CharacterSave.h"
 
 #include "engine/base/DateTime.h"
+#include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/ServerSystemManager.h"
@@ -42,6 +43,16 @@ bool HoldsTheSame(const PresetSkill& preset, const PresetSkillData& stored) {
 
 Task<void> WhenAnswered(Task<bool> write) {
     co_await write;
+}
+
+/// Only for a write of absolute values, which may arrive twice.
+Task<bool> Insist(std::function<Task<bool>()> write) {
+    for (const float pause : SavePauses) {
+        if (co_await write())
+            co_return true;
+        co_await Delay(pause);
+    }
+    co_return co_await write();
 }
 
 }  // namespace
@@ -145,8 +156,8 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
 
     std::vector<Task<void>> writes;
     const auto start = [&](auto write) { Guarded(where, [&] { writes.push_back(WhenAnswered(write())); }); };
-    start([&] { return API::UpdateLocation(token, id, AssignLocation(stored, *player)); });
-    start([&] { return API::UpdateAttribute(token, AssignAttribute(stored, *player)); });
+    start([&] { return Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))); });
+    start([&] { return Insist(std::bind_front(API::UpdateAttribute, token, AssignAttribute(stored, *player))); });
     start([&] { return API::UpdatePlayerProficiency(token, AssignProficiency(stored, *player), id); });
     start([&] { return API::UpdatePlayerSkill(token, id, AssignPresetSkill(stored, *player)); });
     start([&] { return Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)); });

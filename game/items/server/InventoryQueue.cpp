@@ -5,6 +5,7 @@
 
 #include "engine/base/DateTime.h"
 #include "game/account/CharacterScriptable.h"
+#include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/Equipable_ScriptableObject.h"
@@ -13,9 +14,6 @@
 #include "game/trade/SmithyRules.h"
 
 namespace {
-
-constexpr int SaveAttempts = 3;
-constexpr float SecondsBetweenAttempts = 1;
 
 ItemModel ModelOf(const std::string& id) {
     return MasterData().GetItemData(id);
@@ -214,9 +212,9 @@ Task<void> InventoryQueue::WriteCoins() {
 Task<void> InventoryQueue::WriteAll(JSONUpdateEquipment equipment, CompletionSource<bool> done) {
     bool stored = false, worn = false;
     try {
-        for (int attempt = 0; attempt < SaveAttempts && !(stored && worn); ++attempt) {
+        for (std::size_t attempt = 0; attempt <= SavePauses.size() && !(stored && worn); ++attempt) {
             if (attempt > 0)
-                co_await Delay(SecondsBetweenAttempts);
+                co_await Delay(SavePauses[attempt - 1]);
             stored = stored || co_await WriteDifferences();
 
             JSONUpdateEquipment byRow = equipment;

@@ -70,8 +70,9 @@ void ServerShop::CheckBill(const Connection& conn, const ItemStruct& buyItem) {
     const int total = model->buyPrice * buyItem.qty;
     const int discount = ProficiencyShopItemDiscount(ShopDiscountRate(*player->CharacterData), total);
     player->CharacterQuest->QlockCollectionProgress(model->itemId);
-    Server().Inventory->HandleClientAdditem(conn, DeliveryOf(*model, buyItem.qty));
+    // The payment is stored first, so that a crash between the two writes cannot leave the goods unpaid.
     Server().Inventory->ServerUpdateCoin(conn, discount - total);
+    Server().Inventory->HandleClientAdditem(conn, DeliveryOf(*model, buyItem.qty));
     GainPurchaseProficiencyExp(conn, 1);
 }
 

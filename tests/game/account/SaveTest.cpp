@@ -10,6 +10,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
 #include "game/quests/CharacterQuest.h"
+#include "game/trade/server/ServerShop.h"
 #include "tests/game/account/AccountTest.h"
 
 namespace {
@@ -105,6 +106,38 @@ TEST_F(SaveTest, ABackendThatRefusesEverythingLocksNobodyOut) {
     client.Expect("Lost connection");
     EXPECT_TRUE(server.log.Has("[Backend] Error"));
     EXPECT_TRUE(WaitUntil([] { return AccountData::GetList().empty() && Characters::GetList().empty(); }));
+}
+
+TEST_F(SaveTest, ASaveOutlastsTenSecondsWithoutABackendAndLogsNoSecret) {
+    TestClient& client = Join("Ann");
+    const std::string token = AccountData::Get(OnServer(client)->Owner())->token;
+    const Vec3 place{604, 31, 590};
+    Place(client, place);
+    Progress(client, 2, 50);
+    server.web.fate = [](const HttpRequest&) { return HttpFate::Unreachable(); };
+    OnServer(client)->Owner().Disconnect();
+    Wait(10);
+    server.web.fate = nullptr;
+    EXPECT_FALSE(client.log.Has(token));
+    Kill(client);
+
+    TestClient& again = Join("Ann");
+    ExpectProgress(again, 2, 50);
+    EXPECT_LT(Distance(again.Position(), place), 1);
+    EXPECT_FALSE(server.log.Has(token) || server.log.Has(TestBackend::Key));
+    EXPECT_TRUE(server.log.Has("[Backend] Error"));
+}
+
+TEST_F(SaveTest, APurchaseIsStoredAsPaidBeforeItsGoodsAre) {
+    const Connection conn = OnServer(Join("Ann"))->Owner();
+    Server().Inventory->ServerUpdateCoin(conn, 5000);
+    Wait(1);
+    server.web.sent.clear();
+    Server().Shop->CheckBill(conn, {"C0001", 1});
+    Wait(1);
+    std::erase_if(server.web.sent, [](const HttpRequest& sent) { return sent.url.find("inventory") == sent.url.npos; });
+    ASSERT_EQ(server.web.sent.size(), 2u);
+    EXPECT_THAT(server.web.sent.front().body, testing::HasSubstr("remove"));
 }
 
 TEST_F(SaveTest, TheBuildersFindEveryDifference) {
