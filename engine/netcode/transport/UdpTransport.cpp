@@ -12,7 +12,9 @@ namespace {
 constexpr size_t channelCount = 2;
 constexpr enet_uint32 connectTimeoutMs = 6'000;
 // Long enough for a slow device to load a scene without answering.
-constexpr enet_uint32 silenceTimeoutMs = 30'000;
+constexpr enet_uint32 clientSilenceMs = 30'000;
+// A server never pauses for so long, and a player should not be left guessing.
+constexpr enet_uint32 serverSilenceMs = 15'000;
 // A frame's input from every client waits in the socket until the next frame reads it.
 constexpr int serverSocketBuffer = 4 << 20;
 
@@ -119,7 +121,9 @@ private:
         TransportEvent result{.peer = static_cast<PeerId>(event.peer - host->peers)};
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
             result.kind = TransportEvent::Kind::Connected;
-            enet_peer_timeout(event.peer, 0, silenceTimeoutMs, silenceTimeoutMs);
+            // A client's host has room for one peer, the server.
+            const enet_uint32 silence = host->peerCount == 1 ? serverSilenceMs : clientSilenceMs;
+            enet_peer_timeout(event.peer, 0, silence, silence);
             // Frame-paced answers look like congestion to the throttle, which would drop movement.
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);

@@ -59,6 +59,9 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
     EXPECT_TRUE(ada.Sees("Cy"));
     EXPECT_FALSE(bo.CanTap("#kickButton"));
     ada.Picture("party rows");
+    // Cy is in town, with the others far behind.
+    cy.Run([] { EXPECT_TRUE(PartyMainUI::Instance()->partyMemberList[0]->uiElement->IsActive()); });
+    cy.Picture("party markers");
 
     Leave(ada);
     EXPECT_EQ(SizeOfPartyOf(cy), 2);
@@ -67,6 +70,10 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
     Wait(1);
     EXPECT_EQ(SizeOfPartyOf(bo), 1);
     EXPECT_FALSE(Observes(bo, cy));
+
+    bo.Run([] { PartyMainUI::Instance()->OpenPanel(); });
+    bo.Tap("Leave party");
+    EXPECT_TRUE(WaitUntil([] { return PartyManager::Instance()->GetAllParties().empty(); }));
 }
 
 TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
