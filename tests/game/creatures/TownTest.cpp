@@ -74,6 +74,7 @@ TEST_F(TownTest, TradersOpenTheirWindowsFromTheirOwnButtons) {
     ada.Tap("Shop");
     Wait(1);
     EXPECT_TRUE(shop());
+    EXPECT_TRUE(ada.Sees("Star Whetstone")) << "the smith's own goods";
     ada.Picture("creatures-smithy-shop");
     ada.Tap("#shop_Close_BTN");
     Wait(1);
