@@ -1,5 +1,6 @@
 #include "engine/base/Preferences.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/World.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/client/InventoryManager.h"
@@ -8,7 +9,6 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerLevel.h"
-#include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
 
 namespace {
@@ -18,8 +18,8 @@ class BossFight : public GameTest {
 protected:
     BossFight() {
         MakeAdmin(hero);
-        for (const char* tutorial : {"PTDG"})
-            hero.app.Get<Preferences>().SetInt(tutorial, 1);
+        // The bag's tutorial has been read.
+        hero.app.Get<Preferences>().SetInt("PTDG", 1);
         hero.Run([&] {
             PlayerRPCManager& rpc = *hero.Player()->RPC;
             for (int level = 1; level < ServerLevel::maxLevelCap; ++level)
@@ -73,6 +73,7 @@ protected:
     PlayerStat& Character() { return *OnServer(hero)->CharacterData->PlayerStat; }
 
     static constexpr const char* Potion = "C0003";
+    /// The axe burns, which leaves a boss free to act; a blinding or paralysing blade would keep it from its skills.
     static inline const char* Gear[] = {"WL0401", "ER0103", "ER0204", "ER0304", "ER0404", "ER0504"};
 
     TestClient& hero = Join("Hero");
