@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/base/Preferences.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/World.h"
@@ -97,7 +98,11 @@ TEST_F(BossFight, EachBossUsesItsSkillsAndItsPhaseOnALoneChampionAndIsBeaten) {
         struct Seen {
             int casts = 0;
             bool beforePhase = false;
+            /// Whether the player's own client played it, warning and all.
+            bool shown = false;
         };
+        const std::string name = boss->GetObject().Name();
+        const auto copy = hero.Run([&] { return Service<World>().FindObject(name)->GetComponent<Monster_Base>(); });
         std::vector<Seen> seen(boss->skillList.size());
         std::vector<double> used;
         for (const auto& skill : boss->skillList)
@@ -120,6 +125,8 @@ TEST_F(BossFight, EachBossUsesItsSkillsAndItsPhaseOnALoneChampionAndIsBeaten) {
                 hero.Key("mouse-left", 0.06f);
             for (int frame = 0; frame < 12; ++frame) {
                 Step();
+                if (const int playing = hero.Run([&] { return copy->Anim().GetInteger("Skill"); }); playing > 0)
+                    seen.at(playing - 1).shown = true;
                 for (std::size_t skill = 0; skill < used.size(); ++skill) {
                     if (boss->GetSkill(int(skill)).UseTime != used[skill]) {
                         used[skill] = boss->GetSkill(int(skill)).UseTime;
@@ -145,6 +152,7 @@ TEST_F(BossFight, EachBossUsesItsSkillsAndItsPhaseOnALoneChampionAndIsBeaten) {
         for (std::size_t skill = 0; skill < seen.size(); ++skill) {
             SCOPED_TRACE(EnumName(boss->GetSkill(int(skill)).SkillName));
             EXPECT_GT(seen[skill].casts, 0);
+            EXPECT_TRUE(seen[skill].shown);
         }
         if (seen.size() > 2)
             EXPECT_FALSE(seen[2].beforePhase) << "the third skill waits for the phase";
