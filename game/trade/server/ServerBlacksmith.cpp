@@ -112,12 +112,13 @@ void ServerBlacksmith::ServerProcessRepair(const Connection& conn, const Text& g
     if (!CanPay(*piece->player->CharacterData, cost, materials))
         return;
 
+    // The payment is stored first, so that a crash between the writes cannot leave the repair unpaid.
+    Server().Inventory->ServerUpdateCoin(conn, -cost);
+    Server().Inventory->Removeitems(conn, materials);
     const bool wasBroken = std::exchange(piece->entry->itemDurability, WholeDurability) <= 0;
     if (wasBroken)
         Server().Status->UpdateStatWhenItemRepaired(conn, *piece->entry);
     Server().Inventory->StorePiece(conn, guid);
-    Server().Inventory->ServerUpdateCoin(conn, -cost);
-    Server().Inventory->Removeitems(conn, materials);
     piece->player->RPC->TargetUpdateRepairItem(conn, piece->entry);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/base/Preferences.h"
 #include "engine/navigation/NavAgent.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
@@ -8,7 +9,12 @@
 #include "game/creatures/townsfolk/TownNPC.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/quests/QuestScriptable.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/shop/ShopManager.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "tests/game/creatures/CreatureTest.h"
+#include "tests/game/support/Adventurer.h"
 
 namespace {
 
@@ -35,6 +41,43 @@ TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
     Wait(0.3f);
     EXPECT_EQ(OnServer(ada)->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"), "1 / 3");
     EXPECT_EQ(ada.Run([&] { return ada.Player()->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"); }), "1 / 3");
+}
+
+TEST_F(TownTest, TradersOpenTheirWindowsFromTheirOwnButtons) {
+    for (const char* tutorial : {"PTS", "PTC"})
+        ada.app.Get<Preferences>().SetInt(tutorial, 1);
+    // To the place before the trader where a customer stands.
+    const auto walkUpTo = [&](Vec3 start, Vec3 counter, const char* offer) {
+        Place(ada, start);
+        EXPECT_FALSE(ada.CanTap(offer));
+        Adventurer(ada).WalkTo(counter, 0.5f);
+        ASSERT_TRUE(ada.CanTap(offer)) << offer;
+        ada.Tap(offer);
+        Wait(1);
+    };
+    const auto shop = [&] { return ada.Run([] { return ShopManager::Instance()->UI->Shop_UI->IsActiveSelf(); }); };
+
+    walkUpTo({635, 29.6f, 741}, {633.6f, 29.6f, 748.8f}, "Merchant");
+    ASSERT_TRUE(shop());
+    EXPECT_TRUE(ada.Sees("Small Health Potion"));
+    ada.Picture("creatures-merchant");
+    ada.Tap("#shop_Close_BTN");
+    Wait(1);
+    EXPECT_FALSE(shop());
+
+    walkUpTo({646, 29.6f, 740}, {649, 29.6f, 746.5f}, "Blacksmith");
+    ASSERT_TRUE(ada.Run([] { return BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActiveSelf(); }));
+    EXPECT_TRUE(ada.Sees("Traveller's Sword"));
+    ada.Picture("creatures-smithy");
+    ada.Tap("#CloseButton");
+    Wait(1);
+    ada.Tap("Shop");
+    Wait(1);
+    EXPECT_TRUE(shop());
+    EXPECT_TRUE(ada.Sees("Star Whetstone")) << "the smith's own goods";
+    ada.Picture("creatures-smithy-shop");
+    ada.Tap("#shop_Close_BTN");
+    Wait(1);
 }
 
 TEST_F(TownTest, QuestsMoveAndSwapCharacters) {

@@ -1,8 +1,10 @@
+#include "engine/base/Strings.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/progression/PlayerStat.h"
 #include "game/trade/SmithyRules.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/server/ServerBlacksmith.h"
 #include "tests/game/trade/TradeTest.h"
 
 namespace {
@@ -142,6 +144,31 @@ TEST_F(Smith, RefusesBillsThatAreNotCovered) {
          [&](PlayerRPCManager& rpc) { rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true); });
     EXPECT_EQ(Held(alice)["WB0101"], 3);
     EXPECT_EQ(Held(alice)[CoinItemId], 171);
+}
+
+TEST_F(Smith, ARepairIsStoredAsPaidBeforeThePieceIsWhole) {
+    TestClient& worn = Customer();
+    Give(worn, {{"WB0101", 1}, {"M0012", 2}});
+    SetCoins(worn, 100);
+    Equip(worn, "WB0101");
+    Server().Inventory->DecreaseEquipmentDurability(Character(worn), 0);
+    // The save stores the wear, so that the repair has something to write.
+    TestClient& alice = Rejoin(worn);
+    const ItemPtr sword = Entry(alice, "WB0101");
+    ASSERT_LT(sword->itemDurability, 100);
+
+    server.web.sent.clear();
+    Server().Blacksmith->ServerProcessRepair(OnServer(alice)->Owner(), sword->itemGUID);
+    Wait(1);
+    std::vector<std::string> writes;
+    for (const HttpRequest& sent : server.web.sent)
+        if (sent.method != "GET")
+            writes.push_back(sent.url + " " + sent.body);
+    SCOPED_TRACE(::Join(writes, "\n"));
+    ASSERT_FALSE(writes.empty());
+    EXPECT_THAT(writes.front(), testing::HasSubstr("remove")) << "the coins go first";
+    EXPECT_THAT(writes.back(), testing::HasSubstr("unique-item")) << "the piece goes last";
+    EXPECT_EQ(Held(alice)[CoinItemId], 70);
 }
 
 TEST_F(Smith, RefiningGoesOnAfterARefusalAndAFailureAndEndsAtTheTop) {

@@ -55,6 +55,7 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     Press(bruno, "1 pcs. List on market", seller);
     EXPECT_EQ(std::ranges::count(bruno.Texts(), seller), 1);
     EXPECT_TRUE(bruno.Sees("1234") && bruno.Sees("PATK") && bruno.Sees("FIRE"));
+    EXPECT_FALSE(bruno.Sees("  ")) << "columns are laid out, not padded with blanks";
     bruno.Picture("trade-market-purchase");
     Press(bruno, "#sell_state");
     EXPECT_FALSE(bruno.Sees("Emberbrand"));

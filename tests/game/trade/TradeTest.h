@@ -111,6 +111,9 @@ protected:
         for (const auto& [guid, widget] : Bag(client).ItemInBag) {
             SCOPED_TRACE(widget->ItemData->itemId);
             EXPECT_TRUE(widget->IsActiveSelf() && !widget->IsSelected());
+            const NormalItemUIDisplayer& tile = *widget->ItemDisplay->NormalItem;
+            EXPECT_FALSE(tile.Border->IsActiveSelf() || tile.SelectIMG->IsActiveSelf()) << "a highlight stays";
+            EXPECT_EQ(tile.CanvasGroup->alpha, 1) << "it stays faded";
             EXPECT_EQ(widget->GetObject().Parent(), view.itemContainers);
             EXPECT_TRUE(std::dynamic_pointer_cast<ItemInventoryState>(widget->_stateContext.CurrentState()));
         }
