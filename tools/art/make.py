@@ -144,6 +144,7 @@ def main():
     with tempfile.TemporaryDirectory() as scratch:
         store = Path(os.environ.get("TAVRIN_ART_CACHE") or scratch)
         store.mkdir(parents=True, exist_ok=True)
+        os.environ["TAVRIN_ART_SHARED"] = str(store / "shared")
         succeeded = update(arguments.out, store, tuple(arguments.only or [""]), arguments.jobs)
     sys.exit(0 if succeeded else 1)
 

@@ -27,6 +27,7 @@ YAW, PITCH, CENTER, SPAN = 55, 10, np.array([0, 1.55, 0.3]), 4.6
 SIDE = 400  # Of the square that the figure is drawn in.
 CORNER = (WIDTH - SIDE) // 2, (HEIGHT - SIDE) // 2
 TRAIL_SECONDS = 0.14
+TRAIL_MARGIN = 40  # Pixels round the trail that its glow reaches.
 
 WEAPONS = {"Sword": weapons.sword, "Axe": weapons.axe, "Lance": weapons.lance}
 GLOWS = {"FIRE": (255, 120, 30), "WATER": (60, 170, 255), "THUNDER": (255, 225, 60), "EARTH": (215, 150, 80)}
@@ -64,14 +65,20 @@ def stage():
 
 
 def trail(model, clip, time, hand, length, glow):
-    """The band that the outer half of the weapon has just swept."""
+    """The band that the outer half of the weapon has just swept, and the box of the frame that it lights."""
     moments = np.linspace(max(time - TRAIL_SECONDS, 0), time, 6)
     grips = [model.bones(clip, moment)[hand] for moment in moments]
-    edges = [[on_screen(grip @ (0, 0, length * reach, 1)) for reach in (0.55, 1.05)] for grip in grips]
-    light = Image.new("RGB", SIZE)
-    for age, (older, newer) in enumerate(zip(edges, edges[1:]), 1):
+    edges = np.array([[on_screen(grip @ (0, 0, length * reach, 1)) for reach in (0.55, 1.05)] for grip in grips])
+    low, high = np.floor(edges.min((0, 1))) - TRAIL_MARGIN, np.ceil(edges.max((0, 1))) + TRAIL_MARGIN
+    box = (*np.maximum(low, 0).astype(int), *np.minimum(high, SIZE).astype(int))
+    if box[0] >= box[2] or box[1] >= box[3]:
+        return Image.new("RGB", (1, 1)), (0, 0, 1, 1)
+    light = Image.new("RGB", (box[2] - box[0], box[3] - box[1]))
+    edges -= box[:2]
+    corners = [[tuple(edge) for edge in pair] for pair in edges.tolist()]
+    for age, (older, newer) in enumerate(zip(corners, corners[1:]), 1):
         ImageDraw.Draw(light).polygon(older + newer[::-1], tuple(level * age // len(edges) for level in glow))
-    return ImageChops.add(light.filter(ImageFilter.GaussianBlur(1)), light.filter(ImageFilter.GaussianBlur(9)))
+    return ImageChops.add(light.filter(ImageFilter.GaussianBlur(1)), light.filter(ImageFilter.GaussianBlur(9))), box
 
 
 def frames(model, skill, background):
@@ -86,7 +93,9 @@ def frames(model, skill, background):
     for time in np.arange(0, model.length(clip), 1 / FRAME_RATE):
         posed = skinned(figure, model.bones(clip, time) @ np.linalg.inv(model.rest()))
         drawn = render(posed.scale(-1, 1, 1), SIDE, YAW, PITCH, CENTER, SPAN)
-        frame = ImageChops.screen(background, trail(model, clip, time, hand, weapon.bounds[1][2], glow))
+        light, box = trail(model, clip, time, hand, weapon.bounds[1][2], glow)
+        frame = background.copy()
+        frame.paste(ImageChops.screen(background.crop(box), light), box)
         frame.paste(drawn, CORNER, drawn)
         yield frame
     yield from [frame] * PAUSE_FRAMES
