@@ -55,6 +55,11 @@ class MakeTest(InScratch):
         (self.recipes / "second.py").unlink()
         self.assertEqual(self.make(), (0, [], ["new"]))
 
+    def test_a_recipe_in_parts_runs_each_part_once(self):
+        self.write("second", "PARTS = 2\ndef make(out, part): (out / f'part{part}').touch()")
+        self.assertEqual(self.make(), (0, ["first", "second#0", "second#1"], ["old", "part0", "part1"]))
+        self.assertEqual(self.make(), (0, [], ["old", "part0", "part1"]))
+
     def test_shares_results_but_never_those_of_a_failure(self):
         cache = str(self.scratch / "cache")
         self.write("second", "def make(out): (out / 'half').touch(); raise ValueError")

@@ -11,6 +11,7 @@ from kit.film import write_frames
 from kit.gltf import write_glb
 from kit.mesh import join
 from kit.raster import render
+from kit.shared import shared
 from kit.space import rotation
 from preview import Model, skinned
 from recipes.figures import avatar, body, fighting, weapons
@@ -18,6 +19,7 @@ from recipes.figures.human import HUMAN, colors
 from recipes.world.vistas import vista
 
 INPUTS = ["content/SkillScriptableObject/*.yaml"]
+PARTS = 3
 SKILLS = Path(__file__).resolve().parents[4] / "content/SkillScriptableObject"
 
 SIZE = WIDTH, HEIGHT = 528, 320
@@ -41,6 +43,10 @@ def skills():
 
 
 def performer():
+    return shared(__name__, "Performer", written_performer)
+
+
+def written_performer():
     """The model is written and read back, which gives its bones as matrices."""
     meshes = avatar.library()
     names = ["Chr_Face_Male_00", "Chr_Eyebrow_Male_00", "Chr_Ear_Ear_00", "Chr_Hair_01"]
@@ -101,7 +107,7 @@ def frames(model, skill, background):
     yield from [frame] * PAUSE_FRAMES
 
 
-def make(out):
+def make(out, part):
     model, background = performer(), stage()
-    for skill in skills():
+    for skill in list(skills())[part::PARTS]:
         write_frames(out / f"Video_Skill/{skill['skillName']}.mp4", frames(model, skill, background), SIZE, FRAME_RATE)
