@@ -14,6 +14,7 @@ import ast
 import hashlib
 import importlib
 import json
+import multiprocessing
 import os
 import shutil
 import sys
@@ -139,7 +140,9 @@ def update(out, store, prefixes, jobs):
     # The longest start first, so that they do not hold up the end.
     stale = [name for name in every if name.startswith(prefixes) and name not in made]
     stale.sort(key=lambda name: -took.get(name, 0))
-    with ProcessPoolExecutor(jobs, initializer=os.nice, initargs=(NICENESS,)) as pool:
+    # A process for each job, so that none finds what another left behind, such as the state of a random generator.
+    fresh = {"mp_context": multiprocessing.get_context("forkserver"), "max_tasks_per_child": 1}
+    with ProcessPoolExecutor(jobs, initializer=os.nice, initargs=(NICENESS,), **fresh) as pool:
         running = {name: pool.submit(run, name, *every[name], store, out) for name in stale}
     for name, job in running.items():
         if job.exception():
@@ -161,6 +164,7 @@ def main():
     arguments = parser.parse_args()
 
     sys.dont_write_bytecode = True
+    os.environ["PYTHONDONTWRITEBYTECODE"] = "1"  # Also for the processes that run the recipes.
     os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")  # The recipes already fill the cores.
     arguments.out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
