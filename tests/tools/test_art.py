@@ -40,9 +40,10 @@ class MakeTest(InScratch):
     def write(self, module, source):
         (self.recipes / f"{module}.py").write_text(source)
 
-    def make(self, out="out", cache=""):
+    def make(self, out="out", cache="", jobs=None):
         """The exit code, the recipes that ran and the files that are there afterwards."""
         command = [sys.executable, self.recipes.parent / "make.py", "--out", self.scratch / out]
+        command += ["--jobs", str(jobs)] if jobs else []
         done = subprocess.run(command, capture_output=True, text=True, env=os.environ | {"TAVRIN_ART_CACHE": cache})
         ran = sorted(line.split()[1] for line in done.stdout.splitlines())
         return done.returncode, ran, sorted(file.name for file in (self.scratch / out).glob("[!.]*"))
@@ -54,6 +55,19 @@ class MakeTest(InScratch):
         self.assertEqual(self.make(), (0, ["first"], ["new", "other"]))
         (self.recipes / "second.py").unlink()
         self.assertEqual(self.make(), (0, [], ["new"]))
+
+    def test_a_recipe_in_parts_runs_each_part_once(self):
+        self.write("second", "PARTS = 2\ndef make(out, part): (out / f'part{part}').touch()")
+        self.assertEqual(self.make(), (0, ["first", "second#0", "second#1"], ["old", "part0", "part1"]))
+        self.assertEqual(self.make(), (0, [], ["old", "part0", "part1"]))
+
+    def test_a_recipe_does_not_see_what_an_earlier_one_left_in_memory(self):
+        self.write("names", "import random\nNAME = random.Random(1)")
+        for module in ("first", "second"):
+            source = f"from recipes.names import NAME\ndef make(out): (out / '{module}').write_text(str(NAME.random()))"
+            self.write(module, source)
+        self.assertEqual(self.make(jobs=1)[0], 0)
+        self.assertEqual((self.scratch / "out/first").read_text(), (self.scratch / "out/second").read_text())
 
     def test_shares_results_but_never_those_of_a_failure(self):
         cache = str(self.scratch / "cache")

@@ -4,7 +4,9 @@
 A recipe is a module under recipes/ with a function `make(out)` that writes files below the
 directory `out`. It runs again only when its source, a module it imports from this directory, or a
 file matching its optional `INPUTS` (a literal list of patterns below the project's root) changes.
-When TAVRIN_ART_CACHE names a directory, results are shared through it between checkouts.
+A long recipe may set `PARTS` to a number: it is then run as that many jobs, `make(out, part)`,
+each of which makes its own share. When TAVRIN_ART_CACHE names a directory, results are shared
+through it between checkouts.
 """
 
 import argparse
@@ -12,6 +14,7 @@ import ast
 import hashlib
 import importlib
 import json
+import multiprocessing
 import os
 import shutil
 import sys
@@ -25,6 +28,7 @@ from pathlib import Path
 ART = Path(__file__).resolve().parent
 PROJECT = ART.parent.parent
 MANIFEST = ".recipes.json"
+NICENESS = 5  # The art is made beside the compiler, which others wait for sooner.
 
 
 @cache
@@ -56,12 +60,25 @@ def imported_sources(source):
     return [file for file in files if file.is_file()]
 
 
-def declared_inputs(source):
+def declared(source, name, default):
+    """The literal value of a module's `name`, without importing it."""
     for node in syntax(source).body:
-        if isinstance(node, ast.Assign) and getattr(node.targets[0], "id", None) == "INPUTS":
-            patterns = ast.literal_eval(node.value)
-            return [file for pattern in patterns for file in PROJECT.glob(pattern) if file.is_file()]
-    return []
+        if isinstance(node, ast.Assign) and getattr(node.targets[0], "id", None) == name:
+            return ast.literal_eval(node.value)
+    return default
+
+
+def declared_inputs(source):
+    return [file for pattern in declared(source, "INPUTS", []) for file in PROJECT.glob(pattern) if file.is_file()]
+
+
+def find_jobs():
+    """Maps each job's name to its recipe, its part (or None) and its key."""
+    jobs = {}
+    for name, source in find_recipes().items():
+        key, parts = fingerprint(source), declared(source, "PARTS", None)
+        jobs |= {f"{name}#{part}": (name, part, key) for part in range(parts)} if parts else {name: (name, None, key)}
+    return jobs
 
 
 def fingerprint(recipe_source):
@@ -79,12 +96,13 @@ def fingerprint(recipe_source):
     return digest.hexdigest()[:24]
 
 
-def cook(name, result):
+def cook(name, part, result):
     """Runs a recipe so that the directory `result` appears complete or not at all."""
     with tempfile.TemporaryDirectory(dir=result.parent) as scratch:
         staging = Path(scratch) / "out"
         staging.mkdir()
-        importlib.import_module(f"recipes.{name}").make(staging)
+        recipe = importlib.import_module(f"recipes.{name}")
+        recipe.make(staging) if part is None else recipe.make(staging, part)
         try:
             staging.rename(result)
         except OSError:
@@ -92,15 +110,16 @@ def cook(name, result):
                 raise
 
 
-def run(name, key, store, out):
-    """Brings one recipe's files into `out` and returns their paths within it."""
-    started = time.monotonic()
-    result = store / f"{name}-{key}"
+def run(job, name, part, key, store, out):
+    """Brings one job's files into `out`. Returns their paths within it, and the seconds it took to make them."""
+    started, seconds = time.monotonic(), None
+    result = store / f"{job}-{key}"
     if not result.is_dir():
-        cook(name, result)
-        print(f"art: {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        cook(name, part, result)
+        seconds = round(time.monotonic() - started, 1)
+        print(f"art: {job} ({seconds} s)", flush=True)
     shutil.copytree(result, out, dirs_exist_ok=True, copy_function=shutil.copyfile)
-    return sorted(str(file.relative_to(result)) for file in result.rglob("*") if file.is_file())
+    return sorted(str(file.relative_to(result)) for file in result.rglob("*") if file.is_file()), seconds
 
 
 def is_current(record, key, out):
@@ -111,21 +130,27 @@ def update(out, store, prefixes, jobs):
     """Runs the chosen recipes that are out of date. Returns whether all succeeded."""
     manifest = out / MANIFEST
     made = json.loads(manifest.read_text()) if manifest.exists() else {}
-    keys = {name: fingerprint(source) for name, source in find_recipes().items()}
+    every = find_jobs()
+    took = {name: record.get("seconds", 0) for name, record in made.items()}
     for name in [n for n in made if n.startswith(prefixes)]:
-        if not is_current(made[name], keys.get(name), out):
+        if not is_current(made[name], every.get(name, (None,) * 3)[2], out):
             for file in made.pop(name)["files"]:
                 (out / file).unlink(missing_ok=True)
 
-    stale = [name for name in keys if name.startswith(prefixes) and name not in made]
-    with ProcessPoolExecutor(jobs) as pool:
-        running = {name: pool.submit(run, name, keys[name], store, out) for name in stale}
+    # The longest start first, so that they do not hold up the end.
+    stale = [name for name in every if name.startswith(prefixes) and name not in made]
+    stale.sort(key=lambda name: -took.get(name, 0))
+    # A process for each job, so that none finds what another left behind, such as the state of a random generator.
+    fresh = {"mp_context": multiprocessing.get_context("forkserver"), "max_tasks_per_child": 1}
+    with ProcessPoolExecutor(jobs, initializer=os.nice, initargs=(NICENESS,), **fresh) as pool:
+        running = {name: pool.submit(run, name, *every[name], store, out) for name in stale}
     for name, job in running.items():
         if job.exception():
             print(f"art: {name} failed", file=sys.stderr)
             traceback.print_exception(job.exception())
         else:
-            made[name] = {"key": keys[name], "files": job.result()}
+            files, seconds = job.result()
+            made[name] = {"key": every[name][2], "files": files, "seconds": seconds or took.get(name, 0)}
     if stale or not manifest.exists():
         manifest.write_text(json.dumps(made, indent=1, sort_keys=True))
     return all(name in made for name in stale)
@@ -139,11 +164,13 @@ def main():
     arguments = parser.parse_args()
 
     sys.dont_write_bytecode = True
+    os.environ["PYTHONDONTWRITEBYTECODE"] = "1"  # Also for the processes that run the recipes.
     os.environ.setdefault("OPENBLAS_NUM_THREADS", "1")  # The recipes already fill the cores.
     arguments.out.mkdir(parents=True, exist_ok=True)
     with tempfile.TemporaryDirectory() as scratch:
         store = Path(os.environ.get("TAVRIN_ART_CACHE") or scratch)
         store.mkdir(parents=True, exist_ok=True)
+        os.environ["TAVRIN_ART_SHARED"] = str(store / "shared")
         succeeded = update(arguments.out, store, tuple(arguments.only or [""]), arguments.jobs)
     sys.exit(0 if succeeded else 1)
 

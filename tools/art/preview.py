@@ -30,6 +30,7 @@ class Model:
         (length,) = struct.unpack_from("<I", content, 12)
         self.json = json.loads(content[20 : 20 + length])
         self.data = content[28 + length :]
+        self._read = {}
 
     def read(self, index):
         accessor = self.json["accessors"][index]
@@ -50,20 +51,26 @@ class Model:
     def bones(self, clip, time):
         """Each bone's matrix in the model's space, at the frame nearest to `time`."""
         nodes = self.json["nodes"][: len(self.json["skins"][0]["joints"])]
-        matrices = np.tile(np.eye(4), (len(nodes), 1, 1))
-        matrices[:, :3, 3] = [node["translation"] for node in nodes]
+        places = np.array([node["translation"] for node in nodes], float)
+        turns = np.tile((0.0, 0, 0, 1), (len(nodes), 1))
         for channel, sampler in zip(clip["channels"], clip["samplers"]):
-            value = self.read(sampler["output"])[np.abs(self.read(sampler["input"]) - time).argmin()]
-            matrix = matrices[channel["target"]["node"]]
-            if channel["target"]["path"] == "translation":
-                matrix[:3, 3] = value
-            else:
-                skew = np.cross(np.eye(3), value[:3])
-                matrix[:3, :3] = np.eye(3) + 2 * value[3] * skew + 2 * skew @ skew
+            times, values = self._keys(sampler)
+            target, value = channel["target"], values[np.abs(times - time).argmin()]
+            (places if target["path"] == "translation" else turns)[target["node"]] = value
+        skews = np.cross(np.eye(3), turns[:, None, :3])
+        matrices = np.tile(np.eye(4), (len(nodes), 1, 1))
+        matrices[:, :3, :3] += 2 * turns[:, 3, None, None] * skews + 2 * skews @ skews
+        matrices[:, :3, 3] = places
         for index, node in enumerate(nodes):
             for child in node.get("children", []):
                 matrices[child] = matrices[index] @ matrices[child]
         return matrices
+
+    def _keys(self, sampler):
+        key = sampler["input"], sampler["output"]
+        if key not in self._read:
+            self._read[key] = self.read(sampler["input"])[:, 0], self.read(sampler["output"])
+        return self._read[key]
 
     def rest(self):
         return self.bones({"channels": [], "samplers": []}, 0)

@@ -1,4 +1,8 @@
+#include "engine/audio/SoundDevice.h"
+#include "engine/audio/SoundEmitter.h"
 #include "engine/base/Preferences.h"
+#include "engine/input/Control.h"
+#include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -16,6 +20,8 @@
 #include "game/ui/client/effects/DamagePopUp.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 #include "game/ui/client/effects/GetItemVFXFromPool.h"
+#include "game/ui/sound/AudioSettings.h"
+#include "game/ui/sound/TavrinsSoundManager.h"
 #include "tests/game/support/GameTest.h"
 #include "tests/game/ui/Listening.h"
 
@@ -164,6 +170,68 @@ TEST_F(HudTest, APlayerHearsTheirOwnStepsAndZoneAndSeesOnlyOthersPlates) {
     client.Key("w", 1);
     Wait(1);
     EXPECT_THAT(ears->Take(), testing::IsSupersetOf({"Player/Run Footsteps=4", "Music/Town"}));
+}
+
+TEST_F(HudTest, StepsSoundInTheMixersOutputAndDifferBySurface) {
+    // Only the steps are left to hear.
+    client.Run([] {
+        Service<Audio>().RenderToMemory();
+        SystemSound()->soundSetting->SetMusicVolume(0);
+        for (const Ref<SoundEmitter>& emitter : Service<World>().FindComponents<SoundEmitter>())
+            emitter->SetEnabled(false);
+    });
+    const Control forward = *FindControl("<Keyboard>/w");
+    const auto record = [&](bool running, float seconds) {
+        std::vector<float> output;
+        client.Run([&] { Service<Input>().SetButton(forward, running); });
+        client.WaitUntil(
+            [&] {
+                std::ranges::copy(Service<Audio>().Render(FrameLength), std::back_inserter(output));
+                return false;
+            },
+            seconds);
+        return output;
+    };
+
+    // The loudness of each hundredth of a second.
+    constexpr std::size_t Window = 2 * SoundDevice::renderRate / 100;
+    const auto levels = [&](std::span<const float> output) {
+        std::vector<float> result;
+        for (std::size_t at = 0; at + Window <= output.size(); at += Window)
+            result.push_back(RootMeanSquare(output.subspan(at, Window)));
+        return result;
+    };
+
+    std::map<std::string, float> lingering;
+    struct Ground {
+        const char* surface;
+        Vec3 at;
+    };
+    for (const auto& [surface, at] : {Ground{"Footsteps=1", {620, 32.1f, 650}}, {"Footsteps=4", TownSquare}}) {
+        SCOPED_TRACE(surface);
+        Place(client, at);
+        record(false, 2);
+        EXPECT_LT(RootMeanSquare(record(false, 1)), 0.0005f);
+        ears->Take();
+        const std::vector<float> running = levels(record(true, 2));
+        const auto started = std::ranges::count(ears->Take(), fmt::format("Player/Run {}", surface));
+        record(false, 0.5f);
+
+        // A step is a rise out of silence, and what is left of it 50 ms after its peak is its tail.
+        // A rise within 0.1 s of the last belongs to the same step.
+        std::vector<float> tails;
+        for (std::size_t window = 1; window + 10 < running.size(); ++window)
+            if (running[window] > 0.005f && running[window - 1] < 0.001f) {
+                const auto loudest = std::max_element(running.begin() + window, running.begin() + window + 5);
+                tails.push_back(*(loudest + 5) / *loudest);
+                window += 10;
+            }
+        EXPECT_GE(tails.size(), 4u);
+        EXPECT_NEAR(tails.size(), started, 1);
+        lingering[surface] = std::accumulate(tails.begin(), tails.end(), 0.0f) / std::max<std::size_t>(tails.size(), 1);
+    }
+    // Grass rustles on; stone knocks and is still.
+    EXPECT_GT(lingering["Footsteps=1"], 3 * lingering["Footsteps=4"]);
 }
 
 TEST_F(HudTest, TheBossBarFollowsItsBossToTheDeath) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <numeric>
+#include <span>
 
 #include "engine/audio/Audio.h"
 #include "game/core/Engine.h"
@@ -26,4 +28,8 @@ private:
 
 inline float GroupVolume(const std::string& group) {
     return VolumeGroup::Find("vca:/" + group).Volume();
+}
+
+inline float RootMeanSquare(std::span<const float> samples) {
+    return std::sqrt(std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0f) / samples.size());
 }

@@ -81,6 +81,27 @@ TEST_F(SettingsTest, GraphicsFollowTheButtonsAndSurviveARestart) {
     EXPECT_EQ(Graphics(Restart(client)), "0.5 2x 45");
 }
 
+TEST_F(SettingsTest, PresetsSurviveTheWayIntoTheWorldAndChangeItsPicture) {
+    TestClient& first = StartClient("Ada");
+    Tap(first, {"#settingButton", "Graphic", "#All_Decrease_BTN"});
+    Kill(first);
+
+    TestClient& client = Join("Ada");
+    EXPECT_EQ(Graphics(client), "0.5 2x 30");
+    Place(client, {640, 29.5f, 740}, 0);
+    Tap(client, {"#TRH_menuButton", "#HUD_Menu_Setting", "Graphic"});
+    for (const auto& [preset, applied] :
+         {std::pair{"low", "0.5 2x 30"}, {"medium", "0.6 4x 30"}, {"high", "0.7 8x 45"}}) {
+        if (preset != std::string("low"))
+            client.Tap("#All_Increase_BTN");
+        EXPECT_EQ(Graphics(client), applied) << preset;
+        Tap(client, {"#Close_BTN", "#TRH_menuButton"});
+        Wait(0.5f);
+        client.Picture(fmt::format("settings-preset-{}", preset));
+        Tap(client, {"#TRH_menuButton", "#HUD_Menu_Setting", "Graphic"});
+    }
+}
+
 TEST_F(SettingsTest, VolumesAndMuteSurviveARestartAndTheWayIntoTheWorld) {
     TestClient& first = StartClient("Ada");
     EXPECT_EQ(Volumes(first), "1.0 1.0 1.0");

@@ -21,10 +21,6 @@ using testing::IsEmpty;
 
 namespace {
 
-float RootMeanSquare(std::span<const float> samples) {
-    return std::sqrt(std::inner_product(samples.begin(), samples.end(), samples.begin(), 0.0f) / samples.size());
-}
-
 class WithSoundSources : public EngineTest {
 protected:
     explicit WithSoundSources(Side side) : EngineTest([side](ApplicationOptions& options) { options.side = side; }) {

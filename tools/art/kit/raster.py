@@ -48,21 +48,59 @@ def _light(mesh, slots):
 
 
 def _nearest_triangles(points, side):
-    """For each pixel the index of the triangle that covers it, or -1."""
-    nearest = np.full((side, side), -1)
-    depths = np.full((side, side), np.inf)
-    lows = np.clip(np.floor(points[..., :2].min(1)), 0, side).astype(int).tolist()
-    highs = np.clip(np.ceil(points[..., :2].max(1)), 0, side).astype(int).tolist()
-    middles = np.arange(side) + 0.5
-    for i, ((ax, ay, az), (bx, by, bz), (cx, cy, cz)) in enumerate(points.tolist()):
-        area = (bx - ax) * (cy - ay) - (cx - ax) * (by - ay)
-        if abs(area) < 1e-9:
-            continue
-        columns, rows = slice(lows[i][0], highs[i][0]), slice(lows[i][1], highs[i][1])
-        x, y = (middles[columns] - ax) / area, (middles[rows, None] - ay) / area
-        u, v = x * (cy - ay) - y * (cx - ax), y * (bx - ax) - x * (by - ay)
-        depth = az + u * (bz - az) + v * (cz - az)
-        covered = (u >= -1e-6) & (v >= -1e-6) & (u + v <= 1 + 1e-6) & (depth < depths[rows, columns])
-        depths[rows, columns][covered] = depth[covered]
-        nearest[rows, columns][covered] = i
-    return nearest
+    """For each pixel the index of the triangle that covers its middle, or -1."""
+    x, y = points[..., 0] - 0.5, points[..., 1] - 0.5
+    closeness = points[..., 2].max() + 1 - points[..., 2]  # Positive, and greatest nearest the eye.
+    nearest_, covered = nearest(x, y, closeness, side, side)
+    return np.where(covered > 0, nearest_, -1)
+
+
+def nearest(x, y, closeness, width, height):
+    """Each pixel's nearest triangle, and its closeness there (0 where none covers it).
+
+    The triangles are given by their corners' pixel coordinates `x` and `y` (each of shape (triangles, 3)),
+    with the whole numbers at the pixels, and by a closeness that varies linearly across the screen, is
+    positive, and is greatest nearest the eye. Only triangles that turn clockwise on the screen are drawn.
+    """
+    dx, dy, dw = (values[:, 1:] - values[:, :1] for values in (x, y, closeness))
+    area = dx[:, 0] * dy[:, 1] - dx[:, 1] * dy[:, 0]
+    top, bottom = np.ceil(y.min(1)).clip(0, height), np.ceil(y.max(1)).clip(0, height)
+    triangle, row = _expand(top, np.where((area > 1e-6) & (x.max(1) > 0) & (x.min(1) < width), bottom, top))
+
+    x, y, w, dx, dy, dw, area = (values[triangle] for values in (x, y, closeness, dx, dy, dw, area))
+    next_x, next_y = np.roll(x, -1, 1), np.roll(y, -1, 1)
+    crosses = (y <= row[:, None]) != (next_y <= row[:, None])
+    crossing = x + (next_x - x) * (row[:, None] - y) / np.where(crosses, next_y - y, 1)
+    left, right = np.where(crosses, crossing, width).min(1), np.where(crosses, crossing, 0).max(1)
+    span, column = _expand(np.ceil(left).clip(0, width), np.ceil(right).clip(0, width))
+
+    per_column = (dw[:, 0] * dy[:, 1] - dw[:, 1] * dy[:, 0]) / area
+    per_row = (dw[:, 1] * dx[:, 0] - dw[:, 0] * dx[:, 1]) / area
+    at_row_start = w[:, 0] + per_row * (row - y[:, 0]) - per_column * x[:, 0].astype(float)
+    fragment = at_row_start[span] + per_column[span] * column
+
+    # Positive floats sort as their bits do, so one maximum finds both the closeness and its triangle.
+    keys = fragment.clip(1e-5).astype(np.float32).view(np.int32).astype(np.int64) << 32 | triangle[span]
+    best = _greatest(np.zeros(width * height, np.int64), (row * width)[span] + column, keys).reshape(height, width)
+    return best & 0xFFFFFFFF, (best >> 32).astype(np.int32).view(np.float32)
+
+
+def _greatest(best, index, values):
+    """Raises `best` at each index to the greatest of its values there.
+
+    A plain assignment keeps one value of each index; what beats it goes round again. A few rounds leave
+    little, which the slower exact maximum finishes.
+    """
+    for _ in range(4):
+        best[index] = np.maximum(best[index], values)
+        higher = values > best[index]
+        index, values = index[higher], values[higher]
+    np.maximum.at(best, index, values)
+    return best
+
+
+def _expand(starts, ends):
+    """Every whole number of every range, with the index of its range."""
+    counts = (ends - starts).clip(0).astype(int)
+    owner = np.repeat(np.arange(len(counts)), counts)
+    return owner, np.arange(len(owner)) + (starts.astype(int) - counts.cumsum() + counts)[owner]

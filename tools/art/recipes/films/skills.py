@@ -11,6 +11,7 @@ from kit.film import write_frames
 from kit.gltf import write_glb
 from kit.mesh import join
 from kit.raster import render
+from kit.shared import shared
 from kit.space import rotation
 from preview import Model, skinned
 from recipes.figures import avatar, body, fighting, weapons
@@ -18,6 +19,7 @@ from recipes.figures.human import HUMAN, colors
 from recipes.world.vistas import vista
 
 INPUTS = ["content/SkillScriptableObject/*.yaml"]
+PARTS = 3
 SKILLS = Path(__file__).resolve().parents[4] / "content/SkillScriptableObject"
 
 SIZE = WIDTH, HEIGHT = 528, 320
@@ -27,6 +29,7 @@ YAW, PITCH, CENTER, SPAN = 55, 10, np.array([0, 1.55, 0.3]), 4.6
 SIDE = 400  # Of the square that the figure is drawn in.
 CORNER = (WIDTH - SIDE) // 2, (HEIGHT - SIDE) // 2
 TRAIL_SECONDS = 0.14
+TRAIL_MARGIN = 40  # Pixels round the trail that its glow reaches.
 
 WEAPONS = {"Sword": weapons.sword, "Axe": weapons.axe, "Lance": weapons.lance}
 GLOWS = {"FIRE": (255, 120, 30), "WATER": (60, 170, 255), "THUNDER": (255, 225, 60), "EARTH": (215, 150, 80)}
@@ -40,6 +43,10 @@ def skills():
 
 
 def performer():
+    return shared(__name__, "Performer", written_performer)
+
+
+def written_performer():
     """The model is written and read back, which gives its bones as matrices."""
     meshes = avatar.library()
     names = ["Chr_Face_Male_00", "Chr_Eyebrow_Male_00", "Chr_Ear_Ear_00", "Chr_Hair_01"]
@@ -64,14 +71,20 @@ def stage():
 
 
 def trail(model, clip, time, hand, length, glow):
-    """The band that the outer half of the weapon has just swept."""
+    """The band that the outer half of the weapon has just swept, and the box of the frame that it lights."""
     moments = np.linspace(max(time - TRAIL_SECONDS, 0), time, 6)
     grips = [model.bones(clip, moment)[hand] for moment in moments]
-    edges = [[on_screen(grip @ (0, 0, length * reach, 1)) for reach in (0.55, 1.05)] for grip in grips]
-    light = Image.new("RGB", SIZE)
-    for age, (older, newer) in enumerate(zip(edges, edges[1:]), 1):
+    edges = np.array([[on_screen(grip @ (0, 0, length * reach, 1)) for reach in (0.55, 1.05)] for grip in grips])
+    low, high = np.floor(edges.min((0, 1))) - TRAIL_MARGIN, np.ceil(edges.max((0, 1))) + TRAIL_MARGIN
+    box = (*np.maximum(low, 0).astype(int), *np.minimum(high, SIZE).astype(int))
+    if box[0] >= box[2] or box[1] >= box[3]:
+        return Image.new("RGB", (1, 1)), (0, 0, 1, 1)
+    light = Image.new("RGB", (box[2] - box[0], box[3] - box[1]))
+    edges -= box[:2]
+    corners = [[tuple(edge) for edge in pair] for pair in edges.tolist()]
+    for age, (older, newer) in enumerate(zip(corners, corners[1:]), 1):
         ImageDraw.Draw(light).polygon(older + newer[::-1], tuple(level * age // len(edges) for level in glow))
-    return ImageChops.add(light.filter(ImageFilter.GaussianBlur(1)), light.filter(ImageFilter.GaussianBlur(9)))
+    return ImageChops.add(light.filter(ImageFilter.GaussianBlur(1)), light.filter(ImageFilter.GaussianBlur(9))), box
 
 
 def frames(model, skill, background):
@@ -86,13 +99,15 @@ def frames(model, skill, background):
     for time in np.arange(0, model.length(clip), 1 / FRAME_RATE):
         posed = skinned(figure, model.bones(clip, time) @ np.linalg.inv(model.rest()))
         drawn = render(posed.scale(-1, 1, 1), SIDE, YAW, PITCH, CENTER, SPAN)
-        frame = ImageChops.screen(background, trail(model, clip, time, hand, weapon.bounds[1][2], glow))
+        light, box = trail(model, clip, time, hand, weapon.bounds[1][2], glow)
+        frame = background.copy()
+        frame.paste(ImageChops.screen(background.crop(box), light), box)
         frame.paste(drawn, CORNER, drawn)
         yield frame
     yield from [frame] * PAUSE_FRAMES
 
 
-def make(out):
+def make(out, part):
     model, background = performer(), stage()
-    for skill in skills():
+    for skill in list(skills())[part::PARTS]:
         write_frames(out / f"Video_Skill/{skill['skillName']}.mp4", frames(model, skill, background), SIZE, FRAME_RATE)

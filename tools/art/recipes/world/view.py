@@ -4,6 +4,7 @@ import numpy as np
 from PIL import Image
 
 from kit.mesh import GLOW
+from kit.raster import nearest
 from kit.palette import WHITE, mix, rgb, to_linear, to_srgb
 from kit.space import unit
 from recipes.world.fields import ease, noise, sample
@@ -110,34 +111,5 @@ def rasterise(seen, focal, width, height):
     chosen = np.flatnonzero(seen[..., 2].min(1) > NEAR)
     w = 1 / seen[chosen, :, 2]
     x, y = seen[chosen, :, 0] * w * focal + width / 2, seen[chosen, :, 1] * w * focal + height / 2
-    dx, dy, dw = (values[:, 1:] - values[:, :1] for values in (x, y, w))
-    area = dx[:, 0] * dy[:, 1] - dx[:, 1] * dy[:, 0]
-    top, bottom = np.ceil(y.min(1)).clip(0, height), np.ceil(y.max(1)).clip(0, height)
-    triangle, row = expand(top, np.where((area > 1e-6) & (x.max(1) > 0) & (x.min(1) < width), bottom, top))
-
-    x, y, w, dx, dy, dw, area = (values[triangle] for values in (x, y, w, dx, dy, dw, area))
-    next_x, next_y = np.roll(x, -1, 1), np.roll(y, -1, 1)
-    crosses = (y <= row[:, None]) != (next_y <= row[:, None])
-    crossing = x + (next_x - x) * (row[:, None] - y) / np.where(crosses, next_y - y, 1)
-    left, right = np.where(crosses, crossing, width).min(1), np.where(crosses, crossing, 0).max(1)
-    span, column = expand(np.ceil(left).clip(0, width), np.ceil(right).clip(0, width))
-
-    per_column = (dw[:, 0] * dy[:, 1] - dw[:, 1] * dy[:, 0]) / area
-    per_row = (dw[:, 1] * dx[:, 0] - dw[:, 0] * dx[:, 1]) / area
-    closeness = (w[:, 0] + per_row * (row - y[:, 0]) - per_column * x[:, 0].astype(float))[span] + per_column[
-        span
-    ] * column
-
-    # Positive floats sort as their bits do, so one maximum finds both the depth and its triangle.
-    keys = closeness.clip(1e-5).astype(np.float32).view(np.int32).astype(np.int64) << 32 | chosen[triangle][span]
-    best = np.zeros(width * height, np.int64)
-    np.maximum.at(best, (row * width)[span] + column, keys)
-    best = best.reshape(height, width)
-    return best & 0xFFFFFFFF, (best >> 32).astype(np.int32).view(np.float32)
-
-
-def expand(starts, ends):
-    """Every whole number of every range, with the index of its range."""
-    counts = (ends - starts).clip(0).astype(int)
-    owner = np.repeat(np.arange(len(counts)), counts)
-    return owner, np.arange(len(owner)) + (starts.astype(int) - counts.cumsum() + counts)[owner]
+    triangle, closeness = nearest(x, y, w, width, height)
+    return chosen[triangle], closeness

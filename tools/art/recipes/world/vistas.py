@@ -2,6 +2,7 @@
 
 from functools import cache
 
+from kit.shared import shared
 from recipes.world.land import Land
 from recipes.world.view import Painter
 
@@ -22,8 +23,9 @@ VISTAS = {
 
 @cache
 def painter():
-    return Painter(Land("MMO_Tavrel"))
+    return shared(__name__, "Painter", lambda: Painter(Land("MMO_Tavrel")))
 
 
+@cache
 def vista(name):
-    return painter().paint(*VISTAS[name])
+    return shared(__name__, name, lambda: painter().paint(*VISTAS[name]))
