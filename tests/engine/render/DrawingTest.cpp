@@ -98,6 +98,34 @@ TEST_F(DrawingTest, CamerasStackAndSeeOnlyTheirLayers) {
     EXPECT_THAT(Shot({32, 32}), Looks(Color::Green));
 }
 
+TEST_F(DrawingTest, CopiesStandEachInItsPlaceAndWhatOverlapsKeepsItsOrder) {
+    Build("Camera: {background: Color, backgroundColor: '#000000'}");
+    const auto first = Square("{position: [-3, 3, 10], MeshRenderer: {material: {unlit: true, tint: '#FF0000'}}}");
+    for (const char* placing : {"{position: [0, 3, 10]}", "{position: [3, 3, 10], scale: [-1, 1, 1]}"}) {
+        const auto copy = Build(placing)->AddComponent<MeshRenderer>();
+        copy->SetMesh(first->GetMesh());
+        copy->SetMaterial(first->GetMaterial());
+    }
+    const auto colored = [](Color color) {
+        const TexturePtr texture = Texture::Create(1, 1);
+        texture->SetPixel(0, 0, color);
+        return texture;
+    };
+    const TexturePtr red = colored(Color::Red), blue = colored(Color::Blue);
+    Service<Graphics>().drawScreen.Add([&](DrawList& list) {
+        list.AddQuad(red, {0, 0}, {24, 24}, Color::White);
+        list.AddQuad(blue, {16, 16}, {40, 40}, Color::White);
+        list.AddQuad(red, {32, 32}, {64, 40}, Color::White);
+        list.AddQuad(red, {0, 56}, {8, 64}, Color::White);
+    });
+
+    for (const float x : {15.0f, 32.0f, 48.0f})
+        EXPECT_THAT(Shot({x, 48}), Looks(Color::Red)) << x;
+    EXPECT_THAT(Shot({20, 20}), Looks(Color::Blue));
+    EXPECT_THAT(Shot({36, 36}), Looks(Color::Red));
+    EXPECT_THAT(Shot({4, 60}), Looks(Color::Red));
+}
+
 TEST_F(DrawingTest, ARenderTextureIsShownAndReadBackUpright) {
     WriteContent("Portrait.yaml", "{type: RenderTexture, width: 32, height: 32}");
     const auto camera =
