@@ -66,12 +66,13 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     }
     Batch& batch = *found->second;
     batch.lastDrawn = frame;
-    Batch*& wearing = worn[figure.front().figure];
-    if (wearing != &batch) {
-        if (wearing)
-            --wearing->wearers;
+    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame}).first->second;
+    wearing.lastDrawn = frame;
+    if (wearing.batch != &batch) {
+        if (wearing.batch)
+            --wearing.batch->wearers;
         ++batch.wearers;
-        wearing = &batch;
+        wearing.batch = &batch;
     }
 
     firstSlots.assign(figure.size(), -1);
@@ -168,7 +169,13 @@ void FigureBatches::Sweep() {
     const auto stale = [&](const Batch& batch) {
         return batch.lastDrawn != frame && (batch.wearers == 0 || frame - batch.lastDrawn > keptFrames);
     };
-    std::erase_if(worn, [&](const auto& entry) { return stale(*entry.second); });
+    // A figure that has long been out of sight may be gone.
+    std::erase_if(worn, [&](const auto& entry) {
+        if (frame - entry.second.lastDrawn <= keptFrames)
+            return false;
+        --entry.second.batch->wearers;
+        return true;
+    });
     std::erase_if(batches, [&](const auto& entry) { return stale(*entry.second); });
     ++frame;
 }

@@ -77,8 +77,12 @@ private:
 
     GpuCache& cache;
     std::unordered_map<Outfit, std::unique_ptr<Batch>, OutfitHash> batches;
+    struct Wearing {
+        Batch* batch;
+        unsigned lastDrawn;
+    };
     /// What each figure wore when it was last drawn.
-    std::unordered_map<const void*, Batch*> worn;
+    std::unordered_map<const void*, Wearing> worn;
     unsigned frame = 1;
     std::vector<int> order;
     Outfit outfit;
