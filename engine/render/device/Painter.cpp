@@ -41,6 +41,11 @@ void Fill(GLenum target, unsigned buffer, std::span<const T> items, GLenum usage
     glBufferData(target, static_cast<GLsizeiptr>(items.size_bytes()), items.data(), usage);
 }
 
+/// Where an index starts in the bound index buffer, in the form that GL takes it.
+const void* AtIndex(std::uint32_t first) {
+    return reinterpret_cast<const void*>(std::uintptr_t{first} * sizeof(std::uint32_t));
+}
+
 const Material& MaterialOf(const RenderQueue::MeshDraw& draw) {
     static const Material plain;
     return draw.material ? *draw.material : plain;
@@ -316,8 +321,7 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         glFrontFace(glm::determinant(glm::mat3(draw.world)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(copy.layout);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(part.firstIndex * sizeof(std::uint32_t)),
-                                std::max(instances, 1));
+                                AtIndex(part.firstIndex), std::max(instances, 1));
     }
 }
 
@@ -340,8 +344,8 @@ void Painter::PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer l
     glFrontFace(glm::determinant(glm::mat3(joined->world)) < 0 ? GL_CCW : GL_CW);
     glBindVertexArray(batch->mesh.layout);
     const auto paint = [&](std::uint32_t firstIndex, std::uint32_t indexCount) {
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)), 1);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, AtIndex(firstIndex),
+                                1);
     };
     if (layer == Layer::Depth) {
         // The opaque parts come first and, for depth alone, need nothing of their own.
