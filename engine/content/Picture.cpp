@@ -25,10 +25,11 @@ Picture::Picture() : Picture(1, 1) {}
 
 Picture::Picture(int width, int height) : width(std::max(width, 1)), height(std::max(height, 1)) {}
 
-Picture::Picture(std::filesystem::path file) : file(std::move(file)) {}
+Picture::Picture(std::filesystem::path file) : file(std::move(file)), fromFile(true) {}
 
 Picture Picture::FromEncoded(std::span<const std::uint8_t> bytes, const std::string& name) {
     Picture picture{std::filesystem::path(name)};
+    picture.fromFile = false;
     int& width = picture.width;
     int& height = picture.height;
     const int size = static_cast<int>(bytes.size());
@@ -56,7 +57,15 @@ std::span<const std::uint8_t> Picture::Pixels() const {
 
 std::span<std::uint8_t> Picture::Pixels() {
     Decode();
+    fromFile = false;
     return pixels;
+}
+
+void Picture::Forget() const {
+    // Small ones are not worth decoding twice, and one that could not be read would log again.
+    constexpr std::size_t worthForgetting = 256 * 1024;
+    if (fromFile && pixels.size() >= worthForgetting)
+        std::vector<std::uint8_t>().swap(pixels);
 }
 
 bool Picture::SavePng(const std::filesystem::path& path) const {

@@ -26,7 +26,10 @@ public:
     int Height() const;
 
     std::span<const std::uint8_t> Pixels() const;
+    /// Pixels changed through this are never forgotten.
     std::span<std::uint8_t> Pixels();
+    /// Lets go of a large file's decoded pixels, which are decoded again when next asked for.
+    void Forget() const;
 
     /// Returns false when the file cannot be written.
     bool SavePng(const std::filesystem::path& path) const;
@@ -38,6 +41,8 @@ private:
     void Fail() const;
 
     std::filesystem::path file;
+    /// Whether the file can give the pixels again.
+    bool fromFile = false;
     mutable int width = 0;
     mutable int height = 0;
     mutable std::vector<std::uint8_t> pixels;

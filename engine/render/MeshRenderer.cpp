@@ -59,7 +59,11 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     const Mat4& world = animator->GetObject().WorldMatrix();
     const Vec3 reach(Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1);
     if (IsWanted(queue, Bounds{-reach, reach}.Transformed(world)))
-        queue.meshes.push_back({shown, world, GetMaterial().get(), animator->SkinMatrices(*shown->skeleton)});
+        queue.meshes.push_back({.mesh = shown,
+                                .world = world,
+                                .material = GetMaterial().get(),
+                                .bones = animator->SkinMatrices(*shown->skeleton),
+                                .figure = animator.Get()});
 }
 
 }  // namespace engine

@@ -39,6 +39,8 @@ struct RenderQueue {
         /// Empty for a mesh drawn as it was modelled.
         std::span<const Mat4> bones;
         Color tint{1, 1, 1, 1};
+        /// What the skinned meshes of one animated figure share, so that they can be drawn together; else null.
+        const void* figure = nullptr;
     };
 
     struct Instance {
@@ -89,6 +91,7 @@ struct RenderQueue {
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
 
+    /// From near to far; the meshes of one figure follow each other.
     std::vector<MeshDraw> meshes;
     std::vector<InstancedDraw> instanced;
     std::vector<GroundDraw> grounds;

@@ -18,8 +18,9 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers) {
         if (layers.Contains(renderer->GetObject().Layer()))
             renderer->Submit(queue);
 
-    std::ranges::sort(queue.meshes, {},
-                      [&](const RenderQueue::MeshDraw& draw) { return DistanceSquared(draw.world[3], queue.eye); });
+    std::ranges::sort(queue.meshes, {}, [&](const RenderQueue::MeshDraw& draw) {
+        return std::pair(DistanceSquared(draw.world[3], queue.eye), reinterpret_cast<std::uintptr_t>(draw.figure));
+    });
     queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
         return a.order != b.order ? a.order < b.order
                                   : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);

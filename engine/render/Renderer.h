@@ -18,7 +18,8 @@ protected:
     void OnDisable() override;
 };
 
-/// Fills a queue from every enabled renderer on those layers, meshes from near to far.
+/// Fills a queue from every enabled renderer on those layers, meshes from near to far and those of a figure
+/// together.
 void CollectRenderers(RenderQueue& queue, LayerMask layers);
 
 }  // namespace engine

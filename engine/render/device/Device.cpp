@@ -168,6 +168,7 @@ void Device::DrawFrame(const gl::Surface* output) {
 
     Service<Graphics>().drawScreen.Raise(list);
     FlushList(ScreenToClip(), false);
+    painter.Sweep();
     cache.Sweep();
 }
 

@@ -131,7 +131,7 @@ Program::Program(std::string_view source, std::string_view defines) {
     for (const auto& [sampler, unit] :
          {std::pair{"picture", PictureUnit}, {"shadowMap", ShadowUnit}, {"noise", NoiseUnit}, {"heights", HeightsUnit}})
         glUniform1i(glGetUniformLocation(program, sampler), unit);
-    for (const auto& [block, binding] : {std::pair{"Frame", FrameBlock}, {"Skin", SkinBlock}})
+    for (const auto& [block, binding] : {std::pair{"Frame", FrameBlock}, {"Skin", SkinBlock}, {"Slots", SlotBlock}})
         if (const GLuint index = glGetUniformBlockIndex(program, block); index != GL_INVALID_INDEX)
             glUniformBlockBinding(program, index, binding);
 }

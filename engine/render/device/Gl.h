@@ -39,7 +39,7 @@ using Renderbuffer = Handle<Kind::Renderbuffer>;
 
 /// Where each sampler and uniform block of the shaders is bound.
 enum Unit { PictureUnit, ShadowUnit, NoiseUnit, HeightsUnit };
-enum Block { FrameBlock, SkinBlock };
+enum Block { FrameBlock, SkinBlock, SlotBlock };
 
 void Bind(Unit unit, unsigned texture);
 

@@ -8,9 +8,15 @@ namespace engine {
 
 namespace {
 
-/// Filtering premultiplied pixels leaves no dark fringe around what is cut out.
+/// Filtering premultiplied pixels leaves no dark fringe around what is cut out. Empty when they are opaque,
+/// as most are, so that a large picture is not copied for nothing.
 std::vector<std::uint8_t> Premultiplied(std::span<const std::uint8_t> pixels) {
-    std::vector<std::uint8_t> result(pixels.begin(), pixels.end());
+    std::vector<std::uint8_t> result;
+    for (std::size_t at = 3; at < pixels.size(); at += 4)
+        if (pixels[at] != 255) {
+            result.assign(pixels.begin(), pixels.end());
+            break;
+        }
     for (std::uint8_t *pixel = result.data(), *end = pixel + result.size(); pixel != end; pixel += 4)
         if (pixel[3] != 255)
             for (int channel = 0; channel < 3; ++channel)
@@ -19,44 +25,16 @@ std::vector<std::uint8_t> Premultiplied(std::span<const std::uint8_t> pixels) {
 }
 
 void UploadBound(const Texture& texture) {
-    const std::vector<std::uint8_t> pixels = Premultiplied(texture.Contents().Pixels());
+    const std::span<const std::uint8_t> pixels = texture.Contents().Pixels();
+    const std::vector<std::uint8_t> premultiplied = Premultiplied(pixels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+                 premultiplied.empty() ? pixels.data() : premultiplied.data());
     if (texture.mipmaps)
         glGenerateMipmap(GL_TEXTURE_2D);
     gl::SetSampling(GL_TEXTURE_2D, texture.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR, GL_LINEAR,
                     texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
-}
-
-void Upload(const Mesh& mesh, GpuCache::GpuMesh& copy) {
-    std::vector<MeshVertex> vertices = mesh.vertices;
-    for (MeshVertex& vertex : vertices)
-        vertex.color = {ToSrgb(vertex.color), vertex.color.a};
-
-    glBindVertexArray(copy.layout);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(mesh.indices))), mesh.indices.data(),
-                 GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, copy.vertices);
-    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(vertices))), vertices.data(), GL_STATIC_DRAW);
-
-    constexpr std::size_t stride = sizeof(MeshVertex);
-    SetFloatAttribute(GpuCache::Position, 3, stride, offsetof(MeshVertex, position));
-    SetFloatAttribute(GpuCache::Normal, 3, stride, offsetof(MeshVertex, normal));
-    SetFloatAttribute(GpuCache::VertexColor, 4, stride, offsetof(MeshVertex, color));
-    SetFloatAttribute(GpuCache::Uv, 2, stride, offsetof(MeshVertex, uv));
-    SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
-    glEnableVertexAttribArray(GpuCache::Bones);
-    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
-                           reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
-
-    for (const Mesh::Part& part : mesh.parts) {
-        TexturePtr& picture = copy.pictures.emplace_back();
-        if (!part.material.picture)
-            continue;
-        picture = std::make_shared<Texture>(Picture::FromEncoded(*part.material.picture, mesh.name));
-        picture->repeat = true;
-    }
+    // The device has its copy now.
+    texture.Contents().Forget();
 }
 
 void Upload(const HeightField& field, GpuCache::GpuField& copy) {
@@ -73,6 +51,27 @@ void Upload(const HeightField& field, GpuCache::GpuField& copy) {
 }
 
 }  // namespace
+
+void FillMesh(GpuCache::GpuMesh& copy, std::vector<MeshVertex> vertices, std::span<const std::uint32_t> indices) {
+    for (MeshVertex& vertex : vertices)
+        vertex.color = {ToSrgb(vertex.color), vertex.color.a};
+
+    glBindVertexArray(copy.layout);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, copy.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, std::ssize(std::as_bytes(indices)), indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, copy.vertices);
+    glBufferData(GL_ARRAY_BUFFER, std::ssize(std::as_bytes(std::span(vertices))), vertices.data(), GL_STATIC_DRAW);
+
+    constexpr std::size_t stride = sizeof(MeshVertex);
+    SetFloatAttribute(GpuCache::Position, 3, stride, offsetof(MeshVertex, position));
+    SetFloatAttribute(GpuCache::Normal, 3, stride, offsetof(MeshVertex, normal));
+    SetFloatAttribute(GpuCache::VertexColor, 4, stride, offsetof(MeshVertex, color));
+    SetFloatAttribute(GpuCache::Uv, 2, stride, offsetof(MeshVertex, uv));
+    SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
+    glEnableVertexAttribArray(GpuCache::Bones);
+    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
+                           reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
+}
 
 Vec3 ToSrgb(Vec3 linear) {
     return glm::convertLinearToSRGB(linear);
@@ -133,8 +132,11 @@ gl::Surface& GpuCache::SurfaceOf(const TexturePtr& renderTarget) {
 
 const GpuCache::GpuMesh& GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     const auto [copy, isNew] = meshes.Find(mesh);
-    if (isNew)
-        Upload(*mesh, copy);
+    if (isNew) {
+        FillMesh(copy, mesh->vertices, mesh->indices);
+        for (const Mesh::Part& part : mesh->parts)
+            copy.pictures.push_back(PictureOf(part.material, mesh->name));
+    }
     return copy;
 }
 
@@ -145,11 +147,23 @@ const GpuCache::GpuField& GpuCache::Get(const std::shared_ptr<const HeightField>
     return copy;
 }
 
+TexturePtr GpuCache::PictureOf(const MeshMaterial& material, const std::string& meshName) {
+    if (!material.picture)
+        return nullptr;
+    const auto [picture, isNew] = pictures.Find(material.picture);
+    if (isNew) {
+        picture = std::make_shared<Texture>(Picture::FromEncoded(*material.picture, meshName));
+        picture->repeat = true;
+    }
+    return picture;
+}
+
 void GpuCache::Sweep() {
     meshes.Sweep();
     fields.Sweep();
     textures.Sweep();
     surfaces.Sweep();
+    pictures.Sweep();
 }
 
 }  // namespace engine

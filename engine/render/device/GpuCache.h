@@ -12,7 +12,19 @@ namespace engine {
 class GpuCache {
 public:
     /// The vertex attributes of the shaders.
-    enum Attribute { Position, Normal, VertexColor, Uv, Bones, Weights, InstanceFirst, InstanceSecond };
+    /// A placement takes four, one for each column of its matrix.
+    enum Attribute {
+        Position,
+        Normal,
+        VertexColor,
+        Uv,
+        Bones,
+        Weights,
+        InstanceFirst,
+        InstanceSecond,
+        Slot,
+        Placement
+    };
 
     struct GpuMesh {
         gl::VertexArray layout;
@@ -35,6 +47,8 @@ public:
     gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
     const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     const GpuField& Get(const std::shared_ptr<const HeightField>& field);
+    /// The decoded picture of a part; one for all the meshes that share its file's image. None for none.
+    TexturePtr PictureOf(const MeshMaterial& material, const std::string& meshName);
 
     void Sweep();
 
@@ -62,11 +76,15 @@ private:
     Table<gl::Surface> surfaces;
     Table<GpuMesh> meshes;
     Table<GpuField> fields;
+    Table<TexturePtr> pictures;
     TexturePtr white;
 };
 
 /// From the linear colours of a model's file to those that the shaders work in.
 Vec3 ToSrgb(Vec3 linear);
+
+/// Fills the buffers of a mesh's copy and describes its vertices to the copy's layout, which stays bound.
+void FillMesh(GpuCache::GpuMesh& copy, std::vector<MeshVertex> vertices, std::span<const std::uint32_t> indices);
 
 /// Describes a run of floats in the bound array buffer to the bound vertex array.
 void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t stride, std::size_t offset,

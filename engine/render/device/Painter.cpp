@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/content/Skeleton.h"
 #include "engine/render/Material.h"
@@ -40,19 +41,101 @@ void Fill(GLenum target, unsigned buffer, std::span<const T> items, GLenum usage
     glBufferData(target, static_cast<GLsizeiptr>(items.size_bytes()), items.data(), usage);
 }
 
-/// The colour of a part under an instance's material.
-Vec4 ColorOf(const MeshMaterial& part, const Material& material) {
+/// Where an index starts in the bound index buffer, in the form that GL takes it.
+const void* AtIndex(std::uint32_t first) {
+    return reinterpret_cast<const void*>(std::uintptr_t{first} * sizeof(std::uint32_t));
+}
+
+const Material& MaterialOf(const RenderQueue::MeshDraw& draw) {
+    static const Material plain;
+    return draw.material ? *draw.material : plain;
+}
+
+/// How a part looks under an instance's material.
+FigureBatches::Slot LookOf(const MeshMaterial& part, const RenderQueue::MeshDraw& draw) {
+    const Material& material = MaterialOf(draw);
     Vec4 color(ToSrgb(part.baseColor), part.transparent ? part.baseColor.a : 1);
     if (const auto slot = material.colors.find(part.name); slot != material.colors.end())
         color = {Rgb(slot->second), color.a};
-    return color * Rgba(material.tint);
+    const Vec3 own = ToSrgb(part.emissive);
+    return {
+        .tint = color * Rgba(material.tint) * Rgba(draw.tint),
+        .glow = Vec4(own + Rgb(material.glow), std::max({own.r, own.g, own.b})),
+        .look = Vec4(material.unlit ? 1.0f : 0.0f, std::max(material.rim, draw.bones.empty() ? 0.0f : 0.14f), 0, 0)};
 }
 
-std::string_view MeshVariant(bool depthOnly, bool textured, bool skinned, bool instanced) {
-    static constexpr std::string_view variants[3][3] = {{"", "SKINNED", "INSTANCED"},
-                                                        {"TEXTURED", "TEXTURED SKINNED", "TEXTURED INSTANCED"},
-                                                        {"DEPTH_ONLY", "DEPTH_ONLY SKINNED", "DEPTH_ONLY INSTANCED"}};
-    return variants[depthOnly ? 2 : textured ? 1 : 0][instanced ? 2 : skinned ? 1 : 0];
+/// How a mesh's vertices are placed in the world.
+enum class Form { Modelled, Skinned, Instanced, Joined, Placed };
+
+std::string_view MeshVariant(bool depthOnly, bool textured, Form form) {
+    static constexpr std::string_view variants[3][5] = {
+        {"", "SKINNED", "INSTANCED", "SKINNED JOINED", "PLACED"},
+        {"TEXTURED", "TEXTURED SKINNED", "TEXTURED INSTANCED", "TEXTURED SKINNED JOINED", "TEXTURED PLACED"},
+        {"DEPTH_ONLY", "DEPTH_ONLY SKINNED", "DEPTH_ONLY INSTANCED", "DEPTH_ONLY SKINNED", "DEPTH_ONLY PLACED"}};
+    return variants[depthOnly ? 2 : textured ? 1 : 0][static_cast<int>(form)];
+}
+
+/// Whether a draw may be made as one of many copies of its mesh.
+bool CanShare(const RenderQueue::MeshDraw& draw) {
+    return !draw.figure && draw.bones.empty() && !FigureBatches::Fades(draw);
+}
+
+/// Draws that only their place tells apart.
+auto SharingKey(const RenderQueue::MeshDraw& draw) {
+    return std::tuple(reinterpret_cast<std::uintptr_t>(draw.mesh.get()),
+                      reinterpret_cast<std::uintptr_t>(draw.material), glm::determinant(glm::mat3(draw.world)) < 0,
+                      draw.tint.r, draw.tint.g, draw.tint.b, draw.tint.a);
+}
+
+/// Where on the screen a batch of a list may fall, from -1 to 1; everywhere if it reaches behind the eye.
+struct Extent {
+    Vec2 min{1e9f};
+    Vec2 max{-1e9f};
+
+    void Add(const Extent& other) {
+        min = glm::min(min, other.min);
+        max = glm::max(max, other.max);
+    }
+    bool Meets(const Extent& other) const {
+        return glm::all(glm::lessThanEqual(min, other.max)) && glm::all(glm::lessThanEqual(other.min, max));
+    }
+};
+
+Extent ExtentOf(std::span<const DrawVertex> vertices, const Mat4& toClip) {
+    Extent extent;
+    for (const DrawVertex& vertex : vertices) {
+        const Vec4 clip = toClip * Vec4(vertex.position, 1);
+        if (clip.w < 1e-4f)
+            return {Vec2(-1e9f), Vec2(1e9f)};
+        extent.Add({Vec2(clip) / clip.w, Vec2(clip) / clip.w});
+    }
+    return extent;
+}
+
+bool LookAlike(const DrawList::Batch& a, const DrawList::Batch& b) {
+    return a.texture == b.texture && a.blend == b.blend && a.onTop == b.onTop && a.clip == b.clip;
+}
+
+/// Calls `paint` with the meshes of each figure together and with each other mesh alone, in the queue's
+/// order or against it.
+template <class Paint>
+void ForEachFigure(std::span<const RenderQueue::MeshDraw> meshes, bool backwards, const Paint& paint) {
+    const auto together = [&](std::size_t a, std::size_t b) {
+        return meshes[a].figure && meshes[a].figure == meshes[b].figure;
+    };
+    if (!backwards) {
+        for (std::size_t first = 0, end = 0; first < meshes.size(); first = end) {
+            for (end = first + 1; end < meshes.size() && together(first, end);)
+                ++end;
+            paint(meshes.subspan(first, end - first));
+        }
+        return;
+    }
+    for (std::size_t end = meshes.size(), first = 0; end > 0; end = first) {
+        for (first = end - 1; first > 0 && together(end - 1, first - 1);)
+            --first;
+        paint(meshes.subspan(first, end - first));
+    }
 }
 
 }  // namespace
@@ -75,8 +158,14 @@ void Painter::PaintSolids(const RenderQueue& queue) {
     SetState(false, true);
     boundBones = nullptr;
     // The ground goes last: whatever stands on it has then saved shading it.
-    for (const RenderQueue::MeshDraw& draw : queue.meshes)
-        PaintMesh(draw, layer);
+    shared.clear();
+    ForEachFigure(queue.meshes, false, [&](auto figure) {
+        if (figure.size() == 1 && CanShare(figure.front()))
+            shared.push_back(&figure.front());
+        else
+            PaintFigure(figure, layer);
+    });
+    PaintShared(layer);
     for (const RenderQueue::InstancedDraw& draw : queue.instanced)
         PaintInstanced(draw, layer);
     for (const RenderQueue::GroundDraw& draw : queue.grounds)
@@ -119,8 +208,7 @@ void Painter::PaintWater(const RenderQueue& queue, const std::shared_ptr<const H
 void Painter::PaintTranslucentMeshes(const RenderQueue& queue) {
     SetState(true, true);
     // The queue has them from near to far.
-    for (auto draw = queue.meshes.rbegin(); draw != queue.meshes.rend(); ++draw)
-        PaintMesh(*draw, Layer::Translucent);
+    ForEachFigure(queue.meshes, true, [&](auto figure) { PaintFigure(figure, Layer::Translucent); });
     for (const RenderQueue::InstancedDraw& draw : queue.instanced)
         if (std::ranges::any_of(draw.mesh->parts, [](const Mesh::Part& part) { return part.material.transparent; }))
             PaintInstanced(draw, Layer::Translucent);
@@ -130,13 +218,45 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
     if (list.Batches().empty())
         return;
 
+    // A batch joins an earlier one that looks alike when nothing drawn in between overlaps it: where
+    // nothing overlaps, the order of blended triangles makes no difference.
+    struct Group {
+        const DrawList::Batch* look;
+        Extent extent;
+        std::vector<const DrawList::Batch*> batches;
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<Group> groups;
+    for (const DrawList::Batch& batch : list.Batches()) {
+        const Extent extent = ExtentOf(list.Vertices().subspan(batch.first, batch.count), toClip);
+        std::size_t joined = groups.size();
+        while (joined > 0 && !LookAlike(*groups[joined - 1].look, batch) && !groups[joined - 1].extent.Meets(extent))
+            --joined;
+        if (joined == 0 || !LookAlike(*groups[joined - 1].look, batch)) {
+            groups.push_back({.look = &batch});
+            joined = groups.size();
+        }
+        groups[joined - 1].extent.Add(extent);
+        groups[joined - 1].batches.push_back(&batch);
+    }
+    listOrder.clear();
+    for (Group& group : groups) {
+        group.first = static_cast<int>(listOrder.size());
+        for (const DrawList::Batch* batch : group.batches)
+            listOrder.insert(listOrder.end(), list.Vertices().begin() + batch->first,
+                             list.Vertices().begin() + batch->first + batch->count);
+        group.count = static_cast<int>(listOrder.size()) - group.first;
+    }
+
     SetState(true, testDepth);
     gl::Program& program = Use(shaders::unlit);
     program.Set("model", toClip);
     glBindVertexArray(listLayout);
-    Fill(GL_ARRAY_BUFFER, listVertices, list.Vertices(), GL_STREAM_DRAW);
+    Fill<DrawVertex>(GL_ARRAY_BUFFER, listVertices, listOrder, GL_STREAM_DRAW);
 
-    for (const DrawList::Batch& batch : list.Batches()) {
+    for (const Group& group : groups) {
+        const DrawList::Batch& batch = *group.look;
         cache.Bind(gl::PictureUnit, batch.texture);
         const bool upsideDown = batch.texture && batch.texture->IsRenderTarget();
         program.Set("style", Vec2(upsideDown, batch.blend == DrawList::Blend::Alpha ? 1 : additiveCover));
@@ -148,7 +268,7 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
             const glm::ivec2 high(glm::round(glm::clamp(batch.clip->max, 0.0f, beyondAnyScreen)));
             glScissor(low.x, low.y, std::max(high.x - low.x, 0), std::max(high.y - low.y, 0));
         }
-        glDrawArrays(GL_TRIANGLES, batch.first, batch.count);
+        glDrawArrays(GL_TRIANGLES, group.first, group.count);
     }
     glDisable(GL_SCISSOR_TEST);
 }
@@ -160,27 +280,37 @@ gl::Program& Painter::Use(std::string_view source, std::string_view defines) {
     return program;
 }
 
-void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances) {
-    static const Material plain;
-    const Material& material = draw.material ? *draw.material : plain;
+void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances, bool placed) {
     const GpuCache::GpuMesh& copy = cache.Get(draw.mesh);
+    const bool fades = FigureBatches::Fades(draw);
+    const std::vector<Mesh::Part>& parts = draw.mesh->parts;
 
-    for (std::size_t index = 0; index < draw.mesh->parts.size(); ++index) {
-        const Mesh::Part& part = draw.mesh->parts[index];
-        const bool translucent = part.material.transparent || material.tint.a * draw.tint.a < 1;
+    for (std::size_t index = 0; index < parts.size(); ++index) {
+        const Mesh::Part& part = parts[index];
+        const bool translucent = part.material.transparent || fades;
         if (translucent != (layer == Layer::Translucent))
             continue;
+        // Depth is all that a shadow takes from a part, so the next parts can come with it.
+        std::uint32_t indexCount = part.indexCount;
+        if (layer == Layer::Depth && !fades)
+            for (; index + 1 < parts.size() && !parts[index + 1].material.transparent &&
+                   parts[index + 1].firstIndex == part.firstIndex + indexCount;
+                 ++index)
+                indexCount += parts[index + 1].indexCount;
 
         const TexturePtr& picture = copy.pictures[index];
-        gl::Program& program = Use(
-            shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, !draw.bones.empty(), instances > 0));
+        const Form form = placed               ? Form::Placed
+                          : instances > 0      ? Form::Instanced
+                          : draw.bones.empty() ? Form::Modelled
+                                               : Form::Skinned;
+        gl::Program& program = Use(shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, form));
         program.Set("model", draw.world);
         if (layer != Layer::Depth) {
-            program.Set("tint", ColorOf(part.material, material) * Rgba(draw.tint));
-            const Vec3 own = ToSrgb(part.material.emissive);
-            program.Set("glow", Vec4(own + Rgb(material.glow), std::max({own.r, own.g, own.b})));
-            program.Set("unlit", material.unlit ? 1.0f : 0.0f);
-            program.Set("rim", std::max(material.rim, draw.bones.empty() ? 0.0f : 0.14f));
+            const FigureBatches::Slot look = LookOf(part.material, draw);
+            program.Set("tint", look.tint);
+            program.Set("glow", look.glow);
+            program.Set("unlit", look.look.x);
+            program.Set("rim", look.look.y);
             if (picture) {
                 cache.Bind(gl::PictureUnit, picture);
                 program.Set("cutoff", part.material.alphaCutoff);
@@ -190,9 +320,91 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         Switch(GL_CULL_FACE, !part.material.doubleSided && layer != Layer::Depth);
         glFrontFace(glm::determinant(glm::mat3(draw.world)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(copy.layout);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<void*>(part.firstIndex * sizeof(std::uint32_t)),
-                                std::max(instances, 1));
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                                AtIndex(part.firstIndex), std::max(instances, 1));
+    }
+}
+
+void Painter::PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer layer) {
+    const FigureBatches::Batch* batch = figure.size() > 1 ? figures.Find(figure, firstSlots) : nullptr;
+    const RenderQueue::MeshDraw* joined = nullptr;
+    for (std::size_t draw = 0; draw < figure.size(); ++draw) {
+        if (!batch || firstSlots[draw] < 0)
+            PaintMesh(figure[draw], layer);
+        else if (!joined)
+            joined = &figure[draw];
+    }
+    const auto drawn = [&](const FigureBatches::Range& range) {
+        return range.translucent == (layer == Layer::Translucent);
+    };
+    if (!joined || std::ranges::none_of(batch->ranges, drawn))
+        return;
+
+    BindBones(joined->bones);
+    glFrontFace(glm::determinant(glm::mat3(joined->world)) < 0 ? GL_CCW : GL_CW);
+    glBindVertexArray(batch->mesh.layout);
+    const auto paint = [&](std::uint32_t firstIndex, std::uint32_t indexCount) {
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, AtIndex(firstIndex),
+                                1);
+    };
+    if (layer == Layer::Depth) {
+        // The opaque parts come first and, for depth alone, need nothing of their own.
+        std::uint32_t indexCount = 0;
+        for (const FigureBatches::Range& range : batch->ranges)
+            indexCount += range.translucent ? 0 : range.indexCount;
+        Use(shaders::mesh, MeshVariant(true, false, Form::Skinned)).Set("model", joined->world);
+        glDisable(GL_CULL_FACE);
+        return paint(0, indexCount);
+    }
+
+    FillSlots(figure);
+    for (const FigureBatches::Range& range : batch->ranges) {
+        if (!drawn(range))
+            continue;
+        gl::Program& program = Use(shaders::mesh, MeshVariant(false, range.picture != nullptr, Form::Joined));
+        program.Set("model", joined->world);
+        if (range.picture) {
+            cache.Bind(gl::PictureUnit, range.picture);
+            program.Set("cutoff", range.alphaCutoff);
+        }
+        Switch(GL_CULL_FACE, !range.doubleSided);
+        paint(range.firstIndex, range.indexCount);
+    }
+}
+
+void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
+    std::array<FigureBatches::Slot, FigureBatches::maxSlots> table{};
+    for (std::size_t draw = 0; draw < figure.size(); ++draw)
+        if (firstSlots[draw] >= 0)
+            for (std::size_t part = 0; part < figure[draw].mesh->parts.size(); ++part)
+                table[firstSlots[draw] + part] = LookOf(figure[draw].mesh->parts[part].material, figure[draw]);
+    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, table, GL_STREAM_DRAW);
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, slotBuffer);
+}
+
+void Painter::PaintShared(Layer layer) {
+    // Alike ones follow each other, in the order in which they were met.
+    std::vector<std::size_t> order(shared.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, [&](std::size_t index) { return std::pair(SharingKey(*shared[index]), index); });
+    const auto alike = [&](std::size_t a, std::size_t b) { return SharingKey(*shared[a]) == SharingKey(*shared[b]); };
+    for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
+        for (end = first + 1; end < order.size() && alike(order[first], order[end]);)
+            ++end;
+        const RenderQueue::MeshDraw& draw = *shared[order[first]];
+        if (end - first == 1) {
+            PaintMesh(draw, layer);
+            continue;
+        }
+        placements.clear();
+        for (std::size_t index = first; index < end; ++index)
+            placements.push_back(shared[order[index]]->world);
+        glBindVertexArray(cache.Get(draw.mesh).layout);
+        Fill<Mat4>(GL_ARRAY_BUFFER, placementBuffer, placements, GL_STREAM_DRAW);
+        for (int column = 0; column < 4; ++column)
+            SetFloatAttribute(static_cast<GpuCache::Attribute>(GpuCache::Placement + column), 4, sizeof(Mat4),
+                              column * sizeof(Vec4), true);
+        PaintMesh(draw, layer, static_cast<int>(placements.size()), true);
     }
 }
 

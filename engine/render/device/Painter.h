@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "engine/render/device/GpuCache.h"
+#include "engine/render/device/FigureBatches.h"
 
 namespace engine {
 
@@ -19,19 +19,28 @@ public:
     void PaintWater(const RenderQueue& queue, const std::shared_ptr<const HeightField>& bed);
     void PaintTranslucentMeshes(const RenderQueue& queue);
     void PaintList(const DrawList& list, const Mat4& toClip, bool testDepth);
+    /// Lets go of what was not drawn for a while.
+    void Sweep() { figures.Sweep(); }
 
 private:
     enum class Layer { Depth, Solid, Translucent };
 
     /// Shaders are compiled when first needed. Both texts must be constants: they are kept as views.
     gl::Program& Use(std::string_view source, std::string_view defines = {});
-    void PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances = 0);
+    /// `placed` copies stand where the placement buffer says.
+    void PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances = 0, bool placed = false);
+    /// The draws in `shared`, those of one mesh at once.
+    void PaintShared(Layer layer);
+    /// The meshes of one figure, or one mesh that belongs to none.
+    void PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer layer);
+    void FillSlots(std::span<const RenderQueue::MeshDraw> figure);
     void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer);
     void PaintGround(const RenderQueue::GroundDraw& draw, Layer layer);
     void BindBones(std::span<const Mat4> bones);
     void BuildPatch();
 
     GpuCache& cache;
+    FigureBatches figures{cache};
     std::map<std::pair<const char*, std::string_view>, gl::Program> programs;
     gl::Program* current = nullptr;
     gl::VertexArray noLayout;
@@ -42,6 +51,13 @@ private:
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
     gl::Buffer boneBuffer;
+    gl::Buffer slotBuffer;
+    gl::Buffer placementBuffer;
+    std::vector<const RenderQueue::MeshDraw*> shared;
+    std::vector<Mat4> placements;
+    std::vector<DrawVertex> listOrder;
+    /// For each mesh of the figure being drawn.
+    std::vector<int> firstSlots;
     int patchIndexCount = 0;
     /// The parts of one figure follow each other and share their bones.
     const Mat4* boundBones = nullptr;

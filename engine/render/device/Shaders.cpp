@@ -90,6 +90,10 @@ varying vec3 world;
 varying vec3 normal;
 varying vec4 color;
 varying vec2 uv;
+#ifdef JOINED
+flat varying vec4 slotGlow;
+flat varying vec2 slotLook;
+#endif
 #endif
 
 #ifdef VERTEX
@@ -106,15 +110,32 @@ uniform vec4 tint;
 #ifdef SKINNED
 layout(std140) uniform Skin { mat4 bones[64]; };
 #endif
+#ifdef PLACED
+layout(location = 9) in mat4 inModel;  // one for each copy
+#endif
+#ifdef JOINED
+// The look of each part of a figure's meshes, which are joined into one.
+layout(location = 8) in uint inSlot;
+struct Slot { vec4 tint; vec4 glow; vec4 look; };
+layout(std140) uniform Slots { Slot slots[64]; };
+#endif
 
 void main() {
+#ifdef JOINED
+    vec4 shade = inColor * slots[inSlot].tint;
+#else
     vec4 shade = inColor * tint;
+#endif
 #if defined(INSTANCED)
     mat3 turn = mat3(inTurn.x, 0.0, -inTurn.y, 0.0, 1.0, 0.0, inTurn.y, 0.0, inTurn.x);
     vec3 position = turn * inPosition * inPlace.w + inPlace.xyz;
     shade.rgb *= inTurn.z;
 #else
+#ifdef PLACED
+    mat4 place = inModel;
+#else
     mat4 place = model;
+#endif
 #ifdef SKINNED
     place *= bones[inBones.x] * inWeights.x + bones[inBones.y] * inWeights.y
            + bones[inBones.z] * inWeights.z + bones[inBones.w] * inWeights.w;
@@ -130,14 +151,24 @@ void main() {
     normal = turn * inNormal;
     color = shade;
     uv = inUv;
+#ifdef JOINED
+    slotGlow = slots[inSlot].glow;
+    slotLook = slots[inSlot].look.xy;
+#endif
 #endif
 }
 #elif defined(DEPTH_ONLY)
 void main() {}
 #else
+#ifdef JOINED
+#define glow slotGlow
+#define unlit slotLook.x
+#define rim slotLook.y
+#else
 uniform vec4 glow;  // w: how much of the surface is its own light
 uniform float unlit;
 uniform float rim;
+#endif
 uniform float cutoff;
 uniform sampler2D picture;
 

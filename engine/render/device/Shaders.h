@@ -6,7 +6,7 @@
 namespace engine::shaders {
 
 extern const std::string_view common;
-/// Variants: SKINNED, INSTANCED, TEXTURED, DEPTH_ONLY.
+/// Variants: SKINNED, INSTANCED, PLACED, TEXTURED, DEPTH_ONLY, and JOINED with SKINNED.
 extern const std::string_view mesh;
 /// Variant: DEPTH_ONLY.
 extern const std::string_view ground;

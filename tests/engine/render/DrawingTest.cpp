@@ -1,5 +1,7 @@
 #include "engine/content/Mesh.h"
+#include "engine/content/Model.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Skeleton.h"
 #include "engine/content/TerrainData.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -8,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Terrain.h"
 #include "tests/engine/render/RenderTest.h"
+#include "tests/support/TestModel.h"
 
 using namespace engine;
 
@@ -95,6 +98,34 @@ TEST_F(DrawingTest, CamerasStackAndSeeOnlyTheirLayers) {
     EXPECT_THAT(Shot({32, 32}), Looks(Color::Green));
 }
 
+TEST_F(DrawingTest, CopiesStandEachInItsPlaceAndWhatOverlapsKeepsItsOrder) {
+    Build("Camera: {background: Color, backgroundColor: '#000000'}");
+    const auto first = Square("{position: [-3, 3, 10], MeshRenderer: {material: {unlit: true, tint: '#FF0000'}}}");
+    for (const char* placing : {"{position: [0, 3, 10]}", "{position: [3, 3, 10], scale: [-1, 1, 1]}"}) {
+        const auto copy = Build(placing)->AddComponent<MeshRenderer>();
+        copy->SetMesh(first->GetMesh());
+        copy->SetMaterial(first->GetMaterial());
+    }
+    const auto colored = [](Color color) {
+        const TexturePtr texture = Texture::Create(1, 1);
+        texture->SetPixel(0, 0, color);
+        return texture;
+    };
+    const TexturePtr red = colored(Color::Red), blue = colored(Color::Blue);
+    Service<Graphics>().drawScreen.Add([&](DrawList& list) {
+        list.AddQuad(red, {0, 0}, {24, 24}, Color::White);
+        list.AddQuad(blue, {16, 16}, {40, 40}, Color::White);
+        list.AddQuad(red, {32, 32}, {64, 40}, Color::White);
+        list.AddQuad(red, {0, 56}, {8, 64}, Color::White);
+    });
+
+    for (const float x : {15.0f, 32.0f, 48.0f})
+        EXPECT_THAT(Shot({x, 48}), Looks(Color::Red)) << x;
+    EXPECT_THAT(Shot({20, 20}), Looks(Color::Blue));
+    EXPECT_THAT(Shot({36, 36}), Looks(Color::Red));
+    EXPECT_THAT(Shot({4, 60}), Looks(Color::Red));
+}
+
 TEST_F(DrawingTest, ARenderTextureIsShownAndReadBackUpright) {
     WriteContent("Portrait.yaml", "{type: RenderTexture, width: 32, height: 32}");
     const auto camera =
@@ -112,6 +143,33 @@ TEST_F(DrawingTest, ARenderTextureIsShownAndReadBackUpright) {
     Service<Graphics>().drawScreen.Add(
         [&](DrawList& list) { list.AddQuad(camera->targetTexture, {0, 0}, {64, 64}, Color::White); });
     EXPECT_THAT(Shot({32, 60}), Looks(Color(0.5f, 0, 0)));
+}
+
+TEST_F(DrawingTest, ALargePictureOnceDrawnIsReadFromItsFileAgainUnlessEdited) {
+    // Black, with a white right half.
+    Picture halves(400, 300);
+    for (std::size_t at = 0; at < halves.Pixels().size(); ++at)
+        halves.Pixels()[at] = at % 4 == 3 || at / 4 % 400 >= 200 ? 255 : 0;
+    std::filesystem::create_directories(folder.Path() / "content");
+    ASSERT_TRUE(halves.SavePng(folder.Path() / "content/Halves.png"));
+    const TexturePtr kept = Service<Resources>().Load<Texture>("Halves");
+    const TexturePtr edited = std::make_shared<Texture>(Picture(folder.Path() / "content/Halves.png"));
+    for (int x = 200; x < 400; ++x)
+        for (int y = 0; y < 300; ++y)
+            edited->SetPixel(x, y, Color::Red);
+    Service<Graphics>().drawScreen.Add([&](DrawList& list) {
+        list.AddQuad(kept, {0, 0}, {32, 64}, Color::White);
+        list.AddQuad(edited, {32, 0}, {64, 64}, Color::White);
+    });
+
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_THAT(Shot({8, 32}), Looks(Color::Black));
+        EXPECT_THAT(Shot({24, 32}), Looks(Color::White));
+        EXPECT_THAT(Shot({56, 32}), Looks(Color::Red));
+        EXPECT_THAT(kept->GetPixel(399, 0), Looks(Color::White));
+        EXPECT_THAT(kept->GetPixel(0, 299), Looks(Color::Black));
+        EXPECT_THAT(edited->GetPixel(399, 0), Looks(Color::Red));
+    }
 }
 
 TEST_F(DrawingTest, AnOutdoorSceneHasSkyShadowsAndWater) {
@@ -133,4 +191,117 @@ TEST_F(DrawingTest, AnOutdoorSceneHasSkyShadowsAndWater) {
 
     for (const Color& blue : {Shot({32, 62}), seen({0, -5, 55})})
         EXPECT_GT(blue.b, blue.r + 0.15f);
+}
+
+namespace {
+
+/// Squares of side 0.8 facing -Z, one part each, that the head carries. At rest they are where they were modelled.
+std::shared_ptr<Mesh> Squares(std::shared_ptr<const Skeleton> skeleton,
+                              std::initializer_list<std::pair<std::string, Vec2>> parts) {
+    const std::array<std::uint8_t, 4> head{static_cast<std::uint8_t>(skeleton->Find("Head"))};
+    auto mesh =
+        std::make_shared<Mesh>(Mesh{.boundsMin = Vec3(-3), .boundsMax = Vec3(3), .skeleton = std::move(skeleton)});
+    for (const auto& [slot, centre] : parts) {
+        const auto first = static_cast<std::uint32_t>(mesh->vertices.size());
+        mesh->parts.push_back({static_cast<std::uint32_t>(mesh->indices.size()), 6, {.name = slot}});
+        for (const std::uint32_t corner : {0, 1, 2, 0, 2, 3})
+            mesh->indices.push_back(first + corner);
+        for (const Vec2& corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)})
+            mesh->vertices.push_back(
+                {.position = {centre + corner * 0.4f, 0}, .normal = -Axis::Forward, .bones = head});
+    }
+    return mesh;
+}
+
+/// The largest difference of any channel of any pixel, in steps of 1/255.
+int Difference(const Picture& a, const Picture& b) {
+    int most = 0;
+    for (std::size_t at = 0; at < a.Pixels().size(); ++at)
+        most = std::max(most, std::abs(int(a.Pixels()[at]) - int(b.Pixels()[at])));
+    return most;
+}
+
+}  // namespace
+
+TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
+    WriteContent("Cases/Figure.glb",
+                 TestModel().Clip("Idle", 1, {{TestModel::Leg, "translation", {0, 0, 0, 0, 0, 0}}}).Bytes());
+    WriteContent("Cases/Stand.yaml", "{type: AnimatorGraph, states: {Idle: Idle}}");
+    Service<Screen>().SetSize(128, 64);
+    const auto camera = Build("{position: [0, 0.5, -4], Camera: {background: Color, backgroundColor: '#000000'}}")
+                            ->GetComponent<Camera>();
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+
+    struct Figure {
+        Ref<Object> object;
+        Ref<MeshRenderer> cloth, body, cape;
+    };
+    // Two figures in one outfit. A skeleton that differs in a name makes a mesh be drawn by itself.
+    int odd = 0;
+    const auto dress = [&](float x, bool alone) {
+        const auto skeleton = [&] {
+            auto own = std::make_shared<Skeleton>(*bones);
+            own->bones[own->Find("Leg")].name += std::to_string(++odd);
+            return alone ? own : bones;
+        };
+        const Ref<Object> object = Build(fmt::format(R"({{position: [{}, 0, 0],
+            Animator: {{graph: Cases/Stand, model: Cases/Figure}}, children: {{
+            Cloth: {{SkinnedMeshRenderer: {{material: {{colors: {{Cloth: '#FF0000'}}}}}}}},
+            Body: {{SkinnedMeshRenderer: {{material: {{colors: {{Skin: '#3050FF', Hair: '#20C020'}}}}}}}},
+            Cape: {{SkinnedMeshRenderer: {{material: {{colors: {{Cloth: '#FFFF00'}}}}}}}}}}}})",
+                                                     x));
+        const Figure figure{object, object->Find("Cloth")->GetComponent<MeshRenderer>(),
+                            object->Find("Body")->GetComponent<MeshRenderer>(),
+                            object->Find("Cape")->GetComponent<MeshRenderer>()};
+        figure.cloth->SetMesh(Squares(skeleton(), {{"Cloth", {-0.5f, 0}}}));
+        figure.body->SetMesh(Squares(skeleton(), {{"Skin", {0.5f, 0}}, {"Hair", {0.5f, 1}}}));
+        figure.cape->SetMesh(Squares(skeleton(), {{"Cloth", {-0.5f, 1}}}));
+        return figure;
+    };
+    const std::array<Figure, 2> together{dress(-1.2f, false), dress(1.2f, false)};
+    const std::array<Figure, 2> alone{dress(-1.2f, true), dress(1.2f, true)};
+    const auto show = [](const std::array<Figure, 2>& figures, bool shown) {
+        for (const Figure& figure : figures)
+            figure.object->SetActive(shown);
+    };
+    // Squares of the first figure, in its own coordinates.
+    const auto seen = [&](Vec2 at) {
+        const Vec2 point = camera->WorldToScreen(Vec3(at.x - 1.2f, at.y, 0));
+        return Texture(Service<Graphics>().Screenshot()).GetPixel(FloorToInt(point.x), 63 - FloorToInt(point.y));
+    };
+    const auto dark = [](Color color) { return color.r + color.g + color.b < 0.05f; };
+
+    // Each change is made to the first figure of both sets, and stays; `shows` says that it shows at all.
+    struct Change {
+        std::function<void(const Figure&)> make;
+        std::function<bool()> shows;
+    };
+    const Change changes[] = {
+        {[](const Figure&) {}, [&] { return seen({-0.5f, 0}).r > 0.5f && seen({0.5f, 1}).g > 0.4f; }},
+        {[](const Figure& figure) { figure.cloth->OwnMaterial()->SetColor("Cloth", Color::Green); },
+         [&] { return seen({-0.5f, 0}).g > 0.5f; }},
+        {[](const Figure& figure) { figure.body->SetEnabled(false); }, [&] { return dark(seen({0.5f, 1})); }},
+        {[](const Figure& figure) {
+             figure.cloth->SetMesh(Squares(figure.cloth->GetMesh()->skeleton, {{"Cloth", {0.5f, 0}}}));
+         },
+         [&] { return dark(seen({-0.5f, 0})) && seen({0.5f, 0}).g > 0.5f; }},
+        {[](const Figure& figure) { figure.cape->OwnMaterial()->tint = Color::White.WithAlpha(0.5f); },
+         [&] { return seen({-0.5f, 1}).r > 0.1f && seen({-0.5f, 1}).r < 0.6f; }},
+    };
+    for (std::size_t step = 0; step < std::size(changes); ++step) {
+        SCOPED_TRACE(step);
+        changes[step].make(together[0]);
+        changes[step].make(alone[0]);
+        // The second figure keeps the outfit as made, in colours of its own.
+        for (const Figure& figure : {together[1], alone[1]})
+            figure.cloth->OwnMaterial()->SetColor("Cloth", Color(0.2f, 0.2f, 0.2f * float(step)));
+
+        show(alone, false);
+        const Picture joined = Service<Graphics>().Screenshot();
+        EXPECT_TRUE(changes[step].shows());
+        show(together, false);
+        show(alone, true);
+        EXPECT_LE(Difference(joined, Service<Graphics>().Screenshot()), 2);
+        show(together, true);
+    }
 }
