@@ -125,6 +125,11 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     Touch(ada, 1, screen * 0.55f, false);
     Touch(ada, 0, stick, false);
     EXPECT_LT(Pace(ada), 0.2f);
+    // The slight push that walks is reached straight from the middle.
+    Touch(ada, 0, stick, true);
+    Touch(ada, 0, stick + Vec2(0, 4), true);
+    EXPECT_NEAR(Pace(ada), 0.5f * Movement(ada).walkSpeed, 0.1f);
+    Touch(ada, 0, stick, false);
 
     // With the cursor free, the mouse works the same controls.
     ada.Run([&] { Service<Input>().MoveMouse(stick + Vec2(0, 60), {}); });
