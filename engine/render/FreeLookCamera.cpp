@@ -15,6 +15,8 @@ namespace {
 constexpr float cameraRadius = 0.28f;
 constexpr float nearestDistance = 0.5f;
 constexpr float backOutSeconds = 0.25f;
+/// The most that the ground lifts it; on steeper ground it closes in.
+constexpr float highestRise = 4;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
@@ -38,7 +40,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
 
     const Quat heading = AngleAxis(xAxis.value, Axis::Up);
     const Vec3 aim = followed + heading * aimOffset;
-    const Vec3 wanted = followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius);
+    const Vec3 wanted = AboveGround(followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius));
 
     // Measured from above the parent, which is never inside a wall as a point beside it may be.
     const Vec3 anchor = followed + Axis::Up * aimOffset.y;
@@ -55,6 +57,14 @@ FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float height) const {
         return middle + (top - bottom) * (t / 2) + (top + bottom - middle * 2.0f) * (t * t / 2);
     };
     return {blend(&Orbit::height), blend(&Orbit::radius), blend(&Orbit::damping)};
+}
+
+Vec3 FreeLookCamera::AboveGround(Vec3 wanted) const {
+    if (ground.bits == 0)
+        return wanted;
+    const Vec3 top = wanted + Axis::Up * highestRise;
+    const auto hit = Physics::SphereCast(top, cameraRadius, -Axis::Up, highestRise, ground, Triggers::Ignore);
+    return hit && hit->distance > 0 ? top - Axis::Up * hit->distance : wanted;
 }
 
 float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted) const {

@@ -89,6 +89,18 @@ TEST_F(RigTest, ClosesInBeforeAWallAndBacksOutAfter) {
     EXPECT_THAT(view->Position(), IsAt(Vec3(0, 2, -5)));
 }
 
+TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->yAxis.value = 0;
+    Build("{position: [0, 0, -6], BoxCollider: {size: [20, 2, 8]}}");
+    RunFrames();
+    EXPECT_GT(view->Position().z, -2.5f) << "a bank is a wall to a camera that knows no ground";
+
+    walk->ground = LayerMask::Of(0);
+    RunFor(2);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 1.28f, -3)));
+}
+
 TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
     using enum CameraPath::Units;
     const auto path = Build("{position: [0, 5, 0], CameraPath: {waypoints: [[0, 0, 0], [10, 0, 0], [40, 0, 0]]}}")

@@ -232,6 +232,12 @@ TEST_F(Moving, ClimbsAndSwimsByTouch) {
 TEST_F(Moving, StandsOnASlopeButSlidesOffASteepOne) {
     Stand(ada, {149, 37.5f, 741}, 245);
     EXPECT_LT(Pace(ada), 0.01f);
+    // Looking down the slope from low behind, the view rises over the ground rather than close in on the head.
+    const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
+    rig->xAxis.value = 225;
+    rig->yAxis.value = 0;
+    Wait(0.5f);
+    EXPECT_GT(Distance(ada.Player()->PlayerCamera->Camera->Position(), ada.Position()), 2.7f);
     SetKey(ada, "w", true);
     EXPECT_FALSE(Reaches(ada, FALL, 1.5f)) << "a run downhill keeps to the ground";
     SetKey(ada, "w", false);
