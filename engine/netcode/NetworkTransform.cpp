@@ -85,8 +85,10 @@ bool NetworkTransform::TakeSample() {
     if ((still && latest.resting) || !std::isfinite(position.x + position.y + position.z))
         return false;
 
+    // Frames and steps seldom meet, so a stepped pose stamped with the frame's time would make observers judder.
+    const double posed = movesBySteps ? now - Time().stepFraction * Clock::PhysicsStep : now;
     // Receivers drop a sample that is not later than the one before.
-    const auto time = static_cast<uint32_t>(std::llround((now - startTime) * 1000));
+    const auto time = static_cast<uint32_t>(std::llround((posed - startTime) * 1000));
     latest.time = time == latest.time ? time + 1 : time;
     latest.pose = pose;
     latest.resting = still;

@@ -12,7 +12,10 @@ class NetworkTransform final : public NetworkComponent {
 public:
     /// A step longer than this, in a twentieth of a second, counts as a teleport.
     float teleportDistance = 8;
-    FIELDS(teleportDistance)
+    /// The object moves in physics steps, such as by a character controller, so that its pose is as old as the
+    /// last step, not as the frame.
+    bool movesBySteps = false;
+    FIELDS(teleportDistance, movesBySteps)
 
     /// Makes observers jump to the present pose, however near it is.
     void Teleport() { teleported = true; }

@@ -15,6 +15,10 @@ namespace {
 constexpr float cameraRadius = 0.28f;
 constexpr float nearestDistance = 0.5f;
 constexpr float backOutSeconds = 0.25f;
+/// The most that the ground lifts it; on steeper ground it closes in.
+constexpr float highestRise = 4;
+/// How far above the ground it keeps, beyond its radius.
+constexpr float clearance = 0.05f;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
@@ -38,10 +42,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
 
     const Quat heading = AngleAxis(xAxis.value, Axis::Up);
     const Vec3 aim = followed + heading * aimOffset;
-    const Vec3 wanted = followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius);
+    const Vec3 orbiting = followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius);
 
     // Measured from above the parent, which is never inside a wall as a point beside it may be.
     const Vec3 anchor = followed + Axis::Up * aimOffset.y;
+    // Not onto a deck overhead, which it would have to look through.
+    const Vec3 raised = AboveGround(orbiting);
+    const bool seen = ClearDistance(anchor, raised) >= Distance(anchor, raised) - clearance;
+    const Vec3 wanted = seen ? raised : orbiting;
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
     return {MoveTowards(wanted, anchor, pulledIn), LookRotation(aim - wanted), fieldOfView};
@@ -55,6 +63,14 @@ FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float height) const {
         return middle + (top - bottom) * (t / 2) + (top + bottom - middle * 2.0f) * (t * t / 2);
     };
     return {blend(&Orbit::height), blend(&Orbit::radius), blend(&Orbit::damping)};
+}
+
+Vec3 FreeLookCamera::AboveGround(Vec3 wanted) const {
+    if (ground.bits == 0)
+        return wanted;
+    const Vec3 top = wanted + Axis::Up * highestRise;
+    const auto hit = Physics::SphereCast(top, cameraRadius, -Axis::Up, highestRise, ground, Triggers::Ignore);
+    return hit && hit->distance > clearance ? top - Axis::Up * (hit->distance - clearance) : wanted;
 }
 
 float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted) const {

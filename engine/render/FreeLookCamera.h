@@ -40,7 +40,9 @@ public:
     Vec3 aimOffset{0, 1.5f, 0};
     /// What it may not look through.
     LayerMask obstacles;
-    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles)
+    /// What it rises over rather than closes in before, such as a slope behind the parent.
+    LayerMask ground;
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground)
 
     /// Pixels to the right turn the view right; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -51,6 +53,8 @@ private:
     Orbit OrbitAt(float height) const;
     /// How far from `anchor` towards `wanted` the camera may stand.
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
+    /// `wanted`, or above it on the ground that it lies in.
+    Vec3 AboveGround(Vec3 wanted) const;
 
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.

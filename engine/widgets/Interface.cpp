@@ -25,6 +25,12 @@ Ref<Object> FindTarget(Ref<Object> object, const std::function<bool(PointerHandl
     return {};
 }
 
+bool DragsAtOnce(const Ref<Object>& target) {
+    return std::ranges::any_of(target->GetComponents<PointerHandler>(), [](const Ref<PointerHandler>& handler) {
+        return handler->IsActiveAndEnabled() && handler->TakesDrags() && handler->DragsAtOnce();
+    });
+}
+
 void Send(const Ref<Object>& target, Takes takes, Hook hook, const PointerEvent& event, bool evenIfHidden = false) {
     if (!target)
         return;
@@ -221,7 +227,7 @@ void Interface::MovePress(Press& press) {
         return;
     if (!press.dragging) {
         const float threshold = DragThreshold * static_cast<float>(Service<Screen>().Height());
-        if (Length(press.event.position - press.event.pressPosition) < threshold)
+        if (Length(press.event.position - press.event.pressPosition) < threshold && !DragsAtOnce(press.dragged))
             return;
         press.dragging = true;
         if (press.pressed != press.dragged)

@@ -36,6 +36,8 @@ public:
 
     void OnPointerDown(const PointerEvent& event) override { OnDrag(event); }
     bool TakesDrags() const override { return true; }
+    /// Else the smallest tilts, which walk rather than run, could not be reached from the middle.
+    bool DragsAtOnce() const override { return true; }
     void OnDrag(const PointerEvent& event) override;
     void OnPointerUp(const PointerEvent&) override;
 

@@ -28,6 +28,9 @@ public:
     virtual void OnPointerUp(const PointerEvent&) {}
 
     virtual bool TakesDrags() const { return false; }
+    /// Whether a drag begins with the first movement, not only once the finger has gone far enough to tell it from
+    /// a tap.
+    virtual bool DragsAtOnce() const { return false; }
     virtual void OnBeginDrag(const PointerEvent&) {}
     virtual void OnDrag(const PointerEvent&) {}
     virtual void OnEndDrag(const PointerEvent&) {}

@@ -89,6 +89,24 @@ TEST_F(RigTest, ClosesInBeforeAWallAndBacksOutAfter) {
     EXPECT_THAT(view->Position(), IsAt(Vec3(0, 2, -5)));
 }
 
+TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->yAxis.value = 0;
+    const Ref<Object> bank = Build("{position: [0, 0, -6], BoxCollider: {size: [20, 2, 8]}}");
+    RunFrames();
+    EXPECT_GT(view->Position().z, -2.5f) << "a bank is a wall to a camera that knows no ground";
+
+    walk->ground = LayerMask::Of(0);
+    RunFor(2);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 1.33f, -3)));
+
+    // Such as a jetty over a swimmer.
+    bank->Destroy();
+    Build("{position: [0, 2.5, 0], BoxCollider: {size: [20, 0.2, 20]}}");
+    RunFor(2);
+    EXPECT_THAT(view->Position(), IsAt(Vec3(0, 0, -3))) << "it does not rise onto a deck that it cannot see through";
+}
+
 TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
     using enum CameraPath::Units;
     const auto path = Build("{position: [0, 5, 0], CameraPath: {waypoints: [[0, 0, 0], [10, 0, 0], [40, 0, 0]]}}")

@@ -1,7 +1,9 @@
 #include "engine/input/Input.h"
+#include "engine/render/FreeLookCamera.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
@@ -153,6 +155,32 @@ TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
     EXPECT_THAT(clicks, testing::AllOf(testing::Ge(2), testing::Le(8)));
     EXPECT_GT(Mirror().PlayerBaseLevel->curXp, 0);
     EXPECT_FALSE(hero->Player()->PlayerCombat()->enemyNearby.contains(boar->uniqueName()));
+}
+
+TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {
+    Wield("WB0101");
+    const Ref<Monster_Base> boar = FindMonster("MS001");
+    ASSERT_TRUE(boar);
+    TestClient& watcher = JoinWithoutTutorials("Watcher");
+    watcher.Player()->PlayerCamera->currentCamera->xAxis.value = 0;
+    Place(watcher, boar->Position() + Vec3(1.5f, 0.1f, -6));
+    Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
+    // One kill short of the next level.
+    Server().Level->GainXpFlat(Conn(), Server().Level->GetExp(1) - 1);
+    Wait(1);
+    EXPECT_TRUE(watcher.Sees("LV. 1"));
+
+    for (int clicks = 0; !boar->IsDead && clicks < 20; ++clicks) {
+        Click();
+        Wait(0.9f);
+    }
+    ASSERT_TRUE(boar->IsDead);
+    EXPECT_EQ(Character().PlayerBaseLevel->level, 2);
+    Wait(1);
+    watcher.Picture("combat-plate-after-kill");
+    EXPECT_TRUE(watcher.Sees("LV. 2"));
+    EXPECT_FALSE(watcher.Sees("LV. 1"));
+    EXPECT_TRUE(watcher.Sees("Hero"));
 }
 
 TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience) {

@@ -114,21 +114,22 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     EXPECT_EQ(turnByMouse(), 0);
 
     // One thumb pushes the stick while the other turns the view.
-    const Vec2 stick = Vec2(190) * (screen.y / 1080);
-    const auto touch = [&](int finger, Vec2 pixel, bool down) {
-        ada.Run([&] { Service<Input>().SetTouch(finger, pixel, down); });
-        Step();
-    };
-    touch(0, stick, true);
-    touch(0, stick + Vec2(0, 80), true);
+    const Vec2 stick = Stick(ada);
+    Touch(ada, 0, stick, true);
+    Touch(ada, 0, stick + Vec2(0, 80), true);
     EXPECT_GT(Pace(ada), 4);
     EXPECT_NEAR(rig->xAxis.value, 18, 0.1f);
     for (int pixels = 0; pixels <= 200; pixels += 20)
-        touch(1, screen * 0.55f + Vec2(-pixels, 0), true);
+        Touch(ada, 1, screen * 0.55f + Vec2(-pixels, 0), true);
     EXPECT_NEAR(rig->xAxis.value, 18 - 36, 8);
-    touch(1, screen * 0.55f, false);
-    touch(0, stick, false);
+    Touch(ada, 1, screen * 0.55f, false);
+    Touch(ada, 0, stick, false);
     EXPECT_LT(Pace(ada), 0.2f);
+    // The slight push that walks is reached straight from the middle.
+    Touch(ada, 0, stick, true);
+    Touch(ada, 0, stick + Vec2(0, 4), true);
+    EXPECT_NEAR(Pace(ada), 0.5f * Movement(ada).walkSpeed, 0.1f);
+    Touch(ada, 0, stick, false);
 
     // With the cursor free, the mouse works the same controls.
     ada.Run([&] { Service<Input>().MoveMouse(stick + Vec2(0, 60), {}); });
@@ -178,9 +179,65 @@ TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     EXPECT_TRUE(Plays(ada.Player(), "Idle"));
 }
 
+TEST_F(Moving, ClimbsAndSwimsByTouch) {
+    const Vec3 foot{655, 32.1f, 848};
+    Stand(ada, foot, 0);
+    ada.Tap("#popupTutorialCloseButton");
+    Wait(1);
+    // The driver taps with the first finger, so the left thumb is another.
+    constexpr int Thumb = 2;
+    const Vec2 stick = Stick(ada);
+    Touch(ada, Thumb, stick, true);
+    Touch(ada, Thumb, stick + Vec2(0, 100), true);
+    ASSERT_TRUE(Reaches(ada, CLIMB));
+    Wait(2);
+    EXPECT_GT(ada.Position().y, foot.y + 1.5f);
+    ada.Picture("player-climbing-by-touch");
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 10));
+    Wait(1);
+    EXPECT_NEAR(ada.Position().y, 40, 0.6f);
+    EXPECT_GT(Pace(ada), 4) << "the thumb that climbed walks on at the top";
+    Touch(ada, Thumb, stick, false);
+    ada.Picture("player-cliff-top-by-touch");
+
+    // From the jetty's shore into the lake, faster with the sprint button, and back.
+    Stand(ada, {548, 23.2f, 754}, 270);
+    Touch(ada, Thumb, stick, true);
+    Touch(ada, Thumb, stick + Vec2(0, 100), true);
+    ASSERT_TRUE(Reaches(ada, SWIM));
+    // The lesson hides the stick, which lets go; the thumb has to press it again.
+    ada.Tap("#popupTutorialCloseButton");
+    EXPECT_LT(Pace(ada, 0.5f), 0.2f);
+    Touch(ada, Thumb, stick, false);
+    Touch(ada, Thumb, stick, true);
+    Touch(ada, Thumb, stick + Vec2(0, 100), true);
+    Wait(0.5f);
+    EXPECT_NEAR(Pace(ada), Movement(ada).swimSpeed, 0.2f);
+    ada.Tap("#SprintButton");
+    EXPECT_NEAR(Pace(ada), 2 * Movement(ada).swimSpeed, 0.3f);
+    ada.Picture("player-swimming-by-touch");
+    const Vec2 view = ada.app.Get<Screen>().Size() * 0.55f;
+    const float yaw = ada.Player()->PlayerCamera->currentCamera->xAxis.value;
+    for (int pixels = 0; pixels <= 200; pixels += 20)
+        Touch(ada, 1, view + Vec2(pixels, -pixels), true);
+    Touch(ada, 1, view, false);
+    EXPECT_NEAR(ada.Player()->PlayerCamera->currentCamera->xAxis.value - yaw, 36, 8);
+    EXPECT_GT(ada.Player()->PlayerCamera->Camera->Position().y, 22.2f) << "the view stays above the water";
+    Touch(ada, Thumb, stick - Vec2(0, 100), true);
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 20));
+    Touch(ada, Thumb, stick, false);
+    EXPECT_GT(ada.Position().x, 533);
+}
+
 TEST_F(Moving, StandsOnASlopeButSlidesOffASteepOne) {
     Stand(ada, {149, 37.5f, 741}, 245);
     EXPECT_LT(Pace(ada), 0.01f);
+    // Looking down the slope from low behind, the view rises over the ground rather than close in on the head.
+    const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
+    rig->xAxis.value = 225;
+    rig->yAxis.value = 0;
+    Wait(0.5f);
+    EXPECT_GT(Distance(ada.Player()->PlayerCamera->Camera->Position(), ada.Position()), 2.7f);
     SetKey(ada, "w", true);
     EXPECT_FALSE(Reaches(ada, FALL, 1.5f)) << "a run downhill keeps to the ground";
     SetKey(ada, "w", false);

@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -22,6 +24,22 @@ protected:
 
     static void SetKey(TestClient& client, const std::string& key, bool down) {
         client.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/" + key), down); });
+    }
+
+    /// Puts a finger down, moves it or lifts it, in pixels from the bottom left, and lets a frame pass.
+    void Touch(TestClient& client, int finger, Vec2 pixel, bool down) {
+        client.Run([&] { Service<Input>().SetTouch(finger, pixel, down); });
+        Step();
+    }
+
+    /// The middle of the on-screen stick, in pixels from the bottom left.
+    static Vec2 Stick(TestClient& client) {
+        return client.Run([] {
+            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                if (widget.object->Name() == "Stick")
+                    return (widget.min + widget.max) / 2.0f;
+            throw DriverError("the stick is not on the screen");
+        });
     }
 
     static PlayerMovementStateMachine& Movement(TestClient& client) { return *client.Player()->MovementStateMachine; }

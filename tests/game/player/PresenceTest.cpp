@@ -107,6 +107,26 @@ TEST_F(Presence, OthersSeeTheSameLookMovementAndGearOverASlowLine) {
     EXPECT_EQ(Gear(CopyOf(ada, returned)), "WB0201 - 1 - true");
 }
 
+// Frames and physics steps seldom meet; the samples must say when each pose was taken.
+TEST_F(Presence, ARunIsSeenAtAnEvenPace) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    Stand(bo, OpenGround + Vec3(6, 0, 0), 0);
+    Stand(ada, OpenGround, 0);
+    const Ref<PlayerComponents> copy = CopyOf(ada, bo);
+    SetKey(ada, "w", true);
+    Wait(1);
+    std::vector<float> paces;
+    for (int frame = 0; frame < 60; ++frame) {
+        const Vec3 before = copy->Position();
+        Step();
+        paces.push_back(Length(Flattened(copy->Position() - before)) / FrameLength);
+    }
+    SetKey(ada, "w", false);
+    const float run = Movement(ada).sprintSpeed;
+    EXPECT_THAT(paces, testing::Each(testing::AllOf(testing::Gt(0.95f * run), testing::Lt(1.05f * run))));
+}
+
 TEST_F(Presence, TheServerDoesNotTakeAClientsWord) {
     TestClient& ada = Join("Ada");
     const Ref<PlayerComponents> player = OnServer(ada);

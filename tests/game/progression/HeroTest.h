@@ -58,11 +58,8 @@ protected:
         Wait(0.5f);
     }
 
-    TestClient* hero;
-
-private:
-    TestClient& JoinWithoutTutorials() {
-        TestClient& client = StartClient("Hero");
+    TestClient& JoinWithoutTutorials(const std::string& name = "Hero") {
+        TestClient& client = StartClient(name);
         client.Run([&] {
             for (const char* popUp : {"PTL", "PTDT", "PTDG", "PTF", "PTB", "PTSM"})
                 Service<Preferences>().SetInt(popUp, 1);
@@ -70,4 +67,6 @@ private:
         });
         return client;
     }
+
+    TestClient* hero;
 };

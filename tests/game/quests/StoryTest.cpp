@@ -5,9 +5,13 @@
 
 namespace {
 
-/// Goes through quests by their dialogues and triggers, but is put down at each goal and spared the fights.
+/// Goes through quests by their dialogues and triggers, but is put down at most goals and spared the fights.
 class Story : public QuestTest {
 protected:
+    /// Goals that are reached on foot, from these places nearby: up a cliff, and into a lake's shallows.
+    static inline const std::map<std::string, Vec3> OnFoot{{"IA_Crag", {655, 32.1f, 846}},
+                                                           {"IA_Shallows", {549, 23.2f, 754}}};
+
     void Play(const std::string& questID) {
         SCOPED_TRACE(questID);
         const QuestScriptable& definition = *MasterData().questMasterData.at(questID);
@@ -54,7 +58,13 @@ protected:
                 Ash().Choose(quest.quest_title);
             return;
         }
-        Visit(id);
+        if (const auto way = OnFoot.find(id); way != OnFoot.end()) {
+            Place(*client, way->second);
+            Ash().WalkTo(Ash().Goal(id));
+            client->Picture("quests-on-foot-" + id);
+        } else {
+            Visit(id);
+        }
         if (id.starts_with("IH"))
             Ash().Choose("Interact");
         // Out of the monsters' reach, and of the next goal.
