@@ -85,10 +85,7 @@ protected:
     /// Wields the weapon and makes its element strike at every hit.
     void Carry(const std::string& model, Element element) {
         const ItemPtr weapon = Wield(model);
-        if (weapon->itemElemental.empty()) {
-            // No blade of this element is made; a sword is given it.
-            Mirror().MainWeapon()->itemElemental = weapon->itemElemental = {{.elementName = element}};
-        }
+        ASSERT_FALSE(weapon->itemElemental.empty());
         ASSERT_EQ(weapon->itemElemental.front().elementName, element);
         Player()->Elemental()->PlayerElementalStruct.at(element).CHANCE = 100;
     }
@@ -107,11 +104,11 @@ TEST_F(Elements, EachReachesTheCrowdInItsOwnShape) {
         char area = 0;
     };
     const Case cases[] = {
-        {"WR0101", FIRE, Burning, "AB", 'h'},          // a cone ahead
+        {"WL0401", FIRE, Burning, "AB", 'h'},          // a cone ahead
         {"WR0301", EARTH, Stun, "ABCDE", 'h'},         // a long strip, also behind
         {"WR0201", WATER, Freezing, "ACD", 'h'},       // all round, close
         {"WL0201", THUNDER, Paralyzed, "ABCDF", 'A'},  // a chain of five, leaping to those nearest the hero
-        {"WB0101", WIND, Knockup, ""},
+        {"WR0101", WIND, Knockup, ""},
         {"WR0401", NATURE, Rooting, ""},
         {"WL0101", LIGHT, Blinding, ""},
         {"WL0301", DARK, Curse, ""},

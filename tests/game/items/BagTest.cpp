@@ -83,7 +83,7 @@ TEST_F(BagTest, SortsFiltersEquipsLocksAndDiscards) {
     EXPECT_EQ(first, (Models{"WR0101", "WB0301", "EG0204", "EG0103"}));
     EXPECT_EQ(Character(ann).EquippedItemids().size(), 3);
     PressTile(ann, Bag(ann).UI->weaponSlot2, "WR0101");
-    EXPECT_TRUE(ann.Sees("Emberbrand") && ann.Sees("Unequipped") && ann.Sees("P.ATK"));
+    EXPECT_TRUE(ann.Sees("Galebrand") && ann.Sees("Unequipped") && ann.Sees("P.ATK"));
     ann.Picture("items-bag");
     Press(ann, "#discardButton");
     EXPECT_TRUE(ann.Sees("This Item is Equipped."));

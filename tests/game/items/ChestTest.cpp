@@ -39,13 +39,13 @@ TEST_F(ChestTest, EachSlotGoesToOneOfThoseWhoHaveItOpen) {
     }
     Wait(0.6f);
     ann.Picture("items-chest");
-    ann.Tap("Emberbrand 1x");
+    ann.Tap("Galebrand 1x");
     Ask(bo, [](PlayerRPCManager& rpc) {
         for (const int slot : {2, 1, -1, 3})
             rpc.CMDPickupItemChest("ChestID0", slot);
         rpc.CMDGlobalChestOpen("ChestMQT");
     });
-    EXPECT_FALSE(bo.Sees("Emberbrand 1x"));
+    EXPECT_FALSE(bo.Sees("Galebrand 1x"));
     bo.Tap("Red Herb 3x");
     Settle();
     ExpectHoldings(ann, {{"WR0101", 1}});

@@ -184,7 +184,7 @@ TEST_F(InventoryTest, APieceThatWasBoughtBackKeepsItsStateAndItsSlot) {
     ASSERT_TRUE(sword);
     EXPECT_EQ(std::tuple(sword->itemLevel, sword->itemDurability, sword->isLocked), std::tuple(3, 41.25f, true));
     EXPECT_GT(sword->status.at(0).value, sold->status.at(0).value);
-    EXPECT_EQ(sword->itemElemental.at(0).elementName, Element::FIRE);
+    EXPECT_EQ(sword->itemElemental.at(0).elementName, Element::WIND);
 }
 
 TEST_F(InventoryTest, AClientGetsAndGivesUpOnlyWhatItMay) {
@@ -292,7 +292,7 @@ TEST_F(InventoryTest, BonusesAndLooksFollowEquippingSwappingAndWear) {
         Server().Inventory->DecreasePlayerEquipmentsDurability(Conn(ann));
         Server().Inventory->DecreaseEquipmentDurability(Character(ann), 0);
     }
-    ann.Expect("Emberbrand is broke");
+    ann.Expect("Galebrand is broke");
     EXPECT_EQ(Tile(ann, "WR0101")->Durability(), -0.25f);
     EXPECT_EQ(Tile(ann, "EG0103")->Durability(), -5);
     EXPECT_EQ(StatOf(ann, Stat::PDEF), defence);

@@ -50,7 +50,7 @@ TEST_F(PopUpTest, AConfirmationRunsOnlyItsOwnActionAndReturnsItsTiles) {
     Wait(0.5f);
     ann.Picture("items-popup-craft");
     ann.Tap("#BlackDrop_BTN");
-    ann.Expect("Emberbrand X 1");
+    ann.Expect("Galebrand X 1");
     Wait(0.5f);
     ann.Picture("items-popup-received");
     ann.Tap("Confirm");

@@ -54,11 +54,11 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     EXPECT_EQ(std::ranges::count(bruno.Texts(), "2 pcs. List on market"), 1);
     Press(bruno, "1 pcs. List on market", seller);
     EXPECT_EQ(std::ranges::count(bruno.Texts(), seller), 1);
-    EXPECT_TRUE(bruno.Sees("1234") && bruno.Sees("PATK") && bruno.Sees("FIRE"));
+    EXPECT_TRUE(bruno.Sees("1234") && bruno.Sees("PATK") && bruno.Sees("WIND"));
     EXPECT_FALSE(bruno.Sees("  ")) << "columns are laid out, not padded with blanks";
     bruno.Picture("trade-market-purchase");
     Press(bruno, "#sell_state");
-    EXPECT_FALSE(bruno.Sees("Emberbrand"));
+    EXPECT_FALSE(bruno.Sees("Galebrand"));
 }
 
 }  // namespace

@@ -41,10 +41,10 @@ TEST_F(Shop, BuyingSellingAndBuyingBackAgreeWithTheNextLogin) {
     Press(alice, "#PopUp_Confirm_BTN", "#Recive_Confirm_BTN");
     EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 287}, {"C0001", 13}, {"M0020", 3}, {"MISC001", 1}}));
 
-    Press(alice, "Buy back", "Emberbrand");
+    Press(alice, "Buy back", "Galebrand");
     alice.Picture("trade-shop-buyback");
     Press(alice, "Buy", "#Recive_Confirm_BTN");
-    EXPECT_FALSE(alice.Sees("Emberbrand"));
+    EXPECT_FALSE(alice.Sees("Galebrand"));
     EXPECT_EQ(Entry(alice, "WR0101")->status, sword.status);
     EXPECT_EQ(Entry(alice, "WR0101")->itemElemental.size(), 1u);
     Press(alice, "Boar Tusk", "Buy", "#Recive_Confirm_BTN", "#shop_Close_BTN");
