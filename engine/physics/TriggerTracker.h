@@ -35,6 +35,8 @@ private:
         std::uint64_t lastSeen = 0;
         bool begun = false;
         bool ended = false;
+        /// Whether a listener of its audience may still want stay calls.
+        bool lingers = true;
         /// Those that were told of its beginning.
         std::vector<Audience> audience;
     };
@@ -42,6 +44,7 @@ private:
 
     void See(Collider& one, Collider& other);
     static bool BothRemain(const Touch& touch);
+    static bool Lingers(Touch& touch);
     static void Begin(Touch& touch);
     static void Stay(Touch& touch);
     void End(Touch& touch);

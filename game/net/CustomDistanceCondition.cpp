@@ -28,10 +28,15 @@ std::vector<Ref<PlayerComponents>> PartyOf(const NetworkObject& object) {
 
 bool CustomDistanceCondition::ConditionMet(const Connection& connection, bool currentlyAdded) const {
     const float distance = currentlyAdded ? MaximumDistance * (1 + _hideDistancePercent) : MaximumDistance;
-    const Object& subject = GetNetworkObject()->GetObject();
+    const NetworkObject& networked = *GetNetworkObject();
+    const Object& subject = networked.GetObject();
+    // Only a player can be a member, and only players have owners.
+    const bool mayBeMember = static_cast<bool>(networked.Owner());
     for (const Ref<NetworkObject>& own : connection.Objects()) {
         if (DistanceSquared(own->Position(), subject.Position()) <= distance * distance)
             return true;
+        if (!mayBeMember)
+            continue;
         for (const Ref<PlayerComponents>& member : PartyOf(*own))
             if (&member->GetObject() == &subject)
                 return true;
