@@ -11,7 +11,7 @@ namespace {
 // Who watches from further away than the first range is sent every second sample, and beyond the second every
 // fourth. The intervals allow for the jitter of frames.
 constexpr float closeRange = 15;
-constexpr float farRange = 40;
+constexpr float farRange = 30;
 constexpr int distantIntervalMs = 80;
 constexpr int farIntervalMs = 180;
 
