@@ -28,6 +28,8 @@ void TriggerTracker::Step(CollisionSpace& space) {
         if (collider)
             collider->movedSinceStep = false;
 
+    SortByKey(ending);
+    SortByKey(going);
     for (const auto& touch : ending)
         End(*touch);
     for (const auto& touch : going) {
@@ -44,8 +46,13 @@ void TriggerTracker::EndTouchesOf(Collider& collider) {
     for (const auto& [key, touch] : touches)
         if (touch->first == &collider || touch->second == &collider)
             ending.push_back(touch);
+    SortByKey(ending);
     for (const auto& touch : ending)
         End(*touch);
+}
+
+void TriggerTracker::SortByKey(Touches& list) {
+    std::ranges::sort(list, {}, [](const auto& touch) { return touch->key; });
 }
 
 void TriggerTracker::See(Collider& one, Collider& other) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/TriggerListener.h"
@@ -49,7 +49,16 @@ private:
     static void Stay(Touch& touch);
     void End(Touch& touch);
 
-    std::map<Key, std::shared_ptr<Touch>> touches;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15u ^ key.second);
+        }
+    };
+
+    /// Called on in the order of their keys, whatever the order of the table.
+    static void SortByKey(Touches& list);
+
+    std::unordered_map<Key, std::shared_ptr<Touch>, KeyHash> touches;
     std::uint64_t step = 0;
 };
 
