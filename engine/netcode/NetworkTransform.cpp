@@ -8,13 +8,21 @@
 namespace engine {
 namespace {
 
-// Who watches from further away than this is sent every second sample. The interval allows for the jitter of frames.
+// Who watches from further away than the first range is sent every second sample, and beyond the second every
+// fourth. The intervals allow for the jitter of frames.
 constexpr float closeRange = 15;
+constexpr float farRange = 30;
 constexpr int distantIntervalMs = 80;
+constexpr int farIntervalMs = 180;
 
-bool IsDistant(const Connection& observer, Vec3 position) {
+enum class Tier { Close, Distant, Far };
+
+Tier TierOf(const Connection& observer, Vec3 position) {
     const Ref<NetworkObject> own = observer.FirstObject();
-    return own && DistanceSquared(own->Position(), position) > closeRange * closeRange;
+    const float distanceSquared = own ? DistanceSquared(own->Position(), position) : 0;
+    return distanceSquared > farRange * farRange       ? Tier::Far
+           : distanceSquared > closeRange * closeRange ? Tier::Distant
+                                                       : Tier::Close;
 }
 
 }  // namespace
@@ -37,6 +45,7 @@ void NetworkTransform::ReadState(WireReader& reader) {
 void NetworkTransform::Begin(const MotionSample& first) {
     latest = first;
     latestToAll = first;
+    latestToDistant = first;
     drives = GetNetworkObject()->IsDrivenHere();
     teleported = false;
     unrelayed = false;
@@ -61,13 +70,17 @@ void NetworkTransform::LateUpdate() {
     const NetworkObject& object = *GetNetworkObject();
     WireWriter body = object.BeginMessage();
     body.Write(latest);
-    if (IsClient() || latest.resting || latest.MillisecondsAfter(latestToAll) >= distantIntervalMs) {
-        latestToAll = latest;
+    if (IsClient() || latest.resting || latest.MillisecondsAfter(latestToAll) >= farIntervalMs) {
+        latestToAll = latestToDistant = latest;
         return object.PostStream(MessageKind::Motion, body, channel);
     }
+    const bool toDistant = latest.MillisecondsAfter(latestToDistant) >= distantIntervalMs;
+    if (toDistant)
+        latestToDistant = latest;
+    const Tier farthest = toDistant ? Tier::Distant : Tier::Close;
     const Vec3 position = Position();
     for (const Connection& observer : object.Observers())
-        if (observer != object.Owner() && !IsDistant(observer, position))
+        if (observer != object.Owner() && TierOf(observer, position) <= farthest)
             observer.Record()->outbox.Post(MessageKind::Motion, body, channel);
 }
 

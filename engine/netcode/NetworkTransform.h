@@ -35,8 +35,9 @@ private:
     void Receive(WireReader& reader);
 
     MotionSample latest;
-    /// The latest that distant observers were sent too.
+    /// The latest that all observers were sent too, and the latest that those at a middle distance were.
     MotionSample latestToAll;
+    MotionSample latestToDistant;
     MotionPlayback playback;
     bool drives = false;
     bool teleported = false;

@@ -16,18 +16,20 @@ void TriggerTracker::Step(CollisionSpace& space) {
 
     Touches ending;
     Touches going;
-    const auto wantsStay = [](const Audience& told) { return told.listener && told.listener->wantsStay; };
     for (const auto& [key, touch] : touches) {
-        if (!BothRemain(*touch) ||
-            (touch->lastSeen != step && (touch->first->movedSinceStep || touch->second->movedSinceStep)))
+        // What was seen in this step is still there: only the others need a look at their colliders.
+        if (touch->lastSeen != step &&
+            (!BothRemain(*touch) || touch->first->movedSinceStep || touch->second->movedSinceStep))
             ending.push_back(touch);
-        else if (!touch->begun || std::ranges::any_of(touch->audience, wantsStay))
+        else if (!touch->begun || Lingers(*touch))
             going.push_back(touch);
     }
     for (const Ref<Collider>& collider : moved)
         if (collider)
             collider->movedSinceStep = false;
 
+    SortByKey(ending);
+    SortByKey(going);
     for (const auto& touch : ending)
         End(*touch);
     for (const auto& touch : going) {
@@ -44,8 +46,13 @@ void TriggerTracker::EndTouchesOf(Collider& collider) {
     for (const auto& [key, touch] : touches)
         if (touch->first == &collider || touch->second == &collider)
             ending.push_back(touch);
+    SortByKey(ending);
     for (const auto& touch : ending)
         End(*touch);
+}
+
+void TriggerTracker::SortByKey(Touches& list) {
+    std::ranges::sort(list, {}, [](const auto& touch) { return touch->key; });
 }
 
 void TriggerTracker::See(Collider& one, Collider& other) {
@@ -59,6 +66,12 @@ void TriggerTracker::See(Collider& one, Collider& other) {
         ++second.touchCount;
     }
     touch->lastSeen = step;
+}
+
+bool TriggerTracker::Lingers(Touch& touch) {
+    // A listener that has once shown that it ignores the stay calls never wants them again.
+    const auto wantsStay = [](const Audience& told) { return told.listener && told.listener->wantsStay; };
+    return touch.lingers && (touch.lingers = std::ranges::any_of(touch.audience, wantsStay));
 }
 
 bool TriggerTracker::BothRemain(const Touch& touch) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/TriggerListener.h"
@@ -35,6 +35,8 @@ private:
         std::uint64_t lastSeen = 0;
         bool begun = false;
         bool ended = false;
+        /// Whether a listener of its audience may still want stay calls.
+        bool lingers = true;
         /// Those that were told of its beginning.
         std::vector<Audience> audience;
     };
@@ -42,11 +44,21 @@ private:
 
     void See(Collider& one, Collider& other);
     static bool BothRemain(const Touch& touch);
+    static bool Lingers(Touch& touch);
     static void Begin(Touch& touch);
     static void Stay(Touch& touch);
     void End(Touch& touch);
 
-    std::map<Key, std::shared_ptr<Touch>> touches;
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const {
+            return std::hash<std::uint64_t>()(key.first * 0x9E3779B97F4A7C15u ^ key.second);
+        }
+    };
+
+    /// Called on in the order of their keys, whatever the order of the table.
+    static void SortByKey(Touches& list);
+
+    std::unordered_map<Key, std::shared_ptr<Touch>, KeyHash> touches;
     std::uint64_t step = 0;
 };
 

@@ -10,11 +10,14 @@ REGISTER_ASSET(CustomDistanceCondition);
 
 namespace {
 
-/// The players in the party of the player that `object` is; none for any other object.
-std::vector<Ref<PlayerComponents>> PartyOf(const NetworkObject& object) {
+/// Only players have owners, which spares every monster the search.
+Ref<PlayerComponents> PlayerOf(const NetworkObject& object) {
+    return object.Owner() ? object.GetComponent<PlayerComponents>() : nullptr;
+}
+
+/// The players in the player's party; none outside a party.
+std::vector<Ref<PlayerComponents>> PartyOf(const Ref<PlayerComponents>& player) {
     std::vector<Ref<PlayerComponents>> players;
-    // Only players have owners, which spares every monster the search.
-    const auto player = object.Owner() ? object.GetComponent<PlayerComponents>() : nullptr;
     if (!player || !player->PartyController)
         return players;
     if (const auto& party = player->PartyController->cachedParties; party && party->Members.size() >= 2)
@@ -29,14 +32,25 @@ std::vector<Ref<PlayerComponents>> PartyOf(const NetworkObject& object) {
 bool CustomDistanceCondition::ConditionMet(const Connection& connection, bool currentlyAdded) const {
     const float distance = currentlyAdded ? MaximumDistance * (1 + _hideDistancePercent) : MaximumDistance;
     const Object& subject = GetNetworkObject()->GetObject();
-    for (const Ref<NetworkObject>& own : connection.Objects()) {
-        if (DistanceSquared(own->Position(), subject.Position()) <= distance * distance)
-            return true;
-        for (const Ref<PlayerComponents>& member : PartyOf(*own))
+    const auto near = [&](const Ref<NetworkObject>& own) {
+        return DistanceSquared(own->Position(), subject.Position()) <= distance * distance;
+    };
+    if (std::ranges::any_of(connection.Objects(), near))
+        return true;
+    // The members of a party share it, so only a player in one is worth asking the others about.
+    if (PartyOf(SubjectPlayer()).empty())
+        return false;
+    for (const Ref<NetworkObject>& own : connection.Objects())
+        for (const Ref<PlayerComponents>& member : PartyOf(PlayerOf(*own)))
             if (&member->GetObject() == &subject)
                 return true;
-    }
     return false;
+}
+
+Ref<PlayerComponents> CustomDistanceCondition::SubjectPlayer() const {
+    if (!subjectPlayer)
+        subjectPlayer = PlayerOf(*GetNetworkObject());
+    return subjectPlayer;
 }
 
 std::shared_ptr<ObserverCondition> CustomDistanceCondition::Clone() const {
@@ -47,7 +61,7 @@ std::shared_ptr<ObserverCondition> CustomDistanceCondition::Clone() const {
 
 std::vector<Connection> CustomDistanceCondition::DistantCandidates() const {
     std::vector<Connection> connections;
-    for (const Ref<PlayerComponents>& member : PartyOf(*GetNetworkObject()))
+    for (const Ref<PlayerComponents>& member : PartyOf(SubjectPlayer()))
         connections.push_back(member->Owner());
     return connections;
 }

@@ -3,6 +3,8 @@
 #include "engine/netcode/NetworkObserver.h"
 #include "game/core/Engine.h"
 
+class PlayerComponents;
+
 /// A client observes what is near one of its own objects, and its party's players wherever they are.
 class CustomDistanceCondition : public ObserverCondition {
 public:
@@ -21,4 +23,10 @@ public:
     std::shared_ptr<ObserverCondition> Clone() const override;
     float Reach() const override { return MaximumDistance; }
     std::vector<Connection> DistantCandidates() const override;
+
+private:
+    /// The player that the object is, if it is one; once found, it is kept.
+    Ref<PlayerComponents> SubjectPlayer() const;
+
+    mutable Ref<PlayerComponents> subjectPlayer;
 };

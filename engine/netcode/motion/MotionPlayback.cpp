@@ -16,6 +16,7 @@ constexpr size_t maxKeys = 64;
 void MotionPlayback::Reset(const MotionSample& sample) {
     keys = {{0, sample.pose.Position(), sample.pose.Rotation(), false}};
     newest = sample;
+    gaps.fill(interval);
     playhead = sample.resting ? 0 : -delay;
     sinceNewest = 0;
 }
@@ -27,10 +28,14 @@ void MotionPlayback::Add(const MotionSample& sample) {
     const double gap = sample.MillisecondsAfter(newest) / 1000.0;
     const double time = keys.back().time + gap;
     if ((newest.resting || gap > longestGap) && gap > interval) {
-        // The object set off just before this sample: it has not crept here since the last one.
+        // The object set off just before this sample, or a little earlier if they come further apart: it has not
+        // crept here since the last one.
         if (IsFinished())
-            playhead = time - delay;
-        keys.push_back({time - interval, keys.back().position, keys.back().rotation, false});
+            playhead = time - Delay();
+        keys.push_back({time - Spacing(), keys.back().position, keys.back().rotation, false});
+    } else if (!sample.resting && gap > 0 && gap <= longestGap) {
+        gaps[nextGap] = gap;
+        nextGap = (nextGap + 1) % gaps.size();
     }
     keys.push_back({time, sample.pose.Position(), sample.pose.Rotation(), sample.teleports != newest.teleports});
     if (keys.size() > maxKeys)
@@ -43,7 +48,7 @@ void MotionPlayback::Advance(double seconds) {
     if (keys.empty())
         return;
     const double end = keys.back().time;
-    const double lag = end + sinceNewest - delay - playhead;
+    const double lag = end + sinceNewest - Delay() - playhead;
     sinceNewest += seconds;
     playhead += lag > longestLag ? lag : seconds * std::clamp(1 + 2 * lag, 0.8, 1.25);
     playhead = std::min(playhead, end);
@@ -51,6 +56,14 @@ void MotionPlayback::Advance(double seconds) {
     const auto ahead = std::ranges::upper_bound(keys, playhead, {}, &Key::time);
     if (ahead != keys.begin())
         keys.erase(keys.begin(), ahead - 1);
+}
+
+double MotionPlayback::Spacing() const {
+    return std::max(interval, *std::ranges::min_element(gaps));
+}
+
+double MotionPlayback::Delay() const {
+    return Spacing() * (delay / interval);
 }
 
 float MotionPlayback::Blend() const {

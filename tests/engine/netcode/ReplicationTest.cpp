@@ -14,7 +14,7 @@ class Replication : public NetworkTest, public testing::WithParamInterface<bool>
 protected:
     Replication() : NetworkTest(GetParam() ? Link::Udp : Link::Memory) {
         network.SetConditions({.latency = 0.15, .jitter = 0.02, .loss = 0.05});
-        Spawn("Walker", watcher.connection);
+        lookout = Spawn("Walker", watcher.connection);
         RunUntil([&] { return mover.CopyOf(player) && watcher.CopyOf(player); });
     }
 
@@ -34,26 +34,35 @@ protected:
     Host& mover = Join();
     Host& watcher = Join();
     Ref<Probe> player = Spawn("Walker", mover.connection);
+    /// The watcher's own.
+    Ref<Probe> lookout;
 };
 
 INSTANTIATE_TEST_SUITE_P(, Replication, testing::Bool(), [](const auto& udp) { return udp.param ? "Udp" : "Lossy"; });
 
+// Watchers further away are sent fewer samples.
 TEST_P(Replication, RemoteMovementIsSmoothAndEndsWhereItShould) {
     constexpr float stride = 0.03f;
     constexpr int frames = 300;
-    RunFor(2);
-    std::vector<float> steps;
-    for (int frame = 1; frame <= frames; ++frame) {
-        const float before = watcher.CopyOf(player)->Position().x;
-        MoveTo({stride * static_cast<float>(frame), 0, 0});
-        Step();
-        steps.push_back(watcher.CopyOf(player)->Position().x - before);
-    }
-    EXPECT_THAT(steps, testing::Each(testing::AllOf(testing::Ge(0), testing::Lt(1.5f * stride))));
-    EXPECT_LE(std::count_if(steps.begin() + 30, steps.end(), [](float step) { return step < stride / 2; }), 3);
+    Service<NearCondition::Pen>().pal = watcher.connection;
+    float x = 0;
+    for (const float away : {0.0f, 25.0f, 50.0f}) {
+        SCOPED_TRACE(away);
+        As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({x, 0, away}); });
+        RunFor(2);
+        std::vector<float> steps;
+        for (int frame = 1; frame <= frames; ++frame) {
+            const float before = watcher.CopyOf(player)->Position().x;
+            MoveTo({x += stride, 0, 0});
+            Step();
+            steps.push_back(watcher.CopyOf(player)->Position().x - before);
+        }
+        EXPECT_THAT(steps, testing::Each(testing::AllOf(testing::Ge(0), testing::Lt(1.5f * stride))));
+        EXPECT_LE(std::count_if(steps.begin() + 30, steps.end(), [](float step) { return step < stride / 2; }), 3);
 
-    RunUntil([&] { return std::abs(watcher.CopyOf(player)->Position().x - stride * frames) < 0.004f; });
-    EXPECT_NEAR(player->Position().x, stride * frames, 0.004f);
+        RunUntil([&] { return std::abs(watcher.CopyOf(player)->Position().x - x) < 0.004f; });
+        EXPECT_NEAR(player->Position().x, x, 0.004f);
+    }
 }
 
 TEST_P(Replication, TeleportsSnapAndDistanceHidesAndShows) {
