@@ -15,6 +15,13 @@ TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
     EXPECT_FALSE(Book().GetQuestPlayer("SQ1")->is_pin);
     Wait(10);
     client->Picture("quests-boxes");
+    int pinned = 0;
+    for (const auto& [id, quest] : Book().QuestDictionary)
+        if (quest->is_pin) {
+            ++pinned;
+            EXPECT_TRUE(client->CanTap(std::string(quest->title()))) << id << "'s box is out of sight";
+        }
+    EXPECT_EQ(pinned, 3);
 
     client->Tap("#questOpenButton");
     client->Expect("Recommended Level : 1");
