@@ -32,17 +32,14 @@ Reading Read(pid_t server) {
             ResidentMegabytes(server)};
 }
 
-void Await(Driver& driver, std::string_view what, const std::function<bool()>& condition) {
-    if (!driver.WaitUntil(condition))
-        throw std::runtime_error(fmt::format("waited in vain for {}", what));
-}
-
-/// From the main menu into the world, to the lobby, and back to the main menu.
+/// From the main menu into the world, back to the lobby, and out to the main menu, as a player does it with the
+/// menus' buttons. The lobby's sign-out leaves the account signed in on the device.
 void GoRound(Driver& driver) {
     Enter(driver, "Rounder");
     TavrinsSystem::Instance()->Scene->ClientLoadCharacterSelectScene();
-    Await(driver, "the lobby", [&] { return !LocalPlayer() && driver.Sees("Your Heroes"); });
-    TavrinsSystem::Instance()->Scene->ClientLoadServerSelectScene().Forget();
+    Await(driver, "the lobby", [&] { return !LocalPlayer() && driver.CanTap("Sign Out"); });
+    driver.Tap("Sign Out");
+    TapWhenReady(driver, "#ConfirmButton");
     Await(driver, "the main menu", [&] { return driver.Sees("Tap to start") && driver.CanTap("#screenButton"); });
     driver.Wait(SettleSeconds);
 }
