@@ -35,6 +35,9 @@ void BecomeProgram(const std::string& name) {
 
 Process::Process(const std::filesystem::path& folder, const std::string& name, const std::function<void()>& body)
     : log(folder / (name + ".log")) {
+    // A process that replaces another of its name must not be taken for it by the old log.
+    std::error_code ignored;
+    std::filesystem::remove(log, ignored);
     std::fflush(nullptr);
     id = fork();
     if (id < 0)
