@@ -93,8 +93,13 @@ public:
         ++board->botsPlaying;
 
         for (double nextPotion = Time().now + Random().Value() * SecondsBetweenPotions;;) {
+            if (board->holding) {
+                SetRunning(false);
+                co_await NextFrame();
+                continue;
+            }
             co_await (dead ? Revive() : Roam());
-            if (Time().now > nextPotion) {
+            if (Time().now > nextPotion && !board->holding) {
                 nextPotion += SecondsBetweenPotions;
                 co_await Buy(Potion);
             }
@@ -149,11 +154,16 @@ private:
         link.Send(VersionMessageBroadcast{AppVersionManager::GameVersion()});
         co_await link.Next<ServerVerifyAuthenMessage>();
         link.Send(SendTokenMessage{token});
-        co_await link.Next<UpdateAccountDBMessage>();
+        std::shared_ptr<CharacterLobbyScriptable> made =
+            (co_await link.Next<UpdateAccountDBMessage>()).account->playerSlot.front();
 
+        // A bot that comes back plays the character that it made before.
         const auto character = RandomCharacter(GetObject().Name());
-        link.Send(CreateCharacterMessage{character});
-        const Text id = (co_await link.Next<UpdateAccountDBMessage>()).account->playerSlot.front()->character_id;
+        if (!made) {
+            link.Send(CreateCharacterMessage{character});
+            made = (co_await link.Next<UpdateAccountDBMessage>()).account->playerSlot.front();
+        }
+        const Text id = made->character_id;
         link.Send(UpdateCharacterMessage{DatabaseProcess::Load, character});
         co_await Until([this] { return link.hasScene; });
         link.Send(PlayerSpawnManager::SpawnMessage{*link.clientId, id});
@@ -161,12 +171,8 @@ private:
     }
 
     Task<void> Dress(std::span<const Piece> outfit) {
-        const HttpResponse granted = co_await Service<HttpClient>().Send(
-            {.method = "POST",
-             .url = fmt::format("http://{}:{}/item", App().GetSettings().listen_address,
-                                TavrinsNetworkManager::ServerPort()),
-             .headers = {{APIServer::API_KEY_HEADER_NAME, APIController::API_Key()}},
-             .body = ToJson(JSONGiveItem{GetObject().Name(), "add", CoinItemId, PocketMoney})});
+        const HttpResponse granted =
+            co_await AskServer("item", ToJson(JSONGiveItem{GetObject().Name(), "add", CoinItemId, PocketMoney}));
         if (!granted.Succeeded())
             throw std::runtime_error("no pocket money: " + granted.FailureText());
         for (const Piece& piece : outfit)
@@ -196,13 +202,14 @@ private:
     Task<void> Roam() {
         const Vec3 goal = Somewhere();
         const double restless = Time().now + Random().Range(3.0f, 8.0f);
-        while (!dead && StepTowards(goal, 1)) {
+        while (!dead && !board->holding && StepTowards(goal, 1)) {
             co_await NextFrame();
             if (const std::optional<int> foe = Time().now > restless ? NearbyMonster() : std::nullopt)
                 co_return co_await Fight(*foe);
         }
         SetRunning(false);
-        co_await Delay(Random().Range(0.5f, 3.0f));
+        if (!board->holding)
+            co_await Delay(Random().Range(0.5f, 3.0f));
     }
 
     std::optional<int> NearbyMonster() const {
@@ -217,7 +224,7 @@ private:
         lastFoe = foe;
         foeIsDead = false;
         for (const double end = Time().now + patience;
-             Time().now < end && !dead && !foeIsDead && link.monsters.contains(foe);) {
+             Time().now < end && !dead && !foeIsDead && !board->holding && link.monsters.contains(foe);) {
             if (const BotLink::Monster& monster = link.monsters.at(foe); StepTowards(monster.position, SwordReach))
                 co_await NextFrame();
             else
@@ -295,6 +302,15 @@ Task<void> Admit(Scoreboard& board, BotOptions options) {
 }
 
 }  // namespace
+
+Task<HttpResponse> AskServer(std::string route, std::string body) {
+    co_return co_await Service<HttpClient>().Send(
+        {.method = "POST",
+         .url = fmt::format("http://{}:{}/{}", App().GetSettings().listen_address, TavrinsNetworkManager::ServerPort(),
+                            route),
+         .headers = {{APIServer::API_KEY_HEADER_NAME, APIController::API_Key()}},
+         .body = std::move(body)});
+}
 
 void RunBots(Scoreboard& board, const BotOptions& options) {
     AllowManySockets();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "bench/world/Scoreboard.h"
+#include "engine/base/Task.h"
+#include "engine/http/HttpMessage.h"
 
 namespace bench {
 
@@ -14,7 +16,11 @@ struct BotOptions {
 
 /// Plays that many new guests until this process is asked to quit, by the server's settings in the working directory.
 /// Each signs in, creates a character, enters, buys and draws a sword, and then roams its zone, fights what it
-/// meets, revives when it dies, and buys a potion now and then.
+/// meets, revives when it dies, and buys a potion now and then. A bot that comes back plays its old character, and
+/// while the board says so, every bot stands still.
 void RunBots(Scoreboard& board, const BotOptions& options);
+
+/// Sends an administration request to the server, as its operator would, by the settings of the application.
+engine::Task<engine::HttpResponse> AskServer(std::string route, std::string body);
 
 }  // namespace bench

@@ -3,18 +3,13 @@
 #include <GLES3/gl3.h>
 #include <unistd.h>
 
-#include <thread>
-
 #include "bench/Benchmark.h"
+#include "bench/world/PacedClient.h"
 #include "bench/world/Realm.h"
-#include "engine/base/MainLoop.h"
-#include "engine/base/Settings.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkTransform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Graphics.h"
-#include "game/core/Program.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
 #include "tests/driver/Driver.h"
@@ -52,7 +47,6 @@ TAP(glBlitFramebuffer, 0,
 namespace bench {
 namespace {
 
-constexpr int FrameRate = 60;
 /// In the south street, from where the whole square is in view.
 const Vec3 Viewpoint{640, 29.6f, 735};
 
@@ -73,34 +67,18 @@ void StandInTown(Driver& driver) {
     driver.Wait(3);
 }
 
-Figures MeasureClient(int frames, int& errors) {
-    ApplicationOptions options = ProgramOptions(Side::Client, Devices::Offscreen);
-    options.logSink = [&errors](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Error && ++errors <= ErrorsShown)
-            fmt::print("client: {}\n", line);
-    };
-    Application app(options);
-    const Application::Scope scope(app);
+Figures MeasureClient(PacedClient& client, int frames) {
     Tap& tap = Service<Tap>();
     tap.muted = true;
-    const auto [width, height] = app.GetSettings().window_size;
-    Service<Graphics>().OpenWindow("Tavrin", width, height);
-    StartGame();
-
-    auto due = std::chrono::steady_clock::now();
-    const auto step = [&] {
-        std::this_thread::sleep_until(due += std::chrono::nanoseconds(std::chrono::seconds(1)) / FrameRate);
-        app.RunFrame(1.0f / FrameRate);
-    };
-    Driver driver(app, step);
+    Driver& driver = client.driver;
     StandInTown(driver);
 
     std::vector<double> times, drawCalls, avatars;
-    due = std::chrono::steady_clock::now();
+    client.ResetPace();
     for (int frame = 0; frame < frames; ++frame) {
         const double before = ThreadCpuMilliseconds();
         tap.drawCalls = 0;
-        step();
+        client.Step();
         times.push_back(ThreadCpuMilliseconds() - before);
         drawCalls.push_back(tap.drawCalls);
         avatars.push_back(AvatarsInView());
@@ -108,7 +86,7 @@ Figures MeasureClient(int frames, int& errors) {
 
     // Some frames drawn in earnest, so that the memory includes the device's.
     tap.muted = false;
-    driver.Wait(5.0f / FrameRate);
+    driver.Wait(5.0f / PacedClient::FrameRate);
     if (const char* folder = std::getenv("TAVRIN_SHOTS"))
         driver.Shot(fmt::format("{}/bench-frame.png", folder));
     return {{"avatars_in_view", Percentile(avatars, 0.5)}, {"frame_ms_p50", Percentile(times, 0.5)},
@@ -121,10 +99,9 @@ void MeasureFrames(const Arguments& arguments) {
     realm.StartWatchedServer(0);
     realm.StartBots({.count = Option(arguments, "--avatars", 30), .crowd = true, .armoured = true});
     std::filesystem::current_path(realm.ClientFolder());
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    int errors = 0;
-    Figures figures = MeasureClient(Option(arguments, "--seconds", 10) * FrameRate, errors);
-    figures.emplace_back("errors", errors + realm.Finish());
+    PacedClient client;
+    Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate);
+    figures.emplace_back("errors", client.errors + realm.Finish());
     PrintFigures(figures);
 }
 

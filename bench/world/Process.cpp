@@ -35,6 +35,9 @@ void BecomeProgram(const std::string& name) {
 
 Process::Process(const std::filesystem::path& folder, const std::string& name, const std::function<void()>& body)
     : log(folder / (name + ".log")) {
+    // A process that replaces another of its name must not be taken for it by the old log.
+    std::error_code ignored;
+    std::filesystem::remove(log, ignored);
     std::fflush(nullptr);
     id = fork();
     if (id < 0)
@@ -71,8 +74,9 @@ void Process::AwaitLog(std::string_view text) {
     const auto logged = [&] { return Contains(ReadFile(log).value_or(""), text); };
     WaitFor(Patience, [&] { return logged() || !IsRunning(); });
     if (!logged())
-        throw std::runtime_error(
-            fmt::format("the {} did not start:\n{}", log.stem().c_str(), ReadFile(log).value_or("")));
+        throw std::runtime_error(fmt::format("the {} did not start{}:\n{}", log.stem().c_str(),
+                                             running ? "" : fmt::format(" (status {})", status),
+                                             ReadFile(log).value_or("")));
 }
 
 void Process::Stop() {
@@ -113,13 +117,24 @@ double ThreadCpuMilliseconds() {
     return SecondsOn(CLOCK_THREAD_CPUTIME_ID) * 1000;
 }
 
-double PeakMegabytes(pid_t process) {
-    constexpr std::string_view key = "VmHWM:";
+namespace {
+
+double StatusMegabytes(pid_t process, std::string_view key) {
     std::string line;
     for (std::ifstream status(fmt::format("/proc/{}/status", process)); std::getline(status, line);)
         if (line.starts_with(key))
             return std::stod(line.substr(key.size())) / 1024;
     throw std::runtime_error("the measured process has gone");
+}
+
+}  // namespace
+
+double PeakMegabytes(pid_t process) {
+    return StatusMegabytes(process, "VmHWM:");
+}
+
+double ResidentMegabytes(pid_t process) {
+    return StatusMegabytes(process, "VmRSS:");
 }
 
 }  // namespace bench

@@ -46,5 +46,7 @@ double CpuSeconds(pid_t process);
 double ThreadCpuMilliseconds();
 /// The most memory that it has had resident, in units of 2^20 bytes.
 double PeakMegabytes(pid_t process);
+/// The memory that it has resident now.
+double ResidentMegabytes(pid_t process);
 
 }  // namespace bench

@@ -3,8 +3,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "bench/world/WatchedServer.h"
 #include "engine/base/Files.h"
+#include "engine/base/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -13,6 +16,8 @@ namespace {
 
 /// How the server's log ends once it has its master data.
 constexpr const char* LastStartUpLine = " quests.";
+/// For a process to answer.
+constexpr double Patience = 60;
 
 std::shared_ptr<const fs::path> MakeTemporaryFolder() {
     std::string pattern = fs::temp_directory_path() / "tavrin-bench-XXXXXX";
@@ -45,32 +50,81 @@ Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
         if (!WaitFor(30, [&] { return !setUp.IsRunning(); }) || setUp.ReportErrors() > 0)
             throw std::runtime_error("cannot make the settings");
     }
+    StartBackend();
+}
+
+void Realm::StartBackend() {
+    Retire(backend, SIGKILL);
     backend.emplace(ServerFolder(), "backend").AwaitLog("https://");
 }
 
+void Realm::KillBackend() {
+    Retire(backend, SIGKILL);
+}
+
+void Realm::PauseBackend(bool paused) {
+    kill(backend->Id(), paused ? SIGSTOP : SIGCONT);
+}
+
 void Realm::StartEmptyServer() {
+    Retire(server, SIGKILL);
     server.emplace(ServerFolder(), "server").AwaitLog(LastStartUpLine);
 }
 
 void Realm::StartWatchedServer(int monsters) {
+    Retire(server, SIGKILL);
     server.emplace(ServerFolder(), "server", [&] { RunWatchedServer(*board, monsters); }).AwaitLog(WorldAwakeLine);
 }
 
 void Realm::StartBots(const BotOptions& options) {
+    Retire(bots, SIGKILL);
+    botsBefore = board->botsPlaying;
     bots.emplace(ServerFolder(), "bots", [&] { RunBots(*board, options); });
     WaitFor(30 + options.count * 0.15,
-            [&] { return board->botsPlaying == options.count || !bots->IsRunning() || !server->IsRunning(); });
+            [&] { return BotsEntered() == options.count || !bots->IsRunning() || !server->IsRunning(); });
+}
+
+void Realm::StopBots() {
+    Retire(bots, SIGTERM);
+}
+
+void Realm::KillServer() {
+    kill(server->Id(), SIGKILL);
+    AwaitServerEnd(Patience);
+}
+
+bool Realm::AwaitServerEnd(double seconds) {
+    return WaitFor(seconds, [&] { return !server->IsRunning(); });
+}
+
+Ledger Realm::AskServerLedger() {
+    const int asked = ++board->ledgersAsked;
+    if (!WaitFor(Patience, [&] { return board->ledgersWritten >= asked || !server->IsRunning(); }) ||
+        board->ledgersWritten < asked)
+        throw std::runtime_error("the server wrote no ledger");
+    return ReadLedger(ServerFolder() / LedgerFile);
+}
+
+Ledger Realm::StoredLedger() const {
+    const std::filesystem::path database =
+        engine::Settings::Load(ServerFolder() / "settings.yaml").local_backend.database;
+    return bench::StoredLedger(database.is_absolute() ? database : ServerFolder() / database);
+}
+
+void Realm::Retire(std::optional<Process>& process, int signal) {
+    if (!process)
+        return;
+    if (process->IsRunning())
+        kill(process->Id(), signal);
+    process->Stop();
+    retiredErrors += process->ReportErrors();
+    process.reset();
 }
 
 int Realm::Finish() {
-    int errors = 0;
-    for (std::optional<Process>* process : {&bots, &server, &backend}) {
-        if (*process) {
-            (*process)->Stop();
-            errors += (*process)->ReportErrors();
-        }
-    }
-    return errors;
+    for (std::optional<Process>* process : {&bots, &server, &backend})
+        Retire(*process, SIGTERM);
+    return std::exchange(retiredErrors, 0);
 }
 
 }  // namespace bench

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bench/world/Bot.h"
+#include "bench/world/Ledger.h"
 #include "bench/world/Process.h"
 #include "bench/world/Scoreboard.h"
 
@@ -20,23 +21,46 @@ public:
     void StartEmptyServer();
     /// The same server, but watched, with its world loaded and with that many monsters awake.
     void StartWatchedServer(int monsters);
-    /// Returns once all play, or have had their time to.
+    /// Returns once all play, or have had their time to. Bots that play already are killed first.
     void StartBots(const BotOptions& options);
-    /// Stops everything, and counts the errors that were logged.
+    /// Asks the bots to quit, as a player closes the game.
+    void StopBots();
+    /// Gives the number of bots that entered since the last start.
+    int BotsEntered() const { return board->botsPlaying - botsBefore; }
+
+    /// As if the machine had lost its power.
+    void KillServer();
+    /// Gives false if the server is still running after that long.
+    bool AwaitServerEnd(double seconds);
+    void StartBackend();
+    void KillBackend();
+    /// A stopped backend answers nothing, and then all at once.
+    void PauseBackend(bool paused);
+
+    /// What the server holds now.
+    Ledger AskServerLedger();
+    /// What the backend has stored.
+    Ledger StoredLedger() const;
+
+    /// Stops everything, and counts the errors that were logged, also by the processes that were replaced.
     int Finish();
 
-    const Scoreboard& Board() const { return *board; }
+    Scoreboard& Board() const { return *board; }
     pid_t ServerId() const { return server->Id(); }
     std::filesystem::path ClientFolder() const { return *folder / "client"; }
+    std::filesystem::path ServerFolder() const { return *folder / "server"; }
 
 private:
-    std::filesystem::path ServerFolder() const { return *folder / "server"; }
+    /// Counts the errors of one that has ended or is to end.
+    void Retire(std::optional<Process>& process, int signal);
 
     std::shared_ptr<const std::filesystem::path> folder;
     std::shared_ptr<Scoreboard> board;
     std::optional<Process> backend;
     std::optional<Process> server;
     std::optional<Process> bots;
+    int botsBefore = 0;
+    int retiredErrors = 0;
 };
 
 }  // namespace bench

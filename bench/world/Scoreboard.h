@@ -16,7 +16,7 @@ struct Zone {
 
 inline const Zone TownSquare{{640, 29.5f, 757}, 14};
 
-/// What the processes of a benchmark tell each other, in memory that they all share. It only ever counts up,
+/// What the processes of a benchmark tell each other, in memory that they all share. Its counters only ever count up,
 /// so a measurement is the difference between two looks at it.
 struct Scoreboard {
     struct Frame {
@@ -33,6 +33,8 @@ struct Scoreboard {
     /// A ring, of which `frameCount` have been written.
     std::array<Frame, 1 << 17> frames;
     std::atomic<std::size_t> frameCount;
+    /// How many times it has written its ledger, as asked.
+    std::atomic<int> ledgersWritten;
 
     // From the bots
     std::atomic<int> botsPlaying;
@@ -40,6 +42,11 @@ struct Scoreboard {
     std::atomic<int> deaths;
     std::atomic<int> purchases;
     std::atomic<std::int64_t> bytesReceived;
+
+    // From the benchmark
+    /// The bots stand still, and neither fight nor buy.
+    std::atomic<bool> holding;
+    std::atomic<int> ledgersAsked;
 };
 
 }  // namespace bench

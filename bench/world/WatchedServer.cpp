@@ -1,5 +1,6 @@
 #include "bench/world/WatchedServer.h"
 
+#include "bench/world/Ledger.h"
 #include "bench/world/Process.h"
 #include "engine/base/MainLoop.h"
 #include "engine/base/Random.h"
@@ -54,6 +55,8 @@ Task<void> KeepWorld(Scoreboard& board, int monsters) {
     TavrinsSystem::Instance()->Scene->LoadServerConnectionScene(SceneNames::World);
     const Ref<MonsterZoneManager> manager = MonsterZoneManager::Instance();
     AddCopies(*manager, monsters);
+    // A server that starts again finds the zones of the one before.
+    board.zoneCount = 0;
     for (const MonsterZoneData& zone : manager->ZoneDatas) {
         board.zones.at(board.zoneCount) = ExtentOf(zone);
         manager->SetZoneStatus(true, ++board.zoneCount);
@@ -65,6 +68,16 @@ Task<void> KeepWorld(Scoreboard& board, int monsters) {
         board.playersInWorld = static_cast<int>(Server().PlayersDictionary.size());
         board.monstersAwake = CountAwake(*manager);
         co_await Delay(0.5f);
+    }
+}
+
+Task<void> KeepLedgers(Scoreboard& board) {
+    for (;;) {
+        co_await NextFrame();
+        if (const int asked = board.ledgersAsked; asked > board.ledgersWritten) {
+            WriteLedger(ServerLedger(), LedgerFile);
+            board.ledgersWritten = asked;
+        }
     }
 }
 
@@ -100,6 +113,7 @@ void RunWatchedServer(Scoreboard& board, int monsters) {
     StartGame();
     app.AddSystem(Phase::Cleanup, [&] { timer.End(); });
     KeepWorld(board, monsters).Forget();
+    KeepLedgers(board).Forget();
     RunMainLoop(app);
 }
 

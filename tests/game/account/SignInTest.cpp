@@ -3,6 +3,7 @@
 #include "engine/base/Files.h"
 #include "game/account/client/LoginRecordFile.h"
 #include "game/backend/APIController.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "tests/game/account/AccountTest.h"
 
 namespace {
@@ -30,12 +31,12 @@ protected:
     }
 
     /// Signs the guest up, as the settings panel does.
-    void Register(TestClient& client, const std::string& email) {
+    void Register(TestClient& client, const std::string& email, const std::string& password = "secret") {
         const Application::Scope scope(client.app);
         APIController::SendVerifyEmail(Manager(client), {email}, [](auto) {});
         Wait(0.2f);
         const Text guest = Manager(client).guestData.guest_id;
-        APIController::SendSignUp(Manager(client), {email, guest, backend.mails.back().code, "", client.name, "secret"},
+        APIController::SendSignUp(Manager(client), {email, guest, backend.mails.back().code, "", client.name, password},
                                   [](auto) {});
         Wait(0.2f);
     }
@@ -170,6 +171,45 @@ TEST_F(SignInTest, ALinkedGuestKeepsTheAccountInTheMenuAndInTheWorld) {
     EXPECT_FALSE(std::filesystem::exists(File(bob, "GuestData.dat")));
     Send(bob, LeaveGameMessage{"LobbyScene"});
     bob.Expect("Your Heroes");
+}
+
+TEST_F(SignInTest, NoLogHoldsAPasswordACodeATokenAPinOrAKey) {
+    const std::string password = "Correct-Horse-7731", pin = "7395";
+    TestClient& client = StartClient("Ann");
+    SignInAsGuest(client);
+    const std::string guestId = Manager(client).guestData.guest_id;
+    Register(client, "ann@example.org", password);
+    const std::string code = backend.mails.at(0).code;
+
+    // The client still takes itself for a guest, and warns once more.
+    client.Tap("Sign Out");
+    client.Tap("#ConfirmButton");
+    client.Expect("has not been linked");
+    client.Tap("#ConfirmButton");
+    client.Expect("Tap to SignIn");
+    TapWhenReady(client, "#screenButton");
+    TapWhenReady(client, "Tavrin Account");
+    SignInByEmail(client, password);
+    client.Run([&] {
+        EnterLobby(client);
+        TapWhenReady(client, "New Character");
+        TypePin(client, "Create Pin", pin);
+        TypePin(client, "Confirm Pin", pin);
+        client.Expect("Your PIN is forged");
+        ChooseCharacter(client, "Ann");
+        TapWhenReady(client, "#startButton");
+        TypePin(client, "Enter Game", pin);
+        ASSERT_TRUE(client.WaitUntil([] { return LocalPlayer() != nullptr; }));
+    });
+    const std::string token = Manager(client).accountScriptable->token;
+    ASSERT_FALSE(token.empty());
+    ASSERT_EQ(AccountData::GetList().at(0)->pin, pin);
+    ASSERT_TRUE(server.log.Has("Ann")) << "the lines are kept";
+
+    // The backend runs inside the test, so its lines are among those of the program that asked it.
+    for (TestProgram* side : std::initializer_list<TestProgram*>{&server, &client})
+        for (const std::string& secret : {password, code, guestId, pin, token, std::string(TestBackend::Key)})
+            EXPECT_FALSE(side->log.Has(secret)) << secret;
 }
 
 TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {

@@ -7,13 +7,13 @@
 #include "game/quests/client/Cutscene_Manager.h"
 #include "tests/driver/Driver.h"
 
-namespace {
-
 void Await(Driver& driver, const std::string& what, const std::function<bool()>& condition) {
     if (!driver.WaitUntil(condition))
         throw DriverError(
             fmt::format("waited in vain for {}; the screen shows: {}", what, Join(driver.Texts(), " | ")));
 }
+
+namespace {
 
 void AwaitTappable(Driver& driver, const std::string& what) {
     Await(driver, what, [&] { return driver.CanTap(what); });

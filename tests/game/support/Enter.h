@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class Driver;
@@ -16,6 +17,8 @@ void EnterLobby(Driver& driver);
 void ChooseCharacter(Driver& driver, const std::string& name);
 void EnterWorld(Driver& driver);
 
+/// Throws, with what the screen shows, if the condition is not met in the driver's patience.
+void Await(Driver& driver, const std::string& what, const std::function<bool()>& condition);
 /// Waits until the widget can be tapped, and taps it.
 void TapWhenReady(Driver& driver, const std::string& what);
 /// Types on the PIN pad once it shows that header.
