@@ -22,8 +22,11 @@ public:
     /// Not hidden by what stands in front of it.
     bool onTop = false;
     float drawDistance = 60;
+    /// Metres from the camera beyond which it grows with the distance, keeping the size on the screen that it has
+    /// there, so that a name stays readable from afar. 0 never grows.
+    float growBeyond = 0;
 
-    FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance)
+    FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance, growBeyond)
 
     void OnEnable() override;
     void Style(Appearance& appearance) const override { appearance.order += order; }

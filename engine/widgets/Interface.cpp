@@ -102,10 +102,9 @@ void Interface::PaintScreen(DrawList& list) {
 }
 
 void Interface::PaintWorld(const Camera& camera, DrawList& list) {
-    const Quat facing = camera.GetObject().Rotation();
     for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
         WidgetTree tree;
-        tree.Add(canvas->GetObject(), nullptr, &facing);
+        tree.Add(canvas->GetObject(), nullptr, &camera);
         list.onTop = canvas->onTop;
         tree.Paint(list);
     }

@@ -5,6 +5,7 @@
 #include <ranges>
 
 #include "engine/base/Application.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/Object.h"
@@ -21,17 +22,24 @@ Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
     return {.frame = glm::scale(centered, Vec3(scale, scale, 0)), .pixelsPerUnit = scale};
 }
 
-Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Quat* facing) {
+float GrowthFor(const Canvas& canvas, const Camera* viewer) {
+    if (!viewer || viewer->orthographic || canvas.growBeyond <= 0)
+        return 1;
+    return std::max(Distance(canvas.Position(), viewer->Position()) / canvas.growBeyond, 1.0f);
+}
+
+Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Camera* viewer) {
     const float width = root.Width();
     const Vec2 size{width, root.Height(width)};
     root.Place(Vec2(0), size);
 
     Mat4 frame = root.object->WorldMatrix();
-    if (canvas.faceCamera && facing) {
+    if (canvas.faceCamera && viewer) {
         const Vec3 scale{glm::length(frame[0]), glm::length(frame[1]), glm::length(frame[2])};
-        frame = glm::scale(glm::translate(Mat4(1), Vec3(frame[3])) * glm::mat4_cast(*facing), scale);
+        const Quat facing = viewer->GetObject().Rotation();
+        frame = glm::scale(glm::translate(Mat4(1), Vec3(frame[3])) * glm::mat4_cast(facing), scale);
     }
-    frame = glm::scale(frame, Vec3(1 / canvas.unitsPerMetre));
+    frame = glm::scale(frame, Vec3(GrowthFor(canvas, viewer) / canvas.unitsPerMetre));
     const Vec2 pivot = (root.widget->pivot.value_or(Vec2(0.5f)) - 0.5f) * size;
     return {.frame = glm::translate(frame, Vec3(-pivot, 0)), .pixelsPerUnit = 1.5f, .inWorld = true};
 }
@@ -49,11 +57,11 @@ bool IsClippedAway(const Appearance& appearance) {
 
 }  // namespace
 
-void WidgetTree::Add(Object& root, const Object* alsoShown, const Quat* facing) {
+void WidgetTree::Add(Object& root, const Object* alsoShown, const Camera* viewer) {
     WidgetNode& node = roots.emplace_back(root, alsoShown);
     const Ref<Canvas> canvas = root.GetComponent<Canvas>();
     List(node, node.AppearAt(canvas && canvas->inWorld
-                                 ? PlaceInWorld(node, *canvas, facing)
+                                 ? PlaceInWorld(node, *canvas, viewer)
                                  : PlaceOnScreen(node, canvas ? canvas->reference : Canvas::DefaultReference)));
 }
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Camera;
+
 /// The widgets of some canvases, laid out and listed from back to front. Like its nodes it is passing:
 /// no game code may run while it lives.
 class WidgetTree {
@@ -15,8 +17,9 @@ public:
         Appearance appearance;
     };
 
-    /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns to `facing`.
-    void Add(Object& root, const Object* alsoShown = nullptr, const Quat* facing = nullptr);
+    /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns towards
+    /// `viewer`, and grows for it beyond the canvas's `growBeyond`.
+    void Add(Object& root, const Object* alsoShown = nullptr, const Camera* viewer = nullptr);
     void SortByOrder();
     const std::vector<Entry>& Entries() const { return entries; }
 

@@ -5,10 +5,47 @@
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
 
 namespace Tavrin::Quests {
+namespace {
+
+/// The corners of an object's widget in screen pixels, lower left and upper right.
+std::pair<Vec2, Vec2> Corners(Object& object) {
+    const Appearance look = WidgetTree::AppearanceOf(object);
+    const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+/// Moves a marker at the pixel out from over a block of the heads-up display, by the shorter way: right or down.
+Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half) {
+    if (!block.IsActive())
+        return pixel;
+    const auto [low, high] = Corners(block);
+    if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
+        pixel.y - half.y >= high.y)
+        return pixel;
+    const float right = high.x + half.x - pixel.x, down = pixel.y + half.y - low.y;
+    return right < down ? Vec2(high.x + half.x, pixel.y) : Vec2(pixel.x, low.y - half.y);
+}
+
+/// The portrait, the bars and the pinned quests fill the top left corner, where a marker kept to the left edge for a
+/// target behind the camera often lands; there it would cover them.
+Vec2 KeptClearOfCorner(Object& marker, Vec2 pixel) {
+    const auto [low, high] = Corners(marker);
+    const Vec2 half = (high - low) / 2.0f;
+    if (const Ref<Object>& profile = HudView().Player_Content)
+        pixel = KeptClearOf(*profile, pixel, half);
+    if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI())
+        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half);
+    return pixel;
+}
+
+}  // namespace
 
 float Navigation::Distance() const {
     return target && playerTarget ? engine::Distance(target->Position(), playerTarget->Position()) : 0;
@@ -30,7 +67,8 @@ void Navigation::DisplayWaypoint() {
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
-    WidgetOf(GetObject()).SetScreenPosition(glm::max(glm::min(pixel, screen - radius), Vec2(radius)));
+    pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorner(GetObject(), pixel));
 }
 
 void Navigation::DisplayHeight(float above) {

@@ -1,5 +1,6 @@
 #include "game/ui/client/HpBarIndicator.h"
 
+#include "engine/widgets/Canvas.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/creatures/monsters/MonsterHP.h"
@@ -27,6 +28,15 @@ bool IsDead(const Monster_Base& monster) {
     return monster.HPHolder()->HPCheck(0, Operation::LessOrEqual);
 }
 
+/// The bar at the top of the screen shows the boss's name and health, so its own plate, which over a large boss stands
+/// at the top of the screen too, would only cover the bar or be cut off there.
+void ShowOwnPlate(const Ref<Monster_Base>& monster, bool show) {
+    if (!monster || !monster->UI())
+        return;
+    if (const Ref<Canvas> plate = monster->UI()->GetObject().GetComponent<Canvas>())
+        plate->SetEnabled(show);
+}
+
 }  // namespace
 
 void HpBarIndicator::SetTarget(Ref<Monster_Base> value) {
@@ -35,6 +45,7 @@ void HpBarIndicator::SetTarget(Ref<Monster_Base> value) {
     CancelCall("ResetTarget");
     if (!value || IsPlayerDead()) {
         LogInfo("Target hp indicator set to null");
+        ShowOwnPlate(target, true);
         target = nullptr;
         ShowBar(false);
         EndBossBGM();
@@ -42,6 +53,7 @@ void HpBarIndicator::SetTarget(Ref<Monster_Base> value) {
     }
 
     if (value != target) {
+        ShowOwnPlate(target, true);
         target = value;
         LogInfo("PlayBGM");
         // The end of the fight before must not end this one.
@@ -62,6 +74,7 @@ void HpBarIndicator::ResetTarget() {
 void HpBarIndicator::ShowBar(bool value) {
     shown = value;
     UI_Manager::Instance()->PlayerHUD->EnemyHp_Text->GetObject().Parent()->SetActive(value);
+    ShowOwnPlate(target, !value);
 }
 
 void HpBarIndicator::Update() {

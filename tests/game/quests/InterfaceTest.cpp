@@ -1,8 +1,14 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/UILoading.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -97,6 +103,43 @@ TEST_F(QuestInterface, ABoardQuestPaysByItsCountAndIsReplacedUnderTheSameId) {
         EXPECT_NE(board->GetQuestBoard("BQ1"), quest);
         Wait(8);
     }
+}
+
+/// The corners of an object's widget on the screen, lower left and upper right.
+std::pair<Vec2, Vec2> Corners(Object& object) {
+    const Appearance look = WidgetTree::AppearanceOf(object);
+    const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
+    return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
+}
+
+TEST_F(QuestInterface, TheWaypointStaysOffThePortraitAndQuestsAndElsewhereOverItsTarget) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker) << "the tutorial's first step has a waypoint";
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // Where the goal is put on the screen, as a share of its width and height from the lower left corner; the
+    // second is where a marker at the edge for a goal behind and above lands.
+    for (const Vec2& share : {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f)}) {
+        const auto [wanted, blocks] = client->Run([&] {
+            const Vec2 pixel = share * Vec2(Service<Screen>().Size());
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - marker->offset);
+            marker->target = goal;
+            return std::pair{
+                pixel, std::array{Corners(*HudView().Player_Content),
+                                  Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent())}};
+        });
+        Wait(0.1f);
+        const auto drawn = client->Run([&] { return Corners(marker->GetObject()); });
+        const bool clear = !Overlap(drawn, blocks[0]) && !Overlap(drawn, blocks[1]);
+        EXPECT_TRUE(clear) << "for a goal under " << wanted.x << ", " << wanted.y;
+        if (!Overlap({wanted, wanted}, blocks[0]) && !Overlap({wanted, wanted}, blocks[1]) && share.x > 0.1f)
+            EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
+    }
+    client->Picture("quests-waypoint");
 }
 
 TEST_F(QuestInterface, TheTutorialsLeashBringsAStrayBack) {

@@ -5,11 +5,13 @@
 #include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/combat/server/ServerCombat.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/monsters/MonsterHP.h"
+#include "game/creatures/monsters/MonsterUI.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/ui/client/HUD_Managers.h"
@@ -57,6 +59,11 @@ protected:
         client.Run([] { HpBarIndicator::Instance()->SetTarget(Crab()); });
         Wait(0.5f);
         ASSERT_TRUE(BossBar()->GetObject().IsActive());
+        EXPECT_FALSE(CrabPlateShown()) << "the bar at the top already shows the boss";
+    }
+
+    bool CrabPlateShown() {
+        return client.Run([] { return Crab()->UI()->GetObject().GetComponent<Canvas>()->IsEnabled(); });
     }
 
     TestClient& client = Join("Ada");
@@ -256,6 +263,18 @@ TEST_F(HudTest, TheBossBarFollowsItsBossToTheDeath) {
     EXPECT_TRUE(WaitUntil([&] { return !BossBar()->GetObject().IsActive(); }, 6));
     Wait(7);
     EXPECT_EQ(std::ranges::count(ears->Take(), "Music/World"), 1);
+}
+
+TEST_F(HudTest, ABossGetsItsOwnPlateBackWhenItsBarGoes) {
+    ChallengeTheCrab();
+    // At once, as a crab that still fights would bring its bar back.
+    const auto [barShown, plateShown] = client.Run([] {
+        HpBarIndicator::Instance()->ResetTarget();
+        return std::pair{UI_Manager::Instance()->PlayerHUD->EnemyHp_Bar->GetObject().IsActive(),
+                         Crab()->UI()->GetObject().GetComponent<Canvas>()->IsEnabled()};
+    });
+    EXPECT_FALSE(barShown);
+    EXPECT_TRUE(plateShown);
 }
 
 TEST_F(HudTest, TheBarOfABossThatHasGoneHides) {
