@@ -48,6 +48,7 @@ void Upload(const Mesh& mesh, GpuCache::GpuMesh& copy) {
     SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
     glEnableVertexAttribArray(GpuCache::Bones);
     glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
+                           // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
                            reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
 
     for (const Mesh::Part& part : mesh.parts) {
@@ -82,6 +83,7 @@ void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t st
                        bool perInstance) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
                           reinterpret_cast<void*>(offset));
     glVertexAttribDivisor(attribute, perInstance ? 1 : 0);
 }

@@ -191,6 +191,7 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         glFrontFace(glm::determinant(glm::mat3(draw.world)) < 0 ? GL_CCW : GL_CW);
         glBindVertexArray(copy.layout);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(part.indexCount), GL_UNSIGNED_INT,
+                                // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
                                 reinterpret_cast<void*>(part.firstIndex * sizeof(std::uint32_t)),
                                 std::max(instances, 1));
     }

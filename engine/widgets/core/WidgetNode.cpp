@@ -67,8 +67,10 @@ bool IsShownOnParent(Object& child, const Object* alsoShown) {
 
 WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), widget(&WidgetOf(root)) {
     Fingerprint fingerprint;
-    fingerprint.Add(root.Parent().Get(), widget->anchor, widget->anchorMin, widget->anchorMax, widget->size,
-                    widget->minSize, widget->maxSize, widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)));
+    // The parent counts by its identity: a widget moved to another parent lays out anew.
+    fingerprint.Add(reinterpret_cast<std::uintptr_t>(root.Parent().Get()), widget->anchor, widget->anchorMin,
+                    widget->anchorMax, widget->size, widget->minSize, widget->maxSize, widget->margin, widget->grow,
+                    widget->pivot.value_or(Vec2(-1)));
 
     for (const Ref<WidgetPart>& found : root.GetComponents<WidgetPart>()) {
         WidgetPart* part = found.Get();
