@@ -62,6 +62,12 @@ void Realm::StartBots(const BotOptions& options) {
             [&] { return board->botsPlaying == options.count || !bots->IsRunning() || !server->IsRunning(); });
 }
 
+pid_t Realm::ServerId() const {
+    if (!server)
+        throw std::logic_error("no server has been started");
+    return server->Id();
+}
+
 int Realm::Finish() {
     int errors = 0;
     for (std::optional<Process>* process : {&bots, &server, &backend}) {

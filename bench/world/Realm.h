@@ -26,7 +26,7 @@ public:
     int Finish();
 
     const Scoreboard& Board() const { return *board; }
-    pid_t ServerId() const { return server->Id(); }
+    pid_t ServerId() const;
     std::filesystem::path ClientFolder() const { return *folder / "client"; }
 
 private:

@@ -90,9 +90,9 @@ Ref<Object> Build(const std::string& thing) {
     if (const auto terrain = resources.Find<TerrainData>(thing)) {
         const Ref<Object> object = Object::Create(thing);
         object->AddComponent<Terrain>()->terrain = terrain;
-        if (terrain->waterLevel) {
+        if (const std::optional<float> waterLevel = terrain->waterLevel) {
             object->AddComponent<Water>();
-            object->SetPosition(Axis::Up * *terrain->waterLevel);
+            object->SetPosition(Axis::Up * *waterLevel);
         }
         return object;
     }
