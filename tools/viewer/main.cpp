@@ -76,7 +76,7 @@ Ref<Object> BuildModel(const std::string& path, const std::string& meshNames) {
 
     std::vector<std::shared_ptr<const Mesh>> meshes;
     for (const std::string& name : Decode<std::vector<std::string>>(ParseList(meshNames)))
-        meshes.push_back(LoadMesh(path + "#" + name));
+        meshes.push_back(LoadMesh(fmt::format("{}#{}", path, name)));
     for (const auto& mesh : meshes.empty() ? model->meshes : meshes)
         object->AddComponent<SkinnedMeshRenderer>()->SetMesh(mesh);
     return object;
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         Service<Screen>().SetSize(RoundToInt(request.size.x), RoundToInt(request.size.y));
 
         std::vector<Ref<Object>> objects;
+        objects.reserve(request.things.size());
         for (const std::string& thing : request.things)
             objects.push_back(Place(thing, request));
         if (request.eye || !Camera::Main())
