@@ -124,6 +124,7 @@ double Measure(int active, int inactive, int frames) {
         app.RunFrame(FrameLength);
     Service<Tally>().noticed = 0;
     std::vector<double> costs;
+    costs.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i)
         costs.push_back(Milliseconds([&] { app.RunFrame(FrameLength); }));
     const double median = Percentile(costs, 0.5);

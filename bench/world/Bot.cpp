@@ -145,7 +145,9 @@ private:
         std::optional<JSONAccount> reply;
         co_await APIController::SendGuestLogin(*this, {"guest_of_the_bench_" + GetObject().Name()},
                                                [&](std::optional<JSONAccount> answer) { reply = std::move(answer); });
-        co_return reply.value().token.token;
+        if (!reply)
+            throw std::runtime_error("the backend did not answer a bot's sign-in");
+        co_return reply->token.token;
     }
 
     Task<void> Enter(Text token) {
@@ -163,9 +165,13 @@ private:
             link.Send(CreateCharacterMessage{character});
             made = (co_await link.Next<UpdateAccountDBMessage>()).account->playerSlot.front();
         }
+        if (!made)
+            throw std::runtime_error("the server made no character for a bot");
         const Text id = made->character_id;
         link.Send(UpdateCharacterMessage{DatabaseProcess::Load, character});
         co_await Until([this] { return link.hasScene; });
+        if (!link.clientId)
+            throw std::runtime_error("the server gave a bot no client id");
         link.Send(PlayerSpawnManager::SpawnMessage{*link.clientId, id});
         co_await Until([this] { return inWorld; });
     }

@@ -1,5 +1,7 @@
 #include "bench/world/BotLink.h"
 
+#include <stdexcept>
+
 #include "engine/netcode/motion/MotionPlayback.h"
 #include "engine/netcode/protocol/SpawnHeader.h"
 #include "engine/netcode/transport/UdpTransport.h"
@@ -63,8 +65,10 @@ void BotLink::Animate(const std::vector<AnimatorCommand>& commands) {
 }
 
 WireWriter BotLink::AboutPlayer() const {
+    if (!playerId)
+        throw std::logic_error("the bot's player has not been spawned yet");
     WireWriter body;
-    body.WriteUInt16(static_cast<std::uint16_t>(playerId.value()));
+    body.WriteUInt16(static_cast<std::uint16_t>(*playerId));
     return body;
 }
 

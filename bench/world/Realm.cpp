@@ -121,6 +121,12 @@ void Realm::Retire(std::optional<Process>& process, int signal) {
     process.reset();
 }
 
+pid_t Realm::ServerId() const {
+    if (!server)
+        throw std::logic_error("no server has been started");
+    return server->Id();
+}
+
 int Realm::Finish() {
     for (std::optional<Process>* process : {&bots, &server, &backend})
         Retire(*process, SIGTERM);

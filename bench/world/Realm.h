@@ -46,7 +46,7 @@ public:
     int Finish();
 
     Scoreboard& Board() const { return *board; }
-    pid_t ServerId() const { return server->Id(); }
+    pid_t ServerId() const;
     std::filesystem::path ClientFolder() const { return *folder / "client"; }
     std::filesystem::path ServerFolder() const { return *folder / "server"; }
 

@@ -1,5 +1,7 @@
 #include "bench/world/WatchedServer.h"
 
+#include <stdexcept>
+
 #include "bench/world/Ledger.h"
 #include "bench/world/Process.h"
 #include "engine/base/MainLoop.h"
@@ -36,8 +38,10 @@ void AddCopies(MonsterZoneManager& manager, int total) {
         const Zone extent = ExtentOf(*zone);
         const Vec2 offset = Random().InsideUnitCircle() * extent.radius;
         const auto place = Service<Navigation>().NearestWalkable(extent.centre + Vec3(offset.x, 0, offset.y));
+        if (!place)
+            throw std::runtime_error("a zone of the world has no walkable ground near its centre");
         zone->monsterList.push_back(
-            Instantiate<MonsterComponents>(original->GetObject(), {.position = place.value(), .activate = false}));
+            Instantiate<MonsterComponents>(original->GetObject(), {.position = place, .activate = false}));
     }
     manager.SetMonsterID();
 }

@@ -45,8 +45,11 @@ void Sound::Update(float seconds) {
     FollowObjects();
     if (!IsPlaying())
         return;
-    if (fadeLeft && (*fadeLeft -= seconds) <= 0)
-        return Stop(StopMode::Immediate);
+    if (fadeLeft) {
+        *fadeLeft -= seconds;
+        if (*fadeLeft <= 0)
+            return Stop(StopMode::Immediate);
+    }
 
     // Voices begin here, not in Start, so that a volume set just after the start holds from the first sample.
     if (!launched)
@@ -86,8 +89,8 @@ void Sound::Launch() {
     std::vector<SoundDevice::Voice> starting;
     for (Voice& voice : voices) {
         const float pitch = audio.random.Range(voice.layer->pitch.x, voice.layer->pitch.y);
-        if (const SoundDevice::Buffer buffer = *audio.BufferOf(*voice.file, placed))
-            voice.handle = audio.device->Acquire(buffer, pitch, voice.layer->loop);
+        if (const auto buffer = audio.BufferOf(*voice.file, placed); buffer && *buffer)
+            voice.handle = audio.device->Acquire(*buffer, pitch, voice.layer->loop);
         if (voice.handle)
             starting.push_back(voice.handle);
     }
@@ -104,11 +107,11 @@ void Sound::Mix() {
             gain *= found->second;
 
     Vec3 direction = Axis::Forward;
-    if (event->range) {
+    if (const std::optional<Vec2> range = event->range) {
         direction = audio.ToListener(position);
         gain *= event->Attenuation(Length(direction));
         // What is very near is pulled to the front, or one's own footsteps would leap from ear to ear.
-        direction.z += std::max(event->range->x - Length(direction), 0.0f);
+        direction.z += std::max(range->x - Length(direction), 0.0f);
     }
     for (const Voice& voice : voices)
         if (voice.handle)

@@ -79,7 +79,10 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
 }
 
 std::string EncryptAes(std::string_view plain, std::string_view key, std::string_view iv) {
-    return RunAes(plain, key, iv, true).value();
+    std::optional<std::string> cipher = RunAes(plain, key, iv, true);
+    if (!cipher)
+        throw std::runtime_error("AES encryption failed");
+    return std::move(*cipher);
 }
 
 std::optional<std::string> DecryptAes(std::string_view cipher, std::string_view key, std::string_view iv) {

@@ -42,6 +42,7 @@ JsonValue ToJsonValue(const T& value) {
         return object;
     } else if constexpr (detail::JsonList<T>) {
         std::vector<JsonValue> elements;
+        elements.reserve(value.size());
         for (const auto& element : value)
             elements.push_back(ToJsonValue(element));
         return elements;

@@ -152,6 +152,7 @@ void Until::await_resume() const {
 
 Task<void> WhenAll(std::vector<Task<void>> tasks) {
     std::vector<Task<bool>> valued;
+    valued.reserve(tasks.size());
     for (const Task<void>& task : tasks)
         valued.push_back([](Task<void> inner) -> Task<bool> {
             co_await inner;

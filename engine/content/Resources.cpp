@@ -38,7 +38,7 @@ void Resources::Open(const std::string& path) {
         for (const auto& [name, entry] : bundle->Entries()) {
             DataNode merged = defaults ? *defaults : DataNode();
             merged.Merge(entry);
-            documents.try_emplace(path + "/" + name, std::move(merged));
+            documents.try_emplace(fmt::format("{}/{}", path, name), std::move(merged));
         }
     } else {
         documents.try_emplace(path, std::move(document));

@@ -99,7 +99,7 @@ void NavAgent::CatchUp() {
     }
     if (knownPosition != position) {
         // Dragging keeps a dash or a shove from going through walls; a long way can only be a teleport.
-        if (route && Distance(position, *knownPosition) < DriftLimit) {
+        if (route && knownPosition && Distance(position, *knownPosition) < DriftLimit) {
             route->MoveStart(position);
         } else {
             route = Service<Navigation>().RouteAt(position, MeshReach);
@@ -109,19 +109,19 @@ void NavAgent::CatchUp() {
         settled = false;
     }
     if (route && destination)
-        Replan();
+        Replan(*destination);
 }
 
-void NavAgent::Replan() {
+void NavAgent::Replan(const Vec3& goal) {
     const double now = Time().now;
-    const bool drifted = !plannedFor || Distance(*plannedFor, *destination) > DriftLimit;
+    const bool drifted = !plannedFor || Distance(*plannedFor, goal) > DriftLimit;
     if (std::exchange(endMoved, false) && !drifted)
-        endAstray = !route->MoveEnd(*destination);
+        endAstray = !route->MoveEnd(goal);
     // A followed target off the mesh would otherwise cost a search in every frame.
     const bool reviewDue = now - reviewedAt > ReviewInterval;
     if (drifted || (endAstray && (reviewDue || !following))) {
-        route->Plan(*destination);
-        plannedFor = destination;
+        route->Plan(goal);
+        plannedFor = goal;
         endAstray = false;
         reviewedAt = now;
     } else if (reviewDue) {

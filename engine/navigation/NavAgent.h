@@ -66,7 +66,7 @@ private:
     float ArrivalDistance() const;
     bool IsCarried() const;
     void CatchUp();
-    void Replan();
+    void Replan(const Vec3& goal);
     Vec3 Wish();
     void Advance(Vec3 wantedVelocity, Vec3 nudge);
     float GroundHeight(Vec3 spot) const;

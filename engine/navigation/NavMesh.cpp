@@ -38,7 +38,8 @@ std::string_view Take(std::string_view& bytes, std::size_t count) {
 template <class T>
 T Take(std::string_view& bytes) {
     T value;
-    std::memcpy(&value, Take(bytes, sizeof value).data(), sizeof value);
+    const std::string_view taken = Take(bytes, sizeof value);
+    std::memcpy(&value, taken.data(), taken.size());
     return value;
 }
 

@@ -83,6 +83,7 @@ void NetworkServer::Stop() {
 
 std::vector<Connection> NetworkServer::Connections() const {
     std::vector<Connection> all;
+    all.reserve(connections.size());
     for (const auto& [id, connection] : connections)
         all.push_back(connection);
     return all;

@@ -70,6 +70,7 @@ Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Wal
                (walker.passesCharacters && part->collider->GetComponent<CharacterController>());
     });
     std::vector<const Solid*> obstacles;
+    obstacles.reserve(parts.size());
     for (const CollisionSpace::Part* part : parts)
         obstacles.push_back(&part->solid);
 

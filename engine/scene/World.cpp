@@ -20,6 +20,7 @@ std::unique_ptr<T> Extract(std::vector<std::unique_ptr<T>>& owners, const T& ite
 
 std::vector<Ref<Object>> Scene::Roots() const {
     std::vector<Ref<Object>> refs;
+    refs.reserve(roots.size());
     for (const auto& root : roots)
         refs.emplace_back(*root);
     return refs;
@@ -63,6 +64,7 @@ Ref<Scene> World::FindScene(std::string_view name) const {
 
 std::vector<Ref<Scene>> World::Scenes() const {
     std::vector<Ref<Scene>> refs;
+    refs.reserve(scenes.size());
     for (const auto& scene : scenes)
         refs.emplace_back(*scene);
     return refs;

@@ -43,6 +43,12 @@ Ref<Object> Foremost(const std::vector<Ref<Object>>& objects) {
     return objects.empty() ? Ref<Object>() : objects.front();
 }
 
+/// The part of the screen where a widget shows, cut to its parents' clips; nothing for a widget in the world.
+std::optional<DrawList::Clip> ShownArea(Appearance appearance) {
+    appearance.ClipTo(-appearance.size / 2.0f, appearance.size / 2.0f);
+    return appearance.clip;
+}
+
 std::string TextOf(const WidgetNode& node) {
     std::string text;
     for (WidgetPart* part : node.parts)
@@ -131,11 +137,13 @@ bool Interface::ShowsControls(int fromOrder) {
     };
     const WidgetTree tree = ScreenTree();
     return std::ranges::any_of(tree.Entries(), [&](const WidgetTree::Entry& entry) {
-        Appearance shown = entry.appearance;
+        const Appearance& shown = entry.appearance;
         if (shown.order < fromOrder || !shown.takesPointer || shown.alpha <= 0)
             return false;
-        shown.ClipTo(-shown.size / 2.0f, shown.size / 2.0f);
-        const Vec2 seen = glm::min(shown.clip->max, screen) - glm::max(shown.clip->min, Vec2(0));
+        const std::optional<DrawList::Clip> area = ShownArea(shown);
+        if (!area)
+            return false;
+        const Vec2 seen = glm::min(area->max, screen) - glm::max(area->min, Vec2(0));
         return seen.x > 0 && seen.y > 0 && std::ranges::any_of(entry.node->parts, takesPresses);
     });
 }
@@ -162,12 +170,13 @@ std::vector<Interface::Visible> Interface::VisibleWidgets() {
 
     const WidgetTree tree = ScreenTree();
     for (const auto& [node, appearance] : tree.Entries()) {
-        Appearance shown = appearance;
-        shown.ClipTo(-shown.size / 2.0f, shown.size / 2.0f);
-        const Vec2 min = glm::max(shown.clip->min, Vec2(0));
-        const Vec2 max = glm::min(shown.clip->max, screen);
-        if (shown.alpha > 0 && min.x < max.x && min.y < max.y)
-            visible.push_back({node->object, TextOf(*node), min, max, shown.alpha});
+        const std::optional<DrawList::Clip> area = ShownArea(appearance);
+        if (!area)
+            continue;
+        const Vec2 min = glm::max(area->min, Vec2(0));
+        const Vec2 max = glm::min(area->max, screen);
+        if (appearance.alpha > 0 && min.x < max.x && min.y < max.y)
+            visible.push_back({node->object, TextOf(*node), min, max, appearance.alpha});
     }
     return visible;
 }

@@ -112,6 +112,7 @@ void LineLayout::Arrange(WidgetNode& node, Vec2 size) {
     const Vec2 room = size - padding.Sum();
     const std::vector<float> widths = Widths(flow, room.x);
     std::vector<float> heights;
+    heights.reserve(flow.size());
     for (std::size_t i = 0; i < flow.size(); ++i)
         heights.push_back(axis == 0 && Stretches(*flow[i]) ? room.y : flow[i]->Height(widths[i]));
     if (axis == 1)

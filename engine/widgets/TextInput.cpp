@@ -157,7 +157,8 @@ void TextInput::Type(std::string_view typed) {
             character.size() == 1 && !after.starts_with('-') && (std::isdigit(first) || (first == '-' && atStart));
         if (first < ' ' || first == 0x7f || (integer && !fitsNumber))
             continue;
-        const std::string whole = before + taken + character + after;
+        std::string whole = before;
+        whole.append(taken).append(character).append(after);
         if (whole.size() > MostBytes || (limit > 0 && CountCharacters(whole) > static_cast<std::size_t>(limit)))
             break;
         taken += character;

@@ -40,7 +40,12 @@ JsonValue ReadColumn(sqlite3_stmt* statement, int index) {
     default: {
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
         std::string text(bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, index)));
-        return declared == "JSON" ? JsonValue::Parse(text).value() : JsonValue(std::move(text));
+        if (declared != "JSON")
+            return JsonValue(std::move(text));
+        std::optional<JsonValue> parsed = JsonValue::Parse(text);
+        if (!parsed)
+            throw std::runtime_error("a JSON column holds something else");
+        return std::move(*parsed);
     }
     }
 }
@@ -113,6 +118,13 @@ std::optional<JsonValue> Database::Row(Sql sql, Values values) {
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
+}
+
+JsonValue Database::ExistingRow(Sql sql, Values values) {
+    std::optional<JsonValue> row = Row(sql, values);
+    if (!row)
+        throw std::runtime_error(std::string("no row where one must be: ") + sql.text);
+    return std::move(*row);
 }
 
 std::vector<JsonValue> Database::Column(Sql sql, Values values) {

@@ -54,6 +54,8 @@ public:
     int Run(Sql sql, Values values = {});
     std::vector<JsonValue> Rows(Sql sql, Values values = {});
     std::optional<JsonValue> Row(Sql sql, Values values = {});
+    /// The first row of a query that cannot come back empty; throws if it does.
+    JsonValue ExistingRow(Sql sql, Values values = {});
     /// The first column of every row.
     std::vector<JsonValue> Column(Sql sql, Values values = {});
     /// The first column of the first row, or null.

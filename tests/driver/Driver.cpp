@@ -43,7 +43,7 @@ std::optional<Vec2> FreePixel(const std::vector<Visible>& widgets, std::size_t i
     const Visible& widget = widgets[index];
     const Ref<Object> control = ControlOf(widget.object);
     for (const Vec2& share : {Vec2(0.5f), Vec2(0.1f, 0.5f), Vec2(0.9f, 0.5f), Vec2(0.5f, 0.05f), Vec2(0.5f, 0.95f)}) {
-        const Vec2 pixel = glm::mix(widget.min, widget.max, share);
+        Vec2 pixel = glm::mix(widget.min, widget.max, share);
         const std::vector<Ref<Object>> hits = Service<Interface>().ObjectsAt(pixel);
         if (control ? !hits.empty() && ControlOf(hits.front()) == control
                     : hits.empty() || hits.front()->IsWithin(*widget.object) ||

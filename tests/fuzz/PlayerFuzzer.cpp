@@ -88,7 +88,7 @@ public:
             {.method = "POST", .url = "/v4/api/login-with-guest", .body = ToJson(JSONGuestlogin{name})});
         who = {.link = network.MakeTransport(), .token = FromJson<JSONAccount>(login.body).value().token.token};
         who.link->Connect("", 9998);
-        who.peer = who.link->Receive()->peer;
+        who.peer = who.link->Receive().value().peer;
         Step();
         for (const Connection& conn : Service<NetworkServer>().Connections())
             if (conn != bystander.conn)

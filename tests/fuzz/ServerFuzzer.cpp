@@ -45,7 +45,7 @@ public:
         server.Start(port);
 
         attacker->Connect("", port);
-        attackerPeer = attacker->Receive()->peer;
+        attackerPeer = attacker->Receive().value().peer;
         {
             const Application::Scope client(witness);
             Service<NetworkClient>().Start("", port);

@@ -19,8 +19,10 @@ ChildProcess::ChildProcess(const fs::path& folder, const std::string& command) {
 }
 
 ChildProcess::~ChildProcess() {
-    if (process != 0)
-        Stop(SIGKILL);
+    if (process == 0)
+        return;
+    kill(process, SIGKILL);
+    waitpid(process, nullptr, 0);
 }
 
 int ChildProcess::Stop(int signal) {

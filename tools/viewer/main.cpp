@@ -76,7 +76,7 @@ Ref<Object> BuildModel(const std::string& path, const std::string& meshNames) {
 
     std::vector<std::shared_ptr<const Mesh>> meshes;
     for (const std::string& name : Decode<std::vector<std::string>>(ParseList(meshNames)))
-        meshes.push_back(LoadMesh(path + "#" + name));
+        meshes.push_back(LoadMesh(fmt::format("{}#{}", path, name)));
     for (const auto& mesh : meshes.empty() ? model->meshes : meshes)
         object->AddComponent<SkinnedMeshRenderer>()->SetMesh(mesh);
     return object;
@@ -90,9 +90,9 @@ Ref<Object> Build(const std::string& thing) {
     if (const auto terrain = resources.Find<TerrainData>(thing)) {
         const Ref<Object> object = Object::Create(thing);
         object->AddComponent<Terrain>()->terrain = terrain;
-        if (terrain->waterLevel) {
+        if (const std::optional<float> waterLevel = terrain->waterLevel) {
             object->AddComponent<Water>();
-            object->SetPosition(Axis::Up * *terrain->waterLevel);
+            object->SetPosition(Axis::Up * *waterLevel);
         }
         return object;
     }
@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
         Service<Screen>().SetSize(RoundToInt(request.size.x), RoundToInt(request.size.y));
 
         std::vector<Ref<Object>> objects;
+        objects.reserve(request.things.size());
         for (const std::string& thing : request.things)
             objects.push_back(Place(thing, request));
         if (request.eye || !Camera::Main())

@@ -103,9 +103,13 @@ void Observation::Hide(const NetworkObject& object, const Connection& connection
 
 void Observation::Show(NetworkObject& networked, const Connection& connection, WireWriter& message) const {
     if (message.Empty()) {
+        // Only objects with an origin are spawned; one whose scene has gone since cannot be told to a newcomer.
+        const std::optional<ObjectOrigin> origin = manager.OriginOf(networked);
+        if (!origin)
+            return;
         const Object& object = networked.GetObject();
-        message.Write(SpawnHeader{networked.Id(), manager.OriginOf(networked).value(), networked.Owner(),
-                                  object.Position(), object.Rotation(), object.LocalScale()});
+        message.Write(SpawnHeader{networked.Id(), *origin, networked.Owner(), object.Position(), object.Rotation(),
+                                  object.LocalScale()});
         networked.WriteState(message);
     }
     connection.Record()->outbox.Post(MessageKind::Spawn, message);

@@ -171,7 +171,7 @@ struct Wire<std::vector<T>> {
 template <class T>
 struct Wire<std::shared_ptr<T>> {
     using Record = std::remove_const_t<T>;
-    static_assert(sizeof(Record) > 0, "include the record's header");
+    static_assert(requires { sizeof(Record); }, "include the record's header");
 
     // The type of the result tells the family's base from a class that merely inherits the function.
     static constexpr bool IsTagged = requires(WireReader& reader) {

@@ -70,6 +70,7 @@ void FillMesh(GpuCache::GpuMesh& copy, std::vector<MeshVertex> vertices, std::sp
     SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
     glEnableVertexAttribArray(GpuCache::Bones);
     glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
+                           // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
                            reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
 }
 
@@ -81,6 +82,7 @@ void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t st
                        bool perInstance) {
     glEnableVertexAttribArray(attribute);
     glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
                           reinterpret_cast<void*>(offset));
     glVertexAttribDivisor(attribute, perInstance ? 1 : 0);
 }

@@ -67,8 +67,10 @@ bool IsShownOnParent(Object& child, const Object* alsoShown) {
 
 WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), widget(&WidgetOf(root)) {
     Fingerprint fingerprint;
-    fingerprint.Add(root.Parent().Get(), widget->anchor, widget->anchorMin, widget->anchorMax, widget->size,
-                    widget->minSize, widget->maxSize, widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)));
+    // The parent and the children count by their identity: a widget moved elsewhere lays out anew.
+    fingerprint.Add(reinterpret_cast<std::uintptr_t>(root.Parent().Get()), widget->anchor, widget->anchorMin,
+                    widget->anchorMax, widget->size, widget->minSize, widget->maxSize, widget->margin, widget->grow,
+                    widget->pivot.value_or(Vec2(-1)));
 
     for (const Ref<WidgetPart>& found : root.GetComponents<WidgetPart>()) {
         WidgetPart* part = found.Get();
@@ -85,7 +87,7 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), w
         if (!IsShownOnParent(*child, alsoShown))
             continue;
         const WidgetNode& node = children.emplace_back(*child, alsoShown);
-        fingerprint.Add(node.widget);
+        fingerprint.Add(reinterpret_cast<std::uintptr_t>(node.widget));
         changed |= node.changed;
     }
 

@@ -132,12 +132,13 @@ std::vector<std::size_t> CharacterBoundaries(std::string_view text) {
         return {0};
 
     const int bytes = static_cast<int>(text.size());
-    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(g_utf8_strlen(text.data(), bytes)) + 1);
-    pango_get_log_attrs(text.data(), bytes, -1, pango_language_from_string("en"), attributes.data(),
+    const char* const start = text.data();
+    std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(g_utf8_strlen(start, bytes)) + 1);
+    pango_get_log_attrs(start, bytes, -1, pango_language_from_string("en"), attributes.data(),
                         static_cast<int>(attributes.size()));
 
     std::vector<std::size_t> boundaries;
-    const char* at = text.data();
+    const char* at = start;
     for (std::size_t i = 0; i + 1 < attributes.size(); ++i, at = g_utf8_next_char(at))
         if (i == 0 || attributes[i].is_cursor_position)
             boundaries.push_back(static_cast<std::size_t>(at - text.data()));

@@ -108,7 +108,7 @@ void ClientAccountManager::SendLoginByGuest() {
             return ShowRefusal(reply);
         }
         LogInfo("[Backend] Player : {} is login with guest", reply->data->username);
-        OnSignInAccount(*reply);
+        OnSignInAccount(*reply->data, reply->token);
         LinkingAccount(AccountLink::Guest);
         SignInSuccess();
     });
@@ -128,7 +128,7 @@ void ClientAccountManager::SendLoginByEmail() {
     APIController::SendEmailLogin(*this, loginData, [this, login = loginData](std::optional<JSONAccount> reply) {
         if (IsLogin(reply)) {
             accountScriptable = nullptr;
-            AdoptEmailAccount(*reply, login);
+            AdoptEmailAccount(*reply->data, reply->token, login);
             SignInSuccess();
         } else {
             ShowRefusal(reply);
@@ -137,21 +137,22 @@ void ClientAccountManager::SendLoginByEmail() {
     });
 }
 
-void ClientAccountManager::AdoptEmailAccount(const JSONAccount& reply, const JSONEmailLogin& login) {
-    LogInfo("[Backend] Player : {} is login", reply.data->username);
-    OnSignInAccount(reply);
+void ClientAccountManager::AdoptEmailAccount(const JSONAccountData& account, const JSONToken& token,
+                                             const JSONEmailLogin& login) {
+    LogInfo("[Backend] Player : {} is login", account.username);
+    OnSignInAccount(account, token);
     guestData = {};
     // Another attempt's reply may have emptied it since this one was sent.
     loginData = login;
     LinkingAccount(AccountLink::Tavrin);
 }
 
-void ClientAccountManager::OnSignInAccount(const JSONAccount& reply) {
+void ClientAccountManager::OnSignInAccount(const JSONAccountData& account, const JSONToken& token) {
     if (!accountScriptable)
         accountScriptable = std::make_shared<AccountScriptable>();
-    accountScriptable->account = reply.data->account;
-    accountScriptable->username = reply.data->username;
-    accountScriptable->token = reply.token.token;
+    accountScriptable->account = account.account;
+    accountScriptable->username = account.username;
+    accountScriptable->token = token.token;
 }
 
 void ClientAccountManager::MarkProvider(AccountLink provider) {
@@ -251,7 +252,7 @@ void ClientAccountManager::OnConnectGuestAccountInGame(const std::string& email,
 void ClientAccountManager::SendLoginForConnectAccount() {
     APIController::SendEmailLogin(*this, loginData, [this, login = loginData](std::optional<JSONAccount> reply) {
         if (IsLogin(reply)) {
-            AdoptEmailAccount(*reply, login);
+            AdoptEmailAccount(*reply->data, reply->token, login);
             isConnectedGuest = IsClientConnected();
             Send(SendTokenMessage{accountScriptable->token, OriginData::Reloading});
         } else {

@@ -69,8 +69,9 @@ private:
     void SendLoginByGuest();
     void SendLoginByEmail();
     void SendLoginForConnectAccount();
-    void AdoptEmailAccount(const JSONAccount& reply, const JSONEmailLogin& login);
-    void OnSignInAccount(const JSONAccount& reply);
+    // The account of a reply that signed in.
+    void AdoptEmailAccount(const JSONAccountData& account, const JSONToken& token, const JSONEmailLogin& login);
+    void OnSignInAccount(const JSONAccountData& account, const JSONToken& token);
     void MarkProvider(AccountLink provider);
     void LinkingAccount(AccountLink link);
     void SignInSuccess();

@@ -41,9 +41,12 @@ CharacterStatistic ConvertStatistic(const JSONLoadStatistic::StatisticData& data
             .LUK = value("LUK")};
 }
 
-template <class... Replies>
-bool AllSucceeded(const std::optional<Replies>&... replies) {
-    return ((replies && replies->status) && ...);
+/// The reply if the backend answered and succeeded.
+template <class Reply>
+std::optional<Reply> Succeeded(std::optional<Reply> reply) {
+    if (reply && !reply->status)
+        reply.reset();
+    return reply;
 }
 
 }  // namespace
@@ -58,17 +61,17 @@ Task<std::shared_ptr<CharacterScriptable>> ReadCharacter(std::string token, Char
     const auto inventoryRead = Fetch<JSONLoadInventory>(APIController::LoadItemInventory, token, id);
 
     const auto stored = co_await characterRead;
-    const auto statistic = co_await statisticRead;
-    const auto proficiency = co_await proficiencyRead;
-    const auto skills = co_await skillRead;
-    const auto presets = co_await presetRead;
-    const auto inventory = co_await inventoryRead;
+    const auto statistic = Succeeded(co_await statisticRead);
+    const auto proficiency = Succeeded(co_await proficiencyRead);
+    const auto skills = Succeeded(co_await skillRead);
+    const auto presets = Succeeded(co_await presetRead);
+    const auto inventory = Succeeded(co_await inventoryRead);
 
     if (!stored || !stored->data) {
         LogWarning("[Database] Client : {} doesn't exist for character data.", id);
         co_return nullptr;
     }
-    if (!AllSucceeded(statistic, proficiency, skills, presets, inventory) || !statistic->data || !inventory->data)
+    if (!statistic || !proficiency || !skills || !presets || !inventory || !statistic->data || !inventory->data)
         co_return nullptr;
 
     const auto character = ConvertCharacterData(*stored->data, lobby);

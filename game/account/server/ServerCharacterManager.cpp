@@ -66,9 +66,11 @@ bool IsKnownLook(const JSONCharacterAppearance& look, const AppearanceEntry& ent
 bool HasKnownLooks(const CharacterScriptable& wish) {
     if (!IsDefined(wish.gender) || wish.appearance.size() != AppearanceEntries.size())
         return false;
-    for (std::size_t i = 0; i < AppearanceEntries.size(); ++i)
-        if (!wish.appearance[i] || !IsKnownLook(*wish.appearance[i], AppearanceEntries[i], wish.gender))
+    for (std::size_t i = 0; i < AppearanceEntries.size(); ++i) {
+        const auto& look = wish.appearance[i];
+        if (!look || !IsKnownLook(*look, AppearanceEntries[i], wish.gender))
             return false;
+    }
     return true;
 }
 

@@ -121,7 +121,10 @@ void TavrinBaseState::SwitchingCurrentWeaponState() {
 }
 
 void TavrinBaseState::SwitchPlayerState(WeaponType type) {
-    const auto next = _context->stateData->WeaponStates.Get(type);
+    const std::optional<TavrinStateData>& table = _context->stateData;
+    if (!table)
+        return;
+    const auto next = table->WeaponStates.Get(type);
     if (!next)
         return;
     ExitPlayerState();

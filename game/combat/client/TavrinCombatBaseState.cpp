@@ -154,7 +154,10 @@ void TavrinCombatBaseState::EnterState() {
 }
 
 void TavrinCombatBaseState::SwitchCombatState(CombatState state) {
-    const auto next = _context->combatStateData->CombatStates.Get(state);
+    const std::optional<TavrinCombatStateData>& table = _context->combatStateData;
+    if (!table)
+        return;
+    const auto next = table->CombatStates.Get(state);
     if (!next || state == _context->combatState)
         return;
     ExitPlayerState();

@@ -100,8 +100,8 @@ Task<void> Monster_Base::ApplyCCRoutine(Monster_CC cc, Connection con, float pat
     }
     BeginEffect(cc.effect, con);
 
-    if (rule.tickColor)
-        co_await DamageOverTime(cc, con);
+    if (const std::optional<Color> tickColor = rule.tickColor)
+        co_await DamageOverTime(cc, con, *tickColor);
     else
         co_await Delay(cc.duration);
 
@@ -158,13 +158,13 @@ void Monster_Base::SetSlowCount(int count) {
     slowCount = count;
 }
 
-Task<void> Monster_Base::DamageOverTime(Monster_CC cc, Connection con) {
+Task<void> Monster_Base::DamageOverTime(Monster_CC cc, Connection con, Color tickColor) {
     const EffectRule rule = RuleOf(cc.effect);
     for (float elapsed = 0; elapsed < cc.duration && HPHolder()->Health() > 0; ++elapsed) {
         TakeDamage(cc.damage, con, StandardPoiseDamage, true, false);
         if (const auto player = Server().FindPlayer(con))
             player->RPC->TargetShowPopUpDamage(con, cc.damage, false, Position() + Axis::Up * rule.tickHeight,
-                                               *rule.tickColor);
+                                               tickColor);
         co_await Delay(1);
     }
 }

@@ -260,7 +260,7 @@ private:
     void BeginEffect(MonsterStatusEffect effect, const Connection& con);
     void EndEffect(MonsterStatusEffect effect);
     void SetSlowCount(int count);
-    Task<void> DamageOverTime(Monster_CC cc, Connection con);
+    Task<void> DamageOverTime(Monster_CC cc, Connection con, Color tickColor);
     Task<void> HandleReturnParticle(Element element, float delay);
     void ReturnEffect(Element element);
     void RestoreMaterial();

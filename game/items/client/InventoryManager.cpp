@@ -185,7 +185,9 @@ void InventoryManager::OnReceiveItem(const List<ItemPtr>& identifiers) {
 
 void InventoryManager::HandItemReceived(const ItemPtr& identifier) {
     Ref<BaseItem> item = ItemInBag.Get(identifier->itemGUID);
-    if (!item && !(item = CreateItem(identifier)))
+    if (!item)
+        item = CreateItem(identifier);
+    if (!item)
         return;
 
     item->SetQty(identifier->itemQty);

@@ -337,7 +337,8 @@ Task<std::optional<JSONItem>> InventoryQueue::CreatePiece(ItemModel model, ItemI
 }
 
 std::optional<JSONItem> InventoryQueue::CacheNewRow(JSONItem row, const std::optional<JSONLoadItemDetail>& reply) {
-    if (!Note(reply && reply->status && reply->data && !reply->data->guid.empty()))
+    const bool made = reply && reply->status && reply->data && !reply->data->guid.empty();
+    if (!Note(made) || !reply || !reply->data)
         return std::nullopt;
     row.item_id = reply->data->guid;
     return Rows().emplace_back(std::move(row));

@@ -78,7 +78,9 @@ bool IsCookedFrom(const List<ItemStruct>& dishes, Counts ingredients) {
         const auto* food = ModelOf(dish.itemId)->Successes<Consumable_ScriptableObject>();
         if (!food || food->CookMethod == CookMethod::none || food->craftData.requireMaterials.empty())
             return false;
-        if ((ingredients[food->craftData.requireMaterials.front().itemId] -= dish.qty) < 0)
+        auto& left = ingredients[food->craftData.requireMaterials.front().itemId];
+        left -= dish.qty;
+        if (left < 0)
             return false;
     }
     return std::ranges::any_of(ingredients, [&](const auto& left) { return left.second >= spoilt; });
@@ -226,7 +228,7 @@ List<ItemPtr> ServerInventory::ServerRemoveItem(CharacterData& character, const 
 }
 
 ItemPtr ServerInventory::ProcessRemoveItem(CharacterData& character, const ItemStruct& item) {
-    const ItemPtr entry = FindItem(character, item.itemId);
+    ItemPtr entry = FindItem(character, item.itemId);
     if (!entry || item.qty < 1)
         return nullptr;
     // A quest or an administrator can take a piece that is being worn.

@@ -170,9 +170,10 @@ Task<void> BuySpecialNode(CombatRecord record, CombatProficiencyRewards tier, Sp
 Task<JSONLoadSingleProficiency> SendNode(std::string token, JSONUpdateProficiencyNode node) {
     const auto reply = std::make_shared<std::optional<JSONLoadSingleProficiency>>();
     co_await APIController::UpdateProficiencyNode(token, node, [reply](auto received) { *reply = received; });
-    if (!*reply)
+    const std::optional<JSONLoadSingleProficiency>& received = *reply;
+    if (!received)
         throw std::runtime_error("no reply");
-    co_return **reply;
+    co_return *received;
 }
 
 /// Throws if the cache does not know the proficiency.

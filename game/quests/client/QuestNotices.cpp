@@ -176,6 +176,8 @@ void QuestManager::UpdateUIQuestTutorial(int stage) {
         ui.potionHUDGO->SetActive(true);
         PlacePointer(ui.attackTransform);
         break;
+    default:  // The other stages show no lesson.
+        break;
     }
 }
 

@@ -46,6 +46,7 @@ Ref<QuestBox> QuestManager::GetQuestBoxByID(std::string_view questID) const {
 
 std::vector<std::string> QuestManager::PinnedQuests() const {
     std::vector<std::string> ids;
+    ids.reserve(questBoxList.size());
     for (const Ref<QuestBox>& box : questBoxList)
         ids.push_back(box->quest_id);
     return ids;

@@ -13,7 +13,7 @@ namespace {
 
 void ShowSwitch(const UI_Quest_PopUp& ui, Label& caption, Image& icon, const std::string& name, bool on) {
     caption.text = on ? "Un" + name : name;
-    caption.color = icon.color = *Color::FromHex(on ? "#FEEEC0" : "#4D382D");
+    caption.color = icon.color = on ? Color::FromBytes(0xFE, 0xEE, 0xC0) : Color::FromBytes(0x4D, 0x38, 0x2D);
     icon.picture = on ? ui.unTrackQuestSprite : ui.trackQuestSprite;
 }
 

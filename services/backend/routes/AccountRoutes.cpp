@@ -27,7 +27,7 @@ JsonValue CharacterSlots(const Call& call, const std::string& account) {
 
 /// Everything about an account but its PIN.
 JsonValue AccountData(const Call& call, const std::string& account) {
-    const JsonValue row = *call.database.Row(
+    const JsonValue row = call.database.ExistingRow(
         "SELECT username, is_admin, strftime('%Y-%m-%dT%H:%M:%SZ', banned_at, 'unixepoch') AS banned_at "
         "FROM accounts WHERE id = ?",
         {account});
@@ -101,7 +101,12 @@ JsonValue DeleteGuest(const Call& call) {
 /// Empty when the account has none.
 std::string StoredPin(const Call& call) {
     const JsonValue sealed = call.database.Value("SELECT sealed_pin FROM accounts WHERE id = ?", {call.account});
-    return sealed.IsNull() ? std::string() : Unseal(call.options.pinKey, sealed.String()).value();
+    if (sealed.IsNull())
+        return {};
+    std::optional<std::string> pin = Unseal(call.options.pinKey, sealed.String());
+    if (!pin)
+        throw std::runtime_error("a stored PIN does not open with the PIN key");
+    return std::move(*pin);
 }
 
 // The game server compares the PIN itself, so this reply, and only this one, carries it.

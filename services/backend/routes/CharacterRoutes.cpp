@@ -63,7 +63,7 @@ JsonValue Delete(const Call& call) {
 JsonValue Load(const Call& call) {
     const std::string character = call.CharacterInPath();
     // The maxima are a new character's: the game server works the real ones out from the level.
-    JsonValue data = *call.database.Row(
+    JsonValue data = call.database.ExistingRow(
         "SELECT account_id AS player_id, name, id AS _id, slot AS slot_number, experience AS current_experience,"
         "       level AS current_level, 100 AS max_hp, 100 AS max_mp, health AS current_hp, mana AS current_mp,"
         "       farming_point AS fp_point, gender, appearance AS appearances, position AS last_position "

@@ -108,7 +108,10 @@ JsonValue UpgradeNode(const Call& call) {
     } else if (!IsSpecial(node)) {  // Asking again for a special node is a retry, and succeeds.
         return Declined("The node is at its highest level.");
     }
-    return WithData(*Describe(call, character, proficiency));
+    std::optional<JsonValue> changed = Describe(call, character, proficiency);
+    if (!changed)
+        return Declined("The proficiency is not unlocked.");
+    return WithData(std::move(*changed));
 }
 
 }  // namespace

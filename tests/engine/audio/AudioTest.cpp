@@ -62,7 +62,7 @@ protected:
         Vec2 sum(0);
         for (std::size_t i = 0; i < samples.size(); ++i)
             sum[int(i % 2)] += samples[i] * samples[i];
-        return glm::sqrt(sum / float(samples.size() / 2));
+        return glm::sqrt(sum / (float(samples.size()) / 2));
     }
 };
 

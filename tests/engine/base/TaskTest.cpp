@@ -32,6 +32,7 @@ TEST_F(Tasks, WaitForGameTimeAndNeverResumeInTheFrameThatTheyBeganIn) {
     app.Post([&] { immediate = ValueAfter(0, 1); });
     const Task<int> later = ValueAfter(0.1f, 2);
     RunFrames(1);
+    ASSERT_TRUE(immediate);
     EXPECT_FALSE(immediate->IsFinished());
     RunFrames(3);
     EXPECT_EQ(immediate->Result(), 1);

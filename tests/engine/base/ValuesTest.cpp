@@ -64,7 +64,7 @@ TEST(Crypto, MatchesKnownAnswersAndRefusesDamage) {
     const std::string iv(16, 'v');
     const std::string cipher = EncryptAes("secret", key, iv);
     EXPECT_EQ(EncodeBase64(cipher), "e/LMMk/81s3VF4WhO4CfHg==");
-    EXPECT_EQ(DecryptAes(*DecodeBase64(EncodeBase64(cipher)), key, iv), "secret");
+    EXPECT_EQ(DecryptAes(DecodeBase64(EncodeBase64(cipher)).value(), key, iv), "secret");
     EXPECT_FALSE(DecryptAes(cipher.substr(1), key, iv));
     EXPECT_FALSE(DecodeBase64("a?b="));
     EXPECT_THROW(EncryptAes("secret", "", iv), std::invalid_argument);

@@ -4,7 +4,6 @@
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
-using testing::ElementsAre;
 using testing::HasSubstr;
 
 namespace {

@@ -171,7 +171,8 @@ TEST_F(WalledField, TwoHundredAgentsGetRoundTheWallToTheirGoals) {
         // Half go each way, so that the two streams meet at the ends of the wall.
         const float side = i % 2 ? 1 : -1;
         const Vec3 offset(21 + i / 2 % 20 * 2, 0, 0);
-        const float depth = 8 + i / 40 * 2;
+        const int row = i / 40;
+        const float depth = 8 + row * 2;
         agents.push_back(PutAgent(offset + Vec3(0, 5, 40 + side * depth)));
         agents.back()->SetDestination(offset + Vec3(0, 5, 40 - side * (depth + 12)));
     }

@@ -165,7 +165,7 @@ TEST(Wire, QuantisesPosesClosely) {
     for (const Vec3& angles : {Vec3(0, 0, 0), Vec3(0, 3.1f, 0), Vec3(0, -2, 0), Vec3(1, 2, 3), Vec3(-3, 0.2f, 0)}) {
         const Quat rotation(angles);
         const PackedPose pose =
-            Parse<MotionSample>(Hex(MotionSample{.pose = PackedPose::Of(position, rotation)}))->pose;
+            Parse<MotionSample>(Hex(MotionSample{.pose = PackedPose::Of(position, rotation)})).value().pose;
         EXPECT_LT(glm::distance(pose.Position(), position), 0.004f);
         EXPECT_LT(glm::distance(pose.Rotation() * Vec3(1), rotation * Vec3(1)), 0.01f);
     }

@@ -91,7 +91,7 @@ TEST_F(Movement, TheGroundedFlagIsThatOfTheLastMove) {
     walker->Move({0, -5, 0});
     walker->Move(GroundPush);
     EXPECT_TRUE(walker->IsGrounded());
-    EXPECT_TRUE(Physics::Raycast(walker->Position(), -Axis::Up, 0.2f)->collider != walker);
+    EXPECT_TRUE(Physics::Raycast(walker->Position(), -Axis::Up, 0.2f).value().collider != walker);
     walker->Move({0, 0.1f, 0});
     EXPECT_FALSE(walker->IsGrounded());
 

@@ -129,6 +129,7 @@ TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
 TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {
     using namespace geometry;
     std::vector<Triangle> strip;
+    strip.reserve(300);
     for (double x = 0; x < 300; ++x)
         strip.push_back({DVec3(x, 1, -1), DVec3(x, 1, 1), DVec3(x + 1, 1, 0)});
     const Solid mesh = Solid::Of(Surface::OfTriangles(strip), {5, 0, 0}, BasisOf(AngleAxis(-90, Axis::Up)) * 2.0);

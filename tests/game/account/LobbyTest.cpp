@@ -98,7 +98,7 @@ TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     EXPECT_EQ(ann->gender, Gender::Female);
     std::vector<std::string> looks;
     for (const auto& entry : ann->appearance)
-        looks.push_back(entry->appearance_id + " " + entry->color);
+        looks.push_back(entry.value().appearance_id + " " + entry.value().color);
     EXPECT_EQ(looks, (std::vector<std::string>{"Chr_Face_Female_02 2F5FA8", "Chr_Hair_04 C83000",
                                                "Chr_Eyebrow_Female_00 5A3A24", "Chr_Beard_Male_00 5A3A24",
                                                "Chr_Ear_Ear_00 3F8A5A", "1 F0BF98"}));

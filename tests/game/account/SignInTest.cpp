@@ -54,7 +54,7 @@ TEST_F(SignInTest, AGuestOutlastsRestartsAndOutagesButNotSigningOut) {
     const std::filesystem::path file = File(first, "GuestData.dat");
     using std::filesystem::perms;
     EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write);
-    EXPECT_FALSE(Contains(*ReadFile(file), guest));
+    EXPECT_FALSE(Contains(ReadFile(file).value(), guest));
     Kill(first);
 
     TestClient& second = StartClient("Ann", [](TestClient& client) { Doom(client, "", HttpFate::Unreachable()); });
@@ -221,7 +221,7 @@ TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {
     EXPECT_EQ(record.Read(), text);
 
     // 200 bytes are padded to 208, which are 280 in Base64.
-    const std::string bytes = *ReadFile(DataFolder() / record.name);
+    const std::string bytes = ReadFile(DataFolder() / record.name).value();
     const std::string head =
         "\0\1\0\0\0\xFF\xFF\xFF\xFF\1\0\0\0\0\0\0\0\x0C\2\0\0\0\6Tavrin"
         "\5\1\0\0\0\x0EJSONEncryption\1\0\0\0\4data\1\2\0\0\0\6\3\0\0\0\x98\2"s;

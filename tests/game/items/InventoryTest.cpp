@@ -103,7 +103,7 @@ TEST_F(InventoryTest, TheDatabaseEndsEqualToTheBagWhateverBefallsTheWrites) {
                 inventory.HandleClientAdditem(conn, ItemStruct{model, qty});
                 ledger[model] += qty;
             } else if (deed <= 3) {
-                const ItemPtr entry = entries[dice.Range(0, int(entries.size()))];
+                const ItemPtr& entry = entries[dice.Range(0, int(entries.size()))];
                 const ItemPtr part = sold.emplace_back(std::make_shared<ItemIdentifier>(*entry));
                 part->itemQty = std::min(entry->itemQty, dice.Range(1, 6));
                 part->itemDurability = std::max(0.0f, part->itemDurability - 7);

@@ -32,7 +32,7 @@ TEST_F(Connections, TheServerStartsAndLoadsItsFiveMasterLists) {
     EXPECT_EQ(server.log.Count("[MasterData] Loaded"), 5);
     EXPECT_FALSE(MasterData().GetPresetWeaponType("Sword").empty());
     EXPECT_TRUE(MasterData().GetNormalnodeMasterData(Proficiency::Axe, 1));
-    EXPECT_FALSE(MasterData().GetObjectiveByID("MQT", 0, "no such objective").size());
+    EXPECT_TRUE(MasterData().GetObjectiveByID("MQT", 0, "no such objective").empty());
 }
 
 TEST(ServerStart, SurvivesABackendThatIsDown) {

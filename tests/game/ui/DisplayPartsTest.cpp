@@ -30,7 +30,7 @@ TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
     std::vector<std::string> shown;
     for (const Ref<DamagePopUp>& number : numbers->GetComponentsInChildren<DamagePopUp>())
         shown.push_back(fmt::format("{} {} y={:.1f} size={:.1f}", number->textMesh->text,
-                                    number->textMesh->color->ToHex(), number->Position().y,
+                                    number->textMesh->color.value().ToHex(), number->Position().y,
                                     5 * number->textMesh->GetObject().LocalScale().x));
     EXPECT_THAT(shown,
                 ElementsAre("13 FFEB04 y=1.2 size=6.4", "MISS FFFFFF y=1.2 size=3.4", "999 FFFFFF y=1.2 size=6.4",

@@ -86,7 +86,7 @@ TEST_F(SoundTest, NoFileClipsClicksOrStandsOut) {
 
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        Samples file = Samples::Decode(*ReadFile(resources.Require<SoundFile>(path)->file));
+        Samples file = Samples::Decode(ReadFile(resources.Require<SoundFile>(path)->file).value());
         EXPECT_LT(std::max<int>(std::ranges::max(file.values), -std::ranges::min(file.values)), 30000);
         file.MixToMono();
         std::vector<float> wave(file.values.begin(), file.values.end());

@@ -35,8 +35,9 @@ protected:
         std::optional<HttpResponse> response;
         Start(method, path, body, [&](HttpResponse given) { response = std::move(given); });
         WaitUntil([&] { return response.has_value(); });
-        EXPECT_EQ(response->status, 200) << path << ": " << response->error << response->body;
-        return JsonValue::Parse(response->body).value();
+        const HttpResponse& answer = response.value();
+        EXPECT_EQ(answer.status, 200) << path << ": " << answer.error << answer.body;
+        return JsonValue::Parse(answer.body).value();
     }
 
     JsonValue Account() { return Ask("POST", "players/information")["data"]; }

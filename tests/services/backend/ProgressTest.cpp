@@ -17,6 +17,7 @@ protected:
 
     bool Change(const std::string& type, const std::vector<std::pair<std::string, int>>& changes) {
         std::vector<JsonValue> items;
+        items.reserve(changes.size());
         for (const auto& [id, quantity] : changes)
             items.push_back(JsonValue::Object({{"item_id", id}, {"quantity", quantity}}));
         return Send("PUT", "inventory/item/update/$C", JsonValue::Object({{"type", type}, {"items", items}}).Dump())

@@ -131,9 +131,10 @@ AppearanceList CharacterCreator::Appearance() const {
 
 void CharacterCreator::ShowAppearance(const AppearanceList& appearance) {
     for (const auto& look : appearance) {
-        const auto entry = std::ranges::find_if(AppearanceEntries, [&](const AppearanceEntry& known) {
-            return look && look->type_data == known.type_data;
-        });
+        if (!look)
+            continue;
+        const auto entry = std::ranges::find_if(
+            AppearanceEntries, [&](const AppearanceEntry& known) { return look->type_data == known.type_data; });
         if (entry == AppearanceEntries.end())
             continue;
         if (entry->part)

@@ -1,5 +1,9 @@
 #include "game/account/client/lobby/UIPin.h"
 
+#include <fmt/core.h>
+
+#include <stdexcept>
+
 #include "engine/base/Random.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkClient.h"
@@ -72,7 +76,10 @@ void UIPin::OnOpenPin(const std::string& stage) {
     SystemWarning()->DismissNotice(0.1f);
     isChangeMode = false;
     const bool hasPin = !ClientAccount()->accountScriptable->pin.empty();
-    ShowMode(hasPin ? ParseEnum<PinMode>(stage).value() : PinMode::Create);
+    const std::optional<PinMode> mode = hasPin ? ParseEnum<PinMode>(stage) : PinMode::Create;
+    if (!mode)
+        throw std::invalid_argument(fmt::format("there is no PIN stage \"{}\"", stage));
+    ShowMode(*mode);
     FadeIn();
     PlayUISound(UIEnums::UniversalUI::UI_Select);
 }

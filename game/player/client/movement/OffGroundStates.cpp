@@ -109,7 +109,9 @@ void PlayerFallState::SlideOffSlope() {
     const CharacterController& controller = *Player().CharacterController;
     const auto ground = Physics::SphereCast(Body().Position() + Axis::Up, controller.Radius() / 2, -Axis::Up, 2,
                                             _context.groundLayer, Triggers::Ignore);
-    const float excess = ground ? Angle(Axis::Up, ground->normal) - controller.slopeLimit : 0;
+    if (!ground)
+        return;
+    const float excess = Angle(Axis::Up, ground->normal) - controller.slopeLimit;
     if (excess <= 0)
         return;
     const Vec3 downhill = Normalized(ProjectOnPlane(-Axis::Up, ground->normal));

@@ -20,6 +20,15 @@ struct Delivery {
     FIELDS(data)
 };
 
+/// A reply that cannot be read fails like a service out of reach.
+template <class T>
+T Read(const std::string& reply) {
+    std::optional<T> read = FromJson<T>(reply);
+    if (!read)
+        throw std::runtime_error("the chat service's reply cannot be read");
+    return std::move(*read);
+}
+
 }  // namespace
 
 Task<std::string> HostedChatService::Post(std::string operation, std::string name, std::string text) {
@@ -35,7 +44,7 @@ Task<std::string> HostedChatService::Post(std::string operation, std::string nam
 
 Task<void> HostedChatService::SignInAnonymously() {
     if (credentials.session.empty())
-        credentials = FromJson<Credentials>(co_await Post("sign-in")).value();
+        credentials = Read<Credentials>(co_await Post("sign-in"));
 }
 
 Task<void> HostedChatService::Login(LoginOptions options) {
@@ -81,7 +90,7 @@ Routine HostedChatService::CollectMessages() {
         co_await Delay(CollectSeconds);
         Delivery delivery;
         try {
-            delivery = FromJson<Delivery>(co_await Post("collect")).value();
+            delivery = Read<Delivery>(co_await Post("collect"));
         } catch (const std::exception&) {
             // The messages wait at the service for the next round.
             continue;

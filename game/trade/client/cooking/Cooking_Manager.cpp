@@ -224,12 +224,14 @@ Routine Cooking_Manager::OnReciveFood(List<ItemStruct> receiveitem) {
 }
 
 Routine Cooking_Manager::ShowResult(List<ItemStruct> receiveitem) {
-    const ItemStruct first = receiveitem.front();
+    if (receiveitem.empty())
+        co_return;
+    const ItemStruct& first = receiveitem.front();
     if (receiveitem.size() == 1) {
         PopUP_Manager::Instance()->OpenReceivePanel(first, first.itemId != RottenFoodId);
         co_return;
     }
-    const ItemStruct rotten = receiveitem.back();
+    const ItemStruct& rotten = receiveitem.back();
     PopUP_Manager::Instance()->OpenReceivePanel(
         first, true, [cooking = Ref<Cooking_Manager>(this), rotten] { cooking->ConfirmRecive(rotten); });
     co_await Delay(SecondResultSeconds);

@@ -89,6 +89,7 @@ void ShopManager::OnClickedSell() {
         return;
     PlayUISound(UI_Select);
     std::vector<Ref<ItemUIDisplayer>> copies;
+    copies.reserve(_SelledItemCollection.size());
     for (const SellItemData& line : _SelledItemCollection)
         copies.push_back(line.cloneDisplayer);
     PopUP_Manager::Instance()->OpenItemContainersPopUp(
