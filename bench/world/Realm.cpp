@@ -63,6 +63,8 @@ void Realm::KillBackend() {
 }
 
 void Realm::PauseBackend(bool paused) {
+    if (!backend)
+        throw std::logic_error("no backend has been started");
     kill(backend->Id(), paused ? SIGSTOP : SIGCONT);
 }
 
@@ -89,7 +91,7 @@ void Realm::StopBots() {
 }
 
 void Realm::KillServer() {
-    kill(server->Id(), SIGKILL);
+    kill(ServerId(), SIGKILL);
     AwaitServerEnd(Patience);
 }
 

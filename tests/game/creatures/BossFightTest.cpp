@@ -31,9 +31,9 @@ protected:
         });
         Wait(3);
         const int points = Character()._attributePoint;
+        const int vitality = points / 2;
         hero.Run([&] {
-            hero.Player()->RPC->UpdateAttribute(
-                {{Stat::VIT, float(points / 2)}, {Stat::STR, float(points - points / 2)}});
+            hero.Player()->RPC->UpdateAttribute({{Stat::VIT, float(vitality)}, {Stat::STR, float(points - vitality)}});
         });
         Wait(0.5f);
         Adventurer(hero).ReadOn();
