@@ -6,6 +6,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/TextInput.h"
@@ -134,10 +135,23 @@ Vec2 Driver::FindPixel(const std::string& what) {
     if (controls.empty() && others.empty())
         throw DriverError(fmt::format("\"{}\" is not on the screen", what));
 
-    // A heading often says the same as a button.
-    for (const std::size_t index : controls.empty() ? others : controls)
-        if (const auto pixel = FreePixel(widgets, index))
-            return *pixel;
+    // A heading often says the same as a button. Of equal entries on one canvas, such as the empty slots of a list,
+    // the first in reading order is meant, not the one drawn last; a window above keeps precedence.
+    const std::vector<std::size_t>& candidates = controls.empty() ? others : controls;
+    std::optional<Vec2> chosen;
+    Ref<Canvas> layer;
+    for (const std::size_t index : candidates) {
+        const auto pixel = FreePixel(widgets, index);
+        if (!pixel)
+            continue;
+        const Ref<Canvas> canvas = widgets[index].object->GetComponentInParents<Canvas>();
+        if (chosen && (!canvas || canvas != layer))
+            continue;
+        chosen = pixel;
+        layer = canvas;
+    }
+    if (chosen)
+        return *chosen;
     const Visible& first = widgets[(controls.empty() ? others : controls).front()];
     const auto hits = Service<Interface>().ObjectsAt((first.min + first.max) / 2.0f);
     throw DriverError(hits.empty() ? fmt::format("\"{}\" takes no taps", what)

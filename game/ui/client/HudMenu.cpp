@@ -128,6 +128,8 @@ void HUD_Managers::OnClickedMapMenu() {
 
 void HUD_Managers::OnClickedSettingMenu() {
     PlayClickedSound();
+    // The window takes over the screen; a menu left open behind it would eat the next press of the menu button.
+    CloseHUDMenu();
     SettingManager::Instance()->OpenSetting();
 }
 

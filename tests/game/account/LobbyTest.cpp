@@ -53,6 +53,14 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
     Send(again, CheckPINMessage{.process = DatabaseProcess::Update, .pin = "0000"});
     Send(again, CheckPINMessage{.process = DatabaseProcess::Load, .pin = "0000"});
     EXPECT_EQ(AccountData::GetList().at(0)->pin, "2580");
+
+    // Of three equal empty entries, a tap by their words takes the first one in the list.
+    again.Tap("New Character");
+    Fill(again, "#nameInput", "Kit");
+    again.Tap("Create");
+    TapWhenReady(again, "#ConfirmButton");
+    again.Expect("Success To Create Character");
+    EXPECT_TRUE(Manager(again).accountScriptable->playerSlot.at(0));
 }
 
 TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {

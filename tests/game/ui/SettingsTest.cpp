@@ -95,8 +95,10 @@ TEST_F(SettingsTest, PresetsSurviveTheWayIntoTheWorldAndChangeItsPicture) {
         if (preset != std::string("low"))
             client.Tap("#All_Increase_BTN");
         EXPECT_EQ(Graphics(client), applied) << preset;
-        Tap(client, {"#Close_BTN", "#TRH_menuButton"});
+        // Settings took the menu away with it, so the next press opens the menu again.
+        client.Tap("#Close_BTN");
         Wait(0.5f);
+        EXPECT_FALSE(client.CanTap("#HUD_Menu_Setting")) << preset;
         client.Picture(fmt::format("settings-preset-{}", preset));
         Tap(client, {"#TRH_menuButton", "#HUD_Menu_Setting", "Graphic"});
     }
