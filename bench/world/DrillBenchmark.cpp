@@ -25,10 +25,6 @@ constexpr double ClosePatience = 150;
 constexpr double SavePatience = 60;
 constexpr std::size_t LinesShown = 5;
 
-void Sleep(double seconds) {
-    WaitFor(seconds, [] { return false; });
-}
-
 void Show(std::string_view drill, const std::vector<std::string>& lines) {
     for (std::size_t line = 0; line < std::min(lines.size(), LinesShown); ++line)
         fmt::print("{}: {}\n", drill, lines[line]);

@@ -11,10 +11,6 @@ constexpr int DefaultMonsters = 500;
 /// For the bots to spread out and meet their first monsters.
 constexpr double WarmUpSeconds = 5;
 
-void Sleep(double seconds) {
-    WaitFor(seconds, [] { return false; });
-}
-
 /// The counters at one moment.
 struct Reading {
     explicit Reading(const Realm& realm)

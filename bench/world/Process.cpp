@@ -106,6 +106,10 @@ bool WaitFor(double seconds, const std::function<bool()>& condition) {
     return false;
 }
 
+void Sleep(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
 double CpuSeconds(pid_t process) {
     clockid_t clock{};
     if (clock_getcpuclockid(process, &clock) != 0)

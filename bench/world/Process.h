@@ -40,6 +40,8 @@ private:
 
 /// Polls `condition` in real time. False if the time ran out first.
 bool WaitFor(double seconds, const std::function<bool()>& condition);
+/// Lets that much real time pass.
+void Sleep(double seconds);
 
 /// The processor time of all its threads.
 double CpuSeconds(pid_t process);
