@@ -1,9 +1,16 @@
 #include "engine/netcode/transport/UdpTransport.h"
 
 #include <enet/enet.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace engine {
@@ -15,20 +22,62 @@ constexpr enet_uint32 connectTimeoutMs = 6'000;
 constexpr enet_uint32 clientSilenceMs = 30'000;
 // A server never pauses for so long, and a player should not be left guessing.
 constexpr enet_uint32 serverSilenceMs = 15'000;
-// A frame's input from every client waits in the socket until the next frame reads it.
+// Datagrams wait in the socket while the frame is behind.
 constexpr int serverSocketBuffer = 4 << 20;
+// ENet reads at most so many datagrams in a call.
+constexpr enet_uint32 fullBatch = 256;
+// Beyond this, what arrives waits in the socket, and a flood is dropped there rather than in memory.
+constexpr size_t heldBytesLimit = 16 << 20;
+// ENet's timers (resending, pings, time-outs) are looked at at least this often.
+constexpr int timerIntervalMs = 10;
 
+/// A connection in one peer slot. A slot is given to a new connection once the last one has gone; orders
+/// carry the link that they were meant for, so that none reaches its successor.
+using Link = uint32_t;
+
+struct Order {
+    enum class Kind : uint8_t { Send, Disconnect };
+    Kind kind = Kind::Send;
+    uint8_t channel = 0;
+    PeerId peer = 0;
+    Link link = 0;
+    ENetPacket* packet = nullptr;
+};
+
+struct Arrival {
+    TransportEvent event;
+    Link link = 0;
+    std::string address;  ///< For a connection.
+};
+
+/// The transport of real play. A listening one, which serves many peers, sends and receives on a thread of
+/// its own, so that the frame only hands over and takes what is ready; a connecting one does the same work
+/// when the frame flushes and receives. Either way the order of events is ENet's.
 class UdpTransport final : public Transport {
 public:
     UdpTransport() { enet_initialize(); }
 
     ~UdpTransport() override {
+        if (worker.joinable()) {
+            {
+                const std::scoped_lock lock(mutex);
+                stopping = true;
+            }
+            Wake();
+            worker.join();
+        }
         if (host) {
+            CarryOut(TakeOrders());
             enet_host_flush(host);
             for (ENetPeer& peer : Peers())
                 enet_peer_disconnect_now(&peer, 0);
             enet_host_destroy(host);
         }
+        for (const Order& order : orders)
+            if (order.packet)
+                enet_packet_destroy(order.packet);
+        if (wakeFd >= 0)
+            close(wakeFd);
         enet_deinitialize();
     }
 
@@ -40,6 +89,10 @@ public:
             return false;
         enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, serverSocketBuffer);
         enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, serverSocketBuffer);
+        wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeFd < 0)
+            return false;
+        worker = std::thread([this] { Serve(); });
         return true;
     }
 
@@ -50,48 +103,65 @@ public:
         if (!Open(nullptr, 1))
             return false;
         ENetPeer* peer = enet_host_connect(host, &remote, channelCount, 0);
-        if (peer)
-            enet_peer_timeout(peer, 0, connectTimeoutMs, connectTimeoutMs);
-        return peer != nullptr;
+        if (!peer)
+            return false;
+        enet_peer_timeout(peer, 0, connectTimeoutMs, connectTimeoutMs);
+        Count(*peer, true);
+        return true;
     }
 
     std::optional<TransportEvent> Receive() override {
         if (!host)
             return std::nullopt;
-        // A service call walks every peer, so everything it read is handed out before the next one.
-        ENetEvent event;
-        while (enet_host_check_events(host, &event) <= 0) {
-            if (!ReadSocket())
-                return std::nullopt;
+        if (next == taken.size() && !Refill())
+            return std::nullopt;
+        Arrival& arrival = taken[next++];
+        const PeerId peer = arrival.event.peer;
+        if (arrival.event.kind == TransportEvent::Kind::Connected) {
+            linkOf[peer] = arrival.link;
+            addresses[peer] = std::move(arrival.address);
+        } else if (arrival.event.kind == TransportEvent::Kind::Disconnected) {
+            linkOf[peer] = 0;
         }
-        return Translate(event);
+        return std::move(arrival.event);
     }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override {
         const enet_uint32 flags =
             channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
-        if (packet && enet_peer_send(&Peers()[peer], static_cast<enet_uint8>(channel), packet) != 0)
-            enet_packet_destroy(packet);
+        if (peer >= linkOf.size() || linkOf[peer] == 0)
+            return;
+        if (ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags))
+            orders.push_back(
+                {.channel = static_cast<uint8_t>(channel), .peer = peer, .link = linkOf[peer], .packet = packet});
     }
 
     void Flush() override {
-        if (host)
-            enet_host_flush(host);
+        if (!host)
+            return;
+        if (!worker.joinable()) {
+            CarryOut(std::exchange(orders, {}));
+            return enet_host_flush(host);
+        }
+        {
+            const std::scoped_lock lock(mutex);
+            if (handedOver.empty())
+                handedOver.swap(orders);
+            else
+                handedOver.insert(handedOver.end(), orders.begin(), orders.end());
+            orders.clear();
+        }
+        Wake();
     }
 
-    void Disconnect(PeerId peer) override { enet_peer_disconnect_later(&Peers()[peer], 0); }
-
-    std::string AddressOf(PeerId peer) const override {
-        std::array<char, 64> text{};
-        enet_address_get_host_ip(&Peers()[peer].address, text.data(), text.size());
-        return text.data();
+    void Disconnect(PeerId peer) override {
+        if (peer < linkOf.size() && linkOf[peer] != 0)
+            orders.push_back({.kind = Order::Kind::Disconnect, .peer = peer, .link = linkOf[peer]});
     }
 
-    bool HasPeers() const override {
-        return std::ranges::any_of(Peers(),
-                                   [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
-    }
+    std::string AddressOf(PeerId peer) const override { return peer < addresses.size() ? addresses[peer] : ""; }
+
+    bool HasPeers() const override { return livePeers.load() > 0; }
 
 private:
     bool Open(const ENetAddress* local, int maxPeers) {
@@ -100,27 +170,145 @@ private:
             return false;
         host->maximumPacketSize = maxPacketSize;
         host->maximumWaitingData = maxPacketSize;
+        links.assign(host->peerCount, 0);
+        counted.assign(host->peerCount, false);
+        linkOf.assign(host->peerCount, 0);
+        addresses.assign(host->peerCount, "");
         return true;
     }
 
-    /// Reads one batch of datagrams. False, once, when the socket is dry or when so many batches
-    /// were read that going on would let a flood hold the frame.
-    bool ReadSocket() {
-        constexpr enet_uint32 fullBatch = 256;
-        if (std::exchange(drained, false)) {
-            batches = 0;
+    // The frame's side
+
+    /// Takes what has arrived. False, once, when a frame has taken all that had arrived when it began to
+    /// receive, so that a flood cannot hold it.
+    bool Refill() {
+        taken.clear();
+        next = 0;
+        if (!worker.joinable())
+            return ReadSocket();
+        if (std::exchange(tookBatch, false))
             return false;
+        {
+            const std::scoped_lock lock(mutex);
+            taken.swap(arrived);
+            heldBytes = 0;
         }
-        const enet_uint32 before = host->totalReceivedPackets;
-        enet_host_service(host, nullptr, 0);
-        drained = host->totalReceivedPackets - before < fullBatch || ++batches > host->peerCount / 32;
+        tookBatch = !taken.empty();
+        return tookBatch;
+    }
+
+    /// Reads datagrams into `taken` for a transport without a thread. False, once, when the socket is dry
+    /// or when so many batches were read that going on would let a flood hold the frame.
+    bool ReadSocket() {
+        ENetEvent event;
+        while (enet_host_check_events(host, &event) <= 0) {
+            if (std::exchange(drained, false)) {
+                batches = 0;
+                return false;
+            }
+            const enet_uint32 before = host->totalReceivedPackets;
+            enet_host_service(host, nullptr, 0);
+            drained = host->totalReceivedPackets - before < fullBatch || ++batches > host->peerCount / 32;
+        }
+        do
+            taken.push_back(Translate(event));
+        while (enet_host_check_events(host, &event) > 0);
         return true;
     }
 
-    TransportEvent Translate(const ENetEvent& event) const {
-        TransportEvent result{.peer = static_cast<PeerId>(event.peer - host->peers)};
+    void Wake() const {
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
+    }
+
+    // The network's side: the thread, or the frame when there is none
+
+    void Serve() {
+        std::vector<Arrival> batch;
+        for (;;) {
+            bool stop = false;
+            bool room = false;
+            std::vector<Order> work;
+            {
+                const std::scoped_lock lock(mutex);
+                work.swap(handedOver);
+                stop = stopping;
+                room = heldBytes < heldBytesLimit;
+            }
+            CarryOut(std::move(work));
+            if (stop)
+                return;
+            if (!room) {
+                enet_host_flush(host);
+            } else if (const size_t bytes = Service(batch); !batch.empty()) {
+                const std::scoped_lock lock(mutex);
+                arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
+                               std::make_move_iterator(batch.end()));
+                heldBytes += bytes;
+            }
+            batch.clear();
+            Await(room);
+        }
+    }
+
+    /// Sleeps until a datagram or an order arrives, or ENet's timers are due.
+    void Await(bool room) const {
+        std::array<pollfd, 2> watched{pollfd{.fd = wakeFd, .events = POLLIN},
+                                      pollfd{.fd = host->socket, .events = room ? short{POLLIN} : short{0}}};
+        if (poll(watched.data(), watched.size(), room ? timerIntervalMs : 1) > 0 && watched[0].revents) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
+        }
+    }
+
+    /// Sends what is queued, reads what the socket holds into `batch`, and returns the size of its packets.
+    size_t Service(std::vector<Arrival>& batch) {
+        size_t bytes = 0;
+        ENetEvent event;
+        for (;;) {
+            const enet_uint32 before = host->totalReceivedPackets;
+            enet_host_service(host, nullptr, 0);
+            while (enet_host_check_events(host, &event) > 0) {
+                batch.push_back(Translate(event));
+                bytes += batch.back().event.packet.size();
+            }
+            if (host->totalReceivedPackets - before < fullBatch || bytes >= heldBytesLimit)
+                return bytes;
+        }
+    }
+
+    std::vector<Order> TakeOrders() {
+        const std::scoped_lock lock(mutex);
+        std::vector<Order> work = std::exchange(handedOver, {});
+        work.insert(work.end(), orders.begin(), orders.end());
+        orders.clear();
+        return work;
+    }
+
+    void CarryOut(std::vector<Order> work) {
+        for (const Order& order : work) {
+            ENetPeer& peer = Peers()[order.peer];
+            if (links[order.peer] != order.link) {
+                if (order.packet)
+                    enet_packet_destroy(order.packet);
+            } else if (order.kind == Order::Kind::Disconnect) {
+                enet_peer_disconnect_later(&peer, 0);
+            } else if (enet_peer_send(&peer, order.channel, order.packet) != 0) {
+                enet_packet_destroy(order.packet);
+            }
+        }
+    }
+
+    Arrival Translate(const ENetEvent& event) {
+        const auto peer = static_cast<PeerId>(event.peer - host->peers);
+        Arrival result{.event = {.peer = peer}, .link = links[peer]};
         if (event.type == ENET_EVENT_TYPE_CONNECT) {
-            result.kind = TransportEvent::Kind::Connected;
+            result.event.kind = TransportEvent::Kind::Connected;
+            result.link = links[peer] = ++lastLink;
+            std::array<char, 64> text{};
+            enet_address_get_host_ip(&event.peer->address, text.data(), text.size());
+            result.address = text.data();
+            Count(*event.peer, true);
             // A client's host has room for one peer, the server.
             const enet_uint32 silence = host->peerCount == 1 ? serverSilenceMs : clientSilenceMs;
             enet_peer_timeout(event.peer, 0, silence, silence);
@@ -128,19 +316,53 @@ private:
             enet_peer_throttle_configure(event.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
                                          ENET_PEER_PACKET_THROTTLE_SCALE, 0);
         } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-            result.kind = TransportEvent::Kind::Disconnected;
+            result.event.kind = TransportEvent::Kind::Disconnected;
+            links[peer] = 0;
+            Count(*event.peer, false);
         } else {
-            result.packet.assign(event.packet->data, event.packet->data + event.packet->dataLength);
+            result.event.packet.assign(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
         }
         return result;
     }
 
+    /// Keeps `HasPeers` without walking every slot.
+    void Count(const ENetPeer& peer, bool live) {
+        const auto slot = static_cast<size_t>(&peer - host->peers);
+        if (counted[slot] != live) {
+            counted[slot] = live;
+            livePeers += live ? 1 : -1;
+        }
+    }
+
     std::span<ENetPeer> Peers() const { return host ? std::span(host->peers, host->peerCount) : std::span<ENetPeer>(); }
 
     ENetHost* host = nullptr;
+
+    // The frame's
+    std::vector<Order> orders;
+    std::vector<Arrival> taken;
+    size_t next = 0;
+    std::vector<Link> linkOf;  ///< As the events handed out tell it.
+    std::vector<std::string> addresses;
     size_t batches = 0;
     bool drained = false;
+    bool tookBatch = false;
+
+    // Shared
+    std::mutex mutex;
+    std::vector<Order> handedOver;
+    std::vector<Arrival> arrived;
+    size_t heldBytes = 0;
+    bool stopping = false;
+    std::atomic<int> livePeers = 0;
+    int wakeFd = -1;
+
+    // The network's
+    std::vector<Link> links;
+    std::vector<bool> counted;
+    Link lastLink = 0;
+    std::thread worker;
 };
 
 }  // namespace

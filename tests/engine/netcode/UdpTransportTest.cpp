@@ -1,0 +1,126 @@
+// Real datagrams on a loopback address of this suite's own. The listening side serves from its thread, the
+// connecting side from its caller, so each test waits on the wall clock, within a bound.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "engine/netcode/transport/UdpTransport.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* address = "127.41.7.3";
+constexpr uint16_t port = 39871;
+
+using Kind = TransportEvent::Kind;
+
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
+/// Flushes and receives on every side until `done` holds, for two seconds at the most.
+bool Until(const std::vector<Transport*>& sides, const std::function<void(Transport&, const TransportEvent&)>& take,
+           const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        for (Transport* side : sides) {
+            side->Flush();
+            while (const std::optional<TransportEvent> event = side->Receive())
+                take(*side, *event);
+        }
+    }
+    return true;
+}
+
+struct Link {
+    std::unique_ptr<Transport> transport = MakeUdpTransport();
+    std::vector<std::string> heard;  ///< Events and packets, as text.
+};
+
+TEST(UdpTransport, CarriesPacketsBothWaysInOrderAndEndsOnBothSides) {
+    Link server, client;
+    ASSERT_TRUE(server.transport->Listen(address, port, 4));
+    ASSERT_TRUE(client.transport->Connect(address, port));
+    EXPECT_TRUE(client.transport->HasPeers());
+
+    PeerId peer = 0;
+    const auto take = [&](Transport& side, const TransportEvent& event) {
+        Link& link = &side == server.transport.get() ? server : client;
+        if (event.kind == Kind::Connected && &link == &server) {
+            peer = event.peer;
+            for (int i = 0; i < 50; ++i)
+                side.Send(peer, Channel::Reliable, Bytes("r" + std::to_string(i)));
+        }
+        link.heard.push_back(event.kind == Kind::Packet      ? Text(event.packet)
+                             : event.kind == Kind::Connected ? "connected"
+                                                             : "disconnected");
+    };
+    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
+    ASSERT_TRUE(Until(sides, take, [&] { return client.heard.size() == 51; }));
+    EXPECT_EQ(server.heard, std::vector<std::string>{"connected"});
+    EXPECT_EQ(server.transport->AddressOf(peer), "127.0.0.1");
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(client.heard[i + 1], "r" + std::to_string(i));
+
+    client.transport->Send(0, Channel::Unreliable, Bytes("u"));
+    client.transport->Send(0, Channel::Reliable, Bytes("last word"));
+    ASSERT_TRUE(Until(sides, take, [&] { return server.heard.back() == "last word"; }));
+
+    server.transport->Disconnect(peer);
+    ASSERT_TRUE(Until(sides, take,
+                      [&] { return client.heard.back() == "disconnected" && server.heard.back() == "disconnected"; }));
+    EXPECT_FALSE(server.transport->HasPeers());
+    EXPECT_FALSE(client.transport->HasPeers());
+}
+
+TEST(UdpTransport, WhatWasMeantForALeaverNeverReachesTheNextInItsSlot) {
+    Link server;
+    ASSERT_TRUE(server.transport->Listen(address, port + 1, 1));
+    auto first = std::make_unique<Link>();
+    ASSERT_TRUE(first->transport->Connect(address, port + 1));
+    std::vector<std::string> serverEvents;
+    const auto toServer = [&](Transport& side, const TransportEvent& event) {
+        if (&side == server.transport.get())
+            serverEvents.push_back(event.kind == Kind::Connected ? "connected" : "disconnected");
+    };
+    ASSERT_TRUE(
+        Until({server.transport.get(), first->transport.get()}, toServer, [&] { return serverEvents.size() == 1; }));
+
+    // The first leaves and the second takes its slot, while the server's frame goes on writing to the first.
+    first.reset();
+    Link second;
+    ASSERT_TRUE(second.transport->Connect(address, port + 1));
+    bool connected = false;
+    std::vector<std::string> heard;
+    const auto toSecond = [&](Transport&, const TransportEvent& event) {
+        connected |= event.kind == Kind::Connected;
+        if (event.kind == Kind::Packet)
+            heard.push_back(Text(event.packet));
+    };
+    const auto meanwhile = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    const auto writeToFirst = [&] {
+        server.transport->Send(0, Channel::Reliable, Bytes("for the first"));
+        server.transport->Flush();
+        return connected && std::chrono::steady_clock::now() > meanwhile;
+    };
+    ASSERT_TRUE(Until({second.transport.get()}, toSecond, writeToFirst));
+
+    // Now the server's frame learns of it.
+    ASSERT_TRUE(Until({server.transport.get()}, toServer, [&] { return serverEvents.size() == 3; }));
+    EXPECT_EQ(serverEvents, (std::vector<std::string>{"connected", "disconnected", "connected"}));
+    server.transport->Send(0, Channel::Reliable, Bytes("for the second"));
+    ASSERT_TRUE(Until({server.transport.get(), second.transport.get()}, toSecond, [&] { return !heard.empty(); }));
+    EXPECT_EQ(heard, std::vector<std::string>{"for the second"});
+}
+
+}  // namespace
+}  // namespace engine
