@@ -132,6 +132,7 @@ void Application::AddSystem(Phase phase, std::function<void()> system) {
 }
 
 void Application::RunPhase(Phase phase) {
+    clock.phase = phase;
     // By index, because a system may bring up a service that adds another.
     const auto& systems = internals->systems[static_cast<std::size_t>(phase)];
     for (std::size_t i = 0; i < systems.size(); ++i)

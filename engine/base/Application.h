@@ -52,6 +52,12 @@ struct Clock {
     float delta = 0;         ///< The length of this frame; inside a physics step, of that step.
     float stepFraction = 0;  ///< How far this frame lies between the last physics step and the next.
     std::uint64_t frame = 0;
+    Phase phase = Phase::Input;  ///< The stage of the frame that is running.
+
+    /// Tells one stage of one frame from every other.
+    std::uint64_t Moment() const {
+        return frame * static_cast<std::uint64_t>(Phase::Count) + static_cast<std::uint64_t>(phase);
+    }
 };
 
 struct ApplicationOptions {

@@ -27,6 +27,16 @@ Ref<NetworkObject> Connection::FirstObject() const {
     return Objects().empty() ? nullptr : Objects().front();
 }
 
+std::optional<Vec3> Connection::Viewpoint() const {
+    if (!record)
+        return std::nullopt;
+    if (std::exchange(record->viewpointMoment, Time().Moment()) != Time().Moment()) {
+        const Ref<NetworkObject> own = FirstObject();
+        record->viewpoint = own ? std::optional(own->Position()) : std::nullopt;
+    }
+    return record->viewpoint;
+}
+
 void Connection::Disconnect() const {
     if (IsActive() && RequireServer("Disconnect"))
         record->active = false;

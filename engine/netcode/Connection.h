@@ -1,10 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -36,6 +38,9 @@ public:
     /// The spawned objects that it owns, oldest first.
     const std::vector<Ref<NetworkObject>>& Objects() const;
     Ref<NetworkObject> FirstObject() const;
+    /// Where the first object stood when this stage of the frame first asked; none without one. Distances
+    /// from many objects to their observers are measured from here.
+    std::optional<Vec3> Viewpoint() const;
 
     /// On the server: nothing more is heard from the client, and what has been sent to it still
     /// arrives. The stop event follows at the end of the frame.

@@ -52,7 +52,7 @@ Ref<NetworkComponent> NetworkObject::FindPart(const std::function<bool(NetworkCo
     };
     if (const auto found = std::ranges::find_if(indexedParts, matches); found != indexedParts.end())
         return *found;
-    const auto all = Parts();
+    const auto& all = Parts();
     const auto found = std::ranges::find_if(all, matches);
     return found == all.end() ? nullptr : *found;
 }
@@ -61,8 +61,11 @@ Ref<NetworkComponent> NetworkObject::PartWithKey(uint32_t key) const {
     return FindPart([key](NetworkComponent* part) { return part->Key() == key; });
 }
 
-std::vector<Ref<NetworkComponent>> NetworkObject::Parts() const {
-    auto parts = GetComponentsInChildren<NetworkComponent>(Inactive::Include);
+const std::vector<Ref<NetworkComponent>>& NetworkObject::Parts() const {
+    const std::uint32_t structure = GetObject().Structure();
+    if (std::exchange(partsStructure, structure) == structure && !parts.empty())
+        return parts;
+    parts = GetComponentsInChildren<NetworkComponent>(Inactive::Include);
     std::erase_if(parts, [this](const Ref<NetworkComponent>& part) { return part->GetNetworkObject() != this; });
     return parts;
 }
@@ -112,12 +115,14 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     if (conditions)
         conditions->Bind(*this);
     Service<NetworkManager>().spawned[id] = this;
-    if (owner)
+    if (owner) {
         owner.Record()->objects.emplace_back(this);
+        owner.Record()->viewpointMoment = ConnectionRecord::never;
+    }
 }
 
 void NetworkObject::StartOnServer() {
-    RunHooks(Parts(), &NetworkComponent::OnStartServer, id);
+    RunHooks(std::vector(Parts()), &NetworkComponent::OnStartServer, id);
 }
 
 void NetworkObject::StartOnClient(WireReader& state) {
@@ -137,7 +142,8 @@ void NetworkObject::StartOnClient(WireReader& state) {
 void NetworkObject::Stop() {
     if (!IsSpawned() || std::exchange(stopping, true))
         return;
-    RunHooks(Parts(), App().IsServer() ? &NetworkComponent::OnStopServer : &NetworkComponent::OnStopClient, id);
+    RunHooks(std::vector(Parts()), App().IsServer() ? &NetworkComponent::OnStopServer : &NetworkComponent::OnStopClient,
+             id);
     stopping = false;
     Unregister();
 }
@@ -147,8 +153,10 @@ void NetworkObject::Unregister() {
         return;
     PostToObservers(MessageKind::Despawn, BeginMessage());
     observers.clear();
-    if (owner)
+    if (owner) {
         std::erase_if(owner.Record()->objects, [this](const auto& owned) { return !owned || owned == this; });
+        owner.Record()->viewpointMoment = ConnectionRecord::never;
+    }
     Service<NetworkManager>().spawned.erase(std::exchange(id, -1));
 }
 

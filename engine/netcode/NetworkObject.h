@@ -71,7 +71,8 @@ private:
     void OnCreate() override;
     void OnDestroy() override;
 
-    std::vector<Ref<NetworkComponent>> Parts() const;
+    /// Kept until the hierarchy below changes. A hook may change it, so hooks are run over a copy.
+    const std::vector<Ref<NetworkComponent>>& Parts() const;
     void RunHooks(const std::vector<Ref<NetworkComponent>>& parts, void (NetworkComponent::*hook)(), int spawnId) const;
 
     void Register(int spawnId, const Connection& spawnOwner, bool isOwnedHere);
@@ -95,6 +96,8 @@ private:
     bool ownedHere = false;
     bool stopping = false;
     std::vector<Ref<NetworkComponent>> indexedParts;
+    mutable std::vector<Ref<NetworkComponent>> parts;
+    mutable std::uint32_t partsStructure = 0;
     Ref<NetworkTransform> transform;
     Ref<NetworkAnimator> animator;
 

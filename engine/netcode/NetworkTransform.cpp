@@ -18,8 +18,8 @@ constexpr int farIntervalMs = 180;
 enum class Tier { Close, Distant, Far };
 
 Tier TierOf(const Connection& observer, Vec3 position) {
-    const Ref<NetworkObject> own = observer.FirstObject();
-    const float distanceSquared = own ? DistanceSquared(own->Position(), position) : 0;
+    const std::optional<Vec3> viewpoint = observer.Viewpoint();
+    const float distanceSquared = viewpoint ? DistanceSquared(*viewpoint, position) : 0;
     return distanceSquared > farRange * farRange       ? Tier::Far
            : distanceSquared > closeRange * closeRange ? Tier::Distant
                                                        : Tier::Close;

@@ -30,6 +30,7 @@ Ref<Object> Object::Create(std::string name, Ref<Object> parent) {
     object->parent = parent.Get();
     object->Siblings().emplace_back(object);
     if (parent) {
+        parent->Restructure();
         object->activeInHierarchy = parent->activeInHierarchy;
         object->doomed = parent->doomed;
         parent->Notify(&Component::OnChildrenChanged, Reach::Self);
@@ -38,6 +39,11 @@ Ref<Object> Object::Create(std::string name, Ref<Object> parent) {
 }
 
 Object::~Object() = default;
+
+void Object::Restructure() {
+    for (Object* changed = this; changed; changed = changed->parent)
+        ++changed->structure;
+}
 
 std::string Object::Path() const {
     return parent ? parent->Path() + "/" + name : name;
@@ -133,9 +139,12 @@ void Object::Relink(Object* newParent, Scene& newScene, KeepPose keep) {
     const Ref<Object> oldParent = parent;
 
     std::unique_ptr<Object> self = Detach();
+    if (parent)
+        parent->Restructure();
     parent = newParent;
     SetSceneRecursively(newScene);
     Siblings().push_back(std::move(self));
+    Restructure();
     if (keep == KeepPose::World) {
         localPosition = parent ? parent->InverseTransformPoint(position) : position;
         localRotation = parent ? glm::conjugate(parent->Rotation()) * rotation : rotation;
@@ -326,6 +335,7 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 
 void Object::Attach(Component* component) {
     components.emplace_back(component);
+    Restructure();
     component->object = this;
     component->RefreshLifeCycle();
 }

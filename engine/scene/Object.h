@@ -68,6 +68,9 @@ public:
     std::vector<Ref<Object>> Children() const;
     /// The child of that name; "A/B" goes down two levels.
     Ref<Object> Find(std::string_view path) const;
+    /// Changes whenever a component or an object is added to or taken from this one or any below it, so that
+    /// what was found by a search below can be kept until then.
+    std::uint32_t Structure() const { return structure; }
     /// The nearest object of that name at any depth below.
     Ref<Object> FindDescendant(std::string_view wanted) const;
     int SiblingIndex() const;
@@ -196,6 +199,8 @@ private:
     void Notify(void (Component::*hook)(), Reach reach);
     void MarkDoomed();
     void MarkMoved();
+    /// Changes the structure of this object and of every one above it.
+    void Restructure();
     void RefreshWorld() const;
 
     std::string name;
@@ -210,6 +215,7 @@ private:
     bool doomed = false;
     bool ending = false;
     bool watched = false;
+    std::uint32_t structure = 0;
 
     Vec3 localPosition;
     Quat localRotation;

@@ -163,6 +163,7 @@ void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
     remains.push_back(Extract(component.object->components, component));
+    component.object->Restructure();
 }
 
 void World::DestroyNow(Object& object) {
@@ -189,6 +190,8 @@ void World::DestroyTrees(const std::vector<Ref<Object>>& trees) {
         const Ref<Object> parent = tree->parent;
         Object& object = *tree;
         remains.push_back(object.Detach());
+        if (parent)
+            parent->Restructure();
         RetireTree(object);
         if (parent && !parent->doomed)
             parent->Notify(&Component::OnChildrenChanged, Object::Reach::Self);

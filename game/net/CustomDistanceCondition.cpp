@@ -32,11 +32,14 @@ std::vector<Ref<PlayerComponents>> PartyOf(const Ref<PlayerComponents>& player) 
 bool CustomDistanceCondition::ConditionMet(const Connection& connection, bool currentlyAdded) const {
     const float distance = currentlyAdded ? MaximumDistance * (1 + _hideDistancePercent) : MaximumDistance;
     const Object& subject = GetNetworkObject()->GetObject();
-    const auto near = [&](const Ref<NetworkObject>& own) {
-        return DistanceSquared(own->Position(), subject.Position()) <= distance * distance;
-    };
-    if (std::ranges::any_of(connection.Objects(), near))
+    const Vec3 position = subject.Position();
+    const auto near = [&](Vec3 own) { return DistanceSquared(own, position) <= distance * distance; };
+    // The first object is the player, which is asked about most; the rest are companions.
+    if (const std::optional<Vec3> viewpoint = connection.Viewpoint(); viewpoint && near(*viewpoint))
         return true;
+    for (const Ref<NetworkObject>& own : connection.Objects() | std::views::drop(1))
+        if (near(own->Position()))
+            return true;
     // The members of a party share it, so only a player in one is worth asking the others about.
     if (PartyOf(SubjectPlayer()).empty())
         return false;

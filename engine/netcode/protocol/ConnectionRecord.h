@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,11 +23,14 @@ struct ConnectionRecord {
 
     // The rest is the server's.
     PeerId peer = 0;
-    bool ended = false;        ///< Its stop event has been raised.
-    std::string scene;         ///< The scene that the client has loaded, and observes.
-    std::string awaitedScene;  ///< The one that it has been told to load.
-    uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
-    uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
+    bool ended = false;             ///< Its stop event has been raised.
+    std::string scene;              ///< The scene that the client has loaded, and observes.
+    std::string awaitedScene;       ///< The one that it has been told to load.
+    uint32_t sceneTicket = 0;       ///< Tells the answer to the last such order from earlier ones.
+    uint64_t lastSearch = 0;        ///< The search for observers that last looked at it.
+    std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
+    static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
+    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
     RateLimit logBudget{100, 1};
 };
 

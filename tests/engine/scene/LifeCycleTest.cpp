@@ -160,3 +160,35 @@ TEST_F(LifeCycle, ReparentingKeepsThePoseAskedForAndRescuesFromDestruction) {
 }
 
 }  // namespace
+
+TEST_F(LifeCycle, EveryChangeBelowAnObjectChangesItsStructure) {
+    const Ref<Object> child = Object::Create("Child", object);
+    const Ref<Object> stranger = Object::Create("Stranger");
+    std::string diary;
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"a grandchild", [&] { Object::Create("Grandchild", child); }},
+        {"a component below", [&] { child->AddComponent<Probe>(&diary); }},
+        {"a component removed",
+         [&] {
+             child->GetComponent<Probe>()->DestroyComponent();
+             RunFrames();
+         }},
+        {"an object moved in", [&] { stranger->SetParent(child); }},
+        {"an object moved out", [&] { stranger->SetParent({}); }},
+        {"an object destroyed",
+         [&] {
+             child->Child(0)->Destroy();
+             RunFrames();
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        const std::uint32_t before = object->Structure();
+        change();
+        EXPECT_NE(object->Structure(), before) << what;
+    }
+    const std::uint32_t settled = object->Structure();
+    stranger->AddComponent<Probe>(&diary);
+    object->SetPosition({1, 2, 3});
+    RunFrames();
+    EXPECT_EQ(object->Structure(), settled);
+}
