@@ -28,8 +28,10 @@ constexpr int serverSocketBuffer = 4 << 20;
 constexpr enet_uint32 fullBatch = 256;
 // Beyond this, what arrives waits in the socket, and a flood is dropped there rather than in memory.
 constexpr size_t heldBytesLimit = 16 << 20;
-// ENet's timers (resending, pings, time-outs) are looked at at least this often.
+// ENet's timers (resending, pings, time-outs) are looked at at least this often; without a peer only a
+// handshake's resending waits on them.
 constexpr int timerIntervalMs = 10;
+constexpr int idleTimerIntervalMs = 100;
 
 /// A connection in one peer slot. A slot is given to a new connection once the last one has gone; orders
 /// carry the link that they were meant for, so that none reaches its successor.
@@ -255,7 +257,8 @@ private:
     void Await(bool room) const {
         std::array<pollfd, 2> watched{pollfd{.fd = wakeFd, .events = POLLIN},
                                       pollfd{.fd = host->socket, .events = room ? short{POLLIN} : short{0}}};
-        if (poll(watched.data(), watched.size(), room ? timerIntervalMs : 1) > 0 && watched[0].revents) {
+        const int timeout = !room ? 1 : livePeers > 0 ? timerIntervalMs : idleTimerIntervalMs;
+        if (poll(watched.data(), watched.size(), timeout) > 0 && watched[0].revents) {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
         }
