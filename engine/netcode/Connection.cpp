@@ -30,7 +30,7 @@ Ref<NetworkObject> Connection::FirstObject() const {
 std::optional<Vec3> Connection::Viewpoint() const {
     if (!record)
         return std::nullopt;
-    if (std::exchange(record->viewpointMoment, Time().Moment()) != Time().Moment()) {
+    if (const uint64_t now = Time().Moment(); std::exchange(record->viewpointMoment, now) != now) {
         const Ref<NetworkObject> own = FirstObject();
         record->viewpoint = own ? std::optional(own->Position()) : std::nullopt;
     }

@@ -77,16 +77,18 @@ WireWriter NetworkObject::BeginMessage() const {
 }
 
 void NetworkObject::PostToObservers(MessageKind kind, const WireWriter& body) const {
+    const Outbox::Framed message(kind, body);
     for (const Connection& observer : observers)
-        observer.Record()->outbox.Post(kind, body);
+        observer.Record()->outbox.Post(message);
 }
 
 void NetworkObject::PostStream(MessageKind kind, const WireWriter& body, Channel channel) const {
     if (ownedHere)
         return Service<NetworkClient>().Post(kind, body, channel);
+    const Outbox::Framed message(kind, body);
     for (const Connection& observer : observers)
         if (observer != owner)
-            observer.Record()->outbox.Post(kind, body, channel);
+            observer.Record()->outbox.Post(message, channel);
 }
 
 void NetworkObject::RunHooks(const std::vector<Ref<NetworkComponent>>& parts, void (NetworkComponent::*hook)(),

@@ -79,9 +79,10 @@ void NetworkTransform::LateUpdate() {
         latestToDistant = latest;
     const Tier farthest = toDistant ? Tier::Distant : Tier::Close;
     const Vec3 position = Position();
+    const Outbox::Framed message(MessageKind::Motion, body);
     for (const Connection& observer : object.Observers())
         if (observer != object.Owner() && TierOf(observer, position) <= farthest)
-            observer.Record()->outbox.Post(MessageKind::Motion, body, channel);
+            observer.Record()->outbox.Post(message, channel);
 }
 
 bool NetworkTransform::TakeSample() {

@@ -19,18 +19,19 @@ struct ConnectionRecord {
     std::string address;
     bool active = true;
     std::vector<Ref<NetworkObject>> objects;
+    // Beside the outbox, since every message to an observer is measured from the one and goes into the other.
+    std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
+    static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
+    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
     Outbox outbox;
 
     // The rest is the server's.
     PeerId peer = 0;
-    bool ended = false;             ///< Its stop event has been raised.
-    std::string scene;              ///< The scene that the client has loaded, and observes.
-    std::string awaitedScene;       ///< The one that it has been told to load.
-    uint32_t sceneTicket = 0;       ///< Tells the answer to the last such order from earlier ones.
-    uint64_t lastSearch = 0;        ///< The search for observers that last looked at it.
-    std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
-    static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
-    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
+    bool ended = false;        ///< Its stop event has been raised.
+    std::string scene;         ///< The scene that the client has loaded, and observes.
+    std::string awaitedScene;  ///< The one that it has been told to load.
+    uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
+    uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
     RateLimit logBudget{100, 1};
 };
 

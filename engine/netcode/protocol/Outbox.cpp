@@ -11,17 +11,33 @@ constexpr size_t reliablePacketSize = 32 << 10;
 
 }  // namespace
 
-void Outbox::Post(MessageKind kind, const WireWriter& body, Channel channel) {
-    const size_t size = longestHeader + body.Size();
-    if (size > Transport::maxPacketSize)
-        return LogError("[Network] A message of {} bytes is too large to send.", body.Size());
+Outbox::Framed::Framed(MessageKind kind, const WireWriter& body) {
+    bytes.WriteByte(static_cast<uint8_t>(kind));
+    bytes.WriteBlock(body.Bytes());
+}
 
-    auto& [messages, packetStarts] = lanes[static_cast<size_t>(channel)];
+void Outbox::Post(MessageKind kind, const WireWriter& body, Channel channel) {
+    if (Lane* lane = Make(longestHeader + body.Size(), channel)) {
+        lane->messages.WriteByte(static_cast<uint8_t>(kind));
+        lane->messages.WriteBlock(body.Bytes());
+    }
+}
+
+void Outbox::Post(const Framed& message, Channel channel) {
+    if (Lane* lane = Make(message.bytes.Size(), channel))
+        lane->messages.WriteBytes(message.bytes.Bytes());
+}
+
+Outbox::Lane* Outbox::Make(size_t size, Channel channel) {
+    if (size > Transport::maxPacketSize) {
+        LogError("[Network] A message of {} bytes is too large to send.", size);
+        return nullptr;
+    }
+    Lane& lane = lanes[static_cast<size_t>(channel)];
     const size_t limit = channel == Channel::Reliable ? reliablePacketSize : Transport::datagramSize;
-    if (packetStarts.empty() || messages.Size() - packetStarts.back() + size > limit)
-        packetStarts.push_back(messages.Size());
-    messages.WriteByte(static_cast<uint8_t>(kind));
-    messages.WriteBlock(body.Bytes());
+    if (lane.packetStarts.empty() || lane.messages.Size() - lane.packetStarts.back() + size > limit)
+        lane.packetStarts.push_back(lane.messages.Size());
+    return &lane;
 }
 
 void Outbox::SendTo(Transport& transport, PeerId peer) {
