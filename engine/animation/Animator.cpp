@@ -58,9 +58,12 @@ private:
 struct Animator::Player {
     Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model)
         : context{graph, MakeRig(*graph, model), std::vector<float>(graph->parameters.size()), {}},
-          tracked(graph->layers.size()) {
-        for (int layer = 0; layer < int(graph->layers.size()); ++layer)
+          tracked(graph->layers.size()),
+          behaviours(graph->layers.size()) {
+        for (int layer = 0; layer < int(graph->layers.size()); ++layer) {
             layers.emplace_back(context, layer);
+            behaviours[layer].resize(graph->layers[layer].states.size());
+        }
     }
 
     LayerPlayer* Layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
@@ -69,8 +72,8 @@ struct Animator::Player {
     std::vector<LayerPlayer> layers;
     /// For each layer, the state and time that its object tracks were last applied for.
     std::vector<std::pair<int, float>> tracked;
-    /// Made when a state is first entered.
-    std::map<const AnimatorGraph::State*, std::vector<std::unique_ptr<StateBehaviour>>> behaviours;
+    /// By layer and state, made when the state is first entered.
+    std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours;
 };
 
 Animator::Animator() = default;
@@ -243,14 +246,19 @@ void Animator::Deliver(const AnimatorNotice& notice) {
     }
 
     const AnimatorGraph::State& state = player->context.graph->layers[notice.layer].states[notice.state];
-    auto& behaviours = player->behaviours[&state];
+    auto& behaviours = player->behaviours[notice.layer][notice.state];
     while (behaviours.size() < state.behaviours.size())
         behaviours.push_back(state.behaviours[behaviours.size()].Create());
     const auto hook = notice.kind == Kind::Enter    ? &StateBehaviour::OnStateEnter
                       : notice.kind == Kind::Update ? &StateBehaviour::OnStateUpdate
                                                     : &StateBehaviour::OnStateExit;
-    for (const auto& behaviour : behaviours)
+    for (const auto& behaviour : behaviours) {
+        if (notice.kind == Kind::Enter)
+            behaviour->skipsUpdates = false;
+        else if (notice.kind == Kind::Update && behaviour->skipsUpdates)
+            continue;
         Guarded(state.name, [&] { ((*behaviour).*hook)(*this, notice.info, notice.layer); });
+    }
 }
 
 void Animator::ApplyObjectTracks() {

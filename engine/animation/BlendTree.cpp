@@ -7,7 +7,7 @@ namespace engine {
 // Each point's influence falls linearly towards every other point, and the steepest fall counts.
 // Along a line that is plain interpolation between neighbours, so one rule serves both kinds of tree.
 void BlendTree::Weigh(std::span<const float> values, std::vector<float>& weights) const {
-    const Vec2 input(parameterX < 0 ? 0 : values[parameterX], parameterY < 0 ? 0 : values[parameterY]);
+    const Vec2 input = Input(values);
     weights.assign(points.size(), 1);
     float total = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {

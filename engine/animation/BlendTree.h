@@ -19,6 +19,10 @@ struct BlendTree {
     int parameterX = -1;
     int parameterY = -1;
 
+    /// Where the parameter values put it.
+    Vec2 Input(std::span<const float> values) const {
+        return {parameterX < 0 ? 0 : values[parameterX], parameterY < 0 ? 0 : values[parameterY]};
+    }
     /// The share of each point for these parameter values. The shares sum to 1, and a point that
     /// is hit exactly has all of it.
     void Weigh(std::span<const float> values, std::vector<float>& weights) const;

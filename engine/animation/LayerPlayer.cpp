@@ -53,6 +53,7 @@ float LayerPlayer::LengthOf(int state) const {
 // The clips of a blend run in step, so that feet which are blended land together.
 void LayerPlayer::Measure(Playback& playback) const {
     const AnimatorGraph::State& state = StateOf(playback);
+    playback.weighedFor = state.blend.Input(context.values);
     state.blend.Weigh(context.values, playback.weights);
     float length = 0;
     bool loop = false;
@@ -134,7 +135,8 @@ float LayerPlayer::TimeToNextChange() const {
 void LayerPlayer::Step(float seconds) {
     Vec3 travel(0);
     for (Playback& playback : playbacks) {
-        if (StateOf(playback).blend.points.size() > 1)
+        if (const BlendTree& blend = StateOf(playback).blend;
+            blend.points.size() > 1 && blend.Input(context.values) != playback.weighedFor)
             Measure(playback);
         const double from = playback.time;
         const float presenceBefore = playback.Presence();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/Rig.h"
 
@@ -66,6 +68,8 @@ private:
         bool live = true;        ///< It has not been exited; afterwards only its pose lingers.
         bool updateDue = false;  ///< It has been stepped since its behaviours' last update.
         std::vector<float> weights;
+        /// The blend's input that the weights are for.
+        Vec2 weighedFor{std::numeric_limits<float>::quiet_NaN()};
 
         float Presence() const { return faded >= fadeSeconds ? 1 : faded / fadeSeconds; }
     };

@@ -20,10 +20,20 @@ public:
     virtual ~StateBehaviour() = default;
 
     virtual void OnStateEnter(Animator& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
-    virtual void OnStateUpdate(Animator& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
+    /// Reaching this body shows that it is not overridden.
+    virtual void OnStateUpdate(Animator& /*animator*/, const StateInfo& /*state*/, int /*layer*/) { SkipUpdates(); }
     virtual void OnStateExit(Animator& /*animator*/, const StateInfo& /*state*/, int /*layer*/) {}
 
     FIELDS()
+
+protected:
+    /// Says that the updates would do nothing until the state is entered again, so that they are not made.
+    void SkipUpdates() { skipsUpdates = true; }
+
+private:
+    friend class Animator;
+
+    bool skipsUpdates = false;
 };
 
 }  // namespace engine

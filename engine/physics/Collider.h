@@ -13,6 +13,8 @@ struct Solid;
 class Surface;
 }  // namespace geometry
 
+struct TriggerTouch;
+
 /// A shape that queries find and that stops movers, or, as a trigger, reports what is inside it.
 /// It follows its object's pose, scale and layer, and is nowhere while disabled.
 /// See `TriggerListener` and `CollisionListener` for the calls that it causes.
@@ -72,8 +74,9 @@ private:
     bool stale = false;
     /// Numbers its present stay in the collision space; 0 outside it.
     std::uint64_t serial = 0;
+    /// Whether it has moved, appeared or gone since the last trigger step.
     bool movedSinceStep = false;
-    int touchCount = 0;
+    std::vector<std::shared_ptr<TriggerTouch>> touches;
 };
 
 class BoxCollider : public Collider {

@@ -35,6 +35,14 @@ CollisionSpace::CollisionSpace() {
 void CollisionSpace::Remove(Collider& collider) {
     ReleaseParts(collider);
     collider.serial = 0;
+    // Its touches end in the next trigger step.
+    if (!collider.touches.empty())
+        NoteMoved(collider);
+}
+
+void CollisionSpace::NoteMoved(Collider& collider) {
+    if (!std::exchange(collider.movedSinceStep, true))
+        moved.emplace_back(collider);
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
@@ -66,8 +74,7 @@ void CollisionSpace::Place(Collider& collider) {
     std::erase_if(solids, [](const Solid& solid) { return !IsFinite(solid.Bounds()); });
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
-    if (!std::exchange(collider.movedSinceStep, true))
-        moved.emplace_back(collider);
+    NoteMoved(collider);
 
     AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.Layer()];
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {

@@ -34,7 +34,7 @@ public:
     /// The colliders that overlap a moved one where that makes a trigger call. Of two that have both moved,
     /// only the older names the other.
     std::vector<Ref<Collider>> TriggerPartners(const Collider& collider);
-    /// The colliders that have appeared or changed since the last call.
+    /// The colliders that have appeared, changed or gone since the last call.
     std::vector<Ref<Collider>> TakeMoved();
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
@@ -44,6 +44,7 @@ public:
 private:
     void Refresh();
     void Place(Collider& collider);
+    void NoteMoved(Collider& collider);
     void ReleaseParts(Collider& collider);
     /// Leaves the parts that it finds in `numbers`.
     void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);

@@ -14,19 +14,17 @@ void TriggerTracker::Step(CollisionSpace& space) {
             for (const Ref<Collider>& partner : space.TriggerPartners(*collider))
                 See(*collider, *partner);
 
+    // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     Touches ending;
-    Touches going;
-    for (const auto& [key, touch] : touches) {
-        // What was seen in this step is still there: only the others need a look at their colliders.
-        if (touch->lastSeen != step &&
-            (!BothRemain(*touch) || touch->first->movedSinceStep || touch->second->movedSinceStep))
-            ending.push_back(touch);
-        else if (!touch->begun || Lingers(*touch))
-            going.push_back(touch);
-    }
     for (const Ref<Collider>& collider : moved)
-        if (collider)
+        if (collider) {
+            CollectUnseen(*collider, ending);
             collider->movedSinceStep = false;
+        }
+    Touches going = std::exchange(fresh, {});
+    for (const auto& touch : lingering)
+        if (!touch->ended && !touch->leaving && Lingers(*touch))
+            going.push_back(touch);
 
     SortByKey(ending);
     SortByKey(going);
@@ -37,15 +35,20 @@ void TriggerTracker::Step(CollisionSpace& space) {
             Begin(*touch);
         Stay(*touch);
     }
+    std::erase_if(going, [](const auto& touch) { return touch->ended; });
+    lingering = std::move(going);
+}
+
+void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) const {
+    for (const auto& touch : collider.touches)
+        if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
+            ending.push_back(touch);
 }
 
 void TriggerTracker::EndTouchesOf(Collider& collider) {
-    if (collider.touchCount == 0 || App().IsShuttingDown())
+    if (collider.touches.empty() || App().IsShuttingDown())
         return;
-    Touches ending;
-    for (const auto& [key, touch] : touches)
-        if (touch->first == &collider || touch->second == &collider)
-            ending.push_back(touch);
+    Touches ending = collider.touches;
     SortByKey(ending);
     for (const auto& touch : ending)
         End(*touch);
@@ -59,18 +62,21 @@ void TriggerTracker::See(Collider& one, Collider& other) {
     Collider& first = one.serial < other.serial ? one : other;
     Collider& second = one.serial < other.serial ? other : one;
     const Key key{first.serial, second.serial};
-    auto& touch = touches[key];
-    if (!touch) {
-        touch = std::make_shared<Touch>(Touch{.key = key, .first = first, .second = second});
-        ++first.touchCount;
-        ++second.touchCount;
+    const Touches& shorter = first.touches.size() <= second.touches.size() ? first.touches : second.touches;
+    const auto known = std::ranges::find(shorter, key, [](const auto& touch) { return touch->key; });
+    if (known != shorter.end()) {
+        (*known)->lastSeen = step;
+        return;
     }
-    touch->lastSeen = step;
+    const auto touch = std::make_shared<Touch>(Touch{.key = key, .first = first, .second = second, .lastSeen = step});
+    first.touches.push_back(touch);
+    second.touches.push_back(touch);
+    fresh.push_back(touch);
 }
 
 bool TriggerTracker::Lingers(Touch& touch) {
     // A listener that has once shown that it ignores the stay calls never wants them again.
-    const auto wantsStay = [](const Audience& told) { return told.listener && told.listener->wantsStay; };
+    const auto wantsStay = [](const Touch::Audience& told) { return told.listener && told.listener->wantsStay; };
     return touch.lingers && (touch.lingers = std::ranges::any_of(touch.audience, wantsStay));
 }
 
@@ -95,7 +101,7 @@ void TriggerTracker::Begin(Touch& touch) {
 }
 
 void TriggerTracker::Stay(Touch& touch) {
-    for (const Audience& told : touch.audience)
+    for (const Touch::Audience& told : touch.audience)
         if (BothRemain(touch) && told.listener && told.listener->wantsStay && told.component->IsActiveAndEnabled())
             Guarded("OnTriggerStay", [&] { told.listener->OnTriggerStay(*told.other); });
 }
@@ -103,11 +109,10 @@ void TriggerTracker::Stay(Touch& touch) {
 void TriggerTracker::End(Touch& touch) {
     if (std::exchange(touch.ended, true))
         return;
-    touches.erase(touch.key);
     for (const Ref<Collider>& collider : {touch.first, touch.second})
         if (collider)
-            --collider->touchCount;
-    for (const Audience& told : touch.audience)
+            std::erase_if(collider->touches, [&](const auto& listed) { return listed.get() == &touch; });
+    for (const Touch::Audience& told : touch.audience)
         if (told.listener && told.other && !told.component->IsBeingDestroyed())
             Guarded("OnTriggerExit", [&] { told.listener->OnTriggerExit(*told.other); });
 }

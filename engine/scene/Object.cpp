@@ -359,8 +359,13 @@ Object::Match Object::Search(Cast cast, Reach reach, std::vector<Match>* all) co
 }
 
 bool Object::Perform(std::string_view operation, const OperationArgument& argument) {
+    // Those that answer are found before any is called, since a call may add or destroy components.
+    std::vector<Ref<Component>> answering;
+    for (const auto& component : components)
+        if (component->Perform(operation, nullptr))
+            answering.emplace_back(component.get());
     bool performed = false;
-    for (const Ref<Component>& component : GetComponents<Component>())
+    for (const Ref<Component>& component : answering)
         performed |= component && component->Perform(operation, &argument);
     return performed;
 }

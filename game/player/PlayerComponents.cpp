@@ -187,6 +187,11 @@ Task<void> PlayerComponents::InitializedServerComponents() {
 
 Task<void> PlayerComponents::SetUpOnServer() {
     GetComponent<CapsuleCollider>()->SetEnabled(true);
+    // They tell the owner's map and swimming what the player enters, and would only cost the server a search at
+    // every step.
+    for (const char* detector : {"AreaDetector", "WaterDetector"})
+        if (const Ref<Object> found = GetObject().Find(detector))
+            found->Destroy();
     HUB->PrepareComponents();
     HUB->ServerInitialized();
     co_await CharacterData->ServerInitialized();

@@ -14,8 +14,11 @@ void PlayerStateBehaviour::OnStateEnter(Animator& animator, const StateInfo& sta
 }
 
 void PlayerStateBehaviour::OnStateUpdate(Animator&, const StateInfo& state, int) {
+    // A player does not change hands, so elsewhere nothing will happen until the state is entered again.
     if (IsOwner())
         OnOwnerUpdate(state);
+    else
+        SkipUpdates();
 }
 
 void PlayerStateBehaviour::OnStateExit(Animator&, const StateInfo& state, int) {

@@ -21,9 +21,14 @@ public:
     }
 
 private:
-    void Show(const Animator& animator, bool shown) const {
-        animator.GetComponent<AttachPoint>()->VfxHolder->Find(object)->SetActive(shown);
+    void Show(const Animator& animator, bool shown) {
+        if (!shownObject)
+            shownObject = animator.GetComponent<AttachPoint>()->VfxHolder->Find(object);
+        shownObject->SetActive(shown);
     }
+
+    /// Found once for each animator, which has an instance of its own.
+    Ref<Object> shownObject;
 };
 
 REGISTER_STATE_BEHAVIOUR(ShowBehaviour);

@@ -38,7 +38,17 @@ struct Listener : Component {
 REGISTER_COMPONENT(Listener);
 
 struct Witness : StateBehaviour {
-    void OnStateEnter(Animator&, const StateInfo&, int) override { Note(fmt::format("enter {} {}", name, ++visits)); }
+    void OnStateEnter(Animator&, const StateInfo&, int) override {
+        Note(fmt::format("enter {} {}", name, ++visits));
+        updates = 0;
+    }
+    void OnStateUpdate(Animator&, const StateInfo&, int) override {
+        if (quietAfter == 0)
+            return;
+        Note("update " + name);
+        if (++updates == quietAfter)
+            SkipUpdates();
+    }
     void OnStateExit(Animator& animator, const StateInfo&, int) override {
         Note("exit " + name);
         if (!then.empty())
@@ -47,9 +57,12 @@ struct Witness : StateBehaviour {
 
     std::string name;
     std::string then;
+    /// Updates are noted, and after this many skipped.
+    int quietAfter = 0;
     int visits = 0;
+    int updates = 0;
 
-    FIELDS(name, then)
+    FIELDS(name, then, quietAfter)
 };
 REGISTER_STATE_BEHAVIOUR(Witness);
 
@@ -209,6 +222,17 @@ transitions: [A -> B if Go over 0.5, any -> C if Die over 0.1]
     EXPECT_THAT(TakeNotes(), ElementsAre("enter A 1"));
 }
 
+TEST_F(AnimatorTest, UpdatesThatABehaviourSkipsComeBackWithTheNextEntry) {
+    const auto animator = Make("states: {A: {behaviours: [Witness: {name: A, quietAfter: 2}]}, B: {}}");
+    RunFrames(4);
+    EXPECT_THAT(TakeNotes(), ElementsAre("enter A 1", "update A", "update A"));
+
+    animator->Play("B");
+    animator->Play("A");
+    RunFrames(3);
+    EXPECT_THAT(TakeNotes(), ElementsAre("exit A", "enter A 2", "update A", "update A"));
+}
+
 TEST_F(AnimatorTest, TransitionsFollowTheirLines) {
     WriteFigure(R"(
 states: {Idle: Idle, Skill 1: {}, Skill 2: {}, Dead: {}, Fast: {}}
@@ -281,6 +305,12 @@ states:
     RunFor(0.875f);
     EXPECT_FLOAT_EQ(animator->CurrentState().length, 0.875f);
     EXPECT_THAT(TakeNotes(), ElementsAre("step 0.5"));
+
+    // A parameter that changes under a playing blend changes its mix and length.
+    animator->SetFloat("x", 1);
+    RunFrames();
+    EXPECT_FLOAT_EQ(animator->CurrentState().length, 0.5f);
+    EXPECT_NEAR(At(animator, "Leg").z, 3, 0.001f);
 }
 
 TEST_F(AnimatorTest, AMaskedLayerFadesOverTheOneBelowAndItsEmptyStateShowsThrough) {
