@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/base/Random.h"
 #include "engine/netcode/motion/MotionPlayback.h"
 #include "engine/netcode/protocol/SpawnHeader.h"
 #include "engine/netcode/transport/UdpTransport.h"
@@ -16,6 +17,8 @@ constexpr std::size_t DatagramHeaders = 40;
 }  // namespace
 
 void BotLink::Connect(const std::string& address, std::uint16_t port) {
+    // Clients keep their own clocks, so their samples do not all reach the server in the same frame.
+    beatOffset = Random().Value() * MotionPlayback::interval;
     transport = MakeUdpTransport();
     lost = !transport->Connect(address, port);
 }
@@ -46,7 +49,7 @@ void BotLink::Flush() {
 void BotLink::Move(Vec3 position, Quat rotation) {
     if (Time().now < nextSample)
         return;
-    nextSample = MotionPlayback::NextBeat(Time().now);
+    nextSample = MotionPlayback::NextBeat(Time().now - beatOffset) + beatOffset;
     const PackedPose pose = PackedPose::Of(position, rotation);
     const bool still = pose == latest.pose;
     if (still && latest.resting)

@@ -76,6 +76,7 @@ private:
     std::optional<int> playerId;
     MotionSample latest;
     double nextSample = 0;
+    double beatOffset = 0;
 };
 
 }  // namespace bench
