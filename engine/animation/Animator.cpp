@@ -259,6 +259,9 @@ void Animator::Deliver(const AnimatorNotice& notice) {
             continue;
         Guarded(state.name, [&] { ((*behaviour).*hook)(*this, notice.info, notice.layer); });
     }
+    if (notice.kind == Kind::Update &&
+        std::ranges::all_of(behaviours, [](const auto& behaviour) { return behaviour->skipsUpdates; }))
+        player->layers[notice.layer].Quieten(notice.run);
 }
 
 void Animator::ApplyObjectTracks() {

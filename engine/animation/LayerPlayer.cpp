@@ -67,8 +67,16 @@ void LayerPlayer::Measure(Playback& playback) const {
 }
 
 void LayerPlayer::Queue(Kind kind, const Playback& playback, const ClipEvent* event) {
+    if (kind == Kind::Update && playback.quiet)
+        return;
     if (event || !StateOf(playback).behaviours.empty())
-        context.notices.push_back({kind, layer, playback.state, InfoOf(playback), event});
+        context.notices.push_back({kind, layer, playback.state, playback.run, InfoOf(playback), event});
+}
+
+void LayerPlayer::Quieten(int run) {
+    for (Playback& playback : playbacks)
+        if (playback.run == run && playback.live)
+            playback.quiet = true;
 }
 
 void LayerPlayer::Leave(Playback& playback) {
@@ -90,6 +98,7 @@ void LayerPlayer::Start(int state, float fadeSeconds, float normalizedTime) {
 
     Playback& started = playbacks.emplace_back();
     started.state = state;
+    started.run = ++runs;
     started.time = normalizedTime;
     started.fadeSeconds = fadeSeconds;
     Measure(started);

@@ -15,6 +15,8 @@ struct AnimatorNotice {
     Kind kind = Kind::Enter;
     int layer = 0;
     int state = 0;
+    /// Counts the starts of states on its layer.
+    int run = 0;
     StateInfo info;
     const ClipEvent* event = nullptr;
 };
@@ -41,6 +43,8 @@ public:
     float TimeToNextChange() const;
     void Step(float seconds);
     void QueueUpdates();
+    /// Makes no more updates for that run of a state, whose behaviours have all said that they would do nothing.
+    void Quieten(int run);
 
     bool IsFading() const { return playbacks.size() > 1; }
     /// While fading, the state that is being left.
@@ -67,6 +71,8 @@ private:
         bool begun = false;      ///< It has been stepped, so events at its starting time have been raised.
         bool live = true;        ///< It has not been exited; afterwards only its pose lingers.
         bool updateDue = false;  ///< It has been stepped since its behaviours' last update.
+        bool quiet = false;      ///< Its behaviours want no updates.
+        int run = 0;
         std::vector<float> weights;
         /// The blend's input that the weights are for.
         Vec2 weighedFor{std::numeric_limits<float>::quiet_NaN()};
@@ -88,6 +94,7 @@ private:
     int layer;
     BoneMask mask;
     std::vector<Playback> playbacks;  ///< Oldest first; each fades in over all before it.
+    int runs = 0;
 };
 
 }  // namespace engine

@@ -234,8 +234,10 @@ void Object::SetSiblingIndex(int index) {
 void Object::MarkMoved() {
     if (std::exchange(worldStale, true))
         return;
-    for (const auto& child : children)
-        child->MarkMoved();
+    // A figure that moves in every frame while nobody reads its parts' poses is marked in one step.
+    if (!std::exchange(descendantsStale, true))
+        for (const auto& child : children)
+            child->MarkMoved();
     if (watched)
         for (const auto& component : components)
             if (component->watchesTransform)
@@ -253,6 +255,7 @@ void Object::RefreshWorld() const {
     worldScale = localScale;
     if (parent) {
         worldMatrix = parent->WorldMatrix() * worldMatrix;
+        parent->descendantsStale = false;
         worldRotation = parent->worldRotation * worldRotation;
         worldScale *= parent->worldScale;
     }

@@ -221,6 +221,8 @@ private:
     Quat localRotation;
     Vec3 localScale{1};
     mutable bool worldStale = true;
+    /// Whether every object below is known to be stale as well.
+    mutable bool descendantsStale = false;
     mutable Mat4 worldMatrix;
     mutable Quat worldRotation;
     mutable Vec3 worldScale{1};

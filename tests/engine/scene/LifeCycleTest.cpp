@@ -142,6 +142,23 @@ TEST_F(LifeCycle, DelayedCallsNeverRunInlineAndCanBeCancelled) {
     EXPECT_EQ(rounds, 3);
 }
 
+TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
+    const Ref<Object> child = Object::Create("Child", object);
+    const Ref<Object> grandchild = Object::Create("Grandchild", child);
+    grandchild->SetLocalPosition({0, 1, 0});
+    object->SetPosition({1, 0, 0});
+    EXPECT_EQ(grandchild->Position(), Vec3(1, 1, 0));
+
+    object->SetPosition({2, 0, 0});
+    object->SetPosition({3, 0, 0});
+    EXPECT_EQ(child->Position(), Vec3(3, 0, 0));
+    object->SetPosition({4, 0, 0});
+    EXPECT_EQ(grandchild->Position(), Vec3(4, 1, 0));
+    child->SetLocalPosition({0, 0, 1});
+    object->SetPosition({5, 0, 0});
+    EXPECT_EQ(grandchild->Position(), Vec3(5, 1, 1));
+}
+
 TEST_F(LifeCycle, ReparentingKeepsThePoseAskedForAndRescuesFromDestruction) {
     object->SetPose({10, 0, 0}, FromEuler(0, 90, 0));
     object->SetLocalScale(Vec3(2));
