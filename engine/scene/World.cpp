@@ -163,6 +163,7 @@ void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
     remains.push_back(Extract(component.object->components, component));
+    component.object->matched.clear();
 }
 
 void World::DestroyNow(Object& object) {
