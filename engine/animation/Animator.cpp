@@ -41,6 +41,8 @@ public:
             animators.emplace_back(animator);
     }
 
+    int arrivals = 0;
+
 private:
     void Run() {
         // By index: an event may enable further animators.
@@ -78,6 +80,14 @@ struct Animator::Player {
 
 Animator::Animator() = default;
 Animator::~Animator() = default;
+
+int Animator::Arrivals() {
+    return Service<Animators>().arrivals;
+}
+
+void Animator::OnCreate() {
+    ++Service<Animators>().arrivals;
+}
 
 void Animator::OnEnable() {
     Service<Animators>().Add(*this);

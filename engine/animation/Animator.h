@@ -71,6 +71,9 @@ public:
     std::span<const Mat4> SkinMatrices(const Skeleton& meshSkeleton);
     /// How many poses have been worked out so far.
     int PoseCount() const { return poseCount; }
+    /// Goes up whenever an animator comes onto an active object, so that what keeps the animator above it
+    /// knows when to look again.
+    static int Arrivals();
 
     void CheckContent() override;
 
@@ -94,6 +97,7 @@ private:
     friend class Animators;
     struct Player;
 
+    void OnCreate() override;
     void OnEnable() override;
 
     Player& Bound() const;

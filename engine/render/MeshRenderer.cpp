@@ -47,11 +47,20 @@ bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) cons
            queue.frustum.Touches(bounds);
 }
 
+Ref<Animator> SkinnedMeshRenderer::Bender() {
+    if (arrivalsSeen != Animator::Arrivals() || (bent && !bender)) {
+        arrivalsSeen = Animator::Arrivals();
+        bender = GetComponentInParents<Animator>();
+        bent = static_cast<bool>(bender);
+    }
+    return bender;
+}
+
 void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     const std::shared_ptr<const Mesh>& shown = GetMesh();
     if (!shown || queue.pass == RenderQueue::Pass::FarShadow)
         return;
-    const Ref<Animator> animator = GetComponentInParents<Animator>();
+    const Ref<Animator> animator = Bender();
     if (!animator || !shown->skeleton)
         return MeshRenderer::Submit(queue);
 

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Animator;
 struct Mesh;
 
 /// A mesh, given as such or by its name "Path/To/Model#Mesh". A named one is read when first wanted,
@@ -64,6 +65,18 @@ public:
     SkinnedMeshRenderer() { drawDistance = 120; }
 
     void Submit(RenderQueue& queue) override;
+
+protected:
+    void OnParentChanged() override { arrivalsSeen = -1; }
+
+private:
+    /// Looked for again only when its place changes, the one found ends, or animators arrive: asking every
+    /// object above it, for every figure in every pass, cost more than drawing them.
+    Ref<Animator> Bender();
+
+    Ref<Animator> bender;
+    bool bent = false;
+    int arrivalsSeen = -1;
 };
 
 }  // namespace engine

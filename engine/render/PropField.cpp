@@ -19,7 +19,11 @@ PropField::PropField(Looks propLooks) : looks(std::move(propLooks)) {
 }
 
 void PropField::Add(Vec3 position, float yaw, float scale) {
-    Square& square = squares[{FloorToInt(position.x / squareSide), FloorToInt(position.z / squareSide)}];
+    const std::pair place{FloorToInt(position.x / squareSide), FloorToInt(position.z / squareSide)};
+    auto found = std::ranges::lower_bound(squares, place, {}, &Square::place);
+    if (found == squares.end() || found->place != place)
+        found = squares.insert(found, {.place = place});
+    Square& square = *found;
     square.bounds.Add(position + Axis::Up * centerHeight * scale, radius * scale);
     // Copies of natural things come in odd sizes, and differ a little in shade too; walls must match.
     const float brightness = scale == 1 ? 1 : 0.93f + 0.14f * glm::fract(position.x * 7.31f + position.z * 3.77f);
@@ -36,7 +40,7 @@ void PropField::Submit(RenderQueue& queue) const {
                                                                            : looks.farDistance;
     RenderQueue::InstancedDraw near{looks.mesh, {}};
     RenderQueue::InstancedDraw far{looks.farMesh, {}};
-    for (const auto& [place, square] : squares) {
+    for (const Square& square : squares) {
         if (square.bounds.DistanceTo(queue.eye) > looks.drawDistance || !queue.frustum.Touches(square.bounds))
             continue;
         for (RenderQueue::Instance instance : square.instances) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -24,6 +22,7 @@ public:
 
 private:
     struct Square {
+        std::pair<int, int> place;
         Bounds bounds;
         std::vector<RenderQueue::Instance> instances;
     };
@@ -32,7 +31,8 @@ private:
     /// A sphere over the prop's origin that holds the mesh at any yaw.
     float centerHeight = 0;
     float radius = 0;
-    std::map<std::pair<int, int>, Square> squares;
+    /// In the order of their places, side by side, since every pass of every camera runs through them all.
+    std::vector<Square> squares;
 };
 
 }  // namespace engine

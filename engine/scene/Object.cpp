@@ -339,18 +339,17 @@ Vec3 Object::InverseTransformPoint(Vec3 world) const {
 void Object::Attach(Component* component) {
     components.emplace_back(component);
     Restructure();
+    matched.clear();
     component->object = this;
     component->RefreshLifeCycle();
 }
 
 Object::Match Object::Search(Cast cast, Reach reach, std::vector<Match>* all) const {
-    for (const auto& component : components) {
-        if (void* found = cast(component.get())) {
-            if (!all)
-                return {found, component->GetLifetime()};
-            all->push_back({found, component->GetLifetime()});
-        }
-    }
+    const std::vector<Match>& here = Matches(cast);
+    if (!all && !here.empty())
+        return here.front();
+    if (all)
+        all->insert(all->end(), here.begin(), here.end());
     if (reach == Reach::Parents && parent)
         return parent->Search(cast, reach, all);
     if (reach == Reach::ActiveChildren || reach == Reach::AllChildren)
@@ -359,6 +358,17 @@ Object::Match Object::Search(Cast cast, Reach reach, std::vector<Match>* all) co
                 if (const Match match = child->Search(cast, reach, all); match.component)
                     return match;
     return {};
+}
+
+const std::vector<Object::Match>& Object::Matches(Cast cast) const {
+    for (const auto& [asked, matches] : matched)
+        if (asked == cast)
+            return matches;
+    std::vector<Match> matches;
+    for (const auto& component : components)
+        if (void* found = cast(component.get()))
+            matches.push_back({found, component->GetLifetime()});
+    return matched.emplace_back(cast, std::move(matches)).second;
 }
 
 bool Object::Perform(std::string_view operation, const OperationArgument& argument) {

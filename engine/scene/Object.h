@@ -189,6 +189,9 @@ private:
     }
     /// Returns the first match, or with `all` collects every one.
     Match Search(Cast cast, Reach reach, std::vector<Match>* all) const;
+    /// The components of this object alone that the cast takes, in order. The answer is kept until a component
+    /// comes or goes, since a cast that fails asks every class above the component's own whether it is the one.
+    const std::vector<Match>& Matches(Cast cast) const;
 
     std::vector<std::unique_ptr<Object>>& Siblings() const;
     std::unique_ptr<Object> Detach();
@@ -210,6 +213,7 @@ private:
     Object* parent = nullptr;
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
+    mutable std::vector<std::pair<Cast, std::vector<Match>>> matched;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool doomed = false;

@@ -164,6 +164,7 @@ void World::DestroyNow(Component& component) {
     component.Retire();
     remains.push_back(Extract(component.object->components, component));
     component.object->Restructure();
+    component.object->matched.clear();
 }
 
 void World::DestroyNow(Object& object) {

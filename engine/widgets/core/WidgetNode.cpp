@@ -83,10 +83,11 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), w
     }
 
     children.reserve(static_cast<std::size_t>(root.ChildCount()));
-    for (const auto& child : root.Children()) {
-        if (!IsShownOnParent(*child, alsoShown))
+    for (int index = 0; index < root.ChildCount(); ++index) {
+        Object& child = *root.Child(index);
+        if (!IsShownOnParent(child, alsoShown))
             continue;
-        const WidgetNode& node = children.emplace_back(*child, alsoShown);
+        const WidgetNode& node = children.emplace_back(child, alsoShown);
         fingerprint.Add(reinterpret_cast<std::uintptr_t>(node.widget));
         changed |= node.changed;
     }

@@ -1,9 +1,11 @@
+#include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GroundPatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
 #include "tests/engine/render/RenderTest.h"
+#include "tests/support/TestModel.h"
 
 using namespace engine;
 
@@ -56,6 +58,33 @@ TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
     one->OwnMaterial()->SetColor("Hair", Color::Green);
     EXPECT_EQ(one->GetMaterial()->GetColor("Eye"), Color::Blue);
     EXPECT_EQ(other->GetMaterial()->GetColor("Hair"), Color::Red);
+}
+
+TEST_F(SceneryTest, ASkinnedMeshIsBentByTheNearestAnimatorAboveItWhereverItGoes) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const Ref<Object> one = Build("{Animator: {model: Cases/Figure}, children: {Hips: {}}}");
+    const Ref<Object> other = Build("{children: {Hips: {}}}");
+    const Ref<SkinnedMeshRenderer> cloth =
+        Build("{SkinnedMeshRenderer: {mesh: 'Cases/Figure#Body'}}")->GetComponent<SkinnedMeshRenderer>();
+    const auto bender = [] {
+        RenderQueue queue;
+        CollectRenderers(queue, LayerMask::All());
+        return queue.meshes.at(0).figure;
+    };
+    const auto put = [&](const Ref<Object>& figure) { cloth->GetObject().SetParent(figure->Find("Hips")); };
+
+    EXPECT_EQ(bender(), nullptr);
+    put(one);
+    EXPECT_EQ(bender(), one->GetComponent<Animator>().Get());
+    put(other);
+    EXPECT_EQ(bender(), nullptr);
+    const Ref<Animator> arrived = other->AddComponent<Animator>();
+    EXPECT_EQ(bender(), arrived.Get());
+    const Ref<Animator> nearer = other->Find("Hips")->AddComponent<Animator>();
+    EXPECT_EQ(bender(), nearer.Get());
+    nearer->DestroyComponent();
+    RunFrames(1);
+    EXPECT_EQ(bender(), arrived.Get());
 }
 
 TEST_F(SceneryTest, FaultyPicturesAndModelsAreLoggedOnceWhenFirstWanted) {

@@ -159,6 +159,27 @@ TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
     EXPECT_EQ(grandchild->Position(), Vec3(5, 1, 1));
 }
 
+TEST_F(LifeCycle, ComponentsAreFoundByAnyOfTheirClassesAsTheyComeAndGo) {
+    const Ref<Object> child = Object::Create("Child", object);
+    const auto probe = object->AddComponent<Probe>(&diary);
+    EXPECT_FALSE(object->GetComponent<Talker>());
+    EXPECT_FALSE(child->GetComponentInParents<Talker>());
+    EXPECT_EQ(object->GetComponent<Probe>(), probe);
+
+    const auto talker = object->AddComponent<Talker>(&diary);
+    EXPECT_EQ(object->GetComponent<Talker>(), talker);
+    EXPECT_EQ(child->GetComponentInParents<Talker>(), talker);
+    EXPECT_THAT(object->GetComponents<Probe>(), testing::ElementsAre(probe, talker));
+    const auto nearer = child->AddComponent<Talker>(&diary);
+    EXPECT_EQ(child->GetComponentInParents<Talker>(), nearer);
+
+    probe->DestroyComponent();
+    EXPECT_EQ(object->GetComponent<Probe>(), probe);
+    RunFrames();
+    EXPECT_EQ(object->GetComponent<Probe>(), talker);
+    EXPECT_THAT(object->GetComponents<Probe>(), testing::ElementsAre(talker));
+}
+
 TEST_F(LifeCycle, ReparentingKeepsThePoseAskedForAndRescuesFromDestruction) {
     object->SetPose({10, 0, 0}, FromEuler(0, 90, 0));
     object->SetLocalScale(Vec3(2));
