@@ -76,7 +76,8 @@ private:
     std::uint64_t serial = 0;
     /// Whether it has moved, appeared or gone since the last trigger step.
     bool movedSinceStep = false;
-    std::vector<std::shared_ptr<TriggerTouch>> touches;
+    /// Its trigger touches, by their colliders' serials, the lower first.
+    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<TriggerTouch>>> touches;
 };
 
 class BoxCollider : public Collider {

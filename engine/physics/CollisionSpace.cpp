@@ -77,10 +77,13 @@ void CollisionSpace::Place(Collider& collider) {
     NoteMoved(collider);
 
     AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.Layer()];
+    const Ref<Object> root = collider.GetObject().Root();
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
-        tree.Move(part.leaf, part.solid.Bounds());
+        part.bounds = part.solid.Bounds();
+        part.root = root;
+        tree.Move(part.leaf, part.bounds);
         return;
     }
 
@@ -92,7 +95,8 @@ void CollisionSpace::Place(Collider& collider) {
         }
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
-        parts[number] = {solid, collider, collider.serial, &tree, tree.Insert(solid.Bounds(), number)};
+        const Aabb bounds = solid.Bounds();
+        parts[number] = {solid, bounds, collider, collider.serial, root, &tree, tree.Insert(bounds, number)};
     }
 }
 
@@ -117,21 +121,21 @@ std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, D
     return found;
 }
 
-std::vector<Ref<Collider>> CollisionSpace::TriggerPartners(const Collider& collider) {
+void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners) {
     const LayerMask layers = matrix[collider.Layer()];
-    std::vector<Ref<Collider>> partners;
+    partners.clear();
     for (const int ownNumber : collider.parts) {
-        const Solid& own = parts[ownNumber].solid;
-        Search(own.Bounds(), DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
+        const Part& own = parts[ownNumber];
+        Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (other.serial <= collider.serial && other.collider->movedSinceStep)
+            if (!own.bounds.Touches(other.bounds) || !Overlap(own.solid, other.solid) ||
+                (other.serial <= collider.serial && other.collider->movedSinceStep))
                 continue;
-            if (Overlap(own, other.solid) && !ShareBody(collider, *other.collider))
+            if (other.root != own.root || !ShareBody(collider, *other.collider))
                 partners.push_back(other.collider);
         }
     }
-    return partners;
 }
 
 std::vector<Ref<Collider>> CollisionSpace::TakeMoved() {

@@ -17,8 +17,11 @@ public:
     /// One solid of a collider. A pointer to it is good until a collider changes.
     struct Part {
         geometry::Solid solid;
+        geometry::Aabb bounds;
         Ref<Collider> collider;
         std::uint64_t serial = 0;
+        /// The root of the collider's object when it was placed, which a change of parents places again.
+        Ref<Object> root;
         geometry::AabbTree* tree = nullptr;
         geometry::AabbTree::Leaf leaf = nullptr;
     };
@@ -31,9 +34,9 @@ public:
     /// The parts that a box may meet along `motion`, by collider in the order of enabling.
     std::vector<const Part*> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                   Triggers triggers);
-    /// The colliders that overlap a moved one where that makes a trigger call. Of two that have both moved,
-    /// only the older names the other.
-    std::vector<Ref<Collider>> TriggerPartners(const Collider& collider);
+    /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
+    /// have both moved, only the older names the other.
+    void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
     /// The colliders that have appeared, changed or gone since the last call.
     std::vector<Ref<Collider>> TakeMoved();
 

@@ -10,9 +10,11 @@ void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     const std::vector<Ref<Collider>> moved = space.TakeMoved();
     for (const Ref<Collider>& collider : moved)
-        if (collider)
-            for (const Ref<Collider>& partner : space.TriggerPartners(*collider))
+        if (collider) {
+            space.FindTriggerPartners(*collider, partners);
+            for (const Ref<Collider>& partner : partners)
                 See(*collider, *partner);
+        }
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     Touches ending;
@@ -40,7 +42,7 @@ void TriggerTracker::Step(CollisionSpace& space) {
 }
 
 void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) const {
-    for (const auto& touch : collider.touches)
+    for (const auto& [key, touch] : collider.touches)
         if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
             ending.push_back(touch);
 }
@@ -48,7 +50,9 @@ void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) co
 void TriggerTracker::EndTouchesOf(Collider& collider) {
     if (collider.touches.empty() || App().IsShuttingDown())
         return;
-    Touches ending = collider.touches;
+    Touches ending;
+    for (const auto& [key, touch] : collider.touches)
+        ending.push_back(touch);
     SortByKey(ending);
     for (const auto& touch : ending)
         End(*touch);
@@ -62,15 +66,15 @@ void TriggerTracker::See(Collider& one, Collider& other) {
     Collider& first = one.serial < other.serial ? one : other;
     Collider& second = one.serial < other.serial ? other : one;
     const Key key{first.serial, second.serial};
-    const Touches& shorter = first.touches.size() <= second.touches.size() ? first.touches : second.touches;
-    const auto known = std::ranges::find(shorter, key, [](const auto& touch) { return touch->key; });
+    const auto& shorter = first.touches.size() <= second.touches.size() ? first.touches : second.touches;
+    const auto known = std::ranges::find(shorter, key, [](const auto& listed) { return listed.first; });
     if (known != shorter.end()) {
-        (*known)->lastSeen = step;
+        known->second->lastSeen = step;
         return;
     }
     const auto touch = std::make_shared<Touch>(Touch{.key = key, .first = first, .second = second, .lastSeen = step});
-    first.touches.push_back(touch);
-    second.touches.push_back(touch);
+    first.touches.emplace_back(key, touch);
+    second.touches.emplace_back(key, touch);
     fresh.push_back(touch);
 }
 
@@ -111,7 +115,7 @@ void TriggerTracker::End(Touch& touch) {
         return;
     for (const Ref<Collider>& collider : {touch.first, touch.second})
         if (collider)
-            std::erase_if(collider->touches, [&](const auto& listed) { return listed.get() == &touch; });
+            std::erase_if(collider->touches, [&](const auto& listed) { return listed.second.get() == &touch; });
     for (const Touch::Audience& told : touch.audience)
         if (told.listener && told.other && !told.component->IsBeingDestroyed())
             Guarded("OnTriggerExit", [&] { told.listener->OnTriggerExit(*told.other); });

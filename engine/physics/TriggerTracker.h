@@ -62,6 +62,8 @@ private:
 
     /// Touches that began in this step.
     Touches fresh;
+    /// Kept only for its memory.
+    std::vector<Ref<Collider>> partners;
     /// Begun touches that may still want stay calls.
     Touches lingering;
     std::uint64_t step = 0;

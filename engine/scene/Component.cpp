@@ -61,8 +61,8 @@ void Component::DestroyComponent() {
 }
 
 void Component::WatchTransform() {
-    watchesTransform = true;
-    object->watched = true;
+    if (!std::exchange(watchesTransform, true))
+        object->watchers.push_back(this);
 }
 
 bool Component::Perform(std::string_view, const OperationArgument*) {

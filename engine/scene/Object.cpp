@@ -238,10 +238,8 @@ void Object::MarkMoved() {
     if (!std::exchange(descendantsStale, true))
         for (const auto& child : children)
             child->MarkMoved();
-    if (watched)
-        for (const auto& component : components)
-            if (component->watchesTransform)
-                component->OnMoved();
+    for (std::size_t i = 0; i < watchers.size(); ++i)
+        watchers[i]->OnMoved();
 }
 
 void Object::RefreshWorld() const {

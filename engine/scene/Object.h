@@ -214,19 +214,21 @@ private:
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
     mutable std::vector<std::pair<Cast, std::vector<Match>>> matched;
+    /// Those of its components that want to hear of each move.
+    std::vector<Component*> watchers;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool doomed = false;
     bool ending = false;
-    bool watched = false;
     std::uint32_t structure = 0;
+    // Beside the local pose, which a move has just written.
+    mutable bool worldStale = true;
+    /// Whether every object below is known to be stale as well.
+    mutable bool descendantsStale = false;
 
     Vec3 localPosition;
     Quat localRotation;
     Vec3 localScale{1};
-    mutable bool worldStale = true;
-    /// Whether every object below is known to be stale as well.
-    mutable bool descendantsStale = false;
     mutable Mat4 worldMatrix;
     mutable Quat worldRotation;
     mutable Vec3 worldScale{1};

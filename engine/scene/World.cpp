@@ -162,6 +162,7 @@ void World::DestroyDoomed() {
 void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
+    std::erase(component.object->watchers, &component);
     remains.push_back(Extract(component.object->components, component));
     component.object->Restructure();
     component.object->matched.clear();
