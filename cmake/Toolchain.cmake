@@ -13,6 +13,9 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 
 set(CMAKE_CXX_FLAGS_DEV "-O0 -gline-tables-only -D_GLIBCXX_ASSERTIONS -Werror")
 set(CMAKE_CXX_FLAGS_CHECK "${CMAKE_CXX_FLAGS_DEV} -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all")
+# The same checks, with coverage for the fuzzer, and optimised a little throughout: unoptimised, the coverage hooks in
+# every small helper that the optimiser would have folded away cost more than the game itself.
+set(CMAKE_CXX_FLAGS_FUZZ "${CMAKE_CXX_FLAGS_CHECK} -O1 -fsanitize=fuzzer-no-link")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 add_compile_options(-Wall -Wextra -Wno-missing-field-initializers -ffp-contract=off "SHELL:-Xclang -fno-pch-timestamp")

@@ -35,8 +35,8 @@ std::shared_ptr<Mesh> Mesh::LoadResource(Resources& resources, const std::string
                                                                    : model->FindMesh(reference.substr(mark + 1)));
 }
 
-std::shared_ptr<const Mesh> LoadMesh(std::string_view reference) {
-    return Service<Resources>().Load<Mesh>(std::string(reference));
+std::shared_ptr<const Mesh> LoadMesh(std::string_view reference, const DataNode* referrer) {
+    return Service<Resources>().Load<Mesh>(std::string(reference), referrer);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class DataNode;
 class Resources;
 
 /// The contents of a glTF binary file, turned into the engine's left-handed axes: named meshes,
@@ -31,7 +32,7 @@ struct Model {
 };
 
 /// The mesh that "Path/To/Model#MeshName" names; without '#', the model's first mesh.
-/// What is missing is reported once and gives null.
-std::shared_ptr<const Mesh> LoadMesh(std::string_view reference);
+/// What is missing is reported once, at the place in the content that named it if there is one, and gives null.
+std::shared_ptr<const Mesh> LoadMesh(std::string_view reference, const DataNode* referrer = nullptr);
 
 }  // namespace engine

@@ -20,8 +20,9 @@ void MemoryHttpTransport::Start(HttpRequest request, Completion done) {
 }
 
 void MemoryHttpTransport::Poll() {
-    // Strictly earlier, so that a request which a reply sets off waits for the next frame.
-    while (!events.empty() && events.begin()->first < Time().now)
+    // Otherwise strictly earlier, so that a request which a reply sets off waits for the next frame.
+    const auto isDue = [this](double due) { return due < Time().now || (answersAtOnce && due <= Time().now); };
+    while (!events.empty() && isDue(events.begin()->first))
         events.extract(events.begin()).mapped()();
 }
 

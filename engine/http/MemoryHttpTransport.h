@@ -43,6 +43,9 @@ public:
     std::function<HttpFate(const HttpRequest&)> fate;
     /// Every request so far.
     std::vector<HttpRequest> sent;
+    /// Answers within the frame also what was sent in it, and the requests that those replies set off, so that a
+    /// chain of requests costs one frame.
+    bool answersAtOnce = false;
 
 private:
     Handler handler;

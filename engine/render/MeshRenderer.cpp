@@ -11,13 +11,15 @@ REGISTER_COMPONENT(MeshRenderer);
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
 const std::shared_ptr<const Mesh>& LazyMesh::Get() const {
-    if (!unread.empty())
-        mesh = LoadMesh(std::exchange(unread, {}));
+    if (!unread.IsNull()) {
+        const DataNode name = std::exchange(unread, {});
+        mesh = LoadMesh(name.Scalar(), &name);
+    }
     return mesh;
 }
 
 void LazyMesh::Decode(const DataNode& node) {
-    unread = node.IsNull() ? "" : node.Scalar();
+    unread = node.IsNull() || node.Scalar().empty() ? DataNode{} : node;
     mesh = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "engine/base/DataNode.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -22,7 +23,8 @@ public:
     void Decode(const DataNode& node);
 
 private:
-    mutable std::string unread;
+    /// The name until it is read, with its place in the content for the report if it names nothing.
+    mutable DataNode unread;
     mutable std::shared_ptr<const Mesh> mesh;
 };
 

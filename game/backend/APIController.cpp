@@ -308,10 +308,8 @@ Routine APIController::UpdateCurrentQuest(const Component&, std::string token, J
                  .SendForSuccess());
 }
 
-Routine APIController::UpdateObjectiveProgress(const Component&, std::string token,
-                                               JSONUpdateObjectiveProgress progress,
-                                               std::function<void(bool)> callback) {
-    callback(co_await WriteObjective(token, progress));
+Task<bool> APIController::UpdateObjectiveProgress(std::string token, JSONUpdateObjectiveProgress progress) {
+    co_return co_await WriteObjective(token, progress);
 }
 
 Task<bool> APIController::UpdateObjectiveProgressWhenDisconnect(std::string token,

@@ -82,8 +82,7 @@ public:
                                            Callback<JSONGetCurrentQuestID> callback);
     static Routine UpdateCurrentQuest(const Component& runner, std::string token, JSONUpdateCurrentQuest quest,
                                       std::function<void(bool)> callback);
-    static Routine UpdateObjectiveProgress(const Component& runner, std::string token,
-                                           JSONUpdateObjectiveProgress progress, std::function<void(bool)> callback);
+    static Task<bool> UpdateObjectiveProgress(std::string token, JSONUpdateObjectiveProgress progress);
     /// Sends every entry, one after another; true if all were stored.
     static Task<bool> UpdateObjectiveProgressWhenDisconnect(std::string token,
                                                             std::vector<JSONUpdateObjectiveProgress> entries);

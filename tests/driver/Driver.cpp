@@ -18,8 +18,9 @@ namespace {
 using Lines = std::vector<std::string>;
 using Visible = Interface::Visible;
 
+/// As a person reads it: a line break or a space that does not break is a space.
 std::string OneLine(const std::string& text) {
-    return std::string(Trim(ReplaceAll(text, "\n", " ")));
+    return std::string(Trim(ReplaceAll(ReplaceAll(text, "\n", " "), "\u00A0", " ")));
 }
 
 /// A loading screen or the like, behind which nothing can be seen.

@@ -70,6 +70,17 @@ struct Visitor {
     auto Character() const { return Tavrin::Account::CharacterData::GetByConnection(conn.Id()); }
 };
 
+/// While it lasts, the backend answers whole chains of requests in a frame. The set-up and the save need not wait
+/// for a frame each time, but the visit itself keeps its requests under way while its messages arrive.
+class AtOnce {
+public:
+    explicit AtOnce(MemoryHttpTransport& web) : web(web) { web.answersAtOnce = true; }
+    ~AtOnce() { web.answersAtOnce = false; }
+
+private:
+    MemoryHttpTransport& web;
+};
+
 /// The server with its backend, a bystander in the world, and the current visitor.
 class Arena {
 public:
@@ -83,6 +94,7 @@ public:
     }
 
     void Arrive(Visitor& who, Stage stage) {
+        const AtOnce quick(web);
         const std::string name = fmt::format("Guest{}", ++arrivals);
         const HttpResponse login = backend.service.Handle(
             {.method = "POST", .url = "/v4/api/login-with-guest", .body = ToJson(JSONGuestlogin{name})});
@@ -105,6 +117,7 @@ public:
 
     void Depart() {
         Step(0.1f);
+        const AtOnce quick(web);
         visitor.link.reset();
         Await(
             "the visitor's save",

@@ -1,4 +1,5 @@
 #include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/client/QuestManager.h"
@@ -31,6 +32,17 @@ protected:
         client.Drag(pixel, pixel, 0.1f);
     }
 
+    /// The words on the control that the tutorial's hand points at, if it is on the screen.
+    std::string PointedAt() {
+        return client.Run([] {
+            const Ref<Object> hand = QuestManager::Instance()->cursorPointGO;
+            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                if (hand && !widget.text.empty() && widget.object->IsWithin(*hand->Parent()))
+                    return widget.text;
+            return std::string();
+        });
+    }
+
     void FindTheSword() {
         client.Expect("Walk to the golden marker");
         client.Picture("quests-01-start");
@@ -40,9 +52,13 @@ protected:
         TalkTo("NPCCV1");
         ash.SayFarewell();
         ASSERT_EQ(ash.Step("MQT"), 2);
+        EXPECT_EQ(PointedAt(), "") << "another talk with Wren is not the lesson";
 
         ash.WalkTo({580, 31, 572}, 1.6f);
+        EXPECT_EQ(PointedAt(), "Open Chest");
         ash.Choose("Open Chest");
+        client.Wait(0.5f);
+        EXPECT_EQ(PointedAt(), "Traveller's Sword 1x");
         client.Picture("quests-03-chest");
         client.Key("f");
         ash.ReadOn();

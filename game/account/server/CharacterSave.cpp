@@ -45,16 +45,6 @@ Task<void> WhenAnswered(Task<bool> write) {
     co_await write;
 }
 
-/// Only for a write of absolute values, which may arrive twice.
-Task<bool> Insist(std::function<Task<bool>()> write) {
-    for (const float pause : SavePauses) {
-        if (co_await write())
-            co_return true;
-        co_await Delay(pause);
-    }
-    co_return co_await write();
-}
-
 }  // namespace
 
 JSONCharacterLocation AssignLocation(const CharacterScriptable& character, const PlayerComponents& player) {
@@ -86,7 +76,7 @@ ProficiencyData AssignProficiency(const CharacterScriptable& character, const Pl
             storedList, [name = EnumName(proficiency)](const auto& entry) { return entry.proficiency_name == name; });
         if (stored == storedList.end())
             changes.unlockProficiency.push_back({character.character_id, master->proficiency_master_id});
-        if (stored == storedList.end() || stored->exp != record->currentExp)
+        if (stored == storedList.end() || stored->level != record->level || stored->exp != record->currentExp)
             changes.updateProficiency.push_back(
                 {character.character_id, master->proficiency_master_id, record->level, record->currentExp});
     }
@@ -158,10 +148,16 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
     const auto start = [&](auto write) { Guarded(where, [&] { writes.push_back(WhenAnswered(write())); }); };
     start([&] { return Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))); });
     start([&] { return Insist(std::bind_front(API::UpdateAttribute, token, AssignAttribute(stored, *player))); });
-    start([&] { return API::UpdatePlayerProficiency(token, AssignProficiency(stored, *player), id); });
+    // An unlock is kept once, and an update of a lower level than the stored one is ignored.
+    start([&] {
+        return Insist(std::bind_front(API::UpdatePlayerProficiency, token, AssignProficiency(stored, *player), id));
+    });
     start([&] { return API::UpdatePlayerSkill(token, id, AssignPresetSkill(stored, *player)); });
     start([&] { return Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)); });
-    start([&] { return API::UpdateObjectiveProgressWhenDisconnect(token, AssignQuest(stored, *player)); });
+    // The backend keeps the highest count.
+    start([&] {
+        return Insist(std::bind_front(API::UpdateObjectiveProgressWhenDisconnect, token, AssignQuest(stored, *player)));
+    });
     Guarded(where, [&] { writes.push_back(Server().Quest->FlushProgress(stored.connection)); });
 
     try {

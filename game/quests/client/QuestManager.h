@@ -130,6 +130,7 @@ private:
     void OpenPopupTutorial(const PopupTutorial& popup);
     void SetPopupTutorialDetail();
     void PopupTutorialNext();
+    Routine DisplayTutorialChest(int stage);
     Routine DisplayTutorialEquipItem();
     void PlacePointer(Ref<Object> parent);
 
@@ -137,7 +138,8 @@ private:
     std::vector<Ref<QuestSelect>> listQuestSelect;
     std::deque<QuestPopUPData> listQuestPopUPDatas;
     bool is_DisplayQuestPopup = false;
-    Routine equipGuidance;
+    /// Moves the pointer along within a stage of the tutorial.
+    Routine guidance;
     std::shared_ptr<PopupTutorialScriptable> popupTutorialScriptable;
     /// An entry of that asset.
     const PopupTutorial* popupTutorialCurrent = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/base/Preferences.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
+#include "game/items/CharacterChest.h"
 #include "game/items/client/BaseItem.h"
 #include "game/items/client/UI_Inventory_PopUp.h"
 #include "game/player/PlayerComponents.h"
@@ -14,6 +15,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -152,6 +154,7 @@ void QuestManager::DisplayPopupTutorial(bool show) {
 
 void QuestManager::UpdateUIQuestTutorial(int stage) {
     UI_Quest_PopUp& ui = *UI();
+    guidance.Stop();
     PlacePointer(nullptr);
     switch (stage) {
     case Tutorial::Walk:
@@ -164,20 +167,41 @@ void QuestManager::UpdateUIQuestTutorial(int stage) {
         break;
     case Tutorial::OpenChest:
     case Tutorial::TakeWeapon:
-        // The last, since the button that has just been used up may still lie before it, hidden.
-        PlacePointer(HudView().interactedContents->Child(HudView().interactedContents->ChildCount() - 1));
+        guidance = DisplayTutorialChest(stage);
         break;
     case Tutorial::Equip:
-        equipGuidance = DisplayTutorialEquipItem();
+        guidance = DisplayTutorialEquipItem();
         break;
     case Tutorial::Fight:
-        equipGuidance.Stop();
         ui.playerHUD->SetActive(true);
         ui.potionHUDGO->SetActive(true);
         PlacePointer(ui.attackTransform);
         break;
     default:  // The other stages show no lesson.
         break;
+    }
+}
+
+// The panel also offers whatever else is near, such as a talk with Wren, and its buttons come and go as the player
+// walks; so the pointer follows the chest's own button, and is not shown while there is none.
+Routine QuestManager::DisplayTutorialChest(int stage) {
+    const Ref<CharacterChest> chest = LocalPlayer()->CharacterChest;
+    const auto wanted = [chest, stage]() -> Ref<Object> {
+        if (!chest)
+            return nullptr;
+        Ref<UIInteractButton> button = chest->interactChestButton;
+        if (stage == Tutorial::TakeWeapon) {
+            const auto& picks = chest->uIChestInteractButtons;
+            const auto shown =
+                std::ranges::find_if(picks, [](const auto& pick) { return pick && pick->GetObject().IsActive(); });
+            button = shown == picks.end() ? nullptr : *shown;
+        }
+        return button && button->GetObject().IsActive() ? Ref(button->GetObject()) : nullptr;
+    };
+    const auto pointedAt = [this] { return cursorPointGO ? cursorPointGO->Parent() : nullptr; };
+    for (;;) {
+        PlacePointer(wanted());
+        co_await Until([&] { return wanted() != pointedAt(); });
     }
 }
 

@@ -69,6 +69,7 @@ private:
 
     void APISendIncreasedProgress(const PlayerComponents& player, const Quest& quest, const Objective& objective);
     void SendPending(const std::function<bool(const PendingWrite&)>& isDue);
+    Routine StoreCount(std::string token, JSONUpdateObjectiveProgress progress);
     void Update() override;
 
     std::vector<PendingWrite> pending;

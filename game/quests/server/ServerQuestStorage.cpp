@@ -5,6 +5,7 @@
 
 #include "game/account/AccountScriptable.h"
 #include "game/account/server/AccountData.h"
+#include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/core/server/TavrinServerDataBase.h"
@@ -147,9 +148,14 @@ void ServerQuest::APISendIncreasedProgress(const PlayerComponents& player, const
 void ServerQuest::SendPending(const std::function<bool(const PendingWrite&)>& isDue) {
     for (const PendingWrite& write : pending)
         if (isDue(write))
-            sent.push_back(
-                {write.conn, APIController::UpdateObjectiveProgress(*this, write.token, write.progress, [](bool) {})});
+            sent.push_back({write.conn, StoreCount(write.token, write.progress)});
     std::erase_if(pending, isDue);
+}
+
+// A count may arrive twice, since the backend keeps the highest; so it is sent until it is stored, and an outage
+// of the backend costs no completion.
+Routine ServerQuest::StoreCount(std::string token, JSONUpdateObjectiveProgress progress) {
+    co_await Insist(std::bind_front(APIController::UpdateObjectiveProgress, std::move(token), std::move(progress)));
 }
 
 Task<void> ServerQuest::FlushProgress(Connection conn) {

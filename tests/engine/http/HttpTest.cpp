@@ -19,6 +19,12 @@ HttpResponse Echo(const HttpRequest& request) {
     return {.status = 200, .body = fmt::format("{} {} [{}]", request.method, request.url, request.body)};
 }
 
+/// Three requests, each sent once the one before has its answer.
+Task<void> SendInTurn(HttpClient& client) {
+    for (int sent = 0; sent < 3; ++sent)
+        co_await client.Send({.url = "/next"});
+}
+
 class Http : public EngineTest {
 protected:
     void Listen(HttpListenerOptions options, HttpListener::Handler handler = Echo) {
@@ -174,6 +180,22 @@ TEST_F(Http, TheMemoryTransportDelaysFailsAndLosesOnTheGameClock) {
     EXPECT_FALSE(down.Result().Succeeded() || lost.Result().Succeeded() || slow.IsFinished());
     RunFor(0.6f);
     EXPECT_TRUE(slow.Result().Succeeded());
+}
+
+TEST_F(Http, TheMemoryTransportAnswersAChainOfRequestsAFrameEachOrAllAtOnce) {
+    auto owned = std::make_unique<MemoryHttpTransport>(Echo);
+    MemoryHttpTransport& transport = *owned;
+    client.SetTransport(std::move(owned));
+    const auto framesFor = [&] {
+        const Task<void> chain = SendInTurn(client);
+        int frames = 0;
+        for (; !chain.IsFinished() && frames < 10; ++frames)
+            RunFrames();
+        return frames;
+    };
+    EXPECT_EQ(framesFor(), 3);
+    transport.answersAtOnce = true;
+    EXPECT_EQ(framesFor(), 1);
 }
 
 }  // namespace

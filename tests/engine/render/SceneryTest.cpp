@@ -101,6 +101,7 @@ TEST_F(SceneryTest, FaultyPicturesAndModelsAreLoggedOnceWhenFirstWanted) {
     }
     EXPECT_EQ(log.Count("Torn"), 1);
     EXPECT_EQ(log.Count("Lost"), 1);
+    EXPECT_TRUE(log.Has("Test.yaml:1: mesh: there is no engine::Mesh at \"Lost#Rock\""));
 }
 
 TEST_F(SceneryTest, WithoutADeviceNothingIsDrawn) {

@@ -161,14 +161,17 @@ TEST_F(SaveTest, TheBuildersFindEveryDifference) {
     EXPECT_EQ(presets(WeaponType::Axe, {"C"}).createPreset.size(), 1U);
     EXPECT_TRUE(presets(WeaponType::Axe, {}).createPreset.empty());
 
-    // Proficiencies: one unchanged, one with more experience, and the rest not stored yet.
+    // Proficiencies: one unchanged, one with more experience, one a level higher with as much, and the rest not
+    // stored yet.
     auto entry = data._characterProficiencies.begin();
-    stored.proficiency.proficiencies_data = {{.proficiency_name = EnumName(entry[0].first)},
-                                             {.proficiency_name = EnumName(entry[1].first)}};
+    for (int i = 0; i < 3; ++i)
+        stored.proficiency.proficiencies_data.push_back({.proficiency_name = EnumName(entry[i].first), .level = 1});
     entry[1].second->currentExp = 9;
+    entry[2].second->level = 2;
     const ProficiencyData proficiencies = CharacterSave::AssignProficiency(stored, player);
-    EXPECT_EQ(proficiencies.updateProficiency.size(), proficiencies.unlockProficiency.size() + 1);
+    EXPECT_EQ(proficiencies.updateProficiency.size(), proficiencies.unlockProficiency.size() + 2);
     EXPECT_EQ(proficiencies.updateProficiency.at(0).exp, 9);
+    EXPECT_EQ(proficiencies.updateProficiency.at(1).level, 2);
 
     // A quest without a master record is passed over.
     auto& book = player.CharacterQuest->QuestDictionary;

@@ -218,8 +218,7 @@ TEST_F(Endpoints, Quests) {
     EXPECT_EQ(quest.dialog.size(), 1u);
 
     EXPECT_TRUE(Call<bool>(API::UpdateCurrentQuest, me.token, JSONUpdateCurrentQuest{me.id, quest.id, false, true}));
-    EXPECT_TRUE(Call<bool>(API::UpdateObjectiveProgress, me.token,
-                           JSONUpdateObjectiveProgress{me.id, quest.id, objectives.at(0).id, 3}));
+    EXPECT_TRUE(Await(API::UpdateObjectiveProgress(me.token, {me.id, quest.id, objectives.at(0).id, 3})));
     EXPECT_TRUE(Await(API::UpdateObjectiveProgressWhenDisconnect(
         me.token, {{me.id, quest.id, objectives.at(1).id, 2}, {me.id, "DQ001", "M0001", 4}})));
 

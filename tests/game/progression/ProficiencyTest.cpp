@@ -1,4 +1,6 @@
 #include "engine/base/Strings.h"
+#include "game/core/TavrinsSystem.h"
+#include "game/net/TavrinsNetworkManager.h"
 #include "game/progression/CombatProficiency.h"
 #include "game/progression/server/ServerProficiency.h"
 #include "tests/game/progression/HeroTest.h"
@@ -114,6 +116,40 @@ TEST_F(Proficiencies, RefusedAndFailedPurchasesCostAndGiveNothing) {
     LogInAgain();
     EXPECT_EQ(Standing(), std::tuple(2, 0, 9));
     EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW001")) << "a skill whose write was lost comes back";
+}
+
+TEST_F(Proficiencies, LevelsGainedWhileTheBackendIsDownAreStoredByTheSave) {
+    const auto levelOf = [&](Proficiency name) { return Character()._characterProficiencies.at(name)->level; };
+    const auto fillLevelOne = [&](Proficiency name) {
+        Server().Proficiency->GainProficiencyExp(Conn(), name, 40);
+        Wait(0.5f);
+        ASSERT_EQ(levelOf(name), 2);
+    };
+    const auto backendDown = [&](bool down) {
+        server.web.fate = down ? [](const HttpRequest&) { return HttpFate::Unreachable(); }
+                               : std::function<HttpFate(const HttpRequest&)>();
+    };
+    // The first save stores every proficiency at level 1, with no experience: as after a level-up that used it up.
+    LogInAgain();
+
+    // Down while the level is gained, back before the player leaves.
+    backendDown(true);
+    fillLevelOne(Proficiency::Hunting);
+    backendDown(false);
+    // Down while the level is gained and for some seconds after the player has left.
+    backendDown(true);
+    fillLevelOne(Proficiency::Mining);
+    hero->app.RequestQuit();
+    Wait(5);
+    Kill(*hero);
+    backendDown(false);
+    ASSERT_TRUE(WaitUntil([] { return TavrinsSystem::Instance()->Network->IsDisconnectQueueEmpty(); }));
+
+    EXPECT_TRUE(server.log.Has("[Backend] Error"));
+
+    hero = &JoinWithoutTutorials();
+    EXPECT_EQ(levelOf(Proficiency::Hunting), 2);
+    EXPECT_EQ(levelOf(Proficiency::Mining), 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "engine/render/Screen.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "engine/widgets/text/TextBlock.h"
 #include "game/core/client/UILoading.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
@@ -54,6 +55,25 @@ TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
     client->Expect(fmt::format("{} M", RoundToInt(Distance(client->Position(), Ash().Goal("IA_Meadow")))));
     EXPECT_TRUE(client->Sees("Something for the Pot"));
     EXPECT_FALSE(client->Sees("Talk with Bram") || client->Sees("The Shining Stones"));
+}
+
+TEST_F(QuestInterface, AnObjectivesCountIsNeverSplitOverTwoLines) {
+    Give("MQ1");
+    Send([&](PlayerRPCManager& rpc) { rpc.CmdInvestigationProgress("MQ1", "IA_Meadow"); });
+    client->Run([&] {
+        TextBlock line(ParseMarkup(QuestManager::Instance()->GetQuestDetail("MQ1")));
+        const std::string& plain = line.Marked().plain;
+        const std::size_t open = plain.find('('), close = plain.find(')');
+        ASSERT_THAT(plain, testing::HasSubstr("Defeat Boar"));
+        // From as narrow as the count itself to wider than the whole line.
+        const TextBlock::Format format{.font = "Noto Sans", .size = 30};
+        TextBlock count(ParseMarkup(plain.substr(open, close + 1 - open)));
+        count.Shape(format);
+        for (float width = count.Size().x + 1; width < 400; width += 2) {
+            line.Shape({format.font, format.size, TextBlock::Align::Left, width});
+            EXPECT_EQ(line.PositionOf(open).y, line.PositionOf(close).y) << "at a width of " << width;
+        }
+    });
 }
 
 TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {

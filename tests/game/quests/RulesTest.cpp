@@ -1,3 +1,4 @@
+#include "engine/base/Strings.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/progression/server/ServerLevel.h"
 #include "tests/game/quests/QuestTest.h"
@@ -87,6 +88,34 @@ TEST_F(QuestRules, NothingIsLostOrPaidTwiceByLeaving) {
     Give("MQ1");
     EXPECT_EQ(StepOnServer("MQ1"), -1);
     EXPECT_EQ(Coins(), before + 90);
+}
+
+TEST_F(QuestRules, ACompletionWhileTheBackendIsDownIsStoredOnceItIsBack) {
+    const auto report = [&](const char* target) {
+        Send([&](Calls& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
+    };
+    Give("MQ1");
+    report("IA_Meadow");
+    Count("MS002", 3);
+    ASSERT_EQ(StepOnServer("MQ1"), 2);
+
+    server.web.fate = [](const HttpRequest& request) {
+        return Contains(request.url, "quest/progress") ? HttpFate::Unreachable() : HttpFate{};
+    };
+    report("NPCCV8");
+    report("NPCCV4");
+    ASSERT_TRUE(Book().GetQuestComplete("MQ1"));
+    Wait(4);
+    server.web.fate = nullptr;
+    Wait(8);
+    // Nothing that the save on leaving writes holds the finished quest.
+    server.web.fate = [](const HttpRequest& request) {
+        return Contains(request.url, "quest/progress") ? HttpFate::Unreachable() : HttpFate{};
+    };
+    Leave(*client);
+    server.web.fate = nullptr;
+    client = &Join("Ash");
+    EXPECT_TRUE(Ash().HasCompleted("MQ1"));
 }
 
 TEST_F(QuestRules, ABookThatCannotBeLoadedKeepsThePlayerOut) {
