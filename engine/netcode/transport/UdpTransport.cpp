@@ -165,6 +165,18 @@ public:
 
     bool HasPeers() const override { return livePeers.load() > 0; }
 
+    bool IsSettled() const override {
+        if (!worker.joinable())
+            return true;
+        {
+            const std::scoped_lock lock(mutex);
+            if (working || !handedOver.empty())
+                return false;
+        }
+        pollfd socket{.fd = host->socket, .events = POLLIN};
+        return poll(&socket, 1, 0) == 0;
+    }
+
 private:
     bool Open(const ENetAddress* local, int maxPeers) {
         host = enet_host_create(local, static_cast<size_t>(maxPeers), channelCount, 0, 0);
@@ -236,19 +248,25 @@ private:
                 work.swap(handedOver);
                 stop = stopping;
                 room = heldBytes < heldBytesLimit;
+                working = true;
             }
             CarryOut(std::move(work));
             if (stop)
                 return;
             if (!room) {
                 enet_host_flush(host);
-            } else if (const size_t bytes = Service(batch); !batch.empty()) {
+            } else {
+                const size_t bytes = Service(batch);
                 const std::scoped_lock lock(mutex);
                 arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
                                std::make_move_iterator(batch.end()));
                 heldBytes += bytes;
             }
             batch.clear();
+            {
+                const std::scoped_lock lock(mutex);
+                working = false;
+            }
             Await(room);
         }
     }
@@ -353,7 +371,8 @@ private:
     bool tookBatch = false;
 
     // Shared
-    std::mutex mutex;
+    mutable std::mutex mutex;
+    bool working = false;
     std::vector<Order> handedOver;
     std::vector<Arrival> arrived;
     size_t heldBytes = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/base/Settings.h"
 #include "engine/content/Template.h"
+#include "engine/netcode/transport/UdpTransport.h"
 
 namespace probe {
 namespace {
@@ -32,6 +33,12 @@ NetworkTest::Host::Host(const TemporaryFolder& folder, Side side, const std::str
 NetworkTest::NetworkTest(Link link) : link(link), address(AddressOfThisProcess()), host(folder, Side::Server, address) {
     if (link == Link::Memory)
         Service<NetworkManager>().makeTransport = [this] { return network.MakeTransport(); };
+    else
+        Service<NetworkManager>().makeTransport = [this] {
+            std::unique_ptr<Transport> made = MakeUdpTransport();
+            hostTransport = made.get();
+            return made;
+        };
     EXPECT_TRUE(server.Start(port));
     Step();
 }
@@ -77,12 +84,20 @@ Ref<Probe> NetworkTest::Spawn(const std::string& name, const Connection& owner, 
 
 void NetworkTest::Step() {
     network.Advance(FrameLength);
+    AwaitHostTransport();
     host.app.RunFrame(FrameLength);
+    AwaitHostTransport();
     for (Host& client : clients)
         client.app.RunFrame(FrameLength);
-    // Real sockets need a little real time.
-    if (link == Link::Udp)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void NetworkTest::AwaitHostTransport() const {
+    // The server sends and receives on a thread of its own, in real time, while this test keeps its own.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    // Once stopped, the server's transport lingers for a while, and then is gone.
+    while (hostTransport && server.State() == ConnectionState::Started && !hostTransport->IsSettled() &&
+           std::chrono::steady_clock::now() < patience)
+        std::this_thread::yield();
 }
 
 void NetworkTest::RunFor(float seconds) {

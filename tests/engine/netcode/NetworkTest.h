@@ -53,6 +53,7 @@ protected:
     Ref<Probe> Spawn(const std::string& name, const Connection& owner = {}, Vec3 position = {});
 
     void Step();
+    void AwaitHostTransport() const;
     void RunFor(float seconds);
     /// Fails the test if it never comes true.
     void RunUntil(const std::function<bool()>& condition);
@@ -61,6 +62,7 @@ protected:
     const std::string address;
     TemporaryFolder folder;
     MemoryNetwork network;
+    Transport* hostTransport = nullptr;  ///< The server's, over real sockets.
     std::deque<Host> clients;
     Host host;
     Application::Scope scope{host.app};
