@@ -5,8 +5,15 @@
 
 namespace {
 
-using QuestRules = QuestTest;
 using Calls = PlayerRPCManager;
+
+class QuestRules : public QuestTest {
+protected:
+    /// As the client says that the player has been at a place, or talked to someone, of the first main quest.
+    void Report(const char* target) {
+        Send([&](Calls& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
+    }
+};
 
 TEST_F(QuestRules, RefuseWhatAnAlteredClientAsksFor) {
     Send([](Calls& rpc) { rpc.CmdLoadQuest("MQ1"); });
@@ -60,11 +67,8 @@ TEST_F(QuestRules, ARelationshipObjectiveTakesOneTalkOnceTheLevelIsReached) {
 }
 
 TEST_F(QuestRules, NothingIsLostOrPaidTwiceByLeaving) {
-    const auto report = [&](const char* target) {
-        Send([&](Calls& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
-    };
     Give("MQ1");
-    report("IA_Meadow");
+    Report("IA_Meadow");
     Count("MS002", 2);
     client = &Rejoin(*client);
     client->Expect("Trouble in the Meadow");
@@ -73,8 +77,8 @@ TEST_F(QuestRules, NothingIsLostOrPaidTwiceByLeaving) {
     ASSERT_EQ(StepOnServer("MQ1"), 2) << "the two kills before leaving still count";
 
     const int before = Coins();
-    report("NPCCV8");
-    report("NPCCV4");
+    Report("NPCCV8");
+    Report("NPCCV4");
     ASSERT_EQ(Coins(), before + 90);
     // Not even the save on leaving is needed.
     Wait(0.5f);
@@ -91,27 +95,23 @@ TEST_F(QuestRules, NothingIsLostOrPaidTwiceByLeaving) {
 }
 
 TEST_F(QuestRules, ACompletionWhileTheBackendIsDownIsStoredOnceItIsBack) {
-    const auto report = [&](const char* target) {
-        Send([&](Calls& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
+    const auto countsLost = [](const HttpRequest& request) {
+        return Contains(request.url, "quest/progress") ? HttpFate::Unreachable() : HttpFate{};
     };
     Give("MQ1");
-    report("IA_Meadow");
+    Report("IA_Meadow");
     Count("MS002", 3);
     ASSERT_EQ(StepOnServer("MQ1"), 2);
 
-    server.web.fate = [](const HttpRequest& request) {
-        return Contains(request.url, "quest/progress") ? HttpFate::Unreachable() : HttpFate{};
-    };
-    report("NPCCV8");
-    report("NPCCV4");
+    server.web.fate = countsLost;
+    Report("NPCCV8");
+    Report("NPCCV4");
     ASSERT_TRUE(Book().GetQuestComplete("MQ1"));
     Wait(4);
     server.web.fate = nullptr;
     Wait(8);
     // Nothing that the save on leaving writes holds the finished quest.
-    server.web.fate = [](const HttpRequest& request) {
-        return Contains(request.url, "quest/progress") ? HttpFate::Unreachable() : HttpFate{};
-    };
+    server.web.fate = countsLost;
     Leave(*client);
     server.web.fate = nullptr;
     client = &Join("Ash");
