@@ -73,8 +73,8 @@ public:
             const Vec3 position = centre + 20.0f * Vec3(std::cos(angle), 0, std::sin(angle));
             WireWriter body;
             body.WriteUInt16(*objectId);
-            body.Write(MotionSample{.time = static_cast<uint32_t>(now * 1000),
-                                    .pose = PackedPose::Of(position, Quat(Vec3(0, -angle, 0)))});
+            body.Write(
+                MotionSample{.time = clock.Stamp(now), .pose = PackedPose::Of(position, Quat(Vec3(0, -angle, 0)))});
             outbox.Post(MessageKind::Motion, body, Channel::Unreliable);
         }
         outbox.SendTo(*transport, 0);
@@ -104,6 +104,7 @@ private:
     Vec3 centre;
     std::optional<uint16_t> objectId;
     double nextSample = 0;
+    MotionClock clock;
 };
 
 /// A server and its runners, who are spread over a square of land.

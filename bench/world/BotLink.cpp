@@ -1,6 +1,7 @@
 #include "bench/world/BotLink.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "engine/base/Random.h"
 #include "engine/netcode/motion/MotionPlayback.h"
@@ -9,12 +10,6 @@
 #include "game/creatures/monsters/MonsterComponents.h"
 
 namespace bench {
-namespace {
-
-/// IP, UDP and ENet.
-constexpr std::size_t DatagramHeaders = 40;
-
-}  // namespace
 
 void BotLink::Connect(const std::string& address, std::uint16_t port) {
     // Clients keep their own clocks, so their samples do not all reach the server in the same frame.
@@ -24,10 +19,8 @@ void BotLink::Connect(const std::string& address, std::uint16_t port) {
 }
 
 std::size_t BotLink::Receive() {
-    std::size_t bytes = 0;
     while (const std::optional<TransportEvent> event = transport ? transport->Receive() : std::nullopt) {
         lost |= event->kind == TransportEvent::Kind::Disconnected;
-        bytes += event->packet.size() + DatagramHeaders * (1 + event->packet.size() / Transport::datagramSize);
         for (WireReader messages(event->packet); !messages.AtEnd();) {
             const auto kind = static_cast<MessageKind>(messages.ReadByte());
             WireReader body(messages.ReadBlock());
@@ -36,7 +29,10 @@ std::size_t BotLink::Receive() {
                 LogError("A message of kind {} was unreadable: {}.", static_cast<int>(kind), body.Error());
         }
     }
-    return bytes;
+    if (!transport)
+        return 0;
+    const std::uint64_t total = transport->Received().bytes;
+    return static_cast<std::size_t>(total - std::exchange(bytesCounted, total));
 }
 
 void BotLink::Flush() {
@@ -55,7 +51,7 @@ void BotLink::Move(Vec3 position, Quat rotation) {
     if (still && latest.resting)
         return;
 
-    latest = {.time = static_cast<std::uint32_t>(Time().now * 1000), .pose = pose, .resting = still};
+    latest = {.time = clock.Stamp(Time().now), .pose = pose, .resting = still};
     WireWriter body = AboutPlayer();
     body.Write(latest);
     outbox.Post(MessageKind::Motion, body, still ? Channel::Reliable : Channel::Unreliable);

@@ -20,7 +20,7 @@ public:
     };
 
     void Connect(const std::string& address, std::uint16_t port);
-    /// Returns the bytes that arrived, with the headers of their datagrams.
+    /// Returns the bytes that arrived on the wire, with all headers.
     std::size_t Receive();
     void Flush();
 
@@ -70,10 +70,12 @@ private:
     void HearSpawn(WireReader& body);
 
     std::unique_ptr<Transport> transport;
+    std::uint64_t bytesCounted = 0;
     Outbox outbox;
     BroadcastTable broadcasts;
     std::map<std::uint32_t, std::function<void(WireReader&)>> callHandlers;
     std::optional<int> playerId;
+    MotionClock clock;
     MotionSample latest;
     double nextSample = 0;
     double beatOffset = 0;

@@ -49,7 +49,7 @@ void NetworkTransform::Begin(const MotionSample& first) {
     drives = GetNetworkObject()->IsDrivenHere();
     teleported = false;
     unrelayed = false;
-    startTime = Time().now - first.time / 1000.0;
+    clock.Start(Time().now, first.time);
     nextSampleTime = 0;
 }
 
@@ -102,8 +102,7 @@ bool NetworkTransform::TakeSample() {
     // Frames and steps seldom meet, so a stepped pose stamped with the frame's time would make observers judder.
     const double posed = movesBySteps ? now - Time().stepFraction * Clock::PhysicsStep : now;
     // Receivers drop a sample that is not later than the one before.
-    const auto time = static_cast<uint32_t>(std::llround((posed - startTime) * 1000));
-    latest.time = time == latest.time ? time + 1 : time;
+    latest.time = clock.Stamp(posed);
     latest.pose = pose;
     latest.resting = still;
     if (jumped)

@@ -42,7 +42,7 @@ private:
     bool drives = false;
     bool teleported = false;
     bool unrelayed = false;
-    double startTime = 0;
+    MotionClock clock;
     double nextSampleTime = 0;
 };
 

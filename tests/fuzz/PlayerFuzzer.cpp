@@ -336,7 +336,7 @@ private:
         if (!me.Player())
             return;
         WireWriter body = me.Player()->GetNetworkObject()->BeginMessage();
-        body.Write(MotionSample{.time = static_cast<uint32_t>(Time().now * 1000) + ++samples,
+        body.Write(MotionSample{.time = static_cast<uint16_t>(static_cast<uint32_t>(Time().now * 1000) + ++samples),
                                 .pose = PackedPose::Of(position, Quat())});
         me.outbox.Post(MessageKind::Motion, body);
     }

@@ -79,7 +79,7 @@ Quat PackedPose::Rotation() const {
 void MotionSample::WriteWire(WireWriter& writer) const {
     writer.WriteByte(
         static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
-    writer.WriteUInt32(time);
+    writer.WriteUInt16(time);
     for (const int32_t step : pose.steps) {
         writer.WriteByte(static_cast<uint8_t>(step));
         writer.WriteUInt16(static_cast<uint16_t>(step >> 8));
@@ -95,12 +95,29 @@ void MotionSample::ReadWire(WireReader& reader) {
     teleports = flags >> 2;
     resting = (flags & restingFlag) != 0;
     pose.upright = (flags & uprightFlag) != 0;
-    time = reader.ReadUInt32();
+    time = reader.ReadUInt16();
     for (int32_t& step : pose.steps) {
         step = reader.ReadByte();
         step += static_cast<int16_t>(reader.ReadUInt16()) * 256;
     }
     pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
+}
+
+void MotionClock::Start(double now, uint16_t stamp) {
+    origin = now - stamp / 1000.0;
+    previous = now;
+    last = stamp;
+}
+
+uint16_t MotionClock::Stamp(double now) {
+    if (now - previous > longestGap)
+        origin += now - previous - longestGap;
+    previous = std::max(previous, now);
+    // The cast keeps the stamp's place in the clock's turn.
+    auto stamp = static_cast<uint16_t>(std::llround((now - origin) * 1000));
+    if (stamp == last)
+        ++stamp;
+    return last = stamp;
 }
 
 }  // namespace engine

@@ -25,6 +25,13 @@ struct TransportEvent {
     std::vector<uint8_t> packet;
 };
 
+/// What has come in on the wire, datagram by datagram, for measuring a link's cost.
+struct TransportTraffic {
+    uint64_t datagrams = 0;
+    /// With the headers of IP, UDP and the transport's own protocol.
+    uint64_t bytes = 0;
+};
+
 /// Carries packets for one side of one session: it either listens or connects, once.
 /// Destroying it tells the peers that remain, as well as can be done without waiting.
 class Transport {
@@ -51,6 +58,8 @@ public:
     /// Whether all that was flushed has reached the socket and all that the socket holds has been read, for
     /// a test that keeps time itself. One that works on its caller's thread always has.
     virtual bool IsSettled() const { return true; }
+    /// Counted by a connecting transport that works on its caller's thread; zero by others.
+    virtual TransportTraffic Received() const { return {}; }
 };
 
 }  // namespace engine

@@ -32,6 +32,8 @@ constexpr size_t heldBytesLimit = 16 << 20;
 // handshake's resending waits on them.
 constexpr int timerIntervalMs = 10;
 constexpr int idleTimerIntervalMs = 100;
+// Of IPv4 and UDP, before ENet's own.
+constexpr uint64_t ipAndUdpHeaders = 28;
 
 /// A connection in one peer slot. A slot is given to a new connection once the last one has gone; orders
 /// carry the link that they were meant for, so that none reaches its successor.
@@ -177,6 +179,13 @@ public:
         return poll(&socket, 1, 0) == 0;
     }
 
+    TransportTraffic Received() const override {
+        if (!host || worker.joinable())
+            return {};
+        return {.datagrams = received.datagrams + host->totalReceivedPackets,
+                .bytes = received.bytes + host->totalReceivedData + ipAndUdpHeaders * host->totalReceivedPackets};
+    }
+
 private:
     bool Open(const ENetAddress* local, int maxPeers) {
         host = enet_host_create(local, static_cast<size_t>(maxPeers), channelCount, 0, 0);
@@ -198,8 +207,10 @@ private:
     bool Refill() {
         taken.clear();
         next = 0;
-        if (!worker.joinable())
+        if (!worker.joinable()) {
+            Tally();
             return ReadSocket();
+        }
         if (std::exchange(tookBatch, false))
             return false;
         {
@@ -228,6 +239,14 @@ private:
             taken.push_back(Translate(event));
         while (enet_host_check_events(host, &event) > 0);
         return true;
+    }
+
+    /// Moves ENet's counts of what arrived, which would overflow, into our own.
+    void Tally() {
+        received.datagrams += host->totalReceivedPackets;
+        received.bytes += host->totalReceivedData + ipAndUdpHeaders * host->totalReceivedPackets;
+        host->totalReceivedPackets = 0;
+        host->totalReceivedData = 0;
     }
 
     void Wake() const {
@@ -369,6 +388,7 @@ private:
     size_t batches = 0;
     bool drained = false;
     bool tookBatch = false;
+    TransportTraffic received;  ///< Without a thread.
 
     // Shared
     mutable std::mutex mutex;

@@ -65,6 +65,19 @@ TEST_P(Replication, RemoteMovementIsSmoothAndEndsWhereItShould) {
     }
 }
 
+// The samples' clock wraps after a minute, so a longer rest must not make the next move look older.
+TEST_P(Replication, AMoveAfterALongRestIsFollowed) {
+    const auto watcherSees = [&](float x) {
+        return [&, x] { return std::abs(watcher.CopyOf(player)->Position().x - x) < 0.004f; };
+    };
+    MoveTo({1, 0, 0});
+    RunUntil(watcherSees(1));
+    RunFor(100);
+    MoveTo({2, 0, 0});
+    RunUntil(watcherSees(2));
+    EXPECT_NEAR(player->Position().x, 2, 0.004f);
+}
+
 TEST_P(Replication, TeleportsSnapAndDistanceHidesAndShows) {
     const Ref<Probe> monster = Spawn("Walker");
     RunUntil([&] { return static_cast<bool>(watcher.CopyOf(monster)); });
