@@ -1,6 +1,7 @@
 #include "game/account/server/CharacterSave.h"
 
 #include "engine/base/DateTime.h"
+#include "game/account/Fetch.h"
 #include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -14,7 +15,9 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
 #include "game/progression/PlayerStat.h"
+#include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
+#include "game/quests/server/ServerMap.h"
 #include "game/quests/server/ServerQuest.h"
 
 namespace CharacterSave {
@@ -22,6 +25,8 @@ namespace {
 
 constexpr float PoolsAfterDeath = 100;
 constexpr int FarmingPoints = 100;
+
+using Presets = OrderedMap<WeaponType, PresetSkill>;
 
 std::vector<SkillSlot> SlotsOf(const PresetSkill& preset) {
     std::vector<SkillSlot> slots;
@@ -39,6 +44,41 @@ bool HoldsTheSame(const PresetSkill& preset, const PresetSkillData& stored) {
     for (const SkillData& skill : stored.skill_list)
         before.emplace(skill.slot, skill.skill_id);
     return now == before;
+}
+
+SkillUpdateData PresetChanges(const Text& character_id, const List<PresetSkillData>& storedList,
+                              const Presets& presets) {
+    SkillUpdateData changes;
+    for (const auto& [weapon, preset] : presets) {
+        const std::string main = MasterData().GetPresetWeaponType(EnumName(preset.preset_name));
+        // The writes stop at the first refusal, which a weapon without a skill set would be.
+        if (main.empty())
+            continue;
+        const auto stored = std::ranges::find_if(
+            storedList, [&](const PresetSkillData& entry) { return entry.skill_master_id == main; });
+        const std::vector<SkillSlot> slots = SlotsOf(preset);
+        if (stored == storedList.end() && !slots.empty())
+            changes.createPreset.push_back({character_id, main, slots});
+        else if (stored != storedList.end() && !HoldsTheSame(preset, *stored))
+            changes.updatePreset.push_back({character_id, stored->skill_preset_id, main, slots});
+    }
+    return changes;
+}
+
+/// A failed batch may have stored some of its writes, a create among them, whose repeat would make a second
+/// preset. So another attempt compares with what the backend holds by then.
+Task<bool> StorePresetsAsHeld(std::string token, std::string character_id, Presets presets) {
+    const auto held = co_await Fetch<JSONLoadPresetSkill>(APIController::LoadPresetSkill, token, character_id);
+    if (!held || !held->status)
+        co_return false;
+    co_return co_await APIController::UpdatePlayerSkill(token, character_id,
+                                                        PresetChanges(character_id, held->preset_list, presets));
+}
+
+Task<bool> StorePresets(std::string token, std::string character_id, Presets presets, SkillUpdateData changes) {
+    if (co_await APIController::UpdatePlayerSkill(token, character_id, std::move(changes)))
+        co_return true;
+    co_return co_await Insist(std::bind_front(StorePresetsAsHeld, token, character_id, std::move(presets)));
 }
 
 Task<void> WhenAnswered(Task<bool> write) {
@@ -84,22 +124,15 @@ ProficiencyData AssignProficiency(const CharacterScriptable& character, const Pl
 }
 
 SkillUpdateData AssignPresetSkill(const CharacterScriptable& character, const PlayerComponents& player) {
-    const List<PresetSkillData>& storedList = character.skill.preset_skill;
-    SkillUpdateData changes;
-    for (const auto& [weapon, preset] : player.CharacterData->Skill_Preset) {
-        const std::string main = MasterData().GetPresetWeaponType(EnumName(preset.preset_name));
-        // The writes stop at the first refusal, which a weapon without a skill set would be.
-        if (main.empty())
-            continue;
-        const auto stored = std::ranges::find_if(
-            storedList, [&](const PresetSkillData& entry) { return entry.skill_master_id == main; });
-        const std::vector<SkillSlot> slots = SlotsOf(preset);
-        if (stored == storedList.end() && !slots.empty())
-            changes.createPreset.push_back({character.character_id, main, slots});
-        else if (stored != storedList.end() && !HoldsTheSame(preset, *stored))
-            changes.updatePreset.push_back({character.character_id, stored->skill_preset_id, main, slots});
-    }
-    return changes;
+    return PresetChanges(character.character_id, character.skill.preset_skill, player.CharacterData->Skill_Preset);
+}
+
+List<Text> AssignLandMark(const CharacterScriptable& character, const PlayerComponents& player) {
+    List<Text> missing;
+    for (const Text& id : player.CharacterData->LandMarkDatasServers)
+        if (std::ranges::count(character.teleport_list, id) == 0)
+            missing.push_back(id);
+    return missing;
 }
 
 JSONUpdateEquipment AssignEquipment(const CharacterScriptable& character, const PlayerComponents& player) {
@@ -152,13 +185,18 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
     start([&] {
         return Insist(std::bind_front(API::UpdatePlayerProficiency, token, AssignProficiency(stored, *player), id));
     });
-    start([&] { return API::UpdatePlayerSkill(token, id, AssignPresetSkill(stored, *player)); });
+    start([&] {
+        return StorePresets(token, id, player->CharacterData->Skill_Preset, AssignPresetSkill(stored, *player));
+    });
     start([&] { return Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)); });
     // The backend keeps the highest count.
     start([&] {
         return Insist(std::bind_front(API::UpdateObjectiveProgressWhenDisconnect, token, AssignQuest(stored, *player)));
     });
-    Guarded(where, [&] { writes.push_back(Server().Quest->FlushProgress(stored.connection)); });
+    Guarded(where, [&] { writes.push_back(Server().Quest->FlushProgress(stored.connection, id)); });
+    Guarded(where, [&] { writes.push_back(Server().Status->FlushAttributes(id)); });
+    // An unlock that is stored twice is kept once.
+    Guarded(where, [&] { writes.push_back(Server().Map->StoreLandMarks(character, AssignLandMark(stored, *player))); });
 
     try {
         co_await WhenAll(std::move(writes));

@@ -14,6 +14,8 @@ JSONCharacterLocation AssignLocation(const CharacterScriptable& character, const
 JSONUpdateAttribute AssignAttribute(const CharacterScriptable& character, const PlayerComponents& player);
 ProficiencyData AssignProficiency(const CharacterScriptable& character, const PlayerComponents& player);
 SkillUpdateData AssignPresetSkill(const CharacterScriptable& character, const PlayerComponents& player);
+/// The landmarks unlocked in play whose writes have not been stored.
+List<Text> AssignLandMark(const CharacterScriptable& character, const PlayerComponents& player);
 JSONUpdateEquipment AssignEquipment(const CharacterScriptable& character, const PlayerComponents& player);
 std::vector<JSONUpdateObjectiveProgress> AssignQuest(const CharacterScriptable& character,
                                                      const PlayerComponents& player);

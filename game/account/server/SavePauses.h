@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "game/core/Engine.h"
 
@@ -11,3 +12,13 @@ inline constexpr std::array<float, 4> SavePauses{1, 2, 4, 8};
 /// Sends a write again after each pause until it succeeds, and tells whether it did. Only for a write that may
 /// arrive twice: one of absolute values, or one that the backend keeps once.
 Task<bool> Insist(std::function<Task<bool>()> write);
+
+/// A backend write that reports by callback, as the truth value that `Insist` and `LatestWrites` take.
+template <class Record>
+Task<bool> Answered(const Component& runner,
+                    Routine (*write)(const Component&, std::string, Record, std::function<void(bool)>),
+                    std::string token, Record record) {
+    bool stored = false;
+    co_await write(runner, std::move(token), std::move(record), [&stored](bool answer) { stored = answer; });
+    co_return stored;
+}

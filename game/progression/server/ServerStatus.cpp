@@ -1,6 +1,7 @@
 #include "game/progression/server/ServerStatus.h"
 
 #include "engine/base/DateTime.h"
+#include "game/account/server/SavePauses.h"
 #include "game/account/server/ServerCharacterManager.h"
 #include "game/backend/APIController.h"
 #include "game/combat/server/ServerElemental.h"
@@ -30,6 +31,13 @@ constexpr std::pair<Stat, StatStruct> SharesPerPoint[] = {
     {STR, {PATK, 0.5f}}, {STR, {BAG_WEIGHT, 3}}, {AGI, {EVA, 2}},           {VIT, {PDEF, 1}},   {VIT, {MAX_HP, 5}},
     {INT, {MAX_MP, 5}},  {DEX, {ACC, 3}},        {LUK, {CRIT_RATE, 0.25f}}, {LUK, {EVA, 0.5f}},
 };
+
+Task<bool> StoreStatistic(const ServerStatus& runner, std::string token, JSONUpdateStatistic body, Text name) {
+    const bool stored = co_await Answered(runner, &APIController::UpdateStatistic, std::move(token), std::move(body));
+    if (stored)
+        LogInfo("[{}][Backend] Character : {} update statistic success.", DateTime::Now().ToString(), name.c_str());
+    co_return stored;
+}
 
 StatPtr CreateStat(Stat name) {
     if (!IsPrimary(name))
@@ -211,11 +219,14 @@ void ServerStatus::UpdateAttributeAPI(const PlayerComponents& player) {
     }
 
     LogInfo("Point = {}", table._attributePoint);
-    APIController::UpdateStatistic(*this, character->token, std::move(body), [character](bool stored) {
-        if (stored)
-            LogInfo("[{}][Backend] Character : {} update statistic success.", DateTime::Now().ToString(),
-                    character->character_name.c_str());
-    });
+    // Each write holds all the points, so only the newest one that waits is worth sending.
+    attributeWrites.Put({std::string(character->character_id), "statistics"},
+                        std::bind_front(StoreStatistic, std::cref(*this), std::string(character->token),
+                                        std::move(body), character->character_name));
+}
+
+Task<void> ServerStatus::FlushAttributes(std::string character_id) const {
+    return attributeWrites.Flush(std::move(character_id));
 }
 
 void ServerStatus::ServerUpdateEquipItem(const Connection& conn, const std::string& guid, StatModifyOperation op) {

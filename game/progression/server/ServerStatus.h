@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/netcode/Connection.h"
+#include "game/account/server/LatestWrites.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/items/ItemIdentifier.h"
 #include "game/progression/StatBase.h"
@@ -50,8 +51,14 @@ public:
     /// A broken item adds and removes nothing.
     static void CalculateAndUpdateEquipItemStat(PlayerStat& table, const ItemIdentifier& iden, StatModifyOperation op);
 
+    /// Completes once the character's attribute points have been stored, or have failed their last attempts.
+    /// The save on leaving awaits it.
+    Task<void> FlushAttributes(std::string character_id) const;
+
 private:
     static void GainStatLevelUp(PlayerStat& table, int levels);
     static void LoadEquipmentStat(CharacterData& characterData);
     void UpdateAttributeAPI(const PlayerComponents& player);
+
+    LatestWrites attributeWrites;
 };

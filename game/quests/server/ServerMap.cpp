@@ -4,6 +4,7 @@
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkServer.h"
 #include "game/account/server/CharacterData.h"
+#include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/core/server/TavrinServerDataBase.h"
@@ -39,14 +40,20 @@ Routine ServerMap::ServerUpdateTeleport(Connection conn, List<Text> ids) {
     if (!RequireServer("ServerUpdateTeleport"))
         co_return;
     const auto character = Tavrin::Account::CharacterData::GetByConnection(conn.Id());
-    if (!character)
-        co_return;
+    if (character)
+        co_await StoreLandMarks(character, std::move(ids));
+}
 
-    const auto report = [name = character->character_name](bool stored) {
-        if (stored)
-            LogInfo("[{}][Backend] Character : {} Update teleport success.", DateTime::Now().ToString(),
-                    std::string(name));
-    };
-    for (const Text& id : ids)
-        co_await APIController::UpdateTeleport(*this, character->token, {character->character_id, id}, report);
+Task<void> ServerMap::StoreLandMarks(std::shared_ptr<CharacterScriptable> character, List<Text> ids) {
+    for (const Text& id : ids) {
+        const auto write =
+            std::bind_front(Answered<JSONCharacterTeleport>, std::cref(*this), &APIController::UpdateTeleport,
+                            std::string(character->token), JSONCharacterTeleport{character->character_id, id});
+        if (!co_await Insist(write))
+            continue;
+        LogInfo("[{}][Backend] Character : {} Update teleport success.", DateTime::Now().ToString(),
+                std::string(character->character_name));
+        if (std::ranges::count(character->teleport_list, id) == 0)
+            character->teleport_list.push_back(id);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/netcode/Connection.h"
+#include "game/account/server/LatestWrites.h"
 #include "game/backend/QuestRecords.h"
 #include "game/quests/Quest.h"
 #include "game/quests/Tutorial.h"
@@ -37,7 +38,7 @@ public:
     void StoreQuest(const PlayerComponents& player, const Quest& quest);
     /// Sends the writes that are still waiting for this player, and completes when all are answered.
     /// The save on leaving awaits it.
-    Task<void> FlushProgress(Connection conn);
+    Task<void> FlushProgress(Connection conn, std::string character_id);
 
     static QuestPtr GenerateEmptyQuest(QuestScriptablePtr definition);
     static bool CollectionConvertCheck(std::string_view objectiveID, std::string_view reportedID);
@@ -74,4 +75,5 @@ private:
 
     std::vector<PendingWrite> pending;
     std::vector<SentWrite> sent;
+    LatestWrites flagWrites;
 };

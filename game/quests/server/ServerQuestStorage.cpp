@@ -121,13 +121,16 @@ void ServerQuest::GiveOwedQuests(const Connection& conn, const CharacterQuest& b
             LoadQuestQuest(conn, next, false);
 }
 
+// The write holds the quest and both of its flags, so that the newest one is the only one worth sending. It is
+// also what puts the quest into the stored book, which a quest without a count would otherwise miss.
 void ServerQuest::StoreQuest(const PlayerComponents& player, const Quest& quest) {
     if (quest.storyType() == StoryType::dailyQuest || !IsStored(quest))
         return;
-    const JSONUpdateCurrentQuest flags{player.CharacterData->Character_ID(), quest.questData->id, quest.is_track,
-                                       quest.is_pin};
-    sent.push_back(
-        {player.Owner(), APIController::UpdateCurrentQuest(*this, TokenOf(player.Owner()), flags, [](bool) {})});
+    const std::string character(player.CharacterData->Character_ID());
+    const JSONUpdateCurrentQuest flags{character, quest.questData->id, quest.is_track, quest.is_pin};
+    flagWrites.Put({character, quest.questData->id},
+                   std::bind_front(Answered<JSONUpdateCurrentQuest>, std::cref(*this),
+                                   &APIController::UpdateCurrentQuest, TokenOf(player.Owner()), flags));
 }
 
 void ServerQuest::APISendIncreasedProgress(const PlayerComponents& player, const Quest& quest,
@@ -158,11 +161,13 @@ Routine ServerQuest::StoreCount(std::string token, JSONUpdateObjectiveProgress p
     co_await Insist(std::bind_front(APIController::UpdateObjectiveProgress, std::move(token), std::move(progress)));
 }
 
-Task<void> ServerQuest::FlushProgress(Connection conn) {
+Task<void> ServerQuest::FlushProgress(Connection conn, std::string character_id) {
     SendPending([&](const PendingWrite& write) { return write.conn == conn; });
+    const Task<void> flags = flagWrites.Flush(std::move(character_id));
     for (const SentWrite& write : std::vector(sent))
         if (write.conn == conn)
             co_await write.request;
+    co_await flags;
 }
 
 void ServerQuest::Update() {

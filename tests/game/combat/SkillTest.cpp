@@ -182,4 +182,32 @@ TEST_F(Skills, PresetsArePutTogetherOnThePanelAndKept) {
     EXPECT_EQ(Character().MP, 80) << "cast with the weapon still on the back";
 }
 
+TEST_F(Skills, PresetsWhoseSaveFailsAreStoredOnceEach) {
+    Ready(1, "SW001");
+    Ready(2, "AX001");
+    // The first preset is stored but its answer lost, and the backend then misses a request.
+    int presetRequests = 0;
+    server.web.fate = [&](const HttpRequest& request) {
+        if (request.url.find("skill/preset") == std::string::npos)
+            return HttpFate{};
+        ++presetRequests;
+        return presetRequests == 1   ? HttpFate{.dropReply = true}
+               : presetRequests == 2 ? HttpFate::Unreachable()
+                                     : HttpFate{};
+    };
+    Leave(*hero);
+    server.web.fate = nullptr;
+    hero = &JoinWithoutTutorials();
+
+    using testing::Pair;
+    EXPECT_THAT(Slots(Mirror(), WeaponType::Sword), testing::ElementsAre(Pair(1, "SW001")));
+    EXPECT_THAT(Slots(Mirror(), WeaponType::Axe), testing::ElementsAre(Pair(2, "AX001")));
+    EXPECT_EQ(std::ranges::count_if(server.web.sent,
+                                    [](const HttpRequest& request) {
+                                        return request.url.find("skill/preset/create") != std::string::npos;
+                                    }),
+              2)
+        << "one create for each preset";
+}
+
 }  // namespace

@@ -105,6 +105,35 @@ TEST_F(Stats, BadSpendsAreRefusedAndLevelsEndAtTheCap) {
     EXPECT_EQ(Character().PlayerStat->_attributePoint, 24 * 3 - 1);
 }
 
+TEST_F(Stats, PointsSpentWhileTheBackendIsDownAreKept) {
+    const auto spend = [&](Stat stat) { Send([&](PlayerRPCManager& rpc) { rpc.UpdateAttribute({{stat, 1}}); }); };
+    const auto spent = [&] {
+        const PlayerStat& table = *Character().PlayerStat;
+        return std::tuple(table.GetStatAttribute(STR), table.GetStatAttribute(AGI), table.GetStatAttribute(VIT),
+                          table._attributePoint);
+    };
+    Server().Level->GainXpFlat(Conn(), 400);
+    Wait(0.5f);
+    ASSERT_EQ(Character().PlayerStat->_attributePoint, 6);
+
+    // The first spend's write fails, and the second's is stored before the first is tried again.
+    CutBackend("statistics/update");
+    spend(STR);
+    CutBackend();
+    spend(AGI);
+    Wait(3);
+    LogInAgain();
+    EXPECT_EQ(spent(), std::tuple(1.0f, 1.0f, 0.0f, 4)) << "an older write came last";
+
+    // Down from the spend until some seconds after the player has left.
+    CutBackend("statistics/update");
+    spend(VIT);
+    Wait(20);
+    LeaveDuringOutage(*hero, 5);
+    hero = &JoinWithoutTutorials();
+    EXPECT_EQ(spent(), std::tuple(1.0f, 1.0f, 1.0f, 3));
+}
+
 TEST_F(Stats, WhateverIsDoneLeavesNothingBehindOnceUndone) {
     const std::vector<float> stats = ValuesOf(Character()), elements = ElementValues();
     const std::pair<ItemPtr, int> pieces[] = {{Give("WR0101"), 0}, {Give("WL0201"), 0}, {Give("WL0301"), 0},

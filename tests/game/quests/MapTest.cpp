@@ -162,6 +162,27 @@ TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {
     EXPECT_LT(Distance(OnServer(alice)->Position(), lake), 2);
 }
 
+TEST_F(WorldMap, BonfiresFoundWhileTheBackendIsDownAreFoundAgain) {
+    TestClient& first = Join("Alice");
+    MakeAdmin(first);
+    const auto unlock = [&](const char* id) {
+        Send(first, [&](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({id}); });
+    };
+    // Back while the player is still in the world, and back only once the player has left.
+    CutBackend("teleport-node");
+    unlock("H0003");
+    CutBackend();
+    Wait(3);
+    CutBackend("teleport-node");
+    unlock("H0005");
+    Wait(20);
+    LeaveDuringOutage(first, 5);
+
+    TestClient& alice = Join("Alice");
+    EXPECT_TRUE(Map(alice).IsUnlocked("H0003"));
+    EXPECT_TRUE(Map(alice).IsUnlocked("H0005"));
+}
+
 TEST_F(WorldMap, EveryTeleportLandsOnFreeGroundByItsIcon) {
     TestClient& alice = Join("Alice");
     const auto& icons = alice.Run(BonefireManager::Instance)->Generated_All_Icon;

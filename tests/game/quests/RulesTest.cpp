@@ -118,6 +118,35 @@ TEST_F(QuestRules, ACompletionWhileTheBackendIsDownIsStoredOnceItIsBack) {
     EXPECT_TRUE(Ash().HasCompleted("MQ1"));
 }
 
+TEST_F(QuestRules, AQuestTakenAndPinnedWhileTheBackendIsDownIsStoredWithItsNewestFlags) {
+    const auto flags = [&] {
+        const QuestPtr quest = Book().GetQuestPlayer("MQ1");
+        return quest ? std::pair(quest->is_pin, quest->is_track) : std::pair(true, true);
+    };
+    const auto pinAndTrack = [&](bool pin, bool track) {
+        Send([&](Calls& rpc) { rpc.CmdPinAndTrackQuest("MQ1", pin, track); });
+    };
+    // The write of the taken quest fails, and that of the change after it is stored before the first is tried again.
+    CutBackend("quest/current");
+    Give("MQ1");
+    CutBackend();
+    pinAndTrack(false, false);
+    Wait(3);
+    Leave(*client);
+    client = &Join("Ash");
+    ASSERT_NE(StepOnServer("MQ1"), -1);
+    EXPECT_EQ(flags(), std::pair(false, false)) << "an older write came last";
+
+    // Down from the change until the player leaves.
+    CutBackend("quest/current");
+    pinAndTrack(true, false);
+    Wait(20);
+    CutBackend();
+    Leave(*client);
+    client = &Join("Ash");
+    EXPECT_EQ(flags(), std::pair(true, false));
+}
+
 TEST_F(QuestRules, ABookThatCannotBeLoadedKeepsThePlayerOut) {
     Leave(*client);
     server.web.fate = [](const HttpRequest& request) {

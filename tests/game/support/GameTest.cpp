@@ -112,6 +112,23 @@ TestClient& GameTest::Rejoin(TestClient& client) {
     return Join(name);
 }
 
+void GameTest::CutBackend(std::string part) {
+    if (part.empty())
+        server.web.fate = nullptr;
+    else
+        server.web.fate = [part = std::move(part)](const HttpRequest& request) {
+            return request.url.find(part) != std::string::npos ? HttpFate::Unreachable() : HttpFate{};
+        };
+}
+
+void GameTest::LeaveDuringOutage(TestClient& client, float seconds) {
+    client.app.RequestQuit();
+    Wait(seconds);
+    Kill(client);
+    CutBackend();
+    EXPECT_TRUE(WaitUntil([] { return TavrinsSystem::Instance()->Network->IsDisconnectQueueEmpty(); }));
+}
+
 namespace {
 
 Connection ConnectionOf(TestClient& client) {

@@ -62,6 +62,10 @@ public:
     void Leave(TestClient& client);
     /// Leaves, and joins again as a new start of the program.
     TestClient& Rejoin(TestClient& client);
+    /// Until it is called again without one, no request whose address holds `part` reaches the backend.
+    void CutBackend(std::string part = {});
+    /// Closes a client while the backend is cut off, mends it `seconds` later, and waits for the server's save.
+    void LeaveDuringOutage(TestClient& client, float seconds);
 
     /// The server's side of a client's player.
     Ref<PlayerComponents> OnServer(TestClient& client);
