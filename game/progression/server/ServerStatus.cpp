@@ -32,7 +32,7 @@ constexpr std::pair<Stat, StatStruct> SharesPerPoint[] = {
     {INT, {MAX_MP, 5}},  {DEX, {ACC, 3}},        {LUK, {CRIT_RATE, 0.25f}}, {LUK, {EVA, 0.5f}},
 };
 
-Task<bool> StoreStatistic(const ServerStatus& runner, std::string token, JSONUpdateStatistic body, Text name) {
+Task<bool> StoreStatistic(Ref<const ServerStatus> runner, std::string token, JSONUpdateStatistic body, Text name) {
     const bool stored = co_await Answered(runner, &APIController::UpdateStatistic, std::move(token), std::move(body));
     if (stored)
         LogInfo("[{}][Backend] Character : {} update statistic success.", DateTime::Now().ToString(), name.c_str());
@@ -221,8 +221,8 @@ void ServerStatus::UpdateAttributeAPI(const PlayerComponents& player) {
     LogInfo("Point = {}", table._attributePoint);
     // Each write holds all the points, so only the newest one that waits is worth sending.
     attributeWrites.Put({std::string(character->character_id), "statistics"},
-                        std::bind_front(StoreStatistic, std::cref(*this), std::string(character->token),
-                                        std::move(body), character->character_name));
+                        std::bind_front(StoreStatistic, Ref(this), std::string(character->token), std::move(body),
+                                        character->character_name));
 }
 
 Task<void> ServerStatus::FlushAttributes(std::string character_id) const {

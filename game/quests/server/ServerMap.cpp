@@ -46,9 +46,9 @@ Routine ServerMap::ServerUpdateTeleport(Connection conn, List<Text> ids) {
 
 Task<void> ServerMap::StoreLandMarks(std::shared_ptr<CharacterScriptable> character, List<Text> ids) {
     for (const Text& id : ids) {
-        const auto write =
-            std::bind_front(Answered<JSONCharacterTeleport>, std::cref(*this), &APIController::UpdateTeleport,
-                            std::string(character->token), JSONCharacterTeleport{character->character_id, id});
+        const auto write = std::bind_front(Answered<const ServerMap, JSONCharacterTeleport>, Ref<const ServerMap>(this),
+                                           &APIController::UpdateTeleport, std::string(character->token),
+                                           JSONCharacterTeleport{character->character_id, id});
         if (!co_await Insist(write))
             continue;
         LogInfo("[{}][Backend] Character : {} Update teleport success.", DateTime::Now().ToString(),

@@ -129,7 +129,7 @@ void ServerQuest::StoreQuest(const PlayerComponents& player, const Quest& quest)
     const std::string character(player.CharacterData->Character_ID());
     const JSONUpdateCurrentQuest flags{character, quest.questData->id, quest.is_track, quest.is_pin};
     flagWrites.Put({character, quest.questData->id},
-                   std::bind_front(Answered<JSONUpdateCurrentQuest>, std::cref(*this),
+                   std::bind_front(Answered<const ServerQuest, JSONUpdateCurrentQuest>, Ref<const ServerQuest>(this),
                                    &APIController::UpdateCurrentQuest, TokenOf(player.Owner()), flags));
 }
 
