@@ -23,9 +23,9 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it on
-/// the screen: right, left or down.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half) {
+/// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
+/// from the screen's edges as `margin`: right, left or down.
+Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
     if (!block.IsActive())
         return pixel;
     const auto [low, high] = Corners(block);
@@ -37,7 +37,7 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half) {
     Vec2 chosen = pixel;
     float shortest = std::numeric_limits<float>::infinity();
     for (const Vec2& way : ways) {
-        const bool onScreen = way.x >= half.x && way.x <= screen.x - half.x && way.y >= half.y;
+        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin;
         if (onScreen && glm::distance(way, pixel) < shortest) {
             chosen = way;
             shortest = glm::distance(way, pixel);
@@ -49,18 +49,18 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half) {
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
 /// buttons on the right. A marker kept to an edge for a target behind the camera, or one floating over a character
 /// close by, often lands there; it would cover them.
-Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel) {
+Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     const auto [low, high] = Corners(marker);
     const Vec2 half = (high - low) / 2.0f;
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.Player_Content)
-        pixel = KeptClearOf(*hud.Player_Content, pixel, half);
+        pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI())
-        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half);
+        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
     if (hud.minimapButton)
-        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half);
+        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)
-        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half);
+        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
     return pixel;
 }
 
@@ -87,7 +87,7 @@ void Navigation::DisplayWaypoint() {
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorners(GetObject(), pixel));
+    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorners(GetObject(), pixel, radius));
 }
 
 void Navigation::DisplayHeight(float above) {
