@@ -80,6 +80,8 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
               R"({"status":true,"message":"Kicking Nobody."} 200)");
     EXPECT_EQ(server->Stop(SIGTERM), 0) << Read("server/server.log");
     EXPECT_THAT(Read("server/server.log") + Read("server/backend.log"), Not(HasSubstr(key)));
+    EXPECT_THAT(Read("server/server.log"), Not(HasSubstr("did nothing")))
+        << "the scenes are torn down after the server";
 
     Start(server, "server", "quests.");
     EXPECT_LT(Distance(Play("enter Rowan\nwhere\nquit\n"), left), 0.5f);

@@ -39,6 +39,15 @@ class IslandTest(unittest.TestCase):
         self.assertTrue(29 < self.land.height_at(640, 717) < 30)
         self.assertGreater(nearest_obstacle(self.land, 640, 717)[0], 5)
 
+    def test_the_goods_by_the_first_chest_cannot_be_walked_into(self):
+        goods = self.land.props["Goods"]
+        box = goods.collider["box"]
+        centre, half = np.array(box["center"]), np.array(box["size"]) / 2
+        low, high = np.array(goods.mesh.bounds)
+        # Up to a hand's breadth of a bulging stave may stand out; a whole barrel or crate may not.
+        np.testing.assert_array_less((centre - half - low)[::2], 0.1)
+        np.testing.assert_array_less((high - centre - half)[::2], 0.1)
+
 
 if __name__ == "__main__":
     unittest.main()

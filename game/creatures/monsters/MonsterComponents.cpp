@@ -6,6 +6,7 @@
 #include "engine/navigation/DestinationFollower.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/netcode/NetworkAnimator.h"
+#include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/NetworkTransform.h"
@@ -65,7 +66,9 @@ void MonsterComponents::OnStart() {
 }
 
 void MonsterComponents::OnDestroy() {
-    if (const auto registry = ServerSystemManager::Instance())
+    // A server that has stopped is tearing its scenes down, and its registry goes with them.
+    const auto registry = ServerSystemManager::Instance();
+    if (registry && IsServerRunning())
         registry->DeregisteredMonster(uniqueName);
 }
 

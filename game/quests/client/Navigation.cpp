@@ -1,6 +1,8 @@
 #include "game/quests/client/Navigation.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
@@ -21,27 +23,44 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// Moves a marker at the pixel out from over a block of the heads-up display, by the shorter way: right or down.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half) {
+/// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
+/// from the screen's edges as `margin`: right, left or down.
+Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
     if (!block.IsActive())
         return pixel;
     const auto [low, high] = Corners(block);
     if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
         pixel.y - half.y >= high.y)
         return pixel;
-    const float right = high.x + half.x - pixel.x, down = pixel.y + half.y - low.y;
-    return right < down ? Vec2(high.x + half.x, pixel.y) : Vec2(pixel.x, low.y - half.y);
+    const Vec2 screen = Service<Screen>().Size();
+    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y)};
+    Vec2 chosen = pixel;
+    float shortest = std::numeric_limits<float>::infinity();
+    for (const Vec2& way : ways) {
+        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin;
+        if (onScreen && glm::distance(way, pixel) < shortest) {
+            chosen = way;
+            shortest = glm::distance(way, pixel);
+        }
+    }
+    return chosen;
 }
 
-/// The portrait, the bars and the pinned quests fill the top left corner, where a marker kept to the left edge for a
-/// target behind the camera often lands; there it would cover them.
-Vec2 KeptClearOfCorner(Object& marker, Vec2 pixel) {
+/// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
+/// buttons on the right. A marker kept to an edge for a target behind the camera, or one floating over a character
+/// close by, often lands there; it would cover them.
+Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     const auto [low, high] = Corners(marker);
     const Vec2 half = (high - low) / 2.0f;
-    if (const Ref<Object>& profile = HudView().Player_Content)
-        pixel = KeptClearOf(*profile, pixel, half);
+    const UI_GameHUD_Popup& hud = HudView();
+    if (hud.Player_Content)
+        pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI())
-        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half);
+        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+    if (hud.minimapButton)
+        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
+    if (hud.TRH_inventoryButton)
+        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
     return pixel;
 }
 
@@ -68,7 +87,7 @@ void Navigation::DisplayWaypoint() {
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorner(GetObject(), pixel));
+    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorners(GetObject(), pixel, radius));
 }
 
 void Navigation::DisplayHeight(float above) {

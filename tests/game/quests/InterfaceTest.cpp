@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Widget.h"
@@ -136,27 +138,34 @@ bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
 }
 
-TEST_F(QuestInterface, TheWaypointStaysOffThePortraitAndQuestsAndElsewhereOverItsTarget) {
+TEST_F(QuestInterface, TheWaypointStaysOffTheCornersOfTheDisplayAndElsewhereOverItsTarget) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker) << "the tutorial's first step has a waypoint";
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
-    // Where the goal is put on the screen, as a share of its width and height from the lower left corner; the
-    // second is where a marker at the edge for a goal behind and above lands.
-    for (const Vec2& share : {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f)}) {
+    // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The second
+    // is where a marker at the edge for a goal behind and above lands, the last two where one over a character close
+    // by does: under the minimap and under the bag.
+    for (const Vec2& share : {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f),
+                              Vec2(0.93f, 0.85f), Vec2(0.72f, 0.93f)}) {
         const auto [wanted, blocks] = client->Run([&] {
             const Vec2 pixel = share * Vec2(Service<Screen>().Size());
             goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - marker->offset);
             marker->target = goal;
+            const UI_GameHUD_Popup& hud = HudView();
             return std::pair{
-                pixel, std::array{Corners(*HudView().Player_Content),
-                                  Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent())}};
+                pixel, std::array{Corners(*hud.Player_Content),
+                                  Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
+                                  Corners(hud.minimapButton->GetObject()),
+                                  Corners(*hud.TRH_inventoryButton->GetObject().Parent())}};
         });
         Wait(0.1f);
         const auto drawn = client->Run([&] { return Corners(marker->GetObject()); });
-        const bool clear = !Overlap(drawn, blocks[0]) && !Overlap(drawn, blocks[1]);
-        EXPECT_TRUE(clear) << "for a goal under " << wanted.x << ", " << wanted.y;
-        if (!Overlap({wanted, wanted}, blocks[0]) && !Overlap({wanted, wanted}, blocks[1]) && share.x > 0.1f)
+        const auto covers = [&](const std::pair<Vec2, Vec2>& area) {
+            return std::ranges::any_of(blocks, [&](const auto& block) { return Overlap(area, block); });
+        };
+        EXPECT_FALSE(covers(drawn)) << "for a goal under " << wanted.x << ", " << wanted.y;
+        if (!covers({wanted, wanted}) && share.x > 0.1f)
             EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
     }
     client->Picture("quests-waypoint");

@@ -155,7 +155,8 @@ def props():
     haystack = lathe([(1.4, -0.3), (1.5, 0.9), (1, 1.9), (0, 2.6)]).roughen(0.08).paint(STRAW).mottle(0.07)
     return {
         "Barrel": Prop(barrel(), post(0.45, 1.1), 70),
-        "Goods": Prop(goods, solid(2.4, 1.2, 1.6), 80),
+        # The box holds the whole heap: the second barrel and the crates stand off its middle.
+        "Goods": Prop(goods, {"box": {"center": [-0.3, 0.75, -0.4], "size": [2.5, 1.5, 1.7]}}, 80),
         "Bench": Prop(bench, solid(2, 0.5, 0.55), 70, tag="Wood"),
         "RedStall": stall(RED),
         "BlueStall": stall(BLUE),
