@@ -124,8 +124,6 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value) { Change(radius, value); }
     float Height() const { return height; }
-    void SetHeight(float value) { Change(height, value); }
-    void SetDirection(Direction value) { Change(direction, value); }
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 
