@@ -166,10 +166,6 @@ int Animator::LayerCount() const {
     return int(Bound().layers.size());
 }
 
-bool Animator::HasState(AnimatorName state, int layer) const {
-    return LayerOf(state, layer) >= 0;
-}
-
 StateInfo Animator::CurrentState(int layer) const {
     const LayerPlayer* found = Bound().Layer(layer);
     return found ? found->Current() : StateInfo();
@@ -178,11 +174,6 @@ StateInfo Animator::CurrentState(int layer) const {
 StateInfo Animator::TargetState(int layer) const {
     const LayerPlayer* found = Bound().Layer(layer);
     return found ? found->Target() : StateInfo();
-}
-
-bool Animator::IsInTransition(int layer) const {
-    const LayerPlayer* found = Bound().Layer(layer);
-    return found && found->IsFading();
 }
 
 float Animator::LayerWeight(int layer) const {

@@ -31,7 +31,6 @@ public:
     void SetBool(AnimatorName name, bool value) { SetFloat(name, value); }
     /// A trigger stays set until a transition uses it.
     void SetTrigger(AnimatorName name);
-    void ResetTrigger(AnimatorName name) { SetFloat(name, 0); }
     float GetFloat(AnimatorName name) const;
     int GetInteger(AnimatorName name) const { return RoundToInt(GetFloat(name)); }
     bool GetBool(AnimatorName name) const { return GetFloat(name) != 0; }
@@ -45,12 +44,10 @@ public:
     void CrossFadeInFixedTime(AnimatorName state, float seconds, int layer = AnyLayer, float offsetSeconds = 0);
 
     int LayerCount() const;
-    bool HasState(AnimatorName state, int layer = AnyLayer) const;
     /// During a cross-fade, the state that is being left.
     StateInfo CurrentState(int layer = 0) const;
     /// The state that was started last: during a cross-fade, the one that is being entered.
     StateInfo TargetState(int layer = 0) const;
-    bool IsInTransition(int layer = 0) const;
     float LayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 

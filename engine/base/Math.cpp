@@ -31,10 +31,6 @@ float InverseLerp(float from, float to, float value) {
     return from == to ? 0 : Clamp01((value - from) / (to - from));
 }
 
-bool Approximately(float a, float b) {
-    return std::abs(a - b) <= 1e-6f * std::max(std::abs(a), std::abs(b));
-}
-
 float Repeat(float value, float length) {
     return std::clamp(value - std::floor(value / length) * length, 0.0f, length);
 }
@@ -42,10 +38,6 @@ float Repeat(float value, float length) {
 float DeltaAngle(float from, float to) {
     const float turn = Repeat(to - from, 360);
     return turn > 180 ? turn - 360 : turn;
-}
-
-float LerpAngle(float from, float to, float t) {
-    return from + DeltaAngle(from, to) * Clamp01(t);
 }
 
 float MoveTowards(float from, float to, float maxStep) {
@@ -116,10 +108,6 @@ Vec3 ProjectOnPlane(Vec3 vector, Vec3 normal) {
 
 float Angle(Vec3 a, Vec3 b) {
     return std::atan2(Length(glm::cross(a, b)), glm::dot(a, b)) * RadiansToDegrees;
-}
-
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
-    return glm::dot(axis, glm::cross(from, to)) < 0 ? -Angle(from, to) : Angle(from, to);
 }
 
 float Yaw(Vec3 direction) {

@@ -45,12 +45,10 @@ T Lerp(const T& from, const T& to, float t) {
 }
 
 float InverseLerp(float from, float to, float value);
-bool Approximately(float a, float b);
 /// Wraps into 0..length.
 float Repeat(float value, float length);
 /// The shortest turn from one angle to another, in -180..180.
 float DeltaAngle(float from, float to);
-float LerpAngle(float from, float to, float t);
 float MoveTowards(float from, float to, float maxStep);
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxStep);
 
@@ -70,7 +68,6 @@ Vec3 Normalized(Vec3 vector);
 Vec3 Flattened(Vec3 vector);
 Vec3 ProjectOnPlane(Vec3 vector, Vec3 normal);
 float Angle(Vec3 a, Vec3 b);
-float SignedAngle(Vec3 from, Vec3 to, Vec3 axis);
 /// The heading of a direction.
 float Yaw(Vec3 direction);
 bool IsFinite(Vec3 vector);

@@ -3,7 +3,6 @@
 #include <stb/stb_image.h>
 
 #include "engine/base/Files.h"
-#include "engine/content/Model.h"
 #include "engine/content/Registry.h"
 
 namespace engine {
@@ -132,9 +131,8 @@ void TerrainData::Decode(const DataNode& node) {
 void TerrainData::CheckContent() {
     // Loading reports what is missing.
     for (const Prop& prop : props) {
-        LoadMesh(prop.mesh);
-        if (!prop.farMesh.empty())
-            LoadMesh(prop.farMesh);
+        prop.mesh.Get();
+        prop.farMesh.Get();
     }
     if (!colors.empty() && !Service<Resources>().Locate(colors, {".png"}))
         throw std::runtime_error(fmt::format("there is no picture \"{}\"", colors));

@@ -9,6 +9,7 @@
 #include "engine/base/Fields.h"
 #include "engine/base/Math.h"
 #include "engine/content/Asset.h"
+#include "engine/content/LazyMesh.h"
 
 namespace engine {
 
@@ -47,9 +48,9 @@ public:
 
     /// All the copies of one mesh. They are not scene objects.
     struct Prop {
-        std::string mesh;
+        LazyMesh mesh;
         /// If not empty, drawn instead beyond `farDistance`.
-        std::string farMesh;
+        LazyMesh farMesh;
         float farDistance = 60;
         float drawDistance = 250;
         int layer = 0;

@@ -1,6 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/content/Model.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Shapes.h"
@@ -76,12 +75,12 @@ void CapsuleCollider::AddSolids(std::vector<Solid>& solids) const {
 }
 
 void MeshCollider::AddSolids(std::vector<Solid>& solids) const {
-    if (auto surface = SurfaceOfMesh(mesh))
+    if (auto surface = SurfaceOfMesh(mesh.Get()))
         solids.push_back(Solid::Of(std::move(surface), WorldCenter(), glm::mat3(GetObject().WorldMatrix())));
 }
 
 void MeshCollider::CheckContent() {
-    LoadMesh(mesh);
+    mesh.Get();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/LazyMesh.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -123,8 +124,6 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value) { Change(radius, value); }
     float Height() const { return height; }
-    void SetHeight(float value) { Change(height, value); }
-    void SetDirection(Direction value) { Change(direction, value); }
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 
@@ -137,15 +136,13 @@ private:
 /// The triangles of a mesh ("Path/To/Model#Mesh"). It is hollow: only its surface is ever touched.
 class MeshCollider : public Collider {
 public:
-    explicit MeshCollider(std::string mesh = {}) : mesh(std::move(mesh)) {}
-
     FIELDS_WITH_BASE(Collider, mesh)
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
     void CheckContent() override;
 
 private:
-    std::string mesh;
+    LazyMesh mesh;
 };
 
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace {
 using namespace geometry;
 
 struct MeshSurfaces {
-    std::map<std::string, std::shared_ptr<const Surface>> byReference;
+    std::map<std::shared_ptr<const Mesh>, std::shared_ptr<const Surface>> byMesh;
 };
 
 std::vector<Triangle> TrianglesOf(const Mesh& mesh) {
@@ -23,9 +23,11 @@ std::vector<Triangle> TrianglesOf(const Mesh& mesh) {
 
 }  // namespace
 
-std::shared_ptr<const Surface> SurfaceOfMesh(const std::string& reference) {
-    const auto [entry, isNew] = Service<MeshSurfaces>().byReference.try_emplace(reference);
-    if (const auto mesh = isNew ? LoadMesh(reference) : nullptr)
+std::shared_ptr<const Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh)
+        return nullptr;
+    const auto [entry, isNew] = Service<MeshSurfaces>().byMesh.try_emplace(mesh);
+    if (isNew)
         entry->second = Surface::OfTriangles(TrianglesOf(*mesh));
     return entry->second;
 }
@@ -33,7 +35,7 @@ std::shared_ptr<const Surface> SurfaceOfMesh(const std::string& reference) {
 void AddPropSolids(const TerrainData::Prop& prop, std::vector<Solid>& solids) {
     using Kind = TerrainData::PropShape::Kind;
     const TerrainData::PropShape& shape = prop.collider;
-    const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh) : nullptr;
+    const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh.Get()) : nullptr;
     if (shape.kind == Kind::None)
         return;
 

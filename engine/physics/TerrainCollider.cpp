@@ -26,7 +26,8 @@ void TerrainCollider::OnCreate() {
     for (const TerrainData::Prop& prop : terrain->props) {
         if (prop.collider.kind == TerrainData::PropShape::Kind::None)
             continue;
-        const Ref<Object> holder = Object::Create(prop.mesh.substr(prop.mesh.find_last_of("#/") + 1), GetObject());
+        const std::string& mesh = prop.mesh.Name();
+        const Ref<Object> holder = Object::Create(mesh.substr(mesh.find_last_of("#/") + 1), GetObject());
         holder->SetLayer(prop.layer);
         holder->SetTag(prop.tag);
         holder->AddComponent<PropCollider>(std::shared_ptr<const TerrainData::Prop>(terrain, &prop));

@@ -10,19 +10,6 @@ namespace engine {
 REGISTER_COMPONENT(MeshRenderer);
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
-const std::shared_ptr<const Mesh>& LazyMesh::Get() const {
-    if (!unread.IsNull()) {
-        const DataNode name = std::exchange(unread, {});
-        mesh = LoadMesh(name.Scalar(), &name);
-    }
-    return mesh;
-}
-
-void LazyMesh::Decode(const DataNode& node) {
-    unread = node.IsNull() || node.Scalar().empty() ? DataNode{} : node;
-    mesh = nullptr;
-}
-
 const MaterialPtr& MeshRenderer::OwnMaterial() {
     if (!material || material != own.lock()) {
         material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();

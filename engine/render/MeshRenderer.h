@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/base/DataNode.h"
+#include "engine/content/LazyMesh.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -11,22 +11,6 @@ namespace engine {
 
 class Animator;
 struct Mesh;
-
-/// A mesh, given as such or by its name "Path/To/Model#Mesh". A named one is read when first wanted,
-/// so a side that draws nothing need not read it at all.
-class LazyMesh {
-public:
-    LazyMesh() = default;
-    LazyMesh(std::shared_ptr<const Mesh> loaded) : mesh(std::move(loaded)) {}
-
-    const std::shared_ptr<const Mesh>& Get() const;
-    void Decode(const DataNode& node);
-
-private:
-    /// The name until it is read, with its place in the content for the report if it names nothing.
-    mutable DataNode unread;
-    mutable std::shared_ptr<const Mesh> mesh;
-};
 
 /// Shows a mesh at its object.
 class MeshRenderer : public Renderer {

@@ -20,7 +20,6 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     Vec2 Size() const { return {width, height}; }
-    bool IsLandscape() const { return width >= height; }
     /// For a screen without a window; a window's size is followed by itself.
     void SetSize(int newWidth, int newHeight);
 

@@ -40,11 +40,10 @@ std::shared_ptr<const HeightField> HeightsOf(const TerrainData& data) {
 struct Terrain::Scenery {
     explicit Scenery(const TerrainData& data) : ground(HeightsOf(data)) {
         for (const TerrainData::Prop& prop : data.props) {
-            const auto mesh = LoadMesh(prop.mesh);
-            if (!mesh)
+            if (!prop.mesh.Get())
                 continue;
-            const auto farMesh = prop.farMesh.empty() ? nullptr : LoadMesh(prop.farMesh);
-            PropField& field = props.emplace_back(PropField::Looks{mesh, farMesh, prop.farDistance, prop.drawDistance});
+            PropField& field = props.emplace_back(
+                PropField::Looks{prop.mesh.Get(), prop.farMesh.Get(), prop.farDistance, prop.drawDistance});
             for (const TerrainData::Instance& instance : prop.instances)
                 field.Add(instance.position, instance.yaw, instance.scale);
         }

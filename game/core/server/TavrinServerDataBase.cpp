@@ -28,6 +28,16 @@ const Record* FindBy(const List<Record>& records, Text Record::* field, const st
     return found == records.end() ? nullptr : &*found;
 }
 
+/// The first of a proficiency's nodes of that type whose name `fits`, or null.
+template <class Master>
+const JSONLoadProficiencyNodeMasterData* FindNode(const Master* master, const char* type, const auto& fits) {
+    if (master)
+        for (const auto& node : master->node_list)
+            if (node.node_type == type && fits(node.node_name))
+                return &node;
+    return nullptr;
+}
+
 void LogLoaded(std::string_view list, std::size_t count) {
     LogInfo("[MasterData] Loaded {} {}.", count, list);
 }
@@ -201,21 +211,14 @@ Text TavrinServerDataBase::GetSkillMasterID(const std::string& skillId) const {
 const JSONLoadProficiencyNodeMasterData* TavrinServerDataBase::GetNormalnodeMasterData(Proficiency proficiency,
                                                                                        int tier) const {
     const std::string name = fmt::format("{0} Tier {1}", EnumName(proficiency), tier);
-    if (const auto* master = ProficiencyMasterData.Find(proficiency))
-        for (const auto& node : master->node_list)
-            if (node.node_type == "normal" && node.node_name == name)
-                return &node;
-    return nullptr;
+    return FindNode(ProficiencyMasterData.Find(proficiency), "normal", [&](const auto& node) { return node == name; });
 }
 
 const JSONLoadProficiencyNodeMasterData* TavrinServerDataBase::GetSpecialnodeMasterData(
     Proficiency proficiency, int, std::string_view nodename) const {
     const std::string name = fmt::format("Special {} skill", nodename);
-    if (const auto* master = ProficiencyMasterData.Find(proficiency))
-        for (const auto& node : master->node_list)
-            if (node.node_type == "special" && Contains(node.node_name, name))
-                return &node;
-    return nullptr;
+    return FindNode(ProficiencyMasterData.Find(proficiency), "special",
+                    [&](const auto& node) { return Contains(node, name); });
 }
 
 std::shared_ptr<QuestScriptable> TavrinServerDataBase::GetQuestByMasterID(std::string_view masterID) const {

@@ -1,21 +1,13 @@
-#include <fmt/ranges.h>
-
 #include "engine/base/Strings.h"
 #include "engine/content/Template.h"
 #include "engine/netcode/motion/MotionSample.h"
 #include "engine/netcode/wire/Wire.h"
 #include "tests/engine/netcode/NetworkTest.h"
 #include "tests/engine/netcode/Parcel.h"
+#include "tests/support/Hex.h"
 
 namespace probe {
 namespace {
-
-template <class T>
-std::string Hex(const T& value) {
-    WireWriter writer;
-    writer.Write(value);
-    return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
-}
 
 std::vector<uint8_t> Bytes(const std::string& hex) {
     std::vector<uint8_t> bytes;

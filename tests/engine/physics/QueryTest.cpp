@@ -1,4 +1,6 @@
 #include "engine/base/Random.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -124,6 +126,26 @@ TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
     ASSERT_THAT(hits, SizeIs(1));
     EXPECT_NEAR(hits[0].point.z, 1016, 1e-3f);
     EXPECT_EQ(hits[0].collider->Tag(), "Wood");
+}
+
+TEST_F(Queries, AMeshThatIsNotThereIsReportedWhereItIsNamed) {
+    WriteContent("Zz/Land.yaml", R"(type: TerrainData
+props:
+  - {mesh: Lost#Rock, farMesh: Lost#Far, collider: mesh, instances: [[0, 0, 0, 0, 1]]}
+)");
+    WriteContent("Zz/Wall.yaml", "MeshCollider:\n  mesh: Lost#Wall");
+    CheckContent("Zz");
+    for (const char* expected : {"Zz/Land.yaml:3: mesh: there is no engine::Mesh at \"Lost#Rock\"",
+                                 "Zz/Land.yaml:3: farMesh: there is no engine::Mesh at \"Lost#Far\"",
+                                 "Zz/Wall.yaml:2: mesh: there is no engine::Mesh at \"Lost#Wall\""})
+        EXPECT_TRUE(log.Has(expected)) << expected;
+
+    // In the space they are nothing, and not reported again.
+    const auto ground = Put<TerrainCollider>("Ground", {}, Service<Resources>().Require<TerrainData>("Zz/Land"));
+    Instantiate("Zz/Wall");
+    const auto hit = Physics::Raycast({0.5f, 5, 0.5f}, -Axis::Up);
+    EXPECT_TRUE(hit && hit->collider == ground);
+    EXPECT_EQ(log.Count("Lost#"), 3);
 }
 
 TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {

@@ -1,19 +1,11 @@
-#include <fmt/format.h>
-
-#include "engine/netcode/wire/Wire.h"
 #include "game/items/Equipable_ScriptableObject.h"
 #include "game/items/ItemIdentifier.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Hex.h"
 
 namespace {
 
 using ItemModelTest = EngineTest;
-
-std::string Hex(const auto& value) {
-    WireWriter writer;
-    writer.Write(value);
-    return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
-}
 
 TEST_F(ItemModelTest, RecordsHaveTheirAgreedBytes) {
     EXPECT_EQ(Hex(ItemPtr{}), "01");

@@ -1,4 +1,3 @@
-#include "engine/netcode/wire/Wire.h"
 #include "game/items/ItemIdentifier.h"
 #include "game/items/ItemStruct.h"
 #include "game/net/ManualSpawn.h"
@@ -6,15 +5,9 @@
 #include "game/player/PlayerComponents.h"
 #include "game/social/PartyManager.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Hex.h"
 
 namespace {
-
-template <class T>
-std::string Hex(const T& value) {
-    WireWriter writer;
-    writer.Write(value);
-    return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
-}
 
 using WireRecords = EngineTest;
 

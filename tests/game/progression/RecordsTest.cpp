@@ -1,6 +1,5 @@
 #include <fmt/ranges.h>
 
-#include "engine/netcode/wire/Wire.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/player/CharacterData.h"
@@ -9,17 +8,11 @@
 #include "game/progression/StatBase.h"
 #include "game/progression/server/ServerLevel.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Hex.h"
 
 namespace {
 
 using ProgressionRecords = EngineTest;
-
-template <class T>
-std::string Hex(const T& value) {
-    WireWriter writer;
-    writer.Write(value);
-    return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
-}
 
 template <class Class>
 StatPtr StatNamed(Stat name) {

@@ -1,22 +1,17 @@
-#include "engine/netcode/wire/Wire.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/dialogue/Sentence.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Hex.h"
 
 namespace {
 
 using QuestRecords = EngineTest;
 
 TEST_F(QuestRecords, HaveTheirAgreedBytes) {
-    const auto hex = [](const auto& record) {
-        WireWriter writer;
-        writer.Write(record);
-        return fmt::format("{:02X}", fmt::join(writer.Bytes(), " "));
-    };
     const auto blank = std::make_shared<Quest>();
     blank->subQuests = nullptr;
-    EXPECT_EQ(hex(blank), "00 01 01 00 00 00 00 00");
-    EXPECT_EQ(hex(Objective{true, CollectionZone::B, false, true, "IC", 1, 3}), "00 01 04 00 01 04 49 43 02 06");
+    EXPECT_EQ(Hex(blank), "00 01 01 00 00 00 00 00");
+    EXPECT_EQ(Hex(Objective{true, CollectionZone::B, false, true, "IC", 1, 3}), "00 01 04 00 01 04 49 43 02 06");
 }
 
 TEST_F(QuestRecords, IdsAreSplitAtTheirOuterColonsAndMatchedByWildcard) {
