@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/base/Files.h"
+#include "engine/base/Strings.h"
 #include "engine/content/Resources.h"
 
 namespace engine {
@@ -16,12 +16,10 @@ namespace {
 
 using Node = nlohmann::json;
 
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::istringstream stream(text);
-    for (std::string piece; std::getline(stream, piece, separator);)
-        if (!piece.empty())
-            pieces.push_back(piece);
+/// The pieces between separators, leaving out empty ones.
+std::vector<std::string> Words(std::string_view text, char separator) {
+    std::vector<std::string> pieces = Split(text, separator);
+    std::erase_if(pieces, [](const std::string& piece) { return piece.empty(); });
     return pieces;
 }
 
@@ -34,7 +32,7 @@ Control ReadControl(const std::string& path) {
 /// Reads a list such as "Hold,Press(pressPoint=0.1,behavior=2)".
 void ReadInteractions(std::string list, InputBinding& binding) {
     std::ranges::replace_if(list, [](char c) { return c == '(' || c == ')' || c == ';'; }, ',');
-    for (const std::string& word : Split(list, ',')) {
+    for (const std::string& word : Words(list, ',')) {
         const auto number = [&] { return Node::parse(word.substr(word.find('=') + 1)).get<float>(); };
         if (word == "Press")
             binding.press = true;
@@ -70,11 +68,11 @@ void ReadBinding(const Node& node, InputAction& action) {
             throw std::runtime_error(fmt::format("'{}' is no part of a composite", path));
         InputBinding& head = action.bindings.back();
         head.controls[static_cast<std::size_t>(part)] = ReadControl(path);
-        head.groups = Split(node.value("groups", ""), ';');
+        head.groups = Words(node.value("groups", ""), ';');
         return;
     }
 
-    InputBinding binding{.id = node.value("id", ""), .path = path, .groups = Split(node.value("groups", ""), ';')};
+    InputBinding binding{.id = node.value("id", ""), .path = path, .groups = Words(node.value("groups", ""), ';')};
     if (node.value("isComposite", false) && path == "2DVector")
         binding.controls.assign(Parts.size(), Control::IndirectTouch);  // At rest until a part is bound.
     else
