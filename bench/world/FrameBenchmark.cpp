@@ -26,7 +26,6 @@ struct Tap {
 
 }  // namespace
 
-// NOLINTBEGIN(bugprone-reserved-identifier, readability-identifier-naming)
 #define TAP(function, counted, parameters, arguments) \
     extern "C" decltype(function) __real_##function;  \
     extern "C" void __wrap_##function parameters {    \
@@ -42,7 +41,6 @@ TAP(glClear, 0, (GLbitfield mask), (mask))
 TAP(glBlitFramebuffer, 0,
     (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield mask, GLenum filter),
     (a, b, c, d, e, f, g, h, mask, filter))
-// NOLINTEND(bugprone-reserved-identifier, readability-identifier-naming)
 
 namespace bench {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,6 +43,11 @@ enum Unit { PictureUnit, ShadowUnit, NoiseUnit, HeightsUnit };
 enum Block { FrameBlock, SkinBlock, SlotBlock };
 
 void Bind(Unit unit, unsigned texture);
+
+/// A byte offset into the bound buffer, in the form that GL takes it.
+inline const void* Offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL takes offsets as pointers
+}
 
 /// A linked pair of shaders. Throws when the driver refuses them.
 class Program {

@@ -69,9 +69,7 @@ void FillMesh(GpuCache::GpuMesh& copy, std::vector<MeshVertex> vertices, std::sp
     SetFloatAttribute(GpuCache::Uv, 2, stride, offsetof(MeshVertex, uv));
     SetFloatAttribute(GpuCache::Weights, 4, stride, offsetof(MeshVertex, weights));
     glEnableVertexAttribArray(GpuCache::Bones);
-    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride,
-                           // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
-                           reinterpret_cast<void*>(offsetof(MeshVertex, bones)));
+    glVertexAttribIPointer(GpuCache::Bones, 4, GL_UNSIGNED_BYTE, stride, gl::Offset(offsetof(MeshVertex, bones)));
 }
 
 Vec3 ToSrgb(Vec3 linear) {
@@ -81,9 +79,7 @@ Vec3 ToSrgb(Vec3 linear) {
 void SetFloatAttribute(GpuCache::Attribute attribute, int floats, std::size_t stride, std::size_t offset,
                        bool perInstance) {
     glEnableVertexAttribArray(attribute);
-    glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                          // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
-                          reinterpret_cast<void*>(offset));
+    glVertexAttribPointer(attribute, floats, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride), gl::Offset(offset));
     glVertexAttribDivisor(attribute, perInstance ? 1 : 0);
 }
 

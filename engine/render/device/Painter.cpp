@@ -43,8 +43,7 @@ void Fill(GLenum target, unsigned buffer, std::span<const T> items, GLenum usage
 
 /// Where an index starts in the bound index buffer, in the form that GL takes it.
 const void* AtIndex(std::uint32_t first) {
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): GL takes offsets as pointers
-    return reinterpret_cast<const void*>(std::uintptr_t{first} * sizeof(std::uint32_t));
+    return gl::Offset(std::size_t{first} * sizeof(std::uint32_t));
 }
 
 const Material& MaterialOf(const RenderQueue::MeshDraw& draw) {
