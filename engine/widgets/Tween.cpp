@@ -357,8 +357,4 @@ void CompleteTweens(const Object& object) {
     Service<Tweens>().ForObject(object, &Tween::Complete);
 }
 
-void RewindTweens(const Object& object) {
-    Service<Tweens>().ForObject(object, &Tween::Rewind);
-}
-
 }  // namespace engine

@@ -82,6 +82,5 @@ Tween RotateBy(Ref<Object> object, Vec3 degrees, float seconds);
 
 void KillTweens(const Object& object);
 void CompleteTweens(const Object& object);
-void RewindTweens(const Object& object);
 
 }  // namespace engine
