@@ -8,7 +8,7 @@
 
 namespace {
 
-/// A new player's first quarter of an hour, by input alone.
+/// A new player's first quarter of an hour, by input alone: sign-in, the tutorial, a fight, loot, a quest and the shop.
 class NewPlayer : public GameTest {
 protected:
     void TalkTo(const std::string& npc) {
@@ -150,6 +150,27 @@ protected:
         client.Expect("Talk with Bram");
     }
 
+    /// Spends the meadow's reward at the merchant's stall, reading the shop's lesson on the way.
+    void BuyAPotion() {
+        const auto held = [&] {
+            const CharacterData& character = *OnServer(client)->CharacterData;
+            int potions = 0;
+            for (const auto& [guid, entry] : character.ItemInServerbBag)
+                potions += entry->itemModelID == "C0001" ? entry->itemQty : 0;
+            return std::pair{character.coin, potions};
+        };
+        const auto [coins, potions] = held();
+        ash.WalkTo({633.6f, 0, 748.8f}, 0.8f);
+        ash.Choose("Merchant");
+        client.Picture("quests-11-shop");
+        for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {
+            ash.Choose(button);
+            client.Wait(0.4f);
+        }
+        EXPECT_EQ(held(), std::pair(coins - 20, potions + 1));
+        ash.Choose("#shop_Close_BTN");
+    }
+
     TestClient& client = Join("Ash");
     Adventurer ash{client};
 };
@@ -158,7 +179,8 @@ TEST_F(NewPlayer, PlaysTheTutorialAndTheFirstQuest) {
     ASSERT_NO_FATAL_FAILURE(FindTheSword());
     ASSERT_NO_FATAL_FAILURE(ProveWorthy());
     ASSERT_NO_FATAL_FAILURE(ReachTheTown());
-    SaveTheWheat();
+    ASSERT_NO_FATAL_FAILURE(SaveTheWheat());
+    BuyAPotion();
 }
 
 }  // namespace
