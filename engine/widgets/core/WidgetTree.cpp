@@ -23,9 +23,14 @@ Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
 }
 
 float GrowthFor(const Canvas& canvas, const Camera* viewer) {
-    if (!viewer || viewer->orthographic || canvas.growBeyond <= 0)
+    if (!viewer || viewer->orthographic)
         return 1;
-    return std::max(Distance(canvas.Position(), viewer->Position()) / canvas.growBeyond, 1.0f);
+    const float distance = Distance(canvas.Position(), viewer->Position());
+    if (canvas.growBeyond > 0 && distance > canvas.growBeyond)
+        return distance / canvas.growBeyond;
+    if (canvas.shrinkWithin > 0 && distance < canvas.shrinkWithin)
+        return distance / canvas.shrinkWithin;
+    return 1;
 }
 
 Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Camera* viewer) {
