@@ -1,5 +1,10 @@
+#include <set>
+
+#include "engine/content/Template.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/Label.h"
 #include "game/items/Equipable_type.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -141,3 +146,51 @@ TEST_F(DisplayPartsTest, TheCursorFollowsItsStatesAndAFlashPulses) {
 }
 
 }  // namespace
+
+TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    for (int pinned = 0; pinned < 2; ++pinned)
+        Instantiate("Quests/Pooled/questBox")->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
+    const Ref<Object> popUps = Instantiate("PopUps/Common");
+    const Ref<Object> messages = Instantiate("Account/System/Warning");
+    Service<Screen>().SetSize(1280, 720);
+    RunFrames();
+    std::vector<Interface::Visible> display;
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (!widget.text.empty() || widget.object->GetComponent<PointerHandler>())
+            if (widget.object->Name() != "cameraRotate")
+                display.push_back(widget);
+
+    const auto show = [](const Ref<Object>& banner, const std::string& label, const std::string& text) {
+        banner->SetActive(true);
+        banner->GetComponent<CanvasGroup>()->alpha = 1;
+        banner->FindDescendant(label)->GetComponent<Label>()->text = text;
+        banner->SetLocalPosition({});
+    };
+    const auto overlap = [](const Interface::Visible& a, const Interface::Visible& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (const char* words :
+         {"Saved", "The server closes in one minute for the evening's repairs, and every hero is kept"}) {
+        SCOPED_TRACE(words);
+        show(popUps->FindDescendant("Attention_Content"), "Attention_Text", "Webbed Hollow");
+        show(messages->FindDescendant("AnnouncePanel"), "AnnounceText", words);
+        show(messages->FindDescendant("NoticePanel"), "NoticeText", words);
+        RunFrames();
+        std::vector<Interface::Visible> banners;
+        for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+            if (std::set<std::string>{"Attention_Content", "AnnouncePanel", "NoticePanel"}.contains(
+                    widget.object->Name()))
+                banners.push_back(widget);
+        ASSERT_EQ(banners.size(), 3u);
+        for (size_t one = 0; one < banners.size(); ++one) {
+            for (const Interface::Visible& widget : display)
+                EXPECT_FALSE(overlap(banners[one], widget))
+                    << banners[one].object->Name() << " covers " << widget.object->Name();
+            for (size_t other = one + 1; other < banners.size(); ++other)
+                EXPECT_FALSE(overlap(banners[one], banners[other]))
+                    << banners[one].object->Name() << " and " << banners[other].object->Name();
+        }
+    }
+    log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
+}
