@@ -1,10 +1,12 @@
 #include <set>
 
 #include "engine/content/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -193,4 +195,55 @@ TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
         }
     }
     log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
+}
+
+TEST_F(DisplayPartsTest, PlatesOfMonstersStandingTogetherRiseApartAndSettleWhenTheyPart) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    // A plate over each boar, as its body has it.
+    const auto plate = [](Vec3 place) {
+        const Ref<Object> boar = Object::Create("Boar");
+        boar->SetLocalPosition(place - Vec3(0, 1.5f, 0));
+        const Ref<Object> object = Object::Create("Plate");
+        object->SetParent(boar, KeepPose::Local);
+        object->SetLocalPosition({0, 1.5f, 0});
+        const Ref<Canvas> canvas = object->AddComponent<Canvas>();
+        canvas->inWorld = true;
+        canvas->unitsPerMetre = 130;
+        canvas->growBeyond = 8;
+        WidgetOf(*object).size = {240, 60};
+        object->AddComponent<MonsterUI>();
+        return object;
+    };
+    // On the screen, from its bottom left.
+    const auto area = [&](const Ref<Object>& object) {
+        const float growth = std::max(Distance(object->Position(), eye->Position()) / 8, 1.0f);
+        const Vec3 center = camera->WorldToScreen(object->Position());
+        const Vec3 corner = camera->WorldToScreen(object->Position() + Vec3(120, 30, 0) * (growth / 130));
+        return std::pair(Vec2(center) - (Vec2(corner) - Vec2(center)), Vec2(corner));
+    };
+    const auto apart = [&](const Ref<Object>& one, const Ref<Object>& other) {
+        const auto [oneMin, oneMax] = area(one);
+        const auto [otherMin, otherMax] = area(other);
+        return oneMax.x <= otherMin.x + 0.5f || otherMax.x <= oneMin.x + 0.5f || oneMax.y <= otherMin.y + 0.5f ||
+               otherMax.y <= oneMin.y + 0.5f;
+    };
+
+    const std::vector<Ref<Object>> herd{plate({0, 1.5f, 6}), plate({0.3f, 1.5f, 6.5f}), plate({-0.2f, 1.4f, 7}),
+                                        plate({4, 1.5f, 6})};
+    RunFrames();
+    EXPECT_EQ(herd[0]->Position(), Vec3(0, 1.5f, 6)) << "the nearest stays where it is";
+    EXPECT_EQ(herd[3]->Position(), Vec3(4, 1.5f, 6)) << "and so does one that covers no other";
+    for (size_t one = 0; one < herd.size(); ++one)
+        for (size_t other = one + 1; other < herd.size(); ++other)
+            EXPECT_TRUE(apart(herd[one], herd[other])) << one << " and " << other;
+    EXPECT_GT(herd[2]->Position().y, herd[1]->Position().y) << "the farthest rises above the middle one";
+
+    herd[1]->Parent()->SetLocalPosition({-4, 0, 6.5f});
+    herd[2]->Parent()->SetLocalPosition({0, 0, 20});
+    RunFrames();
+    EXPECT_EQ(herd[1]->Position(), Vec3(-4, 1.5f, 6.5f));
+    EXPECT_EQ(herd[2]->Position(), Vec3(0, 1.5f, 20)) << "far off it is small enough to show under the others";
 }
