@@ -43,6 +43,8 @@ protected:
         });
     }
 
+    bool CursorShown() { return client.app.Get<Screen>().cursorVisible; }
+
     void FindTheSword() {
         client.Expect("Walk to the golden marker");
         client.Picture("quests-01-start");
@@ -56,6 +58,7 @@ protected:
 
         ash.WalkTo({580, 31, 572}, 1.6f);
         EXPECT_EQ(PointedAt(), "Open Chest");
+        EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click what the pointer shows";
         ash.Choose("Open Chest");
         client.Wait(0.5f);
         EXPECT_EQ(PointedAt(), "Traveller's Sword 1x");
@@ -79,6 +82,8 @@ protected:
     void ProveWorthy() {
         ASSERT_EQ(ash.Step("MQT"), 5);
         client.Expect("Defeat Young Boar ( 0 / 2 )");
+        client.Wait(0.3f);
+        EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
         client.Picture("quests-05-fight");
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
 
