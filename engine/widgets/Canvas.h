@@ -33,6 +33,8 @@ public:
 
     void OnEnable() override;
     void Style(Appearance& appearance) const override { appearance.order += order; }
+    /// How much larger than its own size a world canvas is drawn, seen from `metres` away.
+    float GrowthAt(float metres) const;
 
 private:
     bool registered = false;

@@ -25,12 +25,7 @@ Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
 float GrowthFor(const Canvas& canvas, const Camera* viewer) {
     if (!viewer || viewer->orthographic)
         return 1;
-    const float distance = Distance(canvas.Position(), viewer->Position());
-    if (canvas.growBeyond > 0 && distance > canvas.growBeyond)
-        return distance / canvas.growBeyond;
-    if (canvas.shrinkWithin > 0 && distance < canvas.shrinkWithin)
-        return distance / canvas.shrinkWithin;
-    return 1;
+    return canvas.GrowthAt(Distance(canvas.Position(), viewer->Position()));
 }
 
 Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Camera* viewer) {

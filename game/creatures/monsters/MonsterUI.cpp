@@ -69,8 +69,8 @@ struct PlateSpacing {
             const float distance = Length(offset);
             if (depth <= camera.nearClip || distance > canvas->drawDistance)
                 continue;
-            const float growth = canvas->growBeyond > 0 ? std::max(distance / canvas->growBeyond, 1.0f) : 1.0f;
-            const Vec2 half = WidgetOf(object).Size() * (growth / canvas->unitsPerMetre / 2 / depth);
+            const Vec2 half =
+                WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
             seen.push_back(
                 {plate, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half});
         }
