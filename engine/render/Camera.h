@@ -51,6 +51,9 @@ public:
     /// Overlays drawn over this camera's picture of the screen, in order, while they are enabled.
     /// They keep what is behind them, unless their background is `Color` or `Blur`.
     std::vector<Ref<Camera>> stack;
+    /// Left out of this camera's picture, with everything under it, though it still casts its shadow: the one whom
+    /// the view has closed in on, for instance, who would otherwise fill it.
+    Ref<Object> hidden;
 
     bool Sees(int layer) const { return layers.Contains(layer); }
     Vec2 PixelSize() const;

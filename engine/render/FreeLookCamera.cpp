@@ -13,7 +13,6 @@ namespace {
 
 /// Wider than the near plane, so that no corner of the view cuts into a wall.
 constexpr float cameraRadius = 0.28f;
-constexpr float nearestDistance = 0.5f;
 constexpr float backOutSeconds = 0.25f;
 /// The most that the ground lifts it; on steeper ground it closes in.
 constexpr float highestRise = 4;
@@ -52,7 +51,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Vec3 wanted = seen ? raised : orbiting;
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
-    return {MoveTowards(wanted, anchor, pulledIn), LookRotation(aim - wanted), fieldOfView};
+    const Vec3 standing = MoveTowards(wanted, anchor, pulledIn);
+    const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
+    return {standing, LookRotation(aim - wanted), fieldOfView, intoParent ? parent : Ref<Object>()};
 }
 
 FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float height) const {
@@ -78,7 +79,7 @@ float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted) const {
     if (obstacles.bits == 0)
         return whole;
     const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, whole, obstacles, Triggers::Ignore);
-    return hit ? std::max(hit->distance, nearestDistance) : whole;
+    return hit ? hit->distance : whole;
 }
 
 void FreeLookInput::Update() {

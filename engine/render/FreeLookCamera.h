@@ -11,7 +11,8 @@ namespace engine {
 class InputAction;
 
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
-/// turn without turning the view, and it closes in rather than look through a wall.
+/// turn without turning the view, and it closes in rather than look through a wall, as near as it must;
+/// nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back.
 class FreeLookCamera : public VirtualCamera {
 public:
     struct InputAxis {
@@ -42,7 +43,9 @@ public:
     LayerMask obstacles;
     /// What it rises over rather than closes in before, such as a slope behind the parent.
     LayerMask ground;
-    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground)
+    /// Metres from the point above the parent; 0 always shows it.
+    float hideParentWithin = 0;
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, hideParentWithin)
 
     /// Pixels to the right turn the view right; pixels up tilt it up.
     void AddLook(Vec2 pixels);

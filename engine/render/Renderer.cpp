@@ -13,10 +13,12 @@ void Renderer::OnDisable() {
     Service<Roster<Renderer>>().Remove(*this);
 }
 
-void CollectRenderers(RenderQueue& queue, LayerMask layers) {
-    for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members())
-        if (layers.Contains(renderer->GetObject().Layer()))
+void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden) {
+    for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members()) {
+        const Object& object = renderer->GetObject();
+        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)))
             renderer->Submit(queue);
+    }
 
     std::ranges::sort(queue.meshes, {}, [&](const RenderQueue::MeshDraw& draw) {
         return std::pair(DistanceSquared(draw.world[3], queue.eye), reinterpret_cast<std::uintptr_t>(draw.figure));

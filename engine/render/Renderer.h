@@ -18,8 +18,8 @@ protected:
     void OnDisable() override;
 };
 
-/// Fills a queue from every enabled renderer on those layers, meshes from near to far and those of a figure
-/// together.
-void CollectRenderers(RenderQueue& queue, LayerMask layers);
+/// Fills a queue from every enabled renderer on those layers, except those within `hidden`, meshes from near to far
+/// and those of a figure together.
+void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr);
 
 }  // namespace engine

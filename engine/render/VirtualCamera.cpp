@@ -47,8 +47,12 @@ void CameraDirector::Direct() {
             leader = candidate;
     const Ref<VirtualCamera> previous = std::exchange(live, leader);
     const Ref<Camera> camera = GetComponent<Camera>();
-    if (!leader || !camera)
+    if (!camera)
         return;
+    if (!leader) {
+        camera->hidden = {};
+        return;
+    }
 
     Object& object = GetObject();
     const VirtualCamera::Shot shot = leader->Frame(previous == leader ? Time().delta : 0);
@@ -62,6 +66,7 @@ void CameraDirector::Direct() {
     const float left = blendLeft > 0 ? glm::smoothstep(0.0f, blendSeconds, blendLeft) : 0;
     object.SetPose(shot.position + blendOffset * left, shot.rotation * Slerp(Quat(), blendTurn, left));
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
+    camera->hidden = shot.hidden;
 }
 
 }  // namespace engine

@@ -12,6 +12,8 @@ public:
         Vec3 position;
         Quat rotation;
         float fieldOfView = 50;
+        /// What the view leaves out (`Camera::hidden`), if anything.
+        Ref<Object> hidden;
     };
 
     int priority = 0;

@@ -12,6 +12,14 @@ REGISTER_COMPONENT(Canvas);
 REGISTER_COMPONENT(CanvasGroup);
 REGISTER_COMPONENT(Mask);
 
+float Canvas::GrowthAt(float metres) const {
+    if (growBeyond > 0 && metres > growBeyond)
+        return metres / growBeyond;
+    if (shrinkWithin > 0 && metres < shrinkWithin)
+        return metres / shrinkWithin;
+    return 1;
+}
+
 void Canvas::OnEnable() {
     if (!std::exchange(registered, true))
         Service<Interface>().AddCanvas(this);

@@ -25,11 +25,16 @@ public:
     /// Metres from the camera beyond which it grows with the distance, keeping the size on the screen that it has
     /// there, so that a name stays readable from afar. 0 never grows.
     float growBeyond = 0;
+    /// Metres from the camera within which it shrinks with the distance, keeping the size on the screen that it has
+    /// there, so that a name right before the eyes does not cover the controls. 0 never shrinks.
+    float shrinkWithin = 0;
 
-    FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance, growBeyond)
+    FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance, growBeyond, shrinkWithin)
 
     void OnEnable() override;
     void Style(Appearance& appearance) const override { appearance.order += order; }
+    /// How much larger than its own size a world canvas is drawn, seen from `metres` away.
+    float GrowthAt(float metres) const;
 
 private:
     bool registered = false;

@@ -8,7 +8,7 @@
 
 namespace {
 
-/// A new player's first quarter of an hour, by input alone.
+/// A new player's first quarter of an hour, by input alone: sign-in, the tutorial, a fight, loot, a quest and the shop.
 class NewPlayer : public GameTest {
 protected:
     void TalkTo(const std::string& npc) {
@@ -43,6 +43,8 @@ protected:
         });
     }
 
+    bool CursorShown() { return client.app.Get<Screen>().cursorVisible; }
+
     void FindTheSword() {
         client.Expect("Walk to the golden marker");
         client.Picture("quests-01-start");
@@ -56,6 +58,7 @@ protected:
 
         ash.WalkTo({580, 31, 572}, 1.6f);
         EXPECT_EQ(PointedAt(), "Open Chest");
+        EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click what the pointer shows";
         ash.Choose("Open Chest");
         client.Wait(0.5f);
         EXPECT_EQ(PointedAt(), "Traveller's Sword 1x");
@@ -79,6 +82,8 @@ protected:
     void ProveWorthy() {
         ASSERT_EQ(ash.Step("MQT"), 5);
         client.Expect("Defeat Young Boar ( 0 / 2 )");
+        client.Wait(0.3f);
+        EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
         client.Picture("quests-05-fight");
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
 
@@ -150,6 +155,27 @@ protected:
         client.Expect("Talk with Bram");
     }
 
+    /// Spends the meadow's reward at the merchant's stall, reading the shop's lesson on the way.
+    void BuyAPotion() {
+        const auto held = [&] {
+            const CharacterData& character = *OnServer(client)->CharacterData;
+            int potions = 0;
+            for (const auto& [guid, entry] : character.ItemInServerbBag)
+                potions += entry->itemModelID == "C0001" ? entry->itemQty : 0;
+            return std::pair{character.coin, potions};
+        };
+        const auto [coins, potions] = held();
+        ash.WalkTo({633.6f, 0, 748.8f}, 0.8f);
+        ash.Choose("Merchant");
+        client.Picture("quests-11-shop");
+        for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {
+            ash.Choose(button);
+            client.Wait(0.4f);
+        }
+        EXPECT_EQ(held(), std::pair(coins - 20, potions + 1));
+        ash.Choose("#shop_Close_BTN");
+    }
+
     TestClient& client = Join("Ash");
     Adventurer ash{client};
 };
@@ -158,7 +184,8 @@ TEST_F(NewPlayer, PlaysTheTutorialAndTheFirstQuest) {
     ASSERT_NO_FATAL_FAILURE(FindTheSword());
     ASSERT_NO_FATAL_FAILURE(ProveWorthy());
     ASSERT_NO_FATAL_FAILURE(ReachTheTown());
-    SaveTheWheat();
+    ASSERT_NO_FATAL_FAILURE(SaveTheWheat());
+    BuyAPotion();
 }
 
 }  // namespace

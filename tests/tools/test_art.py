@@ -20,6 +20,7 @@ from recipes.creatures.crawlers import SPIDER
 from recipes.creatures.quadruped import GALLOP, Quadruped
 from recipes.figures import fighting, movement
 from recipes.figures.human import HUMAN
+from recipes.props import buildings, furniture, nature
 
 
 class InScratch(unittest.TestCase):
@@ -74,6 +75,39 @@ class MakeTest(InScratch):
         self.write("second", "def make(out): (out / 'half').touch(); raise ValueError")
         self.assertEqual(self.make("one", cache), (1, ["first"], ["old"]))
         self.assertEqual(self.make("two", cache), (1, [], ["old"]))
+
+
+class PropTest(unittest.TestCase):
+    """What a camera, which stops only at colliders, relies on."""
+
+    @staticmethod
+    def solid_shapes():
+        for kind in (buildings, furniture, nature):
+            for name, prop in kind.props().items():
+                if isinstance(prop.collider, dict):
+                    yield name, prop, *prop.collider.items()
+
+    def test_a_box_holds_the_roof_or_awning_over_it(self):
+        for name, prop, (shape, measures) in self.solid_shapes():
+            # The chapel's belfry rises out of the box of its nave, as a tower would out of its walls.
+            if shape != "box" or name == "Chapel":
+                continue
+            with self.subTest(name):
+                centre, half = np.array(measures["center"]), np.array(measures["size"]) / 2
+                points = prop.mesh.points.reshape(-1, 3)
+                over = np.all(np.abs(points - centre)[:, ::2] <= half[::2], axis=1)
+                # A chimney or the tip of a pole may stand out; a roof may not.
+                self.assertLess(np.percentile(points[over, 1], 97), centre[1] + half[1] + 0.3)
+
+    def test_a_tree_post_reaches_the_crown(self):
+        for name in ("Oak", "Birch", "DeadTree"):
+            with self.subTest(name):
+                prop = nature.props()[name]
+                capsule = prop.collider["capsule"]
+                top = capsule["center"][1] + capsule["height"] / 2
+                points = prop.mesh.points.reshape(-1, 3)
+                trunk = points[np.hypot(points[:, 0], points[:, 2]) < capsule["radius"]]
+                self.assertGreater(top, np.percentile(trunk[:, 1], 90) - 0.5)
 
 
 class ClipTest(InScratch):

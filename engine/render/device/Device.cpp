@@ -93,7 +93,9 @@ RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& vi
                       .right = object.Right(),
                       .up = object.Up(),
                       .forward = object.Forward()};
-    CollectRenderers(queue, camera.layers);
+    // The hidden still cast their shadows, so that the ground does not look lit through them.
+    const Ref<Object>& hidden = camera.hidden;
+    CollectRenderers(queue, camera.layers, pass == RenderQueue::Pass::Color && hidden ? &*hidden : nullptr);
     return queue;
 }
 

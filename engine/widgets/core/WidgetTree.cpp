@@ -23,9 +23,9 @@ Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
 }
 
 float GrowthFor(const Canvas& canvas, const Camera* viewer) {
-    if (!viewer || viewer->orthographic || canvas.growBeyond <= 0)
+    if (!viewer || viewer->orthographic)
         return 1;
-    return std::max(Distance(canvas.Position(), viewer->Position()) / canvas.growBeyond, 1.0f);
+    return canvas.GrowthAt(Distance(canvas.Position(), viewer->Position()));
 }
 
 Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Camera* viewer) {

@@ -18,7 +18,7 @@ public:
     };
 
     /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns towards
-    /// `viewer`, and grows for it beyond the canvas's `growBeyond`.
+    /// `viewer`, grows for it beyond the canvas's `growBeyond` and shrinks within its `shrinkWithin`.
     void Add(Object& root, const Object* alsoShown = nullptr, const Camera* viewer = nullptr);
     void SortByOrder();
     const std::vector<Entry>& Entries() const { return entries; }

@@ -7,6 +7,7 @@
 #include "game/creatures/CharacterNPC.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
@@ -20,6 +21,7 @@ class QuestBoard : public NPCMain {
 public:
     void OpenDialogue() override {
         LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+        LocalPlayer()->PlayerCamera->ShowBeside(Position());
         DialogueManager::Instance()->Greeting();
         DialogueManager::Instance()->SetupDialogue();
         LocalPlayer()->RPC->CMDGetChoiceQuestBoardServer();
@@ -49,6 +51,7 @@ void NPCMain::SetCurrentNPCOnDialogue() {
 
 void NPCMain::OpenDialogue() {
     LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+    LocalPlayer()->PlayerCamera->ShowBeside(Position());
     DialogueManager& dialogue = *DialogueManager::Instance();
     dialogue.SetupDialogue();
     dialogue.SetupEmotionCurrent(dialogue.GetNPCEmotion(npcData->npcID));

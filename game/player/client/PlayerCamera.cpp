@@ -68,6 +68,17 @@ void PlayerCamera::ChangeSensitivity(float step) {
     currentCamera->yAxis.maxSpeed = defaultYSensitivity * ySensitivity;
 }
 
+void PlayerCamera::ShowBeside(Vec3 speaker) {
+    // Off to the side by this much, the speaker stands clear of the player even close to them.
+    constexpr float clearAngle = 35;
+    const Vec3 towards = Flattened(speaker - Player()->GetObject().Position());
+    if (!currentCamera || Length(towards) < 0.01f)
+        return;
+    const float off = DeltaAngle(Yaw(towards), currentCamera->xAxis.value);
+    if (std::abs(off) < clearAngle)
+        currentCamera->xAxis.value = Yaw(towards) + (off < 0 ? -clearAngle : clearAngle);
+}
+
 void PlayerCamera::OnAimingSwitchCamera() {
     const bool aiming = Player()->TavrinStateMachine->isAiming;
     if (aiming && currentStyle != CameraStyle::Combat)

@@ -18,6 +18,7 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/CursorManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/client/effects/WorldVisualManager.h"
@@ -222,4 +223,8 @@ void QuestManager::PlacePointer(Ref<Object> parent) {
     if (cursorPointGO)
         pool->ReturnUIObjectToPool(PoolKeys::cursorPoint, cursorPointGO);
     cursorPointGO = parent ? pool->GetUIObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
+    // What the pointer shows is to be clicked, which a mouse held for turning the view cannot do. The attack is the
+    // exception: the held mouse's own button strikes.
+    if (const auto cursor = CursorManager::Instance())
+        cursor->uiStates["tutorial"] = parent && parent != UI()->attackTransform;
 }

@@ -89,6 +89,19 @@ TEST_F(RigTest, ClosesInBeforeAWallAndBacksOutAfter) {
     EXPECT_THAT(view->Position(), IsAt(Vec3(0, 2, -5)));
 }
 
+TEST_F(RigTest, PressedAgainstAWallStaysThisSideOfItAndLeavesTheParentOut) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->hideParentWithin = 1;
+    const Ref<Object> wall = Build("{position: [0, 0, -0.5], BoxCollider: {size: [20, 20, 0.2]}}");
+    RunFrames();
+    EXPECT_GT(view->Position().z, -0.4f + 0.27f) << "the view stays out of the wall";
+    EXPECT_EQ(Camera::Main()->hidden, player);
+
+    wall->SetPosition({0, 0, -1.5f});
+    RunFor(2);
+    EXPECT_FALSE(Camera::Main()->hidden) << "it shows the parent again once it stands far enough off";
+}
+
 TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
     walk->obstacles = LayerMask::Of(0);
     walk->yAxis.value = 0;

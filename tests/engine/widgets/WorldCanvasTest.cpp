@@ -28,22 +28,27 @@ float DrawnWidth(Object& canvas, float cameraDistance) {
     return most - least;
 }
 
-TEST_F(WorldCanvasTest, AGrowingCanvasKeepsItsSizeOnTheScreenBeyondItsDistance) {
+TEST_F(WorldCanvasTest, ACanvasKeepsItsSizeOnTheScreenBeyondItsDistances) {
     const struct {
-        const char* growBeyond;
+        const char* distances;
         float distance;
         float metres;
     } cases[] = {
-        {"0", 5, 1},
-        {"0", 20, 1},   // A fixed canvas shrinks on the screen with distance.
-        {"10", 5, 1},   // Within its distance it keeps its own size,
-        {"10", 20, 2},  // and beyond, it grows in step.
+        {"", 5, 1},
+        {"", 20, 1},                       // A fixed canvas shrinks on the screen with distance,
+        {"", 0.5f, 1},                     // and covers it close up.
+        {"growBeyond: 10", 5, 1},          // Within its distance it keeps its own size,
+        {"growBeyond: 10", 20, 2},         // and beyond, it grows in step.
+        {"shrinkWithin: 2", 5, 1},         // Beyond its near distance it keeps its own size,
+        {"shrinkWithin: 2", 0.5f, 0.25f},  // and within, it shrinks in step.
+        {"growBeyond: 10, shrinkWithin: 2", 20, 2},
+        {"growBeyond: 10, shrinkWithin: 2", 1, 0.5f},
     };
-    for (const auto& [growBeyond, distance, metres] : cases) {
-        const Ref<Object> plate = Build(std::string("Canvas: {inWorld: true, unitsPerMetre: 100, growBeyond: ") +
-                                        growBeyond + "}\nWidget: {size: 100}\nImage: {color: \"#FF0000\"}");
-        EXPECT_NEAR(DrawnWidth(*plate, distance), metres, 0.01f)
-            << "growing beyond " << growBeyond << " at " << distance;
+    for (const auto& [distances, distance, metres] : cases) {
+        const Ref<Object> plate =
+            Build(std::string("Canvas: {inWorld: true, unitsPerMetre: 100") + (*distances ? ", " : "") + distances +
+                  "}\nWidget: {size: 100}\nImage: {color: \"#FF0000\"}");
+        EXPECT_NEAR(DrawnWidth(*plate, distance), metres, 0.01f) << distances << " at " << distance;
         plate->Destroy();
     }
 }

@@ -1,5 +1,12 @@
+#include <set>
+
+#include "engine/content/Template.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/Label.h"
+#include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -141,3 +148,102 @@ TEST_F(DisplayPartsTest, TheCursorFollowsItsStatesAndAFlashPulses) {
 }
 
 }  // namespace
+
+TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    for (int pinned = 0; pinned < 2; ++pinned)
+        Instantiate("Quests/Pooled/questBox")->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
+    const Ref<Object> popUps = Instantiate("PopUps/Common");
+    const Ref<Object> messages = Instantiate("Account/System/Warning");
+    Service<Screen>().SetSize(1280, 720);
+    RunFrames();
+    std::vector<Interface::Visible> display;
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (!widget.text.empty() || widget.object->GetComponent<PointerHandler>())
+            if (widget.object->Name() != "cameraRotate")
+                display.push_back(widget);
+
+    const auto show = [](const Ref<Object>& banner, const std::string& label, const std::string& text) {
+        banner->SetActive(true);
+        banner->GetComponent<CanvasGroup>()->alpha = 1;
+        banner->FindDescendant(label)->GetComponent<Label>()->text = text;
+        banner->SetLocalPosition({});
+    };
+    const auto overlap = [](const Interface::Visible& a, const Interface::Visible& b) {
+        return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+    };
+    for (const char* words :
+         {"Saved", "The server closes in one minute for the evening's repairs, and every hero is kept"}) {
+        SCOPED_TRACE(words);
+        show(popUps->FindDescendant("Attention_Content"), "Attention_Text", "Webbed Hollow");
+        show(messages->FindDescendant("AnnouncePanel"), "AnnounceText", words);
+        show(messages->FindDescendant("NoticePanel"), "NoticeText", words);
+        RunFrames();
+        std::vector<Interface::Visible> banners;
+        for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+            if (std::set<std::string>{"Attention_Content", "AnnouncePanel", "NoticePanel"}.contains(
+                    widget.object->Name()))
+                banners.push_back(widget);
+        ASSERT_EQ(banners.size(), 3u);
+        for (size_t one = 0; one < banners.size(); ++one) {
+            for (const Interface::Visible& widget : display)
+                EXPECT_FALSE(overlap(banners[one], widget))
+                    << banners[one].object->Name() << " covers " << widget.object->Name();
+            for (size_t other = one + 1; other < banners.size(); ++other)
+                EXPECT_FALSE(overlap(banners[one], banners[other]))
+                    << banners[one].object->Name() << " and " << banners[other].object->Name();
+        }
+    }
+    log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
+}
+
+TEST_F(DisplayPartsTest, PlatesOfMonstersStandingTogetherRiseApartAndSettleWhenTheyPart) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    // A plate over each boar, as its body has it.
+    const auto plate = [](Vec3 place) {
+        const Ref<Object> boar = Object::Create("Boar");
+        boar->SetLocalPosition(place - Vec3(0, 1.5f, 0));
+        const Ref<Object> object = Object::Create("Plate");
+        object->SetParent(boar, KeepPose::Local);
+        object->SetLocalPosition({0, 1.5f, 0});
+        const Ref<Canvas> canvas = object->AddComponent<Canvas>();
+        canvas->inWorld = true;
+        canvas->unitsPerMetre = 130;
+        canvas->growBeyond = 8;
+        WidgetOf(*object).size = {240, 60};
+        object->AddComponent<MonsterUI>();
+        return object;
+    };
+    // On the screen, from its bottom left.
+    const auto area = [&](const Ref<Object>& object) {
+        const float growth = std::max(Distance(object->Position(), eye->Position()) / 8, 1.0f);
+        const Vec3 center = camera->WorldToScreen(object->Position());
+        const Vec3 corner = camera->WorldToScreen(object->Position() + Vec3(120, 30, 0) * (growth / 130));
+        return std::pair(Vec2(center) - (Vec2(corner) - Vec2(center)), Vec2(corner));
+    };
+    const auto apart = [&](const Ref<Object>& one, const Ref<Object>& other) {
+        const auto [oneMin, oneMax] = area(one);
+        const auto [otherMin, otherMax] = area(other);
+        return oneMax.x <= otherMin.x + 0.5f || otherMax.x <= oneMin.x + 0.5f || oneMax.y <= otherMin.y + 0.5f ||
+               otherMax.y <= oneMin.y + 0.5f;
+    };
+
+    const std::vector<Ref<Object>> herd{plate({0, 1.5f, 6}), plate({0.3f, 1.5f, 6.5f}), plate({-0.2f, 1.4f, 7}),
+                                        plate({4, 1.5f, 6})};
+    RunFrames();
+    EXPECT_EQ(herd[0]->Position(), Vec3(0, 1.5f, 6)) << "the nearest stays where it is";
+    EXPECT_EQ(herd[3]->Position(), Vec3(4, 1.5f, 6)) << "and so does one that covers no other";
+    for (size_t one = 0; one < herd.size(); ++one)
+        for (size_t other = one + 1; other < herd.size(); ++other)
+            EXPECT_TRUE(apart(herd[one], herd[other])) << one << " and " << other;
+    EXPECT_GT(herd[2]->Position().y, herd[1]->Position().y) << "the farthest rises above the middle one";
+
+    herd[1]->Parent()->SetLocalPosition({-4, 0, 6.5f});
+    herd[2]->Parent()->SetLocalPosition({0, 0, 20});
+    RunFrames();
+    EXPECT_EQ(herd[1]->Position(), Vec3(-4, 1.5f, 6.5f));
+    EXPECT_EQ(herd[2]->Position(), Vec3(0, 1.5f, 20)) << "far off it is small enough to show under the others";
+}

@@ -138,7 +138,9 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     top = gabled_roof(length, span, plaster, tiles) + chimney(span * 0.55 + 0.9).move(length * 0.28, 0, -0.9)
     far = block(w, eaves + 1, d, shade(plaster, 0.9)).move(y=-1)
     far += attic(length + 1, span + 1.2, span * 0.6, tiles).turn(y=yaw).move(y=eaves - 0.3)
-    return Prop(join(parts) + top.turn(y=yaw).move(y=eaves), solid(width + 0.3, eaves + 2, depth + 0.3), 420, far)
+    # Up to the ridge, so that a camera over the roof stops at it rather than inside.
+    ridge = eaves + span * 0.55 + 0.2
+    return Prop(join(parts) + top.turn(y=yaw).move(y=eaves), solid(width + 0.3, ridge, depth + 0.3), 420, far)
 
 
 def smithy():
@@ -183,7 +185,7 @@ def chapel():
     nave = house(7, 9, 1, SLATE, BLUE, MASONRY, gable_in_front=True).mesh
     belfry = block(2.8, 8, 2.8, MASONRY).mottle(0.03) + board(0, 5.6, 1, 1.7, INK, 0.04).move(z=1.4).around(4)
     spire = lathe([(2.6, 8), (1.2, 9.6), (0, 14.5)], 4).paint(SLATE) + lump(0.3, 1, 4, 2).paint(GOLD).move(y=14.6)
-    return Prop(nave + (belfry + spire).move(0, 4, 1), solid(7.3, 6, 9.3), 520)
+    return Prop(nave + (belfry + spire).move(0, 4, 1), solid(7.3, 7.1, 9.3), 520)
 
 
 def windmill():

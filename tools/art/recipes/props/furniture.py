@@ -52,9 +52,8 @@ def stall(cloth):
     for x, color in ((-1, RED), (0, LEAF), (1, ORANGE)):
         heap = lump(0.15, 1, 5, 3).move(z=0.19).around(4) + lump(0.15, 2, 5, 3).move(y=0.14)
         counter += (block(0.8, 0.14, 0.75, WOOD_DARK) + heap.paint(color).mottle(0.1).move(y=0.2)).move(x, 0.93)
-    return Prop(
-        stripes.two_sided() + poles + counter.move(z=0.6), {"box": {"center": [0, 0.7, 0.6], "size": [3.2, 1.4, 1.1]}}
-    )
+    # Its own shape, so that the awning stops a camera and one can still stand under it.
+    return Prop(stripes.two_sided() + poles + counter.move(z=0.6), "mesh")
 
 
 def fountain():
@@ -124,7 +123,7 @@ def tent(cloth):
     canvas = prism([(-2, -0.3), (2, -0.3), (0, 2.6)], 4).paint(cloth).mottle(0.05)
     flap = prism([(-0.7, 0), (0.7, 0), (0, 1.9)], 0.04).paint(INK).move(z=2.01)
     poles = beam((2, -0.2, 2.05), (-0.35, 3.1, 2.05), 0.12).both_sides().around(2)
-    return Prop(canvas + flap + poles, solid(3.2, 2.4, 4), 170)
+    return Prop(canvas + flap + poles, solid(3.2, 3.1, 4), 170)  # Up to where the poles cross.
 
 
 def stakes():

@@ -40,8 +40,9 @@ def trunk(height, radius, color):
     return tube(path, [radius * 1.7, radius, radius * 0.8, radius * 0.6], 5, caps=False).paint(color).mottle()
 
 
-def tree(mesh, far, radius):
-    return Prop(mesh, post(radius, 5), 280, far)
+def tree(mesh, far, radius, height=5):
+    """The post stands for the trunk, up to where it ends in the crown."""
+    return Prop(mesh, post(radius, height), 280, far)
 
 
 def broadleaf(crowns, low, high, bark=BARK, radius=0.38):
@@ -57,7 +58,7 @@ def broadleaf(crowns, low, high, bark=BARK, radius=0.38):
     (left, bottom, _), (right, tip, _) = leaves.bounds
     outline = lump(1, 3, 6, 3).scale((right - left) * 0.5, (tip - bottom) * 0.54, (right - left) * 0.5)
     stem = lathe([(radius * 1.2, -0.6), (radius * 0.7, top)], 3, caps=False).paint(bark)
-    return tree(near, stem + graded(outline.move(y=(tip + bottom) / 2), low, high), radius * 1.15)
+    return tree(near, stem + graded(outline.move(y=(tip + bottom) / 2), low, high), radius * 1.15, top)
 
 
 def oak(low, high):
@@ -78,7 +79,7 @@ def dead_tree():
     color = mix(CHARCOAL, WOOD_DARK, 0.45)
     bough = tube([(0, 0, 0), (1.1, 0.7, 0.2), (1.5, 1.9, -0.1), (2.3, 2.5, 0.2)], [0.24, 0.17, 0.1, 0], 3, caps=False)
     boughs = join(bough.scale(1.2 - i * 0.1).turn(y=i * 137).move(y=2.2 + i * 0.65) for i in range(5))
-    return tree(trunk(5.2, 0.42, color) + boughs.paint(color), None, 0.45)
+    return tree(trunk(5.2, 0.42, color) + boughs.paint(color), None, 0.45, 5.2)
 
 
 def frond(length, width):
