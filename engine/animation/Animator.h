@@ -66,6 +66,8 @@ public:
     /// For each bone of a mesh's skeleton, what takes its vertices to this object's space. Bones are
     /// matched by name. The result holds until the animator next changes.
     std::span<const Mat4> SkinMatrices(const Skeleton& meshSkeleton);
+    /// How far from this object the meshes that it bends reach in any pose: the widest of them drawn so far.
+    float figureReach = 0;
     /// How many poses have been worked out so far.
     int PoseCount() const { return poseCount; }
     /// Goes up whenever an animator comes onto an active object, so that what keeps the animator above it

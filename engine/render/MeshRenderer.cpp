@@ -54,9 +54,15 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
         return MeshRenderer::Submit(queue);
 
     // Posing is what culling should save, so the bounds allow for any pose instead of measuring this one.
+    // The view takes in all of a figure or none of it: one whose meshes came and went one by one at the
+    // edge would be a new outfit, to be joined again, in every frame.
     const Mat4& world = animator->GetObject().WorldMatrix();
-    const Vec3 reach(Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1);
-    if (IsWanted(queue, Bounds{-reach, reach}.Transformed(world)))
+    const float reach = Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1;
+    animator->figureReach = std::max(animator->figureReach, reach);
+    const Bounds figure = Bounds{Vec3(-animator->figureReach), Vec3(animator->figureReach)}.Transformed(world);
+    if ((castShadows || queue.pass == RenderQueue::Pass::Color) &&
+        Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(queue.eye) <= drawDistance &&
+        queue.frustum.Touches(figure))
         queue.meshes.push_back({.mesh = shown,
                                 .world = world,
                                 .material = GetMaterial().get(),

@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/content/Mesh.h"
 #include "engine/content/Model.h"
 #include "engine/content/Resources.h"
@@ -6,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Terrain.h"
@@ -304,4 +306,37 @@ TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
         EXPECT_LE(Difference(joined, Service<Graphics>().Screenshot()), 2);
         show(together, true);
     }
+}
+
+TEST_F(DrawingTest, AFigureAtTheEdgeOfTheViewIsTakenInWholeOrNotAtAll) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    Service<Screen>().SetSize(128, 64);
+    const auto camera = Build("{position: [0, 0.5, -4], Camera: {}}")->GetComponent<Camera>();
+    const Ref<Object> object = Build(R"({position: [15, 0, 0], Animator: {model: Cases/Figure}, children: {
+        Body: {SkinnedMeshRenderer: {}}, Cape: {SkinnedMeshRenderer: {}}}})");
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+    // The body's bounds are well off to the side; the cape's are wide enough to reach into the view.
+    const auto sized = [&](float reach) {
+        const std::shared_ptr<Mesh> mesh = Squares(bones, {{"Cloth", {0, 0}}});
+        mesh->boundsMin = Vec3(-reach);
+        mesh->boundsMax = Vec3(reach);
+        return mesh;
+    };
+    object->Find("Body")->GetComponent<MeshRenderer>()->SetMesh(sized(1));
+    const Ref<MeshRenderer> cape = object->Find("Cape")->GetComponent<MeshRenderer>();
+    cape->SetMesh(sized(20));
+
+    const auto collected = [&] {
+        RenderQueue queue{.frustum = Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()),
+                          .eye = camera->Position()};
+        CollectRenderers(queue, camera->layers);
+        return std::ranges::count(queue.meshes, static_cast<const void*>(object->GetComponent<Animator>().Get()),
+                                  &RenderQueue::MeshDraw::figure);
+    };
+    cape->SetEnabled(false);
+    EXPECT_EQ(collected(), 0);
+    cape->SetEnabled(true);
+    // Once the figure has been looked at with all it wears.
+    collected();
+    EXPECT_EQ(collected(), 2);
 }
