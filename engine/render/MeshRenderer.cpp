@@ -31,9 +31,9 @@ void MeshRenderer::Submit(RenderQueue& queue) {
         queue.meshes.push_back({.mesh = shown, .world = world, .material = material.get()});
 }
 
-bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) const {
+bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds, const Bounds* seen) const {
     return (castShadows || queue.pass == RenderQueue::Pass::Color) && bounds.DistanceTo(queue.eye) <= drawDistance &&
-           queue.frustum.Touches(bounds);
+           queue.frustum.Touches(seen ? *seen : bounds);
 }
 
 Ref<Animator> SkinnedMeshRenderer::Bender() {
@@ -60,9 +60,7 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     const float reach = Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1;
     animator->figureReach = std::max(animator->figureReach, reach);
     const Bounds figure = Bounds{Vec3(-animator->figureReach), Vec3(animator->figureReach)}.Transformed(world);
-    if ((castShadows || queue.pass == RenderQueue::Pass::Color) &&
-        Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(queue.eye) <= drawDistance &&
-        queue.frustum.Touches(figure))
+    if (IsWanted(queue, Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world), &figure))
         queue.meshes.push_back({.mesh = shown,
                                 .world = world,
                                 .material = GetMaterial().get(),

@@ -35,8 +35,9 @@ public:
     void CheckContent() override { GetMesh(); }
 
 protected:
-    /// Whether something within these world bounds belongs in the queue.
-    bool IsWanted(const RenderQueue& queue, const Bounds& bounds) const;
+    /// Whether something within these world bounds belongs in the queue; `seen`, if given, is what must touch the view
+    /// instead.
+    bool IsWanted(const RenderQueue& queue, const Bounds& bounds, const Bounds* seen = nullptr) const;
 
 private:
     LazyMesh mesh;
