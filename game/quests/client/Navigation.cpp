@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -64,6 +65,19 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     return pixel;
 }
 
+/// A character's name keeps its size on the screen from afar, while the gap between it and the marker's place above
+/// it shrinks there; so the marker, with the distance under it, rises until it clears the name.
+Vec2 KeptAboveCaption(const Object& target, const Camera& camera, Vec2 pixel, float below) {
+    const Ref<Object> caption = target.Find("Caption");
+    const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
+    if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
+        return pixel;
+    const float metres = engine::Distance(caption->Position(), camera.Position());
+    const float halfHeight = WidgetOf(*caption).Size().y * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2;
+    const float top = camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
+    return {pixel.x, std::max(pixel.y, top + below)};
+}
+
 }  // namespace
 
 float Navigation::Distance() const {
@@ -86,8 +100,18 @@ void Navigation::DisplayWaypoint() {
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
+    else
+        pixel = KeptAboveCaption(*target, *camera, pixel, Reach());
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
     WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorners(GetObject(), pixel, radius));
+}
+
+float Navigation::Reach() const {
+    const auto [low, high] = Corners(GetObject());
+    const float centre = (low.y + high.y) / 2;
+    if (navigationText->text.empty())
+        return centre - low.y;
+    return centre - Corners(navigationText->GetObject()).first.y;
 }
 
 void Navigation::DisplayHeight(float above) {

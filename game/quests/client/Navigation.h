@@ -33,6 +33,8 @@ private:
     void LateUpdate() override { DisplayWaypoint(); }
     void DisplayWaypoint();
     void DisplayHeight(float above);
+    /// Pixels from the marker's centre down to the foot of what it shows.
+    float Reach() const;
 };
 
 }  // namespace Tavrin::Quests

@@ -2,10 +2,13 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "engine/widgets/text/TextBlock.h"
 #include "game/core/client/UILoading.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/creatures/client/NPCManager.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
@@ -169,6 +172,39 @@ TEST_F(QuestInterface, TheWaypointStaysOffTheCornersOfTheDisplayAndElsewhereOver
             EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
     }
     client->Picture("quests-waypoint");
+}
+
+TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = client->Run([&] {
+        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
+        marker->target = character;
+        return character;
+    });
+    const Vec3 at = client->Run([&] { return wren->Position(); });
+    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes.
+    // Standing a little aside keeps the name clear of the player and of the pinned quests.
+    for (const float metres : {3.0f, 8.0f, 14.0f, 24.0f}) {
+        Place(*client, at + Vec3(-2, 0, -metres), 0);
+        Wait(1);
+        const auto [name, drawn, words] = client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            Object& caption = *wren->Find("Caption");
+            const Canvas& canvas = *caption.GetComponent<Canvas>();
+            const Vec2 half = WidgetOf(caption).Size() *
+                              canvas.GrowthAt(Distance(caption.Position(), camera.Position())) / canvas.unitsPerMetre /
+                              2.0f;
+            const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
+            const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
+                high(camera.WorldToScreen(caption.Position() + right + up));
+            return std::tuple{std::pair{glm::min(low, high), glm::max(low, high)}, Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject())};
+        });
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
+        EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
+    }
 }
 
 TEST_F(QuestInterface, TheTutorialsLeashBringsAStrayBack) {
