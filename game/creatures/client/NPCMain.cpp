@@ -31,6 +31,12 @@ public:
 REGISTER_COMPONENT(NPCMain);
 REGISTER_COMPONENT(QuestBoard);
 
+void NPCMain::OnStart() {
+    InitNPCItem();
+    if (const Ref<Object> body = GetObject().Find("Body"))
+        restingTurn = body->LocalRotation();
+}
+
 void NPCMain::InitNPCItem() {
     NPCItems = NPC_Items::Of(npcData->npcID);
 }
@@ -49,8 +55,24 @@ void NPCMain::SetCurrentNPCOnDialogue() {
     dialogue.investigationID = npcData->npcID;
 }
 
+void NPCMain::FaceEachOther() {
+    Object& player = LocalPlayer()->GetObject();
+    const Vec3 between = Flattened(Position() - player.Position());
+    if (Length(between) < 0.01f)
+        return;
+    player.SetRotation(LookRotation(between));
+    if (const Ref<Object> body = GetObject().Find("Body"))
+        body->SetRotation(LookRotation(-between));
+}
+
+void NPCMain::TurnBack() {
+    if (const Ref<Object> body = GetObject().Find("Body"))
+        body->SetLocalRotation(restingTurn);
+}
+
 void NPCMain::OpenDialogue() {
     LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
+    FaceEachOther();
     LocalPlayer()->PlayerCamera->ShowBeside(Position());
     DialogueManager& dialogue = *DialogueManager::Instance();
     dialogue.SetupDialogue();

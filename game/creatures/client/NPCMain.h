@@ -31,6 +31,9 @@ public:
     std::shared_ptr<NPC_Items> NPCItems;
 
     virtual void OpenDialogue();
+    /// The player and this character turn to each other for a talk; `TurnBack` returns the character to its rest.
+    void FaceEachOther();
+    void TurnBack();
     virtual void OnPlayerEnter();
     virtual void OnPlayerExit();
     void SetCurrentNPCOnDialogue();
@@ -40,6 +43,8 @@ public:
     void OnTriggerExit(Collider& other) override;
 
 private:
-    void OnStart() override { InitNPCItem(); }
+    void OnStart() override;
     void InitNPCItem();
+
+    Quat restingTurn{1, 0, 0, 0};
 };

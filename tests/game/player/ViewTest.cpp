@@ -1,4 +1,6 @@
 #include "engine/render/Camera.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/creatures/client/NPCManager.h"
 #include "tests/game/player/PlayerTest.h"
 
 namespace {
@@ -25,6 +27,31 @@ TEST_F(Viewing, ADialogueShowsTheSpeakerBesideThePlayer) {
     Wait(1);
     EXPECT_GT(ApartOnScreen(ada.Position(), wren), 80);
     ada.Picture("dialogue-beside");
+}
+
+TEST_F(Viewing, TheTwoWhoTalkFaceEachOtherAndTheSpeakerTurnsBackAfter) {
+    const Vec3 wren{591, 31, 586};
+    // Behind her and turned away from her, so that neither faces the other to begin with.
+    Stand(ada, wren + Vec3(1.2f, 0, 1.2f), 45);
+    Wait(0.5f);
+    const auto facing = [&] {
+        return ada.Run([&] {
+            const Object& body = *NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject().Find("Body");
+            const Object& player = ada.Player()->GetObject();
+            const Vec3 between = Normalized(Flattened(body.Position() - player.Position()));
+            return std::pair{glm::dot(Flattened(player.Forward()), between),
+                             glm::dot(Flattened(body.Forward()), -between)};
+        });
+    };
+    const float restingBody = facing().second;
+    ada.Tap("Talk");
+    Wait(0.5f);
+    const auto [player, speaker] = facing();
+    EXPECT_GT(player, 0.99f);
+    EXPECT_GT(speaker, 0.99f);
+    ada.Tap("#closeDialogueButton");
+    Wait(0.5f);
+    EXPECT_NEAR(facing().second, restingBody, 0.01f);
 }
 
 }  // namespace
