@@ -61,11 +61,19 @@ void NPCMain::FaceEachOther() {
     if (Length(between) < 0.01f)
         return;
     player.SetRotation(LookRotation(between));
-    if (const Ref<Object> body = GetObject().Find("Body"))
-        body->SetRotation(LookRotation(-between));
+    const Ref<Object> body = GetObject().Find("Body");
+    if (!body)
+        return;
+    body->SetRotation(LookRotation(-between));
+    listening.Stop();
+    listening = TurnBackAfterTalk();
 }
 
-void NPCMain::TurnBack() {
+Routine NPCMain::TurnBackAfterTalk() {
+    // The window opens after the turn; it may close by its button, by walking away or for a lesson's pop-up.
+    do
+        co_await NextFrame();
+    while (DialogueManager::Instance()->IsOpen());
     if (const Ref<Object> body = GetObject().Find("Body"))
         body->SetLocalRotation(restingTurn);
 }

@@ -31,9 +31,9 @@ public:
     std::shared_ptr<NPC_Items> NPCItems;
 
     virtual void OpenDialogue();
-    /// The player and this character turn to each other for a talk; `TurnBack` returns the character to its rest.
+    /// The player and this character turn to each other for a talk; the character turns back to its rest when the
+    /// dialogue window closes, however that comes.
     void FaceEachOther();
-    void TurnBack();
     virtual void OnPlayerEnter();
     virtual void OnPlayerExit();
     void SetCurrentNPCOnDialogue();
@@ -45,6 +45,8 @@ public:
 private:
     void OnStart() override;
     void InitNPCItem();
+    Routine TurnBackAfterTalk();
 
     Quat restingTurn{1, 0, 0, 0};
+    Routine listening;
 };

@@ -1,6 +1,8 @@
 #include "engine/render/Camera.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "tests/game/player/PlayerTest.h"
 
 namespace {
@@ -44,14 +46,22 @@ TEST_F(Viewing, TheTwoWhoTalkFaceEachOtherAndTheSpeakerTurnsBackAfter) {
         });
     };
     const float restingBody = facing().second;
-    ada.Tap("Talk");
-    Wait(0.5f);
-    const auto [player, speaker] = facing();
-    EXPECT_GT(player, 0.99f);
-    EXPECT_GT(speaker, 0.99f);
-    ada.Tap("#closeDialogueButton");
-    Wait(0.5f);
-    EXPECT_NEAR(facing().second, restingBody, 0.01f);
+    // The window closes by its button, or is put away for a lesson's pop-up.
+    const std::function<void()> ends[] = {
+        [&] { ada.Tap("#closeDialogueButton"); },
+        [&] { ada.Run([] { DialogueManager::Instance()->UI()->dialogue_UI->SetActive(false); }); }};
+    for (const auto& end : ends) {
+        ada.Tap("Talk");
+        Wait(0.5f);
+        const auto [player, speaker] = facing();
+        EXPECT_GT(player, 0.99f);
+        EXPECT_GT(speaker, 0.99f);
+        end();
+        Wait(0.5f);
+        EXPECT_NEAR(facing().second, restingBody, 0.01f);
+        Stand(ada, wren + Vec3(1.2f, 0, 1.2f), 45);
+        Wait(0.5f);
+    }
 }
 
 }  // namespace

@@ -161,8 +161,6 @@ void DialogueManager::ClostDialogue() {
     WorldVisualManager::Instance()->SetBlur(false);
     HudView().HUD->SetActive(true);
     player->PlayerInputManager->SetPlayerInputEnable();
-    if (npcCurrent)
-        npcCurrent->TurnBack();
     UI()->dialogue_UI->SetActive(false);
     QuestManager::Instance()->DisplayQuestNavigation(true);
     PlayTypingSound(false);
