@@ -8,6 +8,7 @@
 #include "engine/widgets/Label.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
+#include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -197,53 +198,91 @@ TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
     log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
 }
 
-TEST_F(DisplayPartsTest, PlatesOfMonstersStandingTogetherRiseApartAndSettleWhenTheyPart) {
+TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
     Service<Screen>().SetSize(1280, 720);
     const Ref<Object> eye = Object::Create("Eye");
     eye->SetTag("MainCamera");
     const Ref<Camera> camera = eye->AddComponent<Camera>();
-    // A plate over each boar, as its body has it.
-    const auto plate = [](Vec3 place) {
-        const Ref<Object> boar = Object::Create("Boar");
-        boar->SetLocalPosition(place - Vec3(0, 1.5f, 0));
-        const Ref<Object> object = Object::Create("Plate");
-        object->SetParent(boar, KeepPose::Local);
-        object->SetLocalPosition({0, 1.5f, 0});
-        const Ref<Canvas> canvas = object->AddComponent<Canvas>();
-        canvas->inWorld = true;
-        canvas->unitsPerMetre = 130;
-        canvas->growBeyond = 8;
-        WidgetOf(*object).size = {240, 60};
-        object->AddComponent<MonsterUI>();
-        return object;
+    // Whose plate stands at a place: a monster of that kind, or another player.
+    const auto plateOf = [](const std::string& who, Vec3 place) {
+        Ref<Object> plate;
+        if (who == "Hana") {
+            const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create(who)});
+            name->SetUpName(who);
+            name->SetUpLevel(3);
+            plate = name->GetObject();
+        } else {
+            plate = Instantiate("Monster/Kinds/" + who)->GetComponentInChildren<MonsterUI>()->GetObject();
+        }
+        plate->Parent()->SetPosition(place - plate->LocalPosition());
+        return plate;
     };
     // On the screen, from its bottom left.
-    const auto area = [&](const Ref<Object>& object) {
-        const float growth = std::max(Distance(object->Position(), eye->Position()) / 8, 1.0f);
-        const Vec3 center = camera->WorldToScreen(object->Position());
-        const Vec3 corner = camera->WorldToScreen(object->Position() + Vec3(120, 30, 0) * (growth / 130));
+    const auto area = [&](const Ref<Object>& plate) {
+        const Canvas& canvas = *plate->GetComponent<Canvas>();
+        const float growth = canvas.GrowthAt(Distance(plate->Position(), eye->Position()));
+        const Vec2 half = WidgetOf(*plate).Size() * (growth / canvas.unitsPerMetre / 2);
+        const Vec3 center = camera->WorldToScreen(plate->Position());
+        const Vec3 corner = camera->WorldToScreen(plate->Position() + Vec3(half, 0));
         return std::pair(Vec2(center) - (Vec2(corner) - Vec2(center)), Vec2(corner));
     };
-    const auto apart = [&](const Ref<Object>& one, const Ref<Object>& other) {
-        const auto [oneMin, oneMax] = area(one);
-        const auto [otherMin, otherMax] = area(other);
-        return oneMax.x <= otherMin.x + 0.5f || otherMax.x <= oneMin.x + 0.5f || oneMax.y <= otherMin.y + 0.5f ||
-               otherMax.y <= oneMin.y + 0.5f;
+    // Apart across, or the farther above the nearer. A lifted plate is a little farther from the eye, and so, where it
+    // grows with the distance, a little larger than where it was lifted: here by less than a pixel.
+    const auto clear = [&](const Ref<Object>& nearer, const Ref<Object>& farther) {
+        const auto [nearMin, nearMax] = area(nearer);
+        const auto [farMin, farMax] = area(farther);
+        return nearMax.x <= farMin.x + 1 || farMax.x <= nearMin.x + 1 || nearMax.y <= farMin.y + 1;
     };
 
-    const std::vector<Ref<Object>> herd{plate({0, 1.5f, 6}), plate({0.3f, 1.5f, 6.5f}), plate({-0.2f, 1.4f, 7}),
-                                        plate({4, 1.5f, 6})};
-    RunFrames();
-    EXPECT_EQ(herd[0]->Position(), Vec3(0, 1.5f, 6)) << "the nearest stays where it is";
-    EXPECT_EQ(herd[3]->Position(), Vec3(4, 1.5f, 6)) << "and so does one that covers no other";
-    for (size_t one = 0; one < herd.size(); ++one)
-        for (size_t other = one + 1; other < herd.size(); ++other)
-            EXPECT_TRUE(apart(herd[one], herd[other])) << one << " and " << other;
-    EXPECT_GT(herd[2]->Position().y, herd[1]->Position().y) << "the farthest rises above the middle one";
+    struct Stand {
+        std::string who;
+        Vec3 together;
+        bool rises;
+        Vec3 parted;
+    };
+    // From the nearest to the farthest. The nearest stays where it is, and so does one that covers no other; far
+    // off, one is small enough to show under the others.
+    const std::vector<std::vector<Stand>> cases{
+        {{"Boar", {0, 1.5f, 6}, false, {0, 1.5f, 6}},
+         {"Boar", {4, 1.5f, 6}, false, {4, 1.5f, 6}},
+         {"Boar", {0.3f, 1.5f, 6.5f}, true, {-4, 1.5f, 6.5f}},
+         {"Boar", {-0.2f, 1.4f, 7}, true, {0, 1.5f, 20}}},
+        {{"Hana", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Rabbit", {0.3f, 1.5f, 6.5f}, true, {3, 1.5f, 6.5f}}},
+        {{"Rabbit", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Hana", {0.3f, 1.5f, 6.5f}, true, {-3, 1.5f, 6.5f}}},
+    };
+    for (const std::vector<Stand>& stands : cases) {
+        std::vector<Ref<Object>> plates;
+        std::vector<Vec3> resting;
+        std::string names;
+        for (const Stand& stand : stands) {
+            plates.push_back(plateOf(stand.who, stand.together));
+            resting.push_back(plates.back()->LocalPosition());
+            names += " " + stand.who;
+        }
+        SCOPED_TRACE(names);
+        RunFrames();
+        size_t risen = 0;
+        for (size_t one = 0; one < plates.size(); ++one) {
+            if (stands[one].rises) {
+                EXPECT_GT(plates[one]->Position().y, stands[one].together.y) << one;
+                risen = one;
+            } else {
+                EXPECT_EQ(plates[one]->Position(), stands[one].together) << one;
+            }
+            for (size_t nearer = 0; nearer < one; ++nearer)
+                EXPECT_TRUE(clear(plates[nearer], plates[one])) << nearer << " and " << one;
+        }
+        plates[risen]->SetActive(false);
+        EXPECT_EQ(plates[risen]->Position(), stands[risen].together) << "put away, it rests";
+        plates[risen]->SetActive(true);
 
-    herd[1]->Parent()->SetLocalPosition({-4, 0, 6.5f});
-    herd[2]->Parent()->SetLocalPosition({0, 0, 20});
-    RunFrames();
-    EXPECT_EQ(herd[1]->Position(), Vec3(-4, 1.5f, 6.5f));
-    EXPECT_EQ(herd[2]->Position(), Vec3(0, 1.5f, 20)) << "far off it is small enough to show under the others";
+        for (size_t one = 0; one < plates.size(); ++one)
+            plates[one]->Parent()->SetPosition(stands[one].parted - resting[one]);
+        RunFrames();
+        for (size_t one = 0; one < plates.size(); ++one)
+            EXPECT_EQ(plates[one]->Position(), stands[one].parted) << one;
+        for (const Ref<Object>& plate : plates)
+            plate->Parent()->Destroy();
+        RunFrames();
+    }
 }

@@ -1,0 +1,101 @@
+#include "engine/widgets/CanvasSpacing.h"
+
+#include <algorithm>
+
+#include "engine/base/Application.h"
+#include "engine/content/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Roster.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Widget.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(CanvasSpacing);
+
+/// Once a frame, after the camera has moved, lifts each canvas in view above the nearer ones that it would cover.
+struct CanvasSpacing::Rule {
+    /// A canvas as the camera sees it, in the camera's plane at one metre: positions and sizes there are those on
+    /// the screen, divided by one figure.
+    struct Seen {
+        Ref<CanvasSpacing> spacing;
+        float depth;
+        Vec2 center, half;
+    };
+
+    Rule() {
+        App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); });
+    }
+
+    void SpaceApart() {
+        const Ref<Camera> camera = Camera::Main();
+        if (!camera || camera->orthographic)
+            return;
+        std::vector<Seen> seen = Look(*camera);
+        std::ranges::sort(seen, {}, &Seen::depth);
+        const Vec3 up = camera->GetObject().Up();
+        for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
+            const float resting = canvas->center.y;
+            // It only ever rises, and so passes each nearer canvas once.
+            for (bool rose = true; rose;) {
+                rose = false;
+                for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
+                    const Vec2 apart = glm::abs(canvas->center - nearer->center);
+                    const float above = nearer->center.y + nearer->half.y + canvas->half.y;
+                    if (apart.x < canvas->half.x + nearer->half.x && apart.y < canvas->half.y + nearer->half.y &&
+                        above > canvas->center.y) {
+                        canvas->center.y = above;
+                        rose = true;
+                    }
+                }
+            }
+            Object& object = canvas->spacing->GetObject();
+            object.SetPosition(object.Position() + up * ((canvas->center.y - resting) * canvas->depth));
+        }
+    }
+
+    /// Puts every canvas back where it rests, and returns those in view.
+    static std::vector<Seen> Look(const Camera& camera) {
+        const Object& eye = camera.GetObject();
+        std::vector<Seen> seen;
+        for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
+            Object& object = spacing->GetObject();
+            object.SetLocalPosition(spacing->restingPosition);
+            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
+                continue;
+            const Vec3 offset = object.Position() - camera.Position();
+            const float depth = glm::dot(offset, eye.Forward());
+            const float distance = Length(offset);
+            if (depth <= camera.nearClip || distance > canvas->drawDistance)
+                continue;
+            const Vec2 half =
+                WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
+            seen.push_back(
+                {spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half});
+        }
+        return seen;
+    }
+};
+
+void CanvasSpacing::OnStart() {
+    restingPosition = GetObject().LocalPosition();
+    started = true;
+    OnEnable();
+}
+
+void CanvasSpacing::OnEnable() {
+    if (!started || App().IsServer())
+        return;
+    Service<Rule>();
+    Service<Roster<CanvasSpacing>>().Add(*this);
+}
+
+void CanvasSpacing::OnDisable() {
+    if (started && !App().IsServer()) {
+        Service<Roster<CanvasSpacing>>().Remove(*this);
+        GetObject().SetLocalPosition(restingPosition);
+    }
+}
+
+}  // namespace engine
