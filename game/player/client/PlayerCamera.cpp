@@ -69,14 +69,15 @@ void PlayerCamera::ChangeSensitivity(float step) {
 }
 
 void PlayerCamera::ShowBeside(Vec3 speaker) {
-    // Off to the side by this much, the speaker stands clear of the player even close to them.
-    constexpr float clearAngle = 35;
+    // Off to the side by at least this much, the speaker stands clear of the player even close to them; by at most
+    // this much, the view looks past the player's shoulder at the speaker's face rather than at the player's.
+    constexpr float clearAngle = 35, widestAngle = 70;
     const Vec3 towards = Flattened(speaker - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;
     const float off = DeltaAngle(Yaw(towards), currentCamera->xAxis.value);
-    if (std::abs(off) < clearAngle)
-        currentCamera->xAxis.value = Yaw(towards) + (off < 0 ? -clearAngle : clearAngle);
+    const float kept = std::clamp(std::abs(off), clearAngle, widestAngle);
+    currentCamera->xAxis.value = Yaw(towards) + (off < 0 ? -kept : kept);
 }
 
 void PlayerCamera::OnAimingSwitchCamera() {

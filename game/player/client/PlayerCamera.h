@@ -25,8 +25,8 @@ public:
     void Init();
     /// Call it after the combat machine's `isAiming` has changed.
     void OnAimingSwitchCamera();
-    /// Swings the view round, as little as it must, so that the player does not stand right between it and
-    /// `speaker`, whom a dialogue is about to show.
+    /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is
+    /// about to show, with the player standing neither right between them nor with their back to the speaker.
     void ShowBeside(Vec3 speaker);
     void GetIncreaseSensitivity() { ChangeSensitivity(0.1f); }
     void GetDecreaseSensitivity() { ChangeSensitivity(-0.1f); }

@@ -22,13 +22,23 @@ protected:
 
 TEST_F(Viewing, ADialogueShowsTheSpeakerBesideThePlayer) {
     const Vec3 wren{591, 31, 586};
-    Stand(ada, wren - Vec3(0, 0, 1.5f), 0);
-    Wait(0.5f);
-    EXPECT_LT(ApartOnScreen(ada.Position(), wren), 20) << "the player stands right before the speaker";
-    ada.Tap("Talk");
-    Wait(1);
-    EXPECT_GT(ApartOnScreen(ada.Position(), wren), 80);
-    ada.Picture("dialogue-beside");
+    // Looking over the player's head at the speaker, and looking at the player's face with the speaker behind the view.
+    for (const float yaw : {0.0f, 180.0f}) {
+        Stand(ada, wren - Vec3(0, 0, 1.5f), 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+        Wait(0.5f);
+        ada.Tap("Talk");
+        Wait(1);
+        const float ahead = ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            return glm::dot(Normalized(Flattened(view.Forward())), Normalized(Flattened(wren - ada.Position())));
+        });
+        EXPECT_GT(ahead, std::cos(glm::radians(71.0f))) << "the view looks towards the speaker, from " << yaw;
+        EXPECT_GT(ApartOnScreen(ada.Position(), wren), 80) << "from " << yaw;
+        ada.Picture(fmt::format("dialogue-beside-{}", int(yaw)));
+        ada.Tap("#closeDialogueButton");
+        Wait(0.5f);
+    }
 }
 
 TEST_F(Viewing, TheTwoWhoTalkFaceEachOtherAndTheSpeakerTurnsBackAfter) {
