@@ -165,6 +165,8 @@ protected:
             return std::pair{character.coin, potions};
         };
         const auto [coins, potions] = held();
+        // Round the fountain in the middle of the square.
+        ash.WalkTo({637, 0, 759}, 1.5f);
         ash.WalkTo({633.6f, 0, 748.8f}, 0.8f);
         ash.Choose("Merchant");
         client.Picture("quests-11-shop");

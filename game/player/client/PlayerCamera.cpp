@@ -71,7 +71,7 @@ void PlayerCamera::ChangeSensitivity(float step) {
 void PlayerCamera::ShowBeside(Vec3 speaker) {
     // Off to the side by at least this much, the speaker stands clear of the player even close to them; by at most
     // this much, the view looks past the player's shoulder at the speaker's face rather than at the player's.
-    constexpr float clearAngle = 35, widestAngle = 70;
+    constexpr float clearAngle = 35, widestAngle = 60;
     const Vec3 towards = Flattened(speaker - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;

@@ -33,7 +33,7 @@ TEST_F(Viewing, ADialogueShowsTheSpeakerBesideThePlayer) {
             const Object& view = Camera::Main()->GetObject();
             return glm::dot(Normalized(Flattened(view.Forward())), Normalized(Flattened(wren - ada.Position())));
         });
-        EXPECT_GT(ahead, std::cos(glm::radians(71.0f))) << "the view looks towards the speaker, from " << yaw;
+        EXPECT_GT(ahead, std::cos(glm::radians(61.0f))) << "the view looks towards the speaker, from " << yaw;
         EXPECT_GT(ApartOnScreen(ada.Position(), wren), 80) << "from " << yaw;
         ada.Picture(fmt::format("dialogue-beside-{}", int(yaw)));
         ada.Tap("#closeDialogueButton");
