@@ -13,14 +13,12 @@ void InteractChest::SetChestAnimation(bool active) {
     chestAnimator->SetBool("interact", active);
 }
 
-bool InteractChest::IsLocalPlayer(const Collider& other) {
-    const Ref<PlayerComponents> player = LocalPlayer();
-    return player && other.GetObject().Tag() == "Player" && player == other.GetComponent<PlayerComponents>() &&
-           player->CharacterChest->IsReady();
+bool InteractChest::IsReadyLocalPlayer(const Collider& other) {
+    return IsLocalPlayer(other) && LocalPlayer()->CharacterChest->IsReady();
 }
 
 void InteractChest::OnTriggerStay(Collider& other) {
-    if (!isInteractedPanelOpened && IsLocalPlayer(other) && CanBeOpened())
+    if (!isInteractedPanelOpened && IsReadyLocalPlayer(other) && CanBeOpened())
         OfferOpening();
 }
 

@@ -15,7 +15,8 @@ public:
     void TryDestroyInterActedbutton();
 
 private:
-    static bool IsLocalPlayer(const Collider& other);
+    /// The local player, once their chests are known.
+    static bool IsReadyLocalPlayer(const Collider& other);
     void OnTriggerEnter(Collider& other) override { OnTriggerStay(other); }
     void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;

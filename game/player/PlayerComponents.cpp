@@ -75,6 +75,11 @@ Ref<PlayerInteractedManagers> PlayerComponents::PlayerInteract() const {
     return HUD_Managers::Instance()->InteractedManagers;
 }
 
+void PlayerComponents::Face(Vec3 point) {
+    if (const Vec3 towards = Flattened(point - Position()); Length(towards) > 0.01f)
+        GetObject().SetRotation(LookRotation(towards));
+}
+
 void PlayerComponents::FindSharedParts() {
     RPC = GetComponent<PlayerRPCManager>();
     CharacterData = GetComponent<::CharacterData>();

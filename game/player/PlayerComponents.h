@@ -100,6 +100,8 @@ public:
     Ref<PlayerElemental> Elemental() const;
     /// The interaction sensor, which the heads-up display holds.
     Ref<PlayerInteractedManagers> PlayerInteract() const;
+    /// Turns the player at once to look at a point, upright.
+    void Face(Vec3 point);
 
     /// The server's set-up once the player is registered. It ends by sending the owner the character record;
     /// if it fails, the owner is disconnected.

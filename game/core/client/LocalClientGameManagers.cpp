@@ -1,6 +1,7 @@
 #include "game/core/client/LocalClientGameManagers.h"
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "game/combat/PlayerElemental.h"
 #include "game/combat/client/PlayerCombatStateController.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
@@ -64,4 +65,9 @@ void LocalClientGameManagers::InitializedPlayer() {
 Ref<PlayerComponents> LocalPlayer() {
     const auto managers = LocalClientGameManagers::Instance();
     return managers ? managers->Player : nullptr;
+}
+
+bool IsLocalPlayer(const Collider& collider) {
+    const Ref<PlayerComponents> player = LocalPlayer();
+    return player && &collider.GetObject() == &player->GetObject();
 }

@@ -2,6 +2,10 @@
 
 #include "game/core/Singleton.h"
 
+namespace engine {
+class Collider;
+}
+
 class PlayerCombatStateController;
 class PlayerComponents;
 
@@ -24,3 +28,5 @@ public:
 
 /// This client's own player; empty outside the world.
 Ref<PlayerComponents> LocalPlayer();
+/// Whether a collider is this client's own player, rather than another player or one of the player's parts.
+bool IsLocalPlayer(const Collider& collider);

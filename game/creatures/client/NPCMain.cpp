@@ -56,11 +56,11 @@ void NPCMain::SetCurrentNPCOnDialogue() {
 }
 
 void NPCMain::FaceEachOther() {
-    Object& player = LocalPlayer()->GetObject();
-    const Vec3 between = Flattened(Position() - player.Position());
+    const Ref<PlayerComponents> player = LocalPlayer();
+    const Vec3 between = Flattened(Position() - player->Position());
     if (Length(between) < 0.01f)
         return;
-    player.SetRotation(LookRotation(between));
+    player->Face(Position());
     const Ref<Object> body = GetObject().Find("Body");
     if (!body)
         return;
@@ -95,8 +95,15 @@ void NPCMain::OnPlayerExit() {
     DialogueManager::Instance()->ClostDialogue();
 }
 
+void NPCMain::OnTriggerEnter(Collider& other) {
+    // The player's reach touches the character before its body does, and stays on it after the body has left, so
+    // stepping back out of this trigger and in again would otherwise leave no talk on offer.
+    if (IsLocalPlayer(other))
+        NPCMain::OnPlayerEnter();
+}
+
 void NPCMain::OnTriggerExit(Collider& other) {
-    if (const auto dialogue = DialogueManager::Instance(); dialogue && other.Tag() == "Player")
+    if (const auto dialogue = DialogueManager::Instance(); dialogue && IsLocalPlayer(other))
         dialogue->SetIs_Interact(false);
 }
 

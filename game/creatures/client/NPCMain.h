@@ -40,6 +40,7 @@ public:
     /// Shows the icon of the first main quest on offer, here and on the map.
     void UpdateQuestIcon();
 
+    void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
 private:

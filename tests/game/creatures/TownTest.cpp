@@ -43,6 +43,17 @@ TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
     EXPECT_EQ(ada.Run([&] { return ada.Player()->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"); }), "1 / 3");
 }
 
+TEST_F(TownTest, TheTalkIsOfferedAgainAfterSteppingBackFromTheCharacter) {
+    const Vec3 maud = ada.Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->Position(); });
+    const Vec3 away = Normalized(Vec3(-1, 0, -1));
+    Place(ada, maud + away * 1.2f);
+    ASSERT_TRUE(ada.CanTap("Talk"));
+    // Out of her own trigger, though still within the player's reach, and back.
+    Place(ada, maud + away * 2.3f);
+    Place(ada, maud + away * 1.2f);
+    EXPECT_TRUE(ada.CanTap("Talk"));
+}
+
 TEST_F(TownTest, TradersOpenTheirWindowsFromTheirOwnButtons) {
     for (const char* tutorial : {"PTS", "PTC"})
         ada.app.Get<Preferences>().SetInt(tutorial, 1);

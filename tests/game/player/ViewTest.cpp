@@ -74,4 +74,17 @@ TEST_F(Viewing, TheTwoWhoTalkFaceEachOtherAndTheSpeakerTurnsBackAfter) {
     }
 }
 
+TEST_F(Viewing, ThePlayerTurnsToWhatTheyExamine) {
+    const Vec3 signpost{676.5f, 30, 550};
+    // Beside it, and turned away from it.
+    Stand(ada, signpost + Vec3(1.5f, 0, 0), 90);
+    ada.Tap("Interact");
+    Wait(0.5f);
+    const float facing = ada.Run([&] {
+        const Object& player = ada.Player()->GetObject();
+        return glm::dot(Flattened(player.Forward()), Normalized(Flattened(signpost - player.Position())));
+    });
+    EXPECT_GT(facing, 0.98f);
+}
+
 }  // namespace

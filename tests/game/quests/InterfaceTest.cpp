@@ -1,6 +1,7 @@
 #include <array>
 
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
@@ -9,6 +10,7 @@
 #include "game/core/client/UILoading.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
@@ -137,6 +139,19 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
+/// The corners on the screen of a townsperson's name, which is a canvas in the world.
+std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
+    const Camera& camera = *Camera::Main();
+    Object& caption = *character.Find("Caption");
+    const Canvas& canvas = *caption.GetComponent<Canvas>();
+    const Vec2 half = WidgetOf(caption).Size() * canvas.GrowthAt(Distance(caption.Position(), camera.Position())) /
+                      canvas.unitsPerMetre / 2.0f;
+    const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
+    const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
+        high(camera.WorldToScreen(caption.Position() + right + up));
+    return {glm::min(low, high), glm::max(low, high)};
+}
+
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
 }
@@ -190,21 +205,31 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         Place(*client, at + Vec3(-2, 0, -metres), 0);
         Wait(1);
         const auto [name, drawn, words] = client->Run([&] {
-            const Camera& camera = *Camera::Main();
-            Object& caption = *wren->Find("Caption");
-            const Canvas& canvas = *caption.GetComponent<Canvas>();
-            const Vec2 half = WidgetOf(caption).Size() *
-                              canvas.GrowthAt(Distance(caption.Position(), camera.Position())) / canvas.unitsPerMetre /
-                              2.0f;
-            const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
-            const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
-                high(camera.WorldToScreen(caption.Position() + right + up));
-            return std::tuple{std::pair{glm::min(low, high), glm::max(low, high)}, Corners(marker->GetObject()),
+            return std::tuple{NameOnScreen(*wren), Corners(marker->GetObject()),
                               Corners(marker->navigationText->GetObject())};
         });
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
         EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
     }
+}
+
+TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
+    const auto [merchant, trader] = client->Run([] {
+        const NPCManager& people = *NPCManager::Instance();
+        return std::pair<Ref<Object>, Ref<Object>>{people.GetNPCMainByID("NPCCV3")->GetObject(),
+                                                   people.GetNPCMainByID("NPCCV10")->GetObject()};
+    });
+    // Looking past the merchant at the trader behind her.
+    const Vec3 at = client->Run([&] { return merchant->Position(); });
+    const Vec3 along = Normalized(Flattened(client->Run([&] { return trader->Position(); }) - at));
+    const float yaw = glm::degrees(std::atan2(along.x, along.z));
+    client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+    Place(*client, at - along * 6.0f, yaw);
+    Wait(1);
+    const auto [near, far] = client->Run([&] { return std::pair{NameOnScreen(*merchant), NameOnScreen(*trader)}; });
+    // The farther rises clear of the nearer, to within the pixel that its growth with the distance adds.
+    EXPECT_GE(far.first.y, near.second.y - 1);
+    client->Picture("quests-names-together");
 }
 
 TEST_F(QuestInterface, TheTutorialsLeashBringsAStrayBack) {

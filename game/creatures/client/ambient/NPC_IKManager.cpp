@@ -3,9 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/content/Registry.h"
-#include "engine/netcode/NetworkObject.h"
 #include "engine/physics/Collider.h"
-#include "game/creatures/CreatureLayers.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "game/creatures/client/ambient/InteractChatBubble.h"
 
 REGISTER_COMPONENT(NPC_IKManager);
@@ -15,11 +14,6 @@ namespace {
 constexpr float FadeTime = 2.5f;
 constexpr float EaseRate = 2.5f;
 constexpr float WidestGlance = 80;
-
-bool IsLocalPlayer(const Collider& collider) {
-    const auto networked = collider.GetComponent<NetworkObject>();
-    return collider.Layer() == PlayerLayer && networked && networked->IsOwner();
-}
 
 }  // namespace
 

@@ -13,14 +13,6 @@ REGISTER_COMPONENT(InteractArea);
 REGISTER_COMPONENT(InteractPopup);
 REGISTER_COMPONENT(InteractHint);
 
-namespace {
-
-bool IsLocalPlayer(const Collider& collider) {
-    return !App().IsServer() && collider.GetObject().Tag() == "Player" && LocalPlayer();
-}
-
-}  // namespace
-
 void LocalPlayerTrigger::OnTriggerEnter(Collider& other) {
     if (IsLocalPlayer(other))
         OnPlayerEnter();
@@ -46,8 +38,12 @@ void InteractHint::OnPlayerEnter() {
         (interactObject->objectiveDefine && !LocalPlayer()->CharacterQuest->InteractHintCheck(GetObject().Name())))
         return;
     offering = true;
-    dialogue->InstanceInteractButton(EnterDialogueType::hint,
-                                     [dialogue, object = interactObject] { dialogue->InteractObject(*object); });
+    dialogue->InstanceInteractButton(EnterDialogueType::hint, [dialogue, object = interactObject, hint = Ref(this)] {
+        // The lines are the player's own, about what is before them.
+        if (const Ref<PlayerComponents> player = LocalPlayer(); player && hint)
+            player->Face(hint->Position());
+        dialogue->InteractObject(*object);
+    });
 }
 
 void InteractHint::OnPlayerExit() {
