@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
@@ -65,17 +66,17 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     return pixel;
 }
 
-/// A character's name keeps its size on the screen from afar, while the gap between it and the marker's place above
-/// it shrinks there; so the marker, with the distance under it, rises until it clears the name.
-Vec2 KeptAboveCaption(const Object& target, const Camera& camera, Vec2 pixel, float below) {
+/// The top of a character's name on the screen, where the target wears one in the world. The name keeps its size on
+/// the screen from afar, while the gap between it and the marker's place above it shrinks there; so the marker, with
+/// the distance under it, rises until it clears the name.
+std::optional<float> TopOfName(const Object& target, const Camera& camera) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
-        return pixel;
+        return std::nullopt;
     const float metres = engine::Distance(caption->Position(), camera.Position());
     const float halfHeight = WidgetOf(*caption).Size().y * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2;
-    const float top = camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
-    return {pixel.x, std::max(pixel.y, top + below)};
+    return camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
 }
 
 }  // namespace
@@ -98,12 +99,17 @@ void Navigation::DisplayWaypoint() {
     // A point behind the camera projects mirrored, so the marker goes to the side that is the shorter turn.
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
+    std::optional<float> name;
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
-    else
-        pixel = KeptAboveCaption(*target, *camera, pixel, Reach());
+    else if ((name = TopOfName(*target, *camera)))
+        pixel.y = std::max(pixel.y, *name + Reach());
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    WidgetOf(GetObject()).SetScreenPosition(KeptClearOfCorners(GetObject(), pixel, radius));
+    const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
+    WidgetOf(GetObject()).SetScreenPosition(placed);
+    // Held down by the edge of the screen or by the display, it would lay the distance across the name.
+    if (name && placed.y < *name + Reach() - 1)
+        navigationText->text = "";
 }
 
 float Navigation::Reach() const {

@@ -4,6 +4,7 @@
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "engine/widgets/text/TextBlock.h"
@@ -210,6 +211,36 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         });
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
         EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
+    }
+}
+
+TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> someone = Object::Create("Someone");
+        const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
+        name->SetName("Caption");
+        name->GetComponent<Label>()->text = "Bram the Cook";
+        name->GetComponent<Canvas>()->unitsPerMetre = 150;
+        marker->target = someone;
+        return someone;
+    });
+    // Where the name stands on the screen, as a share of its height from the bottom: with room above it, and without.
+    for (const float height : {0.6f, 0.88f}) {
+        client->Run([&] {
+            const Vec2 pixel = Vec2(0.5f, height) * Vec2(Service<Screen>().Size());
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 14}));
+        });
+        Wait(0.2f);
+        const auto [name, words, text] = client->Run([&] {
+            return std::tuple{NameOnScreen(*goal), Corners(marker->navigationText->GetObject()),
+                              std::string(marker->navigationText->text)};
+        });
+        if (height < 0.7f)
+            EXPECT_FALSE(text.empty()) << "with room above the name";
+        EXPECT_TRUE(text.empty() || !Overlap(words, name)) << "the distance, under " << height;
     }
 }
 
