@@ -99,10 +99,10 @@ void Navigation::DisplayWaypoint() {
     // A point behind the camera projects mirrored, so the marker goes to the side that is the shorter turn.
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
-    std::optional<float> name;
+    const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
     if (ahead < 0)
         pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
-    else if ((name = TopOfName(*target, *camera)))
+    else if (name)
         pixel.y = std::max(pixel.y, *name + Reach());
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
     const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
