@@ -75,7 +75,7 @@ void PutLand(float side, int trees) {
     terrain->size = {side, 10, side};
     terrain->SetHeights(samples, std::vector<std::uint16_t>(static_cast<std::size_t>(samples) * samples));
     TerrainData::Prop& tree = terrain->props.emplace_back();
-    tree.collider = {.kind = TerrainData::PropShape::Kind::Capsule, .center = {0, 2, 0}, .height = 5};
+    tree.collider = {{.kind = TerrainData::PropShape::Kind::Capsule, .center = {0, 2, 0}, .height = 5}};
     for (int i = 0; i < trees; ++i)
         tree.instances.push_back({Somewhere(side)});
 

@@ -62,14 +62,10 @@ std::vector<TerrainData::Instance> ReadInstances(const DataNode& node) {
 REGISTER_ASSET(TerrainData);
 
 void TerrainData::PropShape::Decode(const DataNode& node) {
-    if (node.IsScalar() && (node.Scalar() == "none" || node.Scalar() == "mesh")) {
-        kind = node.Scalar() == "mesh" ? Kind::Mesh : Kind::None;
-        return;
-    }
     const DataNode* box = node.Find("box");
     const DataNode* shape = box ? box : node.Find("capsule");
     if (!shape || node.Entries().size() != 1)
-        node.Fail("expected none, mesh, one box or one capsule");
+        node.Fail("expected one box or one capsule");
     kind = box ? Kind::Box : Kind::Capsule;
     DecodeKeys(*shape, [&](auto& field) {
         field("center", center);
@@ -80,10 +76,30 @@ void TerrainData::PropShape::Decode(const DataNode& node) {
             field("height", height);
         }
     });
+    if (!IsFinite(center) || !(box ? size.x > 0 && size.y > 0 && size.z > 0 : radius > 0 && height > 0))
+        shape->Fail("expected a finite center and measures above 0");
 }
+
+namespace {
+
+std::vector<TerrainData::PropShape> ReadCollider(const DataNode& node) {
+    if (node.IsNull() || (node.IsScalar() && node.Scalar() == "none"))
+        return {};
+    if (node.IsScalar() && node.Scalar() == "mesh")
+        return {{.kind = TerrainData::PropShape::Kind::Mesh}};
+    if (!node.IsSequence() || node.Items().empty())
+        node.Fail("expected none, mesh or a list of boxes and capsules");
+    std::vector<TerrainData::PropShape> shapes(node.Items().size());
+    for (std::size_t i = 0; i < shapes.size(); ++i)
+        shapes[i].Decode(node.Items()[i]);
+    return shapes;
+}
+
+}  // namespace
 
 void TerrainData::Prop::Decode(const DataNode& node) {
     DataNode layerName;
+    DataNode shapes;
     DataNode placements;
     DecodeKeys(node, [&](auto& field) {
         field("mesh", mesh);
@@ -92,10 +108,11 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("drawDistance", drawDistance);
         field("layer", layerName);
         field("tag", tag);
-        field("collider", collider);
+        field("collider", shapes);
         field("instances", placements);
     });
     layer = layerName.IsNull() ? 0 : Layers::Read(layerName);
+    collider = ReadCollider(shapes);
     instances = ReadInstances(placements);
 }
 

@@ -33,11 +33,12 @@ public:
         float scale = 1;
     };
 
-    /// What a prop stops things with, in the space of its mesh.
+    /// One of the shapes that a prop stops things with, in the space of its mesh.
     struct PropShape {
-        enum class Kind { None, Box, Capsule, Mesh };
+        /// `Mesh` stands for the triangles of the prop's own mesh.
+        enum class Kind { Box, Capsule, Mesh };
 
-        Kind kind = Kind::None;
+        Kind kind = Kind::Box;
         Vec3 center;
         Vec3 size{1};
         float radius = 0.5f;
@@ -55,7 +56,8 @@ public:
         float drawDistance = 250;
         int layer = 0;
         std::string tag;
-        PropShape collider;
+        /// Empty if it stops nothing.
+        std::vector<PropShape> collider;
         std::vector<Instance> instances;
 
         void Decode(const DataNode& node);

@@ -34,20 +34,18 @@ std::shared_ptr<const Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& 
 
 void AddPropSolids(const TerrainData::Prop& prop, std::vector<Solid>& solids) {
     using Kind = TerrainData::PropShape::Kind;
-    const TerrainData::PropShape& shape = prop.collider;
-    const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh.Get()) : nullptr;
-    if (shape.kind == Kind::None)
-        return;
-
-    for (const auto& [position, yaw, scale] : prop.instances) {
-        const Quat rotation = AngleAxis(yaw, Axis::Up);
-        const Vec3 center = position + rotation * (shape.center * scale);
-        if (shape.kind == Kind::Box)
-            solids.push_back(Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation)));
-        else if (shape.kind == Kind::Capsule)
-            solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
-        else if (surface)
-            solids.push_back(Solid::Of(surface, position, BasisOf(rotation) * double{scale}));
+    for (const TerrainData::PropShape& shape : prop.collider) {
+        const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh.Get()) : nullptr;
+        for (const auto& [position, yaw, scale] : prop.instances) {
+            const Quat rotation = AngleAxis(yaw, Axis::Up);
+            const Vec3 center = position + rotation * (shape.center * scale);
+            if (shape.kind == Kind::Box)
+                solids.push_back(Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation)));
+            else if (shape.kind == Kind::Capsule)
+                solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
+            else if (surface)
+                solids.push_back(Solid::Of(surface, position, BasisOf(rotation) * double{scale}));
+        }
     }
 }
 

@@ -24,7 +24,7 @@ void TerrainCollider::OnCreate() {
     if (!terrain)
         return;
     for (const TerrainData::Prop& prop : terrain->props) {
-        if (prop.collider.kind == TerrainData::PropShape::Kind::None)
+        if (prop.collider.empty())
             continue;
         const std::string& mesh = prop.mesh.Name();
         const Ref<Object> holder = Object::Create(mesh.substr(mesh.find_last_of("#/") + 1), GetObject());

@@ -84,8 +84,9 @@ class PropTest(unittest.TestCase):
     def solid_shapes():
         for kind in (buildings, furniture, nature):
             for name, prop in kind.props().items():
-                if isinstance(prop.collider, dict):
-                    yield name, prop, *prop.collider.items()
+                if isinstance(prop.collider, list):
+                    for shape in prop.collider:
+                        yield name, prop, *shape.items()
 
     def test_a_box_holds_the_roof_or_awning_over_it(self):
         for name, prop, (shape, measures) in self.solid_shapes():
@@ -103,7 +104,7 @@ class PropTest(unittest.TestCase):
         for name in ("Oak", "Birch", "DeadTree"):
             with self.subTest(name):
                 prop = nature.props()[name]
-                capsule = prop.collider["capsule"]
+                (capsule,) = (shape["capsule"] for shape in prop.collider)
                 top = capsule["center"][1] + capsule["height"] / 2
                 points = prop.mesh.points.reshape(-1, 3)
                 trunk = points[np.hypot(points[:, 0], points[:, 2]) < capsule["radius"]]

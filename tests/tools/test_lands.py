@@ -41,7 +41,7 @@ class IslandTest(unittest.TestCase):
 
     def test_the_goods_by_the_first_chest_cannot_be_walked_into(self):
         goods = self.land.props["Goods"]
-        box = goods.collider["box"]
+        (box,) = (shape["box"] for shape in goods.collider)
         centre, half = np.array(box["center"]), np.array(box["size"]) / 2
         low, high = np.array(goods.mesh.bounds)
         # Up to a hand's breadth of a bulging stave may stand out; a whole barrel or crate may not.

@@ -21,13 +21,17 @@ TEST_F(TerrainFiles, TheIslandLoadsTheRightWayRound) {
 }
 
 TEST_F(TerrainFiles, FaultsAreNamed) {
-    const std::pair<const char*, const char*> cases[] = {{"size: [10, 0, 10]", "above 0"},
-                                                         {"heights: Missing", "no file \"Missing.png\""},
-                                                         {"heights: Junk", "cannot be decoded"},
-                                                         {"props: [{instances: Junk}]", "five floats"},
-                                                         {"props: [{instances: [[0, 0, 0, 0, 0]]}]", "scale above 0"},
-                                                         {"props: [{collider: {cone: {}}}]", "one box or one capsule"},
-                                                         {"props: [{layer: Moon}]", "no layer"}};
+    const std::pair<const char*, const char*> cases[] = {
+        {"size: [10, 0, 10]", "above 0"},
+        {"heights: Missing", "no file \"Missing.png\""},
+        {"heights: Junk", "cannot be decoded"},
+        {"props: [{instances: Junk}]", "five floats"},
+        {"props: [{instances: [[0, 0, 0, 0, 0]]}]", "scale above 0"},
+        {"props: [{collider: {box: {}}}]", "a list of boxes and capsules"},
+        {"props: [{collider: []}]", "a list of boxes and capsules"},
+        {"props: [{collider: [{cone: {}}]}]", "one box or one capsule"},
+        {"props: [{collider: [{box: {size: [1, 0, 1]}}]}]", "above 0"},
+        {"props: [{layer: Moon}]", "no layer"}};
     WriteContent("Junk.png", "junk");
     WriteContent("Junk.bin", "junk");
     for (const auto& row : cases)

@@ -1,3 +1,6 @@
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
+#include "engine/physics/Shapes.h"
 #include "engine/render/Camera.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
@@ -85,6 +88,33 @@ TEST_F(Viewing, ThePlayerTurnsToWhatTheyExamine) {
         return glm::dot(Flattened(player.Forward()), Normalized(Flattened(signpost - player.Position())));
     });
     EXPECT_GT(facing, 0.98f);
+}
+
+TEST_F(Viewing, TheViewStaysOutOfTheEavesAndUpperStoreysOfAHouse) {
+    // The one-storey house's eaves, and the two-storey house's jutting floor and eaves, over the view's way.
+    const std::pair<const char*, Vec3> houses[] = {{"Cottage", {630, 29.5f, 721}}, {"TownHouse", {618, 29.5f, 726}}};
+    for (const auto& [kind, near] : houses) {
+        const auto [mesh, front, yaw] = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+                return Distance(house.position, near);
+            });
+            const geometry::Solid triangles = geometry::Solid::Of(SurfaceOfMesh(prop->mesh.Get()), house.position,
+                                                                  geometry::BasisOf(AngleAxis(house.yaw, Axis::Up)));
+            // Five metres out from the front, beside the door, facing away from the house.
+            return std::tuple{triangles, house.position + AngleAxis(house.yaw, Axis::Up) * Vec3(-2.3f, 0, 8),
+                              house.yaw};
+        });
+        Stand(ada, front, yaw);
+        Wait(1);
+        const Vec3 view = ada.Player()->PlayerCamera->Camera->Position();
+        const auto nearest = geometry::FindContact(geometry::Solid::Sphere(view, 0), mesh, 1);
+        EXPECT_FALSE(nearest && nearest->distance < 0.2) << kind << ": a beam or a tile is " << nearest->distance
+                                                         << " m from the view, at " << view.y - front.y << " m";
+        ada.Picture(fmt::format("view-by-{}", kind));
+    }
 }
 
 }  // namespace

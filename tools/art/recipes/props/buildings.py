@@ -31,6 +31,8 @@ from kit.palette import (
 from recipes.props.parts import Prop, beam, block, facing_up, graded, lump, post, solid, write_props
 
 STOREY = 3.0
+# Where a house's jutting floors and eaves begin to stop things: above the head of anyone who walks along its walls.
+OVERHEAD = 2.5
 SLATE = rgb("#56708f")
 LAMPLIGHT = rgb("#ffd583")
 MASONRY = mix(STONE_LIGHT, LINEN, 0.3)
@@ -140,7 +142,16 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     far += attic(length + 1, span + 1.2, span * 0.6, tiles).turn(y=yaw).move(y=eaves - 0.3)
     # Up to the ridge, so that a camera over the roof stops at it rather than inside.
     ridge = eaves + span * 0.55 + 0.2
-    return Prop(join(parts) + top.turn(y=yaw).move(y=eaves), solid(width + 0.3, ridge, depth + 0.3), 420, far)
+    mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
+    return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge), 420, far)
+
+
+def overhang(mesh, top):
+    """A box over all of a house that juts out beyond its ground floor: the upper floors and the eaves."""
+    points = mesh.points.reshape(-1, 3)
+    above = points[points[:, 1] > OVERHEAD]
+    x, z = np.round(np.abs(above[:, [0, 2]]).max(0) * 2 + 0.1, 2)
+    return solid(float(x), top, float(z), OVERHEAD)
 
 
 def smithy():
@@ -182,10 +193,10 @@ def tower(height, tiles):
 
 
 def chapel():
-    nave = house(7, 9, 1, SLATE, BLUE, MASONRY, gable_in_front=True).mesh
+    nave = house(7, 9, 1, SLATE, BLUE, MASONRY, gable_in_front=True)
     belfry = block(2.8, 8, 2.8, MASONRY).mottle(0.03) + board(0, 5.6, 1, 1.7, INK, 0.04).move(z=1.4).around(4)
     spire = lathe([(2.6, 8), (1.2, 9.6), (0, 14.5)], 4).paint(SLATE) + lump(0.3, 1, 4, 2).paint(GOLD).move(y=14.6)
-    return Prop(nave + (belfry + spire).move(0, 4, 1), solid(7.3, 7.1, 9.3), 520)
+    return Prop(nave.mesh + (belfry + spire).move(0, 4, 1), nave.collider, 520)
 
 
 def windmill():

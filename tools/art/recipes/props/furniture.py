@@ -155,7 +155,7 @@ def props():
     return {
         "Barrel": Prop(barrel(), post(0.45, 1.1), 70),
         # The box holds the whole heap: the second barrel and the crates stand off its middle.
-        "Goods": Prop(goods, {"box": {"center": [-0.3, 0.75, -0.4], "size": [2.5, 1.5, 1.7]}}, 80),
+        "Goods": Prop(goods, [{"box": {"center": [-0.3, 0.75, -0.4], "size": [2.5, 1.5, 1.7]}}], 80),
         "Bench": Prop(bench, solid(2, 0.5, 0.55), 70, tag="Wood"),
         "RedStall": stall(RED),
         "BlueStall": stall(BLUE),

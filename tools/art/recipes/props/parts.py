@@ -14,7 +14,7 @@ class Prop:
     """A mesh that faces +Z with its foot on the origin, and how a terrain draws and collides it."""
 
     mesh: Mesh
-    collider: object = "none"
+    collider: object = "none"  # Or "mesh", or a list of shapes, as `solid` and `post` make them.
     draw_distance: float = 120
     far: Mesh = None  # A cheaper mesh for the distance.
     layer: str = "Default"
@@ -27,14 +27,14 @@ def write_props(path, props):
     write_glb(path, meshes | {f"{name}Far": prop.far for name, prop in props.items() if prop.far})
 
 
-def solid(x, y, z):
-    """A box collider that stands on the origin."""
-    return {"box": {"center": [0, y / 2, 0], "size": [x, y, z]}}
+def solid(x, y, z, bottom=0):
+    """A box collider from `bottom` up to `y`, over the origin."""
+    return [{"box": {"center": [0, (bottom + y) / 2, 0], "size": [x, y - bottom, z]}}]
 
 
 def post(radius, height):
     """A capsule collider, sunk far enough that its side meets the ground."""
-    return {"capsule": {"center": [0, (height - radius) / 2, 0], "radius": radius, "height": height + radius}}
+    return [{"capsule": {"center": [0, (height - radius) / 2, 0], "radius": radius, "height": height + radius}}]
 
 
 def block(x, y, z, color, bevel=0):
