@@ -3,6 +3,7 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
@@ -53,7 +54,15 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
     const Vec3 standing = MoveTowards(wanted, anchor, pulledIn);
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
-    return {standing, LookRotation(aim - wanted), fieldOfView, intoParent ? parent : Ref<Object>()};
+    return {standing, LookRotation(aim - wanted), fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+}
+
+Ref<Object> FreeLookCamera::LeftOutOfView(Ref<Object> parent) {
+    // A rig often hangs under a holder of cameras beside the body that it follows.
+    for (Ref<Object> held = parent; held; held = held->Parent())
+        if (held->GetComponentInChildren<Renderer>())
+            return held;
+    return parent;
 }
 
 FreeLookCamera::Orbit FreeLookCamera::OrbitAt(float height) const {

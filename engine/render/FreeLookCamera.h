@@ -12,7 +12,8 @@ class InputAction;
 
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must;
-/// nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back.
+/// nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
+/// the parent and its ancestors that holds something drawn.
 class FreeLookCamera : public VirtualCamera {
 public:
     struct InputAxis {
@@ -58,6 +59,8 @@ private:
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
+    /// What it leaves out of the view when it stands too near its parent.
+    static Ref<Object> LeftOutOfView(Ref<Object> parent);
 
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.

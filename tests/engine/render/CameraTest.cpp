@@ -102,6 +102,25 @@ TEST_F(RigTest, PressedAgainstAWallStaysThisSideOfItAndLeavesTheParentOut) {
     EXPECT_FALSE(Camera::Main()->hidden) << "it shows the parent again once it stands far enough off";
 }
 
+TEST_F(RigTest, PressedAgainstAWallLeavesOutTheBodyBesideTheHolderThatItHangsIn) {
+    const Ref<Object> hero = Build(R"(
+children:
+  Holder:
+    children:
+      Rig:
+        FreeLookCamera:
+          priority: 2
+          hideParentWithin: 1
+          obstacles: [Default]
+          aimOffset: [0, 2, 0]
+          orbits: [{height: 8, radius: 1}, {height: 2, radius: 5}, {height: 0, radius: 3}]
+  Body: {MeshRenderer: {}}
+)");
+    Build("{position: [0, 0, -0.5], BoxCollider: {size: [20, 20, 0.2]}}");
+    RunFrames();
+    EXPECT_EQ(Camera::Main()->hidden, hero);
+}
+
 TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
     walk->obstacles = LayerMask::Of(0);
     walk->yAxis.value = 0;
