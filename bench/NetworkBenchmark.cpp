@@ -54,6 +54,7 @@ struct RecordingTransport final : Transport {
     void Disconnect(PeerId peer) override { udp->Disconnect(peer); }
     std::string AddressOf(PeerId peer) const override { return udp->AddressOf(peer); }
     bool HasPeers() const override { return udp->HasPeers(); }
+    double Now() const override { return udp->Now(); }
 
     std::unique_ptr<Transport> udp = MakeUdpTransport();
     std::vector<Packet> sent;

@@ -99,14 +99,16 @@ Ref<NetworkObject> NetworkManager::FindPlaced(const ObjectOrigin& origin) const 
 void NetworkManager::Linger(std::unique_ptr<Transport> transport) {
     constexpr double patience = 3;
     transport->Flush();
-    lingering.push_back({std::move(transport), Time().now + patience});
+    // By the wire's clock: a test's runs far ahead of the network's own thread.
+    const double until = transport->Now() + patience;
+    lingering.push_back({std::move(transport), until});
 }
 
 void NetworkManager::RunLingering() {
     std::erase_if(lingering, [](const Lingering& ended) {
         while (ended.transport->Receive()) {
         }
-        return !ended.transport->HasPeers() || Time().now > ended.until;
+        return !ended.transport->HasPeers() || ended.transport->Now() > ended.until;
     });
 }
 

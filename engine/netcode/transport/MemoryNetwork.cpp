@@ -80,6 +80,7 @@ public:
 
     std::string AddressOf(PeerId) const override { return "127.0.0.1"; }
     bool HasPeers() const override { return !links.empty(); }
+    double Now() const override { return network->now; }
 
 private:
     struct Link {

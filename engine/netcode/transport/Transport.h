@@ -55,6 +55,9 @@ public:
 
     virtual std::string AddressOf(PeerId peer) const = 0;
     virtual bool HasPeers() const = 0;
+    /// Seconds by the clock that the links keep time by, for waiting on them: the wall's for a real wire, the
+    /// simulation's for a simulated one. Only differences mean anything.
+    virtual double Now() const = 0;
     /// Whether all that was flushed has reached the socket and all that the socket holds has been read, for
     /// a test that keeps time itself. One that works on its caller's thread always has.
     virtual bool IsSettled() const { return true; }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -166,6 +167,10 @@ public:
     std::string AddressOf(PeerId peer) const override { return peer < addresses.size() ? addresses[peer] : ""; }
 
     bool HasPeers() const override { return livePeers.load() > 0; }
+
+    double Now() const override {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
 
     bool IsSettled() const override {
         if (!worker.joinable())
