@@ -40,21 +40,30 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
 
-    const Quat heading = AngleAxis(xAxis.value, Axis::Up);
-    const Vec3 aim = followed + heading * aimOffset;
-    const Vec3 orbiting = followed + heading * Vec3(aimOffset.x, orbit.height, -orbit.radius);
-
-    // Measured from above the parent, which is never inside a wall as a point beside it may be.
-    const Vec3 anchor = followed + Axis::Up * aimOffset.y;
-    // Not onto a deck overhead, which it would have to look through.
-    const Vec3 raised = AboveGround(orbiting);
-    const bool seen = ClearDistance(anchor, raised) >= Distance(anchor, raised) - clearance;
-    const Vec3 wanted = seen ? raised : orbiting;
+    const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
+    const auto [anchor, wanted] = Wanted(followed, xAxis.value);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
     const Vec3 standing = MoveTowards(wanted, anchor, pulledIn);
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
     return {standing, LookRotation(aim - wanted), fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+}
+
+Vec3 FreeLookCamera::PlaceAt(float heading) const {
+    const Ref<Object> parent = GetObject().Parent();
+    const auto [anchor, wanted] = Wanted(parent ? parent->Position() : Position(), heading);
+    return MoveTowards(anchor, wanted, ClearDistance(anchor, wanted));
+}
+
+std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading) const {
+    const Orbit orbit = OrbitAt(yAxis.value);
+    const Vec3 orbiting = target + AngleAxis(heading, Axis::Up) * Vec3(aimOffset.x, orbit.height, -orbit.radius);
+    // Measured from above the parent, which is never inside a wall as a point beside it may be.
+    const Vec3 anchor = target + Axis::Up * aimOffset.y;
+    // Not onto a deck overhead, which it would have to look through.
+    const Vec3 raised = AboveGround(orbiting);
+    const bool seen = ClearDistance(anchor, raised) >= Distance(anchor, raised) - clearance;
+    return {anchor, seen ? raised : orbiting};
 }
 
 Ref<Object> FreeLookCamera::LeftOutOfView(Ref<Object> parent) {

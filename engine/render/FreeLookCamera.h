@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/LayerMask.h"
@@ -52,9 +53,15 @@ public:
     void AddLook(Vec2 pixels);
 
     Shot Frame(float seconds) override;
+    /// Where it would stand at `heading` on its present height, with its parent where it is now and the obstacles
+    /// allowing: for choosing a heading before turning to it.
+    Vec3 PlaceAt(float heading) const;
 
 private:
     Orbit OrbitAt(float height) const;
+    /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
+    /// the way.
+    std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// How far from `anchor` towards `wanted` the camera may stand.
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
     /// `wanted`, or above it on the ground that it lies in.

@@ -1,6 +1,9 @@
 #include "game/player/client/PlayerCamera.h"
 
+#include <array>
+
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -18,6 +21,8 @@
 namespace {
 
 constexpr float FaceViewSeconds = 0.12f;
+/// Metres between the view and the player's head that show the player whole beside a speaker.
+constexpr float FullViewRoom = 3;
 constexpr float LowestOrbitAboveWater = 0.27f;
 /// Canvases below this order belong to the heads-up display.
 constexpr int LowestWindowOrder = 20;
@@ -77,7 +82,23 @@ void PlayerCamera::ShowBeside(Vec3 speaker) {
         return;
     const float off = DeltaAngle(Yaw(towards), currentCamera->xAxis.value);
     const float kept = std::clamp(std::abs(off), clearAngle, widestAngle);
-    currentCamera->xAxis.value = Yaw(towards) + (off < 0 ? -kept : kept);
+    const float side = off < 0 ? -1 : 1;
+    // The least swing first; then the other side, then the widest on each, for when a wall or a stall is in the way.
+    const std::array offsets{side * kept, -side * kept, side * widestAngle, -side * widestAngle};
+    const Vec3 face = speaker + Axis::Up * currentCamera->aimOffset.y;
+    const Vec3 head = Player()->GetObject().Position() + Axis::Up * currentCamera->aimOffset.y;
+    float best = offsets[0], bestRoom = -1;
+    for (const float offset : offsets) {
+        const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
+        const float room = Distance(place, head);
+        if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore)) {
+            best = offset;
+            break;
+        }
+        if (room > bestRoom + 0.01f)
+            std::tie(best, bestRoom) = std::pair{offset, room};
+    }
+    currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + best);
 }
 
 void PlayerCamera::OnAimingSwitchCamera() {

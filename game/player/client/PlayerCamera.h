@@ -26,7 +26,8 @@ public:
     /// Call it after the combat machine's `isAiming` has changed.
     void OnAimingSwitchCamera();
     /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is
-    /// about to show, with the player standing neither right between them nor with their back to the speaker.
+    /// about to show, with the player standing neither right between them nor with their back to the speaker; and to
+    /// the other side, or further, where a wall would crowd the view or something would stand before the speaker.
     void ShowBeside(Vec3 speaker);
     void GetIncreaseSensitivity() { ChangeSensitivity(0.1f); }
     void GetDecreaseSensitivity() { ChangeSensitivity(-0.1f); }

@@ -1,7 +1,10 @@
+#include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/physics/Shapes.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
@@ -13,6 +16,27 @@ namespace {
 class Viewing : public PlayerTest {
 protected:
     TestClient& ada = Join("Ada");
+
+    /// The drawn triangles of the island's props within `reach` of `centre`, and of what the scene places there.
+    std::vector<geometry::Solid> PropsNear(Vec3 centre, float reach) {
+        return ada.Run([&] {
+            std::vector<geometry::Solid> near;
+            const auto place = [&](const std::shared_ptr<const Mesh>& mesh, Vec3 at, Quat turn, float scale) {
+                if (mesh && Distance(Flattened(at), Flattened(centre)) < reach)
+                    near.push_back(
+                        geometry::Solid::Of(SurfaceOfMesh(mesh), at, geometry::BasisOf(turn) * double(scale)));
+            };
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            for (const TerrainData::Prop& prop : island->props)
+                for (const TerrainData::Instance& instance : prop.instances)
+                    place(prop.mesh.Get(), instance.position, AngleAxis(instance.yaw, Axis::Up), instance.scale);
+            for (const Ref<MeshRenderer>& drawn : Service<World>().FindComponents<MeshRenderer>())
+                if (!drawn->GetComponentInParents<Animator>())  // Not a character or what one holds.
+                    place(drawn->GetMesh(), drawn->GetObject().Position(), drawn->GetObject().Rotation(),
+                          drawn->GetObject().WorldScale().x);
+            return near;
+        });
+    }
 
     /// Pixels across the screen between the middles of two bodies standing there.
     float ApartOnScreen(Vec3 one, Vec3 other) {
@@ -118,3 +142,35 @@ TEST_F(Viewing, TheViewStaysOutOfTheEavesAndUpperStoreysOfAHouse) {
 }
 
 }  // namespace
+
+// Round the cook, whom his fire, a lamp and his goods crowd, from each side, with the view first on either hand.
+TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker) {
+    const Vec3 bram{626, 29.5f, 765};
+    const Vec3 head = bram + Axis::Up * 1.7f;
+    const std::vector<geometry::Solid> props = PropsNear(bram, 12);
+    int talks = 0;
+    for (int side = 0; side < 8; ++side) {
+        const float around = side * 45.0f;
+        for (const float hand : {-30.0f, 30.0f}) {
+            Stand(ada, bram + AngleAxis(around, Axis::Up) * Vec3(0, 0, 1.6f), around + 180);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
+            Wait(0.5f);
+            // Beside the fire the first offer is the cook's station.
+            if (!ada.CanTap("Talk"))
+                continue;
+            ++talks;
+            ada.Tap("Talk");
+            Wait(1);
+            const Vec3 view = ada.Player()->PlayerCamera->Camera->Position();
+            const std::string from = fmt::format("from {} degrees round, the view first {}", around, hand);
+            EXPECT_GT(Distance(view, ada.Position() + Axis::Up * 1.4f), 1.4f) << from << ": the player is left out";
+            for (const geometry::Solid& prop : props)
+                EXPECT_FALSE(geometry::Sweep(geometry::Solid::Sphere(view, 0), head - view, prop))
+                    << from << ": something drawn is in the way";
+            ada.Picture(fmt::format("dialogue-round-{}-{}", int(around), int(hand)));
+            ada.Tap("#closeDialogueButton");
+            Wait(0.5f);
+        }
+    }
+    EXPECT_GE(talks, 10);
+}

@@ -161,7 +161,8 @@ def props():
         "BlueStall": stall(BLUE),
         "TealStall": stall(TEAL),
         "Fountain": fountain(),
-        "Lamp": Prop(lamp(), post(0.18, 3.3)),
+        # The box round the lantern keeps a view from standing behind it.
+        "Lamp": Prop(lamp(), post(0.18, 3.3) + [{"box": {"center": [0, 2.85, 0.675], "size": [0.6, 0.8, 0.65]}}]),
         "Bunting": Prop(bunting(), shadow=False),
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
         "Signpost": Prop(signpost(), post(0.15, 2.4)),
