@@ -158,6 +158,13 @@ void TavrinsNetworkManager::CheckClientConnectionStatus() {
 
 void TavrinsNetworkManager::BroadcastConnectionStated() {
     NetworkClient& client = Service<NetworkClient>();
+    // Signed out while the handshake was under way: there is no token to offer, so the client leaves quietly.
+    if (!System()->Account->ClientAccountManager->accountScriptable) {
+        LogWarning("[Client] No account is signed in; leaving the server.");
+        connectionStatus = NetworkStatus::Disconected;
+        client.Stop();
+        return;
+    }
     client.On<AnouncementMessage>().Add(this, &TavrinsNetworkManager::ClientGetAnouncement);
     client.Send(
         SendTokenMessage{System()->Account->ClientAccountManager->accountScriptable->token, OriginData::Loading});

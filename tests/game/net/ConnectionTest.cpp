@@ -1,6 +1,8 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkServer.h"
+#include "game/account/TavrinsAccountManager.h"
+#include "game/account/client/ClientAccountManager.h"
 #include "game/backend/server/APIServer.h"
 #include "game/core/TavrinsSystem.h"
 #include "game/core/server/ServerSystemManager.h"
@@ -10,6 +12,7 @@
 #include "game/net/Messages.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/player/CharacterData.h"
+#include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
 namespace {
@@ -47,6 +50,20 @@ TEST(ServerStart, SurvivesABackendThatIsDown) {
     EXPECT_FALSE(MasterData().GetItemData("CC000"));
 }
 
+TEST(ServerStart, TheBuildKindChoosesTheGamePort) {
+    for (const auto& [kind, port] : std::map<int, int>{{0, 9998}, {1, 8000}, {2, 8002}, {3, 9990}}) {
+        const TemporaryFolder folder;
+        TestLog log;
+        ApplicationOptions options = TestOptions(folder, log, Side::Server);
+        auto settings = std::make_shared<Settings>(*options.settings);
+        settings->build_kind = kind;
+        options.settings = settings;
+        Application app(options);
+        const Application::Scope scope(app);
+        EXPECT_EQ(TavrinsNetworkManager::ServerPort(), port) << "build kind " << kind;
+    }
+}
+
 TEST_F(Connections, EachRefusalHasItsDialog) {
     TestClient& client = StartClient("Ada");
     const auto expectDialog = [&](const std::string& header) {
@@ -64,6 +81,16 @@ TEST_F(Connections, EachRefusalHasItsDialog) {
     expectDialog("Update Version");
     Service<NetworkServer>().Stop();
     expectDialog("Server closed");
+}
+
+TEST_F(Connections, AClientThatPassesTheHandshakeWithoutAnAccountLeavesWithoutADialog) {
+    TestClient& client = StartClient("Ada");
+    client.Run([] { TavrinsSystem::Instance()->Account->ClientAccountManager->accountScriptable = nullptr; });
+    Connect(client);
+    Wait(1);
+    EXPECT_TRUE(client.log.Has("No account is signed in"));
+    EXPECT_EQ(client.Run([] { return Service<NetworkClient>().State(); }), ConnectionState::Stopped);
+    EXPECT_FALSE(client.Sees("Lost connection"));
 }
 
 TEST_F(Connections, AStrangerCannotEnterTheWorldOrCommandIt) {
@@ -120,14 +147,22 @@ TEST_F(Connections, AnOperatorGivesTakesKicksAndCloses) {
     first.Expect("Feast tonight");
     first.Wait(1.2f);
     first.Picture("banner");
+    // One who comes within the minute is told too.
+    TestClient& late = StartClient("Bo");
+    late.Run([&] { EnterLobby(late); });
+    late.Expect("Feast tonight");
+    Kill(late);
 
     Command("kick", R"({"username":"Ada"})");
     first.Expect("Lost connection");
     TestClient& second = Rejoin(first);
     EXPECT_EQ(OnServer(second)->CharacterData->coin, 70);
 
+    const std::time_t inAMinute = std::chrono::system_clock::to_time_t(App().WallTime() + std::chrono::minutes(1));
+    std::tm local{};
+    localtime_r(&inAMinute, &local);
     EXPECT_EQ(Command("close", "").status, 200);
-    second.Expect("Server will in close at ");
+    second.Expect(fmt::format("Server will in close at {:02}:{:02}", local.tm_hour, local.tm_min));
     server.web.fate = [](auto&) { return HttpFate{.replySeconds = 0.5f}; };
     const std::size_t writes = server.web.sent.size();
     Wait(59);
