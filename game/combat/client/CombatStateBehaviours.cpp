@@ -28,7 +28,7 @@ protected:
 
     /// No attack is under way: the player may move, jump, swap weapons and strike again.
     void HandBackControl() const {
-        Machine().onAttackState = Machine().onSkill;
+        Machine().onAttackState = false;
         Machine().SetCanReceiveFireInput(true);
         Machine().AllowWalkingAndJumping(true);
         InventoryManager::Instance()->IsCanSwapWeapon = true;

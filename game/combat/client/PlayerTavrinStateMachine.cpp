@@ -142,8 +142,7 @@ void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {
 }
 
 void PlayerTavrinStateMachine::HandleFire(const InputContext& ctx, bool pointerIsPlaying) {
-    // A swing during a skill would play unseen, under the skill's clip.
-    if (!currentState || onSkill || CannotFight())
+    if (!currentState || CannotFight())
         return;
     if (canReceiveFireInput && pointerIsPlaying)
         BasicAttackInput(ctx);
@@ -228,8 +227,7 @@ void PlayerTavrinStateMachine::MobileWeaponActionInput(const InputContext& ctx) 
 
 void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool pointerIsPlaying) {
     PlayerComponents& player = *Player();
-    // The bow's state closes this action, but enabling a whole map opens it again.
-    if (!currentState || WeaponOf(player) == WeaponType::Bow)
+    if (!currentState)
         return;
     const bool isRaised = player.PlayerSyncVar->OnWeaponAction;
     const bool isBusy =
@@ -244,7 +242,7 @@ void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool 
     player.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::WEAPON_ACTION, holdsWeaponAction);
     currentState->OnTriggerWeapon(holdsWeaponAction);
     player.Animator->SetBool(IsOnWeaponAction, isRaised);
-    if (isRaised && holdsWeaponAction)
+    if (isRaised)
         player.Animator->CrossFadeInFixedTime("weapon_action", 0.1f);
 }
 

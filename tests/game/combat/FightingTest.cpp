@@ -139,6 +139,21 @@ TEST_F(Fighting, ABowWornAtLoginAimsAndShootsWithoutHarm) {
     EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction);
 }
 
+TEST_F(Fighting, AnAimedBowHoldsTheStrideWhereItStood) {
+    Place(*hero, Town);
+    Wield("WB0501");
+    Wait(1);
+    hero->Key("mouse-right", 0.06f);
+    Wait(0.5f);
+    ASSERT_TRUE(Machine().isAiming && hero->Player()->PlayerSyncVar->OnWeaponAction);
+    const Animator& graph = *hero->Player()->Animator;
+    const float stride = graph.GetFloat("moveZ");
+    const Vec3 start = hero->Position();
+    hero->Key("w", 1);
+    EXPECT_GT(Distance(hero->Position(), start), 1) << "an archer walks while aiming";
+    EXPECT_EQ(graph.GetFloat("moveZ"), stride);
+}
+
 TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");

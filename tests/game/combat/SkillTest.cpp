@@ -58,6 +58,27 @@ TEST_F(Skills, EachPlaysItsClipAndLandsAllItsHits) {
     }
 }
 
+TEST_F(Skills, ACastFromRestDrawsTheWeaponAndTheStanceStillTakesClicks) {
+    Place(*hero, Town);
+    Wield("WB0101");
+    Ready(1, "SW001");
+    Character().MP = 100;
+    Wait(3);
+    const auto stands = [&] { return hero->Player()->Animator->TargetState().IsName("Battle_Idle"); };
+    ASSERT_FALSE(stands());
+
+    hero->Key("1", 0.06f);
+    ASSERT_TRUE(WaitUntil([&] { return Machine().onSkill && stands() && Machine().onAttackState; }, 1));
+    // The body's layer comes back to the stance while the skill's layer still plays.
+    hero->Run([&] { hero->Player()->Animator->CrossFade("Battle_Idle", 0.05f); });
+    Wait(0.2f);
+    ASSERT_TRUE(Machine().onSkill);
+    EXPECT_FALSE(Machine().onAttackState) << "entering the stance ends any attack, under a skill too";
+    hero->Key("mouse-left", 0.06f);
+    EXPECT_TRUE(Machine().onFireInput) << "a click during a skill is taken";
+    EXPECT_TRUE(Machine().onAttackState);
+}
+
 TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
     Wield("WB0101");
     Ready(1, "SW001");

@@ -4,6 +4,7 @@
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/player/CharacterData.h"
+#include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "tests/game/player/PlayerTest.h"
 
@@ -290,6 +291,9 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     SetKey(ada, "w", true);
     Wait(1.5f);
     EXPECT_NEAR(Pace(ada), 4.9f, 0.6f);
+    // The rider mounted standing, and the idle blend settles the rider's own forward blend behind the riding blend.
+    EXPECT_EQ(ada.Player()->AnimationStateMachine->animSubStateIndex, IDLE);
+    EXPECT_LT(ada.Player()->Animator->GetFloat("moveZ"), 0.1f);
     EXPECT_NEAR(DeltaAngle(Yaw(horse->Forward()), 180), 0, 2);
     ada.Key("shift");
     Wait(1);

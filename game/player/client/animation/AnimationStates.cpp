@@ -44,8 +44,9 @@ class PlayerAnimationIdleState : public State<IDLE, Kind::SubState> {
     }
 
     void Blend() override {
-        // On a wall and in the saddle the blend values belong to the root.
-        if (Movement().isClimb || Movement().movementStateIndex == RIDING)
+        // On a wall the blend values belong to the climb. In the saddle they do not: this keeps settling them after
+        // the riding blend, so the rider's own forward blend stays low.
+        if (Movement().isClimb)
             return;
         StepToZero(Graph(), Names::MoveXHashId);
         StepToZero(Graph(), Names::MoveZHashId);
@@ -66,9 +67,8 @@ class StrideState : public State<Key, Kind::SubState> {
         const PlayerMovementStateMachine& movement = this->Movement();
         const PlayerTavrinStateMachine& combat = *this->Player().TavrinStateMachine;
         Animator& graph = this->Graph();
-        // An archer who aims can still walk.
-        const bool guarding = this->Player().PlayerSyncVar->OnWeaponAction && !combat.isAiming;
-        if (guarding || movement.movementStateIndex != GROUNDED)
+        // A raised guard or an aimed bow holds the blends where they stood.
+        if (this->Player().PlayerSyncVar->OnWeaponAction || movement.movementStateIndex != GROUNDED)
             return;
         if (combat.onAttackState) {
             graph.SetFloat(Names::MoveXHashId, 0);
