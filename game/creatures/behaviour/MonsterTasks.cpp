@@ -178,7 +178,9 @@ class Roaming : public MonsterAction {
             return Success;
         if (!monster_Base->Agent().IsEnabled() || !monster_Base->Agent().ReachedEndOfPath())
             return Running;
-        monster_Base->is_exhausted = false;
+        // One that rested at home arrives at once, and stays spent until its health has come back, which ends it.
+        if (monster_Base->HPHolder()->HPCheck(99, Operation::GreaterOrEqual))
+            monster_Base->is_exhausted = false;
         monster_Base->Sight().StartScanning();
         return Success;
     }

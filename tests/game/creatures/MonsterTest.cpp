@@ -75,6 +75,19 @@ TEST_F(MonsterTest, AWolfAttacksAgainAfterAStaggerAndHealsOnItsWayHomeFromTheLea
     EXPECT_EQ(wolf->HPHolder()->GetHPPct(), 1);
 }
 
+TEST_F(MonsterTest, AMonsterThatRestsAtHomeHealsFully) {
+    Place(ada, Meadow + Vec3(0, 0, -60));
+    const auto boar = Spawn("Monster/Kinds/Boar", Meadow);
+    Wait(1);
+    MonsterHP& health = *boar->HPHolder();
+    health.SetHealth(0.1f * health.MaxHealth());
+    boar->Rest();
+    ASSERT_TRUE(boar->is_exhausted);
+    Wait(6);
+    EXPECT_EQ(health.GetHPPct(), 1);
+    EXPECT_FALSE(boar->is_exhausted);
+}
+
 TEST_F(MonsterTest, AWolfDoesNotSeeThroughAHouseButRunsRoundItOnceHit) {
     const Vec3 behind{726, 29.1f, 715}, before{742, 29.1f, 728};
     Place(ada, before);
