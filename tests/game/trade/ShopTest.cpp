@@ -1,5 +1,8 @@
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/Quest.h"
+#include "game/quests/server/ServerQuest.h"
 #include "game/trade/SmithyRules.h"
 #include "game/trade/server/Offers.h"
 #include "tests/game/trade/TradeTest.h"
@@ -57,6 +60,46 @@ TEST_F(Shop, BuyingSellingAndBuyingBackAgreeWithTheNextLogin) {
     EXPECT_EQ(Held(alice), after);
     EXPECT_EQ(Stored(alice), after);
     EXPECT_EQ(Held(Rejoin(alice)), after);
+}
+
+TEST_F(Shop, ABillCountsOnceTowardsAGoalOfCollectingWhatItBuys) {
+    TestClient& alice = Customer();
+    const auto quest = MasterData().questMasterData["Errand"] = std::make_shared<QuestScriptable>();
+    quest->id = quest->quest_id = quest->quest_title = "Errand";
+    quest->subQuestArray = {
+        {.objectiveType = ObjectiveType::collection, .objectiveQuestArray = {{.objectiveID = "C0001", .required = 2}}}};
+    // The backend knows nothing of this quest, and takes its writes on trust.
+    server.web.fate = [](const HttpRequest& sent) {
+        return sent.url.find("quest") != std::string::npos ? HttpFate::Answer(200, R"({"status":true})") : HttpFate{};
+    };
+    Server().Quest->LoadQuestQuest(OnServer(alice)->Owner(), "Errand", true);
+    SetCoins(alice, 250);
+
+    Visit(alice, Merchant, "Merchant");
+    Press(alice, "Consumables", "Small Health Potion");
+    TypeInto(alice, "#shop_InputAmount", "3");
+    Press(alice, "Buy", "#Recive_Confirm_BTN");
+    ASSERT_EQ(Held(alice)["C0001"], 3);
+    const QuestPtr errand = OnServer(alice)->CharacterQuest->GetQuestPlayer("Errand");
+    ASSERT_TRUE(errand);
+    EXPECT_EQ(errand->subQuests.at(0).objectiveList.at(0).progress, 1) << "one unit a bill, whatever its quantity";
+}
+
+TEST_F(Shop, WhatSoldForNothingIsBoughtBackOneAtATime) {
+    TestClient& alice = Customer();
+    Give(alice, {{"TF006", 3}});
+    SetCoins(alice, 10);
+    Visit(alice, Merchant, "Merchant");
+    Press(alice, "#Sell_Stage_BTN");
+    TapInBag(alice, "TF006");
+    Press(alice, "#PopUp_amount_MaxBTN", "#PopUp_Confirm_BTN", "#sell_Sell_BTN", "#PopUp_Confirm_BTN",
+          "#Recive_Confirm_BTN");
+    ASSERT_FALSE(Held(alice).contains("TF006"));
+
+    Press(alice, "Buy back", "Rotten Food", "#shop_Max_BTN", "#shop_Increase_BTN", "Buy", "#Recive_Confirm_BTN");
+    EXPECT_EQ(Held(alice)["TF006"], 1);
+    EXPECT_EQ(Held(alice)[CoinItemId], 10);
+    EXPECT_TRUE(alice.Sees("Purchase up to 2"));
 }
 
 TEST_F(Shop, RefusesWhatTheWindowWouldNotSend) {

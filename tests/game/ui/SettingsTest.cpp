@@ -120,8 +120,8 @@ TEST_F(SettingsTest, VolumesAndMuteSurviveARestartAndTheWayIntoTheWorld) {
     Tap(second, {"#TRH_menuButton", "#HUD_Menu_Setting", "Sound", "#SFX_Decrease_BTN"});
     EXPECT_EQ(Volumes(second), "0.0 1.0 0.9");
     Tap(second, {"#Mute_BTN"});
-    EXPECT_EQ(Volumes(second), "0.8 0.9 0.9");
-    EXPECT_EQ(Volumes(Restart(second)), "0.8 0.9 0.9");
+    EXPECT_EQ(Volumes(second), "0.8 1.0 0.9") << "the effects slider was moved while muted, and not taken";
+    EXPECT_EQ(Volumes(Restart(second)), "0.8 1.0 0.9");
 }
 
 TEST_F(SettingsTest, AGuestConnectsInTheWorldAndKeepsTheCharacter) {

@@ -197,7 +197,7 @@ void ShopManager::GenBuybackItem(const List<ItemPtr>& records) {
 void ShopManager::ActiveBuybackDescription(const std::string& guid) {
     const auto& [row, qty] = BuybackItemDisplayer.at(guid);
     const int price = row.itemData->sellPrice;
-    _MaxPurchase = price > 0 ? std::min(qty, CalculateMaxPurchase(price)) : qty;
+    _MaxPurchase = std::min(qty, CalculateMaxPurchase(price));
     HandleDefaultDescriptionSetUp(row);
     UI->shop_Buy_BTN->Clicked.Clear();
     UI->shop_Buy_BTN->Clicked.Add(this, [this, guid] { OnclickedbuybackItem(guid); });

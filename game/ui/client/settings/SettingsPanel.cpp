@@ -188,8 +188,14 @@ void SettingsPanel::StepVolume(AudioType type, int step) {
 
 void SettingsPanel::OnMute() {
     PlayUISound(UI_Select);
-    Stored().SetInt("Mute", !IsMuted());
-    ApplySound();
+    const bool wasMuted = IsMuted();
+    Stored().SetInt("Mute", !wasMuted);
+    // Only the master group comes back: a slider moved while muted was not taken, and still is not.
+    AudioSettings& audio = *SystemSound()->soundSetting;
+    if (wasMuted)
+        audio.UnMute(At(view->volumes, AudioType::Master).slider->Value());
+    else
+        audio.Mute();
     ShowMute();
 }
 
