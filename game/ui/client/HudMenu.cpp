@@ -58,7 +58,11 @@ void HUD_Managers::InitializedHUDMenuButton() {
     view.HUD_Menu_Map->Clicked.Add(this, &HUD_Managers::OnClickedMapMenu);
     view.HUD_Menu_Setting->Clicked.Add(this, &HUD_Managers::OnClickedSettingMenu);
     view.HUD_Menu_Friends->Clicked.Add(this, [] { FriendManager::Instance()->RequestOnlineUser(); });
-    view.HUD_Menu_Party->Clicked.Add(this, [] { PartyMainUI::Instance()->OpenPanel(); });
+    // The panel stands beside the display, not over it: the menu goes, so that the combat buttons come back.
+    view.HUD_Menu_Party->Clicked.Add(this, [this] {
+        CloseHUDMenu();
+        PartyMainUI::Instance()->OpenPanel();
+    });
     view.HUD_Menu_Switch->Clicked.Add(this, OfferSwitch);
     view.HUD_Menu_Exit->Clicked.Add(this, OfferSignOut);
 }

@@ -4,6 +4,7 @@
 #include "game/social/PlayerPartyController.h"
 #include "game/social/client/PartyMainUI.h"
 #include "game/social/client/PartyMemberUI.h"
+#include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
 namespace {
@@ -18,12 +19,15 @@ protected:
     }
 
     void InviteById(TestClient& host, TestClient& guest) {
-        host.Run([] { PartyMainUI::Instance()->OpenPanel(); });
+        TapWhenReady(host, "#TRH_menuButton");
+        TapWhenReady(host, "#HUD_Menu_Party");
         host.Run(
             [&] { PartyMainUI::Instance()->playerIDInput->SetText(std::to_string(guest.Player()->Owner().Id())); });
         host.Tap("Invite");
+        host.Wait(0.3f);
         host.Picture("party panel");
         host.Tap("#closePartyButton");
+        EXPECT_TRUE(host.CanTap("#AttackButton")) << "the menu went with the press, and the combat buttons came back";
         Accept(host, guest);
     }
 
@@ -74,6 +78,25 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
     bo.Run([] { PartyMainUI::Instance()->OpenPanel(); });
     bo.Tap("Leave party");
     EXPECT_TRUE(WaitUntil([] { return PartyManager::Instance()->GetAllParties().empty(); }));
+}
+
+TEST_F(Parties, HoldFiveAtMost) {
+    TestClient& ada = Join("Ada");
+    for (const char* name : {"Bo", "Cy", "Di", "Ed"})
+        InviteById(ada, Join(name));
+    ASSERT_EQ(SizeOfPartyOf(ada), 5);
+
+    TestClient& fay = Join("Fay");
+    const std::string fayId = std::to_string(OnServer(fay)->Owner().Id());
+    ada.Run([&] {
+        const auto membership = ada.Player()->PartyController;
+        membership->SendPartyInvitaiton(fayId);
+        // Past the window's own check too.
+        PartyManager::Instance()->SendPartyInvitationServerRpc(fayId, 0, membership->cachedParties->PartyID);
+    });
+    Wait(1);
+    EXPECT_FALSE(fay.Sees("invited you"));
+    EXPECT_EQ(SizeOfPartyOf(ada), 5);
 }
 
 TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
