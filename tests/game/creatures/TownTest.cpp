@@ -163,14 +163,16 @@ TEST_F(TownTest, TheKnightComesForAnAdministratorFollowsTauntsFallsAndReturnsHea
     Wait(0.3f);
     EXPECT_TRUE(knights().empty());
     MakeAdmin(ada);
-    // One request reaches every spawner, and only the knight's runs out.
+    // One request reaches every spawner, the wolf's beside the knight's too, and only the knight's runs out.
     const std::size_t wolves = Placed("MS003").size();
-    Instantiate("Monster/Spawners/Wolf", {.position = Vec3(405, 25, 415)});
-    Step();
     for (int tap = 0; tap < 2; ++tap)
         ada.Tap("Spawn");
     Wait(0.5f);
     EXPECT_EQ(Placed("MS003").size(), wolves + 2);
+    Place(ada, {627, 29.6f, 699.5f});
+    ada.Tap("Spawn");
+    Wait(0.5f);
+    EXPECT_EQ(Placed("MS003").size(), wolves + 3);
     ASSERT_EQ(knights().size(), 1u);
     const Ref<Companion> knight = knights().front();
 
