@@ -54,6 +54,11 @@ int TestLog::Count(std::string_view text) {
     return count;
 }
 
+std::optional<std::string> TestLog::First(std::string_view text) const {
+    const auto found = std::ranges::find_if(lines, [&](const Line& line) { return Contains(line.text, text); });
+    return found == lines.end() ? std::nullopt : std::optional(found->text);
+}
+
 ApplicationOptions TestOptions(const TemporaryFolder& folder, TestLog& log, Side side) {
     Settings settings;
     settings.data_folder = folder.Path() / "data";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ public:
     /// How many lines contain `text`. Errors among them count as expected.
     int Count(std::string_view text);
     bool Has(std::string_view text) { return Count(text) > 0; }
+    /// The first line that contains `text`, if any. It does not count as expected.
+    std::optional<std::string> First(std::string_view text) const;
 
 private:
     struct Line {

@@ -20,6 +20,17 @@ namespace {
 /// Long enough for the start-up chain and the server's master data.
 constexpr float StartUpSeconds = 0.5f;
 
+/// A build without the generated art and navigation meshes starts, but the first model or clip that the game needs
+/// would be missing under it. This stops the test at once, naming the first piece that its start-up did not find.
+void RefuseMissingContent(TestProgram& program) {
+    const std::optional<std::string> missing = program.log.First("there is no engine::");
+    if (!missing)
+        return;
+    program.log.Count("there is no engine::");
+    throw std::runtime_error(
+        fmt::format("The content is incomplete; build the art and navigation targets. {}", *missing));
+}
+
 const char* ShotFolder() {
     return std::getenv("TAVRIN_SHOTS");
 }
@@ -79,6 +90,7 @@ GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart)
     if (beforeStart)
         beforeStart(*this);
     Wait(StartUpSeconds);
+    RefuseMissingContent(server);
 }
 
 TestClient& GameTest::StartClient(const std::string& name, const std::function<void(TestClient&)>& beforeStart) {
@@ -86,6 +98,7 @@ TestClient& GameTest::StartClient(const std::string& name, const std::function<v
     if (beforeStart)
         beforeStart(client);
     Wait(StartUpSeconds);
+    RefuseMissingContent(client);
     return client;
 }
 
