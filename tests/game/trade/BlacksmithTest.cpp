@@ -1,3 +1,4 @@
+#include "engine/base/Random.h"
 #include "engine/base/Strings.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/progression/PlayerStat.h"
@@ -16,6 +17,21 @@ protected:
 
     float Attack(TestClient& client) { return Character(client).PlayerStat->Get(Stat::PATK); }
     static UI_BlackSmith_PopUp& View(TestClient& client) { return *client.Run(BlackSmith_Manager::Instance)->UI; }
+
+    /// Reseeds the server so that its next few hundred rolls all miss a chance of `percent`, whichever of them a
+    /// rule happens to take.
+    static void MissEveryRollBelow(float percent) {
+        for (std::uint64_t seed = 1;; ++seed) {
+            RandomSource probe(seed);
+            int roll = 0;
+            while (roll < 300 && probe.Range(0.0f, 100.0f) >= percent)
+                ++roll;
+            if (roll == 300) {
+                Random() = RandomSource(seed);
+                return;
+            }
+        }
+    }
 };
 
 TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
@@ -139,11 +155,19 @@ TEST_F(Smith, RefusesBillsThatAreNotCovered) {
     auto& skill = dynamic_cast<CraftProficiency&>(*Character(alice)._characterProficiencies.at(Proficiency::Crafting));
     skill._perfectCraftRate = 100;
     skill._itemrange = {1, 1};
+    const auto craftTwo = [&](PlayerRPCManager& rpc) {
+        rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true);
+    };
+    // The coins must pass the fee of two units, not merely reach it.
+    SetCoins(alice, 200);
+    Send(alice, craftTwo);
+    EXPECT_FALSE(Held(alice).contains("WB0101"));
     SetCoins(alice, 201);
-    Send(alice,
-         [&](PlayerRPCManager& rpc) { rpc.SendCraftBillToServer({{ore, 6}, {timber, 4}}, {"WB0101", 2}, true); });
+    const float experience = skill.currentExp;
+    Send(alice, craftTwo);
     EXPECT_EQ(Held(alice)["WB0101"], 3);
     EXPECT_EQ(Held(alice)[CoinItemId], 171);
+    EXPECT_EQ(skill.currentExp, experience + 5) << "five a bill, whatever its quantity";
 }
 
 TEST_F(Smith, ARepairIsStoredAsPaidBeforeThePieceIsWhole) {
@@ -188,6 +212,7 @@ TEST_F(Smith, RefiningGoesOnAfterARefusalAndAFailureAndEndsAtTheTop) {
     Press(alice, Process);
     SetCoins(alice, 1000);
     Wait(5);
+    MissEveryRollBelow(Smithy::SuccessRate(9));
     alice.Run([&] {
         for (int press = 0; press < 2; ++press)
             View(alice).ItemDetail_process_BTN->Invoke();
