@@ -94,6 +94,8 @@ TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
 
     client.Tap("Create");
     TapWhenReady(client, "#ConfirmButton");
+    client.Wait(4);
+    EXPECT_FALSE(client.Sees("Success To Create Character")) << "the answer is shown five seconds after it came";
     client.Expect("Success To Create Character");
     client.Tap("#ConfirmButton");
     client.Wait(1);

@@ -1,4 +1,5 @@
 #include "engine/content/Mesh.h"
+#include "engine/netcode/NetworkClient.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/account/server/CharacterSave.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -6,6 +7,7 @@
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/items/server/ServerOutfits.h"
+#include "game/net/Messages.h"
 #include "game/player/CharacterData.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
@@ -85,6 +87,27 @@ TEST_F(SaveTest, ASecondLoginWaitsForTheFirstOnesSaveAndInheritsIt) {
 
     first.Tap("#ConfirmButton");
     first.Expect("Tap to start");
+}
+
+TEST_F(SaveTest, AnOlderClientThatDoesNotGoIsKickedASecondAfterTheWarning) {
+    TestClient& first = Join("Ann");
+    bool warned = false;
+    first.Run([&] {
+        Event<const ServerVerifyAuthenMessage&>& answers = Service<NetworkClient>().On<ServerVerifyAuthenMessage>();
+        answers.Clear();
+        answers.Add([&](const ServerVerifyAuthenMessage& message) { warned = warned || message.IsAlreadyLogin; });
+    });
+    TestClient& second = StartClient("Ann");
+    second.Run([&] {
+        Await(second, "the sign-in", [&] { return second.Sees("Tap to start"); });
+        TapWhenReady(second, "#screenButton");
+    });
+    ASSERT_TRUE(WaitUntil([&] { return warned; }, 10));
+    const auto kicked = [&] { return server.log.Has("There has been a login from another location."); };
+    Wait(0.8f);
+    EXPECT_FALSE(kicked());
+    Wait(0.4f);
+    EXPECT_TRUE(kicked());
 }
 
 TEST_F(SaveTest, ADropDuringTheSaveWaitsForIt) {

@@ -1,8 +1,12 @@
 #include "engine/base/Strings.h"
 #include "game/core/TavrinsSystem.h"
+#include "game/core/server/TavrinServerDataBase.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/progression/CombatProficiency.h"
+#include "game/progression/ProficiencyCombatScriptable.h"
+#include "game/progression/client/UI_Proficiency.h"
 #include "game/progression/server/ServerProficiency.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/progression/HeroTest.h"
 
 namespace {
@@ -78,6 +82,54 @@ TEST_F(Proficiencies, FillingATierAndBuyingItsSpecialNodeTeachesTheSkill) {
     EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW002"));
     BuyLevel();
     EXPECT_EQ(Standing(), std::tuple(2, 1, 8));
+}
+
+// A tier's reward list and what the earlier tiers gave need not name the same stats, so the detail lists both, and
+// counts on from what the player has.
+TEST_F(Proficiencies, ANodesDetailShowsEveryStatGainedOrOfferedAndCountsOnFromTheCurrentValue) {
+    Wield("WB0101");
+    TrainSword();
+    BuyLevel();
+    BuyLevel();
+    BuySpecial("SW002");
+    BuyLevel();
+    ASSERT_EQ(Standing(), std::tuple(2, 1, 8));
+    const auto row = [&](const std::string& statName) {
+        const std::vector<std::string> texts = hero->Texts();
+        const auto name = std::ranges::find(texts, statName);
+        return std::distance(name, texts.end()) < 4 ? std::vector<std::string>{}
+                                                    : std::vector<std::string>(name + 1, name + 4);
+    };
+
+    // One node of the second tier has no title, and must not show an empty box for it.
+    MasterData()
+        .GetCombatProficiencyReward(Proficiency::Sword)
+        ->CombatProfRewardDatas.at(1)
+        .specialRewards.at(0)
+        .title = "";
+    const auto showsTitle = [&] {
+        return hero->Run([] { return UI_Manager::Instance()->Proficiency_popup->Des_Title_contents->IsActiveSelf(); });
+    };
+
+    OpenMenu("Proficiency");
+    hero->Tap("Sword");
+    hero->Expect("Point : 8");
+    hero->Tap("#SW003");
+    hero->Expect("Status Reward");
+    EXPECT_FALSE(showsTitle());
+    hero->Tap("#SW004");
+    hero->Expect("Tidecutter");
+    EXPECT_TRUE(showsTitle());
+    hero->Tap("Tier 2");
+    hero->Expect("Level 1/3");
+    EXPECT_EQ(row("Physical Attack"), (std::vector<std::string>{"4", "6", "(2)"}));
+    EXPECT_EQ(row("Crit Rate"), (std::vector<std::string>{"1%", "2%", "(1)"}));
+    EXPECT_EQ(row("Evasion"), (std::vector<std::string>{"3%", "3%", "(0)"}));
+    TapUpgrade("combat-proficiency-tier-two");
+    hero->Tap("Tier 2");
+    hero->Expect("Level 2/3");
+    EXPECT_EQ(row("Physical Attack"), (std::vector<std::string>{"6", "8", "(2)"}));
+    EXPECT_EQ(row("Crit Rate"), (std::vector<std::string>{"2%", "3%", "(1)"}));
 }
 
 TEST_F(Proficiencies, RefusedAndFailedPurchasesCostAndGiveNothing) {

@@ -48,6 +48,11 @@ TEST_F(Stats, LevelsGivePointsWhichArePlacedOnThePanelAndKept) {
     Server().Level->GainXpFlat(Conn(), 400);
     Wait(5);
     EXPECT_EQ(std::pair(Mirror().PlayerBaseLevel->level, Mirror().PlayerBaseLevel->curXp), std::pair(3, 14.0f));
+    const auto levelWrite = std::ranges::find_if(server.web.sent, [](const HttpRequest& sent) {
+        return sent.body.find(R"("current_level":3)") != std::string::npos;
+    });
+    ASSERT_NE(levelWrite, server.web.sent.end());
+    EXPECT_THAT(levelWrite->body, testing::HasSubstr(R"("fp_point":100)")) << "a level-up stores a full pool";
     EXPECT_EQ(Mirror().MAX_HP, 130);
     watcher.Run([&] {
         const auto seen = Service<NetworkManager>().FindObject(Player()->ObjectId());

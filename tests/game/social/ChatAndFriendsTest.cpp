@@ -31,9 +31,11 @@ TEST_F(Social, ChatIsFilteredAndReachesEveryone) {
     ada.Tap(":heart:");
     say(ada, "สวัสดี");
     bo.Expect(":heart:สวัสดี");
+    ada.Expect(":heart:สวัสดี");  // The sender's own line comes back from the server, and only so.
     say(bo, "well, shit");
     bo.Expect("Keep it clean!");
     ada.Expect("well, ****");
+    bo.Expect("well, ****");
     EXPECT_FALSE(ada.Sees("shit") || bo.Sees("shit"));
 
     bo.Run([&] {
@@ -109,6 +111,15 @@ TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
     EXPECT_FALSE(ada.CanTap("Add"));
 
     open(bo);
+    bo.Tap("Requests");
+    bo.Expect("1/100");
+    // A friend list that comes back without its list counts none, rather than showing the other tab's count.
+    bo.web.fate = [](const HttpRequest& sent) {
+        return sent.url.ends_with("/friend/list") ? HttpFate::Answer(200, R"({"status":"success"})") : HttpFate{};
+    };
+    bo.Tap("Friend list");
+    bo.Expect("0/100");
+    bo.web.fate = nullptr;
     bo.Tap("Requests");
     bo.Expect("1/100");
     bo.Tap("Accept");

@@ -1,9 +1,26 @@
+#include "engine/widgets/Image.h"
 #include "game/trade/client/cooking/Cooking_Manager.h"
+#include "game/trade/client/cooking/UI_Cooking.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/trade/TradeTest.h"
 
 namespace {
 
 using Cooking = TradeTest;
+
+// The picker cannot be used in recipe mode, and the recipe decides how it is cooked, so its method is the one shown.
+TEST_F(Cooking, ARecipeInThePotShowsItsOwnMethod) {
+    TestClient& alice = Customer();
+    Visit(alice, CookingFire, "Cook");
+    Press(alice, "Recipes", "Rabbit Pie", "Add");
+    alice.Run([] {
+        const Cooking_Manager& cook = *Cooking_Manager::Instance();
+        const Image& shown = *UI_Manager::Instance()->Cooking_PopUp->Main_Method_IMG;
+        EXPECT_EQ(cook.currentMethod, CookMethod::Boil);
+        EXPECT_TRUE(shown.GetObject().IsActive());
+        EXPECT_EQ(shown.picture, cook.icon_Bake);
+    });
+}
 
 TEST_F(Cooking, ARecipeAndLooseIngredientsBecomeFood) {
     TestClient& alice = Customer();
