@@ -404,7 +404,7 @@ int InventoryQueue::Coins() const {
 }
 
 List<JSONItem>& InventoryQueue::Rows() const {
-    return character->inventory.item_list;
+    return character->inventory->item_list;
 }
 
 JSONItem* InventoryQueue::RowWith(Text JSONItem::* key, const std::string& value) const {

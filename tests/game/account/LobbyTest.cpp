@@ -211,7 +211,7 @@ TEST_F(LobbyTest, AClientThatGoesDuringAReadLeavesNothingBehind) {
 
 TEST_F(LobbyTest, ABannedAccountIsToldNothing) {
     TestClient& client = InLobby("Ann");
-    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->account.account_id, true));
+    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->AccountId(), true));
     Leave(client);
     TestClient& again = StartClient("Ann");
     again.Tap("#screenButton");

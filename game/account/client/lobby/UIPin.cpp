@@ -41,7 +41,7 @@ constexpr ModeTexts Texts[] = {
 void SendPin(DatabaseProcess process, const std::string& pin) {
     if (IsClientConnected())
         Service<NetworkClient>().Send(
-            CheckPINMessage{process, ClientAccount()->accountScriptable->account.account_id, pin});
+            CheckPINMessage{process, ClientAccount()->accountScriptable->AccountId(), pin});
 }
 
 void SetHasPin(bool hasPin) {
