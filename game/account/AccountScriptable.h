@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/netcode/Connection.h"
 #include "game/account/Gender.h"
 #include "game/backend/AccountRecords.h"
@@ -13,12 +15,12 @@ public:
     int level = 0;
     Gender gender = Gender::Male;
     AppearanceList appearance = EmptyAppearance();
-    JSONCharacterEquipment equipment;
+    std::optional<JSONCharacterEquipment> equipment = JSONCharacterEquipment{};
 
     FIELDS(character_id, character_name, character_slot, level, gender, appearance, equipment)
 };
 
-/// A signed-in account with its lobby slots.
+/// A signed-in account with its lobby slots. Its records may arrive null, and are then kept null.
 class AccountScriptable {
 public:
     static constexpr int SlotCount = 3;
@@ -27,11 +29,12 @@ public:
     Connection connection;
     Text username;
     Text token;
-    JSONProviderAccount account;
+    std::optional<JSONProviderAccount> account = JSONProviderAccount{};
     RoleType role = RoleType::Player;
     /// On the server the PIN itself; a client's copy holds only "valid". Empty when there is none.
     Text pin;
-    JSONWallet wallet;
+    /// Null when the backend gave none.
+    std::optional<JSONWallet> wallet = JSONWallet{};
     /// An empty slot is null.
     List<std::shared_ptr<CharacterLobbyScriptable>> playerSlot =
         std::vector<std::shared_ptr<CharacterLobbyScriptable>>(SlotCount);
@@ -39,4 +42,10 @@ public:
     bool isKick = false;
 
     FIELDS(connection, username, token, account, role, pin, wallet, playerSlot, isKick)
+
+    /// The key of the account everywhere; null while there is no `account`.
+    const Text& AccountId() const {
+        static const Text none;
+        return account ? account->account_id : none;
+    }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/netcode/Connection.h"
 #include "game/account/Gender.h"
 #include "game/backend/CharacterRecords.h"
@@ -88,6 +90,7 @@ struct CharacterQuestID {
 };
 
 /// A whole character as loaded from the backend. The server caches it until the save on leave has ended.
+/// Its parts may arrive null, and are then kept null; the server's own copy has every part but `quest`.
 class CharacterScriptable {
 public:
     Connection connection;
@@ -101,15 +104,15 @@ public:
     float exp = 0;
     Gender gender = Gender::Male;
     AppearanceList appearance = EmptyAppearance();
-    JSONCharacterEquipment equipment;
-    CharacterAttribute attribute;
-    CharacterStatistic statistic;
-    CharacterProficiency proficiency;
-    JSONCharacterLocation location;
+    std::optional<JSONCharacterEquipment> equipment = JSONCharacterEquipment{};
+    std::optional<CharacterAttribute> attribute = CharacterAttribute{};
+    std::optional<CharacterStatistic> statistic = CharacterStatistic{};
+    std::optional<CharacterProficiency> proficiency = CharacterProficiency{};
+    std::optional<JSONCharacterLocation> location = JSONCharacterLocation{};
     List<Text> teleport_list = List<Text>::Empty();
-    CharacterInventory inventory;
-    CharacterSkill skill;
-    CharacterFriend friend_;
+    std::optional<CharacterInventory> inventory = CharacterInventory{};
+    std::optional<CharacterSkill> skill = CharacterSkill{};
+    std::optional<CharacterFriend> friend_ = CharacterFriend{};
     std::optional<CharacterQuestID> quest;
     /// Set while the save on leave runs.
     bool isDisconnecting = false;

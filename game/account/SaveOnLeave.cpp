@@ -22,7 +22,7 @@ Ref<PlayerComponents> PlayerOf(const Connection& conn) {
 }
 
 Task<void> LogOut(Connection conn, AccountData::Record account) {
-    co_await APIController::SendLogout(account->token, account->account.account_id);
+    co_await APIController::SendLogout(account->token, account->AccountId());
     AccountData::Remove(conn);
 }
 
@@ -31,7 +31,7 @@ Task<void> ReturnToLobby(Connection conn, AccountData::Record account) {
                                                                                                OriginData::Reloading);
     // Without a fresh record the client would wait for ever, and so would the account's next login.
     if (AccountData::Get(conn) == account && conn.IsActive())
-        conn.Kick(fmt::format("[Server] Account : {} could not be read again.", account->account.account_id));
+        conn.Kick(fmt::format("[Server] Account : {} could not be read again.", account->AccountId()));
 }
 
 }  // namespace
@@ -42,7 +42,7 @@ Task<void> TavrinsNetworkManager::UpdatePlayerDisconnected(Connection conn, bool
         co_return;
     AccountData::MarkLeaving(*account);
 
-    const Characters::Record character = Characters::GetByAccount(account->account.account_id);
+    const Characters::Record character = Characters::GetByAccount(account->AccountId());
     if (!character)
         co_return AccountData::Remove(conn);
 

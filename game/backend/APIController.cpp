@@ -42,7 +42,7 @@ bool TakeNewRowId(CharacterScriptable& character, const std::optional<JSONLoadIt
     if (!reply || !reply->status || !reply->data)
         return false;
 
-    List<JSONItem>& rows = character.inventory.item_list;
+    List<JSONItem>& rows = character.inventory->item_list;
     const auto row = std::ranges::find_if(
         rows, [&](const JSONItem& item) { return item.model_id == reply->data->model_id && item.item_id.empty(); });
     if (row != rows.end())

@@ -143,7 +143,7 @@ struct JSONAccountData {
     JSONProviderAccount account;
     RoleType role = RoleType::Player;
     Text pin;  ///< Empty when the account has none.
-    JSONWallet wallet;
+    std::optional<JSONWallet> wallet;
     JSONPenalty penalty;
     List<JSONCharacterLobbyData> character_slot;
 

@@ -112,13 +112,13 @@ Task<void> CharacterData::ServerInitialized() {
 Task<void> CharacterData::ServerLoadedData(std::shared_ptr<CharacterScriptable> character) {
     const Connection owner = Owner();
     characterName = character->character_name;
-    coin = CoinsIn(character->inventory);
+    coin = CoinsIn(*character->inventory);
     Server().Level->ServerLoadPlayerLevelData(owner, *character);
-    Server().Inventory->ServerLoadPlayerItem(owner, character->inventory.item_list);
-    Server().Outfits->ServerLoadPlayerEquipments(owner, character->equipment.item);
+    Server().Inventory->ServerLoadPlayerItem(owner, character->inventory->item_list);
+    Server().Outfits->ServerLoadPlayerEquipments(owner, character->equipment->item);
     Server().Proficiency->ServerLoadPlayerProficiency(owner, *character);
     Server().Status->ServerLoadPlayerStatus(*this, *character);
-    Server().Skill->ServerLoadPlayerSkill(owner, character->skill);
+    Server().Skill->ServerLoadPlayerSkill(owner, *character->skill);
     co_await Server().Quest->ServerLoadQuest(owner);
     LogInfo("end Init quest time {0}", Time().now);
 

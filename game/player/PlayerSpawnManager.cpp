@@ -25,7 +25,7 @@ void PlayerSpawnManager::SpawnPlayer(const Connection& conn, const SpawnMessage&
     if (Server().FindPlayer(conn))
         return refuse("it has a player already");
 
-    const Vec3 stored(character->location.x, character->location.y, character->location.z);
+    const Vec3 stored(character->location->x, character->location->y, character->location->z);
     const Ref<Object> object = Instantiate(
         TavrinsSystem::Instance()->Network->playerGO,
         {.position = stored == Vec3(0) ? SpawnPosition->Position() : stored, .rotation = SpawnPosition->Rotation()});

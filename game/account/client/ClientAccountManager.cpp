@@ -159,7 +159,9 @@ void ClientAccountManager::MarkProvider(AccountLink provider) {
     if (!accountScriptable)
         accountScriptable = std::make_shared<AccountScriptable>();
     const bool isApple = provider == AccountLink::Apple;
-    Text& id = isApple ? accountScriptable->account.apple_id : accountScriptable->account.facebook_id;
+    JSONProviderAccount& linked =
+        accountScriptable->account ? *accountScriptable->account : accountScriptable->account.emplace();
+    Text& id = isApple ? linked.apple_id : linked.facebook_id;
     if (id.empty()) {
         if (accountScriptable->username.empty())
             accountScriptable->username = GetRandomMatchID();
@@ -218,7 +220,7 @@ Task<void> ClientAccountManager::ClientClearAccountDB() {
     const JSONGuestlogin guest = std::exchange(guestData, {});
     loginData = {};
     Account()->ResetLocalData();
-    Send(DeleteAccountMessage{account->account.account_id});
+    Send(DeleteAccountMessage{account->AccountId()});
 
     SystemLoading()->OnOpenLoading();
     if (!guest.guest_id.empty()) {
@@ -227,8 +229,8 @@ Task<void> ClientAccountManager::ClientClearAccountDB() {
             if (reply && reply->status)
                 LogInfo("[Backend] Guest : {} is deleted", account->username);
         });
-    } else if (co_await APIController::SendLogout(account->token, account->account.account_id)) {
-        LogInfo("[Backend] Account : {}[{}] is logout", account->username, account->account.account_id);
+    } else if (co_await APIController::SendLogout(account->token, account->AccountId())) {
+        LogInfo("[Backend] Account : {}[{}] is logout", account->username, account->AccountId());
     }
     SystemLoading()->OnCloseLoading();
 }
@@ -276,7 +278,7 @@ void ClientAccountManager::ClientCreateCharacterDB(const Connection& connection)
     characterScriptable = std::make_shared<CharacterScriptable>();
     characterScriptable->connection = connection;
     characterScriptable->character_slot = current_player_slot;
-    characterScriptable->account_id = accountScriptable->account.account_id;
+    characterScriptable->account_id = accountScriptable->AccountId();
     Send(UpdateCharacterMessage{DatabaseProcess::Load, characterScriptable});
 }
 

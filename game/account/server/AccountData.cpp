@@ -25,16 +25,16 @@ bool AccountData::Contains(const std::string& account_id) {
 }
 
 void AccountData::Add(const Record& record) {
-    const Text& id = record->account.account_id;
+    const Text& id = record->AccountId();
     if (Table().accountDictionary.TryAdd(id, record))
         LogInfo("[{0}][Database] ----->> Account : {1}[{2}] is Login. <<-----", DateTime::Now().ToString(),
                 record->username, id);
 }
 
 void AccountData::Update(const Record& record) {
-    if (Record* stored = Table().accountDictionary.Find(record->account.account_id)) {
+    if (Record* stored = Table().accountDictionary.Find(record->AccountId())) {
         *stored = record;
-        Table().pinConfirmedAccounts.erase(record->account.account_id);
+        Table().pinConfirmedAccounts.erase(record->AccountId());
     }
 }
 
@@ -61,7 +61,7 @@ void AccountData::Remove(const Connection& connection) {
     const Record record = Get(connection);
     if (!record)
         return;
-    const Text& id = record->account.account_id;
+    const Text& id = record->AccountId();
     LogInfo("[{0}][Database] <<----- Account : {1}[{2}] is Logout ----->>", DateTime::Now().ToString(),
             record->username, id);
     Table().accountDictionary.erase(id);
@@ -69,18 +69,18 @@ void AccountData::Remove(const Connection& connection) {
 }
 
 void AccountData::ConfirmPin(const Record& record) {
-    if (Get(record->account.account_id) == record)
-        Table().pinConfirmedAccounts.insert(record->account.account_id);
+    if (Get(record->AccountId()) == record)
+        Table().pinConfirmedAccounts.insert(record->AccountId());
 }
 
 bool AccountData::IsPinConfirmed(const Record& record) {
-    return Table().pinConfirmedAccounts.contains(record->account.account_id);
+    return Table().pinConfirmedAccounts.contains(record->AccountId());
 }
 
 void AccountData::MarkLeaving(AccountScriptable& record) {
-    record.account.facebook_id = LeavingMarker;
+    record.account->facebook_id = LeavingMarker;
 }
 
 bool AccountData::IsLeaving(const AccountScriptable& record) {
-    return record.account.facebook_id == LeavingMarker;
+    return record.account && record.account->facebook_id == LeavingMarker;
 }

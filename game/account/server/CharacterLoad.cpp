@@ -19,8 +19,9 @@ std::shared_ptr<CharacterScriptable> ConvertCharacterData(const JSONCharacterDat
     character->exp = data.exp;
     character->gender = GenderFromBackend(data.gender);
     character->appearance = lobby.appearance;
-    character->equipment.item = lobby.equipment.item;
-    character->attribute = {.HP = data.current_HP, .MAX_HP = data.max_HP, .MP = data.current_MP, .MAX_MP = data.max_MP};
+    character->equipment->item = lobby.equipment->item;
+    character->attribute =
+        CharacterAttribute{.HP = data.current_HP, .MAX_HP = data.max_HP, .MP = data.current_MP, .MAX_MP = data.max_MP};
     character->location = data.location;
     character->teleport_list.assign(data.teleport.begin(), data.teleport.end());
     return character;
@@ -77,8 +78,8 @@ Task<std::shared_ptr<CharacterScriptable>> ReadCharacter(std::string token, Char
     const auto character = ConvertCharacterData(*stored->data, lobby);
     character->token = token;
     character->statistic = ConvertStatistic(*statistic->data);
-    character->proficiency = {proficiency->data};
-    character->skill = {skills->skill_list, presets->preset_list};
-    character->inventory = {inventory->data->item_list};
+    character->proficiency = CharacterProficiency{proficiency->data};
+    character->skill = CharacterSkill{skills->skill_list, presets->preset_list};
+    character->inventory = CharacterInventory{inventory->data->item_list};
     co_return character;
 }

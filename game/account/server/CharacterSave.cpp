@@ -89,7 +89,7 @@ Task<void> WhenAnswered(Task<bool> write) {
 
 JSONCharacterLocation AssignLocation(const CharacterScriptable& character, const PlayerComponents& player) {
     if (player.PlayerCombat()->IsDie.Get())
-        return character.location;
+        return *character.location;
     const Vec3 position = player.Position();
     return {position.x, position.y, position.z};
 }
@@ -106,7 +106,7 @@ JSONUpdateAttribute AssignAttribute(const CharacterScriptable& character, const 
 }
 
 ProficiencyData AssignProficiency(const CharacterScriptable& character, const PlayerComponents& player) {
-    const auto& storedList = character.proficiency.proficiencies_data;
+    const auto& storedList = character.proficiency->proficiencies_data;
     ProficiencyData changes;
     for (const auto& [proficiency, record] : player.CharacterData->_characterProficiencies) {
         const auto* master = MasterData().ProficiencyMasterData.Find(proficiency);
@@ -124,7 +124,7 @@ ProficiencyData AssignProficiency(const CharacterScriptable& character, const Pl
 }
 
 SkillUpdateData AssignPresetSkill(const CharacterScriptable& character, const PlayerComponents& player) {
-    return PresetChanges(character.character_id, character.skill.preset_skill, player.CharacterData->Skill_Preset);
+    return PresetChanges(character.character_id, character.skill->preset_skill, player.CharacterData->Skill_Preset);
 }
 
 List<Text> AssignLandMark(const CharacterScriptable& character, const PlayerComponents& player) {

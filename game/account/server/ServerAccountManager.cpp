@@ -49,7 +49,7 @@ void UnlockStartingSkills(const AccountScriptable& account) {
 
 /// A record read again replaces only the same connection's own, and never one whose save is still running.
 void ReplaceOwnRecord(const AccountData::Record& record) {
-    const AccountData::Record stored = AccountData::Get(record->account.account_id);
+    const AccountData::Record stored = AccountData::Get(record->AccountId());
     const auto character = Tavrin::Account::CharacterData::GetByConnection(record->connection.Id());
     if (!stored || stored->connection != record->connection || (character && character->isDisconnecting))
         return;
@@ -69,7 +69,7 @@ void AnswerPin(const Connection& conn, const char* word) {
 
 /// What to do once the backend has answered a request to store `pin`.
 std::function<void(bool)> AdoptPin(const AccountScriptable& asker, const Text& pin, const char* word) {
-    return [conn = asker.connection, id = asker.account.account_id, pin, word](bool stored) {
+    return [conn = asker.connection, id = asker.AccountId(), pin, word](bool stored) {
         // The record may have been read again, or dropped, meanwhile.
         const AccountData::Record record = AccountData::Get(id);
         if (stored && record) {
@@ -167,7 +167,7 @@ std::shared_ptr<CharacterLobbyScriptable> ServerAccountManager::FillCharacterLob
         if (part != entry.appearance.end())
             lobby->appearance[i] = *part;
     }
-    lobby->equipment.item.assign(entry.equipment.begin(), entry.equipment.end());
+    lobby->equipment->item.assign(entry.equipment.begin(), entry.equipment.end());
     return lobby;
 }
 

@@ -186,7 +186,7 @@ void ServerCharacterManager::CreateCharacterData(const Connection& conn, const C
         return Send(conn, CreateCharacterMessage{.response = problem});
     }
 
-    LogInfo("[Server] Create character:{}", account->account.account_id);
+    LogInfo("[Server] Create character:{}", account->AccountId());
     const JSONCreateCharacter body{wish->character_name, wish->character_slot, static_cast<int>(wish->gender) + 1,
                                    wish->appearance};
     APIController::ServerCreateCharacterData(
@@ -209,7 +209,7 @@ void ServerCharacterManager::DeleteCharacterData(const Connection& conn, const D
 
     APIController::ServerDeleteCharacterData(
         *this, account->token, account->playerSlot[msg.index]->character_id,
-        [this, conn, id = account->account.account_id, index = msg.index](bool deleted, std::string response) {
+        [this, conn, id = account->AccountId(), index = msg.index](bool deleted, std::string response) {
             if (deleted)
                 Account()->ServerAccountManager->ServerRemoveCharacterInAccount(id, index);
             Send(conn, DeleteCharacterMessage{.response = std::move(response)});

@@ -216,7 +216,7 @@ void ServerCombat::SetSpawnPosition(PlayerCombatManagers& combat) {
     // Whoever leaves while dead is stored there.
     const Text& characterId = combat.Player()->CharacterData->Character_ID();
     if (const auto cached = ServerCharacterManager::ServerLoadCharacterDBByCharacterID(characterId))
-        cached->location = {point.x, point.y, point.z};
+        cached->location = JSONCharacterLocation{point.x, point.y, point.z};
 }
 
 Vec3 ServerCombat::GetSpawnPos(const PlayerComponents& player) {

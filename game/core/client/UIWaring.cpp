@@ -75,6 +75,7 @@ Routine UIWaring::ShowNotice() {
     MoveYTo(NoticePanel->GetObject(), 0, 0.2f);
     PlayUISound(UIEnums::HUD::UI_Warning_PopUp);
     co_await Delay(NoticeSeconds);
+    noticeFading = true;
     FadeTo(NoticePanel, 0, 1).OnComplete(this, [this] { ResetNotice(); });
 }
 
@@ -92,6 +93,7 @@ void UIWaring::ResetNotice() {
     panel.SetActive(false);
     NoticePanel->alpha = 0;
     NoticeText->text.clear();
+    noticeFading = false;
 }
 
 void UIWaring::OnOpenAnnounce(const std::string& text) {

@@ -36,6 +36,8 @@ public:
     void OnOpenNotice(const std::string& text);
     /// Ends the notice early, with a fade of that length.
     void DismissNotice(float seconds);
+    /// Past its hold, on its way out.
+    bool IsNoticeFading() const { return noticeFading; }
 
     void OnOpenAnnounce(const std::string& text);
     void OnCloseAnnounce();
@@ -48,6 +50,7 @@ private:
 
     float posY = 0;
     Routine noticeCD;
+    bool noticeFading = false;
 };
 
 /// The running root's dialogs and notices.

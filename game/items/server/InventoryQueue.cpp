@@ -85,9 +85,18 @@ Task<void> InventoryQueue::Work(std::shared_ptr<InventoryQueue> queue) {
 Task<void> InventoryQueue::Add(List<ItemStruct> items, Added callback) {
     List<ItemPtr> added = List<ItemPtr>::Empty();
     std::vector<ItemModel> stacks;
+    Requests raised;
     for (const ItemStruct& item : items) {
         const ItemModel model = ModelOf(item.itemId);
-        const ItemPtr entry = co_await (model->isMultipleItem ? AddStack(model, item.qty) : AddPiece(model));
+        ItemPtr entry;
+        if (model->isMultipleItem) {
+            const auto [stack, created] = co_await AddStack(model, item.qty);
+            entry = stack;
+            if (stack && !created)
+                raised.emplace_back(model->itemId, item.qty);
+        } else {
+            entry = co_await AddPiece(model);
+        }
         if (!entry)
             continue;
         added.push_back(entry);
@@ -96,19 +105,22 @@ Task<void> InventoryQueue::Add(List<ItemStruct> items, Added callback) {
         if (live)
             ServerInventory::Weigh(*live);
     }
-    co_await WriteStacks(stacks);
+    co_await WriteStacks(stacks, raised);
     callback(added);
 }
 
-Task<ItemPtr> InventoryQueue::AddStack(ItemModel model, int qty) {
+Task<InventoryQueue::Stacked> InventoryQueue::AddStack(ItemModel model, int qty) {
     std::optional<JSONItem> row;
+    bool created = false;
     if (!StackOf(Held(), model->itemId)) {
         if (!co_await RefreshRows())
             row = std::nullopt;
         else if (const JSONItem* cached = RowWith(&JSONItem::model_id, model->itemId))
             row = *cached;
-        else
+        else {
             row = co_await CreateStack(model, qty);
+            created = row.has_value();
+        }
     }
 
     // Looked for again: the player may have bought some back meanwhile.
@@ -122,7 +134,7 @@ Task<ItemPtr> InventoryQueue::AddStack(ItemModel model, int qty) {
     else
         LogInfo("[Backend] Fail to create item : {} of character : {}", model->item_master_id,
                 character->character_name);
-    co_return entry;
+    co_return Stacked{entry, created};
 }
 
 Task<ItemPtr> InventoryQueue::AddPiece(ItemModel model) {
@@ -175,9 +187,11 @@ Task<void> InventoryQueue::WritePiece(ItemModel model, Text guid) {
     }
 }
 
-Task<void> InventoryQueue::WriteStacks(std::vector<ItemModel> models) {
+Task<void> InventoryQueue::WriteStacks(std::vector<ItemModel> models, Requests raised) {
     MultiplyItem changes;
     std::set<std::string> seen;
+    // Stacks whose rows lack just what was asked for are told as it was asked, a line for each request.
+    std::map<std::string, Text> asAsked;
     for (const ItemModel& model : models) {
         if (!seen.insert(model->itemId).second)
             continue;
@@ -185,15 +199,36 @@ Task<void> InventoryQueue::WriteStacks(std::vector<ItemModel> models) {
             co_return;
         const ItemPtr stack = StackOf(Held(), model->itemId);
         const int amount = stack ? stack->itemQty : 0;
-        if (const JSONItem* row = RowWith(&JSONItem::model_id, model->itemId))
-            ListChange(changes, *row, amount);
-        else if (amount > 0)
+        if (const JSONItem* row = RowWith(&JSONItem::model_id, model->itemId)) {
+            if (amount > row->amount && amount - row->amount == AskedFor(raised, model->itemId))
+                asAsked[model->itemId] = row->item_id;
+            else
+                ListChange(changes, *row, amount);
+        } else if (amount > 0) {
             co_await CreateStack(model, amount);
+        }
     }
+    std::vector<JSONItemUpdate> requested;
+    for (const auto& [modelId, qty] : raised)
+        if (const auto row = asAsked.find(modelId); row != asAsked.end())
+            requested.push_back({row->second, qty});
+    changes.itemAdd.items.insert(changes.itemAdd.items.begin(), requested.begin(), requested.end());
+
     for (const JSONUpdateInventory& update : {changes.itemAdd, changes.itemRemove})
         if (!update.items.empty() && !co_await ChangeAmounts(update))
             LogInfo("[Backend] Fail to UPDATE item : {} of player : {}", update.items.front().item_id,
                     character->character_name);
+}
+
+int InventoryQueue::AskedFor(const Requests& raised, const std::string& modelId) {
+    int total = 0;
+    for (const auto& [id, qty] : raised)
+        if (id == modelId) {
+            if (qty <= 0 || qty > std::numeric_limits<int>::max() - total)
+                return -1;
+            total += qty;
+        }
+    return total;
 }
 
 Task<void> InventoryQueue::WriteCoins() {
@@ -404,7 +439,7 @@ int InventoryQueue::Coins() const {
 }
 
 List<JSONItem>& InventoryQueue::Rows() const {
-    return character->inventory.item_list;
+    return character->inventory->item_list;
 }
 
 JSONItem* InventoryQueue::RowWith(Text JSONItem::* key, const std::string& value) const {

@@ -44,6 +44,13 @@ public:
 
 private:
     using Job = std::function<Task<void>()>;
+    /// Model ids and quantities, in the order asked for.
+    using Requests = std::vector<std::pair<std::string, int>>;
+    struct Stacked {
+        ItemPtr entry;
+        /// Made with its row, which therefore already holds the quantity.
+        bool created = false;
+    };
     struct Differences {
         MultiplyItem multiple;
         SingleItem single;
@@ -53,11 +60,12 @@ private:
     static Task<void> Work(std::shared_ptr<InventoryQueue> queue);
 
     Task<void> Add(List<ItemStruct> items, Added callback);
-    Task<ItemPtr> AddStack(ItemModel model, int qty);
+    Task<Stacked> AddStack(ItemModel model, int qty);
     Task<ItemPtr> AddPiece(ItemModel model);
     Task<void> WriteEntries(List<ItemPtr> entries);
     Task<void> WritePiece(ItemModel model, Text guid);
-    Task<void> WriteStacks(std::vector<ItemModel> models);
+    Task<void> WriteStacks(std::vector<ItemModel> models, Requests raised = {});
+    static int AskedFor(const Requests& raised, const std::string& modelId);
     Task<void> WriteCoins();
     Task<void> WriteAll(JSONUpdateEquipment equipment, CompletionSource<bool> done);
     Task<bool> WriteDifferences();

@@ -29,7 +29,7 @@ CombatRecord CombatRecordOf(const CharacterData& character, Proficiency name) {
 
 /// The cache's copy of what the backend holds, or null.
 StoredProficiency* FindStored(CharacterScriptable& character, Proficiency name) {
-    auto& stored = character.proficiency.proficiencies_data;
+    auto& stored = character.proficiency->proficiencies_data;
     const auto found = std::ranges::find(stored, Text(EnumName(name)), &StoredProficiency::proficiency_name);
     return found == stored.end() ? nullptr : &*found;
 }
@@ -230,7 +230,7 @@ void ServerProficiency::ServerLoadPlayerProficiency(const Connection& conn,
     const Ref<PlayerComponents> player = Server().FindPlayer(conn);
     if (!player)
         return;
-    for (const StoredProficiency& stored : characterScriptable.proficiency.proficiencies_data) {
+    for (const StoredProficiency& stored : characterScriptable.proficiency->proficiencies_data) {
         const Proficiency name = ParseEnum<Proficiency>(stored.proficiency_name).value_or(Proficiency::Hand);
         if (const ProficiencyPtr record = player->CharacterData->_characterProficiencies.Get(name))
             record->Initialized(LoadProficiencyData(name, stored));
@@ -326,7 +326,7 @@ Task<void> ServerProficiency::UpdateProficiencyAPI(Connection conn, std::optiona
 
     StoredProficiency* stored = FindStored(*character, proficiencyName);
     if (!stored) {
-        stored = &character->proficiency.proficiencies_data.emplace_back();
+        stored = &character->proficiency->proficiencies_data.emplace_back();
         stored->proficiency_name = stored->proficiencies_type = EnumName(proficiencyName);
     }
     // The writes of several level-ups run side by side, and end in any order.

@@ -139,7 +139,7 @@ void ServerStatus::ServerLoadPlayerStatus(CharacterData& characterData, const Ch
     PlayerStat& table = *characterData.PlayerStat;
     GainStatLevelUp(table, character.level - 1);
 
-    const CharacterStatistic& stored = character.statistic;
+    const CharacterStatistic& stored = *character.statistic;
     table._attributePoint = stored.point;
     const std::pair<Stat, int> spent[] = {{STR, stored.STR}, {AGI, stored.AGI}, {VIT, stored.VIT},
                                           {INT, stored.INT}, {DEX, stored.DEX}, {LUK, stored.LUK}};
@@ -156,8 +156,8 @@ void ServerStatus::ServerLoadPlayerStatus(CharacterData& characterData, const Ch
 
     table.SetMaxHP(table.Get(MAX_HP));
     table.SetMaxMP(table.Get(MAX_MP));
-    table.SetHP(character.attribute.HP);
-    table.SetMP(character.attribute.MP);
+    table.SetHP(character.attribute->HP);
+    table.SetMP(character.attribute->MP);
 }
 
 void ServerStatus::LoadEquipmentStat(CharacterData& characterData) {

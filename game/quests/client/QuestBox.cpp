@@ -1,6 +1,5 @@
 #include "game/quests/client/QuestBox.h"
 
-#include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
@@ -64,7 +63,7 @@ void QuestBox::SetQuestBox(const std::string& questID) {
 }
 
 void QuestBox::SetQuestConditionText() {
-    questConditionText->text = Trim(QuestManager::Instance()->GetQuestDetail(quest_id));
+    questConditionText->text = QuestManager::Instance()->GetQuestDetail(quest_id);
 }
 
 void QuestBox::SetQuestBoxInfo(bool large) {

@@ -33,11 +33,6 @@ namespace {
 
 constexpr const char* Grey = "<color=#808080ff>";
 
-/// A count such as "( 1 / 3 )" with spaces that do not break, so that a narrow box never splits it over two lines.
-std::string Count(std::string_view format, int progress, int required) {
-    return ReplaceAll(fmt::format(fmt::runtime(format), progress, required), " ", "\u00A0");
-}
-
 std::string NameOfTarget(const CharacterQuest& book, const std::string& id) {
     return book.collectionName ? book.collectionName->GetCollectionNameByID(id, true) : Text();
 }
@@ -62,8 +57,7 @@ std::string CollectionLine(const CharacterQuest& book, const Objective& objectiv
     if (objective.is_collectionZone)
         return fmt::format("{} Zone {} ({}/{})</color>\n", start, EnumName(objective.collectionZone),
                            objective.progress, objective.required);
-    return fmt::format("{} {}{}</color>\n", start, Count("( {} / {} )", objective.progress, objective.required),
-                       done ? "" : " ");
+    return fmt::format("{} ( {} / {} ){}</color>\n", start, objective.progress, objective.required, done ? "" : " ");
 }
 
 std::string InvestigationLine(const QuestManager& quests, const SubQuest& step, const Objective& objective) {
@@ -73,7 +67,7 @@ std::string InvestigationLine(const QuestManager& quests, const SubQuest& step, 
     if (id.starts_with("IH"))
         return "Interact Object\n";
     if (id.starts_with("UI"))
-        return fmt::format("Use Item {} {} \n", id, Count("( {}/{} )", objective.progress, objective.required));
+        return fmt::format("Use Item {} ( {}/{} ) \n", id, objective.progress, objective.required);
     if (!id.starts_with("NPC"))
         return {};
 
@@ -89,8 +83,7 @@ std::string FetchLine(const CharacterQuest& book, const SubQuest& step, const Ob
     const std::string item = CharacterQuest::GetFrontID(objective.objectiveID);
     const int held = CharacterQuest::CountInBag(item);
     if (held < objective.required)
-        return fmt::format("Find Item {} {} \n", NameOfTarget(book, item),
-                           Count("( {}/{} )", held, objective.required));
+        return fmt::format("Find Item {} ( {}/{} ) \n", NameOfTarget(book, item), held, objective.required);
     if (step.objectiveList.size() != 1)
         return {};
     return fmt::format("Talk With {} For Send Item {}\n",

@@ -9,20 +9,10 @@
 namespace probe {
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& hex) {
-    std::vector<uint8_t> bytes;
-    for (size_t at = 0; at < hex.size(); at += 3)
-        bytes.push_back(static_cast<uint8_t>(std::stoi(hex.substr(at, 2), nullptr, 16)));
-    return bytes;
-}
-
 /// Nothing if the bytes are refused.
 template <class T>
 std::optional<T> Parse(const std::string& hex, WireReader::Origin origin = WireReader::Origin::Server) {
-    const std::vector<uint8_t> bytes = Bytes(hex);
-    WireReader reader(bytes, origin);
-    T value = reader.Read<T>();
-    return reader.Finish() ? std::optional<T>(std::move(value)) : std::nullopt;
+    return ParseHex<T>(hex, origin);
 }
 
 template <class T>

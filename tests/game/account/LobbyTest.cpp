@@ -1,5 +1,6 @@
 #include "game/account/client/creator/CharacterCreator.h"
 #include "game/account/client/creator/UICustomize.h"
+#include "game/core/client/UIWaring.h"
 #include "tests/game/account/AccountTest.h"
 
 namespace {
@@ -61,6 +62,25 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
     TapWhenReady(again, "#ConfirmButton");
     again.Expect("Success To Create Character");
     EXPECT_TRUE(Manager(again).accountScriptable->playerSlot.at(0));
+}
+
+TEST_F(LobbyTest, OpeningThePadCutsANoticeOnlyOnItsWayOut) {
+    TestClient& client = InLobby("Ann");
+    const auto notice = [&] { client.Run([] { SystemWarning()->OnOpenNotice("The gates close at dusk"); }); };
+
+    notice();
+    client.Wait(1);
+    client.Tap("New Character");
+    client.Wait(0.6f);
+    EXPECT_TRUE(client.Sees("The gates close at dusk")) << "a notice in its hold is left to be read";
+    client.Tap("#closeButton");
+    client.Wait(3);
+
+    notice();
+    client.Wait(3.2f);
+    client.Tap("New Character");
+    client.Wait(0.15f);
+    EXPECT_FALSE(client.Sees("The gates close at dusk")) << "one that is fading goes at once";
 }
 
 TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
@@ -181,15 +201,19 @@ TEST_F(LobbyTest, TheServerRefusesWhatNoScreenWouldAsk) {
 
 TEST_F(LobbyTest, ALoadWithAMissingPartLeavesAUsableLobby) {
     TestClient& client = WithCharacter("Ann");
+    int failed = 0;
     for (const char* part :
          {"player-character/", "statistics", "proficiencies", "skill/unlocked", "preset", "inventory"}) {
         Doom(server, part, HttpFate::Answer(500));
         TapWhenReady(client, "Start");
         TypePin(client, "Enter Game");
+        // The last attempt's notice may still be showing.
+        ASSERT_TRUE(WaitUntil([&] { return server.log.Count("Failed to load or convert character data") > failed; }))
+            << part;
+        ++failed;
         client.Expect("could not be loaded");
         EXPECT_TRUE(Characters::GetList().empty()) << part;
     }
-    EXPECT_EQ(server.log.Count("Failed to load or convert character data"), 6);
     server.web.fate = {};
     client.Run([&] { EnterWorld(client); });
 }
@@ -213,7 +237,7 @@ TEST_F(LobbyTest, AClientThatGoesDuringAReadLeavesNothingBehind) {
 
 TEST_F(LobbyTest, ABannedAccountIsToldNothing) {
     TestClient& client = InLobby("Ann");
-    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->account.account_id, true));
+    ASSERT_TRUE(backend.service.SetBanned(Manager(client).accountScriptable->AccountId(), true));
     Leave(client);
     TestClient& again = StartClient("Ann");
     again.Tap("#screenButton");

@@ -170,9 +170,9 @@ TEST_F(SaveTest, TheBuildersFindEveryDifference) {
     CharacterScriptable stored = *Characters::GetByName("Ann");
 
     // Presets: the same, a skill taken out, all taken out, and none stored yet.
-    stored.skill.preset_skill = {{.skill_preset_id = "p",
-                                  .skill_master_id = MasterData().GetPresetWeaponType("Sword"),
-                                  .skill_list = {{.skill_id = "A", .slot = 1}, {.skill_id = "B", .slot = 2}}}};
+    stored.skill->preset_skill = {{.skill_preset_id = "p",
+                                   .skill_master_id = MasterData().GetPresetWeaponType("Sword"),
+                                   .skill_list = {{.skill_id = "A", .slot = 1}, {.skill_id = "B", .slot = 2}}}};
     const auto presets = [&](WeaponType weapon, const std::vector<Text>& skills) {
         data.Skill_Preset.clear();
         data.Skill_Preset[weapon] = PresetSkill(weapon, skills);
@@ -188,7 +188,7 @@ TEST_F(SaveTest, TheBuildersFindEveryDifference) {
     // stored yet.
     auto entry = data._characterProficiencies.begin();
     for (int i = 0; i < 3; ++i)
-        stored.proficiency.proficiencies_data.push_back({.proficiency_name = EnumName(entry[i].first), .level = 1});
+        stored.proficiency->proficiencies_data.push_back({.proficiency_name = EnumName(entry[i].first), .level = 1});
     entry[1].second->currentExp = 9;
     entry[2].second->level = 2;
     const ProficiencyData proficiencies = CharacterSave::AssignProficiency(stored, player);
@@ -206,7 +206,7 @@ TEST_F(SaveTest, TheBuildersFindEveryDifference) {
     EXPECT_FALSE(progress.at(0).objective_id.empty());
 
     player.PlayerCombat()->IsDie = true;
-    stored.location = {1, 2, 3};
+    stored.location = JSONCharacterLocation{1, 2, 3};
     EXPECT_EQ(CharacterSave::AssignLocation(stored, player).z, 3);
     EXPECT_EQ(CharacterSave::AssignAttribute(stored, player).current_hp, 100);
 }

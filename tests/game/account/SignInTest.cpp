@@ -41,7 +41,7 @@ protected:
         Wait(0.2f);
     }
 
-    static std::string AccountId(TestClient& client) { return Manager(client).accountScriptable->account.account_id; }
+    static std::string AccountId(TestClient& client) { return Manager(client).accountScriptable->AccountId(); }
     static std::filesystem::path File(TestClient& client, const char* name) { return client.Run(DataFolder) / name; }
 };
 

@@ -138,7 +138,7 @@ TEST_F(Endpoints, TheInventoryBatchGoesOnAfterAFailureAndReportsIt) {
     const Text old = Await(API::CreateUniqueItemData(me.token, newSword)).value().data.value().guid;
     const auto character = std::make_shared<CharacterScriptable>();
     character->character_id = me.id;
-    List<JSONItem>& cached = character->inventory.item_list;
+    List<JSONItem>& cached = character->inventory->item_list;
     cached = {{"WB0101", old}, {"M0001"}, {"WB0101"}};
 
     const MultiplyItem stacks{

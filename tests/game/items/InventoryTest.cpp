@@ -19,7 +19,8 @@ protected:
             std::string line = request.method + (Contains(request.url, "unique") ? " piece" : "");
             for (const char* type : {"add", "remove"})
                 line += Contains(request.body, fmt::format("\"{}\"", type)) ? fmt::format(" {}", type) : "";
-            if (const auto at = request.body.find("\"quantity\":"); at != std::string::npos)
+            for (auto at = request.body.find("\"quantity\":"); at != std::string::npos;
+                 at = request.body.find("\"quantity\":", at + 1))
                 line += fmt::format(" {}", std::stoi(request.body.substr(at + 11)));
             requests.push_back(line);
         }
@@ -80,6 +81,19 @@ TEST_F(InventoryTest, EachChangeIsWrittenOnceAndInOrder) {
     constexpr int Most = std::numeric_limits<int>::max();
     Give(ann, {{"M0001", Most}, {CoinItemId, Most}});
     ExpectHoldings(Rejoin(ann), {{"M0001", Most}, {"WB0101", 1}, {CoinItemId, Most}});
+}
+
+TEST_F(InventoryTest, SeveralRequestsOnOneStackAreToldOneByOne) {
+    TestClient& ann = Arrive("Ann");
+    Give(ann, {{"M0001", 2}, {"M0002", 1}});
+    Requests();
+
+    // A new stack is made with its first request; the later ones are added to it.
+    Give(ann, {{"M0001", 1}, {"M0002", 2}, {"M0001", 4}, {"M0003", 2}, {"M0003", 3}});
+    EXPECT_EQ(Requests(), (Lines{"POST 2", "PUT add 1 2 4 3"}));
+    const Counts held{{"M0001", 7}, {"M0002", 3}, {"M0003", 5}};
+    ExpectHoldings(ann, held);
+    ExpectHoldings(Rejoin(ann), held);
 }
 
 TEST_F(InventoryTest, TheDatabaseEndsEqualToTheBagWhateverBefallsTheWrites) {

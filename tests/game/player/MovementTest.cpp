@@ -1,5 +1,6 @@
 #include <random>
 
+#include "engine/navigation/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -282,11 +283,20 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     Stand(ada, {646, 29.6f, 700}, 180);
     const Ref<Object> horse = Movement(ada).mountingGO;
     ASSERT_TRUE(horse);
+    const Test_Mount& mount = *horse->GetComponent<Test_Mount>();
+    const Vec3 stood = ada.Position();
     ada.Key("f");
     Wait(0.5f);
+    // The rider climbs up where it stood, and the horse goes its own way until the rider is in the saddle.
+    EXPECT_LT(Distance(ada.Position(), stood), 0.05f);
+    EXPECT_TRUE(mount.Agent->IsEnabled());
+    ada.Picture("player-mounting");
     ada.Key("f");
-    Wait(2);
-    ASSERT_TRUE(Movement(ada).isRiding);
+    Wait(1.6f);
+    ASSERT_TRUE(Movement(ada).isRiding) << "the first press counts from its own time";
+    EXPECT_LT(Distance(ada.Position(), mount.Mount_Point->Position()), 0.05f);
+    EXPECT_FALSE(mount.Agent->IsEnabled());
+    Wait(0.5f);
 
     SetKey(ada, "w", true);
     Wait(1.5f);
@@ -304,10 +314,17 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     SetKey(ada, "w", false);
 
     ada.Tap("#RideButton");
-    Wait(2.5f);
+    Wait(1);
+    EXPECT_TRUE(ada.Player()->GetObject().Parent()) << "still climbing down";
+    ada.Key("f");
+    Wait(1.1f);
     EXPECT_FALSE(ada.Player()->GetObject().Parent());
+    EXPECT_LT(Length(Flattened(ada.Position() - mount.Dismount_Point->Position())), 0.05f);
     ada.Key("s", 0.6f);
     EXPECT_NEAR(DeltaAngle(Yaw(ada.Player()->GetObject().Forward()), 300), 0, 2);
+    // The second press's climb ends after the rider has walked off, and does not call it back.
+    Wait(0.5f);
+    EXPECT_GT(Length(Flattened(ada.Position() - mount.Dismount_Point->Position())), 1);
 
     ada.Key("s", 2);
     Wait(4);

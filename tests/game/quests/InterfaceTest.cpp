@@ -7,7 +7,6 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
-#include "engine/widgets/text/TextBlock.h"
 #include "game/core/client/UILoading.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
@@ -15,8 +14,10 @@
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
+#include "game/quests/client/QuestBox.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -65,22 +66,25 @@ TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
     EXPECT_FALSE(client->Sees("Talk with Bram") || client->Sees("The Shining Stones"));
 }
 
-TEST_F(QuestInterface, AnObjectivesCountIsNeverSplitOverTwoLines) {
+TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
     Give("MQ1");
     Send([&](PlayerRPCManager& rpc) { rpc.CmdInvestigationProgress("MQ1", "IA_Meadow"); });
+    Ash().ReadOn();
+    client->Tap("Trouble in the Meadow");
+    client->Expect("Defeat Boar");
+    client->Picture("quests-box-count");
     client->Run([&] {
-        TextBlock line(ParseMarkup(QuestManager::Instance()->GetQuestDetail("MQ1")));
-        const std::string& plain = line.Marked().plain;
-        const std::size_t open = plain.find('('), close = plain.find(')');
-        ASSERT_THAT(plain, testing::HasSubstr("Defeat Boar"));
-        // From as narrow as the count itself to wider than the whole line.
-        const TextBlock::Format format{.font = "Noto Sans", .size = 30};
-        TextBlock count(ParseMarkup(plain.substr(open, close + 1 - open)));
-        count.Shape(format);
-        for (float width = count.Size().x + 1; width < 400; width += 2) {
-            line.Shape({format.font, format.size, TextBlock::Align::Left, width});
-            EXPECT_EQ(line.PositionOf(open).y, line.PositionOf(close).y) << "at a width of " << width;
-        }
+        const std::string detail = QuestManager::Instance()->GetQuestDetail("MQ1");
+        // The count's blanks and the blank after an open count are part of the line.
+        EXPECT_THAT(detail, testing::HasSubstr("Defeat Boar ( 0 / "));
+        EXPECT_THAT(detail, testing::EndsWith(" ) </color>\n"));
+        const Ref<QuestBox> box = QuestManager::Instance()->GetQuestBoxByID("MQ1");
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->questConditionText->text, detail);
+
+        // Too long a line is made smaller, never broken, so that a count is not split over two lines.
+        Label& shown = *box->questConditionText;
+        EXPECT_FALSE(shown.wrap);
     });
 }
 
@@ -307,9 +311,12 @@ TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
     client->Tap("Restore");
     client->Expect("Your HP and MP are already full");
 
-    client->Run([] { DialogueManager::Instance()->DialogueHint({"A thought in passing."}, nullptr); });
+    client->Run([] { DialogueManager::Instance()->DialogueHint({"Wren: A thought in passing."}, nullptr); });
     client->Expect("A thought in passing.");
     EXPECT_FALSE(client->Sees("???"));
+    // The words after the speaker are typed as they stand, their first blank too.
+    EXPECT_EQ(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }),
+              " A thought in passing.");
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "engine/base/Strings.h"
+#include "game/trade/client/market/UI_Marketplace_PopUp.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/trade/TradeTest.h"
 
 namespace {
@@ -55,7 +58,15 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     Press(bruno, "1 pcs. List on market", seller);
     EXPECT_EQ(std::ranges::count(bruno.Texts(), seller), 1);
     EXPECT_TRUE(bruno.Sees("1234") && bruno.Sees("PATK") && bruno.Sees("WIND"));
-    EXPECT_FALSE(bruno.Sees("  ")) << "columns are laid out, not padded with blanks";
+    // A stat takes a line of two columns: its name in twenty letters, and its value at the right of ten more.
+    const std::string stats =
+        bruno.Run([] { return UI_Manager::Instance()->Marketplace->itemDetail_status_text->text; });
+    ASSERT_THAT(stats, testing::EndsWith("\n"));
+    for (const std::string& line : Split(stats.substr(0, stats.size() - 1), '\n')) {
+        EXPECT_EQ(line.size(), 31U) << line;
+        EXPECT_EQ(line.find_first_of(' '), line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_")) << line;
+        EXPECT_NE(line.back(), ' ') << line;
+    }
     bruno.Picture("trade-market-purchase");
     Press(bruno, "#sell_state");
     EXPECT_FALSE(bruno.Sees("Galebrand"));

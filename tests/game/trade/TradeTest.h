@@ -97,7 +97,7 @@ protected:
     Holdings Stored(TestClient& client) {
         Holdings rows;
         for (const JSONItem& row :
-             Tavrin::Account::CharacterData::GetByConnection(OnServer(client)->Owner().Id())->inventory.item_list)
+             Tavrin::Account::CharacterData::GetByConnection(OnServer(client)->Owner().Id())->inventory->item_list)
             rows[row.model_id] += row.amount;
         std::erase_if(rows, [](const auto& row) { return row.second == 0 && row.first != CoinItemId; });
         return rows;

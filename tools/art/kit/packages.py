@@ -18,5 +18,5 @@ def title_font():
     return package("@fontsource/cinzel") / "files/cinzel-latin-700-normal.woff"
 
 
-def system_font(name):
-    return Path("/usr/share/fonts/truetype/noto") / f"{name}.ttf"
+def system_font(name, family="noto"):
+    return Path("/usr/share/fonts/truetype") / family / f"{name}.ttf"

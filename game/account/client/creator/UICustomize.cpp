@@ -126,7 +126,7 @@ void UICustomize::SaveCharacterData(const std::string& name) {
 
     SystemLoading()->OnOpenLoading();
     client.RequestCreateCharacterFromServer(
-        RequestFor(*lobby, account.account.account_id),
+        RequestFor(*lobby, account.AccountId()),
         [self = Ref(this), name](const std::string& reply) { self->OnCreateReply(name, reply); });
 }
 

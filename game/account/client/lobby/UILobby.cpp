@@ -39,7 +39,9 @@ bool IsShownInLobby(const JSONEquipmentSlot& worn) {
 
 /// The lobby's record names the worn rows; only the backend knows their models.
 Task<void> PutOnEquipment(CharacterCreator& model, std::shared_ptr<CharacterLobbyScriptable> character) {
-    for (const JSONEquipmentSlot& worn : character->equipment.item) {
+    if (!character->equipment)
+        co_return;
+    for (const JSONEquipmentSlot& worn : character->equipment->item) {
         if (!IsShownInLobby(worn))
             continue;
         const auto detail = co_await Fetch<JSONLoadItemDetail>(APIController::GetItemDetail, SignedIn().token,
@@ -197,7 +199,7 @@ void UILobby::DeleteSelectedCharacter() {
     const int index = ClientAccount()->current_player_slot;
     SystemLoading()->OnOpenLoading();
     ClientAccount()->RequestDeleteCharacterFromServer(
-        SignedIn().account.account_id, index, SignedIn().token,
+        SignedIn().AccountId(), index, SignedIn().token,
         [self = Ref(this), index](const std::string& reply) { self->OnDeleteReply(index, reply); });
 }
 

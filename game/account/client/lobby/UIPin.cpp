@@ -40,8 +40,7 @@ constexpr ModeTexts Texts[] = {
 
 void SendPin(DatabaseProcess process, const std::string& pin) {
     if (IsClientConnected())
-        Service<NetworkClient>().Send(
-            CheckPINMessage{process, ClientAccount()->accountScriptable->account.account_id, pin});
+        Service<NetworkClient>().Send(CheckPINMessage{process, ClientAccount()->accountScriptable->AccountId(), pin});
 }
 
 void SetHasPin(bool hasPin) {
@@ -73,7 +72,9 @@ void UIPin::Initialize() {
 }
 
 void UIPin::OnOpenPin(const std::string& stage) {
-    SystemWarning()->DismissNotice(0.1f);
+    // A notice still in its hold stays readable over the pad; only one already leaving is hurried.
+    if (SystemWarning()->IsNoticeFading())
+        SystemWarning()->DismissNotice(0.1f);
     isChangeMode = false;
     const bool hasPin = !ClientAccount()->accountScriptable->pin.empty();
     const std::optional<PinMode> mode = hasPin ? ParseEnum<PinMode>(stage) : PinMode::Create;

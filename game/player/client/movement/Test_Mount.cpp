@@ -1,5 +1,7 @@
 #include "game/player/client/movement/Test_Mount.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Registry.h"
@@ -48,24 +50,30 @@ void Test_Mount::OnTriggerExit(Collider& other) {
 }
 
 void Test_Mount::Mount(bool mount) {
-    if (Player && mount != Mounted && !change.IsRunning())
-        change = mount ? GetOn() : GetOff();
+    if (!Player)
+        return;
+    // A call stops the other way's routines; another call the same way while one runs starts a second.
+    Stop(mount ? gettingOff : gettingOn);
+    std::erase_if(mount ? gettingOn : gettingOff, [](const Routine& routine) { return !routine.IsRunning(); });
+    (mount ? gettingOn : gettingOff).push_back(mount ? GetOn() : GetOff());
 }
 
 Routine Test_Mount::GetOn() {
     Object& rider = Player->GetObject();
     OwnerGo = rider;
-    SetRidden(true);
-    Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::RIDING);
-    Player->CharacterController->SetEnabled(false);
-    // The clip starts on the ground beside this point, and ends in the saddle.
+    // The rider climbs up where it stands, and is in the saddle once the clip has ended.
     rider.SetParent(Mount_Point);
-    rider.SetPose(Mount_Point->Position(), Mount_Point->Rotation());
+    Player->CharacterController->SetEnabled(false);
+    Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::RIDING);
+    rider.SetRotation(Quat(1, 0, 0, 0));
 
     co_await Delay(ChangeSeconds);
     if (!Player)
         co_return;
+    rider.SetLocalPosition({});
+    rider.SetLocalRotation(Quat(1, 0, 0, 0));
     Mounted = true;
+    SetRidden(true);
     GetComponent<RigidBody>()->SetKinematic(false);
     Player->MovementStateMachine->isRiding = true;
 }
@@ -73,14 +81,25 @@ Routine Test_Mount::GetOn() {
 Routine Test_Mount::GetOff() {
     Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);
     co_await Delay(ChangeSeconds);
-    if (Player && Distance(Player->Position(), Mount_Point->Position()) < 1)
+    // A second call's routine finds the rider already on the ground, and leaves it where it has walked to.
+    if (Player && Player->GetObject().IsWithin(GetObject()))
         Player->GetObject().SetPosition(Dismount_Point->Position());
     Release();
 }
 
 void Test_Mount::Unseat() {
-    change.Stop();
+    Stop(gettingOn);
+    Stop(gettingOff);
     Release();
+}
+
+bool Test_Mount::IsChanging() const {
+    return std::ranges::any_of(gettingOn, &Routine::IsRunning) || std::ranges::any_of(gettingOff, &Routine::IsRunning);
+}
+
+void Test_Mount::Stop(std::vector<Routine>& routines) {
+    for (const Routine& routine : std::exchange(routines, {}))
+        routine.Stop();
 }
 
 void Test_Mount::Release() {
@@ -104,7 +123,7 @@ void Test_Mount::SetRidden(bool ridden) {
 void Test_Mount::Update() {
     const bool riding = Player && Player->MovementStateMachine->movementStateIndex == PlayerMovementState::RIDING;
     // Something else has taken the rider out of the saddle.
-    if (Mounted && !riding && !change.IsRunning())
+    if (Mounted && !riding && !IsChanging())
         Release();
     if (!riding)
         AnimateOwnPace();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/physics/TriggerListener.h"
 #include "game/core/Engine.h"
@@ -23,7 +25,8 @@ public:
     Ref<NavAgent> Agent;
     bool Mounted = false;
 
-    /// Getting on or off takes two seconds, in which a further call is ignored.
+    /// Getting on or off takes two seconds. Only then is `Mounted` changed, so a second press in that time
+    /// asks for the same again.
     void Mount(bool mount);
     /// Lets the rider go at once, also in the middle of getting on or off.
     void Unseat();
@@ -37,11 +40,13 @@ private:
 
     Routine GetOn();
     Routine GetOff();
+    bool IsChanging() const;
+    static void Stop(std::vector<Routine>& routines);
     void Release();
     void SetRidden(bool ridden);
     void AnimateOwnPace();
 
     /// The player in its trigger or on its back.
     Ref<PlayerComponents> Player;
-    Routine change;
+    std::vector<Routine> gettingOn, gettingOff;
 };

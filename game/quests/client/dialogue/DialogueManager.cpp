@@ -1,6 +1,5 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 
-#include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
@@ -367,6 +366,6 @@ void DialogueManager::SentanceScanText(std::string_view line) {
                                      faces.sadSprite};
         PlayNPCEmotion(byMood[static_cast<int>(*sentence.mood)]);
     }
-    currentSentance = Trim(sentence.text);
+    currentSentance = sentence.text;
     UI()->dialogueText->text.clear();
 }

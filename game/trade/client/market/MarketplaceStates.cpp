@@ -75,19 +75,16 @@ void MarketplacePurchaseState::ShowListings(const MarketplaceItemPack& pack) {
 
 void MarketplacePurchaseState::ShowDetail(const MarketplaceItem& listing) const {
     const ItemIdentifier& item = *listing.item;
-    // Names and values are two columns of lines, side by side.
-    std::vector<std::string> names, values;
-    for (const auto& [stat, value] : item.status) {
-        names.emplace_back(EnumName(stat));
-        values.push_back(FormatNumber(value));
-    }
+    // The names and values line up in two columns, as the text is drawn with letters of one width.
+    std::string stats;
+    for (const auto& [stat, value] : item.status)
+        stats += fmt::format("{:<20} {:>10}\n", EnumName(stat), FormatNumber(value));
     std::string elements;
     for (const ItemElemental& element : item.itemElemental)
         elements += fmt::format("{}\n", EnumName(element.elementName));
 
-    UI().itemDetail_status_text->text = Join(names, "\n");
-    UI().itemDetail_status_value_text->text = Join(values, "\n");
-    UI().itemDetail_status_content->SetActive(!names.empty());
+    UI().itemDetail_status_text->text = stats;
+    UI().itemDetail_status_content->SetActive(!stats.empty());
     UI().itemDetail_element_text->text = elements;
     UI().itemDetail_element_content->SetActive(!elements.empty());
     Describe(UI(), *ModelOf(item.itemModelID), item.itemLevel);

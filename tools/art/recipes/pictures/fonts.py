@@ -6,7 +6,13 @@ import zlib
 
 from kit.packages import system_font, title_font
 
-SYSTEM_FONTS = {"Body": "NotoSans-Regular", "BodyBold": "NotoSans-Bold", "Thai": "NotoSansThai-Regular"}
+SYSTEM_FONTS = {
+    "Body": ("NotoSans-Regular", "noto"),
+    "BodyBold": ("NotoSans-Bold", "noto"),
+    "Thai": ("NotoSansThai-Regular", "noto"),
+    # Every letter as wide as the next, for text that lines up in columns.
+    "Mono": ("DejaVuSansMono", "dejavu"),
+}
 
 
 def unpack_web_font(woff):
@@ -27,5 +33,5 @@ def make(out):
     folder = out / "Fonts"
     folder.mkdir()
     (folder / "Title.ttf").write_bytes(unpack_web_font(title_font().read_bytes()))
-    for name, source in SYSTEM_FONTS.items():
-        shutil.copyfile(system_font(source), folder / f"{name}.ttf")
+    for name, (source, family) in SYSTEM_FONTS.items():
+        shutil.copyfile(system_font(source, family), folder / f"{name}.ttf")
