@@ -63,6 +63,25 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
     EXPECT_TRUE(Manager(again).accountScriptable->playerSlot.at(0));
 }
 
+TEST_F(LobbyTest, TenWrongPinsShutTheAccountForAQuarterOfAnHour) {
+    TestClient& client = WithCharacter("Ann");
+    const auto confirmed = [] { return AccountData::IsPinConfirmed(AccountData::GetList().at(0)); };
+    client.Run([] {
+        for (int guess = 0; guess < 10; ++guess)
+            Service<NetworkClient>().Send(
+                CheckPINMessage{.process = DatabaseProcess::Check, .pin = fmt::format("{:04}", guess)});
+    });
+    GivePin(client);
+    EXPECT_FALSE(confirmed());
+    TapWhenReady(client, "#startButton");
+    TypePin(client, "Enter Game", "1234");
+    client.Expect("Incorrect Pin");
+
+    Wait(15 * 60);
+    GivePin(client);
+    EXPECT_TRUE(confirmed());
+}
+
 TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     TestClient& client = WithCharacter("Tom");
     client.Tap("#Slot2");
