@@ -50,6 +50,13 @@ Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
         if (!WaitFor(30, [&] { return !setUp.IsRunning(); }) || setUp.ReportErrors() > 0)
             throw std::runtime_error("cannot make the settings");
     }
+    // Every bot signs in from the same address, far more often than any player does. The set-up
+    // ends the file with the backend's settings, so these lines join them.
+    const fs::path settings = ServerFolder() / "settings.yaml";
+    const std::optional<std::string> made = engine::ReadFile(settings);
+    if (!made)
+        throw std::runtime_error("cannot read the settings");
+    engine::WriteFileAtomically(settings, *made + "  sign_ins_per_minute: 0\n  guests_per_hour: 0\n");
     StartBackend();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/base/Files.h"
 
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -39,6 +40,18 @@ void WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     if (!written) {
         unlink(temporary.c_str());
         throw std::system_error(failure, std::generic_category(), "cannot write " + path.string());
+    }
+}
+
+fs::path KeepAside(const fs::path& path) {
+    for (int number = 1;; ++number) {
+        fs::path aside = path;
+        aside.replace_filename(fmt::format("{}.damaged{}{}", path.stem().string(),
+                                           number == 1 ? "" : fmt::format("-{}", number), path.extension().string()));
+        if (!fs::exists(aside)) {
+            fs::rename(path, aside);
+            return aside;
+        }
     }
 }
 

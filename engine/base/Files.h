@@ -15,6 +15,10 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path);
 /// Makes missing folders; throws on failure.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
+/// Renames a damaged file beside itself, "name.damaged.ext", or "name.damaged-2.ext" and so on when that
+/// exists, so that nothing is lost when it is replaced. Returns the new path; throws on failure.
+std::filesystem::path KeepAside(const std::filesystem::path& path);
+
 std::filesystem::path ExecutableFolder();
 
 /// The authored content and the generated art that lie beside the executable's folder, in that order.

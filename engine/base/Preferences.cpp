@@ -24,11 +24,33 @@ Preferences::Preferences() {
     if (!text)
         return;
     try {
-        for (const DataNode stored = DataNode::Parse(*text, StoreFile()); const auto& [key, value] : stored.Entries())
-            values[key] = value.Scalar();
+        Take(DataNode::Parse(*text, StoreFile()));
     } catch (const DataError& error) {
-        LogWarning("Ignoring the stored preferences: {}", error.what());
+        Salvage(*text, error.what());
     }
+}
+
+void Preferences::Take(const DataNode& stored) {
+    for (const auto& [key, value] : stored.Entries())
+        values[key] = value.Scalar();
+}
+
+void Preferences::Salvage(const std::string& text, const std::string& fault) {
+    // The file holds one entry a line, so a damaged line spoils only its own.
+    values.clear();
+    for (const std::string& line : Split(text, '\n')) {
+        try {
+            Take(DataNode::Parse(line, StoreFile()));
+        } catch (const DataError&) {
+            continue;
+        }
+    }
+    Guarded("Keeping the damaged preferences aside", [&] {
+        LogWarning("The stored preferences are damaged ({}): {} of them are kept, and the file is now {}", fault,
+                   values.size(), KeepAside(StoreFile()).string());
+        // Written again at once, or another fault could lose what was kept.
+        changed = true;
+    });
 }
 
 Preferences::~Preferences() {

@@ -5,8 +5,10 @@
 
 namespace engine {
 
-/// The device's key-value store, kept in the data folder. Changes are written at the end of their frame;
-/// a file that cannot be read counts as empty.
+class DataNode;
+
+/// The device's key-value store, kept in the data folder. Changes are written at the end of their frame.
+/// A damaged file is renamed aside, and the entries that can still be read are kept.
 class Preferences {
 public:
     Preferences();
@@ -27,6 +29,9 @@ public:
     void Save();
 
 private:
+    void Take(const DataNode& stored);
+    void Salvage(const std::string& text, const std::string& fault);
+
     std::map<std::string, std::string> values;
     bool changed = false;
 };

@@ -17,6 +17,23 @@ namespace {
 constexpr LoginRecordFile EmailFile{"AccountData.dat"};
 constexpr LoginRecordFile GuestFile{"GuestData.dat"};
 
+/// The file's record, or nothing. A damaged file is kept aside and noted in `unread`.
+template <class Record>
+std::optional<Record> ReadRecord(const LoginRecordFile& file, std::string& unread) {
+    try {
+        const std::optional<std::string> text = file.Read();
+        if (!text)
+            return std::nullopt;
+        if (auto record = FromJson<Record>(*text))
+            return record;
+        throw std::runtime_error("it holds no login record");
+    } catch (const std::exception& error) {
+        const std::string aside = file.KeepAside(error.what());
+        unread = aside.empty() ? file.name : aside;
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 Task<void> TavrinsAccountManager::Initialize() {
@@ -61,12 +78,13 @@ void TavrinsAccountManager::SaveLocalData(bool isGuest) {
 }
 
 bool TavrinsAccountManager::LoadLocalData() {
-    if (const auto login = FromJson<JSONEmailLogin>(EmailFile.Read())) {
+    std::string& unread = ClientAccountManager->unreadRecord;
+    if (const auto login = ReadRecord<JSONEmailLogin>(EmailFile, unread)) {
         ClientAccountManager->loginData = *login;
         LogInfo("[LocalDB] Account data loaded!");
         return true;
     }
-    if (const auto guest = FromJson<JSONGuestlogin>(GuestFile.Read())) {
+    if (const auto guest = ReadRecord<JSONGuestlogin>(GuestFile, unread)) {
         ClientAccountManager->guestData = *guest;
         LogInfo("[LocalDB] Guest data loaded!");
         return true;

@@ -74,7 +74,7 @@ JsonValue FindAccount(Database& database, const std::string& account) {
 }  // namespace
 
 Backend::Backend(BackendOptions given)
-    : options(std::move(given)), database(std::make_unique<Database>(options.database)) {
+    : options(std::move(given)), limits(options.limits), database(std::make_unique<Database>(options.database)) {
     if (!options.clock)
         options.clock = [] { return std::time(nullptr); };
     UpgradeSchema(*database);
@@ -119,6 +119,8 @@ HttpResponse Backend::Dispatch(const HttpRequest& request) {
             (options.sharedKey.empty() || !engine::ConstantTimeEquals(body.OptionalText("data"), options.sharedKey)))
             throw Refusal(Status::Unauthorized, "The key is not accepted.");
 
+        JsonValue prepared = route.prepare ? Prepare(route, body, request.remoteAddress, options.clock()) : JsonValue();
+
         const std::scoped_lock lock(mutex);
         Database::Transaction transaction(*database);
         const std::int64_t now = options.clock();
@@ -126,15 +128,27 @@ HttpResponse Backend::Dispatch(const HttpRequest& request) {
             .database = *database,
             .master = *options.masterData,
             .options = options,
+            .limits = limits,
             .now = now,
             .account = route.access == Access::Token ? AccountOfToken(*database, request, now) : std::string(),
             .path = std::move(*parameters),
             .body = std::move(body),
+            .prepared = std::move(prepared),
         });
         transaction.Commit();
         return Reply(200, reply);
     }
     throw Refusal(Status::NotFound, "There is no such route.");
+}
+
+JsonValue Backend::Prepare(const Route& route, const Input& body, const std::string& address, std::int64_t now) {
+    const std::function<JsonValue(Database::Sql, Database::Values)> read = [this](Database::Sql sql,
+                                                                                  Database::Values values) {
+        const std::scoped_lock lock(mutex);
+        return database->Value(sql, values);
+    };
+    return route.prepare(
+        {.body = body, .options = options, .limits = limits, .now = now, .address = address, .read = read});
 }
 
 bool Backend::SetAdmin(const std::string& account, bool isAdmin) {

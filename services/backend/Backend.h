@@ -8,12 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/JsonValue.h"
 #include "engine/http/HttpMessage.h"
+#include "services/backend/Limits.h"
 #include "services/backend/Mail.h"
 
 namespace local_backend {
 
+using engine::JsonValue;
+
 class Database;
+class Input;
 class MasterData;
 struct Route;
 
@@ -28,10 +33,12 @@ struct BackendOptions {
     /// Seconds since 1970; the system's clock when left empty.
     std::function<std::int64_t()> clock;
     unsigned passwordMemoryKiB = 19 * 1024;
+    LimitOptions limits;
 };
 
 /// The game-data service and the account service in one, on SQLite, without a socket of its own.
 /// Each request is one transaction: it is stored whole before its reply exists, or not at all.
+/// The one lock guards the database alone; passwords are hashed and checked outside it.
 class Backend {
 public:
     /// Throws when the database cannot be used.
@@ -48,8 +55,10 @@ public:
 
 private:
     engine::HttpResponse Dispatch(const engine::HttpRequest& request);
+    JsonValue Prepare(const Route& route, const Input& body, const std::string& address, std::int64_t now);
 
     BackendOptions options;
+    Limits limits;
     std::vector<Route> routes;
     std::mutex mutex;
     std::unique_ptr<Database> database;

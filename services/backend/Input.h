@@ -12,7 +12,15 @@ namespace local_backend {
 
 using engine::JsonValue;
 
-enum class Status { Ok = 200, BadRequest = 400, Unauthorized = 401, Forbidden = 403, NotFound = 404, Conflict = 409 };
+enum class Status {
+    Ok = 200,
+    BadRequest = 400,
+    Unauthorized = 401,
+    Forbidden = 403,
+    NotFound = 404,
+    Conflict = 409,
+    TooManyRequests = 429
+};
 
 /// Thrown to refuse a request: nothing that the request did is kept, and the caller gets the message.
 struct Refusal : std::runtime_error {

@@ -8,6 +8,12 @@ std::string Call::OwnCharacter(const std::string& id) const {
     return id;
 }
 
+void Preparing::AdmitSignIn() const {
+    // A sign-in is refused with status 200, because the game shows the message of no other.
+    if (!address.empty() && !limits.signIns.Take(address, now))
+        throw Refusal(Status::Ok, std::string(TooOften));
+}
+
 JsonValue Accepted(std::string_view message) {
     return JsonValue::Object({{"status", true}, {"message", message}});
 }

@@ -27,6 +27,9 @@ BackendOptions OptionsFrom(const Settings& settings) {
         .sharedKey = settings.backend.key,
         .pinKey = local.pin_key.empty() ? settings.backend.key : local.pin_key,
         .sendMail = std::bind_front(WriteToOutbox, local.outbox),
+        .limits = {.signInsPerMinute = local.sign_ins_per_minute,
+                   .guestsPerHour = local.guests_per_hour,
+                   .missesPerAccount = local.misses_per_account},
     };
 }
 

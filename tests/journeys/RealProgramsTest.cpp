@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 
 #include "engine/base/Files.h"
 #include "engine/base/Math.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Strings.h"
+#include "services/backend/Database.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/RealNetwork.h"
 
@@ -35,13 +37,12 @@ protected:
     }
 
     /// Plays the commands, and returns the place that the last of them, a `where`, printed.
-    Vec3 Play(const std::string& commands) {
-        home.Write("client-1/commands", commands);
-        EXPECT_EQ(RunCommand(home.Path() / "client-1", fmt::format("'{}/tavrin-driver' <commands >replies 2>log", bin)),
-                  0)
-            << Read("client-1/log");
-        const std::string replies = Read("client-1/replies");
-        EXPECT_THAT(replies, Not(HasSubstr("error:"))) << Read("client-1/log") << Read("server/server.log");
+    Vec3 Play(const std::string& commands, const std::string& client = "client-1") {
+        home.Write(client + "/commands", commands);
+        EXPECT_EQ(RunCommand(home.Path() / client, fmt::format("'{}/tavrin-driver' <commands >replies 2>log", bin)), 0)
+            << Read(client + "/log");
+        const std::string replies = Read(client + "/replies");
+        EXPECT_THAT(replies, Not(HasSubstr("error:"))) << Read(client + "/log") << Read("server/server.log");
         Vec3 place;
         const auto line = replies.rfind("MMO_Tavrel ");
         EXPECT_TRUE(line != replies.npos &&
@@ -59,6 +60,15 @@ protected:
                 key, body, address, route));
         return Read("reply");
     }
+
+    /// Sends a request to the backend from `from`, as anybody on the network could, and returns the reply.
+    std::string Post(const std::string& from, const std::string& route, const std::string& body) {
+        RunCommand(home.Path(), fmt::format("curl -sk --noproxy '*' --interface {} -d '{}' {}{} >reply", from, body,
+                                            BackendUrl(), route));
+        return Read("reply");
+    }
+
+    std::string BackendUrl() const { return fmt::format("https://{}:8443/v4/api/", address); }
 
     /// An address of its own, so that the fixed ports are free.
     const std::string address = fmt::format("127.{}.{}.2", 1 + getpid() / 256 % 250, getpid() % 256);
@@ -85,6 +95,49 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
 
     Start(server, "server", "quests.");
     EXPECT_LT(Distance(Play("enter Rowan\nwhere\nquit\n"), left), 0.5f);
+}
+
+// Sixteen connections guess at a password and make guest accounts as fast as they can, from one address;
+// the player, from another, notices nothing.
+TEST_F(RealPrograms, AFloodOfSignInsFromOneAddressKeepsNobodyElseOut) {
+    Start(backend, "backend", "https://");
+    Start(server, "server", "quests.");
+    const std::string attacker = fmt::format("127.{}.{}.9", 1 + getpid() / 256 % 250, getpid() % 256);
+    const std::string ann = R"("email":"ann@example.org")";
+    Post(attacker, "quellmark/signup/verification/email", "{" + ann + "}");
+    const std::string mail = ReadFile(*std::filesystem::directory_iterator(home.Path() / "server/outbox")).value();
+    const std::string signUp = fmt::format(R"({{{},"verificationCode":"{}","username":"Ann","password":"right"}})", ann,
+                                           mail.substr(mail.size() - 7, 6));
+    ASSERT_THAT(Post(attacker, "quellmark/signup", signUp), HasSubstr("created"));
+
+    const auto seconds = [&](const std::string& commands, const std::string& client) {
+        const auto start = std::chrono::steady_clock::now();
+        Play(commands, client);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    const double alone = seconds("enter Rowan\nwhere\nquit\n", "client-1");
+
+    ASSERT_EQ(RunCommand(home.Path(), fmt::format("'{}/../setup/local-settings' . client-2 {}", bin, address)), 0);
+    const std::string curl = fmt::format("curl -sk --noproxy '*' --interface {} -o /dev/null", attacker);
+    // Each of 16 connections goes on until the player is in, or for at most 2,000 rounds.
+    home.Write("flood", fmt::format("for w in $(seq 16); do (i=0; while [ ! -e stop ] && [ $i -lt 2000 ]; do\n"
+                                    R"({0} -d '{{{2},"password":"guess'$w-$i'"}}' {1}login/)"
+                                    "\n"
+                                    R"({0} -d '{{"guest_id":"guest_'$w-$i'"}}' {1}login-with-guest)"
+                                    "\ni=$((i+1)); echo >>rounds; done) & done; wait\n",
+                                    curl, BackendUrl(), ann));
+    ChildProcess flood(home.Path(), "sh flood");
+    const double attacked = seconds("enter Sela\nwhere\nquit\n", "client-2");
+    home.Write("stop", "");
+    EXPECT_EQ(flood.Stop(0), 0);
+    const std::size_t rounds = Read("rounds").size();
+    EXPECT_LT(attacked - alone, 5) << alone << " s without the flood, " << rounds << " rounds of it";
+    EXPECT_LT(rounds, 16 * 2000) << "it went on to the end";
+
+    EXPECT_THAT(Post(attacker, "login/", "{" + ann + R"(,"password":"right"})"), HasSubstr("Too many tries"));
+    const JsonValue guests = local_backend::Database(home.Path() / "server/backend.sqlite")
+                                 .Value("SELECT count(*) FROM accounts WHERE guest_digest IS NOT NULL");
+    EXPECT_LE(guests.Integer(), 12) << "Rowan, Sela and the flood's allowance";
 }
 
 }  // namespace

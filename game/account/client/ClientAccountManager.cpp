@@ -92,10 +92,26 @@ void ClientAccountManager::CheckSignInAccount() {
 // Signing in
 
 void ClientAccountManager::SignInGuest() {
+    if (guestData.guest_id.empty() && !unreadRecord.empty())
+        return WarnOfUnreadRecord();
     SystemLoading()->OnOpenLoading();
     if (guestData.guest_id.empty())
         guestData.guest_id = GenerateGuestID();
     SendLoginByGuest();
+}
+
+// The account of that record may be a guest's, whose only key it was: a new guest must not pass it by unawares.
+void ClientAccountManager::WarnOfUnreadRecord() {
+    SystemWarning()->OnDoubleInteractWarning(
+        "Guest Account",
+        fmt::format("The sign-in saved on this device could not be read, and has been kept as {}.\n"
+                    "Playing as a guest now makes a new account.\nDo you want to continue?",
+                    unreadRecord),
+        [this] {
+            unreadRecord.clear();
+            SystemWarning()->CancelWarning();
+            SignInGuest();
+        });
 }
 
 void ClientAccountManager::SendLoginByGuest() {

@@ -22,6 +22,8 @@ public:
     JSONEmailLogin loginData;
     /// Its id is null unless the player is a guest.
     JSONGuestlogin guestData;
+    /// The name of a stored login record that could not be read, until a new guest has been told of it.
+    std::string unreadRecord;
 
     /// Signs in again by the login record, if there is one.
     Task<void> Initialize();
@@ -66,6 +68,7 @@ public:
     void OnClientReceiveResponseDeleteCharacter(const DeleteCharacterMessage& message);
 
 private:
+    void WarnOfUnreadRecord();
     void SendLoginByGuest();
     void SendLoginByEmail();
     void SendLoginForConnectAccount();

@@ -58,7 +58,9 @@ std::string Unwrap(std::string_view stream) {
     TakeText(stream);
     Skip(stream, BeforeData);
     const std::optional<std::string> text = AESUtility::Decrypt(TakeText(stream));
-    Skip(stream, MessageEnd);
+    // The end marker adds nothing, so a file cut short by it alone is still whole.
+    if (!stream.empty())
+        Skip(stream, MessageEnd);
     if (!text)
         throw std::runtime_error("it does not decrypt");
     return *text;
@@ -78,12 +80,18 @@ bool LoginRecordFile::Write(std::string_view text) const {
     }
 }
 
-std::string LoginRecordFile::Read() const {
+std::optional<std::string> LoginRecordFile::Read() const {
+    const std::optional<std::string> bytes = ReadFile(DataFolder() / name);
+    return bytes ? std::optional(Unwrap(*bytes)) : std::nullopt;
+}
+
+std::string LoginRecordFile::KeepAside(std::string_view why) const {
     try {
-        const std::optional<std::string> bytes = ReadFile(DataFolder() / name);
-        return bytes ? Unwrap(*bytes) : "";
+        const std::string aside = engine::KeepAside(DataFolder() / name).filename().string();
+        LogWarning("[LocalDB] {} cannot be read ({}), and is kept as {}", name, why, aside);
+        return aside;
     } catch (const std::exception& error) {
-        LogWarning("[LocalDB] {} is ignored: {}", name, error.what());
+        LogWarning("[LocalDB] {} cannot be read ({}), nor kept aside: {}", name, why, error.what());
         return {};
     }
 }

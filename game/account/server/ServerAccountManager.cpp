@@ -212,8 +212,18 @@ void ServerAccountManager::UpdatePIN(const Connection& conn, const Text& pin, co
 void ServerAccountManager::CheckPIN(const Connection& conn, const Text& pin, const AccountData::Record& record) {
     if (record->pin.empty())
         return AnswerPin(conn, "INVALID");
-    if (!ConstantTimeEquals(record->pin, pin))
+    PinMisses& misses = MissesOf(record->account.account_id);
+    if (misses.count >= MostPinMisses || !ConstantTimeEquals(record->pin, pin)) {
+        if (misses.count++ == 0)
+            misses.since = Time().now;
         return AnswerPin(conn, "WRONG");
+    }
+    pinMisses.erase(record->account.account_id);
     AccountData::ConfirmPin(record);
     AnswerPin(conn, "CORRECT");
+}
+
+ServerAccountManager::PinMisses& ServerAccountManager::MissesOf(const std::string& account_id) {
+    std::erase_if(pinMisses, [](const auto& entry) { return Time().now - entry.second.since >= PinMissWindow; });
+    return pinMisses[account_id];
 }

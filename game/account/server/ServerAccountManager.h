@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include "game/account/server/AccountData.h"
 #include "game/account/server/JobQueue.h"
 #include "game/net/Messages.h"
@@ -31,4 +33,17 @@ private:
     void CreatePIN(const Connection& conn, const Text& pin, const AccountData::Record& record);
     void UpdatePIN(const Connection& conn, const Text& pin, const AccountData::Record& record);
     void CheckPIN(const Connection& conn, const Text& pin, const AccountData::Record& record);
+
+    /// Wrong PINs for an account, counted from the first of them for a quarter of an hour. Past the most,
+    /// every PIN is wrong until then, so that trying all ten thousand takes more than ten days.
+    struct PinMisses {
+        double since = 0;
+        int count = 0;
+    };
+    static constexpr int MostPinMisses = 10;
+    static constexpr double PinMissWindow = 15 * 60;
+    /// The account's misses in the present window.
+    PinMisses& MissesOf(const std::string& account_id);
+
+    std::map<std::string, PinMisses> pinMisses;
 };

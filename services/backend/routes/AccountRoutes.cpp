@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/Crypto.h"
+#include "engine/base/Strings.h"
 #include "services/backend/Route.h"
 #include "services/backend/Secrets.h"
 
@@ -57,13 +58,45 @@ JsonValue SignIn(const Call& call, const std::string& account) {
     return reply;
 }
 
+std::string PasswordMisses(const Input& body) {
+    return "password " + engine::ToLower(body.OptionalText("email"));
+}
+
+/// The stored hash that the password matches, or null. Refuses an address or an account that has tried
+/// too often before the hashing, so that a flood of guesses costs little and holds up nobody.
+JsonValue CheckPassword(const Preparing& request) {
+    request.AdmitSignIn();
+    const std::string misses = PasswordMisses(request.body);
+    if (request.limits.misses.Full(misses, request.now))
+        throw Refusal(Status::Ok, std::string(TooOften));
+
+    JsonValue hash =
+        request.read("SELECT password_hash FROM accounts WHERE email = ?", {request.body.OptionalText("email")});
+    if (hash.IsString() && PasswordMatches(hash.String(), request.body.OptionalText("password")))
+        return hash;
+    request.limits.misses.Count(misses, request.now);
+    return {};
+}
+
 JsonValue SignInByEmail(const Call& call) {
-    const std::string password = call.body.OptionalText("password");
     const auto row =
         call.database.Row("SELECT id, password_hash FROM accounts WHERE email = ?", {call.body.OptionalText("email")});
-    if (!row || !PasswordMatches((*row)["password_hash"].String(), password))
+    // A password changed since the check was not the one checked.
+    if (!row || !call.prepared.IsString() || (*row)["password_hash"].Dump() != call.prepared.Dump())
         return Declined("The e-mail address or the password is wrong.");
     return SignIn(call, (*row)["id"].String());
+}
+
+/// Counts a new guest account against its address; one that exists already signs in as any other.
+JsonValue AdmitGuest(const Preparing& request) {
+    request.AdmitSignIn();
+    const std::string guest = request.body.OptionalText("guest_id");
+    if (guest.empty() || request.address.empty() ||
+        !request.read("SELECT 1 FROM accounts WHERE guest_digest = ?", {Digest(guest)}).IsNull())
+        return {};
+    if (!request.limits.guests.Take(request.address, request.now))
+        throw Refusal(Status::Ok, std::string(TooOften));
+    return {};
 }
 
 JsonValue SignInAsGuest(const Call& call) {
@@ -135,8 +168,13 @@ JsonValue CreatePin(const Call& call) {
 }
 
 JsonValue UpdatePin(const Call& call) {
-    if (!engine::ConstantTimeEquals(call.body.Text("old_pin"), StoredPin(call)))
+    const std::string misses = "pin " + call.account;
+    if (call.limits.misses.Full(misses, call.now))
+        throw Refusal(Status::TooManyRequests, std::string(TooOften));
+    if (!engine::ConstantTimeEquals(call.body.Text("old_pin"), StoredPin(call))) {
+        call.limits.misses.Count(misses, call.now);
         throw Refusal(Status::Forbidden, "The current PIN is wrong.");
+    }
     return StoreNewPin(call);
 }
 
@@ -144,8 +182,8 @@ JsonValue UpdatePin(const Call& call) {
 
 Routes AccountRoutes() {
     return {
-        {"POST", "login", Access::Anyone, SignInByEmail},
-        {"POST", "login-with-guest", Access::Anyone, SignInAsGuest},
+        {"POST", "login", Access::Anyone, SignInByEmail, CheckPassword},
+        {"POST", "login-with-guest", Access::Anyone, SignInAsGuest, AdmitGuest},
         {"POST", "login-with-provider", Access::Anyone, SignInByProvider},
         {"POST", "logout", Access::Token, LogOut},
         {"DELETE", "delete-account/*", Access::Token, DeleteGuest},

@@ -61,6 +61,12 @@ bool RedeemCode(const Call& call, const std::string& email, std::string_view pur
     return false;
 }
 
+/// The new password's hash, made before the lock.
+JsonValue HashNewPassword(const Preparing& request) {
+    request.AdmitSignIn();
+    return HashPassword(request.body.Text("password"), request.options.passwordMemoryKiB);
+}
+
 JsonValue SendSignUpCode(const Call& call) {
     const std::string email = EmailAddress(call);
     RefuseIfRegistered(call, email);
@@ -71,13 +77,12 @@ JsonValue SendSignUpCode(const Call& call) {
 JsonValue SignUp(const Call& call) {
     const std::string email = EmailAddress(call);
     const std::string username = call.body.Text("username");
-    const std::string password = call.body.Text("password");
     const std::string guest = call.body.OptionalText("guest_id");
     RefuseIfRegistered(call, email);
     if (!RedeemCode(call, email, SignUpPurpose, call.body.Text("verificationCode")))
         return Declined(WrongCode);
 
-    const std::string hash = HashPassword(password, call.options.passwordMemoryKiB);
+    const std::string hash = call.prepared.String();
     if (guest.empty()) {
         call.database.Run("INSERT INTO accounts (id, username, email, password_hash) VALUES (?, ?, ?, ?)",
                           {NewId(), username, email, hash});
@@ -98,8 +103,7 @@ JsonValue SendResetCode(const Call& call) {
 
 JsonValue ResetPassword(const Call& call) {
     const std::string email = EmailAddress(call);
-    const std::string password = call.body.Text("password");
-    if (password != call.body.Text("confirm_password"))
+    if (call.body.Text("password") != call.body.Text("confirm_password"))
         throw Refusal(Status::BadRequest, "The two passwords differ.");
     if (!RedeemCode(call, email, ResetPurpose, call.body.Text("verification_code")))
         return Declined(WrongCode);
@@ -107,7 +111,7 @@ JsonValue ResetPassword(const Call& call) {
     // The guest id of a linked account is a second way in, and goes with the old password.
     const JsonValue account = AccountOf(call, email);
     call.database.Run("UPDATE accounts SET password_hash = ?, guest_digest = NULL WHERE id = ?",
-                      {HashPassword(password, call.options.passwordMemoryKiB), account});
+                      {call.prepared, account});
     call.database.Run("UPDATE tokens SET expires_at = min(expires_at, ?) WHERE account_id = ?",
                       {call.now + TokenGrace, account});
     return Accepted("Your password has been changed.");
@@ -118,9 +122,9 @@ JsonValue ResetPassword(const Call& call) {
 Routes SignUpRoutes() {
     return {
         {"POST", "quellmark/signup/verification/email", Access::Anyone, SendSignUpCode},
-        {"POST", "quellmark/signup", Access::Anyone, SignUp},
+        {"POST", "quellmark/signup", Access::Anyone, SignUp, HashNewPassword},
         {"POST", "quellmark/forgot-password", Access::Anyone, SendResetCode},
-        {"POST", "quellmark/reset-password", Access::Anyone, ResetPassword},
+        {"POST", "quellmark/reset-password", Access::Anyone, ResetPassword, HashNewPassword},
     };
 }
 

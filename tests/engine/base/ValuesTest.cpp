@@ -99,4 +99,19 @@ TEST_F(Storage, PreferencesSurviveARestartAndADamagedFile) {
     EXPECT_EQ(status(DataFolder() / "preferences.yaml").permissions(), perms::owner_read | perms::owner_write);
 }
 
+TEST_F(Storage, ADamagedPreferenceFileIsKeptAsideWithWhatCanStillBeRead) {
+    const std::string damaged = "\"Master\": \"0.5\"\n\"Mute\": [1\n\"FirstCutScene\": \"1\"\n";
+    folder.Write("data/preferences.yaml", damaged);
+    const Preferences& stored = Service<Preferences>();
+    EXPECT_EQ(stored.GetFloat("Master"), 0.5f);
+    EXPECT_EQ(stored.GetInt("FirstCutScene"), 1);
+    EXPECT_FALSE(stored.Has("Mute"));
+    EXPECT_EQ(ReadFile(DataFolder() / "preferences.damaged.yaml"), damaged);
+    EXPECT_TRUE(log.Has("preferences.damaged.yaml"));
+    RunFrames();
+
+    Application restarted(TestOptions(folder, log));
+    EXPECT_EQ(restarted.Get<Preferences>().GetFloat("Master"), 0.5f);
+}
+
 }  // namespace

@@ -83,6 +83,25 @@ TEST_F(LobbyTest, OpeningThePadCutsANoticeOnlyOnItsWayOut) {
     EXPECT_FALSE(client.Sees("The gates close at dusk")) << "one that is fading goes at once";
 }
 
+TEST_F(LobbyTest, TenWrongPinsShutTheAccountForAQuarterOfAnHour) {
+    TestClient& client = WithCharacter("Ann");
+    const auto confirmed = [] { return AccountData::IsPinConfirmed(AccountData::GetList().at(0)); };
+    client.Run([] {
+        for (int guess = 0; guess < 10; ++guess)
+            Service<NetworkClient>().Send(
+                CheckPINMessage{.process = DatabaseProcess::Check, .pin = fmt::format("{:04}", guess)});
+    });
+    GivePin(client);
+    EXPECT_FALSE(confirmed());
+    TapWhenReady(client, "#startButton");
+    TypePin(client, "Enter Game", "1234");
+    client.Expect("Incorrect Pin");
+
+    Wait(15 * 60);
+    GivePin(client);
+    EXPECT_TRUE(confirmed());
+}
+
 TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     TestClient& client = WithCharacter("Tom");
     client.Tap("#Slot2");

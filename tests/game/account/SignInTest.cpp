@@ -212,7 +212,7 @@ TEST_F(SignInTest, NoLogHoldsAPasswordACodeATokenAPinOrAKey) {
             EXPECT_FALSE(side->log.Has(secret)) << secret;
 }
 
-TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {
+TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageIsTold) {
     TestClient& client = StartClient("Ann");
     const Application::Scope scope(client.app);
     const LoginRecordFile record{"Record.dat"};
@@ -228,10 +228,47 @@ TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageCountsAsMissing) {
     EXPECT_TRUE(bytes.starts_with(head));
     EXPECT_EQ(bytes.substr(head.size() + 280), "\x0B");
 
-    for (std::size_t length = 0; length < bytes.size(); length += 7) {
+    for (std::size_t length = 0; length + 1 < bytes.size(); length += 7) {
         WriteFileAtomically(DataFolder() / record.name, bytes.substr(0, length));
-        EXPECT_EQ(record.Read(), "") << length;
+        EXPECT_ANY_THROW(record.Read()) << length;
     }
+    WriteFileAtomically(DataFolder() / record.name, bytes.substr(0, bytes.size() - 1));
+    EXPECT_EQ(record.Read(), text) << "the end marker adds nothing";
+    record.Delete();
+    EXPECT_EQ(record.Read(), std::nullopt);
+}
+
+TEST_F(SignInTest, ADamagedRecordIsKeptAsideAndANewGuestIsToldOfIt) {
+    TestClient& first = StartClient("Ann");
+    SignInAsGuest(first);
+    const std::string account = AccountId(first);
+    const std::filesystem::path file = File(first, "GuestData.dat");
+    const std::string bytes = ReadFile(file).value();
+    Kill(first);
+
+    WriteFileAtomically(file, bytes.substr(0, bytes.size() - 1));
+    TestClient& second = StartClient("Ann");
+    EXPECT_EQ(AccountId(second), account);
+    Kill(second);
+
+    std::string flipped = bytes;
+    flipped[flipped.size() - 20] ^= 4;
+    WriteFileAtomically(file, flipped);
+    TestClient& third = StartClient("Ann");
+    EXPECT_TRUE(third.log.Has("kept as GuestData.damaged.dat"));
+    EXPECT_EQ(ReadFile(File(third, "GuestData.damaged.dat")), flipped);
+    EXPECT_FALSE(Manager(third).accountScriptable);
+    third.Tap("#screenButton");
+    third.Tap("Play as Guest");
+    third.Expect("could not be read");
+    third.Picture("accounts-unread-record");
+    third.Tap("#CancelButton");
+    third.Tap("Play as Guest");
+    third.Expect("could not be read");
+    EXPECT_TRUE(BodiesSent(third, "guest").empty());
+    third.Tap("#ConfirmButton");
+    third.Wait(0.3f);
+    EXPECT_NE(AccountId(third), account);
 }
 
 TEST_F(SignInTest, TheChosenServerIsTheOneConnectedTo) {

@@ -1,4 +1,6 @@
+#include "engine/base/Files.h"
 #include "engine/content/SceneLoader.h"
+#include "game/core/Program.h"
 #include "game/core/StringEx.h"
 #include "game/core/TavrinsSystem.h"
 #include "tests/support/EngineTest.h"
@@ -30,6 +32,22 @@ TEST_F(Singletons, TheFirstStaysAndALaterOneGoes) {
     world.UnloadScene(active);
     EXPECT_FALSE(Local::Instance());
     EXPECT_EQ(Lasting::Instance(), lasting);
+}
+
+TEST(StartUp, StopsAtAFaultyDefinitionWithItsFileAndLine) {
+    const std::string file = "ItemScriptableObject/Ingredients.yaml";
+    std::string items = ReadFile(PackagedContentRoots().front() / file).value();
+    items.replace(items.find("sellPrice: 3"), 9, "sellPrce");
+    for (const Side side : {Side::Client, Side::Server}) {
+        TemporaryFolder folder;
+        TestLog log;
+        folder.Write("content/" + file, items);
+        Application app(TestOptions(folder, log, side));
+        const Application::Scope scope(app);
+        EXPECT_THAT([] { StartGame(); },
+                    testing::ThrowsMessage<DataError>(testing::HasSubstr("Ingredients.yaml:10: sellPrce")));
+        EXPECT_TRUE(log.Has("sellPrce"));
+    }
 }
 
 TEST(Texts, AreReadAsAddressesAndColours) {

@@ -1,3 +1,4 @@
+#include "services/backend/Route.h"
 #include "tests/services/backend/BackendTest.h"
 
 using namespace local_backend;
@@ -36,6 +37,54 @@ TEST_F(Accounts, ARefusedSignInCarriesItsReasonWithStatus200) {
         EXPECT_NE(reply["message"].String(), "login");
         EXPECT_TRUE(reply["token"].IsNull());
     }
+}
+
+TEST_F(Accounts, GuessesAtAPasswordOrAPinShutTheAccountForAQuarterOfAnHour) {
+    ASSERT_TRUE(SignUp(AskForCode(signUpCode), "guest_Alda").Accepted());
+    ASSERT_TRUE(Send("POST", "players/pin/create", R"({"new_pin":"0123","confirm_pin":"0123"})").Accepted());
+    const auto changePin = [&](const std::string& old) {
+        return Send("PUT", "players/pin/update",
+                    R"({"old_pin":")" + old + R"(","new_pin":"0123","confirm_pin":"0123"})")
+            .status;
+    };
+    for (int miss = 0; miss < 10; ++miss) {
+        address = fmt::format("10.0.0.{}", miss);
+        EXPECT_FALSE(Send("POST", "login/", R"({"email":"ALDA@example.com","password":"guess"})").Accepted());
+        EXPECT_EQ(changePin(fmt::format("{:04}", miss + 1)), 403);
+    }
+    EXPECT_EQ(SignIn("old")["message"].String(), TooOften);
+    EXPECT_EQ(changePin("0123"), 429);
+
+    // Nobody else is held up, and the account opens again in time.
+    EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_Alda"})").Accepted());
+    backend.now += 15 * 60;
+    EXPECT_TRUE(SignIn("old").Accepted());
+    EXPECT_EQ(changePin("0123"), 200);
+}
+
+TEST_F(Accounts, OneAddressSignsInAndMakesGuestsOnlySoOften) {
+    address = "192.0.2.1";
+    for (int guest = 0; guest < 10; ++guest)
+        EXPECT_TRUE(Send("POST", "login-with-guest", fmt::format(R"({{"guest_id":"guest_{}"}})", guest)).Accepted());
+    EXPECT_EQ(Send("POST", "login-with-guest", R"({"guest_id":"guest_10"})")["message"].String(), TooOften);
+    EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_Alda"})").Accepted()) << "not a new one";
+
+    address = "192.0.2.2";
+    for (int signIn = 0; signIn < 20; ++signIn)
+        EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_10"})").Accepted()) << signIn;
+    for (const auto& [route, body] : std::vector<std::pair<std::string, std::string>>{
+             {"login-with-guest", R"({"guest_id":"guest_10"})"},
+             {"login/", R"({"email":"alda@example.com","password":"old"})"},
+             {"quellmark/signup",
+              R"({"email":"alda@example.com","verificationCode":"1","username":"a","password":"p"})"},
+             {"quellmark/reset-password",
+              R"({"email":"alda@example.com","verification_code":"1","password":"p","confirm_password":"p"})"}}) {
+        const Reply reply = Send("POST", route, body);
+        EXPECT_EQ(reply.status, 200) << route;
+        EXPECT_EQ(reply["message"].String(), TooOften) << route;
+    }
+    backend.now += 60;
+    EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_10"})").Accepted());
 }
 
 TEST_F(Accounts, DeletingAGuestKeepsOnlyALinkedAccount) {

@@ -22,7 +22,8 @@ protected:
             backend.service.Handle({method,
                                     "/v4/api/" + engine::ReplaceAll(path, "$C", character),
                                     {{"Authorization", "Bearer " + token}},
-                                    engine::ReplaceAll(body, "$C", character)});
+                                    engine::ReplaceAll(body, "$C", character),
+                                    address});
         return {JsonValue::Parse(response.body).value(), response.status};
     }
 
@@ -59,4 +60,6 @@ protected:
     TestBackend backend{{TestBackend::SampleContent()}};
     std::string token;
     std::string character;
+    /// Where requests come from, as a listener would give it.
+    std::string address;
 };
