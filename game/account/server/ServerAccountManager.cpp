@@ -212,13 +212,13 @@ void ServerAccountManager::UpdatePIN(const Connection& conn, const Text& pin, co
 void ServerAccountManager::CheckPIN(const Connection& conn, const Text& pin, const AccountData::Record& record) {
     if (record->pin.empty())
         return AnswerPin(conn, "INVALID");
-    PinMisses& misses = MissesOf(record->account.account_id);
+    PinMisses& misses = MissesOf(record->AccountId());
     if (misses.count >= MostPinMisses || !ConstantTimeEquals(record->pin, pin)) {
         if (misses.count++ == 0)
             misses.since = Time().now;
         return AnswerPin(conn, "WRONG");
     }
-    pinMisses.erase(record->account.account_id);
+    pinMisses.erase(record->AccountId());
     AccountData::ConfirmPin(record);
     AnswerPin(conn, "CORRECT");
 }
