@@ -309,12 +309,13 @@ Task<void> Admit(Scoreboard& board, BotOptions options) {
 
 }  // namespace
 
+// As the operator asks it: with the key of the server's settings, which no client would hold.
 Task<HttpResponse> AskServer(std::string route, std::string body) {
     co_return co_await Service<HttpClient>().Send(
         {.method = "POST",
          .url = fmt::format("http://{}:{}/{}", App().GetSettings().listen_address, TavrinsNetworkManager::ServerPort(),
                             route),
-         .headers = {{APIServer::API_KEY_HEADER_NAME, APIController::API_Key()}},
+         .headers = {{APIServer::API_KEY_HEADER_NAME, App().GetSettings().backend.key}},
          .body = std::move(body)});
 }
 

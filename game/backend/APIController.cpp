@@ -9,15 +9,20 @@ namespace {
 struct BackendAccess {
     std::string gameUrl;
     std::string accountUrl;
-    std::string key = App().GetSettings().backend.key;
+    /// A client never holds the key, whatever its settings say.
+    std::string key = App().IsServer() ? App().GetSettings().backend.key : std::string();
 };
 
-/// A call to the game-data service; each of `ids` follows the path as one segment.
+/// A call to the game-data service; each of `ids` follows the path as one segment. A game server's
+/// call carries the key, beside the token of the player that it acts for.
 template <class... Ids>
 BackendCall Game(std::string method, std::string_view path, const Ids&... ids) {
-    return {std::move(method), APIController::MMO_URL() + std::string(path), {std::string(ids)...}};
+    BackendCall call(std::move(method), APIController::MMO_URL() + std::string(path), {std::string(ids)...});
+    call.ServerKey(APIController::API_Key());
+    return call;
 }
 
+/// The account service knows no game server, and so is not shown the key.
 BackendCall Account(std::string method, std::string_view path) {
     return {std::move(method), APIController::VORSTAG_URL() + std::string(path)};
 }

@@ -18,6 +18,12 @@ BackendCall& BackendCall::Token(const std::string& token) {
     return *this;
 }
 
+BackendCall& BackendCall::ServerKey(const std::string& key) {
+    if (!key.empty())
+        request.headers.push_back({"Tavs-API-Key", key});
+    return *this;
+}
+
 BackendCall& BackendCall::LogSuccess(std::string_view text) {
     successLine = fmt::format("[Backend] {}", text);
     return *this;

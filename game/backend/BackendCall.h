@@ -35,6 +35,8 @@ public:
     const std::string& Url() const { return request.url; }
 
     BackendCall& Token(const std::string& token);
+    /// The shared key, by which the backend knows a game server; nothing when it is empty.
+    BackendCall& ServerKey(const std::string& key);
 
     template <HasFields Record>
     BackendCall& Body(const Record& record) {

@@ -53,6 +53,20 @@ std::string AccountOfToken(Database& database, const HttpRequest& request, std::
     return account.String();
 }
 
+/// The header in which a game server sends the shared key.
+constexpr std::string_view ServerKeyHeader = "Tavs-API-Key";
+
+bool KeyMatches(const std::string& sharedKey, std::string_view given) {
+    return !sharedKey.empty() && engine::ConstantTimeEquals(given, sharedKey);
+}
+
+void CheckKey(Access access, const std::string& sharedKey, const HttpRequest& request, const Input& body) {
+    if (access == Access::SharedKey && !KeyMatches(sharedKey, body.OptionalText("data")))
+        throw Refusal(Status::Forbidden, "The key is not accepted.");
+    if (access == Access::GameServer && !KeyMatches(sharedKey, request.Header(ServerKeyHeader)))
+        throw Refusal(Status::Forbidden, "Only a game server may do this.");
+}
+
 Input ReadBody(const HttpRequest& request) {
     std::optional<JsonValue> body = request.body.empty() ? JsonValue::Object() : JsonValue::Parse(request.body);
     if (!body || !body->IsObject())
@@ -115,9 +129,7 @@ HttpResponse Backend::Dispatch(const HttpRequest& request) {
             continue;
 
         Input body = ReadBody(request);
-        if (route.access == Access::SharedKey &&
-            (options.sharedKey.empty() || !engine::ConstantTimeEquals(body.OptionalText("data"), options.sharedKey)))
-            throw Refusal(Status::Unauthorized, "The key is not accepted.");
+        CheckKey(route.access, options.sharedKey, request, body);
 
         JsonValue prepared = route.prepare ? Prepare(route, body, request.remoteAddress, options.clock()) : JsonValue();
 
@@ -130,7 +142,9 @@ HttpResponse Backend::Dispatch(const HttpRequest& request) {
             .options = options,
             .limits = limits,
             .now = now,
-            .account = route.access == Access::Token ? AccountOfToken(*database, request, now) : std::string(),
+            .account = route.access == Access::Token || route.access == Access::GameServer
+                           ? AccountOfToken(*database, request, now)
+                           : std::string(),
             .path = std::move(*parameters),
             .body = std::move(body),
             .prepared = std::move(prepared),

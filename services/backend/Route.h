@@ -35,7 +35,17 @@ struct Call {
     std::string CharacterInBody() const { return OwnCharacter(body.Text("character_id")); }
 };
 
-enum class Access { Anyone, Token, SharedKey };
+/// Who may use a route. A game server proves itself with the shared key in a header of its own, beside
+/// the token of the player that it acts for; a player's own token is never enough to write a character.
+enum class Access {
+    Anyone,
+    /// The token alone: what the game's client itself calls.
+    Token,
+    /// The token and the shared key: what only a game server calls.
+    GameServer,
+    /// The shared key in the body, and no token.
+    SharedKey,
+};
 
 /// A request before its transaction, for what is too slow to do under the one lock: hashing a password
 /// and the limits that spare the hashing. Nothing here may write to the database.

@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "engine/base/Files.h"
+#include "engine/base/JsonValue.h"
 #include "engine/base/Math.h"
 #include "engine/base/Settings.h"
 #include "engine/base/Strings.h"
@@ -70,6 +71,15 @@ protected:
 
     std::string BackendUrl() const { return fmt::format("https://{}:8443/v4/api/", address); }
 
+    /// The body and the status of the backend's reply to a request from outside, such as a player could make.
+    std::string Ask(const std::string& route, const std::string& token, const std::string& body) {
+        RunCommand(home.Path(), fmt::format("curl -s --noproxy '*' --cacert server/backend.crt -w ' %{{http_code}}' -H "
+                                            "'Authorization: Bearer {}' -H 'Content-Type: application/json' -d '{}' "
+                                            "https://{}:8443/v4/api/{} >reply",
+                                            token, body, address, route));
+        return Read("reply");
+    }
+
     /// An address of its own, so that the fixed ports are free.
     const std::string address = fmt::format("127.{}.{}.2", 1 + getpid() / 256 % 250, getpid() % 256);
     const std::string bin = ExecutableFolder();
@@ -85,6 +95,17 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
     EXPECT_GT(Length(Flattened(left - Vec3{590, 0, 580})), 1);
 
     const std::string key = Settings::Load(home.Path() / "server/settings.yaml").backend.key;
+    EXPECT_THAT(Read("client-1/settings.yaml") + Read("client-1/log"), Not(HasSubstr(key)));
+
+    // A guest's own token does not reach what only a game server may do.
+    const std::string signIn = Ask("login-with-guest", "", R"({"guest_id":"guest_outside"})");
+    const std::string token =
+        JsonValue::Parse(signIn.substr(0, signIn.rfind(' '))).value_or(JsonValue())["token"]["token"].String();
+    EXPECT_EQ(
+        Ask("player-character/create", token, R"({"name":"Outsider","slot_number":0,"gender":1,"appearance":[]})"),
+        R"({"status":false,"message":"Only a game server may do this."} 403)");
+    EXPECT_EQ(Ask("players/information", token, "{}"),
+              R"({"status":false,"message":"Only a game server may do this."} 403)");
     EXPECT_EQ(Curl("wrong", "announce", "{}"), R"({"status":false,"message":"Unauthorized"} 401)");
     EXPECT_EQ(Curl(key, "kick/more?x=1", R"({"username":"Nobody"})"),
               R"({"status":true,"message":"Kicking Nobody."} 200)");

@@ -142,7 +142,7 @@ std::string StoredPin(const Call& call) {
     return std::move(*pin);
 }
 
-// The game server compares the PIN itself, so this reply, and only this one, carries it.
+// The game server compares the PIN itself, so this reply, which only a game server may ask for, carries it.
 JsonValue CheckToken(const Call& call) {
     JsonValue data = AccountData(call, call.account);
     data.Set("pin", StoredPin(call));
@@ -187,9 +187,9 @@ Routes AccountRoutes() {
         {"POST", "login-with-provider", Access::Anyone, SignInByProvider},
         {"POST", "logout", Access::Token, LogOut},
         {"DELETE", "delete-account/*", Access::Token, DeleteGuest},
-        {"POST", "players/information", Access::Token, CheckToken},
-        {"POST", "players/pin/create", Access::Token, CreatePin},
-        {"PUT", "players/pin/update", Access::Token, UpdatePin},
+        {"POST", "players/information", Access::GameServer, CheckToken},
+        {"POST", "players/pin/create", Access::GameServer, CreatePin},
+        {"PUT", "players/pin/update", Access::GameServer, UpdatePin},
     };
 }
 

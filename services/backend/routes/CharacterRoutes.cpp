@@ -129,14 +129,14 @@ JsonValue UnlockTeleport(const Call& call) {
 Routes CharacterRoutes() {
     return {
         {"POST", "player-character/name-availability", Access::Token, CheckName},
-        {"POST", "player-character/create", Access::Token, Create},
-        {"DELETE", "player-character/*", Access::Token, Delete},
-        {"GET", "player-character/*", Access::Token, Load},
-        {"PUT", "player-character/value/update", Access::Token, UpdateAttributes},
-        {"PUT", "player-character/update-position/*", Access::Token, UpdatePosition},
-        {"GET", "statistics/*", Access::Token, LoadStatistics},
-        {"PUT", "statistics/update", Access::Token, UpdateStatistics},
-        {"PUT", "map/teleport-node/unlock", Access::Token, UnlockTeleport},
+        {"POST", "player-character/create", Access::GameServer, Create},
+        {"DELETE", "player-character/*", Access::GameServer, Delete},
+        {"GET", "player-character/*", Access::GameServer, Load},
+        {"PUT", "player-character/value/update", Access::GameServer, UpdateAttributes},
+        {"PUT", "player-character/update-position/*", Access::GameServer, UpdatePosition},
+        {"GET", "statistics/*", Access::GameServer, LoadStatistics},
+        {"PUT", "statistics/update", Access::GameServer, UpdateStatistics},
+        {"PUT", "map/teleport-node/unlock", Access::GameServer, UnlockTeleport},
     };
 }
 

@@ -137,14 +137,14 @@ JsonValue ReplaceEquipment(const Call& call) {
 
 Routes InventoryRoutes() {
     return {
-        {"POST", "inventory/item/create", Access::Token, CreateStack},
-        {"PUT", "inventory/item/update/*", Access::Token, ChangeQuantities},
-        {"GET", "inventory/item/*", Access::Token, LoadInventory},
+        {"POST", "inventory/item/create", Access::GameServer, CreateStack},
+        {"PUT", "inventory/item/update/*", Access::GameServer, ChangeQuantities},
+        {"GET", "inventory/item/*", Access::GameServer, LoadInventory},
         {"GET", "inventory/item/detail/*/*", Access::Token, LoadItem},
-        {"POST", "unique-item/create", Access::Token, CreatePiece},
-        {"PUT", "unique-item/update", Access::Token, UpdatePiece},
-        {"DELETE", "unique-item/*/*", Access::Token, DeletePiece},
-        {"PUT", "equipment/update", Access::Token, ReplaceEquipment},
+        {"POST", "unique-item/create", Access::GameServer, CreatePiece},
+        {"PUT", "unique-item/update", Access::GameServer, UpdatePiece},
+        {"DELETE", "unique-item/*/*", Access::GameServer, DeletePiece},
+        {"PUT", "equipment/update", Access::GameServer, ReplaceEquipment},
     };
 }
 

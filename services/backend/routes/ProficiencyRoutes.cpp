@@ -118,10 +118,10 @@ JsonValue UpgradeNode(const Call& call) {
 
 Routes ProficiencyRoutes() {
     return {
-        {"GET", "proficiencies/unlocked/*", Access::Token, Load},
-        {"POST", "proficiencies/unlock", Access::Token, Unlock},
-        {"PUT", "proficiencies/update", Access::Token, Update},
-        {"PUT", "proficiencies/node/upgrade", Access::Token, UpgradeNode},
+        {"GET", "proficiencies/unlocked/*", Access::GameServer, Load},
+        {"POST", "proficiencies/unlock", Access::GameServer, Unlock},
+        {"PUT", "proficiencies/update", Access::GameServer, Update},
+        {"PUT", "proficiencies/node/upgrade", Access::GameServer, UpgradeNode},
     };
 }
 

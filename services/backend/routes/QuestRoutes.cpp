@@ -146,9 +146,9 @@ JsonValue LoadBook(const Call& call) {
 
 Routes QuestRoutes() {
     return {
-        {"GET", "quest/player/*", Access::Token, LoadBook},
-        {"PUT", "quest/current/update", Access::Token, UpdateFlags},
-        {"PUT", "quest/progress/update", Access::Token, UpdateCount},
+        {"GET", "quest/player/*", Access::GameServer, LoadBook},
+        {"PUT", "quest/current/update", Access::GameServer, UpdateFlags},
+        {"PUT", "quest/progress/update", Access::GameServer, UpdateCount},
     };
 }
 

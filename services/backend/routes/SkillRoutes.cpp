@@ -83,11 +83,11 @@ JsonValue LoadPresets(const Call& call) {
 
 Routes SkillRoutes() {
     return {
-        {"PUT", "skill/unlocked", Access::Token, Unlock},
-        {"GET", "skill/unlocked/*", Access::Token, LoadUnlocked},
-        {"POST", "skill/preset/create", Access::Token, CreatePreset},
-        {"PUT", "skill/preset/update", Access::Token, UpdatePreset},
-        {"GET", "skill/preset/*", Access::Token, LoadPresets},
+        {"PUT", "skill/unlocked", Access::GameServer, Unlock},
+        {"GET", "skill/unlocked/*", Access::GameServer, LoadUnlocked},
+        {"POST", "skill/preset/create", Access::GameServer, CreatePreset},
+        {"PUT", "skill/preset/update", Access::GameServer, UpdatePreset},
+        {"GET", "skill/preset/*", Access::GameServer, LoadPresets},
     };
 }
 

@@ -10,9 +10,11 @@ class APIControllerTest : public EngineTest {
 protected:
     struct Runner : Component {};
 
-    explicit APIControllerTest(const Settings::Backend& backend)
+    /// A game server's unless told otherwise, since most operations are only a game server's.
+    explicit APIControllerTest(const Settings::Backend& backend, Side side = Side::Server)
         : EngineTest([&](ApplicationOptions& options) {
               options.settings = std::make_shared<Settings>(Settings{.backend = backend});
+              options.side = side;
           }) {
         APIController::ChooseBaseUrls(0);
     }

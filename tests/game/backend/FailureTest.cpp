@@ -8,9 +8,11 @@ namespace {
 
 class BackendFailures : public APIControllerTest {
 protected:
-    BackendFailures()
+    explicit BackendFailures(Side side = Side::Server)
         : APIControllerTest({.development = {"https://dev", "https://dev-account"},
-                             .production = {"https://live", "https://live-account"}}) {}
+                             .production = {"https://live", "https://live-account"},
+                             .key = "shared-secret"},
+                            side) {}
 
     void AnswerAll(const HttpFate& fate) {
         web.fate = [fate](const HttpRequest&) { return fate; };
@@ -56,7 +58,6 @@ TEST_F(BackendFailures, OnlySomeOperationsHandOverTheReplyOfAFailedRequest) {
 }
 
 TEST_F(BackendFailures, AnUnreadableReplyGivesOneEmptyAnswer) {
-    API::API_Key() = "shared-secret";
     for (const HttpFate& fate : {HttpFate::Unreachable(), HttpFate::Answer(200), HttpFate::Answer(200, "<html>"),
                                  HttpFate::Answer(200, R"({"message":"Other.","data":7})")}) {
         AnswerAll(fate);
@@ -88,6 +89,32 @@ TEST_F(BackendFailures, TheQuestBatchGoesOnAfterAFailureAndTheOthersStop) {
     EXPECT_FALSE(Await(API::UpdatePlayerProficiency("t", {{{"bad"}}, {{"c"}}}, "c")));
     EXPECT_EQ(web.sent.size(), 3u);
     EXPECT_TRUE(log.Has("(UnlockProficiency)") && log.Has(" at unlock proficiency."));
+}
+
+/// The same, in the client.
+class ClientBackendFailures : public BackendFailures {
+protected:
+    ClientBackendFailures() : BackendFailures(Side::Client) {}
+};
+
+// The game-data service knows a game server by its key; the account service is never shown it, and a
+// client never holds it, even if its settings were given one.
+TEST_F(BackendFailures, OnlyAGameServerShowsItsKeyAndOnlyToTheGameDataService) {
+    AnswerAll(HttpFate::Answer(500));
+    Await(API::UpdateAttribute("t", {}));
+    EXPECT_EQ(web.sent.back().Header("Tavs-API-Key"), "shared-secret");
+    EXPECT_EQ(web.sent.back().Header("Authorization"), "Bearer t");
+    Call<std::optional<JSONResponse>>(API::SendSignUp, JSONSignUp{});
+    EXPECT_EQ(web.sent.back().Header("Tavs-API-Key"), "");
+    EXPECT_FALSE(log.Has("shared-secret"));
+}
+
+TEST_F(ClientBackendFailures, OnlyAGameServerShowsItsKeyAndOnlyToTheGameDataService) {
+    EXPECT_EQ(API::API_Key(), "");
+    AnswerAll(HttpFate::Answer(500));
+    Call<std::optional<JSONLoadItemDetail>>(API::GetItemDetail, "t", "c", "i");
+    EXPECT_EQ(web.sent.back().Header("Tavs-API-Key"), "");
+    EXPECT_EQ(web.sent.back().Header("Authorization"), "Bearer t");
 }
 
 }  // namespace

@@ -162,8 +162,8 @@ TEST_F(Accounts, MalformedRequestsAreRefusedWithAReason) {
         EXPECT_THAT(reply["message"].String(), testing::HasSubstr(reason));
     }
     EXPECT_EQ(Send("GET", "player-character/$C/more").status, 404);
-    EXPECT_EQ(Send("POST", "internal/item/list", R"({"data":"guess"})").status, 401);
-    EXPECT_EQ(Send("POST", "internal/item/list").status, 401);
+    EXPECT_EQ(Send("POST", "internal/item/list", R"({"data":"guess"})").status, 403);
+    EXPECT_EQ(Send("POST", "internal/item/list").status, 403);
 }
 
 // Replaying each request as the owner shows that the stranger was refused for being one.
@@ -173,18 +173,7 @@ TEST_F(Accounts, AnotherAccountsTokenGetsNowhere) {
     NewPlayer("Bram");
     const std::string owner = token;
 
-    const std::string sword = MasterId("skill", "Main Sword");
-    JsonValue body = *JsonValue::Parse(R"({"character_id":"$C","current_level":9,"current_experience":1,"current_hp":1,
-        "current_mp":1,"fp_point":1,"x":1,"y":1,"z":1,"point":1,"statistics":[],"teleport_id":"T","quantity":1,"type":"add",
-        "items":[],"durability":1,"forging_level":1,"is_locked":true,"equipment_preset":[],"skill_unlocked":[],"preset_skill":[],
-        "level":9,"exp":1,"quest_master_id":"DQ001","is_track":true,"is_pin":true,"objective_id":"M0001",
-        "objective_progress":1,"search":"Alda","status":"accept"})");
-    body.Set("request_friend_id", strangersCharacter);
-    body.Set("item_master_id", MasterId("item", "WB0101"));
-    body.Set("skill_master_id", sword);
-    body.Set("proficiency_id", MasterId("proficiency", "Sword"));
-    body.Set("proficiencies_master_id", MasterId("proficiency", "Sword"));
-    body.Set("proficiency_node_id", MasterId("node", "Sword/Sword Tier 1"));
+    JsonValue body = AnyBody("$C", strangersCharacter);
     const std::string item = Send("POST", "unique-item/create", body.Dump())["data"]["_id"].String();
     Send("POST", "skill/preset/create", body.Dump());
     body.Set("item_id", item);
@@ -202,40 +191,13 @@ TEST_F(Accounts, AnotherAccountsTokenGetsNowhere) {
               404);
     Send("DELETE", "unique-item/" + strangersCharacter + "/" + item);
 
-    for (const std::string& route : std::vector<std::string>{"GET player-character/$C",
-                                                             "PUT player-character/value/update",
-                                                             "PUT player-character/update-position/$C",
-                                                             "GET statistics/$C",
-                                                             "PUT statistics/update",
-                                                             "PUT map/teleport-node/unlock",
-                                                             "POST inventory/item/create",
-                                                             "PUT inventory/item/update/$C",
-                                                             "GET inventory/item/$C",
-                                                             "GET inventory/item/detail/$C/" + item,
-                                                             "POST unique-item/create",
-                                                             "PUT unique-item/update",
-                                                             "DELETE unique-item/$C/" + item,
-                                                             "PUT equipment/update",
-                                                             "PUT skill/unlocked",
-                                                             "GET skill/unlocked/$C",
-                                                             "POST skill/preset/create",
-                                                             "PUT skill/preset/update",
-                                                             "GET skill/preset/$C",
-                                                             "POST proficiencies/unlock",
-                                                             "PUT proficiencies/update",
-                                                             "GET proficiencies/unlocked/$C",
-                                                             "PUT proficiencies/node/upgrade",
-                                                             "GET quest/player/$C",
-                                                             "PUT quest/current/update",
-                                                             "PUT quest/progress/update",
-                                                             "POST character/friend/list",
-                                                             "POST character/friend/pending/list",
-                                                             "POST character/friend/search",
-                                                             "POST character/friend/request",
-                                                             "POST character/friend/respond",
-                                                             "POST character/friend/remove",
-                                                             "DELETE player-character/$C",
-                                                             "DELETE delete-account/guest_Bram"}) {
+    std::vector<std::string> routes = {"GET inventory/item/detail/$C/" + item, "POST character/friend/list",
+                                       "POST character/friend/pending/list",   "POST character/friend/search",
+                                       "POST character/friend/request",        "POST character/friend/respond",
+                                       "POST character/friend/remove"};
+    std::ranges::copy(ServerCharacterRoutes(item), std::back_inserter(routes));
+    routes.emplace_back("DELETE delete-account/guest_Bram");
+    for (const std::string& route : routes) {
         const std::vector<std::string> words = engine::Split(route, ' ');
         for (const auto& [holder, status] : {std::pair(std::string(), 401), {stranger, 404}, {owner, 200}}) {
             token = holder;
