@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "bench/world/WatchedServer.h"
 #include "engine/base/Files.h"
@@ -50,6 +51,8 @@ Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
         if (!WaitFor(30, [&] { return !setUp.IsRunning(); }) || setUp.ReportErrors() > 0)
             throw std::runtime_error("cannot make the settings");
     }
+    // The bots all come from one address.
+    std::ofstream(ServerFolder() / "settings.yaml", std::ios::app) << "players_per_address: 4095\n";
     StartBackend();
 }
 

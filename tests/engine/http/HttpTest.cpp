@@ -1,12 +1,16 @@
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpListener.h"
 #include "engine/http/MemoryHttpTransport.h"
 #include "engine/http/NetworkHttpTransport.h"
+#include "tests/support/Floods.h"
 #include "tests/support/RealNetwork.h"
 
 using namespace engine;
@@ -139,7 +143,7 @@ TEST_F(Http, ARequestWhoseConnectionDiesIsNotRepeated) {
 }
 
 TEST_F(Http, TheListenerBoundsWhatItReads) {
-    Listen({.largestBody = 10, .readSeconds = 1});
+    Listen({.largestBody = 10, .requestSeconds = 1});
 
     EXPECT_EQ(StatusLine(SendRaw("POST /close HTTP/1.1\r\n\r\n")), "HTTP/1.1 200");
     EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 11\r\n\r\n12345678901")), "HTTP/1.1 413");
@@ -147,6 +151,28 @@ TEST_F(Http, TheListenerBoundsWhatItReads) {
               "HTTP/1.1 413");
     EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n12")), "HTTP/1.1 408");
     EXPECT_THROW(HttpListener({.address = "127.0.0.1", .port = listener->Port()}, Echo), std::runtime_error);
+}
+
+TEST_F(Http, SlowAndIdleConnectionsDoNotKeepAnHonestRequestWaiting) {
+    MakeCertificate(folder, "own");
+    for (const bool secure : {false, true}) {
+        HttpListenerOptions options{.workers = 8, .requestSeconds = 2, .keepAlive = true};
+        if (secure) {
+            options.certificate = folder.Path() / "own.crt";
+            options.privateKey = folder.Path() / "own.key";
+            client.SetTransport(std::make_unique<NetworkHttpTransport>(options.certificate));
+        }
+        Listen(options);
+        const Siege siege("127.0.0.1", listener->Port(), 129, 300, secure ? Siege::tlsOpening : Siege::httpOpening);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(Fetch({.url = url + "/honest"}).body, "GET /honest []") << secure;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << secure;
+        // Each byte came in time, but the request as a whole did not.
+        EXPECT_EQ(siege.FirstHeard(), secure ? "" : "HTTP/1.1 408") << secure;
+        client.SetTransport(nullptr);
+    }
 }
 
 TEST_F(Http, EndingAListenerReleasesTheRequestsThatWaitForPoll) {
