@@ -43,7 +43,9 @@ struct RecordingTransport final : Transport {
         size_t size;
     };
 
-    bool Listen(const std::string& at, uint16_t on, int maxPeers) override { return udp->Listen(at, on, maxPeers); }
+    bool Listen(const std::string& at, uint16_t on, int maxPeers, int perAddress) override {
+        return udp->Listen(at, on, maxPeers, perAddress);
+    }
     bool Connect(const std::string&, uint16_t) override { return false; }
     std::optional<TransportEvent> Receive() override { return udp->Receive(); }
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 
 #include "bench/world/WatchedServer.h"
 #include "engine/base/Files.h"
@@ -50,13 +51,14 @@ Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
         if (!WaitFor(30, [&] { return !setUp.IsRunning(); }) || setUp.ReportErrors() > 0)
             throw std::runtime_error("cannot make the settings");
     }
-    // Every bot signs in from the same address, far more often than any player does. The set-up
-    // ends the file with the backend's settings, so these lines join them.
+    // Every bot signs in and connects from the same address, far more often than any player does. The set-up
+    // ends the file with the backend's settings, so the first two lines join them; the last stands on its own.
     const fs::path settings = ServerFolder() / "settings.yaml";
     const std::optional<std::string> made = engine::ReadFile(settings);
     if (!made)
         throw std::runtime_error("cannot read the settings");
-    engine::WriteFileAtomically(settings, *made + "  sign_ins_per_minute: 0\n  guests_per_hour: 0\n");
+    engine::WriteFileAtomically(settings,
+                                *made + "  sign_ins_per_minute: 0\n  guests_per_hour: 0\nplayers_per_address: 4095\n");
     StartBackend();
 }
 

@@ -22,14 +22,15 @@ spdlog::logger& StandardError() {
 
 }  // namespace
 
-LogGate::LogGate(std::function<bool()> admit) : admit(std::move(admit)), outer(std::exchange(gate, this)) {}
+LogGate::LogGate(std::function<bool()> admit, bool informationToo)
+    : admit(std::move(admit)), informationToo(informationToo), outer(std::exchange(gate, this)) {}
 
 LogGate::~LogGate() {
     gate = outer;
 }
 
 void WriteLog(LogLevel level, std::string_view line) {
-    if (level != LogLevel::Info && gate && !gate->Admits())
+    if (gate && !gate->Admits(level == LogLevel::Info))
         return;
     if (Application* app = Application::Current(); app && app->Options().logSink) {
         app->Options().logSink(level, line);

@@ -3,14 +3,13 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
-#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/http/HttpGate.h"
 
 namespace engine {
 namespace {
@@ -22,16 +21,58 @@ HttpResponse Plain(int status, std::string text) {
     return {.status = status, .contentType = "text/plain", .body = std::move(text)};
 }
 
-std::unique_ptr<httplib::Server> MakeServer(const HttpListenerOptions& options) {
-    if (options.certificate.empty() && options.privateKey.empty())
-        return std::make_unique<httplib::Server>();
+/// The library's reading of a request and writing of its answer, on a request that has already arrived.
+class Parser final : public httplib::Server {
+public:
+    bool Serve(httplib::Stream& stream, bool last, bool& closed) {
+        return process_request(stream, last, closed, nullptr);
+    }
+};
 
-    auto server = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
-    if (!server->is_valid())
-        throw std::runtime_error(fmt::format("cannot use the certificate \"{}\" with the key \"{}\"",
-                                             options.certificate, options.privateKey));
-    return server;
-}
+/// A connection of the gate, as the library reads and writes it.
+class GateStream final : public httplib::Stream {
+public:
+    explicit GateStream(HttpGateConnection& connection) : connection(connection) {}
+    GateStream(const GateStream&) = delete;
+    GateStream& operator=(const GateStream&) = delete;
+    ~GateStream() override { connection.Unread().erase(0, taken); }
+
+    bool is_readable() const override { return taken < connection.Unread().size(); }
+    bool is_writable() const override { return true; }
+
+    ssize_t read(char* bytes, size_t size) override {
+        const size_t count = connection.Unread().copy(bytes, size, taken);
+        taken += count;
+        return static_cast<ssize_t>(count);
+    }
+
+    ssize_t write(const char* bytes, size_t size) override {
+        if (head.size() < headLimit && head.find("\r\n\r\n") == std::string::npos)
+            head.append(bytes, std::min(size, headLimit));
+        return connection.Write(bytes, size) ? static_cast<ssize_t>(size) : -1;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = connection.RemoteAddress();
+        port = connection.RemotePort();
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip.clear();
+        port = 0;
+    }
+    /// Nothing is read from a socket.
+    socket_t socket() const override { return INVALID_SOCKET; }
+
+    /// Whether the answer said that the connection ends with it.
+    bool AnswerCloses() const { return head.find("\r\nConnection: close\r\n") != std::string::npos; }
+
+private:
+    static constexpr size_t headLimit = 64 << 10;
+
+    HttpGateConnection& connection;
+    size_t taken = 0;
+    std::string head;
+};
 
 HttpRequest Convert(const httplib::Request& from) {
     HttpRequest request{.method = from.method, .url = from.target, .remoteAddress = from.remote_addr};
@@ -44,17 +85,12 @@ HttpRequest Convert(const httplib::Request& from) {
 
 class HttpListener::Server {
 public:
-    Server(const HttpListenerOptions& options, Handler handler)
-        : options(options), handler(std::move(handler)), http(MakeServer(options)) {
+    Server(const HttpListenerOptions& options, Handler handler) : options(options), handler(std::move(handler)) {
         AddRoutes();
-        Bind();
-        accepting = std::async(std::launch::async, [this] {
-            if (!http->listen_after_bind())
-                LogError("{} connections can no longer be accepted", this->options.listeningFailed);
-        });
-        // Stopping has no effect until the loop runs.
-        while (!http->is_running() && accepting.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
-        }
+        parser.set_keep_alive_max_count(options.keepAlive ? RequestsPerConnection : 1);
+        parser.set_payload_max_length(options.largestBody);
+        gate =
+            std::make_unique<HttpGate>(options, [this](HttpGateConnection& connection) { return Serve(connection); });
     }
 
     ~Server() {
@@ -64,8 +100,7 @@ public:
         }
         for (Waiting& waiting : TakeWaiting())
             waiting.reply.set_value(Unavailable());
-        http->stop();
-        accepting.wait();
+        gate.reset();
     }
 
     void Poll() {
@@ -73,7 +108,7 @@ public:
             waiting.reply.set_value(RunHandler(waiting.request));
     }
 
-    int port = 0;
+    int Port() const { return gate->Port(); }
 
 private:
     struct Waiting {
@@ -83,6 +118,15 @@ private:
 
     static HttpResponse Unavailable() { return Plain(503, "Service Unavailable"); }
 
+    /// Whether the connection stays open for the next request.
+    bool Serve(HttpGateConnection& connection) {
+        const bool last = !options.keepAlive || connection.Served() + 1 >= RequestsPerConnection;
+        bool closed = false;
+        GateStream stream(connection);
+        const bool answered = parser.Serve(stream, last, closed);
+        return answered && !last && !closed && !stream.AnswerCloses();
+    }
+
     void AddRoutes() {
         const auto send = [](httplib::Response& out, const HttpResponse& response) {
             out.status = response.status;
@@ -90,7 +134,7 @@ private:
         };
 
         // Answered before routing, because the library would wait for the body of a POST that declares none.
-        http->set_pre_routing_handler([this, send](const httplib::Request& in, httplib::Response& out) {
+        parser.set_pre_routing_handler([this, send](const httplib::Request& in, httplib::Response& out) {
             const bool takesBody =
                 in.method == "POST" || in.method == "PUT" || in.method == "PATCH" || in.method == "DELETE";
             if (takesBody && (in.has_header("Content-Length") || in.has_header("Transfer-Encoding")))
@@ -109,32 +153,7 @@ private:
             };
         // Bounded, since matching a pattern takes stack for every character.
         const std::string anyPath = R"([\s\S]{0,512})";
-        http->Post(anyPath, withBody).Put(anyPath, withBody).Patch(anyPath, withBody).Delete(anyPath, withBody);
-    }
-
-    void Bind() {
-        socket_t listening = INVALID_SOCKET;
-        // Replaces the default, which would let a second program share the port.
-        http->set_socket_options([&listening](socket_t socket) {
-            const int on = 1;
-            setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            listening = socket;
-        });
-        http->new_task_queue = [this] {
-            return new httplib::ThreadPool(static_cast<std::size_t>(std::max(options.workers, 1)));
-        };
-        http->set_tcp_nodelay(true);
-        http->set_keep_alive_max_count(options.keepAlive ? RequestsPerConnection : 1);
-        http->set_read_timeout(options.readSeconds);
-        http->set_payload_max_length(options.largestBody);
-
-        port = options.port == 0 ? http->bind_to_any_port(options.address)
-                                 : (http->bind_to_port(options.address, options.port) ? options.port : -1);
-        http->set_socket_options(nullptr);
-        if (port < 0)
-            throw std::runtime_error(fmt::format("cannot listen on {} port {}", options.address, options.port));
-        // The library's backlog of 5 would drop most of a burst of connections.
-        listen(listening, SOMAXCONN);
+        parser.Post(anyPath, withBody).Put(anyPath, withBody).Patch(anyPath, withBody).Delete(anyPath, withBody);
     }
 
     /// Returns the refusal, if the body is refused.
@@ -143,16 +162,15 @@ private:
         if (in.is_multipart_form_data())
             return Plain(415, "Unsupported Media Type");
 
-        using Clock = std::chrono::steady_clock;
-        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(options.readSeconds);
+        // The gate has waited for the whole body, so only a broken one is cut short.
         const bool whole = reader([&](const char* bytes, std::size_t count) {
             body.append(bytes, count);
-            return body.size() <= options.largestBody && Clock::now() < deadline;
+            return body.size() <= options.largestBody;
         });
         if (std::max<std::uint64_t>(body.size(), in.get_header_value<std::uint64_t>("Content-Length")) >
             options.largestBody)
             return Plain(413, "Payload Too Large");
-        return whole ? std::nullopt : std::optional(Plain(408, "Request Timeout"));
+        return whole ? std::nullopt : std::optional(Plain(400, "Bad Request"));
     }
 
     HttpResponse Answer(HttpRequest request) {
@@ -183,8 +201,8 @@ private:
 
     const HttpListenerOptions options;
     const Handler handler;
-    std::unique_ptr<httplib::Server> http;
-    std::future<void> accepting;
+    Parser parser;
+    std::unique_ptr<HttpGate> gate;
 
     std::mutex mutex;
     std::vector<Waiting> queue;
@@ -197,7 +215,7 @@ HttpListener::HttpListener(const HttpListenerOptions& options, Handler handler)
 HttpListener::~HttpListener() = default;
 
 int HttpListener::Port() const {
-    return server->port;
+    return server->Port();
 }
 
 void HttpListener::Poll() {

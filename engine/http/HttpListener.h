@@ -16,13 +16,13 @@ struct HttpListenerOptions {
     /// With these two files the listener speaks HTTPS.
     std::string certificate;
     std::string privateKey;
-    /// An open connection holds a worker, so this is also how many can be served at once.
+    /// How many requests are handled at once. A connection holds a worker only while its request is handled.
     int workers = 8;
-    /// A larger body is answered with 413, one that takes longer to arrive with 408.
+    /// A larger body is answered with 413.
     std::size_t largestBody = std::size_t{1} << 20;
-    int readSeconds = 5;
-    /// Whether a connection may carry more than one request. An idle one then holds its worker, and
-    /// delays the listener's end, for up to five seconds.
+    /// A request, head and body, that takes longer to arrive is answered with 408.
+    int requestSeconds = 5;
+    /// Whether a connection may carry more than one request. It may wait five seconds for the next.
     bool keepAlive = false;
     /// Whether the handler runs inside Poll instead of on the workers.
     bool answerInPoll = false;
@@ -31,8 +31,9 @@ struct HttpListenerOptions {
     std::string listeningFailed = "An HTTP listener failed:";
 };
 
-/// Answers HTTP requests, of any path, from its construction to its destruction. Requests that still
-/// wait for Poll at the end are answered with 503, so ending it never waits for the polling thread.
+/// Answers HTTP requests, of any path, from its construction to its destruction. Slow and idle connections
+/// wait without a worker (see `HttpGate`). Requests that still wait for Poll at the end are answered with
+/// 503, so ending it never waits for the polling thread.
 class HttpListener {
 public:
     /// One that throws is answered with 500.

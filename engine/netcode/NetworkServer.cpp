@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr int maxConnections = 4095;
 constexpr int connectionIdCount = 0x7FFF;
 constexpr size_t maxClientPacketSize = 256 << 10;
 
@@ -49,7 +48,8 @@ bool NetworkServer::Start(uint16_t port) {
     manager.lingering.clear();  // The last session may still hold the port.
     const std::string& address = App().GetSettings().listen_address;
     transport = manager.makeTransport();
-    if (!transport->Listen(address, port, maxConnections)) {
+    const Settings& settings = App().GetSettings();
+    if (!transport->Listen(address, port, settings.max_players, settings.players_per_address)) {
         transport.reset();
         LogError("[Network] Cannot listen on {}:{}.", address.empty() ? "*" : address, port);
         return false;
@@ -71,6 +71,8 @@ void NetworkServer::Stop() {
         Hangup(connection);
     }
     connections.clear();
+    addresses.clear();
+    unintroduced.clear();
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
         if (object) {
             object->observers.clear();
@@ -272,11 +274,25 @@ void NetworkServer::Accept(PeerId peer) {
     record.address = transport->AddressOf(peer);
     connections[record.id] = connection;
     connectionOfPeer[peer] = connection;
+    ++addresses[record.address].connections;
+    if (introductionSeconds)
+        unintroduced.emplace_back(Time().now + *introductionSeconds, connection);
 
     WireWriter body;
     body.Write(connection);
     record.outbox.Post(MessageKind::Welcome, body);
-    ConnectionStateChanged.Raise(connection, ConnectionState::Started);
+    RaiseConnectionState(connection, ConnectionState::Started);
+}
+
+void NetworkServer::Introduced(const Connection& connection) const {
+    if (connection)
+        connection.Record()->introduced = true;
+}
+
+void NetworkServer::RaiseConnectionState(const Connection& connection, ConnectionState changed) {
+    Address& address = addresses[connection.Address()];
+    const LogGate gate([&] { return address.logBudget.Spend(Time().now) && logBudget.Spend(Time().now); }, true);
+    ConnectionStateChanged.Raise(connection, changed);
 }
 
 void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint8_t> packet) {
@@ -366,9 +382,20 @@ bool NetworkServer::RefusesNonAdmin(const Connection& sender, std::string_view r
 
 // Sending and ending
 
+void NetworkServer::EndUnintroduced() {
+    while (!unintroduced.empty() && unintroduced.front().first <= Time().now) {
+        const Connection connection = std::move(unintroduced.front().second);
+        unintroduced.pop_front();
+        if (!connection.Record()->introduced)
+            connection.Disconnect();
+    }
+}
+
 void NetworkServer::SendAll() {
-    if (state == ConnectionState::Started)
+    if (state == ConnectionState::Started) {
+        EndUnintroduced();
         EndInactive();
+    }
     if (state != ConnectionState::Started)
         return;
     for (const auto& [id, connection] : connections)
@@ -391,7 +418,10 @@ void NetworkServer::End(const Connection& connection) {
         return;
     record.active = false;
     Hangup(connection);
-    ConnectionStateChanged.Raise(connection, ConnectionState::Stopped);
+    RaiseConnectionState(connection, ConnectionState::Stopped);
+    if (const auto address = addresses.find(record.address);
+        address != addresses.end() && --address->second.connections <= 0)
+        addresses.erase(address);
 
     for (const Ref<NetworkObject>& owned : std::vector(record.objects))
         if (owned)

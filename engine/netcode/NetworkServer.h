@@ -1,8 +1,10 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +44,12 @@ public:
 
     /// Grants `Right::Admin`. Without it nobody has that right.
     std::function<bool(const Connection&)> isAdmin;
+
+    /// With it, a connection that is not introduced within so many seconds of its start is ended: a client
+    /// of the game speaks at once, and a silent one would hold its slot for as long as it answers pings.
+    std::optional<double> introductionSeconds;
+    /// The connection has begun as a client of the game does.
+    void Introduced(const Connection& connection) const;
 
     // Broadcasts. A message is any record with a wire form, and is encoded when it is sent. One that only
     // administrators may send says so: `static constexpr Right requiredRight = Right::Admin;`.
@@ -99,6 +107,9 @@ private:
     void ReceiveSceneReady(const Connection& sender, WireReader& reader);
     bool RefusesNonAdmin(const Connection& sender, std::string_view request);
 
+    /// Raises a connection's start or stop with its lines counted against its address's budget.
+    void RaiseConnectionState(const Connection& connection, ConnectionState changed);
+    void EndUnintroduced();
     void SendAll();
     /// Ends the connections that were asked to go.
     void EndInactive();
@@ -116,6 +127,13 @@ private:
     BroadcastTable broadcasts;
     std::map<std::string, std::vector<Ref<Object>>> pools;
     RateLimit logBudget{1000, 10};
+    /// Every address with a connection.
+    struct Address {
+        int connections = 0;
+        RateLimit logBudget{10, 0.1};
+    };
+    std::unordered_map<std::string, Address> addresses;
+    std::deque<std::pair<double, Connection>> unintroduced;  ///< In the order of their deadlines.
     int nextConnectionId = 0;
     int nextObjectId = 0;
 };

@@ -53,6 +53,7 @@ void AppVersionManager::OnOpenURLForUpdate() const {
 }
 
 void AppVersionManager::OnServerReceivedVersion(const Connection& conn, const VersionMessageBroadcast& message) {
+    Service<NetworkServer>().Introduced(conn);
     const std::string theirs = ForLog(message.GameVersion);
     LogInfo("[Authen] Client {0} server receive version authentication {1}", conn.Id(), theirs);
     const bool pass = message.GameVersion == AppVersion;

@@ -99,6 +99,8 @@ Task<void> TavrinsNetworkManager::Initialize() {
     if (TavrinsSystem::IsServer()) {
         App().targetFrameRate = ServerFrameRate;
         Service<NetworkServer>().isAdmin = IsAdmin;
+        // A client sends its version as soon as it is connected; one that does not only holds a slot.
+        Service<NetworkServer>().introductionSeconds = 5;
         if (!Service<NetworkServer>().Start(ServerPort())) {
             App().RequestQuit();
             throw std::runtime_error("the server cannot listen");

@@ -101,6 +101,8 @@ public:
         who = {.link = network.MakeTransport(), .token = FromJson<JSONAccount>(login.body).value().token.token};
         who.link->Connect("", 9998);
         who.peer = who.link->Receive().value().peer;
+        // As every client begins; one that does not is let go after a few seconds.
+        who.Send(VersionMessageBroadcast{AppVersionManager::GameVersion()});
         Step();
         for (const Connection& conn : Service<NetworkServer>().Connections())
             if (conn != bystander.conn)

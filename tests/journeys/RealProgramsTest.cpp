@@ -12,6 +12,7 @@
 #include "engine/base/Strings.h"
 #include "services/backend/Database.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Floods.h"
 #include "tests/support/RealNetwork.h"
 
 using namespace engine;
@@ -159,6 +160,26 @@ TEST_F(RealPrograms, AFloodOfSignInsFromOneAddressKeepsNobodyElseOut) {
     const JsonValue guests = local_backend::Database(home.Path() / "server/backend.sqlite")
                                  .Value("SELECT count(*) FROM accounts WHERE guest_digest IS NOT NULL");
     EXPECT_LE(guests.Integer(), 12) << "Rowan, Sela and the flood's allowance";
+}
+
+TEST_F(RealPrograms, APlayerEntersAndTheOperatorIsAnsweredWhileEveryDoorIsBesieged) {
+    Start(backend, "backend", "https://");
+    Start(server, "server", "quests.");
+    const auto seconds = [](const std::function<void()>& action) {
+        const auto began = std::chrono::steady_clock::now();
+        action();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    const double calm = seconds([&] { Play("enter Ada\nwhere\nquit\n"); });
+
+    const Intruders handshakes(1, 5000, address, 9998);
+    const Siege onTheBackend(address, 8443, 129, 300, Siege::tlsOpening);
+    const Siege onTheAdministration(address, 9998, 9, 300, Siege::httpOpening);
+    EXPECT_LT(seconds([&] { Play("enter Bea\nwhere\nquit\n"); }), calm + 5);
+    const std::string key = Settings::Load(home.Path() / "server/settings.yaml").backend.key;
+    std::string reply;
+    EXPECT_LT(seconds([&] { reply = Curl(key, "announce", R"({"message":"Still open"})"); }), 5);
+    EXPECT_EQ(reply, R"({"status":true,"message":"Server got announcement"} 200)");
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ public:
             Disconnect(links.begin()->first);
     }
 
-    bool Listen(const std::string&, uint16_t port, int maxPeers) override {
+    // A simulated wire has one address, so only the slots bound it.
+    bool Listen(const std::string&, uint16_t port, int maxPeers, int /*peersPerAddress*/) override {
         capacity = static_cast<size_t>(maxPeers);
         return network->listeners.emplace(port, this).second;
     }

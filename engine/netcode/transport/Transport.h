@@ -42,8 +42,9 @@ public:
 
     virtual ~Transport() = default;
 
-    /// An empty address means every address.
-    virtual bool Listen(const std::string& address, uint16_t port, int maxPeers) = 0;
+    /// An empty address means every address. A connection beyond `peersPerAddress` from one address is
+    /// refused before it takes a slot.
+    virtual bool Listen(const std::string& address, uint16_t port, int maxPeers, int peersPerAddress) = 0;
     /// An attempt that began ends in a `Connected` or a `Disconnected` event.
     virtual bool Connect(const std::string& address, uint16_t port) = 0;
 

@@ -33,6 +33,10 @@ constexpr size_t heldBytesLimit = 16 << 20;
 // handshake's resending waits on them.
 constexpr int timerIntervalMs = 10;
 constexpr int idleTimerIntervalMs = 100;
+// A handshake that is not finished at once is given up after this, not after ENet's 5 to 30 s, so that a
+// burst of unfinished ones keeps no slot from a player for long.
+constexpr enet_uint32 handshakeMs = 3'000;
+constexpr enet_uint32 handshakeCheckMs = 100;
 // Of IPv4 and UDP, before ENet's own.
 constexpr uint64_t ipAndUdpHeaders = 28;
 
@@ -86,12 +90,14 @@ public:
         enet_deinitialize();
     }
 
-    bool Listen(const std::string& address, uint16_t port, int maxPeers) override {
+    bool Listen(const std::string& address, uint16_t port, int maxPeers, int peersPerAddress) override {
         ENetAddress local{ENET_HOST_ANY, port};
         if (!address.empty() && enet_address_set_host(&local, address.c_str()) != 0)
             return false;
         if (!Open(&local, std::clamp<int>(maxPeers, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID)))
             return false;
+        // ENet counts the peers of the sender's address before it gives a connection a slot.
+        host->duplicatePeers = static_cast<size_t>(std::clamp<int>(peersPerAddress, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID));
         enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, serverSocketBuffer);
         enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, serverSocketBuffer);
         wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -313,6 +319,7 @@ private:
         for (;;) {
             const enet_uint32 before = host->totalReceivedPackets;
             enet_host_service(host, nullptr, 0);
+            HurryHandshakes();
             while (enet_host_check_events(host, &event) > 0) {
                 batch.push_back(Translate(event));
                 bytes += batch.back().event.packet.size();
@@ -320,6 +327,16 @@ private:
             if (host->totalReceivedPackets - before < fullBatch || bytes >= heldBytesLimit)
                 return bytes;
         }
+    }
+
+    /// Gives the peers whose handshake is under way a short time-out; once connected, they get their own.
+    void HurryHandshakes() {
+        if (host->serviceTime - lastHurried < handshakeCheckMs)  // Unsigned, so it wraps as the clock does.
+            return;
+        lastHurried = host->serviceTime;
+        for (ENetPeer& peer : Peers())
+            if (peer.state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT && peer.timeoutMaximum != handshakeMs)
+                enet_peer_timeout(&peer, 0, handshakeMs, handshakeMs);
     }
 
     std::vector<Order> TakeOrders() {
@@ -409,6 +426,7 @@ private:
     std::vector<Link> links;
     std::vector<bool> counted;
     Link lastLink = 0;
+    enet_uint32 lastHurried = 0;
     std::thread worker;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/Crypto.h"
 #include "engine/base/Json.h"
+#include "engine/base/LogGate.h"
 #include "engine/base/Settings.h"
 #include "engine/http/HttpListener.h"
 #include "engine/netcode/NetworkServer.h"
@@ -90,10 +91,13 @@ void APIServer::Update() {
 HttpResponse APIServer::ProcessRequest(const HttpRequest& request) {
     const auto segments = PathSegments(request.url);
     const std::string route = segments.empty() ? "" : segments.front();
+    const std::string& key = APIController::API_Key();
+    const bool admitted = !key.empty() && ConstantTimeEquals(request.Header(API_KEY_HEADER_NAME), key);
+    // Anyone who reaches the port can be refused, so the lines of refusals are counted.
+    const LogGate gate([&] { return admitted || refusalLog.Spend(Time().now); }, true);
     LogInfo("[Server API] Received API request: {} {}", request.method, EscapePathSegment(route));
 
-    const std::string& key = APIController::API_Key();
-    if (key.empty() || !ConstantTimeEquals(request.Header(API_KEY_HEADER_NAME), key)) {
+    if (!admitted) {
         LogWarning("[Server API] Unauthorized access attempt from {}", request.remoteAddress);
         return Reply(401, "Unauthorized");
     }

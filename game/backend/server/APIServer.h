@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/http/HttpMessage.h"
+#include "engine/netcode/protocol/RateLimit.h"
 #include "game/core/Engine.h"
 
 namespace engine {
@@ -61,4 +62,5 @@ private:
 
     int apiPort = 0;
     std::unique_ptr<HttpListener> listener;
+    RateLimit refusalLog{20, 0.2};
 };

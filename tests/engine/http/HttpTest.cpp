@@ -1,12 +1,19 @@
 #include <arpa/inet.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/http/HttpClient.h"
 #include "engine/http/HttpListener.h"
 #include "engine/http/MemoryHttpTransport.h"
 #include "engine/http/NetworkHttpTransport.h"
+#include "tests/support/Floods.h"
 #include "tests/support/RealNetwork.h"
 
 using namespace engine;
@@ -48,6 +55,8 @@ protected:
     /// Writes the bytes to the listener as they are; the result is the socket.
     int SendRaw(std::string_view bytes) {
         const int raw = socket(AF_INET, SOCK_STREAM, 0);
+        const timeval patience{.tv_sec = 10, .tv_usec = 0};
+        setsockopt(raw, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         const sockaddr_in address{AF_INET, htons(listener->Port()), {htonl(INADDR_LOOPBACK)}};
         EXPECT_EQ(connect(raw, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(write(raw, bytes.data(), bytes.size()), std::ssize(bytes));
@@ -139,7 +148,7 @@ TEST_F(Http, ARequestWhoseConnectionDiesIsNotRepeated) {
 }
 
 TEST_F(Http, TheListenerBoundsWhatItReads) {
-    Listen({.largestBody = 10, .readSeconds = 1});
+    Listen({.largestBody = 10, .requestSeconds = 1});
 
     EXPECT_EQ(StatusLine(SendRaw("POST /close HTTP/1.1\r\n\r\n")), "HTTP/1.1 200");
     EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 11\r\n\r\n12345678901")), "HTTP/1.1 413");
@@ -147,6 +156,65 @@ TEST_F(Http, TheListenerBoundsWhatItReads) {
               "HTTP/1.1 413");
     EXPECT_EQ(StatusLine(SendRaw("POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\n12")), "HTTP/1.1 408");
     EXPECT_THROW(HttpListener({.address = "127.0.0.1", .port = listener->Port()}, Echo), std::runtime_error);
+}
+
+TEST_F(Http, SlowAndIdleConnectionsDoNotKeepAnHonestRequestWaiting) {
+    MakeCertificate(folder, "own");
+    for (const bool secure : {false, true}) {
+        HttpListenerOptions options{.workers = 8, .requestSeconds = 2, .keepAlive = true};
+        if (secure) {
+            options.certificate = folder.Path() / "own.crt";
+            options.privateKey = folder.Path() / "own.key";
+            client.SetTransport(std::make_unique<NetworkHttpTransport>(options.certificate));
+        }
+        Listen(options);
+        const Siege siege("127.0.0.1", listener->Port(), 129, 300, secure ? Siege::tlsOpening : Siege::httpOpening);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(Fetch({.url = url + "/honest"}).body, "GET /honest []") << secure;
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5)) << secure;
+        // Each byte came in time, but the request as a whole did not.
+        EXPECT_EQ(siege.FirstHeard(), secure ? "" : "HTTP/1.1 408") << secure;
+        client.SetTransport(nullptr);
+    }
+}
+
+TEST_F(Http, ConnectionsServedBeforeLeaveAWorkerForANewOne) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool open = false;
+    std::atomic<int> holding = 0;
+    Listen({.workers = 4, .keepAlive = true}, [&](const HttpRequest& request) {
+        if (request.url == "/hold") {
+            ++holding;
+            std::unique_lock lock(mutex);
+            released.wait(lock, [&] { return open; });
+        }
+        return Echo(request);
+    });
+    std::vector<int> kept;
+    for (int made = 0; made < 4; ++made) {
+        const int raw = kept.emplace_back(SendRaw("GET /first HTTP/1.1\r\n\r\n"));
+        std::string answer;
+        for (std::array<char, 256> bytes{}; !answer.ends_with("[]");)
+            answer.append(bytes.data(), std::max<ssize_t>(recv(raw, bytes.data(), bytes.size(), 0), 0));
+    }
+    for (const int raw : kept)
+        send(raw, "GET /hold HTTP/1.1\r\n\r\n", 24, MSG_NOSIGNAL);
+    EXPECT_TRUE(PollUntil([&] { return holding == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    EXPECT_EQ(holding, 3);
+    EXPECT_EQ(StatusLine(SendRaw("GET /fresh HTTP/1.1\r\n\r\n")), "HTTP/1.1 200");
+    {
+        const std::scoped_lock lock(mutex);
+        open = true;
+    }
+    released.notify_all();
+    EXPECT_TRUE(PollUntil([&] { return holding == 4; }));
+    for (const int raw : kept)
+        close(raw);
 }
 
 TEST_F(Http, EndingAListenerReleasesTheRequestsThatWaitForPoll) {

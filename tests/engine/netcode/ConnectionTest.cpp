@@ -183,5 +183,31 @@ TEST_F(Connections, StoppingDuringASceneLoadAbandonsIt) {
     EXPECT_FALSE(client.app.Get<World>().FindScene(Yard));
 }
 
+TEST_F(Connections, OneNeverIntroducedIsEndedAndItsAddressLogsWithinABudget) {
+    server.introductionSeconds = 5;
+    server.On<Greeting>().Add([this](const Connection& connection, const Greeting&) { server.Introduced(connection); });
+    server.ConnectionStateChanged.Add([](const Connection&, ConnectionState state) {
+        LogInfo("a connection {}", state == Started ? "began" : "ended");
+    });
+    Host& greeter = AddClient();
+    Connect(greeter);
+    As(greeter, [&] { greeter.Client().Send(Greeting{"hello"}); });
+    // All from one address, as the memory network has.
+    std::vector<Connection> silent;
+    for (int made = 0; made < 20; ++made) {
+        Host& client = AddClient();
+        Connect(client);
+        silent.push_back(client.connection);
+    }
+    RunFor(5.5f);
+
+    EXPECT_TRUE(greeter.connection.IsActive());
+    EXPECT_EQ(std::ranges::count_if(silent, &Connection::IsActive), 0);
+    // 21 began and 20 ended, of which the address's budget lets 10 and a little through.
+    const int lines = host.log.Count("a connection ");
+    EXPECT_GE(lines, 10);
+    EXPECT_LE(lines, 11);
+}
+
 }  // namespace
 }  // namespace probe

@@ -6,8 +6,10 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "engine/netcode/transport/UdpTransport.h"
+#include "tests/support/Floods.h"
 
 namespace engine {
 namespace {
@@ -46,9 +48,25 @@ struct Link {
     std::vector<std::string> heard;  ///< Events and packets, as text.
 };
 
+/// Whether a client's connection is taken within five seconds.
+bool ConnectsSoon(uint16_t to) {
+    Link player;
+    if (!player.transport->Connect(address, to))
+        return false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        player.transport->Flush();
+        while (const std::optional<TransportEvent> event = player.transport->Receive())
+            if (event->kind != Kind::Packet)
+                return event->kind == Kind::Connected;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 TEST(UdpTransport, CarriesPacketsBothWaysInOrderAndEndsOnBothSides) {
     Link server, client;
-    ASSERT_TRUE(server.transport->Listen(address, port, 4));
+    ASSERT_TRUE(server.transport->Listen(address, port, 4, 4));
     ASSERT_TRUE(client.transport->Connect(address, port));
     EXPECT_TRUE(client.transport->HasPeers());
 
@@ -84,7 +102,7 @@ TEST(UdpTransport, CarriesPacketsBothWaysInOrderAndEndsOnBothSides) {
 
 TEST(UdpTransport, WhatWasMeantForALeaverNeverReachesTheNextInItsSlot) {
     Link server;
-    ASSERT_TRUE(server.transport->Listen(address, port + 1, 1));
+    ASSERT_TRUE(server.transport->Listen(address, port + 1, 1, 1));
     auto first = std::make_unique<Link>();
     ASSERT_TRUE(first->transport->Connect(address, port + 1));
     std::vector<std::string> serverEvents;
@@ -120,6 +138,23 @@ TEST(UdpTransport, WhatWasMeantForALeaverNeverReachesTheNextInItsSlot) {
     server.transport->Send(0, Channel::Reliable, Bytes("for the second"));
     ASSERT_TRUE(Until({server.transport.get(), second.transport.get()}, toSecond, [&] { return !heard.empty(); }));
     EXPECT_EQ(heard, std::vector<std::string>{"for the second"});
+}
+
+TEST(UdpTransport, UnfinishedHandshakesLeaveRoomForAPlayer) {
+    struct Flood {
+        const char* what;
+        int addresses;
+        int each;
+    };
+    uint16_t to = port + 2;
+    for (const Flood& flood : {Flood{"many from one address", 1, 500}, Flood{"one from each of many", 40, 1}}) {
+        Link server;
+        ASSERT_TRUE(server.transport->Listen(address, to, 32, 4));
+        const Intruders intruders(flood.addresses, flood.each, address, to);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(ConnectsSoon(to)) << flood.what;
+        ++to;
+    }
 }
 
 }  // namespace

@@ -134,6 +134,14 @@ TEST_F(Connections, TheListenerAnswersByItsTable) {
     EXPECT_EQ(server.log.Count("[Server API] API Error"), 2);
 }
 
+TEST_F(Connections, WrongKeysAreLoggedWithinABudgetAndTheRightOneStillWorks) {
+    for (int tried = 0; tried < 200; ++tried)
+        Command("announce", "{}", fmt::format("guess-{}", tried));
+    EXPECT_LE(server.log.Count("[Server API] Unauthorized access attempt"), 10);
+    EXPECT_EQ(Command("announce", R"({"message":"Still here"})").status, 200);
+    EXPECT_TRUE(server.log.Has("[Server API] Got announcement : Still here"));
+}
+
 TEST_F(Connections, AnOperatorGivesTakesKicksAndCloses) {
     const auto coins = [](const char* type, long amount) {
         Command("item", fmt::format(R"({{"username":"Ada","type":"{}","item_id":"CC000","amount":{}}})", type, amount));
