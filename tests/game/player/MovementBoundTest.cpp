@@ -85,10 +85,9 @@ protected:
             nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(614, 31, 824)); });
     }
 
-    /// Stands the hero `distance` short of a place beside `goal`, with the bystander near, and then claims to go
-    /// there at `speed` (a leap when it is infinite).
-    /// A client that `heeds` the server goes on from wherever the server puts it; the others stand there regardless
-    /// for `seconds`, and `there` runs as they arrive.
+    /// Stands the hero the cheat's distance short of a place beside `goal`, with the bystander along the way, and then
+    /// claims to go there at the cheat's speed. A client that `heeds` the server goes on from wherever the server puts
+    /// it; the others claim to stand there regardless for `seconds`, and `there` runs as they arrive.
     void Claim(const Cheat& cheat, Vec3 goal, bool heeds, float seconds = 0, const std::function<void()>& there = {}) {
         const Vec3 end = goal + Vec3(0, 0.1f, -1.5f);
         const Vec3 start = end - Vec3(0, 0, cheat.distance);
