@@ -114,6 +114,7 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
     EXPECT_THAT(Read("server/server.log") + Read("server/backend.log"), Not(HasSubstr(key)));
     EXPECT_THAT(Read("server/server.log"), Not(HasSubstr("did nothing")))
         << "the scenes are torn down after the server";
+    EXPECT_THAT(Read("server/server.log"), Not(HasSubstr("[Movement] Refused"))) << "a walk over a real link";
 
     Start(server, "server", "quests.");
     EXPECT_LT(Distance(Play("enter Rowan\nwhere\nquit\n"), left), 0.5f);

@@ -217,7 +217,7 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     combat->TakeDamage(99);
     EXPECT_TRUE(combat->IsDie);
     EXPECT_EQ(combat->PlayerHP(), 0);
-    combat->Teleported(Conn(), Town + Axis::Right);
+    combat->MovePlayer(Town + Axis::Right);
     ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
     Wait(3.2f);
     EXPECT_EQ(Machine().combatState, CombatState::DIE);
