@@ -111,6 +111,45 @@ TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
     EXPECT_EQ(Character().MP, 5);
 }
 
+TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
+    Wield("WB0101");
+    Ready(2, "SW002");
+    FaceDummy();
+    const auto count = [&](int slot) {
+        return hero->Run([&] { return HudView().SkillSlot(slot).cooldownText->text; });
+    };
+    const auto cast = [&] {
+        hero->Tap("#HUD_Combat_Skill_Slot_2_BTN");
+        Wait(1);
+        EXPECT_TRUE(ShowsCooldown(2));
+        EXPECT_NE(count(2), "");
+    };
+    const float cooldown = MasterData().GetSkillData("SW002")->skillCooldown;
+
+    cast();
+    Wait(cooldown);
+    EXPECT_FALSE(ShowsCooldown(2));
+    EXPECT_EQ(count(2), "");
+
+    cast();
+    Player()->PlayerCombat()->TakeDamage(1e6f);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(cooldown);
+    EXPECT_FALSE(ShowsCooldown(2)) << "after a death";
+    EXPECT_EQ(count(2), "") << "after a death";
+
+    // The axe's preset is empty, so every slot shows the mark that invites a skill.
+    cast();
+    Wield("WB0301");
+    hero->Picture("combat-skill-slots");
+    for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot) {
+        EXPECT_FALSE(ShowsCooldown(slot)) << slot;
+        EXPECT_EQ(count(slot), "") << slot;
+    }
+}
+
 TEST_F(Skills, OnlyTheHitsOfAnAcceptedCastCount) {
     Server().Skill->UnlockSkill(Conn(), "SW001");
     FaceDummy();
