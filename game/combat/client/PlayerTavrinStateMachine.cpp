@@ -227,7 +227,9 @@ void PlayerTavrinStateMachine::MobileWeaponActionInput(const InputContext& ctx) 
 
 void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool pointerIsPlaying) {
     PlayerComponents& player = *Player();
-    if (!currentState)
+    // The bow's state closes this action, but a revival opens every action again, and then the release of the
+    // button that aims would take the aim back at once.
+    if (!currentState || WeaponOf(player) == WeaponType::Bow)
         return;
     const bool isRaised = player.PlayerSyncVar->OnWeaponAction;
     const bool isBusy =
