@@ -142,7 +142,9 @@ void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {
 }
 
 void PlayerTavrinStateMachine::HandleFire(const InputContext& ctx, bool pointerIsPlaying) {
-    if (!currentState || CannotFight())
+    // The stance under a skill would start the swing on the body's layer, unseen beneath the skill's clip, and its
+    // blow would land all the same.
+    if (!currentState || onSkill || CannotFight())
         return;
     if (canReceiveFireInput && pointerIsPlaying)
         BasicAttackInput(ctx);
