@@ -181,6 +181,23 @@ TEST_F(Fighting, AnAimedBowHoldsTheStrideWhereItStood) {
     EXPECT_EQ(graph.GetFloat("moveZ"), stride);
 }
 
+TEST_F(Fighting, ABowStillAimsByItsButtonAfterARevival) {
+    Place(*hero, Town);
+    Wield("WB0501");
+    Wait(1);
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    combat->TakeDamage(1e6f);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(2);
+    ASSERT_FALSE(combat->IsDie);
+    hero->Key("mouse-right", 0.06f);
+    Wait(0.8f);
+    EXPECT_TRUE(Machine().isAiming);
+    EXPECT_TRUE(hero->Player()->PlayerSyncVar->OnWeaponAction);
+}
+
 TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");

@@ -3,6 +3,7 @@
 #include "game/combat/server/ServerSkill.h"
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/progression/client/BuffDisplay.h"
 #include "game/progression/server/ServerBuff.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -58,7 +59,7 @@ TEST_F(Skills, EachPlaysItsClipAndLandsAllItsHits) {
     }
 }
 
-TEST_F(Skills, ACastFromRestDrawsTheWeaponAndTheStanceStillTakesClicks) {
+TEST_F(Skills, ACastFromRestDrawsTheWeaponAndNoUnseenSwingLandsUnderIt) {
     Place(*hero, Town);
     Wield("WB0101");
     Ready(1, "SW001");
@@ -74,9 +75,13 @@ TEST_F(Skills, ACastFromRestDrawsTheWeaponAndTheStanceStillTakesClicks) {
     Wait(0.2f);
     ASSERT_TRUE(Machine().onSkill);
     EXPECT_FALSE(Machine().onAttackState) << "entering the stance ends any attack, under a skill too";
+    int blowsUnderTheSkill = 0;
+    hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Add(
+        [&](const std::string&) { blowsUnderTheSkill += Machine().onSkill; });
     hero->Key("mouse-left", 0.06f);
-    EXPECT_TRUE(Machine().onFireInput) << "a click during a skill is taken";
-    EXPECT_TRUE(Machine().onAttackState);
+    EXPECT_FALSE(Machine().onFireInput) << "a click during a skill is not kept for later either";
+    Wait(3);
+    EXPECT_EQ(blowsUnderTheSkill, 0);
 }
 
 TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
