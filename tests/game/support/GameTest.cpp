@@ -188,6 +188,14 @@ void GameTest::Wait(float seconds) {
         Step();
 }
 
+void GameTest::RunClientAt(TestClient& client, float framesPerSecond, float seconds) {
+    const float frame = 1 / framesPerSecond;
+    for (int frames = RoundToInt(seconds * framesPerSecond); frames > 0; --frames) {
+        network.Advance(frame);
+        client.app.RunFrame(frame);
+    }
+}
+
 bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {
     for (int frame = RoundToInt(seconds / FrameLength); frame > 0 && !server.Run(condition); --frame)
         Step();

@@ -77,6 +77,8 @@ public:
 
     void Step();
     void Wait(float seconds);
+    /// Runs that client alone, at that many frames a second, as a slower or a faster machine would.
+    void RunClientAt(TestClient& client, float framesPerSecond, float seconds);
     /// False if the time ran out first. The condition runs on the server.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
 
