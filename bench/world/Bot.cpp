@@ -13,6 +13,8 @@
 #include "engine/http/HttpClient.h"
 #include "game/account/AppearanceParts.h"
 #include "game/backend/APIController.h"
+#include "game/backend/BackendCall.h"
+#include "game/backend/CharacterRecords.h"
 #include "game/backend/server/APIServer.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -52,7 +54,8 @@ struct BotContent {
     std::shared_ptr<AnimatorGraph> graph = Service<Resources>().Require<AnimatorGraph>("Player/Graph");
     std::shared_ptr<AppearanceScriptable> looks =
         Service<Resources>().Require<AppearanceScriptable>("Appearance/AppearanceData");
-    std::vector<std::shared_ptr<Map_Scriptable>> landmarks = Service<Resources>().LoadAll<Map_Scriptable>("LandMarkScriptable");
+    std::vector<std::shared_ptr<Map_Scriptable>> landmarks =
+        Service<Resources>().LoadAll<Map_Scriptable>("LandMarkScriptable");
 };
 
 /// The bonfire that a player of the zone would travel by.
@@ -192,14 +195,9 @@ private:
         co_await Until([this] { return inWorld; });
     }
 
-    /// As the server records a bonfire that a player has found, so that the server lets it travel there.
     Task<void> Unlock(const Text& token, const Text& characterId) {
-        std::optional<bool> written;
-        APIController::UpdateTeleport(*this, std::string(token),
-                                      JSONCharacterTeleport{characterId, BonfireOf(zone).LandMarkID},
-                                      [&](bool succeeded) { written = succeeded; });
-        co_await Until([&] { return written.has_value(); });
-        if (!*written)
+        if (!co_await RecordBonfire(std::string(token), std::string(characterId),
+                                    std::string(BonfireOf(zone).LandMarkID), App().GetSettings().backend.key))
             throw std::runtime_error("the backend did not record a bot's bonfire");
     }
 
@@ -353,6 +351,14 @@ Task<HttpResponse> AskServer(std::string route, std::string body) {
                             route),
          .headers = {{APIServer::API_KEY_HEADER_NAME, App().GetSettings().backend.key}},
          .body = std::move(body)});
+}
+
+Task<bool> RecordBonfire(std::string token, std::string characterId, std::string landmarkId, std::string key) {
+    co_return co_await BackendCall("PUT", APIController::MMO_URL() + "/api/map/teleport-node/unlock")
+        .Token(token)
+        .ServerKey(key)
+        .Body(JSONCharacterTeleport{characterId, landmarkId})
+        .SendForSuccess();
 }
 
 void RunBots(Scoreboard& board, const BotOptions& options) {

@@ -137,9 +137,10 @@ TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
 SERVER_BODY(PlayerCombatManagers, ServerTeleportPlayer, Vec3 Pos) {
     if (!TeleportDestinations::Accounts(*Player(), Pos)) {
         const Vec3 at = Player()->MovementBound->AcceptedPlace();
-        LogWarning("[Movement] Refused a teleport of connection {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, "
-                   "{:.1f}), which the game sends no one to.",
-                   caller.Id(), at.x, at.y, at.z, Pos.x, Pos.y, Pos.z);
+        LogWarning(
+            "[Movement] Refused a teleport of connection {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, "
+            "{:.1f}), which the game sends no one to.",
+            caller.Id(), at.x, at.y, at.z, Pos.x, Pos.y, Pos.z);
         return;
     }
     MovePlayer(Pos);

@@ -169,7 +169,8 @@ bool CharacterQuest::InteractHintCheck(const std::string& hintID) const {
 void CharacterQuest::SetupForcePlayerDistance(const Quest& quest) {
     leash.Stop();
     if (IsLeashed(quest))
-        leash = ForcePlayerDistanceOfQuest(QuestManager::FindGoal(quest.currentSubQuest().objectiveList.front().objectiveID));
+        leash = ForcePlayerDistanceOfQuest(
+            QuestManager::FindGoal(quest.currentSubQuest().objectiveList.front().objectiveID));
 }
 
 Routine CharacterQuest::ForcePlayerDistanceOfQuest(Ref<Object> target) {

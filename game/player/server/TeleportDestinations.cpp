@@ -24,7 +24,8 @@ bool IsLandmarkOf(const CharacterData& character, Vec3 destination) {
         if (Near(landmark->Position, destination))
             return true;
         for (const std::string& townsperson : landmark->NpcInCity)
-            if (const auto shown = content.GetLandMarkDatabyID(townsperson); shown && Near(shown->Position, destination))
+            if (const auto shown = content.GetLandMarkDatabyID(townsperson);
+                shown && Near(shown->Position, destination))
                 return true;
     }
     return false;
@@ -40,7 +41,8 @@ bool IsLeashReturn(const PlayerComponents& player, Vec3 destination) {
     if (!leash || !IsAtStep(*player.CharacterQuest, leash->questID, leash->step))
         return false;
     // The owner took its own place as it heard of the step, which may be as far on as a late sample of the bound's.
-    const float walked = MovementAllowance::Margin * MovementAllowance::SavedSeconds * player.MovementBound->Pace().fastest;
+    const float walked =
+        MovementAllowance::Margin * MovementAllowance::SavedSeconds * player.MovementBound->Pace().fastest;
     return Near(leash->place, destination, Tolerance + walked);
 }
 

@@ -214,8 +214,8 @@ void ServerQuest::IncreasedCurrent(PlayerComponents& player, const QuestPtr& que
         return SetQuestComplete(player, quest);
     // The owner's leash starts from where the player stands as it hears of the step.
     if (CharacterQuest::IsLeashed(*quest))
-        player.CharacterQuest->leashReturn =
-            CharacterQuest::LeashReturn{quest->id(), quest->currentSubQuestNumber, player.MovementBound->AcceptedPlace()};
+        player.CharacterQuest->leashReturn = CharacterQuest::LeashReturn{quest->id(), quest->currentSubQuestNumber,
+                                                                         player.MovementBound->AcceptedPlace()};
     player.RPC->TargetIncreasedCurrent(player.Owner(), quest->id(), quest->currentSubQuest().Progress(), true);
 }
 
