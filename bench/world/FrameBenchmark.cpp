@@ -138,6 +138,7 @@ void MeasureFrames(const Arguments& arguments) {
     PacedClient client;
     Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate, serverKey);
     figures.emplace_back("errors", client.errors + realm.Finish());
+    figures.emplace_back("moves_refused", realm.MovesRefused());
     PrintFigures(figures);
 }
 
