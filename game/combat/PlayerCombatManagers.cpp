@@ -19,6 +19,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
+#include "game/player/StandingRoom.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -120,6 +121,8 @@ SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
     SetPlayerHP(character.PlayerStat->Get(Stat::MAX_HP));
     SetPlayerMP(character.PlayerStat->Get(Stat::MAX_MP));
     Server().Level->DrainEXPfromDie(caller, character.PlayerBaseLevel->curXp * _deathExpPenalty);
+    // Others may have come to stand on the point since it was chosen.
+    _spawnPosition = StandingRoom::Near(_spawnPosition, &*Player());
     NoticeTargetRevivePlayer(caller, _spawnPosition);
 }
 

@@ -122,6 +122,33 @@ TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
     EXPECT_EQ(SizeOfPartyOf(eve), 0);
 }
 
+TEST_F(Parties, LetGoOfWhoeverSwitchesCharacterOnBothSides) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    InviteById(ada, bo);
+    ASSERT_EQ(SizeOfPartyOf(bo), 2);
+    ASSERT_TRUE(bo.Sees("Ada"));
+
+    TapWhenReady(ada, "#TRH_menuButton");
+    TapWhenReady(ada, "#HUD_Menu_Switch");
+    TapWhenReady(ada, "#ConfirmButton");
+    ada.Run([&] {
+        ChooseCharacter(ada, "Ann");
+        EnterWorld(ada);
+    });
+    Wait(1);
+    EXPECT_EQ(SizeOfPartyOf(bo), 1);
+    EXPECT_EQ(SizeOfPartyOf(ada), 0) << "the new character is in no party";
+    EXPECT_FALSE(bo.Sees("Ada")) << "no frame is left of the one who went";
+    bo.Picture("party after a switch");
+    ada.Picture("party of the new character");
+
+    // And the two can form a party again, each seeing the other.
+    InviteById(bo, ada);
+    EXPECT_EQ(SizeOfPartyOf(ada), 2);
+    EXPECT_TRUE(ada.Sees("Bo") && bo.Sees("Ann"));
+}
+
 TEST(PartyMarkers, KeepToTheEdges) {
     const auto place = [](Vec3 viewport) { return PartyMemberUI::MarkerPlace(viewport, 0.25f); };
     EXPECT_EQ(place({1, 0.5f, 3}), std::nullopt);

@@ -1,9 +1,12 @@
+#include "engine/widgets/ScrollView.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/Quest.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/trade/SmithyRules.h"
+#include "game/trade/client/shop/ShopManager.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/trade/server/Offers.h"
 #include "tests/game/trade/TradeTest.h"
 
@@ -142,6 +145,33 @@ TEST_F(Shop, RefusesWhatTheWindowWouldNotSend) {
     Send(alice, [](PlayerRPCManager& rpc) { rpc.SendBillToServer({"EB0103", 3}); });
     EXPECT_EQ(Held(alice)["EB0103"], 3);
     EXPECT_EQ(Held(alice)[CoinItemId], 9);
+}
+
+TEST_F(Shop, TheGoodsOpenAtTheirFirstRowAfterAnyScrollInAnotherTabOrVisit) {
+    TestClient& alice = Customer();
+    const auto goods = [&] {
+        return alice.Run([] { return ShopManager::Instance()->UI->shopContent->GetComponentInParents<ScrollView>(); });
+    };
+    const auto scrollDown = [&] {
+        const Vec2 middle = alice.Run([&] { return WidgetOf(goods()->GetObject()).ScreenPosition(); });
+        alice.Drag(middle + Vec2(0, 150), middle - Vec2(0, 150), 0.3f);
+        Wait(1);
+        ASSERT_LT(alice.Run([&] { return goods()->Value(); }), 1.0f) << "the list is long enough to scroll";
+    };
+    const auto atTop = [&] { return alice.Run([&] { return goods()->Value(); }) == 1.0f; };
+
+    Visit(alice, Merchant, "Merchant");
+    alice.Picture("trade-shop-opened");
+    for (const auto& away : {std::vector<std::string>{"Weapons", "All"}, {"Sell", "Shop"}}) {
+        scrollDown();
+        for (const std::string& tab : away)
+            Press(alice, tab);
+        EXPECT_TRUE(atTop()) << "back from " << away.front();
+    }
+    scrollDown();
+    Press(alice, "#shop_Close_BTN");
+    Visit(alice, Merchant, "Merchant");
+    EXPECT_TRUE(atTop()) << "another visit";
 }
 
 TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {

@@ -28,6 +28,9 @@ UI_Friend_PopUp& BaseFriendState::UI() const {
 
 void BaseFriendState::EnterState() {
     TabButton().GetComponent<Image>()->picture = UI().ActiveButton;
+    // Pressing the open tab again reloads it; a search result kept beside the new list would show a name that
+    // the list now holds twice.
+    ResetSearchFriend();
     ClearFriendCollection();
     Request([this, asked = ++visit](const std::optional<JSONFriendListData>& reply) {
         if (reply && asked == visit)
