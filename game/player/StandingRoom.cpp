@@ -1,5 +1,6 @@
 #include "game/player/StandingRoom.h"
 
+#include "engine/content/Layers.h"
 #include "engine/physics/Physics.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/player/PlayerComponents.h"
@@ -12,10 +13,14 @@ constexpr float BodyHeight = 1.8f;
 // Two bodies nearer than this side by side would be drawn one in the other.
 constexpr float Apart = 2 * BodyRadius + 0.1f;
 
-// As "Project/Layers" numbers them: scenery and the bodies of townspeople are in the way; the ground and walls
-// are stood on.
-constexpr LayerMask Solid = LayerMask::Of(0) | LayerMask::Of(15);
-constexpr LayerMask Floor = LayerMask::Of(6) | LayerMask::Of(7);
+// Scenery and the bodies of townspeople are in the way; the ground and walls are stood on.
+LayerMask Solid() {
+    return Layers::Mask({"Default", "NPC"});
+}
+
+LayerMask Floor() {
+    return Layers::Mask({"Ground", "Wall"});
+}
 
 // Rings of places round a taken one, nearest first.
 constexpr float RingStep = 1;
@@ -39,7 +44,7 @@ bool OverlapsAPlayer(Vec3 feet, const PlayerComponents* self) {
 bool OverlapsSomethingSolid(Vec3 feet) {
     // Spheres stacked up the body, the lowest lifted clear of the ground that it stands on.
     for (const float height : {BodyRadius + 0.05f, BodyHeight / 2, BodyHeight - BodyRadius})
-        if (Physics::CheckSphere(feet + Axis::Up * height, BodyRadius, Solid, Triggers::Ignore))
+        if (Physics::CheckSphere(feet + Axis::Up * height, BodyRadius, Solid(), Triggers::Ignore))
             return true;
     return false;
 }
@@ -47,7 +52,7 @@ bool OverlapsSomethingSolid(Vec3 feet) {
 /// The ground under a place on a ring, or nothing when it is far above or below the wanted place.
 std::optional<Vec3> GroundAt(Vec3 place, float wantedHeight) {
     const Vec3 top = place + Axis::Up * Climb;
-    const auto hit = Physics::Raycast(top, -Axis::Up, 2 * Climb, Floor, Triggers::Ignore);
+    const auto hit = Physics::Raycast(top, -Axis::Up, 2 * Climb, Floor(), Triggers::Ignore);
     if (!hit || std::abs(hit->point.y - wantedHeight) > Climb)
         return std::nullopt;
     return hit->point;

@@ -132,11 +132,13 @@ TEST_F(BagTest, TilesHoldStillWhileTheBagIsOpenSoThatTapsInARowEquipWhatTheyLand
     ASSERT_EQ(before.size(), armour.size());
     for (std::size_t place = before.size() - 1; place >= before.size() - 3; --place) {
         const Ref<Object> tile = Bag(ann).UI->itemContainers->Children().at(place);
+        const std::string name = tile->Name();
         tile->SetName("Wanted");
         Press(ann, "#Wanted");
-        tile->SetName("Tile");
+        tile->SetName(name);
         Press(ann, "Equip");
     }
+    ann.Picture("items-bag-after-equips");
     const Models tapped(before.end() - 3, before.end());
     Models worn;
     for (const Text& guid : Character(ann).EquippedItemids())

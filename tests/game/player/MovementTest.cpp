@@ -388,6 +388,8 @@ TEST_F(Moving, WalksIntoTheAnvilFromAnySideAndIsStoppedOutsideIt) {
             nearest = std::min(nearest, clearance());
         }
         SetKey(ada, "w", false);
+        if (yaw == 90)
+            ada.Picture("player-against-the-anvil");
         EXPECT_LT(nearest, 0.6f) << "it walked up to the anvil";
         EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
     }

@@ -171,6 +171,7 @@ TEST_F(Shop, TheGoodsOpenAtTheirFirstRowAfterAnyScrollInAnotherTabOrVisit) {
     scrollDown();
     Press(alice, "#shop_Close_BTN");
     Visit(alice, Merchant, "Merchant");
+    alice.Picture("trade-shop-opened-again");
     EXPECT_TRUE(atTop()) << "another visit";
 }
 
