@@ -388,8 +388,12 @@ TEST_F(Moving, WalksIntoTheAnvilFromAnySideAndIsStoppedOutsideIt) {
             nearest = std::min(nearest, clearance());
         }
         SetKey(ada, "w", false);
-        if (yaw == 90)
+        if (yaw == 90) {
+            // From beside, where the body does not hide the anvil.
+            ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + 80;
+            Wait(0.5f);
             ada.Picture("player-against-the-anvil");
+        }
         EXPECT_LT(nearest, 0.6f) << "it walked up to the anvil";
         EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
     }
