@@ -16,6 +16,19 @@ void CursorManager::TurnOffUI() {
         active = false;
 }
 
+void CursorManager::ToggleFreedByKey() {
+    bool& freed = uiStates["alt_interact"];
+    freed = !freed;
+}
+
+void CursorManager::SetWindowShown(bool shown) {
+    bool& window = uiStates["window"];
+    if (window == shown)
+        return;
+    window = shown;
+    uiStates["alt_interact"] = false;
+}
+
 void CursorManager::Update() {
     if (App().IsServer())
         return;
