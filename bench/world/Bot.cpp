@@ -88,7 +88,7 @@ public:
         zone = home;
         Listen();
         co_await Enter(co_await SignIn());
-        GoHome();
+        co_await GoHome();
         co_await Dress(outfit);
         ++board->botsPlaying;
 
@@ -116,7 +116,7 @@ private:
     }
 
     void LateUpdate() override {
-        if (inWorld)
+        if (inWorld && placed)
             link.Move(Position(), GetObject().Rotation());
         link.Flush();
     }
@@ -136,6 +136,10 @@ private:
                                   [this](WireReader&) { ++board->kills; });
         link.OnCall<PlayerCombatManagers>(PlayerCombatManagers::NoticetargetDieSpec(nullptr),
                                           [this](WireReader&) { dead = true; });
+        link.OnCall<PlayerCombatManagers>(PlayerCombatManagers::TeleportedSpec(nullptr), [this](WireReader& arguments) {
+            GetObject().SetPosition(arguments.Read<Vec3>());
+            placed = true;
+        });
     }
 
     // The way in
@@ -202,7 +206,13 @@ private:
         return OnGround(zone.centre + Vec3(offset.x, 0, offset.y));
     }
 
-    void GoHome() { GetObject().SetPosition(Somewhere()); }
+    /// By the map's teleport, and standing still until the server has moved it: the server would put back a player
+    /// who simply turned up somewhere else.
+    Task<void> GoHome() {
+        placed = false;
+        link.Call<PlayerCombatManagers>(PlayerCombatManagers::ServerTeleportPlayerSpec(nullptr), Somewhere());
+        co_await Until([this] { return placed; });
+    }
 
     /// Runs to a place in its zone and rests there, or fights what it meets on the way.
     Task<void> Roam() {
@@ -254,7 +264,7 @@ private:
         co_await Delay(3);
         link.Call<PlayerCombatManagers>(PlayerCombatManagers::ServerRevivePlayerSpec(nullptr));
         dead = false;
-        GoHome();
+        co_await GoHome();
     }
 
     /// False when it is near enough already.
@@ -290,6 +300,8 @@ private:
     std::map<std::string, Text> delivered;
     int lastFoe = -1;
     bool inWorld = false;
+    /// It knows where the server has it stand.
+    bool placed = false;
     bool running = false;
     bool dead = false;
     bool foeIsDead = false;

@@ -85,6 +85,7 @@ public:
 
         const int errors = realm.Finish();
         figures.emplace_back("logged_errors", errors);
+        Fault("bots", "moves_refused", realm.MovesRefused());
         figures.emplace_back("faults", faults);
         PrintFigures(figures);
     }

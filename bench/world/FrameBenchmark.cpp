@@ -8,8 +8,8 @@
 #include "bench/world/Realm.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
-#include "engine/netcode/NetworkTransform.h"
 #include "engine/render/Camera.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
 #include "tests/driver/Driver.h"
@@ -60,9 +60,10 @@ int AvatarsInView() {
 
 void StandInTown(Driver& driver) {
     Enter(driver, "Watcher");
-    LocalPlayer()->GetObject().SetPose(Viewpoint, Quat());
-    LocalPlayer()->GetComponent<NetworkTransform>()->Teleport();
+    // As the map's teleport does, since the server would put back a player who just turned up there.
+    LocalPlayer()->PlayerCombat()->ServerTeleportPlayer(Viewpoint);
     driver.Wait(3);
+    LocalPlayer()->GetObject().SetRotation(Quat());
 }
 
 Figures MeasureClient(PacedClient& client, int frames) {

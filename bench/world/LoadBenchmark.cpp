@@ -69,6 +69,7 @@ void MeasureLoad(const Arguments& arguments) {
     };
     const int neverEntered = bots.count - board.botsPlaying;
     figures.emplace_back("errors", neverEntered + realm.Finish());
+    figures.emplace_back("moves_refused", realm.MovesRefused());
     PrintFigures(figures);
 }
 

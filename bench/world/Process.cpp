@@ -98,6 +98,11 @@ int Process::ReportErrors() const {
     return errors + (status != 0);
 }
 
+int Process::CountLines(std::string_view text) const {
+    return static_cast<int>(std::ranges::count_if(Split(ReadFile(log).value_or(""), '\n'),
+                                                  [&](const std::string& line) { return Contains(line, text); }));
+}
+
 bool WaitFor(double seconds, const std::function<bool()>& condition) {
     for (const double end = SecondsOn(CLOCK_MONOTONIC) + seconds; SecondsOn(CLOCK_MONOTONIC) < end;
          std::this_thread::sleep_for(std::chrono::milliseconds(10)))

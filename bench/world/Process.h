@@ -30,6 +30,8 @@ public:
     void Stop();
     /// Prints the first errors of its log, and counts them all. An end that was not clean is one more.
     int ReportErrors() const;
+    /// The lines of its log that hold `text`.
+    int CountLines(std::string_view text) const;
 
 private:
     std::filesystem::path log;

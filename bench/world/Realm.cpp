@@ -129,6 +129,8 @@ void Realm::Retire(std::optional<Process>& process, int signal) {
         kill(process->Id(), signal);
     process->Stop();
     retiredErrors += process->ReportErrors();
+    if (&process == &server)
+        movesRefused += process->CountLines("[Movement] Refused");
     process.reset();
 }
 

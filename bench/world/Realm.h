@@ -44,6 +44,8 @@ public:
 
     /// Stops everything, and counts the errors that were logged, also by the processes that were replaced.
     int Finish();
+    /// How often the servers put a bot back for a move beyond the game's paces, up to the last that was stopped.
+    int MovesRefused() const { return movesRefused; }
 
     Scoreboard& Board() const { return *board; }
     pid_t ServerId() const;
@@ -61,6 +63,7 @@ private:
     std::optional<Process> bots;
     int botsBefore = 0;
     int retiredErrors = 0;
+    int movesRefused = 0;
 };
 
 }  // namespace bench

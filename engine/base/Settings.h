@@ -56,10 +56,10 @@ struct Settings {
         std::string pin_key;
         std::uint16_t workers = 128;
         /// From one address; 0 for no limit.
-        int sign_ins_per_minute = 20;
-        int guests_per_hour = 10;
+        std::uint16_t sign_ins_per_minute = 20;
+        std::uint16_t guests_per_hour = 10;
         /// Wrong passwords or PINs for one account in 15 minutes.
-        int misses_per_account = 10;
+        std::uint16_t misses_per_account = 10;
 
         FIELDS(address, port, database, certificate, private_key, outbox, pin_key, workers, sign_ins_per_minute,
                guests_per_hour, misses_per_account)

@@ -235,6 +235,7 @@ void NetworkServer::RemoveFromScene(const Connection& connection) {
     if (!RequireServer("RemoveFromScene") || !connection)
         return;
     connection.Record()->scene.clear();
+    connection.Record()->sceneId = 0;
     connection.Record()->awaitedScene.clear();
     observation->Refresh(connection);
 }
@@ -370,6 +371,7 @@ void NetworkServer::ReceiveSceneReady(const Connection& sender, WireReader& read
     if (!reader.Finish() || ticket != record.sceneTicket || record.awaitedScene.empty())
         return;
     record.scene = std::exchange(record.awaitedScene, {});
+    record.sceneId = observation->SceneId(record.scene);
     observation->Refresh(sender);
 }
 

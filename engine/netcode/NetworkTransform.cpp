@@ -114,6 +114,8 @@ void NetworkTransform::Receive(WireReader& reader) {
     const auto sample = reader.Read<MotionSample>();
     if (!reader.Finish() || drives || sample.MillisecondsAfter(latest) <= 0)
         return;
+    if (IsServer() && judge && !judge->Admits(sample))
+        return;
     latest = sample;
     if (IsClient())
         return playback.Add(sample);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/netcode/NetworkComponent.h"
+#include "engine/netcode/motion/MotionJudge.h"
 #include "engine/netcode/motion/MotionPlayback.h"
 
 namespace engine {
 
 /// Carries its object's position and rotation from the side that moves it to all others: from the owner
-/// if it has one, else from the server. The server takes an owner's pose as it comes; observers glide after it.
+/// if it has one, else from the server. The server takes an owner's pose as it comes, unless a judge refuses it;
+/// observers glide after it.
 /// An object that stands still costs nothing.
 class NetworkTransform final : public NetworkComponent {
 public:
@@ -19,6 +21,8 @@ public:
 
     /// Makes observers jump to the present pose, however near it is.
     void Teleport() { teleported = true; }
+    /// On the server: from now on each of the owner's samples must pass `judge` to be taken.
+    void SetJudge(Ref<MotionJudge> judge) { this->judge = judge; }
 
 private:
     friend class NetworkObject;
@@ -39,6 +43,7 @@ private:
     MotionSample latestToAll;
     MotionSample latestToDistant;
     MotionPlayback playback;
+    Ref<MotionJudge> judge;
     bool drives = false;
     bool teleported = false;
     bool unrelayed = false;

@@ -138,9 +138,10 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
     }
 }
 
-std::vector<Ref<Collider>> CollisionSpace::TakeMoved() {
+void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     Refresh();
-    return std::exchange(moved, {});
+    taken.clear();
+    std::swap(taken, moved);
 }
 
 bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {

@@ -37,8 +37,9 @@ public:
     /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
     /// have both moved, only the older names the other.
     void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
-    /// The colliders that have appeared, changed or gone since the last call.
-    std::vector<Ref<Collider>> TakeMoved();
+    /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
+    /// before is dropped, and its memory serves the next call.
+    void TakeMoved(std::vector<Ref<Collider>>& taken);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
     /// Whether they hang under the same rigid body or character controller.

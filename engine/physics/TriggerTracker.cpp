@@ -8,7 +8,7 @@ namespace engine {
 
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
-    const std::vector<Ref<Collider>> moved = space.TakeMoved();
+    space.TakeMoved(moved);
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             space.FindTriggerPartners(*collider, partners);

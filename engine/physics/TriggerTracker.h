@@ -62,8 +62,9 @@ private:
 
     /// Touches that began in this step.
     Touches fresh;
-    /// Kept only for its memory.
+    /// Kept only for their memory.
     std::vector<Ref<Collider>> partners;
+    std::vector<Ref<Collider>> moved;
     /// Begun touches that may still want stay calls.
     Touches lingering;
     std::uint64_t step = 0;

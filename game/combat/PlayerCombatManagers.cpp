@@ -23,6 +23,7 @@
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/player/server/MovementBound.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerLevel.h"
@@ -120,7 +121,7 @@ SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
     SetPlayerHP(character.PlayerStat->Get(Stat::MAX_HP));
     SetPlayerMP(character.PlayerStat->Get(Stat::MAX_MP));
     Server().Level->DrainEXPfromDie(caller, character.PlayerBaseLevel->curXp * _deathExpPenalty);
-    NoticeTargetRevivePlayer(caller, _spawnPosition);
+    MovePlayer(_spawnPosition, Arrival::Revival);
 }
 
 TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
@@ -133,7 +134,17 @@ TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
 // Teleports
 
 SERVER_BODY(PlayerCombatManagers, ServerTeleportPlayer, Vec3 Pos) {
-    Teleported(caller, Pos);
+    MovePlayer(Pos);
+}
+
+void PlayerCombatManagers::MovePlayer(Vec3 destination, Arrival arrival) {
+    if (!RequireServer("MovePlayer"))
+        return;
+    Player()->MovementBound->Accept(destination);
+    if (arrival == Arrival::Revival)
+        NoticeTargetRevivePlayer(Owner(), destination);
+    else
+        Teleported(Owner(), destination);
 }
 
 TARGET_BODY(PlayerCombatManagers, Teleported, Vec3 Pos) {

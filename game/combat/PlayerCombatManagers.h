@@ -65,6 +65,12 @@ public:
     /// On the server: judges a projectile's hit, whose numbers are taken on trust.
     void ApplyProjectileHit(Object& target, float damage, float weakPointRate);
 
+    /// How the owner hears of a move of the server's.
+    enum class Arrival { Teleport, Revival };
+    /// On the server: the one way in which it moves the player, or lets the player move. The player stands at
+    /// `destination` here at once, and the owner goes there by the call that `arrival` names.
+    void MovePlayer(Vec3 destination, Arrival arrival = Arrival::Teleport);
+
 private:
     void DamagedTarget(Object& target, float damage, float weakPointRate);
     void DamagedMonster(IMonster& monster, float damage, bool isCrit);

@@ -142,7 +142,7 @@ SERVER_BODY(PlayerRPCManager, AddItem, const Text& itemid, int qty) {
 SERVER_BODY(PlayerRPCManager, TeleportToPlayer, const Text& target) {
     for (const auto& [conn, other] : Server().PlayersDictionary) {
         if (other && ToUpper(other->CharacterData->characterName) == target) {
-            Player()->PlayerCombat()->Teleported(caller, other->Position());
+            Player()->PlayerCombat()->MovePlayer(other->Position());
             return;
         }
     }

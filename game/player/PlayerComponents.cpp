@@ -34,6 +34,7 @@
 #include "game/player/client/input/PlayerInput.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/server/MovementBound.h"
 #include "game/quests/client/map/CheckAreaTrigger.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/social/PlayerChat.h"
@@ -98,6 +99,13 @@ void PlayerComponents::InitPlayerBaseComponent() {
     NetworkAnimator = GetComponent<engine::NetworkAnimator>();
     CharacterData->InitializedCharacterContents(this);
     PlayerUIDisplay->Initialize();
+}
+
+void PlayerComponents::OnStartServer() {
+    InitPlayerBaseComponent();
+    // Before the owner hears of its player, so that its first sample is judged too.
+    MovementBound = AddComponent<::MovementBound>();
+    MovementBound->Begin();
 }
 
 void PlayerComponents::InitClientComponents() {

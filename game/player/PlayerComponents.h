@@ -20,6 +20,7 @@ class CharacterNPC;
 class CharacterQuest;
 class CharacterQuestBoard;
 class HpBarIndicator;
+class MovementBound;
 class PlayerAnimationStateMachine;
 class PlayerAppearance;
 class PlayerBuffs;
@@ -93,6 +94,8 @@ public:
     Ref<PlayerPartyController> PartyController;
     Ref<::PlayerChat> PlayerChat;
     Ref<::PlayerUIDisplay> PlayerUIDisplay;
+    /// On the server only.
+    Ref<::MovementBound> MovementBound;
 
     Ref<PlayerCombatManagers> PlayerCombat() const;
     Ref<PlayerBuffs> PlayerBuff() const;
@@ -114,7 +117,7 @@ public:
     SERVER_CALL(2, Owner, DecreaseEquipmentDurability);
 
 private:
-    void OnStartServer() override { InitPlayerBaseComponent(); }
+    void OnStartServer() override;
     void OnStartClient() override { InitClientComponents(); }
     void OnStartOwner() override { InitOwnerComponents(); }
 

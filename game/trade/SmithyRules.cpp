@@ -78,8 +78,12 @@ int CalculatCostByItemTier(Rarity rarity) {
     return TierOf(rarity).craftFee;
 }
 
-int CraftCharge(const ItemScriptable& item) {
-    return static_cast<int>(static_cast<float>(item.buyPrice) * 0.5f);
+std::int64_t CraftFee(Rarity rarity, int units) {
+    return std::int64_t{CalculatCostByItemTier(rarity)} * units;
+}
+
+bool CanPayCraftFee(std::int64_t coins, Rarity rarity, int units) {
+    return coins > CraftFee(rarity, units);
 }
 
 const CraftData* CraftDataOf(const ItemScriptable* item) {

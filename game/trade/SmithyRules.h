@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/items/Equipable_ScriptableObject.h"
 #include "game/progression/StatStruct.h"
 
@@ -7,10 +9,12 @@
 /// A rarity or a stat outside its table counts as 0.
 namespace Smithy {
 
-/// What a character's coins must exceed for each unit crafted. It is not what is charged.
+/// The fee for each unit crafted.
 int CalculatCostByItemTier(Rarity rarity);
-/// What is charged for a bill, whatever its quantity.
-int CraftCharge(const ItemScriptable& item);
+/// The fee for a bill of that many units: what the window shows, what the server charges.
+std::int64_t CraftFee(Rarity rarity, int units);
+/// The coins must exceed the fee; as many as it leaves none.
+bool CanPayCraftFee(std::int64_t coins, Rarity rarity, int units);
 /// Null unless it is equipment or a consumable.
 const CraftData* CraftDataOf(const ItemScriptable* item);
 

@@ -114,6 +114,7 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
     EXPECT_THAT(Read("server/server.log") + Read("server/backend.log"), Not(HasSubstr(key)));
     EXPECT_THAT(Read("server/server.log"), Not(HasSubstr("did nothing")))
         << "the scenes are torn down after the server";
+    EXPECT_THAT(Read("server/server.log"), Not(HasSubstr("[Movement] Refused"))) << "a walk over a real link";
 
     Start(server, "server", "quests.");
     EXPECT_LT(Distance(Play("enter Rowan\nwhere\nquit\n"), left), 0.5f);
@@ -140,25 +141,31 @@ TEST_F(RealPrograms, AFloodOfSignInsFromOneAddressKeepsNobodyElseOut) {
     const double alone = seconds("enter Rowan\nwhere\nquit\n", "client-1");
 
     ASSERT_EQ(RunCommand(home.Path(), fmt::format("'{}/../setup/local-settings' . client-2 {}", bin, address)), 0);
-    const std::string curl = fmt::format("curl -sk --noproxy '*' --interface {} -o /dev/null", attacker);
-    // Each of 16 connections goes on until the player is in, or for at most 2,000 rounds.
-    home.Write("flood", fmt::format("for w in $(seq 16); do (i=0; while [ ! -e stop ] && [ $i -lt 2000 ]; do\n"
-                                    R"({0} -d '{{{2},"password":"guess'$w-$i'"}}' {1}login/)"
-                                    "\n"
-                                    R"({0} -d '{{"guest_id":"guest_'$w-$i'"}}' {1}login-with-guest)"
-                                    "\ni=$((i+1)); echo >>rounds; done) & done; wait\n",
-                                    curl, BackendUrl(), ann));
+    // Batches of requests over 16 kept connections, until the player is in, or for at most 200 batches.
+    std::string batch;
+    for (int i = 0; i < 320; ++i)
+        for (const auto& [route, body] : {std::pair{"login/", fmt::format(R"({},"password":"guess {}")", ann, i)},
+                                          {"login-with-guest", fmt::format(R"("guest_id":"guest_{}")", i)}})
+            batch +=
+                fmt::format("url = \"{}{}\"\ndata = \"{{{}}}\"\ninterface = {}\ninsecure\noutput = /dev/null\nnext\n",
+                            BackendUrl(), route, ReplaceAll(body, "\"", "\\\""), attacker);
+    home.Write("batch", batch);
+    home.Write("flood",
+               "n=0; while [ ! -e stop ] && [ $n -lt 200 ]; do\n"
+               "curl -s --noproxy '*' --parallel --parallel-max 16 -K batch; n=$((n+1)); echo >>batches\n"
+               "done\n");
     ChildProcess flood(home.Path(), "sh flood");
     const double attacked = seconds("enter Sela\nwhere\nquit\n", "client-2");
     home.Write("stop", "");
     EXPECT_EQ(flood.Stop(0), 0);
-    const std::size_t rounds = Read("rounds").size();
-    EXPECT_LT(attacked - alone, 5) << alone << " s without the flood, " << rounds << " rounds of it";
-    EXPECT_LT(rounds, 16 * 2000) << "it went on to the end";
+    const std::size_t batches = Read("batches").size();
+    EXPECT_LT(attacked - alone, 5) << alone << " s without the flood, " << batches << " batches of it";
+    EXPECT_LT(batches, 200U) << "it went on to the end";
 
     EXPECT_THAT(Post(attacker, "login/", "{" + ann + R"(,"password":"right"})"), HasSubstr("Too many tries"));
     const JsonValue guests = local_backend::Database(home.Path() / "server/backend.sqlite")
                                  .Value("SELECT count(*) FROM accounts WHERE guest_digest IS NOT NULL");
+    EXPECT_GT(guests.Integer(), 2) << "the flood reached the backend";
     EXPECT_LE(guests.Integer(), 12) << "Rowan, Sela and the flood's allowance";
 }
 

@@ -33,27 +33,34 @@ void Observation::Refresh(NetworkObject& object) {
     object.nextObserverCheck = timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity();
 
     ++search;
+    const Subject subject = SubjectOf(object);
     for (size_t i = object.observers.size(); i-- > 0;) {
         const Connection& observer = object.observers[i];
         observer.Record()->lastSearch = search;
-        if (!ShouldObserve(object, observer, true)) {
+        if (!ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
         }
     }
 
-    std::vector<Connection> distant;
+    // The lists are kept from one object to the next, so that a refresh allocates nothing; one that runs
+    // inside another (from a spawn's own hooks) starts lists of its own.
+    std::vector<const Connection*> candidates = std::move(candidateList);
+    std::vector<Connection> distant = std::move(distantList);
+    FindCandidates(object, candidates, distant);
     WireWriter message;
-    for (const Connection* candidate : Candidates(object, distant))
+    for (const Connection* candidate : candidates)
         if (candidate->IsActive() && std::exchange(candidate->Record()->lastSearch, search) != search &&
-            ShouldObserve(object, *candidate, false))
+            ShouldObserve(subject, *candidate, false))
             Show(object, *candidate, message);
+    candidateList = std::move(candidates);
+    distantList = std::move(distant);
 }
 
 void Observation::Refresh(const Connection& connection) {
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
         const bool observes = object->IsObservedBy(connection);
-        if (ShouldObserve(*object, connection, observes) == observes)
+        if (ShouldObserve(SubjectOf(*object), connection, observes) == observes)
             continue;
         if (observes) {
             Hide(*object, connection);
@@ -77,12 +84,23 @@ void Observation::Forget(const Connection& connection) {
             std::erase(object->observers, connection);
 }
 
-bool Observation::ShouldObserve(const NetworkObject& object, const Connection& connection, bool observesNow) {
+int Observation::SceneId(const std::string& name) {
+    if (name.empty())
+        return 0;
+    return sceneIds.try_emplace(name, static_cast<int>(sceneIds.size()) + 1).first->second;
+}
+
+Observation::Subject Observation::SubjectOf(const NetworkObject& object) {
+    const Scene& scene = object.GetObject().GetScene();
+    return {object, SceneId(scene.Name()), &scene == &Service<World>().PersistentScene()};
+}
+
+bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow) {
+    const NetworkObject& object = subject.object;
     if (connection == object.Owner())
         return true;
-    const std::string& loaded = connection.Record()->scene;
-    const Scene& scene = object.GetObject().GetScene();
-    if (loaded.empty() || (scene.Name() != loaded && &scene != &Service<World>().PersistentScene()))
+    const int loaded = connection.Record()->sceneId;
+    if (loaded == 0 || (subject.sceneId != loaded && !subject.everywhere))
         return false;
     if (!object.conditions)
         return true;
@@ -116,8 +134,10 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, W
     networked.observers.push_back(connection);
 }
 
-std::vector<const Connection*> Observation::Candidates(const NetworkObject& object, std::vector<Connection>& distant) {
-    std::vector<const Connection*> candidates{&object.Owner()};
+void Observation::FindCandidates(const NetworkObject& object, std::vector<const Connection*>& candidates,
+                                 std::vector<Connection>& distant) {
+    candidates.assign(1, &object.Owner());
+    distant.clear();
 
     // All conditions must be met, so the one with the shortest reach bounds the search.
     const ObserverCondition* narrowest = nullptr;
@@ -126,14 +146,13 @@ std::vector<const Connection*> Observation::Candidates(const NetworkObject& obje
     if (!narrowest || std::isinf(narrowest->Reach())) {
         for (const auto& [id, connection] : connections)
             candidates.push_back(&connection);
-        return candidates;
+        return;
     }
 
     Grid().FindNear(object.Position(), narrowest->Reach(), candidates);
     distant = narrowest->DistantCandidates();
     for (const Connection& connection : distant)
         candidates.push_back(&connection);
-    return candidates;
 }
 
 const ConnectionGrid& Observation::Grid() {

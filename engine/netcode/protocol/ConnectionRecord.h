@@ -32,6 +32,7 @@ struct ConnectionRecord {
     std::string awaitedScene;  ///< The one that it has been told to load.
     uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
     uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
+    int sceneId = 0;           ///< `scene` as the observers compare it; beside `lastSearch`, which they also touch.
     bool introduced = false;
     RateLimit logBudget{100, 1};
 };

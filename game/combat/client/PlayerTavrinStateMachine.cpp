@@ -142,7 +142,9 @@ void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {
 }
 
 void PlayerTavrinStateMachine::HandleFire(const InputContext& ctx, bool pointerIsPlaying) {
-    if (!currentState || CannotFight())
+    // The stance under a skill would start the swing on the body's layer, unseen beneath the skill's clip, and its
+    // blow would land all the same.
+    if (!currentState || onSkill || CannotFight())
         return;
     if (canReceiveFireInput && pointerIsPlaying)
         BasicAttackInput(ctx);
@@ -227,7 +229,9 @@ void PlayerTavrinStateMachine::MobileWeaponActionInput(const InputContext& ctx) 
 
 void PlayerTavrinStateMachine::HandleWeaponAction(const InputContext& ctx, bool pointerIsPlaying) {
     PlayerComponents& player = *Player();
-    if (!currentState)
+    // The bow's state closes this action, but a revival opens every action again, and then the release of the
+    // button that aims would take the aim back at once.
+    if (!currentState || WeaponOf(player) == WeaponType::Bow)
         return;
     const bool isRaised = player.PlayerSyncVar->OnWeaponAction;
     const bool isBusy =

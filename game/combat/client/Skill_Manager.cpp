@@ -170,8 +170,11 @@ Ref<Object> Skill_Manager::GetCoolDownPanel(int slot) const {
 }
 
 void Skill_Manager::ResetCooldownCover(int slot) {
-    HudView().SkillSlot(slot).cooldown->fill = 1;
-    GetCoolDownPanel(slot)->SetActive(false);
+    const auto view = HudView().SkillSlot(slot);
+    view.cooldown->fill = 1;
+    view.cooldown->SetActive(false);
+    // The count lies beside the cover, over the slot's own mark, so it goes with it.
+    view.cooldownText->text.clear();
 }
 
 void Skill_Manager::CloseAllSkillCooldownDisplay() {

@@ -14,6 +14,7 @@
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/QuickTurn.h"
 #include "game/ui/client/HpBarIndicator.h"
 
 namespace {
@@ -26,17 +27,10 @@ void MoveWeapon(const PlayerComponents& player, SwapAnimationOperation op) {
 }
 
 Routine RoatePlayerFacingObject(PlayerTavrinStateMachine& machine, Vec3 target) {
-    constexpr float TurnSeconds = 0.25f;
-    constexpr float TurnPerFrame = 0.25f;
     Object& body = machine.GetObject();
-    const Quat facing = LookRotation(Flattened(target - body.Position()));
-
     machine.Player()->PlayerInputManager->SetMovementInputDisable();
-    for (float time = 0; time <= TurnSeconds;) {
-        time += Time().delta;
-        body.SetRotation(Slerp(body.Rotation(), facing, TurnPerFrame));
+    for (QuickTurn turn(body, target); turn.Step(body);)
         co_await NextFrame();
-    }
     if (machine.combatState != CombatState::DIE)
         machine.Player()->PlayerInputManager->SetMovementInputEnable();
 }

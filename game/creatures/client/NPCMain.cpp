@@ -13,6 +13,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/sound/UISound.h"
 
@@ -51,7 +52,7 @@ void NPCMain::SetCurrentNPCOnDialogue() {
     if (dialogue.Is_Interact())
         return;
     dialogue.npcCurrent = this;
-    dialogue.InstanceInteractButton(enterDialogueType, [npc = Ref(this)] { npc->OpenDialogue(); });
+    dialogue.InstanceInteractButton(enterDialogueType, *this, [npc = Ref(this)] { npc->OpenDialogue(); });
     dialogue.investigationID = npcData->npcID;
 }
 
@@ -91,8 +92,12 @@ void NPCMain::OpenDialogue() {
 }
 
 void NPCMain::OnPlayerExit() {
-    DialogueManager::Instance()->SetIs_Interact(false);
-    DialogueManager::Instance()->ClostDialogue();
+    // Walking away from one character leaves another's talk alone, and hands the button to one still within reach.
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    if (dialogue.npcCurrent == this)
+        dialogue.ClostDialogue();
+    if (const auto sensor = PlayerInteractedManagers::Local(); dialogue.WithdrawOffer(*this) && sensor)
+        sensor->OfferTalkInReach();
 }
 
 void NPCMain::OnTriggerEnter(Collider& other) {
@@ -103,8 +108,11 @@ void NPCMain::OnTriggerEnter(Collider& other) {
 }
 
 void NPCMain::OnTriggerExit(Collider& other) {
-    if (const auto dialogue = DialogueManager::Instance(); dialogue && IsLocalPlayer(other))
-        dialogue->SetIs_Interact(false);
+    const auto dialogue = DialogueManager::Instance();
+    if (!dialogue || !IsLocalPlayer(other) || !dialogue->WithdrawOffer(*this))
+        return;
+    if (const auto sensor = PlayerInteractedManagers::Local())
+        sensor->OfferTalkInReach(this);
 }
 
 void NPCMain::UpdateQuestIcon() {

@@ -55,8 +55,6 @@ public:
 class NPC_ShopBehavior : public TradingNPC {
 public:
     void OnPlayerEnter() override { Offer({ShopButton("Merchant")}); }
-    /// The talk stays on offer until the player leaves the merchant's own trigger.
-    void OnPlayerExit() override { DialogueManager::Instance()->ClostDialogue(); }
 };
 
 REGISTER_COMPONENT(NPC_BlacksmithBehaviour);

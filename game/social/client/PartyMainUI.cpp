@@ -1,6 +1,7 @@
 #include "game/social/client/PartyMainUI.h"
 
 #include "engine/content/Registry.h"
+#include "engine/widgets/Label.h"
 #include "game/core/StringEx.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
@@ -81,7 +82,7 @@ void PartyMainUI::ShowInvitation(const std::string& senderID, const std::string&
 
 void PartyMainUI::ShowInvitationConfirm(const std::string& targetID) {
     playerIDInput->SetText(targetID);
-    Ask("Do you want to invite this player to your party", &PartyMainUI::SendPartyInvitation);
+    Ask("Do you want to invite this player to your party", &PartyMainUI::SendPartyInvitation, "Invite", "Cancel");
 }
 
 void PartyMainUI::ShowKickedNotice() {
@@ -98,8 +99,10 @@ void PartyMainUI::DeclineInvitation() {
     invitationConfirmPanel->SetActive(false);
 }
 
-void PartyMainUI::Ask(std::string text, void (PartyMainUI::*onAccept)()) {
+void PartyMainUI::Ask(std::string text, void (PartyMainUI::*onAccept)(), const char* yes, const char* no) {
     invitationConfirmText->text = std::move(text);
+    acceptSendInviteButton->GetObject().GetComponentInChildren<Label>()->text = yes;
+    declineSendInviteButton->GetObject().GetComponentInChildren<Label>()->text = no;
     acceptSendInviteButton->SetActive(onAccept != nullptr);
     declineSendInviteButton->SetActive(onAccept != nullptr);
     confirmButton->SetActive(onAccept == nullptr);

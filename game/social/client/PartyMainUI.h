@@ -42,7 +42,9 @@ public:
 
 private:
     /// Without `onAccept` it is a notice, with one button.
-    void Ask(std::string text, void (PartyMainUI::*onAccept)());
+    /// Without `onAccept` it is a notice, which has only the confirm button. The two answers are named for the
+    /// question.
+    void Ask(std::string text, void (PartyMainUI::*onAccept)(), const char* yes = "Accept", const char* no = "Decline");
 
     std::string currentInvitationSender;
     std::string currentPartyInvitation;

@@ -73,13 +73,14 @@ void ServerBlacksmith::CraftingItem(const Connection& conn, const List<ItemStruc
     if (!player || !recipe || craftitem.qty < 1)
         return;
     const CharacterData& character = *player->CharacterData;
-    if (character.coin <= std::int64_t{Smithy::CalculatCostByItemTier(model->rarity)} * craftitem.qty)
+    if (!Smithy::CanPayCraftFee(character.coin, model->rarity, craftitem.qty))
         return;
-    const int charge = Smithy::CraftCharge(*model);
-    if (!CanPay(character, charge, materials) || !CoversRecipe(character, materials, *recipe, craftitem.qty))
+    // Below the coins, so it fits.
+    const int fee = static_cast<int>(Smithy::CraftFee(model->rarity, craftitem.qty));
+    if (!CanPay(character, fee, materials) || !CoversRecipe(character, materials, *recipe, craftitem.qty))
         return;
 
-    Server().Inventory->ServerUpdateCoin(conn, -charge);
+    Server().Inventory->ServerUpdateCoin(conn, -fee);
     Server().Inventory->Removeitems(conn, materials);
     const int units = craftitem.qty + RandomChanceOfGettingExtraItems(character);
     Server().Inventory->HandleClientAdditem(conn, DeliveryOf(*model, units));

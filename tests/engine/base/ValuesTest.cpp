@@ -81,6 +81,7 @@ TEST_F(Storage, TimeZonesAreFoundByName) {
 TEST_F(Storage, BadSettingsAreReportedWithFileLineAndKey) {
     for (const auto [text, message] : {std::pair{"build_kind: 0\nbuild_knd: 1", "settings.yaml:2: build_knd: unknown"},
                                        {"local_backend:\n  port: 70000", "settings.yaml:2: port: expected a whole"},
+                                       {"local_backend:\n  guests_per_hour: -1", "settings.yaml:2: guests_per_hour"},
                                        {"backend: [", "settings.yaml:1"}}) {
         folder.Write("settings.yaml", text);
         EXPECT_THAT([&] { Settings::Load(folder.Path() / "settings.yaml"); },

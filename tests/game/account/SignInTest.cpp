@@ -94,6 +94,22 @@ TEST_F(SignInTest, ARefusedGuestGetsANewIdAndAProviderWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(File(client, "AccountData.dat")));
 }
 
+TEST_F(SignInTest, TenWrongPasswordsShutTheAccountWithTheUsualRefusal) {
+    TestClient& client = StartClient("Ann");
+    Register(client, "ann@example.org", "secret");
+    client.Tap("#screenButton");
+    client.Tap("Tavrin Account");
+    for (int miss = 0; miss < 10; ++miss) {
+        SignInByEmail(client, "guess");
+        client.Expect("password is wrong");
+        client.Tap("OK");
+    }
+    SignInByEmail(client, "secret");
+    client.Expect("Too many tries");
+    client.Picture("accounts-too-many-tries");
+    EXPECT_FALSE(Manager(client).accountScriptable);
+}
+
 TEST_F(SignInTest, SignsUpResetsThePasswordAndSignsOut) {
     TestClient& client = StartClient("Ann");
     client.Tap("#screenButton");

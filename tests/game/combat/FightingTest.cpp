@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -53,6 +55,31 @@ TEST_F(Fighting, TheWeaponIsDrawnNearAMonsterAndSheathedAfterwards) {
     hero->Key("w", 3);
     EXPECT_GT(Distance(hero->Position(), start), 5);
     EXPECT_FALSE(HoldsWeapon());
+}
+
+TEST_F(Fighting, TheTurnTowardsTheNearestMonsterKeepsTheClockAtAnyFrameRate) {
+    Wield("WB0101");
+    const Vec3 target = dummy->Position();
+    const auto offTarget = [&] {
+        return hero->Run([&] {
+            const Object& body = hero->Player()->GetObject();
+            return Angle(Flattened(body.Forward()), Flattened(target - body.Position()));
+        });
+    };
+    for (const float rate : {10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(rate);
+        // Side on to the dummy, close enough to be ready to fight.
+        Place(*hero, target + Vec3(0, 0.1f, -3), 90);
+        ASSERT_EQ(Player()->PlayerCombat()->CombatState, CombatState::PREPARE);
+        ASSERT_NEAR(offTarget(), 90, 1);
+        // The press comes in a frame as long as the others.
+        RunClientAt(*hero, rate, 1 / rate);
+        hero->Run([&] { Machine().currentCombatState->NearestTargetCheck(); });
+        RunClientAt(*hero, rate, 0.1f - 1 / rate);
+        EXPECT_NEAR(offTarget(), 90 * std::pow(0.75f, 6.0f), 1) << "a tenth of a second in";
+        RunClientAt(*hero, rate, 0.2f);
+        EXPECT_LT(offTarget(), 0.5f) << "facing it once the quarter second is over";
+    }
 }
 
 TEST_F(Fighting, OneClickIsOneSwingAndThreeAreTheComboWithEveryWeapon) {
@@ -157,6 +184,23 @@ TEST_F(Fighting, AnAimedBowHoldsTheStrideWhereItStood) {
     EXPECT_EQ(graph.GetFloat("moveZ"), stride);
 }
 
+TEST_F(Fighting, ABowStillAimsByItsButtonAfterARevival) {
+    Place(*hero, Town);
+    Wield("WB0501");
+    Wait(1);
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    combat->TakeDamage(1e6f);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(2);
+    ASSERT_FALSE(combat->IsDie);
+    hero->Key("mouse-right", 0.06f);
+    Wait(0.8f);
+    EXPECT_TRUE(Machine().isAiming);
+    EXPECT_TRUE(hero->Player()->PlayerSyncVar->OnWeaponAction);
+}
+
 TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");
@@ -220,7 +264,7 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     combat->TakeDamage(99);
     EXPECT_TRUE(combat->IsDie);
     EXPECT_EQ(combat->PlayerHP(), 0);
-    combat->Teleported(Conn(), Town + Axis::Right);
+    combat->MovePlayer(Town + Axis::Right);
     ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
     Wait(3.2f);
     EXPECT_EQ(Machine().combatState, CombatState::DIE);

@@ -3,6 +3,7 @@
 #include "game/combat/server/ServerSkill.h"
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/progression/client/BuffDisplay.h"
 #include "game/progression/server/ServerBuff.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -58,7 +59,7 @@ TEST_F(Skills, EachPlaysItsClipAndLandsAllItsHits) {
     }
 }
 
-TEST_F(Skills, ACastFromRestDrawsTheWeaponAndTheStanceStillTakesClicks) {
+TEST_F(Skills, ACastFromRestDrawsTheWeaponAndNoUnseenSwingLandsUnderIt) {
     Place(*hero, Town);
     Wield("WB0101");
     Ready(1, "SW001");
@@ -74,9 +75,13 @@ TEST_F(Skills, ACastFromRestDrawsTheWeaponAndTheStanceStillTakesClicks) {
     Wait(0.2f);
     ASSERT_TRUE(Machine().onSkill);
     EXPECT_FALSE(Machine().onAttackState) << "entering the stance ends any attack, under a skill too";
+    int blowsUnderTheSkill = 0;
+    hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Add(
+        [&](const std::string&) { blowsUnderTheSkill += Machine().onSkill; });
     hero->Key("mouse-left", 0.06f);
-    EXPECT_TRUE(Machine().onFireInput) << "a click during a skill is taken";
-    EXPECT_TRUE(Machine().onAttackState);
+    EXPECT_FALSE(Machine().onFireInput) << "a click during a skill is not kept for later either";
+    Wait(3);
+    EXPECT_EQ(blowsUnderTheSkill, 0);
 }
 
 TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
@@ -109,6 +114,45 @@ TEST_F(Skills, ACastCostsManaAndWaitsOutItsCooldown) {
     hero->Expect("Mana is not Enough");
     Send([](PlayerRPCManager& rpc) { rpc.OnCmdUseSkill("SW001"); });
     EXPECT_EQ(Character().MP, 5);
+}
+
+TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
+    Wield("WB0101");
+    Ready(2, "SW002");
+    FaceDummy();
+    const auto count = [&](int slot) {
+        return hero->Run([&] { return HudView().SkillSlot(slot).cooldownText->text; });
+    };
+    const auto cast = [&] {
+        hero->Tap("#HUD_Combat_Skill_Slot_2_BTN");
+        Wait(1);
+        EXPECT_TRUE(ShowsCooldown(2));
+        EXPECT_NE(count(2), "");
+    };
+    const float cooldown = MasterData().GetSkillData("SW002")->skillCooldown;
+
+    cast();
+    Wait(cooldown);
+    EXPECT_FALSE(ShowsCooldown(2));
+    EXPECT_EQ(count(2), "");
+
+    cast();
+    Player()->PlayerCombat()->TakeDamage(1e6f);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(cooldown);
+    EXPECT_FALSE(ShowsCooldown(2)) << "after a death";
+    EXPECT_EQ(count(2), "") << "after a death";
+
+    // The axe's preset is empty, so every slot shows the mark that invites a skill.
+    cast();
+    Wield("WB0301");
+    hero->Picture("combat-skill-slots");
+    for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot) {
+        EXPECT_FALSE(ShowsCooldown(slot)) << slot;
+        EXPECT_EQ(count(slot), "") << slot;
+    }
 }
 
 TEST_F(Skills, OnlyTheHitsOfAnAcceptedCastCount) {

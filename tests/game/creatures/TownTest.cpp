@@ -9,6 +9,8 @@
 #include "game/creatures/townsfolk/TownNPC.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/quests/QuestScriptable.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/ShopManager.h"
@@ -52,6 +54,44 @@ TEST_F(TownTest, TheTalkIsOfferedAgainAfterSteppingBackFromTheCharacter) {
     Place(ada, maud + away * 2.3f);
     Place(ada, maud + away * 1.2f);
     EXPECT_TRUE(ada.CanTap("Talk"));
+}
+
+TEST_F(TownTest, TheTalkOnOfferIsThatOfACharacterWithinReach) {
+    const auto talkTo = [&](Vec3 spot) {
+        Place(ada, spot);
+        ada.Tap("Talk");
+        const std::string speaker = ada.Run([] {
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            return dialogue.IsOpen() ? std::string(dialogue.npcCurrent->npcData->npcID) : std::string();
+        });
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        return speaker;
+    };
+    // Within reach of both Bram the merchant and Tilda, but too far from either to stand in their own triggers.
+    const Vec3 between{624, 29.6f, 766.2f};
+    talkTo(between);
+    EXPECT_EQ(talkTo({620.5f, 29.6f, 766.7f}), "NPCCV7") << "by Tilda alone";
+    talkTo(between);
+    EXPECT_EQ(talkTo({627.5f, 29.6f, 766.7f}), "NPCCV6") << "by Bram alone";
+    Place(ada, {640, 29.6f, 730});
+    EXPECT_FALSE(ada.CanTap("Talk")) << "after a teleport";
+}
+
+TEST_F(TownTest, AGreetingIsTypedAtTheSamePaceAtAnyFrameRate) {
+    const Vec3 maud = ada.Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->Position(); });
+    Place(ada, maud + Normalized(Vec3(-1, 0, -1)) * 1.2f);
+    std::vector<std::size_t> typed;
+    for (const float rate : {10.0f, 30.0f, 60.0f}) {
+        ada.Tap("Talk");
+        RunClientAt(ada, rate, 0.5f);
+        typed.push_back(ada.Run([] { return DialogueManager::Instance()->UI()->dialogueText->text.size(); }));
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.5f);
+    }
+    // A character every 0.02 s, whichever of her greetings it is.
+    EXPECT_GE(typed[0], 25);
+    EXPECT_NEAR(typed[1], typed[0], 1);
+    EXPECT_NEAR(typed[2], typed[0], 1);
 }
 
 TEST_F(TownTest, TradersOpenTheirWindowsFromTheirOwnButtons) {

@@ -1,5 +1,7 @@
 #include <random>
 
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -184,6 +186,21 @@ TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     EXPECT_TRUE(Plays(ada.Player(), "Idle"));
 }
 
+TEST_F(Moving, FallsFromAsHighAsTheIslandRises) {
+    const auto land = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+    float top = 0;
+    for (int row = 0; row < land->Rows(); ++row)
+        for (int column = 0; column < land->Columns(); ++column)
+            top = std::max(top, land->Vertex(column, row).y);
+    ASSERT_GT(top, OpenGround.y + 50);
+
+    Stand(ada, {OpenGround.x, top, OpenGround.z}, 0);
+    ASSERT_TRUE(Reaches(ada, GROUNDED, 10));
+    Wait(0.5f);
+    EXPECT_NEAR(ada.Position().y, OpenGround.y, 0.5f);
+    EXPECT_NEAR(OnServer(ada)->Position().y, OpenGround.y, 0.5f) << "the server has it where it landed";
+}
+
 TEST_F(Moving, ClimbsAndSwimsByTouch) {
     const Vec3 foot{655, 32.1f, 848};
     Stand(ada, foot, 0);
@@ -338,7 +355,7 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     ada.Key("f");
     Wait(2.5f);
     ASSERT_TRUE(Movement(ada).isRiding);
-    OnServer(ada)->PlayerCombat()->Teleported(OnServer(ada)->Owner(), OpenGround);
+    OnServer(ada)->PlayerCombat()->MovePlayer(OpenGround);
     Wait(6);
     EXPECT_FALSE(Movement(ada).isRiding);
     EXPECT_LT(Distance(ada.Position(), OpenGround), 1);

@@ -55,7 +55,9 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
         Service<Input>().SetTouch(0, pixel, false);
     });
     ada.Expect("Do you want to invite this player to your party");
-    ada.Tap("Accept");
+    EXPECT_TRUE(ada.CanTap("Cancel")) << "the answers fit the question";
+    ada.Picture("party question");
+    ada.Tap("Invite");
     Accept(ada, bo);
     InviteById(ada, cy);
     EXPECT_EQ(SizeOfPartyOf(ada), 3);

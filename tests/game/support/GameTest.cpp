@@ -13,6 +13,7 @@
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/TavrinsNetworkManager.h"
+#include "game/player/server/MovementBound.h"
 #include "tests/game/support/Enter.h"
 
 namespace {
@@ -93,6 +94,11 @@ GameTest::GameTest(const std::function<void(GameTest&)>& beforeStart)
     RefuseMissingContent(server);
 }
 
+void GameTest::TearDown() {
+    if (!movesRefused)
+        EXPECT_FALSE(server.log.Has("[Movement] Refused")) << "a player was put back";
+}
+
 TestClient& GameTest::StartClient(const std::string& name, const std::function<void(TestClient&)>& beforeStart) {
     TestClient& client = clients.emplace_back(*this, name, devices[name]);
     if (beforeStart)
@@ -159,6 +165,9 @@ void GameTest::MakeAdmin(TestClient& client) {
 }
 
 void GameTest::Place(TestClient& client, Vec3 position, float yaw) {
+    // The server takes it as a move of its own, without the owner's side of a teleport.
+    if (const Ref<PlayerComponents> player = OnServer(client))
+        server.Run([&] { player->MovementBound->Accept(position); });
     client.Run([&] {
         const Ref<PlayerComponents> player = LocalPlayer();
         player->GetObject().SetPose(position, FromEuler(0, yaw, 0));
@@ -177,6 +186,14 @@ void GameTest::Step() {
 void GameTest::Wait(float seconds) {
     for (int frame = RoundToInt(seconds / FrameLength); frame > 0; --frame)
         Step();
+}
+
+void GameTest::RunClientAt(TestClient& client, float framesPerSecond, float seconds) {
+    const float frame = 1 / framesPerSecond;
+    for (int frames = RoundToInt(seconds * framesPerSecond); frames > 0; --frames) {
+        network.Advance(frame);
+        client.app.RunFrame(frame);
+    }
 }
 
 bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {

@@ -51,6 +51,7 @@ public:
 
     /// `beforeStart` runs before the server's first frame.
     explicit GameTest(const std::function<void(GameTest&)>& beforeStart = {});
+    void TearDown() override;
 
     /// A client at its main menu. One of the same name as an earlier one is on the same device, with its files.
     TestClient& StartClient(const std::string& name, const std::function<void(TestClient&)>& beforeStart = {});
@@ -70,11 +71,14 @@ public:
     /// The server's side of a client's player.
     Ref<PlayerComponents> OnServer(TestClient& client);
     void MakeAdmin(TestClient& client);
-    /// Puts a client's player on the ground there, facing `yaw`, and waits for the server to hear of it.
+    /// Puts a client's player on the ground there, facing `yaw`, and waits for the server to hear of it. The server
+    /// accepts the place as it does a teleport.
     void Place(TestClient& client, Vec3 position, float yaw = 0);
 
     void Step();
     void Wait(float seconds);
+    /// Runs that client alone, at that many frames a second, as a slower or a faster machine would.
+    void RunClientAt(TestClient& client, float framesPerSecond, float seconds);
     /// False if the time ran out first. The condition runs on the server.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
 
@@ -82,6 +86,8 @@ public:
     MemoryNetwork network;
     /// Those of every program that starts from now on.
     Settings settings = LocalSettings();
+    /// Unless a test says otherwise, its players move only as the game lets them, and the server puts none back.
+    bool movesRefused = false;
 
 private:
     static Settings LocalSettings();

@@ -47,12 +47,14 @@ TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
     EXPECT_TRUE(alice.Sees("7 / 6"));
     EXPECT_FALSE(View(alice).ItemDetail_process_BTN->interactable) << "the coins must exceed the fee";
     alice.Picture("trade-smith-craft");
-    Press(alice, "#Decerase_Button", Process, "#BlackDrop_BTN");
+    Press(alice, "#Decerase_Button");
+    EXPECT_EQ(View(alice).itemDetail_price_Text->text, "100");
+    Press(alice, Process, "#BlackDrop_BTN");
     EXPECT_TRUE(alice.Sees("Traveller's Sword X 1"));
     Press(alice, "#Recive_Confirm_BTN");
     Wait(4);
     EXPECT_FALSE(alice.Sees("X 1")) << "a skipped reveal does not come again";
-    EXPECT_EQ(Held(alice)[CoinItemId], 170);
+    EXPECT_EQ(Held(alice)[CoinItemId], 100) << "the fee shown is the fee charged";
     EXPECT_EQ(Held(alice)["M0003"], 4);
 
     Equip(alice, "WB0101");
@@ -65,7 +67,7 @@ TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
     alice.Picture("trade-smith-repair");
     Press(alice, Process);
     EXPECT_EQ(Attack(alice), armed);
-    EXPECT_EQ(Held(alice)[CoinItemId], 140);
+    EXPECT_EQ(Held(alice)[CoinItemId], 70);
     EXPECT_FALSE(Held(alice).contains("M0012"));
     EXPECT_FALSE(Widget(alice, "WB0101")->IsActiveSelf());
 
@@ -110,7 +112,7 @@ TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {
     alice.Picture("trade-smith-unique");
     Press(alice, "Done", Process);
     alice.Expect("Dawnbringer X 1", 4);
-    EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 3001}, {"WL0101", 1}}));
+    EXPECT_EQ(Held(alice), (Holdings{{CoinItemId, 1}, {"WL0101", 1}}));
 }
 
 TEST_F(Smith, RefusesBillsThatAreNotCovered) {
@@ -151,7 +153,7 @@ TEST_F(Smith, RefusesBillsThatAreNotCovered) {
     });
     EXPECT_EQ(Held(alice), before);
 
-    // Two units and one for luck make three pieces, for one charge.
+    // Two units and one for luck make three pieces, for the fee of two.
     auto& skill = dynamic_cast<CraftProficiency&>(*Character(alice)._characterProficiencies.at(Proficiency::Crafting));
     skill._perfectCraftRate = 100;
     skill._itemrange = {1, 1};
@@ -166,7 +168,7 @@ TEST_F(Smith, RefusesBillsThatAreNotCovered) {
     const float experience = skill.currentExp;
     Send(alice, craftTwo);
     EXPECT_EQ(Held(alice)["WB0101"], 3);
-    EXPECT_EQ(Held(alice)[CoinItemId], 171);
+    EXPECT_EQ(Held(alice)[CoinItemId], 1);
     EXPECT_EQ(skill.currentExp, experience + 5) << "five a bill, whatever its quantity";
 }
 

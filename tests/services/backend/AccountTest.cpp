@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "services/backend/Route.h"
 #include "tests/services/backend/BackendTest.h"
 
@@ -85,6 +87,45 @@ TEST_F(Accounts, OneAddressSignsInAndMakesGuestsOnlySoOften) {
     }
     backend.now += 60;
     EXPECT_TRUE(Send("POST", "login-with-guest", R"({"guest_id":"guest_10"})").Accepted());
+}
+
+// A password's hashing is slow on purpose, and must not hold up the requests of others meanwhile.
+TEST(Hashing, HoldsUpNoOtherRequest) {
+    std::vector<Mail> mails;
+    Backend backend({.masterData = std::make_shared<MasterData>(std::vector{TestBackend::SampleContent()}),
+                     .pinKey = "key",
+                     .sendMail = [&](const Mail& mail) { mails.push_back(mail); },
+                     .passwordMemoryKiB = 64 * 1024});
+    const auto send = [&](const std::string& path, const std::string& body, const std::string& token = {}) {
+        return JsonValue::Parse(
+                   backend.Handle({"POST", "/api/" + path, {{"Authorization", "Bearer " + token}}, body}).body)
+            .value();
+    };
+    const std::string token = send("login-with-guest", R"({"guest_id":"guest_a"})")["token"]["token"].String();
+    std::vector<std::string> signUps;
+    for (const char* name : {"a", "b"}) {
+        send("quellmark/signup/verification/email", fmt::format(R"({{"email":"{}@example.com"}})", name));
+        signUps.push_back(
+            fmt::format(R"({{"email":"{}@example.com","verificationCode":"{}","username":"a","password":"p"}})", name,
+                        mails.back().code));
+    }
+
+    // Counted are the answers that come wholly while the second password is hashed.
+    std::atomic<int> signedUp = 0;
+    std::thread hashing([&] {
+        for (const std::string& signUp : signUps) {
+            EXPECT_EQ(send("quellmark/signup", signUp)["status"].Dump(), "true");
+            ++signedUp;
+        }
+    });
+    int answered = 0;
+    while (signedUp < 2) {
+        const bool during = signedUp == 1;
+        const bool accepted = send("players/information", "", token)["status"].Dump() == "true";
+        answered += during && accepted && signedUp == 1 ? 1 : 0;
+    }
+    hashing.join();
+    EXPECT_GE(answered, 100);
 }
 
 TEST_F(Accounts, DeletingAGuestKeepsOnlyALinkedAccount) {

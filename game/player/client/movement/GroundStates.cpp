@@ -5,6 +5,7 @@
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/WeaponManager.h"
@@ -17,7 +18,6 @@ namespace {
 constexpr float dt = Clock::PhysicsStep;
 constexpr float RunThreshold = 0.1f;
 constexpr float AimingFactor = 0.5f;
-constexpr float SpeedterSpeed = 20;
 constexpr float SettleSpeed = 4;
 
 }  // namespace
@@ -89,7 +89,8 @@ void PlayerStrideState::UpdatePlayerState() {
 
 void PlayerStrideState::Stride(float speed, float share) {
     _context.currentSpeed = Player().TavrinStateMachine->isAiming ? speed * AimingFactor : speed;
-    const float pace = Player().PlayerCombat()->IsSpeedter() ? SpeedterSpeed : _context.currentSpeed * share;
+    const float pace =
+        Player().PlayerCombat()->IsSpeedter() ? PlayerPace::SpeedterSpeed : _context.currentSpeed * share;
     Move(_context.AdjustVelocityToSlope(_context.MoveDirection()) * pace * dt);
 }
 

@@ -6,6 +6,7 @@
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/quests/client/QuestManager.h"
@@ -19,7 +20,6 @@ constexpr float dt = Clock::PhysicsStep;
 constexpr float StandingJumpWindUp = 0.35f;
 constexpr int JumpCooldownSteps = 10;
 constexpr float RisingGravity = 1.1f;
-constexpr float FallingGravity = 2;
 
 constexpr float ClimbProbeRadius = 0.25f;
 
@@ -99,9 +99,9 @@ void PlayerFallState::UpdatePlayerState() {
         return;
     if (IsWallAhead())
         _context.SetIsClimb(true);
-    ApplyGravity(FallingGravity);
+    ApplyGravity(PlayerPace::FallingGravity);
     SlideOffSlope();
-    Move(_context.playerVelocity * 2.0f * dt);
+    Move(_context.playerVelocity * (PlayerPace::FallMovesPerStep - 1) * dt);
     CheckSwitchState();
 }
 
@@ -233,7 +233,8 @@ void PlayerSwimState::Float() {
 }
 
 void PlayerSwimState::Swim() {
-    Move(_context.MoveDirection() * (_context.onSprint ? 2 * _context.swimSpeed : _context.swimSpeed) * dt);
+    Move(_context.MoveDirection() *
+         (_context.onSprint ? PlayerPace::SwimSprintShare * _context.swimSpeed : _context.swimSpeed) * dt);
     const float drain = SwimDrain * (_context.isMoving ? 1 : 0.5f) * (IsOverweight() ? OverweightDrainFactor : 1);
     Player().PlayerStamina->DecreaseStamina(drain * dt);
     if (Player().PlayerStamina->IsMin())

@@ -8,6 +8,7 @@
 #include "game/player/AttachPoint.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/PlayerStamina.h"
@@ -20,7 +21,6 @@ using enum PlayerMovementState;
 
 namespace {
 
-constexpr float DefaultSpeed = 3;
 constexpr float LightLeapCost = 20;
 constexpr float HeavyLeapCost = 30;
 
@@ -50,10 +50,10 @@ void PlayerMovementStateMachine::InitAnimationHelper() {
 
 void PlayerMovementStateMachine::InitMovement() {
     const float stat = Player()->CharacterData->PlayerStat->Get(Stat::MOV_SPD);
-    const float base = stat == 0 ? DefaultSpeed : stat;
+    const float base = PlayerPace::BaseSpeed(stat);
     walkSpeed = climbSpeed = swimSpeed = base;
-    sprintSpeed = 1.5f * base;
-    dodgeSpeed = 1.4f * base;
+    sprintSpeed = PlayerPace::SprintShare * base;
+    dodgeSpeed = PlayerPace::DodgeShare * base;
     jumpForce = 5;
 
     const AttachPoint& rig = *Player()->PlayerAttachpoint;

@@ -9,6 +9,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/RigidBody.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 
 REGISTER_COMPONENT(Test_Mount);
@@ -18,8 +19,6 @@ namespace {
 constexpr int PlayerLayer = 13;
 /// The length of the rider's clips for getting on and off.
 constexpr float ChangeSeconds = 2;
-/// The speed of the clip at "moveZ" 1.
-constexpr float GallopSpeed = 9;
 
 }  // namespace
 
@@ -131,5 +130,5 @@ void Test_Mount::Update() {
 
 void Test_Mount::AnimateOwnPace() {
     const float speed = Agent->IsEnabled() ? Agent->Speed() : Length(Flattened(GetComponent<RigidBody>()->Velocity()));
-    GetComponent<Animator>()->SetFloat("moveZ", speed / GallopSpeed);
+    GetComponent<Animator>()->SetFloat("moveZ", speed / PlayerPace::GallopSpeed);
 }

@@ -1,5 +1,8 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 
+#include <algorithm>
+
+#include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
@@ -52,6 +55,22 @@ std::size_t OneCharacterMore(const std::string& text, std::size_t length) {
     return length;
 }
 
+/// Keeps typing on the clock rather than on frames: each character falls due a fixed time after the one before, and a
+/// frame shows every character that has fallen due, so a sentence takes as long at any frame rate.
+class TypingPace {
+public:
+    TypingPace() : due(Time().now) {}
+
+    /// How long to wait for what falls due `seconds` after the last; 0 when that has passed already.
+    float After(float seconds) {
+        due += seconds;
+        return static_cast<float>(std::max(0.0, due - Time().now));
+    }
+
+private:
+    double due;
+};
+
 /// The line whose range of levels holds `level`; the last one holds every other.
 std::string GreetingAtLevel(const std::vector<RelationGreeting>& greetings, int level) {
     for (std::size_t i = 0; i + 1 < greetings.size(); ++i)
@@ -97,14 +116,23 @@ void DialogueManager::SetIs_Interact(bool value) {
     if (value)
         return HUD_Managers::Instance()->EnableInteractedpanel();
 
+    offeredBy = nullptr;
     if (const auto button = std::exchange(UI()->interactDialogueButton, nullptr))
         button->Return();
     if (const auto sensor = PlayerInteractedManagers::Local())
         sensor->CloseInteractedPanel();
 }
 
-void DialogueManager::InstanceInteractButton(EnterDialogueType type, std::function<void()> action) {
+bool DialogueManager::WithdrawOffer(const Component& offerer) {
+    if (!is_Interact || offeredBy != &offerer)
+        return false;
     SetIs_Interact(false);
+    return true;
+}
+
+void DialogueManager::InstanceInteractButton(EnterDialogueType type, Component& offerer, std::function<void()> action) {
+    SetIs_Interact(false);
+    offeredBy = Ref(&offerer);
     const Ref<UIInteractButton> button = UI()->interactDialogueButton = UIInteractButton::Take();
     button->icon->picture = UI()->talkSprite;
     button->description->text = type == EnterDialogueType::npc          ? "Talk"
@@ -197,10 +225,12 @@ int DialogueManager::Relationship() const {
 Routine DialogueManager::DisplayDialogueWithoutQuest(std::string sentence) {
     SentanceScanText(sentence);
     PlayTypingSound(true);
+    TypingPace pace;
     for (std::size_t shown = 0; shown < currentSentance.size();) {
         shown = OneCharacterMore(currentSentance, shown);
         UI()->dialogueText->text = currentSentance.substr(0, shown);
-        co_await Delay(dialogDelay);
+        if (const float wait = pace.After(dialogDelay); wait > 0)
+            co_await Delay(wait);
     }
     PlayTypingSound(false);
 }
@@ -309,15 +339,17 @@ Routine DialogueManager::DisplayDialogue() {
 
     SentanceScanText(choiceSentence[sentenceCount]);
     PlayTypingSound(true);
+    TypingPace pace;
     for (std::size_t shown = 0; shown < currentSentance.size();) {
         shown = OneCharacterMore(currentSentance, shown);
         UI()->dialogueText->text = currentSentance.substr(0, shown);
         if (currentSentance[shown - 1] == '.' && shown + 1 < currentSentance.size()) {
             PlayTypingSound(false);
-            co_await Delay(FullStopPause);
+            co_await Delay(pace.After(FullStopPause));
             PlayTypingSound(true);
         }
-        co_await Delay(dialogDelay);
+        if (const float wait = pace.After(dialogDelay); wait > 0)
+            co_await Delay(wait);
     }
     ShowWholeSentence();
 }

@@ -34,7 +34,10 @@ public:
     /// Whether the button that opens a dialogue is on offer. Setting it false takes the button away.
     bool Is_Interact() const { return is_Interact; }
     void SetIs_Interact(bool value);
-    void InstanceInteractButton(EnterDialogueType type, std::function<void()> action);
+    /// Offers the button on behalf of `offerer`, which alone may take it back by `WithdrawOffer`.
+    void InstanceInteractButton(EnterDialogueType type, Component& offerer, std::function<void()> action);
+    /// Takes the button away if `offerer` offered it; true if it did.
+    bool WithdrawOffer(const Component& offerer);
 
     // A town character opens its talk with these.
 
@@ -142,5 +145,7 @@ private:
     bool reading = false;
 
     std::deque<Narration> waiting;
+    /// Whose button is on offer.
+    Ref<Component> offeredBy;
     Routine typing, offering;
 };

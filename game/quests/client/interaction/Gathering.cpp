@@ -10,6 +10,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/QuickTurn.h"
 #include "game/quests/InteractObject.h"
 #include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
@@ -101,11 +102,9 @@ void PlayerInteractedManagers::HandlePlayerAnimation(const InteractObject& inter
 }
 
 Routine PlayerInteractedManagers::TurnTowards(Vec3 point) {
-    const Quat facing = LookRotation(Flattened(point - Player->Position()));
-    for (float elapsed = 0; elapsed <= 0.25f; elapsed += Time().delta) {
-        Player->GetObject().SetRotation(Slerp(Player->GetObject().Rotation(), facing, 0.25f));
+    Object& body = Player->GetObject();
+    for (QuickTurn turn(body, point); turn.Step(body);)
         co_await NextFrame();
-    }
 }
 
 void PlayerInteractedManagers::DisplayProgressionContents(const std::string& itemName) {

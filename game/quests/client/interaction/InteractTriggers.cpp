@@ -8,6 +8,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
 
 REGISTER_COMPONENT(InteractArea);
 REGISTER_COMPONENT(InteractPopup);
@@ -37,17 +38,18 @@ void InteractHint::OnPlayerEnter() {
     if (dialogue->Is_Interact() ||
         (interactObject->objectiveDefine && !LocalPlayer()->CharacterQuest->InteractHintCheck(GetObject().Name())))
         return;
-    offering = true;
-    dialogue->InstanceInteractButton(EnterDialogueType::hint, [dialogue, object = interactObject, hint = Ref(this)] {
+    const auto examine = [dialogue, object = interactObject, hint = Ref(this)] {
         // The lines are the player's own, about what is before them.
         if (const Ref<PlayerComponents> player = LocalPlayer(); player && hint)
             player->Face(hint->Position());
         dialogue->InteractObject(*object);
-    });
+    };
+    dialogue->InstanceInteractButton(EnterDialogueType::hint, *this, examine);
 }
 
 void InteractHint::OnPlayerExit() {
-    // Otherwise the button is a town character's.
-    if (std::exchange(offering, false))
-        DialogueManager::Instance()->SetIs_Interact(false);
+    if (!DialogueManager::Instance()->WithdrawOffer(*this))
+        return;
+    if (const auto sensor = PlayerInteractedManagers::Local())
+        sensor->OfferTalkInReach();
 }

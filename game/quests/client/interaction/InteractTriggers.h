@@ -46,6 +46,4 @@ public:
 private:
     void OnPlayerEnter() override;
     void OnPlayerExit() override;
-
-    bool offering = false;
 };

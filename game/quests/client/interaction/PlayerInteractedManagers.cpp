@@ -65,8 +65,10 @@ void PlayerInteractedManagers::Update() {
 void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
     const Object& object = other.GetObject();
     if (object.Tag() == "NPC") {
-        if (const auto character = object.GetComponent<NPCMain>())
+        if (const auto character = object.GetComponent<NPCMain>()) {
+            charactersInReach.push_back(character);
             character->OnPlayerEnter();
+        }
         return;
     }
     if ((object.Tag() != "Object" && object.Tag() != "bonfire") || _interactedObjects.contains(object.Name()))
@@ -84,8 +86,19 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
     if (!Local())
         return;
     RemoveObjectFromList(object.Name());
-    if (const auto character = object.GetComponent<NPCMain>(); character && object.Tag() == "NPC")
+    if (const auto character = object.GetComponent<NPCMain>(); character && object.Tag() == "NPC") {
+        std::erase(charactersInReach, character);
         character->OnPlayerExit();
+    }
+}
+
+void PlayerInteractedManagers::OfferTalkInReach(const NPCMain* except) {
+    std::erase_if(charactersInReach, [](const Ref<NPCMain>& character) { return !character; });
+    const auto other = std::ranges::find_if(charactersInReach, [&](const Ref<NPCMain>& character) {
+        return character.Get() != except && character->IsActiveAndEnabled();
+    });
+    if (other != charactersInReach.end())
+        (*other)->SetCurrentNPCOnDialogue();
 }
 
 Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,

@@ -6,6 +6,7 @@
 
 class InteractObject;
 class ItemScriptable;
+class NPCMain;
 class PlayerComponents;
 class PlayerInteractSound;
 class UIInteractButton;
@@ -32,6 +33,8 @@ public:
     void UnregisInteractedItem();
     /// Hides the panel if nothing is on offer.
     void CloseInteractedPanel();
+    /// Unless a talk is on offer, offers that of the first character within reach other than `except`.
+    void OfferTalkInReach(const NPCMain* except = nullptr);
 
     /// The server has said how long the work takes.
     void NoticeTargetProcessGather(float time);
@@ -75,6 +78,8 @@ private:
     void EndGathering();
 
     OrderedMap<std::string, Buttons> _interactedObjects;
+    /// The town characters within reach, in the order in which they came.
+    std::vector<Ref<NPCMain>> charactersInReach;
     /// The node being worked, and the key of its offer.
     Ref<InteractObject> _currentinteractObject;
     std::string currentKey;

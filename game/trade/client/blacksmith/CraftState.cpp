@@ -1,5 +1,8 @@
 #include "game/trade/client/blacksmith/CraftState.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/base/NumberFormat.h"
 #include "game/core/client/PopUP_Manager.h"
 #include "game/player/CharacterData.h"
@@ -113,11 +116,12 @@ void CraftState::DisplayCraftItemOnDescription(ItemModel item) {
 }
 
 bool CraftState::CanPay() const {
-    return PlayerCoin() > cost && PlayerCoin() >= Smithy::CraftCharge(*recipe);
+    return Smithy::CanPayCraftFee(PlayerCoin(), recipe->rarity, qty);
 }
 
 void CraftState::OnUpdateProcessQty() {
-    SetProgressionCost(Smithy::CalculatCostByItemTier(recipe->rarity) * qty);
+    const std::int64_t fee = Smithy::CraftFee(recipe->rarity, qty);
+    SetProgressionCost(static_cast<int>(std::min<std::int64_t>(fee, std::numeric_limits<int>::max())));
     UI().ItemDetail_Qty_Text->SetText(std::to_string(qty));
     UpdateMaterialCollection();
 }

@@ -1,0 +1,59 @@
+#include "game/player/server/MovementBound.h"
+
+#include "engine/content/Registry.h"
+#include "engine/netcode/NetworkTransform.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
+#include "game/progression/PlayerStat.h"
+
+REGISTER_COMPONENT(MovementBound);
+
+void MovementBound::Begin() {
+    player = GetComponent<PlayerComponents>();
+    accepted = Position();
+    allowance.Start(Time().now, Pace());
+    GetComponent<NetworkTransform>()->SetJudge(Ref<MotionJudge>(this));
+}
+
+void MovementBound::Accept(Vec3 destination) {
+    // Being put back must not renew what the player may spend.
+    if (destination != accepted)
+        allowance.Start(Time().now, Pace());
+    accepted = destination;
+    arrivalUntil = Time().now + ArrivalSeconds;
+    teleportsBeforeArrival = teleportsHeard;
+    GetObject().SetPosition(destination);
+}
+
+bool MovementBound::Admits(const MotionSample& sample) {
+    const Vec3 claimed = sample.pose.Position();
+    teleportsHeard = sample.teleports;
+    if (allowance.Take(accepted, claimed, Time().now, Pace())) {
+        accepted = claimed;
+        arrivalUntil = 0;
+        return true;
+    }
+    const bool beforeArrival = Time().now < arrivalUntil && sample.teleports == teleportsBeforeArrival;
+    if (!beforeArrival)
+        PutBack(claimed);
+    return false;
+}
+
+MovementAllowance::Pace MovementBound::Pace() {
+    if (const CharacterData& character = *Player().CharacterData; character.IsLoaded())
+        fastestStat = std::max(fastestStat, character.PlayerStat->Get(Stat::MOV_SPD));
+    // Both are found only once the player is set up.
+    const Ref<PlayerCombatManagers> combat = Player().PlayerCombat();
+    return {.fastest = PlayerPace::Fastest(fastestStat, combat && combat->IsSpeedter()),
+            .fallAcceleration = PlayerPace::FallAcceleration()};
+}
+
+void MovementBound::PutBack(Vec3 claimed) {
+    LogWarning(
+        "[Movement] Refused a move of connection {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, {:.1f}); "
+        "it is put back.",
+        Player().Owner().Id(), accepted.x, accepted.y, accepted.z, claimed.x, claimed.y, claimed.z);
+    Player().PlayerCombat()->MovePlayer(accepted);
+}

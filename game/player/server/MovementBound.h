@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/netcode/motion/MotionJudge.h"
+#include "engine/scene/Component.h"
+#include "game/core/Engine.h"
+#include "game/player/server/MovementAllowance.h"
+
+class PlayerComponents;
+
+/// Holds a player to the paces of the game on the server. It keeps the last place that it accepted, which is where
+/// the server's copy of the player stands and so where every reach is measured from, and takes an owner's sample
+/// only within the allowance of the fastest pace that the player may go. A sample beyond it moves nothing, reaches
+/// no observer, and puts the player back at that place.
+class MovementBound final : public Component, public MotionJudge {
+public:
+    /// The longest that the owner's samples from before a move of the server's are let pass unheeded.
+    static constexpr double ArrivalSeconds = 3;
+
+    /// Starts at the player's present place and judges the owner's samples from now on.
+    void Begin();
+    /// Takes a move that the server makes or allows: the player stands at `destination` from now on.
+    void Accept(Vec3 destination);
+    bool Admits(const MotionSample& sample) override;
+
+    Vec3 AcceptedPlace() const { return accepted; }
+
+private:
+    PlayerComponents& Player() const { return *player; }
+    MovementAllowance::Pace Pace();
+    void PutBack(Vec3 claimed);
+
+    Ref<PlayerComponents> player;
+    MovementAllowance allowance;
+    Vec3 accepted{0};
+    /// Until then, a sample that does not fit and shows no jump since the server's move is one that the owner sent
+    /// before it heard of that move.
+    double arrivalUntil = 0;
+    uint8_t teleportsBeforeArrival = 0;
+    uint8_t teleportsHeard = 0;
+    /// The owner reads the character's speed once, so the bound keeps the highest that it has seen.
+    float fastestStat = 0;
+};
