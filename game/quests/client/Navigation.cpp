@@ -109,7 +109,9 @@ void Navigation::DisplayWaypoint() {
     const Vec3 toTarget = target->Position() - camera->Position();
     const float ahead = glm::dot(toTarget, camera->GetObject().Forward());
     const float metres = Distance();
-    navigationText->text = ahead <= 5 ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+    // Close before the camera a target is in plain sight; behind it, only the distance tells how far to go back.
+    const bool inPlainSight = ahead >= 0 && ahead <= 5;
+    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
 
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));

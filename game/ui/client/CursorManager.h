@@ -17,7 +17,7 @@ public:
 
     bool IsAnyUIActive() const;
     void TurnOffUI();
-    /// The cursor key: frees the cursor for the display, or holds it again.
+    /// The cursor key: in play, frees the cursor for the display, or holds it again; else it does nothing.
     void ToggleFreedByKey();
     /// Whether a window, the menu or a dialogue takes the pointer now.
     void SetWindowShown(bool shown);

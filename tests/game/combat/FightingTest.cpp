@@ -336,6 +336,7 @@ TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHas
     Wait(0.5f);
     EXPECT_FALSE(menuOpen()) << "a teleport closes the menu";
     EXPECT_FALSE(freed());
+    hero->Picture("cursor-menu-after-teleport");
 }
 
 }  // namespace

@@ -208,11 +208,14 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurn) {
             return Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
         });
         Wait(0.1f);
-        const auto [drawn, screen] =
-            client->Run([&] { return std::pair{Corners(marker->GetObject()), Vec2(Service<Screen>().Size())}; });
+        const auto [drawn, screen, withDistance] = client->Run([&] {
+            return std::tuple{Corners(marker->GetObject()), Vec2(Service<Screen>().Size()),
+                              marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+        });
         const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
         SCOPED_TRACE(fmt::format("{} m behind, {} m right, drawn at {}, {}", behind, right, centre.x, centre.y));
         EXPECT_LT(centre.y, screen.y / 3) << "low on the screen";
+        EXPECT_TRUE(withDistance) << "with how far it is";
         EXPECT_GE(drawn.first.y, 0);
         EXPECT_FALSE(Overlap(drawn, quests));
         EXPECT_NEAR(centre.x, screen.x / 2, right == 0 ? 2 : screen.x / 8 + 2);

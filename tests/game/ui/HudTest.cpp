@@ -13,10 +13,7 @@
 #include "game/creatures/monsters/MonsterHP.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/creatures/monsters/Monster_Base.h"
-#include "game/player/client/PlayerCamera.h"
 #include "game/progression/server/ServerLevel.h"
-#include "engine/render/FreeLookCamera.h"
-#include "game/player/PlayerComponents.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/HpBarIndicator.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -289,17 +286,4 @@ TEST_F(HudTest, TheBarOfABossThatHasGoneHides) {
     EXPECT_THAT(ears->Take(), testing::Contains("Music/World"));
 }
 
-}  // namespace
-
-namespace {
-TEST_F(HudTest, ScratchPlates) {
-    TestClient& bob = Join("Bob");
-    for (const float yaw : {0.0f, 60.0f, 200.0f, 300.0f}) {
-        Place(client, TownSquare, yaw);
-        Place(bob, TownSquare + Vec3(3, 0, 6), 0);
-        client.Run([&] { client.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-        Wait(1.5f);
-        client.Picture(fmt::format("scratch-plates-{}", yaw));
-    }
-}
 }  // namespace
