@@ -19,8 +19,8 @@ void CursorManager::TurnOffUI() {
 void CursorManager::ToggleFreedByKey() {
     bool& freed = uiStates["alt_interact"];
     // Where something else has freed the cursor the key has nothing to do, and must not leave it freed for later.
-    const bool freedElsewhere = std::ranges::any_of(
-        uiStates, [&](const auto& state) { return state.second && &state.second != &freed; });
+    const bool freedElsewhere =
+        std::ranges::any_of(uiStates, [&](const auto& state) { return state.second && &state.second != &freed; });
     freed = !freed && !freedElsewhere;
 }
 

@@ -295,7 +295,7 @@ TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHas
         Wait(0.35f);
         return hero->app.Get<Screen>().cursorVisible;
     };
-    const auto clickOn = [&](Ref<Button> UI_GameHUD_Popup::* button) {
+    const auto clickOn = [&](Ref<Button> UI_GameHUD_Popup::*button) {
         hero->Run([&] {
             Object& widget = (HudView().*button)->GetObject();
             Service<Input>().MoveMouse(WidgetTree::AppearanceOf(widget).ToScreen(Vec2(0)), Vec2(0));
