@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
@@ -285,6 +287,31 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     Send([](PlayerRPCManager& rpc) { rpc.CmdRestoreOnBonfire(); });
     EXPECT_EQ(Mirror().HP, 100);
     EXPECT_TRUE(hero->Sees("60"));
+}
+
+TEST_F(Fighting, EveryButtonOfTheDisplayIsWithinReachOfTheFreedCursor) {
+    hero->Key("alt");
+    Wait(0.35f);
+    ASSERT_TRUE(hero->app.Get<Screen>().cursorVisible);
+    const auto [buttons, covered] = hero->Run([] {
+        const Object& hud = HudView().HUD->GetObject();
+        const auto onDisplay = [&](Ref<Object> object) {
+            while (object && &*object != &hud)
+                object = object->Parent();
+            return bool(object);
+        };
+        int seen = 0;
+        std::vector<std::string> under;
+        for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+            if (widget.object->GetComponent<Button>() && onDisplay(widget.object)) {
+                ++seen;
+                if (Service<Interface>().PressTargetAt((widget.min + widget.max) / 2.0f) != widget.object)
+                    under.push_back(widget.object->Name());
+            }
+        return std::pair{seen, under};
+    });
+    EXPECT_GT(buttons, 15);
+    EXPECT_THAT(covered, testing::IsEmpty()) << "something else takes the click in the middle of these";
 }
 
 TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHasFreedIt) {
