@@ -109,12 +109,14 @@ void Navigation::DisplayWaypoint() {
     const Vec3 toTarget = target->Position() - camera->Position();
     const float ahead = glm::dot(toTarget, camera->GetObject().Forward());
     const float metres = Distance();
-    // Close before the camera a target is in plain sight; behind it, only the distance tells how far to go back.
-    const bool inPlainSight = ahead >= 0 && ahead <= 5;
-    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
-
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
+    // Close before the camera a target is in plain sight; held at an edge for one beside or behind, the marker alone
+    // would not tell how far it is.
+    const bool onScreen = ahead >= 0 && pixel.x >= 0 && pixel.x <= screen.x && pixel.y >= 0 && pixel.y <= screen.y;
+    const bool inPlainSight = onScreen && ahead <= 5;
+    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+
     const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
     if (ahead < 0)
         pixel = BehindPlace(*camera, toTarget, screen);

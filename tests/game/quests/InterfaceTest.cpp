@@ -194,7 +194,7 @@ TEST_F(QuestInterface, TheWaypointStaysOffTheCornersOfTheDisplayAndElsewhereOver
     client->Picture("quests-waypoint");
 }
 
-TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurn) {
+TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOffTheScreenItsDistance) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
@@ -223,6 +223,18 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurn) {
             EXPECT_EQ(centre.x > screen.x / 2, right > 0) << "towards the shorter turn";
     }
     client->Picture("quests-waypoint-behind");
+
+    // Just before the camera, far to its left: off the screen, the marker keeps to the left edge, with the distance.
+    client->Run([&] {
+        const Object& eye = Camera::Main()->GetObject();
+        goal->SetPosition(eye.Position() + eye.Forward() * 2.0f - eye.Right() * 12.0f);
+    });
+    Wait(0.1f);
+    const auto [left, beside] = client->Run([&] {
+        return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text};
+    });
+    EXPECT_LT(left, 100);
+    EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
 }
 
 TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
