@@ -177,6 +177,9 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
             player.NetworkAnimator->Play(PlayerAnimationStateMachine::IdleHashId, 0);
     }
 
+    if (const auto hud = HUD_Managers::Instance())
+        hud->CloseHUDMenuIfOpen();
+
     player.CharacterController->SetEnabled(false);
     GetObject().SetPosition(destination);
     player.CharacterController->SetEnabled(true);

@@ -114,7 +114,10 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
         Wait(0.1f);
         return rig->xAxis.value - before;
     };
-    EXPECT_NEAR(turnByMouse(), 18, 0.1f);
+    // Half a turn within well under half the screen's width of travel.
+    const float turned = turnByMouse();
+    EXPECT_NEAR(turned, 36, 0.1f);
+    EXPECT_GT(turned / 100 * screen.x, 2.4f * 180);
     ada.Key("alt");
     Wait(0.2f);
     EXPECT_TRUE(ada.app.Get<Screen>().cursorVisible);
@@ -125,10 +128,10 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     Touch(ada, 0, stick, true);
     Touch(ada, 0, stick + Vec2(0, 80), true);
     EXPECT_GT(Pace(ada), 4);
-    EXPECT_NEAR(rig->xAxis.value, 18, 0.1f);
+    EXPECT_NEAR(rig->xAxis.value, 36, 0.1f);
     for (int pixels = 0; pixels <= 200; pixels += 20)
         Touch(ada, 1, screen * 0.55f + Vec2(-pixels, 0), true);
-    EXPECT_NEAR(rig->xAxis.value, 18 - 36, 8);
+    EXPECT_NEAR(rig->xAxis.value, 36 - 58, 4);
     Touch(ada, 1, screen * 0.55f, false);
     Touch(ada, 0, stick, false);
     EXPECT_LT(Pace(ada), 0.2f);
@@ -243,7 +246,7 @@ TEST_F(Moving, ClimbsAndSwimsByTouch) {
     for (int pixels = 0; pixels <= 200; pixels += 20)
         Touch(ada, 1, view + Vec2(pixels, -pixels), true);
     Touch(ada, 1, view, false);
-    EXPECT_NEAR(ada.Player()->PlayerCamera->currentCamera->xAxis.value - yaw, 36, 8);
+    EXPECT_NEAR(ada.Player()->PlayerCamera->currentCamera->xAxis.value - yaw, 58, 4);
     EXPECT_GT(ada.Player()->PlayerCamera->Camera->Position().y, 22.2f) << "the view stays above the water";
     Touch(ada, Thumb, stick - Vec2(0, 100), true);
     ASSERT_TRUE(Reaches(ada, GROUNDED, 20));
