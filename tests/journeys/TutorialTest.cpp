@@ -218,6 +218,7 @@ protected:
         for (const Vec3& turn : {Vec3(652, 0, 757), Vec3(642, 0, 768)})
             ash.WalkTo(turn, 1.5f);
         ash.WalkTo(TownBonfire, 1.8f);
+        EXPECT_FALSE(client.CanTap("Talk")) << "the smith's talk stays behind at the forge";
         ash.Choose("???");
         EXPECT_TRUE(client.WaitUntil([] { return Map_Manager::Instance()->IsUnlocked("H0001"); }, 5));
         ash.SayFarewell();
@@ -308,7 +309,9 @@ protected:
     /// Pays the fee that the smith's window shows, and not another.
     void ForgeASword() {
         const int coins = Held(CoinItemId), swords = Held("WB0101");
-        ash.Choose("Blacksmith");
+        // The key presses the first button of the one beside the player, whoever else stands in the square.
+        client.Key("f");
+        client.Expect("Choose an item to see what the work will cost.");
         ash.Choose("Traveller's Sword");
         ash.Choose("#equipButton");
         Picture("18-forge");
