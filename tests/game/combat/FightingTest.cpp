@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
+#include "game/core/World_Scene_Manager.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
@@ -282,6 +283,29 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     Send([](PlayerRPCManager& rpc) { rpc.CmdRestoreOnBonfire(); });
     EXPECT_EQ(Mirror().HP, 100);
     EXPECT_TRUE(hero->Sees("60"));
+}
+
+TEST_F(Fighting, NobodyRevivesOrArrivesInsideAnotherPlayer) {
+    const auto across = [](Vec3 a, Vec3 b) { return Length(Vec2(a.x - b.x, a.z - b.z)); };
+    const Vec3 bonfire = MasterData().GetLandMarkDatabyID("H0001")->Position;
+    Player()->RPC->ServerUnlockLandMark({"H0001"});
+    TestClient& bo = JoinWithoutTutorials("Bo");
+    Place(bo, bonfire);
+    Place(*hero, Town);
+    Player()->PlayerCombat()->TakeDamage(1000);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(2);
+    EXPECT_FALSE(Player()->PlayerCombat()->IsDie);
+    EXPECT_GT(across(hero->Position(), bo.Position()), 0.6f) << "not inside the one who stands on the point";
+    EXPECT_LT(Distance(hero->Position(), bonfire), 4) << "but beside the point";
+
+    const Vec3 spawn = World_Scene_Manager::Instance()->PlayerSpawnPoint->Position();
+    Place(bo, spawn);
+    TestClient& cy = JoinWithoutTutorials("Cy");
+    EXPECT_GT(across(cy.Position(), bo.Position()), 0.6f);
+    EXPECT_LT(Distance(cy.Position(), spawn), 4);
 }
 
 }  // namespace
