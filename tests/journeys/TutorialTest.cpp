@@ -202,7 +202,7 @@ protected:
         ash.Choose("#shop_Close_BTN");
     }
 
-    static inline const Vec3 TownBonfire{635, 29.6f, 765};
+    static inline const Vec3 TownBonfire{633, 29.5f, 767};
 
     void TakeTheSmithsWork() {
         TalkTo("NPCBlacksmith");
