@@ -1,8 +1,16 @@
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/Label.h"
+#include "game/items/Consumable_ScriptableObject.h"
+#include "game/items/ItemStruct.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/quests/InteractObject.h"
 #include "game/quests/client/QuestManager.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "tests/game/support/Adventurer.h"
 #include "tests/game/support/Enter.h"
 
@@ -11,16 +19,35 @@ namespace {
 /// A new player's first quarter of an hour, by input alone: sign-in, the tutorial, a fight, loot, a quest and the shop.
 class NewPlayer : public GameTest {
 protected:
+    NewPlayer() = default;
+    /// On a machine that draws that many frames a second; the pictures' names begin with `album`.
+    NewPlayer(int framesPerSecond, std::string pictures)
+        : GameTest([framesPerSecond](GameTest& test) { test.RunClientsAt(static_cast<float>(framesPerSecond)); }),
+          album(std::move(pictures)) {}
+
+    void Picture(const std::string& step) { client.Picture(album + "-" + step); }
+
+    /// What the server holds for the player, of that model.
+    int Held(const std::string& model) {
+        const CharacterData& character = *OnServer(client)->CharacterData;
+        if (model == CoinItemId)
+            return character.coin;
+        int held = 0;
+        for (const auto& [guid, entry] : character.ItemInServerbBag)
+            held += entry->itemModelID == model ? entry->itemQty : 0;
+        return held;
+    }
+
     void TalkTo(const std::string& npc) {
         ash.WalkTo(ash.Goal(npc), 1.8f);
         ash.Choose("Talk");
     }
 
     /// Stops as soon as the tutorial has moved on, leaving on the screen what that brings.
-    void WalkInto(const std::string& area) {
-        const int step = ash.Step("MQT");
+    void WalkInto(const std::string& area, const std::string& quest = "MQT") {
+        const int step = ash.Step(quest);
         ash.WalkTo(ash.Goal(area), 4);
-        for (int stride = 0; stride < 20 && ash.Step("MQT") == step; ++stride)
+        for (int stride = 0; stride < 20 && ash.Step(quest) == step; ++stride)
             ash.StrideTowards(ash.Goal(area));
     }
 
@@ -47,10 +74,10 @@ protected:
 
     void FindTheSword() {
         client.Expect("Walk to the golden marker");
-        client.Picture("quests-01-start");
+        Picture("01-start");
         WalkInto("IA_FirstSteps");
         client.Expect("The golden marker points");
-        client.Picture("quests-02-popup");
+        Picture("02-popup");
         TalkTo("NPCCV1");
         ash.SayFarewell();
         ASSERT_EQ(ash.Step("MQT"), 2);
@@ -62,14 +89,14 @@ protected:
         ash.Choose("Open Chest");
         client.Wait(0.5f);
         EXPECT_EQ(PointedAt(), "Traveller's Sword 1x");
-        client.Picture("quests-03-chest");
+        Picture("03-chest");
         client.Key("f");
         ash.ReadOn();
         ASSERT_EQ(ash.Step("MQT"), 4);
 
         // The pointer shows what to tap: the bag, the sword, the equip button.
         for (int tap = 0; tap < 3; ++tap) {
-            client.Picture(fmt::format("quests-04-equip{}", tap));
+            Picture(fmt::format("04-equip{}", tap));
             TapWhereTheHandPoints();
             client.Wait(1);
         }
@@ -84,7 +111,7 @@ protected:
         client.Expect("Defeat Young Boar ( 0 / 2 )");
         client.Wait(0.3f);
         EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
-        client.Picture("quests-05-fight");
+        Picture("05-fight");
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
 
         for (const Vec3& herb : {Vec3(597, 31, 566), Vec3(589, 31, 565)}) {
@@ -101,7 +128,7 @@ protected:
         client.Wait(0.3f);
         client.Tap("Skip");
         client.Expect("nothing wicked could cross the roads");
-        client.Picture("quests-06-story");
+        Picture("06-story");
         TalkTo("NPCCV1");
         ash.SayFarewell();
     }
@@ -111,7 +138,7 @@ protected:
         WalkInto("IA_Arch");
         client.Wait(2);
         ASSERT_LT(Distance(client.Position(), Vec3(640, 29.5f, 717)), 2);
-        client.Picture("quests-07-gate");
+        Picture("07-gate");
 
         TalkTo("NPCCV2");
         ash.SayFarewell();
@@ -120,7 +147,7 @@ protected:
         TalkTo("NPCCV4");
         ash.SayFarewell();
         client.Expect("Quest Complete");
-        client.Picture("quests-08-complete");
+        Picture("08-complete");
         ASSERT_TRUE(ash.HasCompleted("MQT"));
     }
 
@@ -128,12 +155,12 @@ protected:
         ash.Choose("Talk");
         client.Expect("Trouble in the Meadow");
         client.Wait(2);
-        client.Picture("quests-09-choices");
+        Picture("09-choices");
         ash.Choose("Trouble in the Meadow");
         ash.Choose("Accept Quest");
         ash.SayFarewell();
         client.Expect("Main Quest");
-        client.Picture("quests-10-accepted");
+        Picture("10-accepted");
 
         for (const Vec3& turn : {Vec3(648, 0, 757), Vec3(640, 0, 745), Vec3(640, 0, 695), Vec3(682, 0, 668)})
             ash.WalkTo(turn, 2);
@@ -157,27 +184,197 @@ protected:
 
     /// Spends the meadow's reward at the merchant's stall, reading the shop's lesson on the way.
     void BuyAPotion() {
-        const auto held = [&] {
-            const CharacterData& character = *OnServer(client)->CharacterData;
-            int potions = 0;
-            for (const auto& [guid, entry] : character.ItemInServerbBag)
-                potions += entry->itemModelID == "C0001" ? entry->itemQty : 0;
-            return std::pair{character.coin, potions};
-        };
-        const auto [coins, potions] = held();
         // Round the fountain in the middle of the square.
         ash.WalkTo({637, 0, 759}, 1.5f);
+        ASSERT_NO_FATAL_FAILURE(BuyAPotionAtTheStall());
+    }
+
+    void BuyAPotionAtTheStall() {
+        const int coins = Held(CoinItemId), potions = Held("C0001");
         ash.WalkTo({633.6f, 0, 748.8f}, 0.8f);
         ash.Choose("Merchant");
-        client.Picture("quests-11-shop");
+        Picture(potions == 0 ? "11-shop" : "17-shop");
         for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {
             ash.Choose(button);
             client.Wait(0.4f);
         }
-        EXPECT_EQ(held(), std::pair(coins - 20, potions + 1));
+        EXPECT_EQ(std::pair(Held(CoinItemId), Held("C0001")), std::pair(coins - 20, potions + 1));
         ash.Choose("#shop_Close_BTN");
     }
 
+    static inline const Vec3 TownBonfire{633, 29.5f, 767};
+
+    void TakeTheSmithsWork() {
+        TalkTo("NPCBlacksmith");
+        ash.Choose("Copper and Kindling");
+        Picture("12-smith");
+        ash.Choose("Accept Quest");
+        ash.SayFarewell();
+        ASSERT_EQ(ash.Step("MQ2"), 0);
+    }
+
+    void LightTheBonfire() {
+        // Round the fountain from the forge.
+        for (const Vec3& turn : {Vec3(652, 0, 757), Vec3(642, 0, 768)})
+            ash.WalkTo(turn, 1.5f);
+        ash.WalkTo(TownBonfire, 1.8f);
+        EXPECT_FALSE(client.CanTap("Talk")) << "the smith's talk stays behind at the forge";
+        ash.Choose("???");
+        EXPECT_TRUE(client.WaitUntil([] { return Map_Manager::Instance()->IsUnlocked("H0001"); }, 5));
+        ash.SayFarewell();
+        Picture("13-bonfire");
+    }
+
+    /// The nearest node of that item that has not been taken, as the player sees them.
+    std::optional<Vec3> NearestNode(const std::string& model) {
+        const Vec3 here = client.Position();
+        return client.Run([&] {
+            std::optional<Vec3> nearest;
+            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+                if (node->ItemID() == model && !node->IsInValid.Get() &&
+                    (!nearest || Distance(here, node->Position()) < Distance(here, *nearest)))
+                    nearest = node->Position();
+            return nearest;
+        });
+    }
+
+    /// Goes from node to node until the bag holds `count`, waiting for taken ones to grow back.
+    void Gather(const std::string& model, const std::string& action, int count) {
+        for (int attempt = 0; attempt < 40 && Held(model) < count; ++attempt) {
+            const std::optional<Vec3> node = NearestNode(model);
+            if (!node) {
+                client.Wait(2);
+                continue;
+            }
+            ash.WalkTo(*node, 1.3f);
+            const int before = Held(model);
+            ash.Choose(action);
+            client.WaitUntil([&] { return Held(model) > before; }, 8);
+        }
+        ASSERT_GE(Held(model), count);
+    }
+
+    void DigForCopper() {
+        // Out of the north gate.
+        for (const Vec3& turn : {Vec3(640, 0, 775), Vec3(640, 0, 790), Vec3(640, 0, 812)})
+            ash.WalkTo(turn, 2);
+        WalkInto("IA_Diggings", "MQ2");
+        ASSERT_EQ(ash.Step("MQ2"), 1);
+        // Three for the smith and three for a sword of one's own.
+        ASSERT_NO_FATAL_FAILURE(Gather("M0003", "Mining Copper Ore", 6));
+        Picture("14-diggings");
+        ASSERT_NO_FATAL_FAILURE(Gather("M0002", "Cutting Timber", 2));
+        EXPECT_EQ(ash.Step("MQ2"), 2);
+    }
+
+    void TapOnTheMap(Vec3 place) {
+        const Vec2 pixel = client.Run([&] {
+            const Vec3 fromBottom = Map_Manager::MapCam()->WorldToScreen(place);
+            return Vec2(fromBottom.x, Service<Screen>().Size().y - fromBottom.y);
+        });
+        client.Drag(pixel, pixel, 0.1f);
+        client.Wait(0.3f);
+    }
+
+    void TeleportToTown() {
+        ash.Choose("#minimapButton");
+        Picture("15-map");
+        TapOnTheMap(TownBonfire);
+        ash.Choose("Teleport");
+        Picture("16-teleport");
+        ash.Choose("#Confirm_On_Pop_Up");
+        EXPECT_TRUE(client.WaitUntil([&] { return client.CanTap("#minimapButton"); }, 10));
+        EXPECT_LT(Distance(client.Position(), TownBonfire), 4);
+        Picture("17-home");
+    }
+
+    /// The smith wants the copper, and then to see a potion bought for the road.
+    void BringTheCopper() {
+        TalkTo("NPCBlacksmith");
+        ash.Choose("Copper and Kindling");
+        ash.SayFarewell();
+        ASSERT_EQ(ash.Step("MQ2"), 3);
+        EXPECT_EQ(std::pair(Held("M0003"), Held("M0002")), std::pair(3, 2)) << "the smith keeps only the copper";
+        ASSERT_NO_FATAL_FAILURE(BuyAPotionAtTheStall());
+        ASSERT_EQ(ash.Step("MQ2"), 4);
+
+        const int coins = Held(CoinItemId);
+        TalkTo("NPCBlacksmith");
+        ash.Choose("Copper and Kindling");
+        ash.SayFarewell();
+        ASSERT_TRUE(ash.HasCompleted("MQ2"));
+        EXPECT_EQ(Held(CoinItemId), coins + 140);
+    }
+
+    /// Pays the fee that the smith's window shows, and not another.
+    void ForgeASword() {
+        const int coins = Held(CoinItemId), swords = Held("WB0101");
+        // The key presses the first button of the one beside the player, whoever else stands in the square.
+        client.Key("f");
+        client.Expect("Choose an item to see what the work will cost.");
+        ash.Choose("Traveller's Sword");
+        ash.Choose("#equipButton");
+        Picture("18-forge");
+        const std::string fee =
+            client.Run([] { return BlackSmith_Manager::Instance()->UI->itemDetail_price_Text->text; });
+        ash.Choose("#ItemDetail_process_BTN");
+        ash.Choose("#BlackDrop_BTN");
+        client.Expect("Traveller's Sword X 1");
+        Picture("19-forged");
+        ash.Choose("#Recive_Confirm_BTN");
+        ash.Choose("#CloseButton");
+        EXPECT_EQ(Held("WB0101"), swords + 1);
+        EXPECT_EQ(std::to_string(coins - Held(CoinItemId)), fee);
+        EXPECT_EQ(std::pair(Held("M0003"), Held("M0002")), std::pair(0, 0));
+    }
+
+    /// Drags the list of that name up, a third of its height at a time, until the row comes into sight.
+    void ScrollTo(const std::string& row, const std::string& list) {
+        for (int drag = 0; drag < 12 && !client.CanTap(row); ++drag) {
+            const auto [top, bottom] = client.Run([&] {
+                const float height = Service<Screen>().Size().y;
+                for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                    if (widget.object->Name() == list) {
+                        const Vec2 centre = (widget.min + widget.max) / 2.0f;
+                        const float third = (widget.max.y - widget.min.y) / 3;
+                        return std::pair(Vec2(centre.x, height - centre.y - third),
+                                         Vec2(centre.x, height - centre.y + third));
+                    }
+                return std::pair(Vec2(), Vec2());
+            });
+            client.Drag(bottom, top, 0.4f);
+            client.Wait(0.3f);
+        }
+    }
+
+    void CookAStew() {
+        ash.WalkTo(ash.Goal("NPCCV6"), 1.8f);
+        ash.Choose("Merchant");
+        for (const char* ware : {"Rabbit", "Salt"}) {
+            ScrollTo(ware, "Goods");
+            ash.Choose(ware);
+            ash.Choose("Buy");
+            ash.Choose("#Recive_Confirm_BTN");
+        }
+        ASSERT_EQ(std::pair(Held("M0101"), Held("M0113")), std::pair(1, 1));
+        ash.Choose("#shop_Close_BTN");
+
+        ash.WalkTo({628.6f, 0, 762}, 1.2f);
+        ash.Choose("Cook");
+        for (const char* button : {"Recipes", "Rabbit Stew", "Add"})
+            ash.Choose(button);
+        Picture("20-pot");
+        ash.Choose("#Cooking_BTN");
+        ASSERT_TRUE(
+            client.WaitUntil([&] { return client.Sees("Rabbit Stew X 1") || client.Sees("Rotten Food X 1"); }, 8));
+        Picture("21-stew");
+        ash.Choose("#Recive_Confirm_BTN");
+        ash.Choose("#Leave_BTN");
+        EXPECT_EQ(Held("TF101") + Held(RottenFoodId), 1);
+        EXPECT_EQ(std::pair(Held("M0101"), Held("M0113")), std::pair(0, 0));
+    }
+
+    std::string album = "quests";
     TestClient& client = Join("Ash");
     Adventurer ash{client};
 };
@@ -189,5 +386,29 @@ TEST_F(NewPlayer, PlaysTheTutorialAndTheFirstQuest) {
     ASSERT_NO_FATAL_FAILURE(SaveTheWheat());
     BuyAPotion();
 }
+
+/// The first hour on a slow machine and on a fast one: after the tutorial and the first quest, the smith's errand at
+/// the diggings, a bonfire's teleport home, a sword from the forge and a stew from the pot.
+class FirstHour : public NewPlayer, public testing::WithParamInterface<int> {
+protected:
+    FirstHour() : NewPlayer(GetParam(), fmt::format("hour{}", GetParam())) {}
+};
+
+TEST_P(FirstHour, TakesANewPlayerFromTheGladeToTheForgeAndTheFire) {
+    ASSERT_NO_FATAL_FAILURE(FindTheSword());
+    ASSERT_NO_FATAL_FAILURE(ProveWorthy());
+    ASSERT_NO_FATAL_FAILURE(ReachTheTown());
+    ASSERT_NO_FATAL_FAILURE(SaveTheWheat());
+    ASSERT_NO_FATAL_FAILURE(BuyAPotion());
+    ASSERT_NO_FATAL_FAILURE(TakeTheSmithsWork());
+    ASSERT_NO_FATAL_FAILURE(LightTheBonfire());
+    ASSERT_NO_FATAL_FAILURE(DigForCopper());
+    ASSERT_NO_FATAL_FAILURE(TeleportToTown());
+    ASSERT_NO_FATAL_FAILURE(BringTheCopper());
+    ASSERT_NO_FATAL_FAILURE(ForgeASword());
+    CookAStew();
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, FirstHour, testing::Values(15, 60));
 
 }  // namespace

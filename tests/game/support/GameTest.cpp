@@ -177,14 +177,16 @@ void GameTest::Place(TestClient& client, Vec3 position, float yaw) {
 }
 
 void GameTest::Step() {
-    network.Advance(FrameLength);
-    server.app.RunFrame(FrameLength);
+    network.Advance(clientFrame);
+    // The server keeps its own rate, whatever the clients' machines manage.
+    for (serverDue += clientFrame; serverDue > FrameLength / 2; serverDue -= FrameLength)
+        server.app.RunFrame(FrameLength);
     for (TestClient& client : clients)
-        client.app.RunFrame(FrameLength);
+        client.app.RunFrame(clientFrame);
 }
 
 void GameTest::Wait(float seconds) {
-    for (int frame = RoundToInt(seconds / FrameLength); frame > 0; --frame)
+    for (int frame = RoundToInt(seconds / clientFrame); frame > 0; --frame)
         Step();
 }
 
@@ -196,8 +198,12 @@ void GameTest::RunClientAt(TestClient& client, float framesPerSecond, float seco
     }
 }
 
+void GameTest::RunClientsAt(float framesPerSecond) {
+    clientFrame = 1 / framesPerSecond;
+}
+
 bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {
-    for (int frame = RoundToInt(seconds / FrameLength); frame > 0 && !server.Run(condition); --frame)
+    for (int frame = RoundToInt(seconds / clientFrame); frame > 0 && !server.Run(condition); --frame)
         Step();
     return server.Run(condition);
 }

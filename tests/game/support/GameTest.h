@@ -79,6 +79,9 @@ public:
     void Wait(float seconds);
     /// Runs that client alone, at that many frames a second, as a slower or a faster machine would.
     void RunClientAt(TestClient& client, float framesPerSecond, float seconds);
+    /// From now on every client runs at that many frames a second, as on a slower or a faster machine, while the
+    /// server keeps its own rate.
+    void RunClientsAt(float framesPerSecond);
     /// False if the time ran out first. The condition runs on the server.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
 
@@ -93,6 +96,9 @@ private:
     static Settings LocalSettings();
 
     std::map<std::string, TemporaryFolder> devices;
+    float clientFrame = FrameLength;
+    /// The time that the clients have run ahead of the server.
+    float serverDue = 0;
 
 public:
     TestProgram server;
