@@ -24,6 +24,7 @@
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/player/server/MovementBound.h"
+#include "game/player/server/TeleportDestinations.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerLevel.h"
@@ -134,6 +135,14 @@ TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
 // Teleports
 
 SERVER_BODY(PlayerCombatManagers, ServerTeleportPlayer, Vec3 Pos) {
+    if (!TeleportDestinations::Accounts(*Player(), Pos)) {
+        const Vec3 at = Player()->MovementBound->AcceptedPlace();
+        LogWarning(
+            "[Movement] Refused a teleport of connection {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, "
+            "{:.1f}), which the game sends no one to.",
+            caller.Id(), at.x, at.y, at.z, Pos.x, Pos.y, Pos.z);
+        return;
+    }
     MovePlayer(Pos);
 }
 
