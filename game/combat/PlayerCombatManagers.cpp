@@ -19,6 +19,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
+#include "game/player/StandingRoom.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -122,7 +123,8 @@ SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
     SetPlayerHP(character.PlayerStat->Get(Stat::MAX_HP));
     SetPlayerMP(character.PlayerStat->Get(Stat::MAX_MP));
     Server().Level->DrainEXPfromDie(caller, character.PlayerBaseLevel->curXp * _deathExpPenalty);
-    MovePlayer(_spawnPosition, Arrival::Revival);
+    // Others may have come to stand on the point since it was chosen.
+    MovePlayer(StandingRoom::Near(_spawnPosition, &*Player()), Arrival::Revival);
 }
 
 TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
@@ -174,6 +176,9 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
         if (!IsDie)
             player.NetworkAnimator->Play(PlayerAnimationStateMachine::IdleHashId, 0);
     }
+
+    if (const auto hud = HUD_Managers::Instance())
+        hud->CloseHUDMenuIfOpen();
 
     player.CharacterController->SetEnabled(false);
     GetObject().SetPosition(destination);
