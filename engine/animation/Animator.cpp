@@ -198,6 +198,8 @@ void Animator::SetLookAtWeight(float weight) {
 }
 
 void Animator::Advance(float seconds) {
+    // Root motion is not applied on a side that only follows the animator, so it need not be worked out there.
+    Bound().context.travels = applyRootMotion;
     for (int layer = 0; layer < LayerCount() && IsActiveAndEnabled(); ++layer)
         AdvanceLayer(layer, seconds);
     poseStale = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 
 namespace engine {
 namespace {
@@ -142,6 +141,7 @@ float LayerPlayer::TimeToNextChange() const {
 }
 
 void LayerPlayer::Step(float seconds) {
+    const bool travels = context.travels && mask.all();
     Vec3 travel(0);
     for (Playback& playback : playbacks) {
         if (const BlendTree& blend = StateOf(playback).blend;
@@ -152,13 +152,14 @@ void LayerPlayer::Step(float seconds) {
         playback.time += double(seconds) / playback.length;
         playback.faded =
             seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + seconds;
-        travel = glm::mix(travel, Travel(playback, from), (presenceBefore + playback.Presence()) / 2);
+        if (travels)
+            travel = glm::mix(travel, Travel(playback, from), (presenceBefore + playback.Presence()) / 2);
         if (!playback.live)
             continue;
         QueueEvents(playback, from);
         playback.begun = playback.updateDue = true;
     }
-    if (mask.all())
+    if (travels)
         context.rootMotion += travel * weight;
     FinishFade();
 }
@@ -178,14 +179,14 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
 
     const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
-    std::multimap<std::pair<double, double>, const ClipEvent*> due;  // By lap, then by time.
+    due.clear();
     const auto collect = [&](const ClipEvent& event, double at) {
         // A loop's closing events lie at the start of the next lap, but not of the one it was started in.
         const double firstLap = playback.loop ? std::floor(playback.begun ? after - 1 : from) : 0;
         const double lastLap = playback.loop ? until : 0;
         for (double lap = std::max(firstLap, 0.0); lap <= lastLap; ++lap)
             if (lap + at > after && lap + at <= until)
-                due.emplace(std::pair(lap, at), &event);
+                due.push_back({{lap, at}, due.size(), &event});
     };
     if (clip)
         for (const ClipEvent& event : clip->events)
@@ -193,8 +194,10 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     for (const ClipEvent& event : state.events)
         collect(event, event.time);
 
-    for (const auto& [time, event] : due)
-        Queue(Kind::Event, playback, event);
+    // By lap, then by time; those at the same moment in the order of their clip and state.
+    std::ranges::sort(due, {}, [](const DueEvent& event) { return std::pair(event.moment, event.order); });
+    for (const DueEvent& event : due)
+        Queue(Kind::Event, playback, event.event);
 }
 
 Vec3 LayerPlayer::Travel(const Playback& playback, double from) const {

@@ -28,6 +28,8 @@ struct AnimatorContext {
     std::vector<float> values;  ///< Of the graph's parameters.
     std::vector<AnimatorNotice> notices;
     Vec3 rootMotion{0};  ///< Travel in the model's space that has not been applied yet.
+    /// Whether anything will use the travel; when not, it is not worked out.
+    bool travels = true;
 };
 
 /// Plays one layer of a graph: its clock, its cross-fades, its transitions and its events. None of
@@ -95,6 +97,13 @@ private:
     BoneMask mask;
     std::vector<Playback> playbacks;  ///< Oldest first; each fades in over all before it.
     int runs = 0;
+    struct DueEvent {
+        std::pair<double, double> moment;  ///< The lap and the time in it.
+        std::size_t order = 0;
+        const ClipEvent* event = nullptr;
+    };
+    /// The events that a step passes. Kept only for its memory.
+    std::vector<DueEvent> due;
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ private:
     std::uint64_t serial = 0;
     /// Whether it has moved, appeared or gone since the last trigger step.
     bool movedSinceStep = false;
+    /// The layer of its parts, kept here so that the trigger step need not visit its object.
+    int placedLayer = 0;
     /// Its trigger touches, by their colliders' serials, the lower first.
     std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<TriggerTouch>>> touches;
 };

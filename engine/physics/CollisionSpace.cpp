@@ -76,7 +76,8 @@ void CollisionSpace::Place(Collider& collider) {
         collider.serial = ++lastSerial;
     NoteMoved(collider);
 
-    AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.Layer()];
+    collider.placedLayer = collider.Layer();
+    AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
     const Ref<Object> root = collider.GetObject().Root();
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
@@ -96,7 +97,7 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
         const Aabb bounds = solid.Bounds();
-        parts[number] = {solid, bounds, collider, collider.serial, root, &tree, tree.Insert(bounds, number)};
+        parts[number] = {bounds, collider.serial, solid, collider, root, &tree, tree.Insert(bounds, number)};
     }
 }
 
@@ -122,7 +123,7 @@ std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, D
 }
 
 void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners) {
-    const LayerMask layers = matrix[collider.Layer()];
+    const LayerMask layers = matrix[collider.placedLayer];
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];

@@ -16,10 +16,11 @@ class CollisionSpace {
 public:
     /// One solid of a collider. A pointer to it is good until a collider changes.
     struct Part {
-        geometry::Solid solid;
+        // What rules most candidates of a search out comes first, on the line that the search reads anyway.
         geometry::Aabb bounds;
-        Ref<Collider> collider;
         std::uint64_t serial = 0;
+        geometry::Solid solid;
+        Ref<Collider> collider;
         /// The root of the collider's object when it was placed, which a change of parents places again.
         Ref<Object> root;
         geometry::AabbTree* tree = nullptr;

@@ -17,13 +17,16 @@ void TriggerTracker::Step(CollisionSpace& space) {
         }
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
-    Touches ending;
+    // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.
+    Touches ending = std::exchange(spareEnding, {});
+    ending.clear();
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             CollectUnseen(*collider, ending);
             collider->movedSinceStep = false;
         }
-    Touches going = std::exchange(fresh, {});
+    Touches going = std::exchange(fresh, std::exchange(spareFresh, {}));
+    fresh.clear();
     for (const auto& touch : lingering)
         if (!touch->ended && !touch->leaving && Lingers(*touch))
             going.push_back(touch);
@@ -38,7 +41,10 @@ void TriggerTracker::Step(CollisionSpace& space) {
         Stay(*touch);
     }
     std::erase_if(going, [](const auto& touch) { return touch->ended; });
-    lingering = std::move(going);
+    spareFresh = std::exchange(lingering, std::move(going));
+    spareFresh.clear();
+    ending.clear();
+    spareEnding = std::move(ending);
 }
 
 void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) const {

@@ -67,6 +67,9 @@ private:
     std::vector<Ref<Collider>> moved;
     /// Begun touches that may still want stay calls.
     Touches lingering;
+    /// Kept only for their memory.
+    Touches spareEnding;
+    Touches spareFresh;
     std::uint64_t step = 0;
 };
 

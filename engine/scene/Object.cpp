@@ -1,6 +1,7 @@
 #include "engine/scene/Object.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 
 #include "engine/base/Strings.h"
@@ -370,14 +371,25 @@ const std::vector<Object::Match>& Object::Matches(Cast cast) const {
 }
 
 bool Object::Perform(std::string_view operation, const OperationArgument& argument) {
-    // Those that answer are found before any is called, since a call may add or destroy components.
-    std::vector<Ref<Component>> answering;
+    // Those that answer are found before any is called, since a call may add or destroy components. Clip events
+    // come in every frame and seldom reach more than a few, who are listed without taking memory.
+    constexpr std::size_t fewAnswering = 8;
+    std::array<Ref<Component>, fewAnswering> few;
+    std::vector<Ref<Component>> more;
+    std::size_t count = 0;
     for (const auto& component : components)
-        if (component->Perform(operation, nullptr))
-            answering.emplace_back(component.get());
+        if (component->Perform(operation, nullptr)) {
+            if (count < fewAnswering)
+                few[count] = Ref<Component>(component.get());
+            else
+                more.emplace_back(component.get());
+            ++count;
+        }
     bool performed = false;
-    for (const Ref<Component>& component : answering)
+    for (std::size_t i = 0; i < count; ++i) {
+        const Ref<Component>& component = i < fewAnswering ? few[i] : more[i - fewAnswering];
         performed |= component && component->Perform(operation, &argument);
+    }
     return performed;
 }
 

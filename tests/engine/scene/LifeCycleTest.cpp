@@ -52,6 +52,25 @@ private:
     void OnDestroy() override { Note("destroy"); }
 };
 
+/// Answers the operation `Call` by writing its number down.
+class Caller : public Component {
+public:
+    Caller(std::string* into, int number) : diary(into), number(number) {}
+
+    void Call() {
+        diary->append(diary->empty() ? "" : " ").append(std::to_string(number));
+        if (onCall)
+            onCall();
+    }
+    OPERATIONS(Call)
+
+    std::function<void()> onCall;
+
+private:
+    std::string* diary;
+    int number;
+};
+
 /// Before the application among the bases, so that it outlives the last hooks.
 struct Diary {
     std::string Take() { return std::exchange(diary, {}); }
@@ -229,4 +248,19 @@ TEST_F(LifeCycle, EveryChangeBelowAnObjectChangesItsStructure) {
     object->SetPosition({1, 2, 3});
     RunFrames();
     EXPECT_EQ(object->Structure(), settled);
+}
+
+TEST_F(LifeCycle, AnOperationReachesThoseThatAnsweredWhenItWasAsked) {
+    // More than a handful answer, and the first adds one more.
+    std::vector<Ref<Caller>> callers;
+    for (int number = 1; number <= 12; ++number) {
+        callers.push_back(object->AddComponent<Caller>(&diary, number));
+        if (number == 3)
+            object->AddComponent<Probe>(&diary);
+    }
+    callers.front()->onCall = [&] { object->AddComponent<Caller>(&diary, 13); };
+    EXPECT_TRUE(object->Perform("Call", {}));
+    EXPECT_EQ(Take(), "1 2 3 4 5 6 7 8 9 10 11 12");
+    EXPECT_FALSE(object->Perform("Unknown", {}));
+    EXPECT_EQ(Take(), "");
 }
