@@ -135,6 +135,26 @@ TEST_F(Fighting, TheGuardLastsAsLongAsItsButtonIsHeld) {
     EXPECT_EQ(HitsOf([&] { Click(); }), 1);
 }
 
+// While the guard is still known to be up, each call of its button fades into the guard, the release's too.
+TEST_F(Fighting, LettingGoOfTheGuardFadesIntoItOnceMore) {
+    Wield("WB0101");
+    FaceDummy();
+    const auto setGuard = [&](bool down) {
+        hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/rightButton"), down); });
+    };
+    setGuard(true);
+    Wait(1);
+    ASSERT_TRUE(Player()->PlayerSyncVar->OnWeaponAction);
+    const Animator& graph = *hero->Player()->Animator;
+    const float held = graph.TargetState().normalizedTime;
+    setGuard(false);
+    Wait(0.02f);
+    EXPECT_TRUE(graph.TargetState().IsName("weapon_action"));
+    EXPECT_LT(graph.TargetState().normalizedTime, held) << "the guard's clip starts again";
+    Wait(0.5f);
+    EXPECT_FALSE(graph.TargetState().IsName("weapon_action"));
+}
+
 TEST_F(Fighting, ABowWornAtLoginAimsAndShootsWithoutHarm) {
     Wield("WB0501");
     FaceDummy(3);
