@@ -93,16 +93,15 @@ TEST_F(Accounts, OneAddressSignsInAndMakesGuestsOnlySoOften) {
 TEST(Hashing, HoldsUpNoOtherRequest) {
     std::vector<Mail> mails;
     Backend backend({.masterData = std::make_shared<MasterData>(std::vector{TestBackend::SampleContent()}),
-                     .sharedKey = TestBackend::Key,
+                     .sharedKey = "key",
                      .pinKey = "key",
                      .sendMail = [&](const Mail& mail) { mails.push_back(mail); },
                      .passwordMemoryKiB = 64 * 1024});
-    // As a game server asks, with the shared key beside the token.
     const auto send = [&](const std::string& path, const std::string& body, const std::string& token = {}) {
         return JsonValue::Parse(backend
                                     .Handle({"POST",
                                              "/api/" + path,
-                                             {{"Authorization", "Bearer " + token}, {"Tavs-API-Key", TestBackend::Key}},
+                                             {{"Authorization", "Bearer " + token}, {"Tavs-API-Key", "key"}},
                                              body})
                                     .body)
             .value();
