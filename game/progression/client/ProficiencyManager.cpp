@@ -280,7 +280,7 @@ void ProficiencyManager::ActiveCombatSpecialNodeDescription(const CombatProficie
     view.Des_LevelHeader_text->text = "Status Reward";
     HandleCombatDescriptionStatusText(reward.Status, obtained);
     view.Des_Title_text->text = reward.title;
-    view.Des_Title_contents->SetActive(!reward.title.empty());
+    view.Des_Title_contents->SetActive(true);
     view.Des_Skill_contents->SetActive(true);
 
     view.Des_RequirePoint_text->text = obtained ? "" : std::to_string(CombatProficiency::SpecialNodeCost);

@@ -24,6 +24,11 @@ class Fighting : public CombatTest {
 protected:
     void Click() { hero->Key("mouse-left", 0.06f); }
 
+    /// Holds the guard's button down, or lets it go, until told otherwise.
+    void SetGuard(bool down) {
+        hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/rightButton"), down); });
+    }
+
     /// How many blows the clips deliver, whether or not they touch anything.
     int SwingsOf(const std::function<void()>& action) {
         auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
@@ -122,14 +127,11 @@ TEST_F(Fighting, AClickInTheAirAboveWaterLeavesTheSwimmerFreeToMove) {
 TEST_F(Fighting, TheGuardLastsAsLongAsItsButtonIsHeld) {
     Wield("WB0101");
     FaceDummy();
-    const auto setGuard = [&](bool down) {
-        hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/rightButton"), down); });
-    };
-    setGuard(true);
+    SetGuard(true);
     Wait(0.5f);
     EXPECT_TRUE(Player()->PlayerSyncVar->OnWeaponAction);
     EXPECT_EQ(HitsOf([&] { Click(); }), 0);
-    setGuard(false);
+    SetGuard(false);
     Wait(0.5f);
     EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction);
 
@@ -139,6 +141,23 @@ TEST_F(Fighting, TheGuardLastsAsLongAsItsButtonIsHeld) {
         EXPECT_FALSE(Player()->PlayerSyncVar->OnWeaponAction) << seconds;
     }
     EXPECT_EQ(HitsOf([&] { Click(); }), 1);
+}
+
+// While the guard is still known to be up, each call of its button fades into the guard, the release's too.
+TEST_F(Fighting, LettingGoOfTheGuardFadesIntoItOnceMore) {
+    Wield("WB0101");
+    FaceDummy();
+    SetGuard(true);
+    Wait(1);
+    ASSERT_TRUE(Player()->PlayerSyncVar->OnWeaponAction);
+    const Animator& graph = *hero->Player()->Animator;
+    const float held = graph.TargetState().normalizedTime;
+    SetGuard(false);
+    Wait(0.02f);
+    EXPECT_TRUE(graph.TargetState().IsName("weapon_action"));
+    EXPECT_LT(graph.TargetState().normalizedTime, held) << "the guard's clip starts again";
+    Wait(0.5f);
+    EXPECT_FALSE(graph.TargetState().IsName("weapon_action"));
 }
 
 TEST_F(Fighting, ABowWornAtLoginAimsAndShootsWithoutHarm) {

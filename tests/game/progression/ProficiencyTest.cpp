@@ -36,6 +36,14 @@ protected:
         Send([&](PlayerRPCManager& rpc) { rpc.UpgradeSpecialNode(Proficiency::Sword, node); });
     }
 
+    /// The current, next and added values shown beside a stat's name.
+    std::vector<std::string> Row(const std::string& statName) {
+        const std::vector<std::string> texts = hero->Texts();
+        const auto name = std::ranges::find(texts, statName);
+        return std::distance(name, texts.end()) < 4 ? std::vector<std::string>{}
+                                                    : std::vector<std::string>(name + 1, name + 4);
+    }
+
     void TapUpgrade(const std::string& picture) {
         hero->Tap("#Des_Upgrade_button");
         Wait(1.5f);
@@ -66,6 +74,8 @@ TEST_F(Proficiencies, FillingATierAndBuyingItsSpecialNodeTeachesTheSkill) {
     hero->Expect("Obtained all of Rewards");
     hero->Tap("#SW002");
     hero->Expect("Spinning Slash");
+    EXPECT_EQ(Row("Evasion"), (std::vector<std::string>{"0%", "3%", "(3)"}))
+        << "a stat that the node is the first to give";
     hero->Picture("combat-proficiency-special");
     TapUpgrade("combat-proficiency-skill");
     hero->Expect("Point : 9");
@@ -94,14 +104,8 @@ TEST_F(Proficiencies, ANodesDetailShowsEveryStatGainedOrOfferedAndCountsOnFromTh
     BuySpecial("SW002");
     BuyLevel();
     ASSERT_EQ(Standing(), std::tuple(2, 1, 8));
-    const auto row = [&](const std::string& statName) {
-        const std::vector<std::string> texts = hero->Texts();
-        const auto name = std::ranges::find(texts, statName);
-        return std::distance(name, texts.end()) < 4 ? std::vector<std::string>{}
-                                                    : std::vector<std::string>(name + 1, name + 4);
-    };
 
-    // One node of the second tier has no title, and must not show an empty box for it.
+    // One node of the second tier has no title, and shows its title box all the same.
     MasterData()
         .GetCombatProficiencyReward(Proficiency::Sword)
         ->CombatProfRewardDatas.at(1)
@@ -116,20 +120,21 @@ TEST_F(Proficiencies, ANodesDetailShowsEveryStatGainedOrOfferedAndCountsOnFromTh
     hero->Expect("Point : 8");
     hero->Tap("#SW003");
     hero->Expect("Status Reward");
-    EXPECT_FALSE(showsTitle());
+    EXPECT_TRUE(showsTitle());
     hero->Tap("#SW004");
     hero->Expect("Tidecutter");
     EXPECT_TRUE(showsTitle());
     hero->Tap("Tier 2");
     hero->Expect("Level 1/3");
-    EXPECT_EQ(row("Physical Attack"), (std::vector<std::string>{"4", "6", "(2)"}));
-    EXPECT_EQ(row("Crit Rate"), (std::vector<std::string>{"1%", "2%", "(1)"}));
-    EXPECT_EQ(row("Evasion"), (std::vector<std::string>{"3%", "3%", "(0)"}));
+    EXPECT_FALSE(showsTitle());
+    EXPECT_EQ(Row("Physical Attack"), (std::vector<std::string>{"4", "6", "(2)"}));
+    EXPECT_EQ(Row("Crit Rate"), (std::vector<std::string>{"1%", "2%", "(1)"}));
+    EXPECT_EQ(Row("Evasion"), (std::vector<std::string>{"3%", "3%", "(0)"}));
     TapUpgrade("combat-proficiency-tier-two");
     hero->Tap("Tier 2");
     hero->Expect("Level 2/3");
-    EXPECT_EQ(row("Physical Attack"), (std::vector<std::string>{"6", "8", "(2)"}));
-    EXPECT_EQ(row("Crit Rate"), (std::vector<std::string>{"2%", "3%", "(1)"}));
+    EXPECT_EQ(Row("Physical Attack"), (std::vector<std::string>{"6", "8", "(2)"}));
+    EXPECT_EQ(Row("Crit Rate"), (std::vector<std::string>{"2%", "3%", "(1)"}));
 }
 
 TEST_F(Proficiencies, RefusedAndFailedPurchasesCostAndGiveNothing) {

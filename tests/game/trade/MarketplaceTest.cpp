@@ -67,6 +67,17 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
         EXPECT_EQ(line.find_first_of(' '), line.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_")) << line;
         EXPECT_NE(line.back(), ' ') << line;
     }
+    // Its letters are of one width, so that the columns meet on the screen too.
+    const auto width = [&](const std::string& line) {
+        return bruno.Run([line] {
+            Label& shown = *UI_Manager::Instance()->Marketplace->itemDetail_status_text;
+            const std::string stats = std::exchange(shown.text, line);
+            const float x = shown.NaturalSize().x;
+            shown.text = stats;
+            return x;
+        });
+    };
+    EXPECT_EQ(width("iiiiiiiiii"), width("WWWWWWWWWW"));
     bruno.Picture("trade-market-purchase");
     Press(bruno, "#sell_state");
     EXPECT_FALSE(bruno.Sees("Galebrand"));
