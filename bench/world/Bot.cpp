@@ -13,6 +13,8 @@
 #include "engine/http/HttpClient.h"
 #include "game/account/AppearanceParts.h"
 #include "game/backend/APIController.h"
+#include "game/backend/BackendCall.h"
+#include "game/backend/CharacterRecords.h"
 #include "game/backend/server/APIServer.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -22,6 +24,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/player/PlayerSpawnManager.h"
+#include "game/quests/Map_Scriptable.h"
 
 namespace bench {
 namespace {
@@ -51,7 +54,18 @@ struct BotContent {
     std::shared_ptr<AnimatorGraph> graph = Service<Resources>().Require<AnimatorGraph>("Player/Graph");
     std::shared_ptr<AppearanceScriptable> looks =
         Service<Resources>().Require<AppearanceScriptable>("Appearance/AppearanceData");
+    std::vector<std::shared_ptr<Map_Scriptable>> landmarks =
+        Service<Resources>().LoadAll<Map_Scriptable>("LandMarkScriptable");
 };
+
+/// The bonfire that a player of the zone would travel by.
+const Map_Scriptable& BonfireOf(const Zone& zone) {
+    const auto& landmarks = Service<BotContent>().landmarks;
+    return **std::ranges::min_element(landmarks, {}, [&](const auto& landmark) {
+        return landmark->landMarkType == LandMarkType::Bonfire ? Distance(landmark->Position, zone.centre)
+                                                               : std::numeric_limits<float>::infinity();
+    });
+}
 
 std::shared_ptr<CharacterScriptable> RandomCharacter(const std::string& name) {
     auto character = std::make_shared<CharacterScriptable>();
@@ -172,12 +186,19 @@ private:
         if (!made)
             throw std::runtime_error("the server made no character for a bot");
         const Text id = made->character_id;
+        co_await Unlock(token, id);
         link.Send(UpdateCharacterMessage{DatabaseProcess::Load, character});
         co_await Until([this] { return link.hasScene; });
         if (!link.clientId)
             throw std::runtime_error("the server gave a bot no client id");
         link.Send(PlayerSpawnManager::SpawnMessage{*link.clientId, id});
         co_await Until([this] { return inWorld; });
+    }
+
+    Task<void> Unlock(const Text& token, const Text& characterId) {
+        if (!co_await RecordBonfire(std::string(token), std::string(characterId),
+                                    std::string(BonfireOf(zone).LandMarkID), App().GetSettings().backend.key))
+            throw std::runtime_error("the backend did not record a bot's bonfire");
     }
 
     Task<void> Dress(std::span<const Piece> outfit) {
@@ -206,11 +227,12 @@ private:
         return OnGround(zone.centre + Vec3(offset.x, 0, offset.y));
     }
 
-    /// By the map's teleport, and standing still until the server has moved it: the server would put back a player
-    /// who simply turned up somewhere else.
+    /// By the map's teleport to the zone's bonfire, and standing still until the server has moved it: the server
+    /// would put back a player who simply turned up somewhere else. It runs on into the zone as it roams.
     Task<void> GoHome() {
         placed = false;
-        link.Call<PlayerCombatManagers>(PlayerCombatManagers::ServerTeleportPlayerSpec(nullptr), Somewhere());
+        link.Call<PlayerCombatManagers>(PlayerCombatManagers::ServerTeleportPlayerSpec(nullptr),
+                                        BonfireOf(zone).Position);
         co_await Until([this] { return placed; });
     }
 
@@ -329,6 +351,14 @@ Task<HttpResponse> AskServer(std::string route, std::string body) {
                             route),
          .headers = {{APIServer::API_KEY_HEADER_NAME, App().GetSettings().backend.key}},
          .body = std::move(body)});
+}
+
+Task<bool> RecordBonfire(std::string token, std::string characterId, std::string landmarkId, std::string key) {
+    co_return co_await BackendCall("PUT", APIController::MMO_URL() + "/api/map/teleport-node/unlock")
+        .Token(token)
+        .ServerKey(key)
+        .Body(JSONCharacterTeleport{characterId, landmarkId})
+        .SendForSuccess();
 }
 
 void RunBots(Scoreboard& board, const BotOptions& options, int share, int shares) {

@@ -24,4 +24,8 @@ void RunBots(Scoreboard& board, const BotOptions& options, int share = 0, int sh
 /// Sends an administration request to the server, as its operator would, by the settings of the application.
 engine::Task<engine::HttpResponse> AskServer(std::string route, std::string body);
 
+/// Writes to the backend that the character has found that landmark, as the server writes a discovery, with a
+/// server's key; the server lets the character travel there from its next entry on.
+engine::Task<bool> RecordBonfire(std::string token, std::string characterId, std::string landmarkId, std::string key);
+
 }  // namespace bench

@@ -6,12 +6,18 @@
 #include "bench/Benchmark.h"
 #include "bench/world/PacedClient.h"
 #include "bench/world/Realm.h"
+#include "engine/base/Settings.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/render/Camera.h"
+#include "game/account/AccountScriptable.h"
+#include "game/account/client/ClientAccountManager.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerPace.h"
+#include "game/quests/Map_Scriptable.h"
 #include "tests/driver/Driver.h"
 #include "tests/game/support/Enter.h"
 
@@ -47,6 +53,11 @@ namespace {
 
 /// In the south street, from where the whole square is in view.
 const Vec3 Viewpoint{640, 29.6f, 735};
+const char* const Watcher = "Watcher";
+const char* const TownBonfire = "H0001";
+/// One of the town's, on the map once its bonfire is found, south of the square.
+const char* const Townsperson = "N0001";
+constexpr float WalkStride = 0.2f;
 
 int AvatarsInView() {
     const Ref<Camera> camera = Camera::Main();
@@ -58,19 +69,44 @@ int AvatarsInView() {
     return seen;
 }
 
-void StandInTown(Driver& driver) {
-    Enter(driver, "Watcher");
-    // As the map's teleport does, since the server would put back a player who just turned up there.
-    LocalPlayer()->PlayerCombat()->ServerTeleportPlayer(Viewpoint);
+/// The town's bonfire, found as a player finds it, so that the map's teleport takes the watcher to its square.
+void FindTownBonfire(Driver& driver, const std::string& serverKey) {
+    const AccountScriptable& account = *ClientAccount()->accountScriptable;
+    const auto watcher = std::ranges::find_if(
+        account.playerSlot, [](const auto& character) { return character && character->character_name == Watcher; });
+    if (watcher == account.playerSlot.end())
+        throw std::runtime_error("the watcher has no character");
+    const Task<bool> written =
+        RecordBonfire(std::string(account.token), std::string((*watcher)->character_id), TownBonfire, serverKey);
+    if (!driver.WaitUntil([&] { return written.IsFinished(); }) || !written.Result())
+        throw std::runtime_error("the backend did not record the watcher's bonfire");
+}
+
+void StandInTown(Driver& driver, const std::string& serverKey) {
+    EnterLobby(driver);
+    ChooseCharacter(driver, Watcher);
+    FindTownBonfire(driver, serverKey);
+    EnterWorld(driver);
+    LocalPlayer()->PlayerCombat()->ServerTeleportPlayer(
+        TavrinsDataBase::Instance()->GetLandMarkDatabyID(Townsperson)->Position);
     driver.Wait(3);
+    // On foot from there, since the server would put back a player who just turned up in the street.
+    for (;;) {
+        const Vec3 way = Flattened(Viewpoint - LocalPlayer()->Position());
+        if (Length(way) < WalkStride)
+            break;
+        LocalPlayer()->GetObject().SetPosition(LocalPlayer()->Position() + Normalized(way) * WalkStride);
+        driver.Wait(WalkStride / PlayerPace::DefaultSpeed);
+    }
+    driver.Wait(1);
     LocalPlayer()->GetObject().SetRotation(Quat());
 }
 
-Figures MeasureClient(PacedClient& client, int frames) {
+Figures MeasureClient(PacedClient& client, int frames, const std::string& serverKey) {
     Tap& tap = Service<Tap>();
     tap.muted = true;
     Driver& driver = client.driver;
-    StandInTown(driver);
+    StandInTown(driver, serverKey);
 
     std::vector<double> times, drawCalls, avatars;
     client.ResetPace();
@@ -98,9 +134,11 @@ void MeasureFrames(const Arguments& arguments) {
     realm.StartWatchedServer(0);
     realm.StartBots({.count = Option(arguments, "--avatars", 30), .crowd = true, .armoured = true});
     std::filesystem::current_path(realm.ClientFolder());
+    const std::string serverKey = Settings::Load(realm.ServerFolder() / "settings.yaml").backend.key;
     PacedClient client;
-    Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate);
+    Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate, serverKey);
     figures.emplace_back("errors", client.errors + realm.Finish());
+    figures.emplace_back("moves_refused", realm.MovesRefused());
     PrintFigures(figures);
 }
 

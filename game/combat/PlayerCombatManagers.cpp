@@ -19,11 +19,13 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
+#include "game/player/StandingRoom.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/player/server/MovementBound.h"
+#include "game/player/server/TeleportDestinations.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerLevel.h"
@@ -121,7 +123,8 @@ SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
     SetPlayerHP(character.PlayerStat->Get(Stat::MAX_HP));
     SetPlayerMP(character.PlayerStat->Get(Stat::MAX_MP));
     Server().Level->DrainEXPfromDie(caller, character.PlayerBaseLevel->curXp * _deathExpPenalty);
-    MovePlayer(_spawnPosition, Arrival::Revival);
+    // Others may have come to stand on the point since it was chosen.
+    MovePlayer(StandingRoom::Near(_spawnPosition, &*Player()), Arrival::Revival);
 }
 
 TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
@@ -134,6 +137,14 @@ TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
 // Teleports
 
 SERVER_BODY(PlayerCombatManagers, ServerTeleportPlayer, Vec3 Pos) {
+    if (!TeleportDestinations::Accounts(*Player(), Pos)) {
+        const Vec3 at = Player()->MovementBound->AcceptedPlace();
+        LogWarning(
+            "[Movement] Refused a teleport of connection {} from ({:.1f}, {:.1f}, {:.1f}) to ({:.1f}, {:.1f}, "
+            "{:.1f}), which the game sends no one to.",
+            caller.Id(), at.x, at.y, at.z, Pos.x, Pos.y, Pos.z);
+        return;
+    }
     MovePlayer(Pos);
 }
 
@@ -165,6 +176,9 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
         if (!IsDie)
             player.NetworkAnimator->Play(PlayerAnimationStateMachine::IdleHashId, 0);
     }
+
+    if (const auto hud = HUD_Managers::Instance())
+        hud->CloseHUDMenuIfOpen();
 
     player.CharacterController->SetEnabled(false);
     GetObject().SetPosition(destination);

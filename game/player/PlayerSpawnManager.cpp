@@ -10,6 +10,7 @@
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerSyncVar.h"
+#include "game/player/StandingRoom.h"
 
 REGISTER_COMPONENT(PlayerSpawnManager);
 
@@ -26,9 +27,9 @@ void PlayerSpawnManager::SpawnPlayer(const Connection& conn, const SpawnMessage&
         return refuse("it has a player already");
 
     const Vec3 stored(character->location->x, character->location->y, character->location->z);
-    const Ref<Object> object = Instantiate(
-        TavrinsSystem::Instance()->Network->playerGO,
-        {.position = stored == Vec3(0) ? SpawnPosition->Position() : stored, .rotation = SpawnPosition->Rotation()});
+    const Vec3 place = StandingRoom::Near(stored == Vec3(0) ? SpawnPosition->Position() : stored, nullptr);
+    const Ref<Object> object = Instantiate(TavrinsSystem::Instance()->Network->playerGO,
+                                           {.position = place, .rotation = SpawnPosition->Rotation()});
     if (!Service<NetworkServer>().Spawn(*object, conn))
         return object->Destroy();
 

@@ -11,6 +11,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CollectionName.h"
+#include "game/quests/Tutorial.h"
 #include "game/quests/server/ServerQuest.h"
 
 REGISTER_COMPONENT(CharacterQuest);
@@ -34,6 +35,12 @@ bool CharacterQuest::IsFullPinQuest() const {
 
 bool CharacterQuest::HasPrerequisites(const QuestScriptable& quest) const {
     return std::ranges::all_of(quest.questPrevios, [this](const Text& id) { return GetQuestComplete(id); });
+}
+
+bool CharacterQuest::IsLeashed(const Quest& quest) {
+    const SubQuest& step = quest.currentSubQuest();
+    return quest.id() == Tutorial::QuestId && step.objectiveType == ObjectiveType::investigation &&
+           !step.objectiveList.empty();
 }
 
 void CharacterQuest::AddQuestToDictionary(const std::string& questID, QuestPtr quest) {

@@ -51,6 +51,15 @@ public:
     void QlockCollectionProgress(const std::string& collectionID);
     void ReturnQuestServer(const std::string& questID);
 
+    /// Where the owner's leash would bring the player back to: where the server had the player stand as the step
+    /// began. Good only while that quest is at that step.
+    struct LeashReturn {
+        Text questID;
+        int step = 0;
+        Vec3 place{0};
+    };
+    std::optional<LeashReturn> leashReturn;
+
     // Owner
 
     void InitLocal();
@@ -71,6 +80,8 @@ public:
     /// Whether the current step of some held quest names that object.
     bool InteractHintCheck(const std::string& hintID) const;
 
+    /// Whether the quest's current step keeps the player from straying: a tutorial step that leads somewhere.
+    static bool IsLeashed(const Quest& quest);
     /// Keeps the player from straying while the current step leads somewhere.
     void SetupForcePlayerDistance(const Quest& quest);
     void PlayerTeleportCutscene(float x, float y, float z);

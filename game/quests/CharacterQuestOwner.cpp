@@ -86,7 +86,7 @@ void CharacterQuest::AdvanceTutorial(const Quest& quest) {
     SetupForcePlayerDistance(quest);
     QuestManager::Instance()->UpdateUIQuestTutorial(quest.currentSubQuestNumber);
     if (quest.currentSubQuestNumber == Tutorial::Teleport)
-        PlayerTeleportCutscene(640, 30, 717);
+        PlayerTeleportCutscene(Tutorial::TeleportPlace.x, Tutorial::TeleportPlace.y, Tutorial::TeleportPlace.z);
 }
 
 void CharacterQuest::FetchQuestProgressTarget(const List<ItemPtr>& items) {
@@ -168,9 +168,9 @@ bool CharacterQuest::InteractHintCheck(const std::string& hintID) const {
 
 void CharacterQuest::SetupForcePlayerDistance(const Quest& quest) {
     leash.Stop();
-    const SubQuest& step = quest.currentSubQuest();
-    if (step.objectiveType == ObjectiveType::investigation && !step.objectiveList.empty())
-        leash = ForcePlayerDistanceOfQuest(QuestManager::FindGoal(step.objectiveList.front().objectiveID));
+    if (IsLeashed(quest))
+        leash = ForcePlayerDistanceOfQuest(
+            QuestManager::FindGoal(quest.currentSubQuest().objectiveList.front().objectiveID));
 }
 
 Routine CharacterQuest::ForcePlayerDistanceOfQuest(Ref<Object> target) {

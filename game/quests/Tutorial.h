@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Math.h"
+
 /// What the code knows of the tutorial quest, which every new character is given.
 namespace Tutorial {
 
@@ -11,5 +13,7 @@ inline constexpr const char* ChestItemId = "WB0101";
 
 /// The steps at which something besides the quest itself happens.
 enum Step { Walk = 0, Greet = 1, OpenChest = 2, TakeWeapon = 3, Equip = 4, Fight = 5, Teleport = 11 };
+/// Where the cutscene of the teleport step sets the player down.
+inline const engine::Vec3 TeleportPlace{640, 30, 717};
 
 }  // namespace Tutorial

@@ -49,7 +49,7 @@ protected:
         client.Expect("Walk to the golden marker");
         client.Picture("quests-01-start");
         WalkInto("IA_FirstSteps");
-        client.Expect("The golden marker always points");
+        client.Expect("The golden marker points");
         client.Picture("quests-02-popup");
         TalkTo("NPCCV1");
         ash.SayFarewell();

@@ -277,6 +277,7 @@ void Skill_Manager::SetUpPanel() {
     const PresetSkill preset = ShownPreset();
     for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot)
         DisplaySkillOnSlot(slot, preset.skillInPreset.Get(slot), preset.skillInPreset.contains(slot));
+    SortSkillInContent();
 }
 
 void Skill_Manager::HighlightTab(bool selected) {
@@ -306,7 +307,8 @@ void Skill_Manager::UnlockthisSkill(const std::string& skillId) {
     entry->IsUnlockthis = true;
     entry->SortingScore = 0;
     entry->Display->Mask_Lock_Icon->SetActive(false);
-    SortSkillInContent();
+    if (currentSelectType == WeaponType::None)
+        SortSkillInContent();
 }
 
 // The description
@@ -391,7 +393,8 @@ void Skill_Manager::DisplaySkillOnSlot(int slot, const std::string& skillId, boo
         entry->Display->Mask_Lock_Icon->SetActive(false);
         entry->Display->EquipedIcon->SetActive(equip);
     }
-    SortSkillInContent();
+    // The list keeps its order while a tab is shown, so that the entries do not move between two taps; choosing
+    // a tab orders it.
 }
 
 // Flourishes that the panel's own controls may ask for

@@ -8,7 +8,6 @@
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/items/SlotTable.h"
 #include "game/items/client/InventoryManager.h"
-#include "game/items/client/SortingSystems.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
@@ -119,7 +118,7 @@ void InventoryManager::ShowMainWeaponType() {
 }
 
 void InventoryManager::ShowEquipmentChange() {
-    SortingSystems::Instance()->SortingInventory();
+    SortBag();
     Skill_Manager::Instance()->ResetHUDSkillsDisplay();
     HudView().IconWeapon_IMG->picture = HudView().GetIconWeapon();
     HandleBrokenItemDebuff();

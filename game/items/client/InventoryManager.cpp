@@ -119,6 +119,8 @@ void InventoryManager::CloseInventory() {
 }
 
 void InventoryManager::ShowWindow(bool open) {
+    SortingSystems::Instance()->SortingInventory();
+    windowOpen = open;
     // A fade that is still running the other way would undo this one.
     windowFade.Kill();
     hudFade.Kill();
@@ -180,7 +182,15 @@ void InventoryManager::SortingByType(const std::string& buttonname) {
 void InventoryManager::OnReceiveItem(const List<ItemPtr>& identifiers) {
     for (const ItemPtr& identifier : identifiers)
         HandItemReceived(identifier);
-    SortingSystems::Instance()->SortingInventory();
+    SortBag();
+}
+
+// While the window is open the tiles keep their places, so that a second tap lands on the item that the first
+// one's tile showed; an item that arrives meanwhile takes the end. The order catches up as the window opens or
+// closes.
+void InventoryManager::SortBag() {
+    if (!windowOpen)
+        SortingSystems::Instance()->SortingInventory();
 }
 
 void InventoryManager::HandItemReceived(const ItemPtr& identifier) {

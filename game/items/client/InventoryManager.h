@@ -105,6 +105,7 @@ private:
     void OnBeginDrag(const PointerEvent& pointer);
     void OnDrag(const PointerEvent& pointer);
     void ShowWindow(bool open);
+    void SortBag();
 
     void SortingByType(const std::string& buttonname);
     Ref<Image> GetSortingIcon(const std::string& IconName) const;
@@ -134,6 +135,8 @@ private:
     Routine CoolDownSwapWeapon(float duration);
 
     Ref<Button> _currentSortingButton;
+    /// From the press that opens the window to the press that closes it.
+    bool windowOpen = false;
     Vec2 lastDragPosition{0};
     /// The `placeInBag` of widgets that have gone; the next new one takes the last.
     std::vector<int> freedPlaces;

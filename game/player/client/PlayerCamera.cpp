@@ -24,7 +24,7 @@ constexpr float FaceViewSeconds = 0.12f;
 /// Metres between the view and the player's head that show the player whole beside a speaker.
 constexpr float FullViewRoom = 3;
 constexpr float LowestOrbitAboveWater = 0.27f;
-/// Canvases below this order belong to the heads-up display.
+/// Canvases below this order belong to the heads-up display; the display's menu stands at it.
 constexpr int LowestWindowOrder = 20;
 constexpr const char* WindowWatch = "WindowWatch";
 
@@ -139,7 +139,7 @@ void PlayerCamera::LateUpdate() {
 
 void PlayerCamera::FreeCursorForWindows() {
     if (const auto cursor = CursorManager::Instance())
-        cursor->uiStates["window"] = Service<Interface>().ShowsControls(LowestWindowOrder);
+        cursor->SetWindowShown(Service<Interface>().ShowsControls(LowestWindowOrder));
 }
 
 /// The area lies behind the whole display, so a thumb on the stick or a button is over it too, but does not turn.

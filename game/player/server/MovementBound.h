@@ -23,10 +23,11 @@ public:
     bool Admits(const MotionSample& sample) override;
 
     Vec3 AcceptedPlace() const { return accepted; }
+    /// The fastest that the player may go at present.
+    MovementAllowance::Pace Pace();
 
 private:
     PlayerComponents& Player() const { return *player; }
-    MovementAllowance::Pace Pace();
     void PutBack(Vec3 claimed);
 
     Ref<PlayerComponents> player;

@@ -49,16 +49,19 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
 }
 
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
-/// buttons on the right. A marker kept to an edge for a target behind the camera, or one floating over a character
-/// close by, often lands there; it would cover them.
+/// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
+/// by, often lands there; it would cover them.
 Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     const auto [low, high] = Corners(marker);
     const Vec2 half = (high - low) / 2.0f;
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.Player_Content)
         pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
-    if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI())
+    if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
         pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+        // The first lesson's words lie low on the left, where a target behind is shown.
+        pixel = KeptClearOf(*quests->tutorialMovement, pixel, half, margin);
+    }
     if (hud.minimapButton)
         pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)
@@ -79,6 +82,18 @@ std::optional<float> TopOfName(const Object& target, const Camera& camera) {
     return camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
 }
 
+/// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
+/// the shoulder: at the centre when it is straight behind, and up to an eighth of the screen off towards the side of
+/// the shorter turn. It stands just over the row of buttons along the bottom edge, by the player's feet, where the
+/// display leaves room.
+Vec2 BehindPlace(const Camera& camera, Vec3 toTarget, Vec2 screen) {
+    constexpr float overTheBottomRow = 0.24f;
+    const Vec3 level = Flattened(toTarget), right = Flattened(camera.GetObject().Right());
+    const float side =
+        Length(level) > 0.01f && Length(right) > 0.01f ? glm::dot(Normalized(level), Normalized(right)) : 0;
+    return {screen.x / 2 + side * screen.x / 8, screen.y * overTheBottomRow};
+}
+
 }  // namespace
 
 float Navigation::Distance() const {
@@ -94,14 +109,17 @@ void Navigation::DisplayWaypoint() {
     const Vec3 toTarget = target->Position() - camera->Position();
     const float ahead = glm::dot(toTarget, camera->GetObject().Forward());
     const float metres = Distance();
-    navigationText->text = ahead <= 5 ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
-
-    // A point behind the camera projects mirrored, so the marker goes to the side that is the shorter turn.
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
+    // Close before the camera a target is in plain sight; held at an edge for one beside or behind, the marker alone
+    // would not tell how far it is.
+    const bool onScreen = ahead >= 0 && pixel.x >= 0 && pixel.x <= screen.x && pixel.y >= 0 && pixel.y <= screen.y;
+    const bool inPlainSight = onScreen && ahead <= 5;
+    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+
     const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
     if (ahead < 0)
-        pixel = {glm::dot(toTarget, camera->GetObject().Right()) >= 0 ? screen.x : 0, screen.y / 2};
+        pixel = BehindPlace(*camera, toTarget, screen);
     else if (name)
         pixel.y = std::max(pixel.y, *name + Reach());
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));

@@ -9,6 +9,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/server/MovementBound.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/CharacterQuest.h"
@@ -211,6 +212,10 @@ void ServerQuest::IncreaedProgressServer(PlayerComponents& player, const QuestPt
 void ServerQuest::IncreasedCurrent(PlayerComponents& player, const QuestPtr& quest) {
     if (++quest->currentSubQuestNumber >= quest->StepCount())
         return SetQuestComplete(player, quest);
+    // The owner's leash starts from where the player stands as it hears of the step.
+    if (CharacterQuest::IsLeashed(*quest))
+        player.CharacterQuest->leashReturn = CharacterQuest::LeashReturn{quest->id(), quest->currentSubQuestNumber,
+                                                                         player.MovementBound->AcceptedPlace()};
     player.RPC->TargetIncreasedCurrent(player.Owner(), quest->id(), quest->currentSubQuest().Progress(), true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/items/client/InventoryManager.h"
 #include "game/items/client/SortingSystems.h"
+#include "game/trade/client/TradeWindow.h"
 
 namespace {
 
@@ -19,6 +20,8 @@ void BagLoan::Take(Filter usable, Claim claim) {
     claimItem = claim;
     MoveGrid(&GetObject(), false);
     LateUpdate();
+    // The tiles left showing are a different list from the one scrolled in the bag.
+    TradeWindow::ScrollToTop(*InventoryManager::Instance()->UI->itemContainers);
 }
 
 void BagLoan::LateUpdate() {

@@ -2,6 +2,7 @@
 
 #include "engine/base/NumberFormat.h"
 #include "engine/content/Registry.h"
+#include "engine/widgets/ScrollView.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/items/client/InventoryManager.h"
@@ -85,6 +86,12 @@ void ReturnRows(const Object& container) {
 void ReturnTiles(const Object& container) {
     for (const Ref<Object>& tile : container.Children())
         ReturnTile(*tile);
+}
+
+void ScrollToTop(const Object& content) {
+    const Ref<Object> list = content.Parent();
+    if (const Ref<ScrollView> scroll = list ? list->GetComponent<ScrollView>() : nullptr)
+        scroll->SetValue(1);
 }
 
 void SetPicture(const Button& button, TexturePtr picture) {

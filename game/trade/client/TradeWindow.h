@@ -30,6 +30,8 @@ void ReturnRow(Object& row);
 void ReturnTile(Object& tile);
 void ReturnRows(const Object& container);
 void ReturnTiles(const Object& container);
+/// Scrolls the list that holds `content` back to its first row, which a list kept from another shop or tab hides.
+void ScrollToTop(const Object& content);
 
 /// A tab shows that it is the open one by its picture.
 void SetPicture(const Button& button, TexturePtr picture);

@@ -16,6 +16,22 @@ void CursorManager::TurnOffUI() {
         active = false;
 }
 
+void CursorManager::ToggleFreedByKey() {
+    bool& freed = uiStates["alt_interact"];
+    // Where something else has freed the cursor the key has nothing to do, and must not leave it freed for later.
+    const bool freedElsewhere =
+        std::ranges::any_of(uiStates, [&](const auto& state) { return state.second && &state.second != &freed; });
+    freed = !freed && !freedElsewhere;
+}
+
+void CursorManager::SetWindowShown(bool shown) {
+    bool& window = uiStates["window"];
+    if (window == shown)
+        return;
+    window = shown;
+    uiStates["alt_interact"] = false;
+}
+
 void CursorManager::Update() {
     if (App().IsServer())
         return;

@@ -51,6 +51,8 @@ public:
     void ToggleHUDMenu();
     void OpenHUDMenu();
     void CloseHUDMenu();
+    /// Closes the menu where it is open: once an entry is chosen, and when the player is moved away.
+    void CloseHUDMenuIfOpen();
     void OnClickedStatusMenu();
     void OnClickedProficiencyMenu();
     void OnClickedSkillMenu();

@@ -51,6 +51,11 @@ void OfferSignOut() {
 
 void HUD_Managers::InitializedHUDMenuButton() {
     const UI_GameHUD_Popup& view = HudView();
+    // Before what an entry opens, so that what it shows beside the display finds the combat buttons back.
+    for (const Ref<Button>& entry :
+         {view.HUD_Menu_Status, view.HUD_Menu_Proficiency, view.HUD_Menu_Skill, view.HUD_Menu_Craft, view.HUD_Menu_Map,
+          view.HUD_Menu_Setting, view.HUD_Menu_Friends, view.HUD_Menu_Party, view.HUD_Menu_Switch, view.HUD_Menu_Exit})
+        entry->Clicked.Add(this, &HUD_Managers::CloseHUDMenuIfOpen);
     view.HUD_Menu_Status->Clicked.Add(this, &HUD_Managers::OnClickedStatusMenu);
     view.HUD_Menu_Proficiency->Clicked.Add(this, &HUD_Managers::OnClickedProficiencyMenu);
     view.HUD_Menu_Skill->Clicked.Add(this, &HUD_Managers::OnClickedSkillMenu);
@@ -58,11 +63,7 @@ void HUD_Managers::InitializedHUDMenuButton() {
     view.HUD_Menu_Map->Clicked.Add(this, &HUD_Managers::OnClickedMapMenu);
     view.HUD_Menu_Setting->Clicked.Add(this, &HUD_Managers::OnClickedSettingMenu);
     view.HUD_Menu_Friends->Clicked.Add(this, [] { FriendManager::Instance()->RequestOnlineUser(); });
-    // The panel stands beside the display, not over it: the menu goes, so that the combat buttons come back.
-    view.HUD_Menu_Party->Clicked.Add(this, [this] {
-        CloseHUDMenu();
-        PartyMainUI::Instance()->OpenPanel();
-    });
+    view.HUD_Menu_Party->Clicked.Add(this, [] { PartyMainUI::Instance()->OpenPanel(); });
     view.HUD_Menu_Switch->Clicked.Add(this, OfferSwitch);
     view.HUD_Menu_Exit->Clicked.Add(this, OfferSignOut);
 }
@@ -105,6 +106,12 @@ void HUD_Managers::CloseHUDMenu() {
     view.CombatContent->SetActive(true);
 }
 
+void HUD_Managers::CloseHUDMenuIfOpen() {
+    // Also behind a window that hides the display, such as the map that a teleport leaves from.
+    if (HudView().HUD_Menu->GetObject().IsActiveSelf())
+        CloseHUDMenu();
+}
+
 void HUD_Managers::OnClickedStatusMenu() {
     PlayClickedSound();
     HudView().HUD->SetActive(false);
@@ -132,8 +139,6 @@ void HUD_Managers::OnClickedMapMenu() {
 
 void HUD_Managers::OnClickedSettingMenu() {
     PlayClickedSound();
-    // The window takes over the screen; a menu left open behind it would eat the next press of the menu button.
-    CloseHUDMenu();
     SettingManager::Instance()->OpenSetting();
 }
 

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -181,15 +182,19 @@ TEST_F(Http, SlowAndIdleConnectionsDoNotKeepAnHonestRequestWaiting) {
 }
 
 TEST_F(Http, ConnectionsServedBeforeLeaveAWorkerForANewOne) {
-    std::mutex mutex;
-    std::condition_variable released;
-    bool open = false;
-    std::atomic<int> holding = 0;
-    Listen({.workers = 4, .keepAlive = true}, [&](const HttpRequest& request) {
+    // Shared with the workers, which may still be leaving the handler when the test ends.
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable released;
+        bool open = false;
+        std::atomic<int> holding = 0;
+    };
+    const auto gate = std::make_shared<Gate>();
+    Listen({.workers = 4, .keepAlive = true}, [gate](const HttpRequest& request) {
         if (request.url == "/hold") {
-            ++holding;
-            std::unique_lock lock(mutex);
-            released.wait(lock, [&] { return open; });
+            ++gate->holding;
+            std::unique_lock lock(gate->mutex);
+            gate->released.wait(lock, [&] { return gate->open; });
         }
         return Echo(request);
     });
@@ -200,19 +205,20 @@ TEST_F(Http, ConnectionsServedBeforeLeaveAWorkerForANewOne) {
         for (std::array<char, 256> bytes{}; !answer.ends_with("[]");)
             answer.append(bytes.data(), std::max<ssize_t>(recv(raw, bytes.data(), bytes.size(), 0), 0));
     }
+    constexpr std::string_view hold = "GET /hold HTTP/1.1\r\n\r\n";
     for (const int raw : kept)
-        send(raw, "GET /hold HTTP/1.1\r\n\r\n", 24, MSG_NOSIGNAL);
-    EXPECT_TRUE(PollUntil([&] { return holding == 3; }));
+        send(raw, hold.data(), hold.size(), MSG_NOSIGNAL);
+    EXPECT_TRUE(PollUntil([&] { return gate->holding == 3; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-    EXPECT_EQ(holding, 3);
+    EXPECT_EQ(gate->holding, 3);
     EXPECT_EQ(StatusLine(SendRaw("GET /fresh HTTP/1.1\r\n\r\n")), "HTTP/1.1 200");
     {
-        const std::scoped_lock lock(mutex);
-        open = true;
+        const std::scoped_lock lock(gate->mutex);
+        gate->open = true;
     }
-    released.notify_all();
-    EXPECT_TRUE(PollUntil([&] { return holding == 4; }));
+    gate->released.notify_all();
+    EXPECT_TRUE(PollUntil([&] { return gate->holding == 4; }));
     for (const int raw : kept)
         close(raw);
 }

@@ -2,6 +2,11 @@
 
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Interface.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "game/core/World_Scene_Manager.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
@@ -10,6 +15,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/Map_Scriptable.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/combat/CombatTest.h"
 
 namespace {
@@ -282,6 +288,106 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     Send([](PlayerRPCManager& rpc) { rpc.CmdRestoreOnBonfire(); });
     EXPECT_EQ(Mirror().HP, 100);
     EXPECT_TRUE(hero->Sees("60"));
+}
+
+TEST_F(Fighting, NobodyRevivesOrArrivesInsideAnotherPlayer) {
+    const auto across = [](Vec3 a, Vec3 b) { return Length(Vec2(a.x - b.x, a.z - b.z)); };
+    const Vec3 bonfire = MasterData().GetLandMarkDatabyID("H0001")->Position;
+    Player()->RPC->ServerUnlockLandMark({"H0001"});
+    TestClient& bo = JoinWithoutTutorials("Bo");
+    Place(bo, bonfire);
+    Place(*hero, Town);
+    Player()->PlayerCombat()->TakeDamage(1000);
+    ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+    Wait(3.2f);
+    hero->Tap("#DeadButton");
+    Wait(2);
+    EXPECT_FALSE(Player()->PlayerCombat()->IsDie);
+    EXPECT_GT(across(hero->Position(), bo.Position()), 0.6f) << "not inside the one who stands on the point";
+    EXPECT_LT(Distance(hero->Position(), bonfire), 4) << "but beside the point";
+
+    const Vec3 spawn = World_Scene_Manager::Instance()->PlayerSpawnPoint->Position();
+    Place(bo, spawn);
+    TestClient& cy = JoinWithoutTutorials("Cy");
+    EXPECT_GT(across(cy.Position(), bo.Position()), 0.6f);
+    EXPECT_LT(Distance(cy.Position(), spawn), 4);
+}
+
+TEST_F(Fighting, EveryButtonOfTheDisplayIsWithinReachOfTheFreedCursor) {
+    hero->Key("alt");
+    Wait(0.35f);
+    ASSERT_TRUE(hero->app.Get<Screen>().cursorVisible);
+    const auto [buttons, covered] = hero->Run([] {
+        const Object& hud = HudView().HUD->GetObject();
+        const auto onDisplay = [&](Ref<Object> object) {
+            while (object && &*object != &hud)
+                object = object->Parent();
+            return bool(object);
+        };
+        int seen = 0;
+        std::vector<std::string> under;
+        for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+            if (widget.object->GetComponent<Button>() && onDisplay(widget.object)) {
+                ++seen;
+                if (Service<Interface>().PressTargetAt((widget.min + widget.max) / 2.0f) != widget.object)
+                    under.push_back(widget.object->Name());
+            }
+        return std::pair{seen, under};
+    });
+    EXPECT_GT(buttons, 15);
+    EXPECT_THAT(covered, testing::IsEmpty()) << "something else takes the click in the middle of these";
+}
+
+TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHasFreedIt) {
+    FaceDummy();
+    Wield("WB0101");
+    // The menu fades for 0.2 s, and the cursor follows what shows ten times a second.
+    const auto freed = [&] {
+        Wait(0.35f);
+        return hero->app.Get<Screen>().cursorVisible;
+    };
+    const auto clickOn = [&](Ref<Button> UI_GameHUD_Popup::* button) {
+        hero->Run([&] {
+            Object& widget = (HudView().*button)->GetObject();
+            Service<Input>().MoveMouse(WidgetTree::AppearanceOf(widget).ToScreen(Vec2(0)), Vec2(0));
+        });
+        Click();
+    };
+    const auto menuOpen = [&] { return hero->Run([] { return HudView().HUD_Menu->GetObject().IsActive(); }); };
+
+    EXPECT_FALSE(freed());
+    EXPECT_EQ(SwingsOf([&] { Click(); }), 1) << "in play a click swings";
+    hero->Key("alt");
+    ASSERT_TRUE(freed());
+    EXPECT_EQ(SwingsOf([&] { clickOn(&UI_GameHUD_Popup::TRH_menuButton); }), 0)
+        << "the freed cursor presses the display's buttons";
+    ASSERT_TRUE(menuOpen());
+    hero->Key("alt");
+    EXPECT_TRUE(freed()) << "the menu frees the cursor, whatever Alt did";
+
+    clickOn(&UI_GameHUD_Popup::HUD_Menu_Map);
+    EXPECT_TRUE(freed()) << "the map is a window";
+    hero->Picture("cursor-map-from-menu");
+    EXPECT_FALSE(menuOpen()) << "choosing an entry closes the menu";
+    hero->Tap("#Close_Map_BTN");
+    EXPECT_FALSE(freed()) << "with the last window gone the cursor is held again, Alt's freeing forgotten";
+    EXPECT_EQ(SwingsOf([&] { Click(); }), 1);
+
+    hero->Key("alt");
+    ASSERT_TRUE(freed());
+    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+    ASSERT_TRUE(menuOpen());
+    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+    EXPECT_FALSE(freed()) << "closing the menu goes back to play";
+    hero->Key("alt");
+    ASSERT_TRUE(freed());
+    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+    ASSERT_TRUE(menuOpen());
+    hero->Run([&] { hero->Player()->PlayerCombat()->ServerTeleportPlayer(dummy->Position() + Vec3(0, 0.1f, -3)); });
+    Wait(0.5f);
+    EXPECT_FALSE(menuOpen()) << "a teleport closes the menu";
+    EXPECT_FALSE(freed());
+    hero->Picture("cursor-menu-after-teleport");
 }
 
 }  // namespace

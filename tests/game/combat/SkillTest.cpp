@@ -1,5 +1,6 @@
 #include "game/combat/HitTargets.h"
 #include "game/combat/client/Skill_Manager.h"
+#include "game/combat/client/UI_Skill_Pop_Up.h"
 #include "game/combat/server/ServerSkill.h"
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
@@ -7,6 +8,7 @@
 #include "game/progression/client/BuffDisplay.h"
 #include "game/progression/server/ServerBuff.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/combat/CombatTest.h"
 
 namespace {
@@ -245,6 +247,44 @@ TEST_F(Skills, PresetsArePutTogetherOnThePanelAndKept) {
     hero->Key("4", 0.06f);
     Wait(2);
     EXPECT_EQ(Character().MP, 80) << "cast with the weapon still on the back";
+}
+
+TEST_F(Skills, TheListHoldsStillWhileATabIsShownSoThatTapsInARowEquipWhatTheyLandOn) {
+    Wield("WB0301");
+    for (const char* id : {"AX001", "AX002", "AX003", "AX005"})
+        Server().Skill->UnlockSkill(Conn(), id);
+    const auto listed = [&] {
+        std::vector<Ref<Object>> entries;
+        hero->Run([&] {
+            for (const Ref<Object>& entry : UI_Manager::Instance()->Skill_PopUp->Skill_ListSkill_Content->Children())
+                if (entry->IsActiveSelf())
+                    entries.push_back(entry);
+        });
+        return entries;
+    };
+    const auto names = [&] {
+        std::vector<std::string> shown;
+        for (const Ref<Object>& entry : listed())
+            shown.push_back(entry->Name());
+        return shown;
+    };
+
+    OpenMenu("Skill");
+    const std::vector<std::string> before = names();
+    ASSERT_EQ(before, (std::vector<std::string>{"AX001", "AX002", "AX003", "AX005"}));
+    for (int place = 0; place < 3; ++place) {
+        hero->Tap("#" + listed().at(place)->Name());
+        Wait(1);
+        hero->Tap("Equip");
+        hero->Tap(fmt::format("#PresetSlot{}", place + 1));
+        hero->Expect("Unequip");
+    }
+    EXPECT_THAT(Slots(Character(), WeaponType::Axe),
+                testing::ElementsAre(testing::Pair(1, "AX001"), testing::Pair(2, "AX002"), testing::Pair(3, "AX003")));
+
+    hero->Tap("#Skill_Icon_Sword_BTN");
+    hero->Tap("#Skill_Icon_Axe_BTN");
+    EXPECT_EQ(names(), (std::vector<std::string>{"AX005", "AX001", "AX002", "AX003"})) << "a tab shows the preset last";
 }
 
 TEST_F(Skills, PresetsWhoseSaveFailsAreStoredOnceEach) {

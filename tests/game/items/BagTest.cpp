@@ -78,6 +78,8 @@ TEST_F(BagTest, SortsFiltersEquipsLocksAndDiscards) {
         Describe(ann, model);
         Press(ann, "Equip");
     }
+    Press(ann, "#inventoryCloseButton");
+    Press(ann, "#TRH_inventoryButton");
     Models first = Shown(ann);
     first.resize(4);
     EXPECT_EQ(first, (Models{"WR0101", "WB0301", "EG0204", "EG0103"}));
@@ -114,6 +116,40 @@ TEST_F(BagTest, SortsFiltersEquipsLocksAndDiscards) {
     ExpectHoldings(again, holdings);
     EXPECT_EQ(again.Player()->CharacterData->SubWeaponId(), "WB0301");
     EXPECT_TRUE(Tile(again, "EG0204")->_cloneItemDisplay);
+}
+
+TEST_F(BagTest, TilesHoldStillWhileTheBagIsOpenSoThatTapsInARowEquipWhatTheyLandOn) {
+    TestClient& ann = Arrive("Ann");
+    const Models armour{"EG0103", "EG0204", "EG0304", "EG0404", "EG0504", "EG0603"};
+    List<ItemStruct> items;
+    for (const std::string& model : armour)
+        items.push_back({model, 1});
+    Give(ann, items);
+    Press(ann, "#TRH_inventoryButton");
+
+    // The last three places, each tapped as the bag shows it then, as a hand that stays put would.
+    const Models before = Shown(ann);
+    ASSERT_EQ(before.size(), armour.size());
+    for (std::size_t place = before.size() - 1; place >= before.size() - 3; --place) {
+        const Ref<Object> tile = Bag(ann).UI->itemContainers->Children().at(place);
+        const std::string name = tile->Name();
+        tile->SetName("Wanted");
+        Press(ann, "#Wanted");
+        tile->SetName(name);
+        Press(ann, "Equip");
+    }
+    ann.Picture("items-bag-after-equips");
+    const Models tapped(before.end() - 3, before.end());
+    Models worn;
+    for (const Text& guid : Character(ann).EquippedItemids())
+        worn.push_back(Character(ann).ItemInServerbBag.at(guid)->itemModelID);
+    EXPECT_THAT(worn, testing::UnorderedElementsAreArray(tapped));
+
+    Press(ann, "#inventoryCloseButton");
+    Press(ann, "#TRH_inventoryButton");
+    Models first = Shown(ann);
+    first.resize(3);
+    EXPECT_THAT(first, testing::UnorderedElementsAreArray(tapped)) << "the next visit shows what is worn first";
 }
 
 TEST_F(BagTest, AFullBagScrollsAndIsOverweightOnlyAboveItsLimit) {

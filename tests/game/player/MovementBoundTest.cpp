@@ -3,11 +3,14 @@
 #include "engine/netcode/NetworkTransform.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/server/ServerCombat.h"
+#include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerPace.h"
 #include "game/player/server/MovementBound.h"
 #include "game/quests/InteractObject.h"
+#include "game/quests/Map_Scriptable.h"
+#include "game/quests/Tutorial.h"
 #include "tests/game/combat/CombatTest.h"
 
 namespace {
@@ -174,6 +177,49 @@ TEST_F(Bound, APlayerWhoIsNotThereReachesNothing) {
         });
         EXPECT_EQ(hits, 0);
         EXPECT_LT(longestStep, 2) << "the bystander saw a jump";
+    }
+}
+
+TEST_F(Bound, ATeleportGoesOnlyToAPlaceThatTheGameSendsPlayersTo) {
+    const Vec3 start = dummy->Position() + Vec3(0, 0.1f, -10);
+    Place(bystander, start + Vec3(3, 0, 0));
+    Place(*hero, start);
+    const int id = Player()->ObjectId();
+    const auto seen = [&] {
+        return bystander.Run([&] { return Service<NetworkManager>().FindObject(id)->Position(); });
+    };
+    const auto ask = [&](Vec3 destination) {
+        hero->Run([&] { hero->Player()->PlayerCombat()->ServerTeleportPlayer(destination); });
+        Wait(1);
+    };
+    const auto landmark = [](const char* landmarkId) { return MasterData().GetLandMarkDatabyID(landmarkId)->Position; };
+
+    const std::pair<const char*, Vec3> refused[] = {
+        {"50 m away", start + Vec3(50, 0, 0)},
+        {"a bonfire not found", landmark("H0003")},
+        {"a townsperson by a bonfire not found", landmark("N0002")},
+        {"the tutorial's teleport, at another step", Tutorial::TeleportPlace},
+        {"3 m beside a bonfire found", landmark("H0002") + Vec3(0, 0, 3)},
+    };
+    Player()->RPC->ServerUnlockLandMark({"H0002"});
+    for (const auto& [name, destination] : refused) {
+        SCOPED_TRACE(name);
+        ask(destination);
+        EXPECT_LT(Distance(Player()->Position(), start), 0.5f);
+        EXPECT_LT(Distance(hero->Position(), start), 0.5f);
+        EXPECT_LT(Distance(seen(), start), 0.5f) << "the bystander saw a jump";
+    }
+    EXPECT_TRUE(server.log.Has("[Movement] Refused a teleport"));
+
+    List<Text> bonfires;
+    for (int number = 1; number <= 11; ++number)
+        bonfires.push_back(BonfireId(number));
+    Player()->RPC->ServerUnlockLandMark(bonfires);
+    for (const auto& [landmarkId, found] : MasterData().MapDictionary) {
+        SCOPED_TRACE(landmarkId);
+        ask(found->Position);
+        EXPECT_LT(Distance(Player()->Position(), found->Position), 0.1f);
+        EXPECT_LT(Distance(hero->Position(), found->Position), 1);
     }
 }
 

@@ -1,9 +1,12 @@
 #include <random>
 
+#include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/player/CharacterData.h"
@@ -111,7 +114,10 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
         Wait(0.1f);
         return rig->xAxis.value - before;
     };
-    EXPECT_NEAR(turnByMouse(), 18, 0.1f);
+    // Half a turn within well under half the screen's width of travel.
+    const float turned = turnByMouse();
+    EXPECT_NEAR(turned, 36, 0.1f);
+    EXPECT_GT(turned / 100 * screen.x, 2.4f * 180);
     ada.Key("alt");
     Wait(0.2f);
     EXPECT_TRUE(ada.app.Get<Screen>().cursorVisible);
@@ -122,10 +128,10 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     Touch(ada, 0, stick, true);
     Touch(ada, 0, stick + Vec2(0, 80), true);
     EXPECT_GT(Pace(ada), 4);
-    EXPECT_NEAR(rig->xAxis.value, 18, 0.1f);
+    EXPECT_NEAR(rig->xAxis.value, 36, 0.1f);
     for (int pixels = 0; pixels <= 200; pixels += 20)
         Touch(ada, 1, screen * 0.55f + Vec2(-pixels, 0), true);
-    EXPECT_NEAR(rig->xAxis.value, 18 - 36, 8);
+    EXPECT_NEAR(rig->xAxis.value, 36 - 58, 4);
     Touch(ada, 1, screen * 0.55f, false);
     Touch(ada, 0, stick, false);
     EXPECT_LT(Pace(ada), 0.2f);
@@ -240,7 +246,7 @@ TEST_F(Moving, ClimbsAndSwimsByTouch) {
     for (int pixels = 0; pixels <= 200; pixels += 20)
         Touch(ada, 1, view + Vec2(pixels, -pixels), true);
     Touch(ada, 1, view, false);
-    EXPECT_NEAR(ada.Player()->PlayerCamera->currentCamera->xAxis.value - yaw, 36, 8);
+    EXPECT_NEAR(ada.Player()->PlayerCamera->currentCamera->xAxis.value - yaw, 58, 4);
     EXPECT_GT(ada.Player()->PlayerCamera->Camera->Position().y, 22.2f) << "the view stays above the water";
     Touch(ada, Thumb, stick - Vec2(0, 100), true);
     ASSERT_TRUE(Reaches(ada, GROUNDED, 20));
@@ -356,6 +362,44 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     Wait(6);
     EXPECT_FALSE(Movement(ada).isRiding);
     EXPECT_LT(Distance(ada.Position(), OpenGround), 1);
+}
+
+TEST_F(Moving, WalksIntoTheAnvilFromAnySideAndIsStoppedOutsideIt) {
+    const Ref<Object> anvil = ada.Run([] { return Service<World>().FindObject("Anvil"); });
+    ASSERT_TRUE(anvil);
+    const auto clearance = [&] {
+        return ada.Run([&] {
+            const Vec3 feet = ada.Position();
+            float nearest = Physics::Unlimited;
+            for (const MeshVertex& vertex : anvil->GetComponent<MeshRenderer>()->GetMesh()->vertices) {
+                const Vec3 point = anvil->TransformPoint(vertex.position);
+                if (point.y > feet.y && point.y < feet.y + 1.8f)
+                    nearest = std::min(nearest, Length(Vec2(point.x - feet.x, point.z - feet.z)));
+            }
+            return nearest;
+        });
+    };
+    for (float yaw = 0; yaw < 360; yaw += 45) {
+        SCOPED_TRACE(yaw);
+        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+        Stand(ada, anvil->Position() - towards * 3.0f + Axis::Up * 0.1f, yaw);
+        // Walking on, it may slide round the anvil; what counts is how near it came.
+        float nearest = Physics::Unlimited;
+        SetKey(ada, "w", true);
+        for (int frame = 0; frame < 60; ++frame) {
+            Step();
+            nearest = std::min(nearest, clearance());
+        }
+        SetKey(ada, "w", false);
+        if (yaw == 90) {
+            // From beside, where the body does not hide the anvil.
+            ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + 80;
+            Wait(0.5f);
+            ada.Picture("player-against-the-anvil");
+        }
+        EXPECT_LT(nearest, 0.6f) << "it walked up to the anvil";
+        EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
+    }
 }
 
 }  // namespace

@@ -194,6 +194,49 @@ TEST_F(QuestInterface, TheWaypointStaysOffTheCornersOfTheDisplayAndElsewhereOver
     client->Picture("quests-waypoint");
 }
 
+TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOffTheScreenItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // Metres behind the camera, and to its right.
+    for (const auto& [behind, right] : {std::pair{12.0f, 0.0f}, {12.0f, 10.0f}, {12.0f, -10.0f}}) {
+        const auto quests = client->Run([&] {
+            const Object& eye = Camera::Main()->GetObject();
+            goal->SetPosition(eye.Position() - eye.Forward() * behind + eye.Right() * right);
+            marker->target = goal;
+            return Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+        });
+        Wait(0.1f);
+        const auto [drawn, screen, withDistance] = client->Run([&] {
+            return std::tuple{Corners(marker->GetObject()), Vec2(Service<Screen>().Size()),
+                              marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+        });
+        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+        SCOPED_TRACE(fmt::format("{} m behind, {} m right, drawn at {}, {}", behind, right, centre.x, centre.y));
+        EXPECT_LT(centre.y, screen.y / 3) << "low on the screen";
+        EXPECT_TRUE(withDistance) << "with how far it is";
+        EXPECT_GE(drawn.first.y, 0);
+        EXPECT_FALSE(Overlap(drawn, quests));
+        EXPECT_NEAR(centre.x, screen.x / 2, right == 0 ? 2 : screen.x / 8 + 2);
+        if (right != 0)
+            EXPECT_EQ(centre.x > screen.x / 2, right > 0) << "towards the shorter turn";
+    }
+    client->Picture("quests-waypoint-behind");
+
+    // Just before the camera, far to its left: off the screen, the marker keeps to the left edge, with the distance.
+    client->Run([&] {
+        const Object& eye = Camera::Main()->GetObject();
+        goal->SetPosition(eye.Position() + eye.Forward() * 2.0f - eye.Right() * 12.0f);
+    });
+    Wait(0.1f);
+    const auto [left, beside] = client->Run([&] {
+        return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text};
+    });
+    EXPECT_LT(left, 100);
+    EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+}
+
 TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });

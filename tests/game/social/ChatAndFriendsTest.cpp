@@ -2,6 +2,8 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/social/client/NewChatManager.h"
 #include "game/social/client/friends/FriendManager.h"
+#include "game/social/client/friends/FriendSlotUIDisplay.h"
+#include "game/social/client/friends/UI_Friend_PopUp.h"
 #include "game/social/client/hosted/ChatManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/support/GameTest.h"
@@ -140,6 +142,43 @@ TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
     bo.Run([] {
         EXPECT_EQ(HudView().HUD_player_Boder_IMG->picture, TavrinsDataBase::Instance()->GetBorderplayer("BO03"));
     });
+}
+
+TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    const auto open = [](TestClient& client) {
+        client.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
+        client.Expect("Friend list");
+    };
+    const auto rowsOf = [](TestClient& client, const std::string& name) {
+        return client.Run([&] {
+            int rows = 0;
+            for (const auto& slot :
+                 FriendManager::Instance()->View().friend_Content->GetComponentsInChildren<FriendSlotUIDisplay>())
+                rows += slot->GetObject().IsActive() && slot->player_Name_Text->text == name;
+            return rows;
+        });
+    };
+
+    open(ada);
+    ada.Tap("#search_Input");
+    ada.Type("Bo");
+    ada.Tap("Search");
+    ada.Expect("Online");
+    ada.Tap("Add");
+    ada.Wait(0.3f);
+
+    open(bo);
+    bo.Tap("Requests");
+    bo.Expect("1/100");
+    bo.Tap("Accept");
+    bo.Wait(0.3f);
+
+    ada.Tap("Friend list");
+    ada.Expect("1/100");
+    ada.Picture("friends after accepting");
+    EXPECT_EQ(rowsOf(ada, "Bo"), 1);
 }
 
 }  // namespace

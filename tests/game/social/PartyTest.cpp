@@ -14,6 +14,16 @@ protected:
     std::size_t SizeOfPartyOf(TestClient& client) {
         return OnServer(client)->PartyController->cachedParties->Members.size();
     }
+    /// The names on the party frames that the client shows.
+    static std::vector<std::string> Frames(TestClient& client) {
+        return client.Run([] {
+            std::vector<std::string> names;
+            for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+                if (row->GetObject().IsActive())
+                    names.push_back(row->textMesh->text);
+            return names;
+        });
+    }
     bool Observes(TestClient& watcher, TestClient& seen) {
         return OnServer(seen)->GetNetworkObject()->IsObservedBy(OnServer(watcher)->Owner());
     }
@@ -122,6 +132,37 @@ TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
     ada.Run([&] { PartyManager::Instance()->KickedMember(eveId); });
     Wait(0.5f);
     EXPECT_EQ(SizeOfPartyOf(eve), 0);
+}
+
+TEST_F(Parties, LetGoOfWhoeverSwitchesCharacterOnBothSides) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    TestClient& cy = Join("Cy");
+    InviteById(ada, bo);
+    InviteById(ada, cy);
+    ASSERT_EQ(Frames(bo), (std::vector<std::string>{"Ada", "Bo", "Cy"}));
+
+    TapWhenReady(bo, "#TRH_menuButton");
+    TapWhenReady(bo, "#HUD_Menu_Switch");
+    TapWhenReady(bo, "#ConfirmButton");
+    bo.Run([&] {
+        ChooseCharacter(bo, "Bea");
+        EnterWorld(bo);
+    });
+    Wait(1);
+    EXPECT_EQ(SizeOfPartyOf(ada), 2);
+    EXPECT_EQ(SizeOfPartyOf(bo), 0) << "the new character is in no party";
+    EXPECT_EQ(Frames(ada), (std::vector<std::string>{"Ada", "Cy"}));
+    EXPECT_EQ(Frames(cy), (std::vector<std::string>{"Ada", "Cy"}));
+    EXPECT_EQ(Frames(bo), std::vector<std::string>{});
+    ada.Picture("party after a switch");
+    bo.Picture("party of the new character");
+
+    // And the party takes the new character in, each seeing the others.
+    InviteById(ada, bo);
+    EXPECT_EQ(SizeOfPartyOf(bo), 3);
+    EXPECT_EQ(Frames(bo), (std::vector<std::string>{"Ada", "Cy", "Bea"}));
+    EXPECT_EQ(Frames(cy), (std::vector<std::string>{"Ada", "Cy", "Bea"}));
 }
 
 TEST(PartyMarkers, KeepToTheEdges) {

@@ -1,9 +1,14 @@
+#include "engine/widgets/ScrollView.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/Quest.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/trade/SmithyRules.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/shop/ShopManager.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/trade/server/Offers.h"
 #include "tests/game/trade/TradeTest.h"
 
@@ -142,6 +147,65 @@ TEST_F(Shop, RefusesWhatTheWindowWouldNotSend) {
     Send(alice, [](PlayerRPCManager& rpc) { rpc.SendBillToServer({"EB0103", 3}); });
     EXPECT_EQ(Held(alice)["EB0103"], 3);
     EXPECT_EQ(Held(alice)[CoinItemId], 9);
+}
+
+TEST_F(Shop, ListsOpenAtTheirFirstRowAfterAnyScrollInAnotherTabOrVisit) {
+    TestClient& alice = Customer();
+    List<ItemStruct> veils;
+    veils.insert(veils.end(), 40, {"EB0603", 1});
+    Give(alice, veils);
+
+    using Content = Ref<Object> (*)();
+    const auto list = [&](Content content) {
+        return alice.Run([&] { return content()->GetComponentInParents<ScrollView>(); });
+    };
+    const auto scrollDown = [&](Content content) {
+        const Vec2 middle = alice.Run([&] { return WidgetOf(list(content)->GetObject()).ScreenPosition(); });
+        alice.Drag(middle + Vec2(0, 150), middle - Vec2(0, 150), 0.3f);
+        Wait(1);
+        ASSERT_LT(alice.Run([&] { return list(content)->Value(); }), 1.0f) << "the list is long enough to scroll";
+    };
+    const auto atTop = [&](Content content) { return alice.Run([&] { return list(content)->Value(); }) == 1.0f; };
+
+    const Content goods = [] { return ShopManager::Instance()->UI->shopContent; };
+    const Content recipes = [] { return BlackSmith_Manager::Instance()->UI->CraftItem_containers; };
+    const Content bag = [] { return InventoryManager::Instance()->UI->itemContainers; };
+    struct Case {
+        const char* name;
+        Content scrolled;
+        std::function<void()> before, away;
+    };
+    const Case cases[] = {
+        {"the goods, back from a filter", goods, [&] { Visit(alice, Merchant, "Merchant"); },
+         [&] { Press(alice, "Weapons", "All"); }},
+        {"the goods, back from selling", goods, [&] { Visit(alice, Merchant, "Merchant"); },
+         [&] { Press(alice, "Sell", "Shop"); }},
+        {"the goods, at another visit", goods, [&] { Visit(alice, Merchant, "Merchant"); },
+         [&] {
+             Press(alice, "#shop_Close_BTN");
+             Visit(alice, Merchant, "Merchant");
+             alice.Picture("trade-shop-opened-again");
+         }},
+        {"the recipes, back from a filter", recipes, [&] { Visit(alice, Blacksmith, "Blacksmith"); },
+         [&] { Press(alice, "#Weapon_BTN", "#All_BTN"); }},
+        {"the bag, lent to the shop", bag, [&] { Press(alice, "#TRH_inventoryButton"); },
+         [&] {
+             Press(alice, "#inventoryCloseButton");
+             Visit(alice, Merchant, "Merchant");
+             Press(alice, "Sell");
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        test.before();
+        scrollDown(test.scrolled);
+        test.away();
+        EXPECT_TRUE(atTop(test.scrolled));
+        // Out of every window, for the next case.
+        for (const char* close : {"#shop_Close_BTN", "#CloseButton"})
+            if (alice.CanTap(close))
+                Press(alice, close);
+    }
 }
 
 TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {

@@ -148,6 +148,31 @@ TEST_F(DisplayPartsTest, TheCursorFollowsItsStatesAndAFlashPulses) {
     EXPECT_NEAR(group->alpha, 0.9f, 0.05f);
 }
 
+TEST_F(DisplayPartsTest, TheCursorKeyFreesOnlyInPlayAndAWindowEndsWhatItDid) {
+    const auto cursor = Object::Create("Cursor")->AddComponent<CursorManager>();
+    RunFrames();
+    cursor->TurnOffUI();
+    const auto freed = [&] {
+        RunFrames();
+        return Service<Screen>().cursorVisible;
+    };
+    cursor->ToggleFreedByKey();
+    EXPECT_TRUE(freed());
+    cursor->ToggleFreedByKey();
+    EXPECT_FALSE(freed());
+
+    cursor->ToggleFreedByKey();
+    cursor->SetWindowShown(true);
+    cursor->SetWindowShown(false);
+    EXPECT_FALSE(freed()) << "play resumes with the cursor held";
+
+    // Pressed while the tutorial's hand has freed the cursor, the key leaves nothing behind once the hand goes.
+    cursor->uiStates["tutorial"] = true;
+    cursor->ToggleFreedByKey();
+    cursor->uiStates["tutorial"] = false;
+    EXPECT_FALSE(freed());
+}
+
 }  // namespace
 
 TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {

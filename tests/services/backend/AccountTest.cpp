@@ -93,12 +93,17 @@ TEST_F(Accounts, OneAddressSignsInAndMakesGuestsOnlySoOften) {
 TEST(Hashing, HoldsUpNoOtherRequest) {
     std::vector<Mail> mails;
     Backend backend({.masterData = std::make_shared<MasterData>(std::vector{TestBackend::SampleContent()}),
+                     .sharedKey = "key",
                      .pinKey = "key",
                      .sendMail = [&](const Mail& mail) { mails.push_back(mail); },
                      .passwordMemoryKiB = 64 * 1024});
     const auto send = [&](const std::string& path, const std::string& body, const std::string& token = {}) {
-        return JsonValue::Parse(
-                   backend.Handle({"POST", "/api/" + path, {{"Authorization", "Bearer " + token}}, body}).body)
+        return JsonValue::Parse(backend
+                                    .Handle({"POST",
+                                             "/api/" + path,
+                                             {{"Authorization", "Bearer " + token}, {"Tavs-API-Key", "key"}},
+                                             body})
+                                    .body)
             .value();
     };
     const std::string token = send("login-with-guest", R"({"guest_id":"guest_a"})")["token"]["token"].String();

@@ -99,11 +99,8 @@ void PlayerInputManager::BindUtility() {
 }
 
 void PlayerInputManager::OnEnableMouse() {
-    const auto cursor = CursorManager::Instance();
-    if (IsMobilePlatform || !cursor)
-        return;
-    bool& freed = cursor->uiStates["alt_interact"];
-    freed = !freed;
+    if (const auto cursor = CursorManager::Instance(); cursor && !IsMobilePlatform)
+        cursor->ToggleFreedByKey();
 }
 
 void PlayerInputManager::OnCMD() {

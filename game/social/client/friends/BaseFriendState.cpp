@@ -28,6 +28,9 @@ UI_Friend_PopUp& BaseFriendState::UI() const {
 
 void BaseFriendState::EnterState() {
     TabButton().GetComponent<Image>()->picture = UI().ActiveButton;
+    // Pressing the open tab again reloads it; a search result kept beside the new list would show a name that
+    // the list now holds twice.
+    ClearSearch();
     ClearFriendCollection();
     Request([this, asked = ++visit](const std::optional<JSONFriendListData>& reply) {
         if (reply && asked == visit)
@@ -37,8 +40,7 @@ void BaseFriendState::EnterState() {
 
 void BaseFriendState::ExitState() {
     ++visit;
-    ResetSearchFriend();
-    UI().search_Input->SetText("");
+    ClearSearch();
     TabButton().GetComponent<Image>()->picture = UI().InactiveButton;
     ClearFriendCollection();
 }
@@ -119,6 +121,11 @@ void BaseFriendState::DisplaySearchFriend(const FriendPtr& entry) {
         Offer(*currentSearchFriend->reject_BTN, nullptr, entry);
     else
         Offer(*currentSearchFriend->Add_BTN, &FriendManager::OnClickAdd, entry);
+}
+
+void BaseFriendState::ClearSearch() {
+    ResetSearchFriend();
+    UI().search_Input->SetText("");
 }
 
 void BaseFriendState::ResetSearchFriend() {

@@ -47,6 +47,8 @@ private:
     void ShowList(const List<JSONFriendData>& records);
     void DisplaySearchFriend(const FriendPtr& entry);
     void ShowCollection(bool shown);
+    /// Forgets the search and empties its field.
+    void ClearSearch();
     void ClearFriendCollection();
 
     OrderedMap<std::string, Ref<FriendSlotUIDisplay>> FriendStateCollection;

@@ -59,6 +59,7 @@ void CraftState::GenerateCraftitem(const std::vector<ItemModel>& itemCollection)
 void CraftState::SortingItem(Ref<Button> button, bool (*shown)(const ItemScriptable&)) {
     for (const ItemDisplayStruct& row : _currentCraftableItemOnStore)
         row.displayer->SetActive(shown(*row.itemData));
+    ScrollToTop(*UI().CraftItem_containers);
     LightFilter(_currentSortingBtn, button);
 }
 

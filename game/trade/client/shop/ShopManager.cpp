@@ -138,6 +138,7 @@ void ShopManager::OnClickSortingTypeBTN(Ref<Button> button, MainType type, std::
         SortingSystems::Instance()->SortingItemDataByType(_ShopItemList, static_cast<int>(type));
     else
         SortingSystems::Instance()->SortingItemEquipments(_ShopItemList, condition);
+    ScrollToTop(*UI->shopContent);
     PlayUISound(UI_Select);
 }
 
@@ -192,6 +193,7 @@ void ShopManager::GenBuybackItem(const List<ItemPtr>& records) {
         row->ItemButton->Clicked.Add(this, [this, guid = record->itemGUID] { ActiveBuybackDescription(guid); });
         BuybackItemDisplayer[record->itemGUID] = {{item, row}, record->itemQty};
     }
+    ScrollToTop(*UI->buybackContent);
 }
 
 void ShopManager::ActiveBuybackDescription(const std::string& guid) {

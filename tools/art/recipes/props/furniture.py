@@ -143,6 +143,11 @@ def ribs():
     return join(rib.scale(1 - 0.1 * abs(i)).move(z=i * 0.6) for i in range(-1, 4)).both_sides().paint(BONE)
 
 
+def posts_along_x(xs, radius, height):
+    """A capsule collider, as `post` makes it, round each of several posts."""
+    return [{"capsule": post(radius, height)[0]["capsule"] | {"center": [x, (height - radius) / 2, 0]}} for x in xs]
+
+
 def props():
     goods = (
         barrel()
@@ -163,19 +168,21 @@ def props():
         "Fountain": fountain(),
         # The box round the lantern keeps a view from standing behind it.
         "Lamp": Prop(lamp(), post(0.18, 3.3) + [{"box": {"center": [0, 2.85, 0.675], "size": [0.6, 0.8, 0.65]}}]),
-        "Bunting": Prop(bunting(), shadow=False),
+        # Only its two posts stand where one walks.
+        "Bunting": Prop(bunting(), posts_along_x((-4.2, 4.2), 0.1, 5), shadow=False),
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
         "Signpost": Prop(signpost(), post(0.15, 2.4)),
         "Cart": Prop(cart(), solid(1.9, 1.5, 2.4)),
         "Haystack": Prop(haystack, post(1.4, 2.4), 200),
-        "Boat": Prop(boat(), shadow=False),
+        "Boat": Prop(boat(), [{"box": {"center": [0, 0.3, 0.1], "size": [1.5, 1.1, 4.2]}}], shadow=False),
         "Wreck": Prop(wreck(), "mesh", 300, tag="Wood"),
         "Tent": tent(LINEN),
         "HideTent": tent(LEATHER),
         "Stakes": Prop(stakes(), solid(3.8, 2.4, 0.5), 170),
         "Banner": Prop(banner(BLUE), post(0.12, 4)),
         "WarBanner": Prop(banner(RED), post(0.12, 4)),
-        "Ribs": Prop(ribs()),
+        # Too close together to walk between.
+        "Ribs": Prop(ribs(), [{"box": {"center": [0, 1, 0.6], "size": [2.7, 2, 2.6]}}]),
     }
 
 
