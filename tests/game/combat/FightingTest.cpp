@@ -383,7 +383,8 @@ TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHas
     ASSERT_TRUE(freed());
     clickOn(&UI_GameHUD_Popup::TRH_menuButton);
     ASSERT_TRUE(menuOpen());
-    hero->Run([&] { hero->Player()->PlayerCombat()->ServerTeleportPlayer(dummy->Position() + Vec3(0, 0.1f, -3)); });
+    ASSERT_TRUE(freed());
+    Player()->PlayerCombat()->MovePlayer(dummy->Position() + Vec3(0, 0.1f, -3));
     Wait(0.5f);
     EXPECT_FALSE(menuOpen()) << "a teleport closes the menu";
     EXPECT_FALSE(freed());
