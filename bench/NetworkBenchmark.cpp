@@ -1,9 +1,12 @@
 #include <unistd.h>
 
 #include <numbers>
+#include <numeric>
 #include <random>
+#include <thread>
 
 #include "bench/Benchmark.h"
+#include "bench/world/Process.h"
 #include "engine/base/Files.h"
 #include "engine/base/Settings.h"
 #include "engine/content/Registry.h"
@@ -142,12 +145,17 @@ public:
 
     void Measure(int frames) {
         std::vector<std::vector<RecordingTransport::Packet>> recording;
-        std::vector<double> whole;
+        std::vector<double> whole, wholeCpu, networkCpu;
         double bytes = 0;
         for (int frame = 0; frame < frames; ++frame) {
+            const double networkBefore = NetworkThreadMilliseconds();
             StepRunners();
             transport->sent.clear();
+            const double cpuBefore = bench::ThreadCpuMilliseconds();
             whole.push_back(bench::Milliseconds([&] { app.RunFrame(frameLength); }));
+            const double frameCpu = bench::ThreadCpuMilliseconds() - cpuBefore;
+            networkCpu.push_back(NetworkThreadMilliseconds() - networkBefore);
+            wholeCpu.push_back(frameCpu + networkCpu.back());
             for (const auto& packet : recording.emplace_back(transport->sent))
                 bytes += static_cast<double>(packet.size);
         }
@@ -155,17 +163,21 @@ public:
         for (const Ref<NetworkObject>& object : Service<NetworkManager>().SpawnedObjects())
             observers += static_cast<double>(object->Observers().size() - 1);
 
-        const std::vector<double> bare = Replay(recording);
+        const std::vector<double> floor = Replay(recording);
         const auto players = static_cast<double>(runners.size());
-        fmt::print("{:7} {:8.1f} {:9.2f} {:6.2f} {:11.2f} {:6.2f} {:14.0f}\n", runners.size(), observers / players,
-                   bench::Percentile(whole, 0.5), bench::Percentile(whole, 0.95), bench::Percentile(bare, 0.5),
-                   bench::Percentile(bare, 0.95), bytes / players / (frames * frameLength));
+        fmt::print("{:7} {:8.1f} {:9.2f} {:6.2f} {:10.2f} {:9.2f} {:6.2f} {:9.2f} {:6.2f} {:6.2f} {:14.0f}\n",
+                   runners.size(), observers / players, bench::Percentile(whole, 0.5), bench::Percentile(whole, 0.95),
+                   bench::Percentile(networkCpu, 0.5), bench::Percentile(wholeCpu, 0.5),
+                   bench::Percentile(wholeCpu, 0.95), bench::Percentile(floor, 0.5), bench::Percentile(floor, 0.95),
+                   Sum(wholeCpu) / Sum(floor), bytes / players / (frames * frameLength));
     }
 
 private:
     static ApplicationOptions Options(const std::filesystem::path& content) {
         Settings settings;
         settings.listen_address = address;
+        // Every runner comes from the same address.
+        settings.players_per_address = settings.max_players;
         return {.side = Side::Server, .settings = std::make_shared<Settings>(settings), .contentRoots = {content}};
     }
 
@@ -175,23 +187,34 @@ private:
             runner.Step(now);
     }
 
-    /// The time that the transport alone takes to read the same input and send packets of the same sizes.
+    /// The network thread's time once the server's transport has dealt with all that a frame handed it.
+    double NetworkThreadMilliseconds() const {
+        const Transport& udp = *transport->udp;
+        while (!udp.IsSettled())
+            std::this_thread::yield();
+        return ThreadSecondsOf(udp) * 1000;
+    }
+
+    /// The network thread's time for reading the same input and sending packets of the same sizes, with nothing
+    /// of the game's: the least that these datagrams cost.
     std::vector<double> Replay(const std::vector<std::vector<RecordingTransport::Packet>>& recording) {
         const std::vector<uint8_t> filler(Transport::maxPacketSize);
         Transport& udp = *transport->udp;
         std::vector<double> times;
         for (const auto& packets : recording) {
+            const double before = NetworkThreadMilliseconds();
             StepRunners();
-            times.push_back(bench::Milliseconds([&] {
-                while (udp.Receive()) {
-                }
-                for (const auto& packet : packets)
-                    udp.Send(packet.peer, packet.channel, std::span(filler).first(packet.size));
-                udp.Flush();
-            }));
+            while (udp.Receive()) {
+            }
+            for (const auto& packet : packets)
+                udp.Send(packet.peer, packet.channel, std::span(filler).first(packet.size));
+            udp.Flush();
+            times.push_back(NetworkThreadMilliseconds() - before);
         }
         return times;
     }
+
+    static double Sum(const std::vector<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
 
     Application app;
     Application::Scope scope{app};
@@ -211,7 +234,10 @@ void MoveACrowd(const bench::Arguments& arguments) {
 
     const int chosen = bench::Option(arguments, "--players", 0);
     const int inSight = bench::Option(arguments, "--in-sight", 30);
-    fmt::print("players in sight  frame ms    p95  ENet alone    p95  bytes/s/client\n");
+    // The whole is the frame's processor time and the network thread's for what it hands over; the floor is the
+    // network thread's alone for the same datagrams.
+    fmt::print(
+        "players in sight  frame ms    p95  network ms  whole ms    p95  floor ms    p95  ratio  bytes/s/client\n");
     for (const int players : chosen > 0 ? std::vector{chosen} : std::vector{100, 1000}) {
         const float side =
             sight * std::sqrt(std::numbers::pi_v<float> * static_cast<float>(players) / static_cast<float>(inSight));

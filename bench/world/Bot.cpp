@@ -329,9 +329,9 @@ private:
     bool foeIsDead = false;
 };
 
-Task<void> Admit(Scoreboard& board, BotOptions options) {
+Task<void> Admit(Scoreboard& board, BotOptions options, int share, int shares) {
     const std::span outfit = std::span(Outfit).first(options.armoured ? std::size(Outfit) : 1);
-    for (int index = 0; index < options.count; ++index) {
+    for (int index = share; index < options.count; index += shares) {
         co_await Until([&] { return index - board.botsPlaying < MostEnteringAtOnce; });
         const int zone = options.crowd ? board.zoneCount.load() : index % (board.zoneCount + 1);
         Object::Create(fmt::format("Bot{}", index + 1))
@@ -361,13 +361,13 @@ Task<bool> RecordBonfire(std::string token, std::string characterId, std::string
         .SendForSuccess();
 }
 
-void RunBots(Scoreboard& board, const BotOptions& options) {
+void RunBots(Scoreboard& board, const BotOptions& options, int share, int shares) {
     AllowManySockets();
     Application app(ProgramOptions(Side::Client, Devices::None));
     const Application::Scope scope(app);
     app.targetFrameRate = FrameRate;
     APIController::ChooseBaseUrls(app.GetSettings().build_kind);
-    Admit(board, options).Forget();
+    Admit(board, options, share, shares).Forget();
     RunMainLoop(app);
 }
 

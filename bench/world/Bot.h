@@ -17,8 +17,9 @@ struct BotOptions {
 /// Plays that many new guests until this process is asked to quit, by the server's settings in the working directory.
 /// Each signs in, creates a character, enters, buys and draws a sword, and then roams its zone, fights what it
 /// meets, revives when it dies, and buys a potion now and then. A bot that comes back plays its old character, and
-/// while the board says so, every bot stands still.
-void RunBots(Scoreboard& board, const BotOptions& options);
+/// while the board says so, every bot stands still. Of `shares` such processes, this one plays every bot whose number
+/// leaves `share` when divided by `shares`, so that together they play the same bots as one would.
+void RunBots(Scoreboard& board, const BotOptions& options, int share = 0, int shares = 1);
 
 /// Sends an administration request to the server, as its operator would, by the settings of the application.
 engine::Task<engine::HttpResponse> AskServer(std::string route, std::string body);

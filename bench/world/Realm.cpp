@@ -19,6 +19,8 @@ namespace {
 constexpr const char* LastStartUpLine = " quests.";
 /// For a process to answer.
 constexpr double Patience = 60;
+/// So many bots keep one core busy; more in one process would leave them late with their moves and answers.
+constexpr int BotsPerProcess = 500;
 
 std::shared_ptr<const fs::path> MakeTemporaryFolder() {
     std::string pattern = fs::temp_directory_path() / "tavrin-bench-XXXXXX";
@@ -88,15 +90,31 @@ void Realm::StartWatchedServer(int monsters) {
 }
 
 void Realm::StartBots(const BotOptions& options) {
-    Retire(bots, SIGKILL);
+    RetireBots(SIGKILL);
     botsBefore = board->botsPlaying;
-    bots.emplace(ServerFolder(), "bots", [&] { RunBots(*board, options); });
+    const int shares = std::max(1, (options.count + BotsPerProcess - 1) / BotsPerProcess);
+    for (int share = 0; share < shares; ++share) {
+        const std::string name = shares == 1 ? "bots" : fmt::format("bots-{}", share + 1);
+        bots.emplace_back().emplace(ServerFolder(), name, [&] { RunBots(*board, options, share, shares); });
+    }
+    const auto anyEnded = [&] {
+        return std::ranges::any_of(bots, [](std::optional<Process>& process) { return !process->IsRunning(); });
+    };
     WaitFor(30 + options.count * 0.15,
-            [&] { return BotsEntered() == options.count || !bots->IsRunning() || !server->IsRunning(); });
+            [&] { return BotsEntered() == options.count || anyEnded() || !server->IsRunning(); });
 }
 
 void Realm::StopBots() {
-    Retire(bots, SIGTERM);
+    RetireBots(SIGTERM);
+}
+
+void Realm::RetireBots(int signal) {
+    for (std::optional<Process>& process : bots)
+        if (process && process->IsRunning())
+            kill(process->Id(), signal);
+    for (std::optional<Process>& process : bots)
+        Retire(process, signal);
+    bots.clear();
 }
 
 void Realm::KillServer() {
@@ -141,7 +159,8 @@ pid_t Realm::ServerId() const {
 }
 
 int Realm::Finish() {
-    for (std::optional<Process>* process : {&bots, &server, &backend})
+    RetireBots(SIGTERM);
+    for (std::optional<Process>* process : {&server, &backend})
         Retire(*process, SIGTERM);
     return std::exchange(retiredErrors, 0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -10,8 +11,8 @@
 
 namespace bench {
 
-/// The backend, a server and a crowd of bots, each a process of its own, in a temporary folder and on a loopback
-/// address that nothing else uses. They are set up as `./play` sets them up.
+/// The backend, a server and a crowd of bots, each a process of its own (the bots a few, when they are many), in a
+/// temporary folder and on a loopback address that nothing else uses. They are set up as `./play` sets them up.
 class Realm {
 public:
     /// Starts the backend.
@@ -55,12 +56,13 @@ public:
 private:
     /// Counts the errors of one that has ended or is to end.
     void Retire(std::optional<Process>& process, int signal);
+    void RetireBots(int signal);
 
     std::shared_ptr<const std::filesystem::path> folder;
     std::shared_ptr<Scoreboard> board;
     std::optional<Process> backend;
     std::optional<Process> server;
-    std::optional<Process> bots;
+    std::list<std::optional<Process>> bots;
     int botsBefore = 0;
     int retiredErrors = 0;
     int movesRefused = 0;

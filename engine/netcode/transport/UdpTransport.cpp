@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -10,7 +11,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -33,6 +36,9 @@ constexpr size_t heldBytesLimit = 16 << 20;
 // handshake's resending waits on them.
 constexpr int timerIntervalMs = 10;
 constexpr int idleTimerIntervalMs = 100;
+// Every service walks all peer slots, and gives each peer a datagram of its own for what it owes, so however
+// fast datagrams come, the host is serviced at most so often; what comes meanwhile waits in the socket.
+constexpr std::chrono::microseconds serviceInterval{2'000};
 // A handshake that is not finished at once is given up after this, not after ENet's 5 to 30 s, so that a
 // burst of unfinished ones keeps no slot from a player for long.
 constexpr enet_uint32 handshakeMs = 3'000;
@@ -104,6 +110,8 @@ public:
         if (wakeFd < 0)
             return false;
         worker = std::thread([this] { Serve(); });
+        if (clockid_t clock{}; pthread_getcpuclockid(worker.native_handle(), &clock) == 0)
+            workerClock = clock;
         return true;
     }
 
@@ -188,6 +196,13 @@ public:
         }
         pollfd socket{.fd = host->socket, .events = POLLIN};
         return poll(&socket, 1, 0) == 0;
+    }
+
+    double ThreadSeconds() const {
+        timespec spent{};
+        if (!workerClock || clock_gettime(*workerClock, &spent) != 0)
+            return 0;
+        return static_cast<double>(spent.tv_sec) + static_cast<double>(spent.tv_nsec) / 1e9;
     }
 
     TransportTraffic Received() const override {
@@ -301,8 +316,10 @@ private:
         }
     }
 
-    /// Sleeps until a datagram or an order arrives, or ENet's timers are due.
-    void Await(bool room) const {
+    /// Sleeps until a datagram or an order arrives, or ENet's timers are due, but not before the next service
+    /// is allowed.
+    void Await(bool room) {
+        std::this_thread::sleep_until(lastService + serviceInterval);
         std::array<pollfd, 2> watched{pollfd{.fd = wakeFd, .events = POLLIN},
                                       pollfd{.fd = host->socket, .events = room ? short{POLLIN} : short{0}}};
         const int timeout = !room ? 1 : livePeers > 0 ? timerIntervalMs : idleTimerIntervalMs;
@@ -310,6 +327,7 @@ private:
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
         }
+        lastService = std::chrono::steady_clock::now();
     }
 
     /// Sends what is queued, reads what the socket holds into `batch`, and returns the size of its packets.
@@ -427,13 +445,20 @@ private:
     std::vector<bool> counted;
     Link lastLink = 0;
     enet_uint32 lastHurried = 0;
+    std::chrono::steady_clock::time_point lastService;
     std::thread worker;
+    std::optional<clockid_t> workerClock;
 };
 
 }  // namespace
 
 std::unique_ptr<Transport> MakeUdpTransport() {
     return std::make_unique<UdpTransport>();
+}
+
+double ThreadSecondsOf(const Transport& transport) {
+    const auto* udp = dynamic_cast<const UdpTransport*>(&transport);
+    return udp ? udp->ThreadSeconds() : 0;
 }
 
 }  // namespace engine
