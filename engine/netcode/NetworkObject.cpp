@@ -116,7 +116,7 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     conditions = GetComponent<NetworkObserver>();
     if (conditions)
         conditions->Bind(*this);
-    Service<NetworkManager>().spawned[id] = this;
+    Service<NetworkManager>().Index(id, *this);
     if (owner) {
         owner.Record()->objects.emplace_back(this);
         owner.Record()->viewpointMoment = ConnectionRecord::never;
@@ -159,7 +159,7 @@ void NetworkObject::Unregister() {
         std::erase_if(owner.Record()->objects, [this](const auto& owned) { return !owned || owned == this; });
         owner.Record()->viewpointMoment = ConnectionRecord::never;
     }
-    Service<NetworkManager>().spawned.erase(std::exchange(id, -1));
+    Service<NetworkManager>().Unindex(std::exchange(id, -1));
 }
 
 void NetworkObject::WriteState(WireWriter& writer) const {
