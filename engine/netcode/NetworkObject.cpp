@@ -71,7 +71,9 @@ const std::vector<Ref<NetworkComponent>>& NetworkObject::Parts() const {
 }
 
 WireWriter NetworkObject::BeginMessage() const {
-    WireWriter body;
+    // Enough for a movement sample or an animator's command with its id.
+    constexpr size_t usualMessage = 48;
+    WireWriter body(usualMessage);
     body.WriteUInt16(static_cast<uint16_t>(id));
     return body;
 }
