@@ -28,9 +28,13 @@ Ref<NetworkObject> Connection::FirstObject() const {
 }
 
 std::optional<Vec3> Connection::Viewpoint() const {
+    return Viewpoint(Time().Moment());
+}
+
+std::optional<Vec3> Connection::Viewpoint(uint64_t moment) const {
     if (!record)
         return std::nullopt;
-    if (const uint64_t now = Time().Moment(); std::exchange(record->viewpointMoment, now) != now) {
+    if (std::exchange(record->viewpointMoment, moment) != moment) {
         const Ref<NetworkObject> own = FirstObject();
         record->viewpoint = own ? std::optional(own->Position()) : std::nullopt;
     }

@@ -41,6 +41,8 @@ public:
     /// Where the first object stood when this stage of the frame first asked; none without one. Distances
     /// from many objects to their observers are measured from here.
     std::optional<Vec3> Viewpoint() const;
+    /// The same, for one who asks about many connections at the `Time().Moment()` given.
+    std::optional<Vec3> Viewpoint(uint64_t moment) const;
 
     /// On the server: nothing more is heard from the client, and what has been sent to it still
     /// arrives. The stop event follows at the end of the frame.

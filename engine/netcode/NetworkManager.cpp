@@ -3,6 +3,7 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/protocol/Protocol.h"
 #include "engine/netcode/protocol/SpawnHeader.h"
 #include "engine/netcode/transport/UdpTransport.h"
 #include "engine/scene/World.h"
@@ -40,8 +41,27 @@ NetworkManager::NetworkManager() : makeTransport(&MakeUdpTransport) {
 NetworkManager::~NetworkManager() = default;
 
 Ref<NetworkObject> NetworkManager::FindObject(int id) const {
+    if (id >= 0 && id < std::ssize(byId))
+        return byId[static_cast<size_t>(id)];
+    if (id >= 0 && id < noObjectId)
+        return nullptr;
     const auto found = spawned.find(id);
     return found == spawned.end() ? nullptr : found->second;
+}
+
+void NetworkManager::Index(int id, NetworkObject& object) {
+    spawned[id] = &object;
+    if (id < 0 || id >= noObjectId)
+        return;
+    if (id >= std::ssize(byId))
+        byId.resize(static_cast<size_t>(id) + 1);
+    byId[static_cast<size_t>(id)] = &object;
+}
+
+void NetworkManager::Unindex(int id) {
+    spawned.erase(id);
+    if (id >= 0 && id < std::ssize(byId))
+        byId[static_cast<size_t>(id)] = nullptr;
 }
 
 std::vector<Ref<NetworkObject>> NetworkManager::SpawnedObjects() const {

@@ -60,6 +60,10 @@ private:
         double until;
     };
 
+    /// Enters or takes out a spawned object under its id.
+    void Index(int id, NetworkObject& object);
+    void Unindex(int id);
+
     void AdoptScene(Scene& scene);
     std::optional<ObjectOrigin> OriginOf(const NetworkObject& object) const;
     bool IsPlaced(const NetworkObject& object) const;
@@ -70,6 +74,8 @@ private:
     void RunLingering();
 
     std::map<int, Ref<NetworkObject>> spawned;
+    /// The same objects by their id, for a look-up with each message; ids from the wire all fit.
+    std::vector<Ref<NetworkObject>> byId;
     std::map<std::string, std::vector<Placed>> placedByScene;
     std::vector<Ref<NetworkObject>> newlyPlaced;  // For the server to spawn.
     std::vector<Lingering> lingering;

@@ -71,7 +71,9 @@ const std::vector<Ref<NetworkComponent>>& NetworkObject::Parts() const {
 }
 
 WireWriter NetworkObject::BeginMessage() const {
-    WireWriter body;
+    // Enough for a movement sample or an animator's command with its id.
+    constexpr size_t usualMessage = 48;
+    WireWriter body(usualMessage);
     body.WriteUInt16(static_cast<uint16_t>(id));
     return body;
 }
@@ -116,7 +118,7 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     conditions = GetComponent<NetworkObserver>();
     if (conditions)
         conditions->Bind(*this);
-    Service<NetworkManager>().spawned[id] = this;
+    Service<NetworkManager>().Index(id, *this);
     if (owner) {
         owner.Record()->objects.emplace_back(this);
         owner.Record()->viewpointMoment = ConnectionRecord::never;
@@ -159,7 +161,7 @@ void NetworkObject::Unregister() {
         std::erase_if(owner.Record()->objects, [this](const auto& owned) { return !owned || owned == this; });
         owner.Record()->viewpointMoment = ConnectionRecord::never;
     }
-    Service<NetworkManager>().spawned.erase(std::exchange(id, -1));
+    Service<NetworkManager>().Unindex(std::exchange(id, -1));
 }
 
 void NetworkObject::WriteState(WireWriter& writer) const {

@@ -17,9 +17,10 @@ constexpr int farIntervalMs = 180;
 
 enum class Tier { Close, Distant, Far };
 
-Tier TierOf(const Connection& observer, Vec3 position) {
-    const std::optional<Vec3> viewpoint = observer.Viewpoint();
-    const float distanceSquared = viewpoint ? DistanceSquared(*viewpoint, position) : 0;
+Tier TierOf(const Connection& observer, Vec3 position, uint64_t moment) {
+    const std::optional<Vec3> viewpoint = observer.Viewpoint(moment);
+    const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
+    const float distanceSquared = glm::dot(offset, offset);
     return distanceSquared > farRange * farRange       ? Tier::Far
            : distanceSquared > closeRange * closeRange ? Tier::Distant
                                                        : Tier::Close;
@@ -79,9 +80,10 @@ void NetworkTransform::LateUpdate() {
         latestToDistant = latest;
     const Tier farthest = toDistant ? Tier::Distant : Tier::Close;
     const Vec3 position = Position();
+    const uint64_t moment = Time().Moment();
     const Outbox::Framed message(MessageKind::Motion, body);
     for (const Connection& observer : object.Observers())
-        if (observer != object.Owner() && TierOf(observer, position) <= farthest)
+        if (observer != object.Owner() && TierOf(observer, position, moment) <= farthest)
             observer.Record()->outbox.Post(message, channel);
 }
 

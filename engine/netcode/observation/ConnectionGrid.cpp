@@ -20,11 +20,15 @@ int64_t Cell(int64_t row, int64_t column) {
 
 }  // namespace
 
-void ConnectionGrid::Rebuild(std::vector<Entry> all) {
-    entries = std::move(all);
-    for (Entry& entry : entries)
-        entry.cell = Cell(Line(entry.position.z), Line(entry.position.x));
-    std::ranges::sort(entries, {}, &Entry::cell);
+void ConnectionGrid::Rebuild(std::span<const Placing> all) {
+    // Sorting pairs of numbers, rather than the entries with their connections, is what keeps this cheap.
+    order.clear();
+    for (size_t i = 0; i < all.size(); ++i)
+        order.emplace_back(Cell(Line(all[i].position.z), Line(all[i].position.x)), i);
+    std::ranges::sort(order);
+    entries.clear();
+    for (const auto& [cell, place] : order)
+        entries.push_back({all[place].position, *all[place].connection, cell});
 }
 
 void ConnectionGrid::FindNear(Vec3 point, float reach, std::vector<const Connection*>& found) const {

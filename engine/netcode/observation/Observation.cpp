@@ -158,13 +158,12 @@ void Observation::FindCandidates(const NetworkObject& object, std::vector<const 
 const ConnectionGrid& Observation::Grid() {
     if (std::exchange(gridFrame, Time().frame) == Time().frame)
         return grid;
-    std::vector<ConnectionGrid::Entry> entries;
-    entries.reserve(connections.size());
+    gridPlacings.clear();
     for (const auto& [id, connection] : connections)
         for (const Ref<NetworkObject>& owned : connection.Objects())
             if (owned)
-                entries.push_back({owned->Position(), connection});
-    grid.Rebuild(std::move(entries));
+                gridPlacings.push_back({owned->Position(), &connection});
+    grid.Rebuild(gridPlacings);
     return grid;
 }
 

@@ -51,6 +51,7 @@ private:
     const NetworkManager& manager;
     const std::map<int, Connection>& connections;
     ConnectionGrid grid;
+    std::vector<ConnectionGrid::Placing> gridPlacings;
     std::optional<uint64_t> gridFrame;
     uint64_t search = 0;
     std::vector<const Connection*> candidateList;

@@ -11,7 +11,7 @@ constexpr size_t reliablePacketSize = 32 << 10;
 
 }  // namespace
 
-Outbox::Framed::Framed(MessageKind kind, const WireWriter& body) {
+Outbox::Framed::Framed(MessageKind kind, const WireWriter& body) : bytes(longestHeader + body.Size()) {
     bytes.WriteByte(static_cast<uint8_t>(kind));
     bytes.WriteBlock(body.Bytes());
 }

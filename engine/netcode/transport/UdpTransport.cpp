@@ -159,7 +159,8 @@ public:
         if (!host)
             return;
         if (!worker.joinable()) {
-            CarryOut(std::exchange(orders, {}));
+            CarryOut(orders);
+            orders.clear();
             return enet_host_flush(host);
         }
         {
@@ -284,10 +285,11 @@ private:
 
     void Serve() {
         std::vector<Arrival> batch;
+        // The lists of orders go round, from the frame to here and back, so that handing over allocates nothing.
+        std::vector<Order> work;
         for (;;) {
             bool stop = false;
             bool room = false;
-            std::vector<Order> work;
             {
                 const std::scoped_lock lock(mutex);
                 work.swap(handedOver);
@@ -295,7 +297,8 @@ private:
                 room = heldBytes < heldBytesLimit;
                 working = true;
             }
-            CarryOut(std::move(work));
+            CarryOut(work);
+            work.clear();
             if (stop)
                 return;
             if (!room) {
@@ -365,7 +368,7 @@ private:
         return work;
     }
 
-    void CarryOut(std::vector<Order> work) {
+    void CarryOut(const std::vector<Order>& work) {
         for (const Order& order : work) {
             ENetPeer& peer = Peers()[order.peer];
             if (links[order.peer] != order.link) {

@@ -10,6 +10,10 @@ namespace engine {
 /// Appends values to a growing run of bytes. All numbers are little-endian.
 class WireWriter {
 public:
+    WireWriter() = default;
+    /// Room for so many bytes from the start, so that a short message grows without moving.
+    explicit WireWriter(size_t expected) { bytes.reserve(expected); }
+
     /// Writes any value that has a wire form. Defined in Wire.h.
     template <class T>
     void Write(const T& value);
