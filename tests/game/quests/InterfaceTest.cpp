@@ -230,9 +230,8 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         goal->SetPosition(eye.Position() + eye.Forward() * 2.0f - eye.Right() * 12.0f);
     });
     Wait(0.1f);
-    const auto [left, beside] = client->Run([&] {
-        return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text};
-    });
+    const auto [left, beside] =
+        client->Run([&] { return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text}; });
     EXPECT_LT(left, 100);
     EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
 }
