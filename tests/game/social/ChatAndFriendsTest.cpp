@@ -86,33 +86,37 @@ TEST_F(Social, TheOlderChatGoesThroughTheHostedService) {
     EXPECT_EQ(std::ranges::count(bo.Texts(), "psst"), 1);
 }
 
+/// Opens the friends window, as its button in the menu does.
+void OpenFriends(TestClient& client) {
+    client.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
+    client.Expect("Friend list");
+}
+
+/// Searches for a player by name and asks for their friendship.
+void AskFriendship(TestClient& client, const std::string& name) {
+    client.Tap("#search_Input");
+    client.Type(name);
+    client.Tap("Search");
+    client.Expect("Online");
+    client.Tap("Add");
+    client.Wait(0.3f);
+}
+
 TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
     TestClient& ada = Join("Ada");
     TestClient& bo = Join("Bo");
-    const auto open = [](TestClient& client) {
-        client.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
-        client.Expect("Friend list");
-    };
-    const auto request = [](TestClient& client, const std::string& name) {
-        client.Tap("#search_Input");
-        client.Type(name);
-        client.Tap("Search");
-        client.Expect("Online");
-        client.Tap("Add");
-        client.Wait(0.3f);
-    };
 
-    open(ada);
+    OpenFriends(ada);
     ada.web.fate = [](const HttpRequest& sent) {
         return sent.url.ends_with("/request") ? HttpFate::Answer(200, R"({"status":"error"})") : HttpFate{};
     };
-    request(ada, "Bo");
+    AskFriendship(ada, "Bo");
     ada.web.fate = nullptr;
     ada.Tap("Add");
     ada.Wait(0.3f);
     EXPECT_FALSE(ada.CanTap("Add"));
 
-    open(bo);
+    OpenFriends(bo);
     bo.Tap("Requests");
     bo.Expect("1/100");
     // A friend list that comes back without its list counts none, rather than showing the other tab's count.
@@ -147,10 +151,6 @@ TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
 TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
     TestClient& ada = Join("Ada");
     TestClient& bo = Join("Bo");
-    const auto open = [](TestClient& client) {
-        client.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
-        client.Expect("Friend list");
-    };
     const auto rowsOf = [](TestClient& client, const std::string& name) {
         return client.Run([&] {
             int rows = 0;
@@ -161,15 +161,10 @@ TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
         });
     };
 
-    open(ada);
-    ada.Tap("#search_Input");
-    ada.Type("Bo");
-    ada.Tap("Search");
-    ada.Expect("Online");
-    ada.Tap("Add");
-    ada.Wait(0.3f);
+    OpenFriends(ada);
+    AskFriendship(ada, "Bo");
 
-    open(bo);
+    OpenFriends(bo);
     bo.Tap("Requests");
     bo.Expect("1/100");
     bo.Tap("Accept");
