@@ -5,6 +5,8 @@
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
@@ -364,41 +366,68 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     EXPECT_LT(Distance(ada.Position(), OpenGround), 1);
 }
 
-TEST_F(Moving, WalksIntoTheAnvilFromAnySideAndIsStoppedOutsideIt) {
-    const Ref<Object> anvil = ada.Run([] { return Service<World>().FindObject("Anvil"); });
-    ASSERT_TRUE(anvil);
-    const auto clearance = [&] {
+/// The island's prop of that kind nearest to `near`, as its triangles stand.
+geometry::Solid IslandProp(const std::string& kind, Vec3 near) {
+    const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+    const auto prop = std::ranges::find_if(
+        island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+    const TerrainData::Instance& nearest = std::ranges::min(
+        prop->instances, {}, [&](const TerrainData::Instance& instance) { return Distance(instance.position, near); });
+    return geometry::Solid::Of(SurfaceOfMesh(prop->mesh.Get()), nearest.position,
+                               geometry::BasisOf(AngleAxis(nearest.yaw, Axis::Up)) * double(nearest.scale));
+}
+
+TEST_F(Moving, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
+    const auto placedObject = [&](const std::string& name) {
         return ada.Run([&] {
-            const Vec3 feet = ada.Position();
-            float nearest = Physics::Unlimited;
-            for (const MeshVertex& vertex : anvil->GetComponent<MeshRenderer>()->GetMesh()->vertices) {
-                const Vec3 point = anvil->TransformPoint(vertex.position);
-                if (point.y > feet.y && point.y < feet.y + 1.8f)
-                    nearest = std::min(nearest, Length(Vec2(point.x - feet.x, point.z - feet.z)));
-            }
-            return nearest;
+            const Object& prop = *Service<World>().FindObject(name);
+            return geometry::Solid::Of(SurfaceOfMesh(prop.GetComponent<MeshRenderer>()->GetMesh()), prop.Position(),
+                                       geometry::BasisOf(prop.Rotation()) * double(prop.WorldScale().x));
         });
     };
-    for (float yaw = 0; yaw < 360; yaw += 45) {
-        SCOPED_TRACE(yaw);
-        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-        Stand(ada, anvil->Position() - towards * 3.0f + Axis::Up * 0.1f, yaw);
-        // Walking on, it may slide round the anvil; what counts is how near it came.
-        float nearest = Physics::Unlimited;
-        SetKey(ada, "w", true);
-        for (int frame = 0; frame < 60; ++frame) {
-            Step();
-            nearest = std::min(nearest, clearance());
+    const auto islandProp = [&](const std::string& kind, Vec3 near) {
+        return ada.Run([&] { return IslandProp(kind, near); });
+    };
+    // The smithy's anvil, and what stands in the glade where a new player walks about.
+    const std::pair<std::string, geometry::Solid> props[] = {
+        {"Anvil", placedObject("Anvil")},
+        {"Tent", islandProp("Tent", {575, 31, 571})},
+        {"Goods", islandProp("Goods", {579, 31, 567})},
+        {"Log", islandProp("Log", {576, 31, 589})},
+        {"Boulder", islandProp("Boulder", {607, 31, 572})},
+        {"Menhir", islandProp("Menhir", {599, 31, 583})},
+        {"BrokenColumn", islandProp("BrokenColumn", {592, 31, 601})},
+    };
+    for (const auto& [kind, prop] : props) {
+        const Vec3 centre = prop.position;
+        // From the middle of the body's axis to the drawn surface.
+        const auto clearance = [&] {
+            const auto contact =
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.0f, 0, 1.4), prop, 2);
+            return contact ? float(contact->distance) : Physics::Unlimited;
+        };
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            SCOPED_TRACE(fmt::format("{} from {}", kind, yaw));
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            const Vec3 start = Flattened(centre) - towards * 3.0f;
+            const float ground = ada.Run(
+                [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
+            Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
+            // Walking on, it may slide round the prop; what counts is how near it came.
+            float nearest = Physics::Unlimited;
+            SetKey(ada, "w", true);
+            for (int frame = 0; frame < 100; ++frame) {
+                Step();
+                // The glade's lesson on the marker stops the player the first time they walk into it.
+                if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                nearest = std::min(nearest, clearance());
+            }
+            SetKey(ada, "w", false);
+            EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
+            EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
         }
-        SetKey(ada, "w", false);
-        if (yaw == 90) {
-            // From beside, where the body does not hide the anvil.
-            ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + 80;
-            Wait(0.5f);
-            ada.Picture("player-against-the-anvil");
-        }
-        EXPECT_LT(nearest, 0.6f) << "it walked up to the anvil";
-        EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
+        ada.Picture(fmt::format("walked-into-{}", kind));
     }
 }
 

@@ -278,6 +278,12 @@ def column(height, color, whole):
     return facing_up(base + shaft.warp(lambda x, y, z: (x, y + (y > height - 0.1) * x * 0.6, z)), mix(color, MOSS, 0.6))
 
 
+def column_collider(height, top):
+    """The square base and the round shaft, with the capital's square on top when it has one."""
+    shaft = [{"capsule": {"center": [0, height / 2, 0], "radius": 0.64, "height": height}}]
+    return solid(1.7, 0.5, 1.7, -1) + shaft + (solid(1.6, height + 0.45, 1.6, height) if top else [])
+
+
 def arch(color):
     voussoirs = join(box(1.2, 0.95, 1.2, 0.06).move(y=2.8).turn(z=angle) for angle in np.linspace(-77, 77, 8))
     piers = column(4.2, color, True).move(x=2.8).both_sides()
@@ -294,7 +300,8 @@ def menhir(color, rune):
     )
     strokes = [((0, 1.1), (0, 2.5)), ((0, 2.4), (0.3, 2)), ((0.3, 2), (-0.25, 1.55))]
     sign = join(beam((*a, 0.5), (*b, 0.48), 0.09) for a, b in strokes).glow(rune)
-    return Prop(facing_up(rock, MOSS) + sign, post(0.75, 3.6), 240)
+    # Flat like the stone, which is twice as wide as it is deep.
+    return Prop(facing_up(rock, MOSS) + sign, solid(2.1, 3.4, 1.2) + solid(1.6, 3.7, 0.9, 3.4), 240)
 
 
 def dark_spire():
@@ -327,10 +334,10 @@ def props():
         "DarkSquare": paving(lambda x, z: np.hypot(x, z) < 22 + 2 * np.sin(x * z), 24, np.array([0.6, 0.6, 0.74])),
         "Bridge": walkway(32, 4.5, 1.3, rails=True),
         "Jetty": walkway(22, 2.6, 0, rails=False),
-        "Column": Prop(column(5, MASONRY, True), post(0.75, 5), 300),
-        "BrokenColumn": Prop(column(2.4, MASONRY, False), post(0.75, 2.6), 200),
+        "Column": Prop(column(5, MASONRY, True), column_collider(5, True), 300),
+        "BrokenColumn": Prop(column(2.4, MASONRY, False), column_collider(2.4, False), 200),
         "Arch": arch(MASONRY),
-        "DarkColumn": Prop(column(6, ash, False), post(0.75, 6), 300),
+        "DarkColumn": Prop(column(6, ash, False), column_collider(6, False), 300),
         "DarkArch": arch(ash),
         "DarkSpire": dark_spire(),
         "Menhir": menhir(STONE, rgb("#8fe8e0")),
