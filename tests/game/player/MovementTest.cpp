@@ -432,3 +432,33 @@ TEST_F(Moving, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Moving, WalksUpBehindTheChestAndItsLidOpensClearOfThePlayer) {
+    const Ref<Object> chest = ada.Run([] { return Service<World>().FindObject("ChestMQT"); });
+    ASSERT_TRUE(chest);
+    // From behind it, straight at its back, where the lid swings.
+    const float yaw = Yaw(chest->Forward());
+    Stand(ada, chest->Position() + chest->Forward() * -3.0f + Axis::Up * 0.1f, yaw);
+    ada.Key("w", 2);
+    ada.Run([&] { chest->GetComponent<Animator>()->SetBool("interact", true); });
+    float nearest = Physics::Unlimited;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        nearest = std::min(nearest, ada.Run([&] {
+            const Object& lid = *chest->Find("Lid");
+            const geometry::Solid drawn =
+                geometry::Solid::Of(SurfaceOfMesh(lid.GetComponent<MeshRenderer>()->GetMesh()), lid.Position(),
+                                    geometry::BasisOf(lid.Rotation()));
+            const auto contact =
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.0f, 0, 1.4), drawn, 2);
+            return contact ? float(contact->distance) : Physics::Unlimited;
+        }));
+    }
+    EXPECT_LT(Distance(Flattened(ada.Position()), Flattened(chest->Position())), 1.5f) << "it walked up to the chest";
+    EXPECT_GT(nearest, 0.3f) << "the open lid stays out of the body";
+    ada.Picture("behind-the-open-chest");
+}
+
+}  // namespace
