@@ -44,9 +44,28 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
-    const Vec3 standing = MoveTowards(wanted, anchor, pulledIn);
+    const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
+    const Vec3 standing = RisenOverCrowding(anchor, closedIn);
+    // Risen, it looks down at the aim; otherwise it looks as it would from its orbit, however far in it stands.
+    const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
-    return {standing, LookRotation(aim - wanted), fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+    return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+}
+
+Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing) const {
+    const Vec3 off = standing - anchor;
+    // Right over the anchor, it could not tell which way to look.
+    constexpr float leastAside = 0.1f;
+    if (Length(off) >= keepsWithin || Length(Flattened(off)) < leastAside)
+        return standing;
+    // The rise that puts it `keepsWithin` from the anchor.
+    const float rise = -off.y + std::sqrt(off.y * off.y - glm::dot(off, off) + keepsWithin * keepsWithin);
+    // A hair off what closed it in, so as not to start in touch with it.
+    const Vec3 foot = MoveTowards(standing, anchor, clearance);
+    const auto roof = Physics::SphereCast(foot, cameraRadius, Axis::Up, rise, obstacles, Triggers::Ignore);
+    const Vec3 risen = foot + Axis::Up * (roof ? roof->distance : rise);
+    const bool seen = ClearDistance(anchor, risen) >= Distance(anchor, risen) - clearance;
+    return seen ? risen : standing;
 }
 
 Vec3 FreeLookCamera::PlaceAt(float heading) const {

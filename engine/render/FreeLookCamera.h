@@ -12,8 +12,9 @@ namespace engine {
 class InputAction;
 
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
-/// turn without turning the view, and it closes in rather than look through a wall, as near as it must;
-/// nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
+/// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
+/// nearer than `keepsWithin`, it rises, where nothing is above, to look down on the parent from that far; and nearer
+/// than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
 /// the parent and its ancestors that holds something drawn.
 class FreeLookCamera : public VirtualCamera {
 public:
@@ -45,9 +46,11 @@ public:
     LayerMask obstacles;
     /// What it rises over rather than closes in before, such as a slope behind the parent.
     LayerMask ground;
+    /// Metres from the point above the parent that it rises to keep when something crowds it; 0 never rises.
+    float keepsWithin = 0;
     /// Metres from the point above the parent; 0 always shows it.
     float hideParentWithin = 0;
-    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, hideParentWithin)
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, keepsWithin, hideParentWithin)
 
     /// Pixels to the right turn the view right; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -64,6 +67,8 @@ private:
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// How far from `anchor` towards `wanted` the camera may stand.
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
+    /// `standing`, or above it as far as it may rise towards `keepsWithin` of `anchor` and still see it.
+    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing) const;
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
     /// What it leaves out of the view when it stands too near its parent.

@@ -1,6 +1,8 @@
 #include "engine/animation/Animator.h"
+#include "engine/content/Layers.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -174,3 +176,74 @@ TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker
     }
     EXPECT_GE(talks, 10);
 }
+
+namespace {
+
+/// Whether the view shows the player whole: drawn, on the screen, and with nothing solid between.
+class InSight : public Viewing {
+protected:
+    std::string Seen() {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Object& player = ada.Player()->GetObject();
+            const Vec3 head = ada.Position() + Axis::Up * 1.4f, eye = view->Position();
+            if (view->hidden && player.IsWithin(*view->hidden))
+                return "the player is left out of the view";
+            if (Physics::CheckSphere(eye, 0.1f, Layers::Mask({"Default", "Ground", "Wall", "NPC"}), Triggers::Ignore))
+                return "the view is inside something solid";
+            if (Physics::Linecast(eye, head, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
+                return "something stands between the view and the player";
+            const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up);
+            const Vec2 screen = Service<Screen>().Size();
+            if (pixel.z <= 0 || pixel.x < 0 || pixel.y < 0 || pixel.x > screen.x || pixel.y > screen.y)
+                return "the player is off the screen";
+            if (Distance(eye, head) < 1.6f)
+                return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
+            return "";
+        });
+    }
+
+    /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
+    void StandLooking(Vec3 at, float facing, float heading) {
+        Stand(ada, at, facing);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+        Wait(0.3f);
+    }
+};
+
+// Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
+TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
+    const Vec3 stone{599.4f, 31, 583.4f}, chest{580, 31, 572}, wren{591, 31, 586};
+    const struct {
+        const char* what;
+        Vec3 behind;
+        float apart;
+    } cases[] = {{"a standing stone", stone, 1.8f}, {"the chest", chest, 1.0f}, {"Wren", wren, 1.2f}};
+    for (const auto& [what, behind, apart] : cases) {
+        for (const float side : {-20.0f, 0.0f, 20.0f}) {
+            // The view looks from the far side of it, over it at the player.
+            const Vec3 away = Normalized(Flattened(OpenGround - behind));
+            const float heading = Yaw(away) + side;
+            StandLooking(behind + away * apart + Axis::Up * 0.1f, Yaw(away), heading);
+            EXPECT_EQ(Seen(), "") << what << ", the view " << side << " degrees aside";
+        }
+        ada.Picture(fmt::format("in-sight-past-{}", what));
+    }
+}
+
+TEST_F(InSight, WhileWalkingBackTowardsTheView) {
+    // The view looks along the glade from the tent's side; the player walks back through the chest and the tent.
+    const Vec3 start{586, 31, 578};
+    StandLooking(start, 45, 45);
+    SetKey(ada, "s", true);
+    for (int quarter = 0; quarter < 16; ++quarter) {
+        Wait(0.25f);
+        EXPECT_EQ(Seen(), "") << "after " << quarter * 0.25f << " s, at " << ada.Position().x << " "
+                              << ada.Position().z;
+        if (quarter % 4 == 3)
+            ada.Picture(fmt::format("walking-back-{}", quarter));
+    }
+    SetKey(ada, "s", false);
+}
+
+}  // namespace
