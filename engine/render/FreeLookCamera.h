@@ -13,7 +13,8 @@ class InputAction;
 
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
-/// nearer than `keepsWithin`, it rises, where nothing is above, to look down on the parent from that far; and nearer
+/// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
+/// that far or a little further; and, where it cannot, nearer
 /// than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
 /// the parent and its ancestors that holds something drawn.
 class FreeLookCamera : public VirtualCamera {
@@ -67,8 +68,9 @@ private:
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// How far from `anchor` towards `wanted` the camera may stand.
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
-    /// `standing`, or above it as far as it may rise towards `keepsWithin` of `anchor` and still see it.
-    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing) const;
+    /// `standing`, or where it may rise to, over what crowds it and back towards `wanted`, to be `keepsWithin` of
+    /// `anchor` or more and still see it.
+    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted) const;
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
     /// What it leaves out of the view when it stands too near its parent.

@@ -88,6 +88,28 @@ class PropTest(unittest.TestCase):
                     for shape in prop.collider:
                         yield name, prop, *shape.items()
 
+    @staticmethod
+    def stacked_top(measures, shapes):
+        """The top of a box, or of the shapes stacked on it over its middle, as the steps of a sloping roof are."""
+        middle = np.array(measures["center"])[::2]
+        top = measures["center"][1] + measures["size"][1] / 2
+        spans = []
+        for shape in shapes:
+            ((kind, other),) = shape.items()
+            centre = np.array(other["center"])
+            if kind == "box":
+                half = np.array(other["size"]) / 2
+                covers = np.all(np.abs(middle - centre[::2]) <= half[::2])
+            else:
+                half = np.array([other["radius"], other["height"] / 2, other["radius"]])
+                covers = np.linalg.norm(middle - centre[::2]) <= other["radius"]
+            if covers:
+                spans.append((centre[1] - half[1], centre[1] + half[1]))
+        for bottom, high in sorted(spans):
+            if bottom <= top + 0.05:
+                top = max(top, high)
+        return top
+
     def test_a_box_holds_the_roof_or_awning_over_it(self):
         for name, prop, (shape, measures) in self.solid_shapes():
             # The chapel's belfry rises out of the box of its nave, as a tower would out of its walls.
@@ -98,7 +120,7 @@ class PropTest(unittest.TestCase):
                 points = prop.mesh.points.reshape(-1, 3)
                 over = np.all(np.abs(points - centre)[:, ::2] <= half[::2], axis=1)
                 # A chimney or the tip of a pole may stand out; a roof may not.
-                self.assertLess(np.percentile(points[over, 1], 97), centre[1] + half[1] + 0.3)
+                self.assertLess(np.percentile(points[over, 1], 97), self.stacked_top(measures, prop.collider) + 0.3)
 
     def test_a_tree_post_reaches_the_crown(self):
         for name in ("Oak", "Birch", "DeadTree"):

@@ -397,13 +397,14 @@ TEST_F(Moving, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
         {"Boulder", islandProp("Boulder", {607, 31, 572})},
         {"Menhir", islandProp("Menhir", {599, 31, 583})},
         {"BrokenColumn", islandProp("BrokenColumn", {592, 31, 601})},
+        {"Bonfire", placedObject("H0002_Bonfire")},
     };
     for (const auto& [kind, prop] : props) {
         const Vec3 centre = prop.position;
-        // From the middle of the body's axis to the drawn surface.
+        // From the body's axis, above a step that it may stand on, to the drawn surface.
         const auto clearance = [&] {
             const auto contact =
-                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.0f, 0, 1.4), prop, 2);
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
             return contact ? float(contact->distance) : Physics::Unlimited;
         };
         for (float yaw = 0; yaw < 360; yaw += 45) {

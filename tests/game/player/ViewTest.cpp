@@ -208,17 +208,24 @@ protected:
         Stand(ada, at, facing);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
         Wait(0.3f);
+        // The glade's lessons open where a new player first comes.
+        if (ada.CanTap("#popupTutorialCloseButton"))
+            ada.Tap("#popupTutorialCloseButton");
     }
 };
 
 // Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
 TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
-    const Vec3 stone{599.4f, 31, 583.4f}, chest{580, 31, 572}, wren{591, 31, 586};
+    const Vec3 stone{599.4f, 31, 583.4f}, chest{580, 31, 572}, wren{591, 31, 586}, bonfire{606, 31, 594};
     const struct {
         const char* what;
         Vec3 behind;
         float apart;
-    } cases[] = {{"a standing stone", stone, 1.8f}, {"the chest", chest, 1.0f}, {"Wren", wren, 1.2f}};
+    } cases[] = {{"a standing stone", stone, 1.3f},
+                 {"a standing stone, a step away", stone, 1.8f},
+                 {"the chest", chest, 1.0f},
+                 {"the bonfire", bonfire, 1.4f},
+                 {"Wren", wren, 1.2f}};
     for (const auto& [what, behind, apart] : cases) {
         for (const float side : {-20.0f, 0.0f, 20.0f}) {
             // The view looks from the far side of it, over it at the player.

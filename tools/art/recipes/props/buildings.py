@@ -279,8 +279,10 @@ def column(height, color, whole):
 
 
 def column_collider(height, top):
-    """The square base and the round shaft, with the capital's square on top when it has one."""
-    shaft = [{"capsule": {"center": [0, height / 2, 0], "radius": 0.64, "height": height}}]
+    """The square base and the round shaft, with the capital's square on top when it has one; a broken shaft's end
+    slants up to 0.4 higher on one side."""
+    reach = height if top else height + 0.4
+    shaft = [{"capsule": {"center": [0, reach / 2, 0], "radius": 0.64, "height": reach}}]
     return solid(1.7, 0.5, 1.7, -1) + shaft + (solid(1.6, height + 0.45, 1.6, height) if top else [])
 
 

@@ -123,8 +123,8 @@ def tent(cloth):
     canvas = prism([(-2, -0.3), (2, -0.3), (0, 2.6)], 4).paint(cloth).mottle(0.05)
     flap = prism([(-0.7, 0), (0.7, 0), (0, 1.9)], 0.04).paint(INK).move(z=2.01)
     poles = beam((2, -0.2, 2.05), (-0.35, 3.1, 2.05), 0.12).both_sides().around(2)
-    # Steps under the sloping canvas, as deep as the poles stand; the crossed poles above stop nothing that walks.
-    steps = [((0, 0.9), 3.7), ((0.9, 1.8), 2.5), ((1.8, 2.6), 1.2)]
+    # Steps under the sloping canvas, as deep as the poles stand, and up to where the poles cross.
+    steps = [((0, 0.9), 3.7), ((0.9, 1.8), 2.5), ((1.8, 3.1), 1.2)]
     collider = [shape for (bottom, top), width in steps for shape in solid(width, top, 4.25, bottom)]
     return Prop(canvas + flap + poles, collider, 170)
 
