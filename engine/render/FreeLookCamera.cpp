@@ -45,29 +45,32 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
-    const Vec3 standing = RisenOverCrowding(anchor, closedIn, wanted);
+    // Someone standing between is looked over from as far as it stands, rather than closed in before.
+    const bool overlooking = overlooks.bits != 0 && Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore);
+    const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
+    const Vec3 standing = RisenOverCrowding(anchor, closedIn, wanted, room);
     // Risen, it looks down at the aim; otherwise it looks as it would from its orbit, however far in it stands.
     const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
 }
 
-Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted) const {
-    if (Distance(standing, anchor) >= keepsWithin)
+Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const {
+    if (keepsWithin <= 0 || Distance(standing, anchor) >= room)
         return standing;
     // Up over what crowds it, and then back towards its orbit, so as to look down on the anchor from the side at no
     // steeper than this; over something taller it climbs higher, as high as the view's top orbit, and looks down more
     // steeply, so as to see past the top of it.
     constexpr float steepest = 60, leastAside = 0.3f, higherBy = 0.5f, enough = 0.8f;
     constexpr std::array shares{1.0f, 0.6f, 0.35f, 0.2f, 0.0f};
-    const float widest = keepsWithin * std::sin(steepest * DegreesToRadians);
+    const float widest = room * std::sin(steepest * DegreesToRadians);
     const Vec3 back = Normalized(Flattened(wanted - anchor));
     // A hair off what closed it in, so as not to start in touch with it; and, closed in right to the anchor, from
     // before it, so as not to rise scraping what stands at the parent's back.
     Vec3 foot = MoveTowards(standing, anchor, clearance);
     foot -= back * std::max(0.0f, cameraRadius + clearance - glm::dot(Flattened(foot - anchor), back));
     const float highest = orbits[0].height - aimOffset.y;
-    for (float height = keepsWithin * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
+    for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
         const float rise = anchor.y + height - foot.y;
         if (rise < 0)
             continue;
@@ -80,9 +83,9 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted) 
             const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
             const Vec3 risen = top + back * (hit ? hit->distance : across);
             // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-            const bool seen = !Physics::Linecast(risen, anchor, obstacles, Triggers::Ignore);
+            const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
             if (seen && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
-                Distance(risen, anchor) >= keepsWithin * enough)
+                Distance(risen, anchor) >= room * enough)
                 return risen;
         }
     }

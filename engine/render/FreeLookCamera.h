@@ -47,11 +47,14 @@ public:
     LayerMask obstacles;
     /// What it rises over rather than closes in before, such as a slope behind the parent.
     LayerMask ground;
+    /// What it looks over, rising as it would when crowded, rather than closes in before, such as people passing.
+    LayerMask overlooks;
     /// Metres from the point above the parent that it rises to keep when something crowds it; 0 never rises.
     float keepsWithin = 0;
     /// Metres from the point above the parent; 0 always shows it.
     float hideParentWithin = 0;
-    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, keepsWithin, hideParentWithin)
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
+                     hideParentWithin)
 
     /// Pixels to the right turn the view right; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -68,9 +71,9 @@ private:
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// How far from `anchor` towards `wanted` the camera may stand.
     float ClearDistance(Vec3 anchor, Vec3 wanted) const;
-    /// `standing`, or where it may rise to, over what crowds it and back towards `wanted`, to be `keepsWithin` of
-    /// `anchor` or more and still see it.
-    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted) const;
+    /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
+    /// `room` from `anchor` or more and still see it.
+    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const;
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
     /// What it leaves out of the view when it stands too near its parent.

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/content/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -88,13 +87,11 @@ void PlayerCamera::ShowBeside(Vec3 speaker) {
     const std::array offsets{side * kept, -side * kept, side * widestAngle, -side * widestAngle};
     const Vec3 face = speaker + Axis::Up * currentCamera->aimOffset.y;
     const Vec3 head = Player()->GetObject().Position() + Axis::Up * currentCamera->aimOffset.y;
-    // Only what stands between; the speaker's own body is what the view is to see.
-    const LayerMask between = currentCamera->obstacles & ~Layers::Mask({"NPC"});
     float best = offsets[0], bestRoom = -1;
     for (const float offset : offsets) {
         const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
         const float room = Distance(place, head);
-        if (room >= FullViewRoom && !Physics::Linecast(place, face, between, Triggers::Ignore)) {
+        if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore)) {
             best = offset;
             break;
         }

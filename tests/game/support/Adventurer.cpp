@@ -50,8 +50,13 @@ void Adventurer::WalkTo(Vec3 goal, float within) {
         if (TapToReadOn())
             continue;
         Steer(way, Stride);
-        if (Distance(before, client.Position()) < 0.1f)
-            Steer(AngleAxis(90, Axis::Up) * way, 3 * Stride);
+        if (Distance(before, client.Position()) >= 0.1f)
+            continue;
+        // Wedged, it backs out the other way round.
+        const Vec3 wedged = client.Position();
+        Steer(AngleAxis(90, Axis::Up) * way, 3 * Stride);
+        if (Distance(wedged, client.Position()) < 0.1f)
+            Steer(AngleAxis(-135, Axis::Up) * way, 3 * Stride);
     }
     GiveUp(fmt::format("walk to {} {}", goal.x, goal.z));
 }
