@@ -339,7 +339,7 @@ def props():
         "Column": Prop(column(5, MASONRY, True), column_collider(5, True), 300),
         "BrokenColumn": Prop(column(2.4, MASONRY, False), column_collider(2.4, False), 200),
         "Arch": arch(MASONRY),
-        "DarkColumn": Prop(column(6, ash, False), column_collider(6, False), 300),
+        "DarkColumn": Prop(column(6, ash, False), post(0.75, 6), 300),
         "DarkArch": arch(ash),
         "DarkSpire": dark_spire(),
         "Menhir": menhir(STONE, rgb("#8fe8e0")),
