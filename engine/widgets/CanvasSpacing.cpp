@@ -33,13 +33,22 @@ struct CanvasSpacing::Rule {
             return;
         std::vector<Seen> seen = Look(*camera);
         std::ranges::sort(seen, {}, &Seen::depth);
-        const Vec3 up = camera->GetObject().Up();
+        const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
+        const Vec2 edge = camera->HalfSizeAt(1);
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
-            const float resting = canvas->center.y;
+            const Vec2 resting = canvas->center;
+            canvas->spacing->outOfSight = glm::any(glm::greaterThan(glm::abs(resting), edge));
+            if (canvas->spacing->outOfSight)
+                continue;
+            // Kept whole on the screen; one wider than the screen stays centred where it rests.
+            const Vec2 room = glm::max(edge - canvas->half, Vec2(0));
+            canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once.
             for (bool rose = true; rose;) {
                 rose = false;
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
+                    if (nearer->spacing->outOfSight)
+                        continue;
                     const Vec2 apart = glm::abs(canvas->center - nearer->center);
                     const float above = nearer->center.y + nearer->half.y + canvas->half.y;
                     if (apart.x < canvas->half.x + nearer->half.x && apart.y < canvas->half.y + nearer->half.y &&
@@ -49,8 +58,11 @@ struct CanvasSpacing::Rule {
                     }
                 }
             }
+            // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
+            canvas->center = glm::clamp(canvas->center, -room, room);
+            const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
-            object.SetPosition(object.Position() + up * ((canvas->center.y - resting) * canvas->depth));
+            object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
     }
 
@@ -61,6 +73,7 @@ struct CanvasSpacing::Rule {
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             Object& object = spacing->GetObject();
             object.SetLocalPosition(spacing->restingPosition);
+            spacing->outOfSight = false;
             const Ref<Canvas> canvas = object.GetComponent<Canvas>();
             if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
                 continue;
@@ -77,6 +90,11 @@ struct CanvasSpacing::Rule {
         return seen;
     }
 };
+
+void CanvasSpacing::Style(Appearance& appearance) const {
+    if (outOfSight)
+        appearance.alpha = 0;
+}
 
 void CanvasSpacing::OnStart() {
     restingPosition = GetObject().LocalPosition();
@@ -95,6 +113,7 @@ void CanvasSpacing::OnDisable() {
     if (started && !App().IsServer()) {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
+        outOfSight = false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
@@ -310,4 +311,46 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
             plate->Parent()->Destroy();
         RunFrames();
     }
+}
+
+TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceIsOffTheScreen) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    const Vec3 resting = plate->LocalPosition();
+    const Canvas& canvas = *plate->GetComponent<Canvas>();
+    const auto shown = [&] { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
+    // Six metres ahead the screen reaches about 4.97 m to either side and 2.8 m up and down.
+    struct Stand {
+        const char* where;
+        Vec3 place;
+        bool shown;
+    };
+    for (const Stand& stand :
+         {Stand{"at the right edge", {4.8f, 0, 6}, true}, Stand{"at the left edge", {-4.8f, 0, 6}, true},
+          Stand{"at the top", {0, 2.7f, 6}, true}, Stand{"at the bottom", {0, -2.7f, 6}, true},
+          Stand{"just past the right edge", {5.2f, 0, 6}, false}, Stand{"above the top", {0, 3, 6}, false}}) {
+        SCOPED_TRACE(stand.where);
+        plate->Parent()->SetPosition(stand.place - resting);
+        RunFrames();
+        ASSERT_EQ(shown(), stand.shown);
+        if (!stand.shown)
+            continue;
+        const float growth = canvas.GrowthAt(Distance(plate->Position(), eye->Position()));
+        const Vec2 half = WidgetOf(*plate).Size() * (growth / canvas.unitsPerMetre / 2);
+        const Vec2 low(camera->WorldToScreen(plate->Position() - Vec3(half, 0)));
+        const Vec2 high(camera->WorldToScreen(plate->Position() + Vec3(half, 0)));
+        EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, Vec2(-0.5f))) &&
+                    glm::all(glm::lessThanEqual(high, Vec2(1280.5f, 720.5f))))
+            << "cut by the edge: " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+    }
+    plate->Parent()->SetPosition(Vec3(0, 0, 6) - resting);
+    RunFrames();
+    EXPECT_EQ(plate->Position(), Vec3(0, 0, 6)) << "back in the middle, it rests";
+    EXPECT_TRUE(shown());
 }
