@@ -1,6 +1,7 @@
 #include "engine/widgets/CanvasSpacing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/content/Registry.h"
@@ -68,28 +69,47 @@ struct CanvasSpacing::Rule {
 
     /// Puts every canvas back where it rests, and returns those in view.
     static std::vector<Seen> Look(const Camera& camera) {
-        const Object& eye = camera.GetObject();
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-            Object& object = spacing->GetObject();
-            object.SetLocalPosition(spacing->restingPosition);
+            spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->outOfSight = false;
-            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
-            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
-                continue;
-            const Vec3 offset = object.Position() - camera.Position();
-            const float depth = glm::dot(offset, eye.Forward());
-            const float distance = Length(offset);
-            if (depth <= camera.nearClip || distance > canvas->drawDistance)
-                continue;
-            const Vec2 half =
-                WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
-            seen.push_back(
-                {spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half});
+            if (const std::optional<Seen> one = SeenBy(camera, spacing))
+                seen.push_back(*one);
         }
         return seen;
     }
+
+    /// Where the camera sees the canvas as it stands, if it is in view.
+    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing) {
+        const Object& eye = camera.GetObject();
+        Object& object = spacing->GetObject();
+        const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
+            return std::nullopt;
+        const Vec3 offset = object.Position() - camera.Position();
+        const float depth = glm::dot(offset, eye.Forward());
+        const float distance = Length(offset);
+        if (depth <= camera.nearClip || distance > canvas->drawDistance)
+            return std::nullopt;
+        const Vec2 half = WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
+        return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
+    }
 };
+
+std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
+    std::vector<Area> areas;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || camera->orthographic || App().IsServer())
+        return areas;
+    // From the camera's plane at one metre to pixels from the bottom left.
+    const Vec2 edge = camera->HalfSizeAt(1), pixels = camera->PixelSize();
+    const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+    for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members())
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing); seen && !spacing->outOfSight)
+            areas.push_back(
+                {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
+    return areas;
+}
 
 void CanvasSpacing::Style(Appearance& appearance) const {
     if (outOfSight)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/widgets/core/WidgetPart.h"
 
 namespace engine {
@@ -11,6 +13,15 @@ namespace engine {
 /// object where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
+    /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.
+    struct Area {
+        Ref<Object> object;
+        Vec2 min, max;
+    };
+    /// Those in view now, as they stand. Where something drawn over the world would cover their words, it can keep
+    /// clear of these.
+    static std::vector<Area> ShownAreas();
+
     /// Whether the place where it rests is off the screen, so that it is not shown.
     bool OutOfSight() const { return outOfSight; }
 

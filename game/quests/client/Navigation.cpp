@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -82,6 +83,26 @@ std::optional<float> TopOfName(const Object& target, const Camera& camera) {
     return camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
 }
 
+/// Raises the marker, with the distance under it, a little above every name plate on the screen that it would cover.
+/// It only rises, and so passes each plate once.
+Vec2 AbovePlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach) {
+    for (bool rose = true; rose;) {
+        rose = false;
+        for (const CanvasSpacing::Area& plate : plates) {
+            if (pixel.x - half.x < plate.max.x && pixel.x + half.x > plate.min.x && pixel.y - reach < plate.max.y &&
+                pixel.y + half.y > plate.min.y) {
+                pixel.y = plate.max.y + reach + 2;
+                rose = true;
+            }
+        }
+    }
+    return pixel;
+}
+
+bool CoversAPlate(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach) {
+    return AbovePlates(plates, pixel, half, reach) != pixel;
+}
+
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
 /// the shoulder: at the centre when it is straight behind, and up to an eighth of the screen off towards the side of
 /// the shorter turn. It stands just over the row of buttons along the bottom edge, by the player's feet, where the
@@ -122,12 +143,25 @@ void Navigation::DisplayWaypoint() {
         pixel = BehindPlace(*camera, toTarget, screen);
     else if (name)
         pixel.y = std::max(pixel.y, *name + Reach());
+    const std::vector<CanvasSpacing::Area> plates = CanvasSpacing::ShownAreas();
+    const Vec2 half = Footprint();
+    pixel = AbovePlates(plates, pixel, half, Reach());
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
     const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
     WidgetOf(GetObject()).SetScreenPosition(placed);
-    // Held down by the edge of the screen or by the display, it would lay the distance across the name.
-    if (name && placed.y < *name + Reach() - 1)
+    // Held down by the edge of the screen or by the display, it would lay the distance across a name.
+    if ((name && placed.y < *name + Reach() - 1) || CoversAPlate(plates, placed, half, Reach()))
         navigationText->text = "";
+}
+
+Vec2 Navigation::Footprint() const {
+    const auto [low, high] = Corners(GetObject());
+    Vec2 half = (high - low) / 2.0f;
+    if (!navigationText->text.empty()) {
+        const auto [textLow, textHigh] = Corners(navigationText->GetObject());
+        half.x = std::max(half.x, (textHigh.x - textLow.x) / 2);
+    }
+    return half;
 }
 
 float Navigation::Reach() const {

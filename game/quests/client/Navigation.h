@@ -35,6 +35,8 @@ private:
     void DisplayHeight(float above);
     /// Pixels from the marker's centre down to the foot of what it shows.
     float Reach() const;
+    /// Half the width of what it shows, with the distance, and half the height of the marker itself.
+    Vec2 Footprint() const;
 };
 
 }  // namespace Tavrin::Quests

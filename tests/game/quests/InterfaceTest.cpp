@@ -18,6 +18,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -288,6 +289,49 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
             EXPECT_FALSE(text.empty()) << "with room above the name";
         EXPECT_TRUE(text.empty() || !Overlap(words, name)) << "the distance, under " << height;
     }
+}
+
+TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const auto [goal, passer] = client->Run([&] {
+        const Ref<Object> someone = Object::Create("Goal"), other = Object::Create("Passer-by");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Hana of the Long Road");
+        plate->SetUpLevel(3);
+        marker->target = someone;
+        return std::pair{someone, other};
+    });
+    // The goal stands far ahead, so that its distance shows under the marker.
+    client->Run([&] {
+        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.4f) * Vec2(Service<Screen>().Size()), 16}));
+        passer->SetPosition(goal->Position() + Vec3(40, 0, 0));
+    });
+    Wait(0.3f);
+    const Vec2 alone = client->Run([&] {
+        const auto [low, high] = Corners(marker->GetObject());
+        return (low + high) / 2.0f;
+    });
+    // Then another player's plate stands where the marker was, in pixels from its centre: over it, over the distance
+    // under it, and half a plate aside.
+    for (const Vec2& from : {Vec2(0, 0), Vec2(0, -36), Vec2(90, -36)}) {
+        client->Run([&] {
+            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 16});
+            passer->SetPosition(over - passer->Find("Caption")->LocalPosition());
+        });
+        Wait(0.3f);
+        const auto [plate, drawn, words, text] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text)};
+        });
+        SCOPED_TRACE(fmt::format("the plate {}, {} pixels from the marker", from.x, from.y));
+        EXPECT_FALSE(text.empty()) << "with room above the plate, the distance shows";
+        EXPECT_FALSE(Overlap(words, plate)) << "the distance";
+        EXPECT_FALSE(Overlap(drawn, plate)) << "the marker";
+    }
+    client->Picture("quests-waypoint-over-a-plate");
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
