@@ -27,8 +27,8 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
 }
 
 /// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
-/// from the screen's edges as `margin`: right, left or down.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
+/// from the screen's edges as `margin`: right, left or down, or also up where that is allowed.
+Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp = false) {
     if (!block.IsActive())
         return pixel;
     const auto [low, high] = Corners(block);
@@ -36,11 +36,14 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
         pixel.y - half.y >= high.y)
         return pixel;
     const Vec2 screen = Service<Screen>().Size();
-    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y)};
+    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y),
+                          Vec2(pixel.x, high.y + half.y)};
     Vec2 chosen = pixel;
     float shortest = std::numeric_limits<float>::infinity();
     for (const Vec2& way : ways) {
-        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin;
+        const bool up = way.y > pixel.y;
+        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin &&
+                              way.y <= screen.y - margin && (orUp || !up);
         if (onScreen && glm::distance(way, pixel) < shortest) {
             chosen = way;
             shortest = glm::distance(way, pixel);
@@ -63,6 +66,13 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
         // The first lesson's words lie low on the left, where a target behind is shown.
         pixel = KeptClearOf(*quests->tutorialMovement, pixel, half, margin);
     }
+    // Low in the middle, where a target behind is shown, lie the progress of a gathering and the buttons for what is
+    // near. Under the progress is the row of buttons along the bottom, so the marker may go over it instead.
+    if (hud.interacted_progression_contents)
+        pixel = KeptClearOf(*hud.interacted_progression_contents, pixel, half, margin, true);
+    if (hud.interactedContents)
+        for (const Ref<Object>& button : hud.interactedContents->Children())
+            pixel = KeptClearOf(*button, pixel, half, margin);
     if (hud.minimapButton)
         pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)

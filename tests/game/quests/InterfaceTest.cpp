@@ -18,6 +18,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
@@ -200,13 +201,24 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // The player gathers, with a button for something else near.
+    client->Run([] {
+        const UI_GameHUD_Popup& hud = HudView();
+        hud.interacted_progression_contents->SetActive(true);
+        hud.interacted_progression_text->text = "Gathering Red Herb 1.2";
+        hud.interactpanel->GetObject().SetActive(true);
+        UIInteractButton::Take()->GetComponentInChildren<Label>()->text = "Pick Red Herb";
+    });
     // Metres behind the camera, and to its right.
     for (const auto& [behind, right] : {std::pair{12.0f, 0.0f}, {12.0f, 10.0f}, {12.0f, -10.0f}}) {
-        const auto quests = client->Run([&] {
+        const auto [quests, gathering, button] = client->Run([&] {
             const Object& eye = Camera::Main()->GetObject();
             goal->SetPosition(eye.Position() - eye.Forward() * behind + eye.Right() * right);
             marker->target = goal;
-            return Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+            const UI_GameHUD_Popup& hud = HudView();
+            return std::tuple{Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
+                              Corners(*hud.interacted_progression_contents),
+                              Corners(*hud.interactedContents->Children().front())};
         });
         Wait(0.1f);
         const auto [drawn, screen, withDistance] = client->Run([&] {
@@ -219,6 +231,8 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         EXPECT_TRUE(withDistance) << "with how far it is";
         EXPECT_GE(drawn.first.y, 0);
         EXPECT_FALSE(Overlap(drawn, quests));
+        EXPECT_FALSE(Overlap(drawn, gathering)) << "the gathering's progress";
+        EXPECT_FALSE(Overlap(drawn, button)) << "the button for what is near";
         EXPECT_NEAR(centre.x, screen.x / 2, right == 0 ? 2 : screen.x / 8 + 2);
         if (right != 0)
             EXPECT_EQ(centre.x > screen.x / 2, right > 0) << "towards the shorter turn";
