@@ -80,29 +80,38 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     return pixel;
 }
 
-/// The top of a character's name on the screen, where the target wears one in the world. The name keeps its size on
-/// the screen from afar, while the gap between it and the marker's place above it shrinks there; so the marker, with
-/// the distance under it, rises until it clears the name.
-std::optional<float> TopOfName(const Object& target, const Camera& camera) {
+/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The name keeps
+/// its size on the screen from afar, while the gap between it and the marker's place above it shrinks there; so the
+/// marker, with the distance under it, rises until it clears the name.
+std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& camera) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
         return std::nullopt;
+    // Too far off, or where its place is off the screen, the name is not shown.
     const float metres = engine::Distance(caption->Position(), camera.Position());
-    const float halfHeight = WidgetOf(*caption).Size().y * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2;
-    return camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
+    if (metres > canvas->drawDistance)
+        return std::nullopt;
+    if (const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>(); spacing && spacing->OutOfSight())
+        return std::nullopt;
+    const Vec2 half = WidgetOf(*caption).Size() * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2.0f;
+    const Object& eye = camera.GetObject();
+    const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
+    const Vec2 a(camera.WorldToScreen(caption->Position() - corner)),
+        b(camera.WorldToScreen(caption->Position() + corner));
+    return CanvasSpacing::Area{caption, glm::min(a, b), glm::max(a, b)};
 }
 
-/// Raises the marker, with the distance under it, a little above every name plate on the screen that it would cover.
-/// It only rises, and so passes each plate once.
-Vec2 AbovePlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach) {
-    for (bool rose = true; rose;) {
-        rose = false;
+/// Moves the marker, with the distance under it, a little above every name plate on the screen that it would cover,
+/// or a little below. It only goes one way, and so passes each plate once.
+Vec2 ClearOfPlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach, bool up) {
+    for (bool moved = true; moved;) {
+        moved = false;
         for (const CanvasSpacing::Area& plate : plates) {
             if (pixel.x - half.x < plate.max.x && pixel.x + half.x > plate.min.x && pixel.y - reach < plate.max.y &&
                 pixel.y + half.y > plate.min.y) {
-                pixel.y = plate.max.y + reach + 2;
-                rose = true;
+                pixel.y = up ? plate.max.y + reach + 2 : plate.min.y - half.y - 2;
+                moved = true;
             }
         }
     }
@@ -110,7 +119,7 @@ Vec2 AbovePlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec
 }
 
 bool CoversAPlate(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach) {
-    return AbovePlates(plates, pixel, half, reach) != pixel;
+    return ClearOfPlates(plates, pixel, half, reach, true) != pixel;
 }
 
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
@@ -148,20 +157,27 @@ void Navigation::DisplayWaypoint() {
     const bool inPlainSight = onScreen && ahead <= 5;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
 
-    const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
+    std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
+    const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
     if (ahead < 0)
         pixel = BehindPlace(*camera, toTarget, screen);
-    else if (name)
-        pixel.y = std::max(pixel.y, *name + Reach());
-    const std::vector<CanvasSpacing::Area> plates = CanvasSpacing::ShownAreas();
+    else if (own)
+        names.push_back(*own);
     const Vec2 half = Footprint();
-    pixel = AbovePlates(plates, pixel, half, Reach());
+    pixel = ClearOfPlates(names, pixel, half, Reach(), true);
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
+    Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
+    if (CoversAPlate(names, placed, half, Reach())) {
+        // Held down onto a name by the edge of the screen or by the display, it goes under the name where there is
+        // room; elsewhere it leaves out the distance that would lie across the name.
+        const Vec2 under = ClearOfPlates(names, placed, half, Reach(), false);
+        if (under.y - Reach() >= 0 && KeptClearOfCorners(GetObject(), under, radius) == under &&
+            !CoversAPlate(names, under, half, Reach()))
+            placed = under;
+        else
+            navigationText->text = "";
+    }
     WidgetOf(GetObject()).SetScreenPosition(placed);
-    // Held down by the edge of the screen or by the display, it would lay the distance across a name.
-    if ((name && placed.y < *name + Reach() - 1) || CoversAPlate(plates, placed, half, Reach()))
-        navigationText->text = "";
 }
 
 Vec2 Navigation::Footprint() const {

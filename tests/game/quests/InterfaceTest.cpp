@@ -159,6 +159,12 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return {glm::min(low, high), glm::max(low, high)};
 }
 
+/// Whether a townsperson's name is near enough to the camera to be drawn.
+bool NameDrawn(Object& character) {
+    const Object& caption = *character.Find("Caption");
+    return Distance(caption.Position(), Camera::Main()->Position()) <= caption.GetComponent<Canvas>()->drawDistance;
+}
+
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
 }
@@ -261,18 +267,25 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         return character;
     });
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes.
-    // Standing a little aside keeps the name clear of the player and of the pinned quests.
-    for (const float metres : {3.0f, 8.0f, 14.0f, 24.0f}) {
-        Place(*client, at + Vec3(-2, 0, -metres), 0);
+    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes,
+    // until the name is too far off to be drawn. Standing a little aside keeps the name clear of the player and of the
+    // pinned quests. Last, far to the side, the marker is held at the edge of the screen with the distance beside it.
+    for (const Vec3& from : {Vec3(-2, 0, -3), Vec3(-2, 0, -8), Vec3(-2, 0, -12), Vec3(-2, 0, -24), Vec3(-9, 0, -2)}) {
+        Place(*client, at + from, 0);
         Wait(1);
-        const auto [name, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*wren), Corners(marker->GetObject()),
-                              Corners(marker->navigationText->GetObject())};
+        const auto [name, shown, drawn, words, text] = client->Run([&] {
+            return std::tuple{NameOnScreen(*wren), NameDrawn(*wren), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text)};
         });
-        EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
-        EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
+        SCOPED_TRACE(fmt::format("from {} m aside and {} m before her", -from.x, -from.z));
+        EXPECT_TRUE(!shown || !Overlap(drawn, name)) << "the marker";
+        EXPECT_TRUE(!shown || !Overlap(words, name)) << "the distance";
+        if (from.x < -2) {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(text, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+        }
     }
+    client->Picture("quests-waypoint-at-the-edge");
 }
 
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
