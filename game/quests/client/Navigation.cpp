@@ -80,9 +80,12 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     return pixel;
 }
 
-/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The name keeps
-/// its size on the screen from afar, while the gap between it and the marker's place above it shrinks there; so the
-/// marker, with the distance under it, rises until it clears the name.
+/// Pixels left between a name and the marker that stands on it or under it, so that the two read apart.
+constexpr float NameClearance = 4;
+
+/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own
+/// place, just over the head, is where the name stands, and from afar the name keeps its size on the screen; so the
+/// marker, with the distance under it, rises just far enough to clear the name.
 std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& camera) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
@@ -110,7 +113,7 @@ Vec2 ClearOfPlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, V
         for (const CanvasSpacing::Area& plate : plates) {
             if (pixel.x - half.x < plate.max.x && pixel.x + half.x > plate.min.x && pixel.y - reach < plate.max.y &&
                 pixel.y + half.y > plate.min.y) {
-                pixel.y = up ? plate.max.y + reach + 2 : plate.min.y - half.y - 2;
+                pixel.y = up ? plate.max.y + reach + NameClearance : plate.min.y - half.y - NameClearance;
                 moved = true;
             }
         }

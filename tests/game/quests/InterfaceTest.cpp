@@ -257,7 +257,7 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
     EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
 }
 
-TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
+TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
@@ -267,10 +267,11 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         return character;
     });
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes,
+    // Over the head, lifted only as far as the name needs, the marker points at her and not at the air above her,
     // until the name is too far off to be drawn. Standing a little aside keeps the name clear of the player and of the
     // pinned quests. Last, far to the side, the marker is held at the edge of the screen with the distance beside it.
-    for (const Vec3& from : {Vec3(-2, 0, -3), Vec3(-2, 0, -8), Vec3(-2, 0, -12), Vec3(-2, 0, -24), Vec3(-9, 0, -2)}) {
+    for (const Vec3& from :
+         {Vec3(-2, 0, -1.5f), Vec3(-2, 0, -3), Vec3(-2, 0, -8), Vec3(-2, 0, -14), Vec3(-2, 0, -24), Vec3(-9, 0, -2)}) {
         Place(*client, at + from, 0);
         Wait(1);
         const auto [name, shown, drawn, words, text] = client->Run([&] {
@@ -283,6 +284,9 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         if (from.x < -2) {
             EXPECT_TRUE(shown);
             EXPECT_EQ(text, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+        } else if (shown) {
+            const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
+            EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over the name";
         }
     }
     client->Picture("quests-waypoint-at-the-edge");
