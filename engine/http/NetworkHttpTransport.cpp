@@ -20,8 +20,8 @@ constexpr int IdleWaitMs = 1000;
 constexpr long LongestIdleSeconds = 2;
 
 /// How many of one host's requests the library holds at once: one a connection, so that none waits inside it for
-/// a connection. It walks every request that it holds each time it runs, and thousands handed over together, as
-/// when a server saves every player on closing, slowed every one; the rest wait their turn here, in order.
+/// a connection. Its own work grows with the requests that it holds, and a server that saves every player on closing
+/// starts thousands together; the rest wait their turn here, in order.
 constexpr std::size_t HeldPerHost = NetworkHttpTransport::ConnectionsPerHost;
 
 /// One request, from Start to its completion.
