@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -14,7 +13,7 @@ namespace engine {
 /// so whatever stands still costs nothing. Each layer has trees of its own, so a search pays only for its layers.
 class CollisionSpace {
 public:
-    /// One solid of a collider. A pointer to it is good until a collider changes.
+    /// One solid of a collider. A pointer to it is good until the next search.
     struct Part {
         // What rules most candidates of a search out comes first, on the line that the search reads anyway.
         geometry::Aabb bounds;
@@ -24,7 +23,7 @@ public:
         /// The root of the collider's object when it was placed, which a change of parents places again.
         Ref<Object> root;
         geometry::AabbTree* tree = nullptr;
-        geometry::AabbTree::Leaf leaf = nullptr;
+        geometry::AabbTree::Leaf leaf = geometry::AabbTree::NoLeaf;
     };
 
     CollisionSpace();
@@ -57,7 +56,7 @@ private:
     std::array<LayerMask, 32> matrix;
     std::array<geometry::AabbTree, 32> solidTrees;
     std::array<geometry::AabbTree, 32> triggerTrees;
-    std::deque<Part> parts;
+    std::vector<Part> parts;
     std::vector<int> freeParts;
     std::vector<Ref<Collider>> stale;
     std::vector<Ref<Collider>> moved;
