@@ -47,19 +47,25 @@ void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers)
         return;
     const Aabb swept = box.Joined(box.Moved(motion));
     const bool moves = motion != DVec3(0);
-    open.clear();
-    open.push_back(root);
-    while (!open.empty()) {
-        const Node& node = nodes[open.back()];
-        open.pop_back();
+    // A walk down takes one place for each level and one more for the other child at each.
+    open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
+    int* stack = open.data();
+    int top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        if (top + 2 > static_cast<int>(open.size())) {
+            open.resize(2 * open.size());
+            stack = open.data();
+        }
+        const Node& node = nodes[stack[--top]];
         if (!node.box.Touches(swept) || (moves && !node.box.Passage(box, motion)))
             continue;
         if (node.IsLeaf()) {
             numbers.push_back(node.second);
             continue;
         }
-        open.push_back(node.second);
-        open.push_back(node.first);
+        stack[top++] = node.second;
+        stack[top++] = node.first;
     }
 }
 
@@ -150,8 +156,14 @@ void AabbTree::Replace(int old, int child) {
 
 void AabbTree::RefitUpwards(int node) {
     for (; node != NoLeaf; node = nodes[node].parent) {
-        node = Balance(node);
-        Refit(node);
+        const int turned = Balance(node);
+        const Node before = nodes[turned];
+        Refit(turned);
+        // What is above depends only on the boxes and heights below it.
+        if (turned == node && nodes[node].height == before.height && nodes[node].box.min == before.box.min &&
+            nodes[node].box.max == before.box.max)
+            return;
+        node = turned;
     }
 }
 
