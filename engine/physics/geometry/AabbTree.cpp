@@ -25,16 +25,21 @@ AabbTree::Leaf AabbTree::Insert(const Aabb& box, int number) {
     Node& node = nodes[leaf];
     node.box = box;
     node.second = number;
-    Attach(leaf);
+    Attach(leaf, root);
     return leaf;
 }
 
 void AabbTree::Move(Leaf leaf, const Aabb& box) {
     if (Contains(nodes[leaf].box, box))
         return;
+    // A box moves a little at a time: its new place is sought below the nearest of its old ancestors that holds it.
+    const int parent = nodes[leaf].parent;
+    int from = parent == NoLeaf ? NoLeaf : nodes[parent].parent;
     Detach(leaf);
     nodes[leaf].box = box.Grown(RoomToMove);
-    Attach(leaf);
+    while (from != NoLeaf && !Contains(nodes[from].box, nodes[leaf].box))
+        from = nodes[from].parent;
+    Attach(leaf, from == NoLeaf ? root : from);
 }
 
 void AabbTree::Remove(Leaf leaf) {
@@ -87,14 +92,14 @@ void AabbTree::Release(int node) {
 }
 
 // Goes down towards where the new box adds least to the boxes that searches enter.
-void AabbTree::Attach(int leaf) {
+void AabbTree::Attach(int leaf, int from) {
     if (root == NoLeaf) {
         root = leaf;
         nodes[leaf].parent = NoLeaf;
         return;
     }
     const Aabb box = nodes[leaf].box;
-    int sibling = root;
+    int sibling = from;
     while (!nodes[sibling].IsLeaf()) {
         const Node& node = nodes[sibling];
         const double joined = Area(node.box.Joined(box));

@@ -26,7 +26,8 @@ public:
     int Height() const { return root == NoLeaf ? 0 : nodes[root].height; }
 
 private:
-    struct Node {
+    /// One to a cache line.
+    struct alignas(64) Node {
         Aabb box;
         int parent = NoLeaf;
         /// A leaf has no first child, and its second is its box's number.
@@ -40,7 +41,8 @@ private:
 
     int Allocate();
     void Release(int node);
-    void Attach(int leaf);
+    /// Places a leaf somewhere under `from`, which must be in the tree unless the tree is empty.
+    void Attach(int leaf, int from);
     void Detach(int leaf);
     /// Mends the boxes and heights from a node up to the root, turning what leans too far.
     void RefitUpwards(int node);
