@@ -69,9 +69,12 @@ Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
     return pixel;
 }
 
-/// The top of a character's name on the screen, where the target wears one in the world. The name keeps its size on
-/// the screen from afar, while the gap between it and the marker's place above it shrinks there; so the marker, with
-/// the distance under it, rises until it clears the name.
+/// Pixels left between a character's name and what stands on it, so that the two read apart.
+constexpr float NameClearance = 4;
+
+/// The top of a character's name on the screen, where the target wears one in the world. The marker's own place, just
+/// over the head, is where the name stands, and from afar the name keeps its size on the screen; so the marker, with
+/// the distance under it, rises just far enough to clear the name.
 std::optional<float> TopOfName(const Object& target, const Camera& camera) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
@@ -121,7 +124,7 @@ void Navigation::DisplayWaypoint() {
     if (ahead < 0)
         pixel = BehindPlace(*camera, toTarget, screen);
     else if (name)
-        pixel.y = std::max(pixel.y, *name + Reach());
+        pixel.y = std::max(pixel.y, *name + Reach() + NameClearance);
     pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
     const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
     WidgetOf(GetObject()).SetScreenPosition(placed);

@@ -236,7 +236,7 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
     EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
 }
 
-TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
+TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
@@ -246,9 +246,9 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         return character;
     });
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes.
+    // Over the head, lifted only as far as the name needs, the marker points at her and not at the air above her.
     // Standing a little aside keeps the name clear of the player and of the pinned quests.
-    for (const float metres : {3.0f, 8.0f, 14.0f, 24.0f}) {
+    for (const float metres : {1.5f, 3.0f, 8.0f, 14.0f, 24.0f}) {
         Place(*client, at + Vec3(-2, 0, -metres), 0);
         Wait(1);
         const auto [name, drawn, words] = client->Run([&] {
@@ -257,6 +257,8 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         });
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
         EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
+        const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
+        EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over the name, from " << metres << " m";
     }
 }
 
