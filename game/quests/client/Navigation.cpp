@@ -19,18 +19,18 @@ namespace Tavrin::Quests {
 namespace {
 
 /// The corners of an object's widget in screen pixels, lower left and upper right.
-std::pair<Vec2, Vec2> Corners(Object& object) {
-    const Appearance look = WidgetTree::AppearanceOf(object);
+std::pair<Vec2, Vec2> Corners(WidgetLooks& looks, Object& object) {
+    const Appearance look = looks.Of(object);
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
 }
 
 /// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
 /// from the screen's edges as `margin`: right, left or down.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
+Vec2 KeptClearOf(WidgetLooks& looks, Object& block, Vec2 pixel, Vec2 half, float margin) {
     if (!block.IsActive())
         return pixel;
-    const auto [low, high] = Corners(block);
+    const auto [low, high] = Corners(looks, block);
     if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
         pixel.y - half.y >= high.y)
         return pixel;
@@ -51,21 +51,21 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
 /// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
 /// by, often lands there; it would cover them.
-Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
-    const auto [low, high] = Corners(marker);
+Vec2 KeptClearOfCorners(WidgetLooks& looks, Object& marker, Vec2 pixel, float margin) {
+    const auto [low, high] = Corners(looks, marker);
     const Vec2 half = (high - low) / 2.0f;
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.Player_Content)
-        pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.Player_Content, pixel, half, margin);
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
-        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
         // The first lesson's words lie low on the left, where a target behind is shown.
-        pixel = KeptClearOf(*quests->tutorialMovement, pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->tutorialMovement, pixel, half, margin);
     }
     if (hud.minimapButton)
-        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
+        pixel = KeptClearOf(looks, hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)
-        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
     return pixel;
 }
 
@@ -118,24 +118,30 @@ void Navigation::DisplayWaypoint() {
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
 
     const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
-    if (ahead < 0)
-        pixel = BehindPlace(*camera, toTarget, screen);
-    else if (name)
-        pixel.y = std::max(pixel.y, *name + Reach());
-    pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
+    Vec2 placed;
+    {
+        // The display as it stands until the marker is moved, laid out once for all that is measured in it.
+        WidgetLooks looks;
+        if (ahead < 0)
+            pixel = BehindPlace(*camera, toTarget, screen);
+        else if (name)
+            pixel.y = std::max(pixel.y, *name + Reach(looks));
+        pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+        placed = KeptClearOfCorners(looks, GetObject(), pixel, radius);
+    }
     WidgetOf(GetObject()).SetScreenPosition(placed);
     // Held down by the edge of the screen or by the display, it would lay the distance across the name.
-    if (name && placed.y < *name + Reach() - 1)
+    WidgetLooks moved;
+    if (name && placed.y < *name + Reach(moved) - 1)
         navigationText->text = "";
 }
 
-float Navigation::Reach() const {
-    const auto [low, high] = Corners(GetObject());
+float Navigation::Reach(WidgetLooks& looks) const {
+    const auto [low, high] = Corners(looks, GetObject());
     const float centre = (low.y + high.y) / 2;
     if (navigationText->text.empty())
         return centre - low.y;
-    return centre - Corners(navigationText->GetObject()).first.y;
+    return centre - Corners(looks, navigationText->GetObject()).first.y;
 }
 
 void Navigation::DisplayHeight(float above) {
