@@ -20,18 +20,18 @@ namespace Tavrin::Quests {
 namespace {
 
 /// The corners of an object's widget in screen pixels, lower left and upper right.
-std::pair<Vec2, Vec2> Corners(Object& object) {
-    const Appearance look = WidgetTree::AppearanceOf(object);
+std::pair<Vec2, Vec2> Corners(WidgetLooks& looks, Object& object) {
+    const Appearance look = looks.Of(object);
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
 }
 
 /// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
 /// from the screen's edges as `margin`: right, left or down, or also up where that is allowed.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp = false) {
+Vec2 KeptClearOf(WidgetLooks& looks, Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp = false) {
     if (!block.IsActive())
         return pixel;
-    const auto [low, high] = Corners(block);
+    const auto [low, high] = Corners(looks, block);
     if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
         pixel.y - half.y >= high.y)
         return pixel;
@@ -55,28 +55,28 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp =
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
 /// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
 /// by, often lands there; it would cover them.
-Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
-    const auto [low, high] = Corners(marker);
+Vec2 KeptClearOfCorners(WidgetLooks& looks, Object& marker, Vec2 pixel, float margin) {
+    const auto [low, high] = Corners(looks, marker);
     const Vec2 half = (high - low) / 2.0f;
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.Player_Content)
-        pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.Player_Content, pixel, half, margin);
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
-        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
         // The first lesson's words lie low on the left, where a target behind is shown.
-        pixel = KeptClearOf(*quests->tutorialMovement, pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->tutorialMovement, pixel, half, margin);
     }
     // Low in the middle, where a target behind is shown, lie the progress of a gathering and the buttons for what is
     // near. Under the progress is the row of buttons along the bottom, so the marker may go over it instead.
     if (hud.interacted_progression_contents)
-        pixel = KeptClearOf(*hud.interacted_progression_contents, pixel, half, margin, true);
+        pixel = KeptClearOf(looks, *hud.interacted_progression_contents, pixel, half, margin, true);
     if (hud.interactedContents)
         for (const Ref<Object>& button : hud.interactedContents->Children())
-            pixel = KeptClearOf(*button, pixel, half, margin);
+            pixel = KeptClearOf(looks, *button, pixel, half, margin);
     if (hud.minimapButton)
-        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
+        pixel = KeptClearOf(looks, hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)
-        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
     return pixel;
 }
 
@@ -166,39 +166,48 @@ void Navigation::DisplayWaypoint() {
         pixel = BehindPlace(*camera, toTarget, screen);
     else if (own)
         names.push_back(*own);
-    const Vec2 half = Footprint();
-    pixel = ClearOfPlates(names, pixel, half, Reach(), true);
-    pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
-    if (CoversAPlate(names, placed, half, Reach())) {
-        // Held down onto a name by the edge of the screen or by the display, it goes under the name where there is
-        // room; elsewhere it leaves out the distance that would lie across the name.
-        const Vec2 under = ClearOfPlates(names, placed, half, Reach(), false);
-        if (under.y - Reach() >= 0 && KeptClearOfCorners(GetObject(), under, radius) == under &&
-            !CoversAPlate(names, under, half, Reach()))
-            placed = under;
-        else
-            navigationText->text = "";
+    Vec2 placed;
+    bool acrossAName = false;
+    {
+        // The display as it stands until the marker is moved, laid out once for all that is measured in it.
+        WidgetLooks looks;
+        const Vec2 half = Footprint(looks);
+        const float reach = Reach(looks);
+        pixel = ClearOfPlates(names, pixel, half, reach, true);
+        pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+        placed = KeptClearOfCorners(looks, GetObject(), pixel, radius);
+        if (CoversAPlate(names, placed, half, reach)) {
+            // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
+            // is room; elsewhere it leaves out the distance that would lie across the name.
+            const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
+            if (under.y - reach >= 0 && KeptClearOfCorners(looks, GetObject(), under, radius) == under &&
+                !CoversAPlate(names, under, half, reach))
+                placed = under;
+            else
+                acrossAName = true;
+        }
     }
+    if (acrossAName)
+        navigationText->text = "";
     WidgetOf(GetObject()).SetScreenPosition(placed);
 }
 
-Vec2 Navigation::Footprint() const {
-    const auto [low, high] = Corners(GetObject());
+Vec2 Navigation::Footprint(WidgetLooks& looks) const {
+    const auto [low, high] = Corners(looks, GetObject());
     Vec2 half = (high - low) / 2.0f;
     if (!navigationText->text.empty()) {
-        const auto [textLow, textHigh] = Corners(navigationText->GetObject());
+        const auto [textLow, textHigh] = Corners(looks, navigationText->GetObject());
         half.x = std::max(half.x, (textHigh.x - textLow.x) / 2);
     }
     return half;
 }
 
-float Navigation::Reach() const {
-    const auto [low, high] = Corners(GetObject());
+float Navigation::Reach(WidgetLooks& looks) const {
+    const auto [low, high] = Corners(looks, GetObject());
     const float centre = (low.y + high.y) / 2;
     if (navigationText->text.empty())
         return centre - low.y;
-    return centre - Corners(navigationText->GetObject()).first.y;
+    return centre - Corners(looks, navigationText->GetObject()).first.y;
 }
 
 void Navigation::DisplayHeight(float above) {
