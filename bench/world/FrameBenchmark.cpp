@@ -3,6 +3,16 @@
 #include <GLES3/gl3.h>
 #include <unistd.h>
 
+// Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no`, only the measured frames are counted,
+// and the rest runs fast enough for the connection to the server to last.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "bench/Benchmark.h"
 #include "bench/world/PacedClient.h"
 #include "bench/world/Realm.h"
@@ -102,22 +112,36 @@ void StandInTown(Driver& driver, const std::string& serverKey) {
     LocalPlayer()->GetObject().SetRotation(Quat());
 }
 
-Figures MeasureClient(PacedClient& client, int frames, const std::string& serverKey) {
-    Tap& tap = Service<Tap>();
-    tap.muted = true;
-    Driver& driver = client.driver;
-    StandInTown(driver, serverKey);
-
+struct Samples {
     std::vector<double> times, drawCalls, avatars;
+};
+
+/// The measured frames alone.
+Samples StepMeasuredFrames(PacedClient& client, int frames) {
+    Tap& tap = Service<Tap>();
+    Samples samples;
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     client.ResetPace();
     for (int frame = 0; frame < frames; ++frame) {
         const double before = ThreadCpuMilliseconds();
         tap.drawCalls = 0;
         client.Step();
-        times.push_back(ThreadCpuMilliseconds() - before);
-        drawCalls.push_back(tap.drawCalls);
-        avatars.push_back(AvatarsInView());
+        samples.times.push_back(ThreadCpuMilliseconds() - before);
+        samples.drawCalls.push_back(tap.drawCalls);
+        samples.avatars.push_back(AvatarsInView());
     }
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    return samples;
+}
+
+Figures MeasureClient(PacedClient& client, int frames, const std::string& serverKey) {
+    Tap& tap = Service<Tap>();
+    tap.muted = true;
+    Driver& driver = client.driver;
+    StandInTown(driver, serverKey);
+    const auto [times, drawCalls, avatars] = StepMeasuredFrames(client, frames);
 
     // Some frames drawn in earnest, so that the memory includes the device's.
     tap.muted = false;

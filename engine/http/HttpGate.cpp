@@ -476,8 +476,10 @@ private:
                 returned.push_back(std::move(held));
             }
             Wake();
-            // A request on a served connection may have waited for this worker.
-            waiting.notify_all();
+            // A request on a served connection may have waited for this worker's place. One place came free, and
+            // any waiting worker can take it: waking them all, for every request, kept a busy backend's workers
+            // fighting over the lock.
+            waiting.notify_one();
         }
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -18,9 +19,16 @@ constexpr int IdleWaitMs = 1000;
 /// never written to a connection that is just closing.
 constexpr long LongestIdleSeconds = 2;
 
+/// How many of one host's requests the library holds at once: one a connection, so that none waits inside it for
+/// a connection. Its own work grows with the requests that it holds, and a server that saves every player on closing
+/// starts thousands together; the rest wait their turn here, in order.
+constexpr std::size_t HeldPerHost = NetworkHttpTransport::ConnectionsPerHost;
+
 /// One request, from Start to its completion.
 struct Transfer {
     HttpRequest request;
+    /// The scheme, host and port, which the library's own limit of connections counts by.
+    std::string origin;
     HttpTransport::Completion done;
     HttpResponse response;
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers{nullptr, curl_slist_free_all};
@@ -32,6 +40,20 @@ struct Transfer {
 };
 
 using Transfers = std::vector<std::unique_ptr<Transfer>>;
+
+std::string OriginOf(const std::string& url) {
+    const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
+    if (curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return {};
+    std::string origin;
+    for (const CURLUPart part : {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT}) {
+        char* text = nullptr;
+        if (curl_url_get(parts.get(), part, &text, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin.append(text).push_back(' ');
+        curl_free(text);
+    }
+    return origin;
+}
 
 bool GoesToLoopback(const std::string& url) {
     const std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
@@ -151,23 +173,30 @@ private:
     void Run() {
         while (!stopping) {
             for (auto& transfer : Take(waiting))
-                Begin(std::move(transfer));
+                Queue(std::move(transfer));
+            BeginQueued();
 
             int count = 0;
             curl_multi_perform(multi, &count);
             while (const CURLMsg* message = curl_multi_info_read(multi, &count))
                 End(message->easy_handle, message->data.result);
+            // A request added now is run at once by the wait below.
+            BeginQueued();
             curl_multi_poll(multi, nullptr, 0, IdleWaitMs, nullptr);
         }
     }
 
-    void Begin(std::unique_ptr<Transfer> transfer) {
+    void Queue(std::unique_ptr<Transfer> transfer) {
         if (HasBrokenHeader(transfer->request)) {
             transfer->response.error = "A header holds a control character";
             Put(finished, std::move(transfer));
             return;
         }
+        transfer->origin = OriginOf(transfer->request.url);
+        hosts[transfer->origin].queued.push_back(std::move(transfer));
+    }
 
+    void Begin(std::unique_ptr<Transfer> transfer) {
         Configure(*transfer, caFile);
         CURL* handle = transfer->handle.get();
         running[handle] = std::move(transfer);
@@ -175,8 +204,20 @@ private:
             End(handle, CURLE_FAILED_INIT);
     }
 
+    void BeginQueued() {
+        for (auto& [origin, host] : hosts)
+            while (!host.queued.empty() && host.held < HeldPerHost) {
+                ++host.held;
+                Begin(std::move(host.queued.front()));
+                host.queued.pop_front();
+            }
+        std::erase_if(hosts, [](const auto& entry) { return entry.second.held == 0 && entry.second.queued.empty(); });
+    }
+
     void End(CURL* handle, CURLcode result) {
         std::unique_ptr<Transfer> transfer = std::move(running.extract(handle).mapped());
+        if (const auto host = hosts.find(transfer->origin); host != hosts.end())
+            --host->second.held;
         ReadOutcome(*transfer, result);
         curl_multi_remove_handle(multi, handle);
         transfer->handle.reset();
@@ -193,9 +234,16 @@ private:
         return std::exchange(list, {});
     }
 
+    /// The requests to one origin: those that the library holds, and those waiting their turn.
+    struct Host {
+        std::size_t held = 0;
+        std::deque<std::unique_ptr<Transfer>> queued;
+    };
+
     const std::string caFile;
     CURLM* multi = nullptr;
     std::map<CURL*, std::unique_ptr<Transfer>> running;
+    std::map<std::string, Host> hosts;
 
     std::mutex mutex;
     Transfers waiting;

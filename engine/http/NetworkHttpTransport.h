@@ -12,8 +12,10 @@ namespace engine {
 /// Content-Length, only the request's own headers are sent.
 class NetworkHttpTransport final : public HttpTransport {
 public:
-    /// Requests beyond this many connections to one host wait their turn.
-    static constexpr int ConnectionsPerHost = 8;
+    /// Requests beyond this many connections to one host wait their turn. A closing server saves every player at
+    /// once, some ten requests each, and on a busy machine a request spends most of its time waiting to be run at
+    /// either end; so the more of them under way together, the sooner a crowd is saved.
+    static constexpr int ConnectionsPerHost = 32;
 
     /// `caFile` names the certificates to trust; when empty, the system's are.
     explicit NetworkHttpTransport(std::string caFile = {});

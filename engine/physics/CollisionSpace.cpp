@@ -41,8 +41,17 @@ void CollisionSpace::Remove(Collider& collider) {
 }
 
 void CollisionSpace::NoteMoved(Collider& collider) {
-    if (!std::exchange(collider.movedSinceStep, true))
-        moved.emplace_back(collider);
+    if (std::exchange(collider.movedSinceStep, true))
+        return;
+    moved.emplace_back(collider);
+    for (const int number : collider.parts)
+        parts[number].moved = true;
+}
+
+void CollisionSpace::Settle(Collider& collider) {
+    collider.movedSinceStep = false;
+    for (const int number : collider.parts)
+        parts[number].moved = false;
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
@@ -97,7 +106,8 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
         const Aabb bounds = solid.Bounds();
-        parts[number] = {bounds, collider.serial, solid, collider, root, &tree, tree.Insert(bounds, number)};
+        parts[number] = {bounds, collider.serial, collider.movedSinceStep,    solid, collider,
+                         root,   &tree,           tree.Insert(bounds, number)};
     }
 }
 
@@ -109,14 +119,13 @@ void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers
         triggerTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
 }
 
-std::vector<const CollisionSpace::Part*> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
-                                                              Triggers triggers) {
+std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
+                                                                  Triggers triggers) {
     Refresh();
     Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{});
     std::ranges::sort(numbers, {}, [this](int number) { return std::pair(parts[number].serial, number); });
 
-    std::vector<const Part*> found;
-    found.reserve(numbers.size());
+    found.clear();
     for (const int number : numbers)
         found.push_back(&parts[number]);
     return found;
@@ -130,8 +139,8 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
         Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || !Overlap(own.solid, other.solid) ||
-                (other.serial <= collider.serial && other.collider->movedSinceStep))
+            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.moved) ||
+                !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))
                 partners.push_back(other.collider);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <deque>
+#include <span>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -14,17 +14,20 @@ namespace engine {
 /// so whatever stands still costs nothing. Each layer has trees of its own, so a search pays only for its layers.
 class CollisionSpace {
 public:
-    /// One solid of a collider. A pointer to it is good until a collider changes.
+    /// One solid of a collider. A pointer to it is good until the next search.
     struct Part {
         // What rules most candidates of a search out comes first, on the line that the search reads anyway.
         geometry::Aabb bounds;
         std::uint64_t serial = 0;
+        /// Its collider's mark of having moved since the last trigger step, kept here so that a search need not
+        /// visit the collider.
+        bool moved = false;
         geometry::Solid solid;
         Ref<Collider> collider;
         /// The root of the collider's object when it was placed, which a change of parents places again.
         Ref<Object> root;
         geometry::AabbTree* tree = nullptr;
-        geometry::AabbTree::Leaf leaf = nullptr;
+        geometry::AabbTree::Leaf leaf = geometry::AabbTree::NoLeaf;
     };
 
     CollisionSpace();
@@ -32,15 +35,18 @@ public:
     void NoteStale(Collider& collider) { stale.emplace_back(collider); }
     void Remove(Collider& collider);
 
-    /// The parts that a box may meet along `motion`, by collider in the order of enabling.
-    std::vector<const Part*> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
-                                  Triggers triggers);
+    /// The parts that a box may meet along `motion`, by collider in the order of enabling. The list is good until
+    /// the next search.
+    std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
+                                      Triggers triggers);
     /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
     /// have both moved, only the older names the other.
     void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
     /// before is dropped, and its memory serves the next call.
     void TakeMoved(std::vector<Ref<Collider>>& taken);
+    /// Clears a collider's mark of having moved, once the trigger step has looked at it.
+    void Settle(Collider& collider);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
     /// Whether they hang under the same rigid body or character controller.
@@ -57,7 +63,7 @@ private:
     std::array<LayerMask, 32> matrix;
     std::array<geometry::AabbTree, 32> solidTrees;
     std::array<geometry::AabbTree, 32> triggerTrees;
-    std::deque<Part> parts;
+    std::vector<Part> parts;
     std::vector<int> freeParts;
     std::vector<Ref<Collider>> stale;
     std::vector<Ref<Collider>> moved;
@@ -66,6 +72,7 @@ private:
     // Kept only for their memory.
     std::vector<geometry::Solid> solids;
     std::vector<int> numbers;
+    std::vector<const Part*> found;
 };
 
 }  // namespace engine

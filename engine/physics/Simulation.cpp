@@ -55,24 +55,23 @@ void Simulation::Step() {
 }
 
 Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {
-    std::vector<Solid> own;
+    own.clear();
     collider.AddSolids(own);
     if (own.empty() || own.front().surface)
         return {};
-    const Solid& shape = own.front();
+    const Solid shape = own.front();
 
     // Sliding, stepping and escaping may each lead off the straight way.
     const double reach = 2 * Length(motion) + walker.stepHeight + 2 * glm::length(shape.Bounds().Half());
-    auto parts =
-        space.Near(shape.Bounds().Grown(reach), DVec3(0), space.LayersTouching(collider.Layer()), Triggers::Ignore);
-    std::erase_if(parts, [&](const CollisionSpace::Part* part) {
-        return CollisionSpace::ShareBody(collider, *part->collider) ||
-               (walker.passesCharacters && part->collider->GetComponent<CharacterController>());
-    });
-    std::vector<const Solid*> obstacles;
-    obstacles.reserve(parts.size());
-    for (const CollisionSpace::Part* part : parts)
-        obstacles.push_back(&part->solid);
+    parts.clear();
+    obstacles.clear();
+    for (const CollisionSpace::Part* part :
+         space.Near(shape.Bounds().Grown(reach), DVec3(0), space.LayersTouching(collider.Layer()), Triggers::Ignore))
+        if (!CollisionSpace::ShareBody(collider, *part->collider) &&
+            !(walker.passesCharacters && part->collider->GetComponent<CharacterController>())) {
+            parts.push_back(part);
+            obstacles.push_back(&part->solid);
+        }
 
     Traveller traveller(shape, obstacles);
     traveller.Escape();

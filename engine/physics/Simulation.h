@@ -50,6 +50,10 @@ private:
     void TellBumps();
 
     std::vector<Bump> bumps;
+    // Kept only for their memory.
+    std::vector<geometry::Solid> own;
+    std::vector<const CollisionSpace::Part*> parts;
+    std::vector<const geometry::Solid*> obstacles;
     std::vector<Ref<CharacterController>> inDrawnPose;
     std::vector<Ref<RigidBody>> bodiesInDrawnPose;
 };

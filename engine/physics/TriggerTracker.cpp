@@ -23,7 +23,7 @@ void TriggerTracker::Step(CollisionSpace& space) {
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             CollectUnseen(*collider, ending);
-            collider->movedSinceStep = false;
+            space.Settle(*collider);
         }
     Touches going = std::exchange(fresh, std::exchange(spareFresh, {}));
     fresh.clear();

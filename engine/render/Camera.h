@@ -69,12 +69,12 @@ public:
     Ray ScreenToRay(Vec2 screen) const;
 
     void Validate() const;
+    /// Half the width and height of what is seen at a distance.
+    Vec2 HalfSizeAt(float distance) const;
 
 private:
     void OnEnable() override;
     void OnDisable() override;
-    /// Half the width and height of what is seen at a distance.
-    Vec2 HalfSizeAt(float distance) const;
 };
 
 }  // namespace engine

@@ -13,6 +13,32 @@ void Renderer::OnDisable() {
     Service<Roster<Renderer>>().Remove(*this);
 }
 
+namespace {
+
+/// From near to far, the meshes of one figure together. Each draw's key is worked out once, and the keys are sorted
+/// with their places rather than the draws themselves, which are large; the same comparisons on the same keys give
+/// the same order.
+void SortNearToFar(RenderQueue& queue) {
+    struct Keyed {
+        std::pair<float, std::uintptr_t> key;
+        std::size_t place;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(queue.meshes.size());
+    for (const RenderQueue::MeshDraw& draw : queue.meshes)
+        keyed.push_back(
+            {{DistanceSquared(draw.world[3], queue.eye), reinterpret_cast<std::uintptr_t>(draw.figure)}, keyed.size()});
+    std::ranges::sort(keyed, {}, &Keyed::key);
+
+    std::vector<RenderQueue::MeshDraw> sorted;
+    sorted.reserve(queue.meshes.size());
+    for (const Keyed& entry : keyed)
+        sorted.push_back(std::move(queue.meshes[entry.place]));
+    queue.meshes = std::move(sorted);
+}
+
+}  // namespace
+
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden) {
     for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members()) {
         const Object& object = renderer->GetObject();
@@ -20,9 +46,7 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden
             renderer->Submit(queue);
     }
 
-    std::ranges::sort(queue.meshes, {}, [&](const RenderQueue::MeshDraw& draw) {
-        return std::pair(DistanceSquared(draw.world[3], queue.eye), reinterpret_cast<std::uintptr_t>(draw.figure));
-    });
+    SortNearToFar(queue);
     queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
         return a.order != b.order ? a.order < b.order
                                   : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);

@@ -1,6 +1,7 @@
 #include "engine/widgets/CanvasSpacing.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/content/Registry.h"
@@ -33,13 +34,22 @@ struct CanvasSpacing::Rule {
             return;
         std::vector<Seen> seen = Look(*camera);
         std::ranges::sort(seen, {}, &Seen::depth);
-        const Vec3 up = camera->GetObject().Up();
+        const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
+        const Vec2 edge = camera->HalfSizeAt(1);
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
-            const float resting = canvas->center.y;
+            const Vec2 resting = canvas->center;
+            canvas->spacing->outOfSight = glm::any(glm::greaterThan(glm::abs(resting), edge));
+            if (canvas->spacing->outOfSight)
+                continue;
+            // Kept whole on the screen; one wider than the screen stays centred where it rests.
+            const Vec2 room = glm::max(edge - canvas->half, Vec2(0));
+            canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once.
             for (bool rose = true; rose;) {
                 rose = false;
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
+                    if (nearer->spacing->outOfSight)
+                        continue;
                     const Vec2 apart = glm::abs(canvas->center - nearer->center);
                     const float above = nearer->center.y + nearer->half.y + canvas->half.y;
                     if (apart.x < canvas->half.x + nearer->half.x && apart.y < canvas->half.y + nearer->half.y &&
@@ -49,34 +59,62 @@ struct CanvasSpacing::Rule {
                     }
                 }
             }
+            // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
+            canvas->center = glm::clamp(canvas->center, -room, room);
+            const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
-            object.SetPosition(object.Position() + up * ((canvas->center.y - resting) * canvas->depth));
+            object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
     }
 
     /// Puts every canvas back where it rests, and returns those in view.
     static std::vector<Seen> Look(const Camera& camera) {
-        const Object& eye = camera.GetObject();
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-            Object& object = spacing->GetObject();
-            object.SetLocalPosition(spacing->restingPosition);
-            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
-            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
-                continue;
-            const Vec3 offset = object.Position() - camera.Position();
-            const float depth = glm::dot(offset, eye.Forward());
-            const float distance = Length(offset);
-            if (depth <= camera.nearClip || distance > canvas->drawDistance)
-                continue;
-            const Vec2 half =
-                WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
-            seen.push_back(
-                {spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half});
+            spacing->GetObject().SetLocalPosition(spacing->restingPosition);
+            spacing->outOfSight = false;
+            if (const std::optional<Seen> one = SeenBy(camera, spacing))
+                seen.push_back(*one);
         }
         return seen;
     }
+
+    /// Where the camera sees the canvas as it stands, if it is in view.
+    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing) {
+        const Object& eye = camera.GetObject();
+        Object& object = spacing->GetObject();
+        const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+        if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
+            return std::nullopt;
+        const Vec3 offset = object.Position() - camera.Position();
+        const float depth = glm::dot(offset, eye.Forward());
+        const float distance = Length(offset);
+        if (depth <= camera.nearClip || distance > canvas->drawDistance)
+            return std::nullopt;
+        const Vec2 half = WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
+        return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
+    }
 };
+
+std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
+    std::vector<Area> areas;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || camera->orthographic || App().IsServer())
+        return areas;
+    // From the camera's plane at one metre to pixels from the bottom left.
+    const Vec2 edge = camera->HalfSizeAt(1), pixels = camera->PixelSize();
+    const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+    for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members())
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing); seen && !spacing->outOfSight)
+            areas.push_back(
+                {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
+    return areas;
+}
+
+void CanvasSpacing::Style(Appearance& appearance) const {
+    if (outOfSight)
+        appearance.alpha = 0;
+}
 
 void CanvasSpacing::OnStart() {
     restingPosition = GetObject().LocalPosition();
@@ -95,6 +133,7 @@ void CanvasSpacing::OnDisable() {
     if (started && !App().IsServer()) {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
+        outOfSight = false;
     }
 }
 

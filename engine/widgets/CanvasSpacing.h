@@ -1,13 +1,32 @@
 #pragma once
 
-#include "engine/scene/Component.h"
+#include <vector>
+
+#include "engine/widgets/core/WidgetPart.h"
 
 namespace engine {
 
-/// Keeps the world canvas on its object from covering others that carry one. Once a frame, after the camera has
-/// moved, each such canvas in view rises above the nearer ones that it would cover on the screen, and settles back
-/// where it rests when they part. Disabled, it leaves its object where it rests. On a server it does nothing.
-class CanvasSpacing : public Component {
+/// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
+/// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
+/// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
+/// is whole, and while the place where it rests is off the screen, it is not shown at all. Disabled, it leaves its
+/// object where it rests. On a server it does nothing.
+class CanvasSpacing : public WidgetPart {
+public:
+    /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.
+    struct Area {
+        Ref<Object> object;
+        Vec2 min, max;
+    };
+    /// Those in view now, as they stand. Where something drawn over the world would cover their words, it can keep
+    /// clear of these.
+    static std::vector<Area> ShownAreas();
+
+    /// Whether the place where it rests is off the screen, so that it is not shown.
+    bool OutOfSight() const { return outOfSight; }
+
+    void Style(Appearance& appearance) const override;
+
 private:
     struct Rule;
 
@@ -18,6 +37,7 @@ private:
     /// Where the canvas stands when nothing is in its way.
     Vec3 restingPosition{0};
     bool started = false;
+    bool outOfSight = false;
 };
 
 }  // namespace engine

@@ -51,22 +51,40 @@ protected:
             ash.StrideTowards(ash.Goal(area));
     }
 
-    void TapWhereTheHandPoints() {
+    void TapWhatTheHandPointsAt() {
         const Vec2 pixel = client.Run([] {
-            const Vec2 fromBottom = WidgetOf(*QuestManager::Instance()->cursorPointGO).ScreenPosition();
+            const Vec2 fromBottom = WidgetOf(*QuestManager::Instance()->cursorPointGO->Parent()).ScreenPosition();
             return Vec2(fromBottom.x, Service<Screen>().Size().y - fromBottom.y);
         });
         client.Drag(pixel, pixel, 0.1f);
     }
 
-    /// The words on the control that the tutorial's hand points at, if it is on the screen.
+    /// The words on the control that the tutorial's hand points at, if it is on the screen. The hand must leave them
+    /// to be read, and be whole on the screen itself.
     std::string PointedAt() {
         return client.Run([] {
             const Ref<Object> hand = QuestManager::Instance()->cursorPointGO;
-            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
-                if (hand && !widget.text.empty() && widget.object->IsWithin(*hand->Parent()))
-                    return widget.text;
-            return std::string();
+            if (!hand)
+                return std::string();
+            const std::vector<Interface::Visible> shown = Service<Interface>().VisibleWidgets();
+            const Vec2 screen = Service<Screen>().Size();
+            std::string words;
+            for (const Interface::Visible& pointer : shown) {
+                if (!pointer.object->IsWithin(*hand) || pointer.object == hand)
+                    continue;
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(pointer.min, Vec2(0))) &&
+                            glm::all(glm::lessThanEqual(pointer.max, screen)))
+                    << pointer.object->Name() << " of the pointer is cut by the screen's edge";
+                for (const Interface::Visible& widget : shown)
+                    if (!widget.text.empty() && widget.object->IsWithin(*hand->Parent()))
+                        EXPECT_TRUE(glm::any(glm::greaterThanEqual(pointer.min, widget.max)) ||
+                                    glm::any(glm::greaterThanEqual(widget.min, pointer.max)))
+                            << pointer.object->Name() << " of the pointer covers \"" << widget.text << '"';
+            }
+            for (const Interface::Visible& widget : shown)
+                if (words.empty() && !widget.text.empty() && widget.object->IsWithin(*hand->Parent()))
+                    words = widget.text;
+            return words;
         });
     }
 
@@ -97,7 +115,8 @@ protected:
         // The pointer shows what to tap: the bag, the sword, the equip button.
         for (int tap = 0; tap < 3; ++tap) {
             Picture(fmt::format("04-equip{}", tap));
-            TapWhereTheHandPoints();
+            PointedAt();
+            TapWhatTheHandPointsAt();
             client.Wait(1);
         }
         client.Tap("#inventoryCloseButton");
@@ -112,7 +131,10 @@ protected:
         client.Wait(0.3f);
         EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
         Picture("05-fight");
+        PointedAt();
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
+        EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
+            << "the pointer at the attack goes once the boars are beaten";
 
         for (const Vec3& herb : {Vec3(597, 31, 566), Vec3(589, 31, 565)}) {
             ash.WalkTo(herb, 1.2f);

@@ -24,7 +24,8 @@ public:
         const Connection* connection;
     };
 
-    /// Keeps the room of the last rebuild, so that one a frame allocates nothing once the crowd has come.
+    /// Keeps the room and the order of the last rebuild, so that one a frame allocates nothing once the crowd has
+    /// come, and sorts little.
     void Rebuild(std::span<const Placing> all);
     /// Adds those with an object within `reach`; one with several may come more than once.
     void FindNear(Vec3 point, float reach, std::vector<const Connection*>& found) const;

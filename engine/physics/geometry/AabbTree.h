@@ -1,23 +1,19 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/physics/geometry/Aabb.h"
 
-struct btDbvt;
-struct btDbvtNode;
-
 namespace engine::geometry {
 
 /// Finds, among many numbered boxes that come, move and go, the few near a place. It may name a box
-/// that is only nearly touched, never leave out one that is.
+/// that is only nearly touched, never leave out one that is. Its nodes lie side by side in one array,
+/// so that a search walks memory that is close together, and nothing is allocated once it has grown.
 class AabbTree {
 public:
-    using Leaf = btDbvtNode*;
-
-    AabbTree();
-    ~AabbTree();
+    /// Names a box while it is in the tree.
+    using Leaf = int;
+    static constexpr Leaf NoLeaf = -1;
 
     Leaf Insert(const Aabb& box, int number);
     void Move(Leaf leaf, const Aabb& box);
@@ -26,8 +22,40 @@ public:
     /// Appends the numbers of the boxes that `box` meets on its way along `motion`.
     void Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const;
 
+    /// The longest way from the root to a box; 0 for one box or none.
+    int Height() const { return root == NoLeaf ? 0 : nodes[root].height; }
+
 private:
-    std::unique_ptr<btDbvt> tree;
+    /// One to a cache line.
+    struct alignas(64) Node {
+        Aabb box;
+        int parent = NoLeaf;
+        /// A leaf has no first child, and its second is its box's number.
+        int first = NoLeaf;
+        int second = NoLeaf;
+        /// 0 for a leaf; a free node's is -1.
+        int height = 0;
+
+        bool IsLeaf() const { return first == NoLeaf; }
+    };
+
+    int Allocate();
+    void Release(int node);
+    /// Places a leaf somewhere under `from`, which must be in the tree unless the tree is empty.
+    void Attach(int leaf, int from);
+    void Detach(int leaf);
+    /// Mends the boxes and heights from a node up to the root, turning what leans too far.
+    void RefitUpwards(int node);
+    int Balance(int node);
+    void Refit(int node);
+    /// Puts `child` in the place of `old` under the parent of `old`.
+    void Replace(int old, int child);
+
+    std::vector<Node> nodes;
+    int root = NoLeaf;
+    int freeList = NoLeaf;
+    /// Kept only for its memory.
+    mutable std::vector<int> open;
 };
 
 }  // namespace engine::geometry

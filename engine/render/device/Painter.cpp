@@ -438,9 +438,14 @@ void Painter::PaintGround(const RenderQueue::GroundDraw& draw, Layer layer) {
 void Painter::BindBones(std::span<const Mat4> bones) {
     if (bones.empty() || std::exchange(boundBones, bones.data()) == bones.data())
         return;
-    std::array<Mat4, Skeleton::maxBones> block{};
-    std::ranges::copy(bones, block.begin());
-    Fill<Mat4>(GL_UNIFORM_BUFFER, boneBuffer, block, GL_STREAM_DRAW);
+    // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs emptying.
+    boneBlock.resize(Skeleton::maxBones);
+    const std::size_t count = std::min(bones.size(), boneBlock.size());
+    std::copy_n(bones.begin(), count, boneBlock.begin());
+    std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
+              boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
+    bonesInBlock = count;
+    Fill<Mat4>(GL_UNIFORM_BUFFER, boneBuffer, boneBlock, GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, boneBuffer);
 }
 

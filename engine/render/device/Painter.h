@@ -61,6 +61,9 @@ private:
     int patchIndexCount = 0;
     /// The parts of one figure follow each other and share their bones.
     const Mat4* boundBones = nullptr;
+    /// What was last sent as the bones' block, and how much of it the figure filled.
+    std::vector<Mat4> boneBlock;
+    std::size_t bonesInBlock = 0;
 };
 
 }  // namespace engine

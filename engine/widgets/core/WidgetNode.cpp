@@ -54,7 +54,9 @@ float Bounded(const Widget& widget, int axis, float content) {
     return widget.maxSize[axis] > 0 ? std::min(atLeast, widget.maxSize[axis]) : atLeast;
 }
 
-bool IsShownOnParent(Object& child, const Object* alsoShown) {
+}  // namespace
+
+bool WidgetNode::IsShownOnParent(Object& child, const Object* alsoShown) {
     const Ref<Canvas> canvas = child.GetComponent<Canvas>();
     if (canvas && canvas->inWorld)
         return false;
@@ -62,8 +64,6 @@ bool IsShownOnParent(Object& child, const Object* alsoShown) {
         return true;
     return alsoShown && alsoShown->IsWithin(child);
 }
-
-}  // namespace
 
 WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), widget(&WidgetOf(root)) {
     Fingerprint fingerprint;

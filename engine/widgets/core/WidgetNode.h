@@ -18,6 +18,9 @@ struct WidgetNode {
     std::vector<WidgetPart*> parts;
     std::vector<WidgetNode> children;
 
+    /// Whether a child is in its parent's tree; `alsoShown` and its ancestors are.
+    static bool IsShownOnParent(Object& child, const Object* alsoShown);
+
     /// The children without an anchor.
     std::vector<WidgetNode*> Flow();
 

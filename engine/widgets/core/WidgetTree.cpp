@@ -119,7 +119,10 @@ void WidgetTree::Paint(DrawList& list) const {
     list.clip.reset();
 }
 
-Appearance WidgetTree::AppearanceOf(Object& object) {
+namespace {
+
+/// The object whose tree shows `object`: the outermost canvas above it, stopping at one in the world.
+Object& RootOf(Object& object) {
     Object* root = &object;
     bool onCanvas = false;
     for (Object* above = &object; above; above = above->Parent().Get()) {
@@ -130,10 +133,32 @@ Appearance WidgetTree::AppearanceOf(Object& object) {
         if (canvas && canvas->inWorld)
             break;
     }
+    return *root;
+}
 
+}  // namespace
+
+Appearance WidgetTree::AppearanceOf(Object& object) {
     WidgetTree tree;
-    tree.Add(*root, &object);
+    tree.Add(RootOf(object), &object);
     return std::ranges::find(tree.entries, &object, [](const Entry& entry) { return entry.node->object; })->appearance;
+}
+
+Appearance WidgetLooks::Of(Object& object) {
+    Object& root = RootOf(object);
+    // Counting something as shown changes the tree only where it and all above it are not already.
+    for (Object* above = &object; above != &root; above = above->Parent().Get())
+        if (!WidgetNode::IsShownOnParent(*above, nullptr))
+            return WidgetTree::AppearanceOf(object);
+
+    auto tree = std::ranges::find(trees, &root, [](const auto& known) { return known.first; });
+    if (tree == trees.end()) {
+        tree = trees.emplace(trees.end(), &root, WidgetTree());
+        tree->second.Add(root);
+    }
+    const std::vector<WidgetTree::Entry>& entries = tree->second.Entries();
+    return std::ranges::find(entries, &object, [](const WidgetTree::Entry& entry) { return entry.node->object; })
+        ->appearance;
 }
 
 }  // namespace engine

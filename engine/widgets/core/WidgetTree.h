@@ -37,4 +37,15 @@ private:
     std::vector<Entry> entries;
 };
 
+/// How several objects appear at one moment, for the price of laying out the tree under each of their canvases
+/// once. It holds the trees, so no game code may run and no widget change while it lives.
+class WidgetLooks {
+public:
+    /// What `WidgetTree::AppearanceOf` gives.
+    Appearance Of(Object& object);
+
+private:
+    std::deque<std::pair<const Object*, WidgetTree>> trees;
+};
+
 }  // namespace engine

@@ -111,8 +111,11 @@ void NPCMain::OnTriggerExit(Collider& other) {
     const auto dialogue = DialogueManager::Instance();
     if (!dialogue || !IsLocalPlayer(other) || !dialogue->WithdrawOffer(*this))
         return;
+    // The body leaves this trigger a stride before the player's reach lets go of the character, so the talk goes to
+    // whoever that reach still holds, this character too: what is offered follows the distance alone, not the way the
+    // player came, and a step back from her keeps her talk where the quest box reads two metres.
     if (const auto sensor = PlayerInteractedManagers::Local())
-        sensor->OfferTalkInReach(this);
+        sensor->OfferTalkInReach();
 }
 
 void NPCMain::UpdateQuestIcon() {

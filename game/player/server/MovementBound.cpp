@@ -42,8 +42,12 @@ bool MovementBound::Admits(const MotionSample& sample) {
 }
 
 MovementAllowance::Pace MovementBound::Pace() {
-    if (const CharacterData& character = *Player().CharacterData; character.IsLoaded())
-        fastestStat = std::max(fastestStat, character.PlayerStat->Get(Stat::MOV_SPD));
+    if (!speed) {
+        if (const CharacterData& character = *Player().CharacterData; character.IsLoaded())
+            speed = character.PlayerStat->_characterStats.at(Stat::MOV_SPD);
+    }
+    if (speed)
+        fastestStat = std::max(fastestStat, speed->FinalValue());
     // Both are found only once the player is set up.
     const Ref<PlayerCombatManagers> combat = Player().PlayerCombat();
     return {.fastest = PlayerPace::Fastest(fastestStat, combat && combat->IsSpeedter()),

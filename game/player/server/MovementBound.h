@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "game/core/Engine.h"
 #include "game/player/server/MovementAllowance.h"
+#include "game/progression/StatBase.h"
 
 class PlayerComponents;
 
@@ -40,4 +41,7 @@ private:
     uint8_t teleportsHeard = 0;
     /// The owner reads the character's speed once, so the bound keeps the highest that it has seen.
     float fastestStat = 0;
+    /// The character's speed, taken from its table once it has loaded, since the table holds the same entries from
+    /// then on; every sample reads it.
+    StatPtr speed;
 };

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -19,27 +20,30 @@ namespace Tavrin::Quests {
 namespace {
 
 /// The corners of an object's widget in screen pixels, lower left and upper right.
-std::pair<Vec2, Vec2> Corners(Object& object) {
-    const Appearance look = WidgetTree::AppearanceOf(object);
+std::pair<Vec2, Vec2> Corners(WidgetLooks& looks, Object& object) {
+    const Appearance look = looks.Of(object);
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
 }
 
 /// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
-/// from the screen's edges as `margin`: right, left or down.
-Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
+/// from the screen's edges as `margin`: right, left or down, or also up where that is allowed.
+Vec2 KeptClearOf(WidgetLooks& looks, Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp = false) {
     if (!block.IsActive())
         return pixel;
-    const auto [low, high] = Corners(block);
+    const auto [low, high] = Corners(looks, block);
     if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
         pixel.y - half.y >= high.y)
         return pixel;
     const Vec2 screen = Service<Screen>().Size();
-    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y)};
+    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y),
+                          Vec2(pixel.x, high.y + half.y)};
     Vec2 chosen = pixel;
     float shortest = std::numeric_limits<float>::infinity();
     for (const Vec2& way : ways) {
-        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin;
+        const bool up = way.y > pixel.y;
+        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin &&
+                              way.y <= screen.y - margin && (orUp || !up);
         if (onScreen && glm::distance(way, pixel) < shortest) {
             chosen = way;
             shortest = glm::distance(way, pixel);
@@ -51,35 +55,74 @@ Vec2 KeptClearOf(Object& block, Vec2 pixel, Vec2 half, float margin) {
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
 /// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
 /// by, often lands there; it would cover them.
-Vec2 KeptClearOfCorners(Object& marker, Vec2 pixel, float margin) {
-    const auto [low, high] = Corners(marker);
+Vec2 KeptClearOfCorners(WidgetLooks& looks, Object& marker, Vec2 pixel, float margin) {
+    const auto [low, high] = Corners(looks, marker);
     const Vec2 half = (high - low) / 2.0f;
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.Player_Content)
-        pixel = KeptClearOf(*hud.Player_Content, pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.Player_Content, pixel, half, margin);
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
-        pixel = KeptClearOf(*quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
         // The first lesson's words lie low on the left, where a target behind is shown.
-        pixel = KeptClearOf(*quests->tutorialMovement, pixel, half, margin);
+        pixel = KeptClearOf(looks, *quests->tutorialMovement, pixel, half, margin);
     }
+    // Low in the middle, where a target behind is shown, lie the progress of a gathering and the buttons for what is
+    // near. Under the progress is the row of buttons along the bottom, so the marker may go over it instead.
+    if (hud.interacted_progression_contents)
+        pixel = KeptClearOf(looks, *hud.interacted_progression_contents, pixel, half, margin, true);
+    if (hud.interactedContents)
+        for (const Ref<Object>& button : hud.interactedContents->Children())
+            pixel = KeptClearOf(looks, *button, pixel, half, margin);
     if (hud.minimapButton)
-        pixel = KeptClearOf(hud.minimapButton->GetObject(), pixel, half, margin);
+        pixel = KeptClearOf(looks, hud.minimapButton->GetObject(), pixel, half, margin);
     if (hud.TRH_inventoryButton)
-        pixel = KeptClearOf(*hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
+        pixel = KeptClearOf(looks, *hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
     return pixel;
 }
 
-/// The top of a character's name on the screen, where the target wears one in the world. The name keeps its size on
-/// the screen from afar, while the gap between it and the marker's place above it shrinks there; so the marker, with
-/// the distance under it, rises until it clears the name.
-std::optional<float> TopOfName(const Object& target, const Camera& camera) {
+/// Pixels left between a name and the marker that stands on it or under it, so that the two read apart.
+constexpr float NameClearance = 4;
+
+/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own
+/// place, just over the head, is where the name stands, and from afar the name keeps its size on the screen; so the
+/// marker, with the distance under it, rises just far enough to clear the name.
+std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& camera) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
         return std::nullopt;
+    // Too far off, or where its place is off the screen, the name is not shown.
     const float metres = engine::Distance(caption->Position(), camera.Position());
-    const float halfHeight = WidgetOf(*caption).Size().y * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2;
-    return camera.WorldToScreen(caption->Position() + camera.GetObject().Up() * halfHeight).y;
+    if (metres > canvas->drawDistance)
+        return std::nullopt;
+    if (const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>(); spacing && spacing->OutOfSight())
+        return std::nullopt;
+    const Vec2 half = WidgetOf(*caption).Size() * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2.0f;
+    const Object& eye = camera.GetObject();
+    const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
+    const Vec2 a(camera.WorldToScreen(caption->Position() - corner)),
+        b(camera.WorldToScreen(caption->Position() + corner));
+    return CanvasSpacing::Area{caption, glm::min(a, b), glm::max(a, b)};
+}
+
+/// Moves the marker, with the distance under it, a little above every name plate on the screen that it would cover,
+/// or a little below. It only goes one way, and so passes each plate once.
+Vec2 ClearOfPlates(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach, bool up) {
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const CanvasSpacing::Area& plate : plates) {
+            if (pixel.x - half.x < plate.max.x && pixel.x + half.x > plate.min.x && pixel.y - reach < plate.max.y &&
+                pixel.y + half.y > plate.min.y) {
+                pixel.y = up ? plate.max.y + reach + NameClearance : plate.min.y - half.y - NameClearance;
+                moved = true;
+            }
+        }
+    }
+    return pixel;
+}
+
+bool CoversAPlate(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Vec2 half, float reach) {
+    return ClearOfPlates(plates, pixel, half, reach, true) != pixel;
 }
 
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
@@ -117,25 +160,54 @@ void Navigation::DisplayWaypoint() {
     const bool inPlainSight = onScreen && ahead <= 5;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
 
-    const std::optional<float> name = ahead < 0 ? std::nullopt : TopOfName(*target, *camera);
+    std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
+    const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
     if (ahead < 0)
         pixel = BehindPlace(*camera, toTarget, screen);
-    else if (name)
-        pixel.y = std::max(pixel.y, *name + Reach());
-    pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-    const Vec2 placed = KeptClearOfCorners(GetObject(), pixel, radius);
-    WidgetOf(GetObject()).SetScreenPosition(placed);
-    // Held down by the edge of the screen or by the display, it would lay the distance across the name.
-    if (name && placed.y < *name + Reach() - 1)
+    else if (own)
+        names.push_back(*own);
+    Vec2 placed;
+    bool acrossAName = false;
+    {
+        // The display as it stands until the marker is moved, laid out once for all that is measured in it.
+        WidgetLooks looks;
+        const Vec2 half = Footprint(looks);
+        const float reach = Reach(looks);
+        pixel = ClearOfPlates(names, pixel, half, reach, true);
+        pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+        placed = KeptClearOfCorners(looks, GetObject(), pixel, radius);
+        if (CoversAPlate(names, placed, half, reach)) {
+            // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
+            // is room; elsewhere it leaves out the distance that would lie across the name.
+            const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
+            if (under.y - reach >= 0 && KeptClearOfCorners(looks, GetObject(), under, radius) == under &&
+                !CoversAPlate(names, under, half, reach))
+                placed = under;
+            else
+                acrossAName = true;
+        }
+    }
+    if (acrossAName)
         navigationText->text = "";
+    WidgetOf(GetObject()).SetScreenPosition(placed);
 }
 
-float Navigation::Reach() const {
-    const auto [low, high] = Corners(GetObject());
+Vec2 Navigation::Footprint(WidgetLooks& looks) const {
+    const auto [low, high] = Corners(looks, GetObject());
+    Vec2 half = (high - low) / 2.0f;
+    if (!navigationText->text.empty()) {
+        const auto [textLow, textHigh] = Corners(looks, navigationText->GetObject());
+        half.x = std::max(half.x, (textHigh.x - textLow.x) / 2);
+    }
+    return half;
+}
+
+float Navigation::Reach(WidgetLooks& looks) const {
+    const auto [low, high] = Corners(looks, GetObject());
     const float centre = (low.y + high.y) / 2;
     if (navigationText->text.empty())
         return centre - low.y;
-    return centre - Corners(navigationText->GetObject()).first.y;
+    return centre - Corners(looks, navigationText->GetObject()).first.y;
 }
 
 void Navigation::DisplayHeight(float above) {

@@ -3,6 +3,10 @@
 #include "engine/widgets/Widgets.h"
 #include "game/core/Engine.h"
 
+namespace engine {
+class WidgetLooks;
+}
+
 namespace Tavrin::Quests {
 
 /// The waypoint: a pooled marker that follows its target across the screen, and keeps to the edge while the
@@ -34,7 +38,9 @@ private:
     void DisplayWaypoint();
     void DisplayHeight(float above);
     /// Pixels from the marker's centre down to the foot of what it shows.
-    float Reach() const;
+    float Reach(engine::WidgetLooks& looks) const;
+    /// Half the width of what it shows, with the distance, and half the height of the marker itself.
+    Vec2 Footprint(engine::WidgetLooks& looks) const;
 };
 
 }  // namespace Tavrin::Quests

@@ -1,6 +1,7 @@
 // The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
 
 #include "engine/base/Preferences.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/items/CharacterChest.h"
@@ -40,6 +41,18 @@ Ref<Object> FirstPlainEquipment(const UI_Inventory_PopUp& bag) {
         if (tile->ItemIdentifier->itemModelID.starts_with("WB") || tile->ItemIdentifier->itemModelID.starts_with("EB"))
             return tile->GetObject();
     return nullptr;
+}
+
+/// The pointer hangs below the control, and hides none of its words. Where the screen's bottom edge would cut the
+/// hand off, it stands above the control instead, upside down.
+void PointFromBeside(Object& pointer) {
+    Widget& widget = WidgetOf(pointer);
+    widget.anchor = Anchor::Bottom;
+    const Appearance look = WidgetTree::AppearanceOf(pointer);
+    if (look.ToScreen(-look.size / 2.0f).y >= 0)
+        return;
+    widget.anchor = Anchor::Top;
+    pointer.SetLocalScale({1, -1, 1});
 }
 
 }  // namespace
@@ -223,6 +236,8 @@ void QuestManager::PlacePointer(Ref<Object> parent) {
     if (cursorPointGO)
         pool->ReturnUIObjectToPool(PoolKeys::cursorPoint, cursorPointGO);
     cursorPointGO = parent ? pool->GetUIObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
+    if (cursorPointGO)
+        PointFromBeside(*cursorPointGO);
     // What the pointer shows is to be clicked, which a mouse held for turning the view cannot do. The attack is the
     // exception: the held mouse's own button strikes.
     if (const auto cursor = CursorManager::Instance())

@@ -223,6 +223,38 @@ TEST_F(Http, ConnectionsServedBeforeLeaveAWorkerForANewOne) {
         close(raw);
 }
 
+TEST_F(Http, ThousandsOfRequestsStartedAtOnceAreAllAnswered) {
+    // As when a closing server saves every player: all are sent at once, and wait their turn for a connection.
+    // Those refused before they are sent must not hold up the rest.
+    MakeCertificate(folder, "own");
+    const std::string certificate = folder.Path() / "own.crt";
+    client.SetTransport(std::make_unique<NetworkHttpTransport>(certificate));
+    Listen({.certificate = certificate, .privateKey = folder.Path() / "own.key", .keepAlive = true});
+    constexpr int count = 3000;
+    const auto refused = [](int at) { return at % 100 == 7; };
+    std::vector<Task<HttpResponse>> sent;
+    for (int made = 0; made < count; ++made) {
+        HttpRequest request{"POST", fmt::format("{}/{}", url, made), {}, R"({"x": 1})"};
+        if (refused(made))
+            request.headers.push_back({"Authorization", "Bearer t\r\nX: y"});
+        sent.push_back(client.Send(std::move(request)));
+    }
+
+    EXPECT_TRUE(PollUntil([&] {
+        RunFrames();
+        return std::ranges::all_of(sent, &Task<HttpResponse>::IsFinished);
+    }));
+    for (int at = 0; at < count; ++at) {
+        if (!sent[at].IsFinished())
+            continue;
+        const HttpResponse& response = sent[at].Result();
+        if (refused(at))
+            EXPECT_THAT(response.error, HasSubstr("control character")) << at;
+        else
+            EXPECT_EQ(response.body, fmt::format(R"(POST /{} [{{"x": 1}}])", at)) << at << " " << response.error;
+    }
+}
+
 TEST_F(Http, EndingAListenerReleasesTheRequestsThatWaitForPoll) {
     Listen({.answerInPoll = true});
     const int waiting = SendRaw("GET / HTTP/1.1\r\n\r\n");

@@ -340,3 +340,20 @@ TEST_F(DrawingTest, AFigureAtTheEdgeOfTheViewIsTakenInWholeOrNotAtAll) {
     collected();
     EXPECT_EQ(collected(), 2);
 }
+
+TEST_F(DrawingTest, MeshesAreCollectedFromNearToFarEachDrawWhole) {
+    const auto camera = Build("{Camera: {}}")->GetComponent<Camera>();
+    std::map<const Mesh*, float> placedAt;
+    for (const float ahead : {6.0f, 2.0f, 9.0f, 3.0f, 5.0f, 4.0f, 8.0f})
+        placedAt[Square(fmt::format("{{position: [0, 0, {}]}}", ahead))->GetMesh().get()] = ahead;
+
+    RenderQueue queue{.frustum = Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()), .eye = camera->Position()};
+    CollectRenderers(queue, camera->layers);
+    std::vector<float> order;
+    for (const RenderQueue::MeshDraw& draw : queue.meshes) {
+        // Each draw keeps its own mesh with its own place.
+        EXPECT_EQ(placedAt.at(draw.mesh.get()), draw.world[3].z);
+        order.push_back(draw.world[3].z);
+    }
+    EXPECT_EQ(order, (std::vector<float>{2, 3, 4, 5, 6, 8, 9}));
+}

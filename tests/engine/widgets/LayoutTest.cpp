@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Graphics.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "tests/engine/widgets/WidgetTest.h"
 
 using namespace engine;
@@ -64,6 +65,27 @@ TEST_F(LayoutTest, ChangesCountAtOnceEvenInAHiddenOrMovedPanel) {
 
     Get("Panel")->GetObject().SetParent(Get("Other")->GetObject(), KeepPose::Local);
     EXPECT_EQ(Get("Panel")->Size(), Vec2(900, 500));
+}
+
+TEST_F(LayoutTest, LooksTakenTogetherAreThoseTakenOneByOne) {
+    Show(R"(
+  Bar:
+    Widget: {anchor: TopEdge}
+    Row: {gap: 10}
+    children:
+      Fixed: {Widget: {size: [100, 40]}}
+      Hidden: {active: false, Widget: {size: [300, 40]}}
+      Last: {Widget: {size: [50, 40]}}
+)");
+    // Looked at, the hidden one counts as shown and pushes the last along; for the others it does not.
+    WidgetLooks looks;
+    for (const char* name : {"Last", "Hidden", "Fixed", "Bar", "Last"}) {
+        Object& object = Get(name)->GetObject();
+        const Appearance alone = WidgetTree::AppearanceOf(object), together = looks.Of(object);
+        EXPECT_EQ(together.frame, alone.frame) << name;
+        EXPECT_EQ(together.size, alone.size) << name;
+    }
+    EXPECT_NE(WidgetTree::AppearanceOf(Get("Hidden")->GetObject()).frame, looks.Of(Get("Last")->GetObject()).frame);
 }
 
 TEST_F(LayoutTest, AStillScreenLaysOutAndShapesNothing) {

@@ -45,15 +45,15 @@ TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
     EXPECT_EQ(ada.Run([&] { return ada.Player()->CharacterNPC->GetTextUnlockNomalSentence("NPCCV4"); }), "1 / 3");
 }
 
-TEST_F(TownTest, TheTalkIsOfferedAgainAfterSteppingBackFromTheCharacter) {
+TEST_F(TownTest, TheTalkIsOnOfferWithinReachWhicheverWayThePlayerCame) {
     const Vec3 maud = ada.Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->Position(); });
     const Vec3 away = Normalized(Vec3(-1, 0, -1));
-    Place(ada, maud + away * 1.2f);
-    ASSERT_TRUE(ada.CanTap("Talk"));
-    // Out of her own trigger, though still within the player's reach, and back.
-    Place(ada, maud + away * 2.3f);
-    Place(ada, maud + away * 1.2f);
-    EXPECT_TRUE(ada.CanTap("Talk"));
+    // Two metres off, as the quest box would read it: out of her own trigger, though within the player's reach. The
+    // talk is there coming from afar, after stepping back from her, and after stepping in again.
+    for (const float metres : {4.0f, 2.2f, 1.2f, 2.2f, 1.2f, 2.2f, 3.2f}) {
+        Place(ada, maud + away * metres);
+        EXPECT_EQ(ada.CanTap("Talk"), metres < 3) << metres << " m off";
+    }
 }
 
 TEST_F(TownTest, TheTalkOnOfferIsThatOfACharacterWithinReach) {

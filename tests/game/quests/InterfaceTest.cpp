@@ -18,6 +18,8 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -157,6 +159,12 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return {glm::min(low, high), glm::max(low, high)};
 }
 
+/// Whether a townsperson's name is near enough to the camera to be drawn.
+bool NameDrawn(Object& character) {
+    const Object& caption = *character.Find("Caption");
+    return Distance(caption.Position(), Camera::Main()->Position()) <= caption.GetComponent<Canvas>()->drawDistance;
+}
+
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
 }
@@ -199,13 +207,24 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // The player gathers, with a button for something else near.
+    client->Run([] {
+        const UI_GameHUD_Popup& hud = HudView();
+        hud.interacted_progression_contents->SetActive(true);
+        hud.interacted_progression_text->text = "Gathering Red Herb 1.2";
+        hud.interactpanel->GetObject().SetActive(true);
+        UIInteractButton::Take()->GetComponentInChildren<Label>()->text = "Pick Red Herb";
+    });
     // Metres behind the camera, and to its right.
     for (const auto& [behind, right] : {std::pair{12.0f, 0.0f}, {12.0f, 10.0f}, {12.0f, -10.0f}}) {
-        const auto quests = client->Run([&] {
+        const auto [quests, gathering, button] = client->Run([&] {
             const Object& eye = Camera::Main()->GetObject();
             goal->SetPosition(eye.Position() - eye.Forward() * behind + eye.Right() * right);
             marker->target = goal;
-            return Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+            const UI_GameHUD_Popup& hud = HudView();
+            return std::tuple{Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
+                              Corners(*hud.interacted_progression_contents),
+                              Corners(*hud.interactedContents->Children().front())};
         });
         Wait(0.1f);
         const auto [drawn, screen, withDistance] = client->Run([&] {
@@ -218,6 +237,8 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         EXPECT_TRUE(withDistance) << "with how far it is";
         EXPECT_GE(drawn.first.y, 0);
         EXPECT_FALSE(Overlap(drawn, quests));
+        EXPECT_FALSE(Overlap(drawn, gathering)) << "the gathering's progress";
+        EXPECT_FALSE(Overlap(drawn, button)) << "the button for what is near";
         EXPECT_NEAR(centre.x, screen.x / 2, right == 0 ? 2 : screen.x / 8 + 2);
         if (right != 0)
             EXPECT_EQ(centre.x > screen.x / 2, right > 0) << "towards the shorter turn";
@@ -236,7 +257,7 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
     EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
 }
 
-TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
+TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker);
@@ -246,18 +267,29 @@ TEST_F(QuestInterface, TheWaypointOverACharacterNeverCoversItsName) {
         return character;
     });
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    // Near, the marker floats well above the name; from afar the name keeps its size on the screen and the gap closes.
-    // Standing a little aside keeps the name clear of the player and of the pinned quests.
-    for (const float metres : {3.0f, 8.0f, 14.0f, 24.0f}) {
-        Place(*client, at + Vec3(-2, 0, -metres), 0);
+    // Over the head, lifted only as far as the name needs, the marker points at her and not at the air above her,
+    // until the name is too far off to be drawn. Standing a little aside keeps the name clear of the player and of the
+    // pinned quests. Last, far to the side, the marker is held at the edge of the screen with the distance beside it.
+    for (const Vec3& from :
+         {Vec3(-2, 0, -1.5f), Vec3(-2, 0, -3), Vec3(-2, 0, -8), Vec3(-2, 0, -14), Vec3(-2, 0, -24), Vec3(-9, 0, -2)}) {
+        Place(*client, at + from, 0);
         Wait(1);
-        const auto [name, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*wren), Corners(marker->GetObject()),
-                              Corners(marker->navigationText->GetObject())};
+        const auto [name, shown, drawn, words, text] = client->Run([&] {
+            return std::tuple{NameOnScreen(*wren), NameDrawn(*wren), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text)};
         });
-        EXPECT_FALSE(Overlap(drawn, name)) << "the marker, from " << metres << " m";
-        EXPECT_FALSE(Overlap(words, name)) << "the distance, from " << metres << " m";
+        SCOPED_TRACE(fmt::format("from {} m aside and {} m before her", -from.x, -from.z));
+        EXPECT_TRUE(!shown || !Overlap(drawn, name)) << "the marker";
+        EXPECT_TRUE(!shown || !Overlap(words, name)) << "the distance";
+        if (from.x < -2) {
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(text, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+        } else if (shown) {
+            const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
+            EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over the name";
+        }
     }
+    client->Picture("quests-waypoint-at-the-edge");
 }
 
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
@@ -288,6 +320,49 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
             EXPECT_FALSE(text.empty()) << "with room above the name";
         EXPECT_TRUE(text.empty() || !Overlap(words, name)) << "the distance, under " << height;
     }
+}
+
+TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const auto [goal, passer] = client->Run([&] {
+        const Ref<Object> someone = Object::Create("Goal"), other = Object::Create("Passer-by");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Hana of the Long Road");
+        plate->SetUpLevel(3);
+        marker->target = someone;
+        return std::pair{someone, other};
+    });
+    // The goal stands far ahead, so that its distance shows under the marker.
+    client->Run([&] {
+        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.4f) * Vec2(Service<Screen>().Size()), 16}));
+        passer->SetPosition(goal->Position() + Vec3(40, 0, 0));
+    });
+    Wait(0.3f);
+    const Vec2 alone = client->Run([&] {
+        const auto [low, high] = Corners(marker->GetObject());
+        return (low + high) / 2.0f;
+    });
+    // Then another player's plate stands where the marker was, in pixels from its centre: over it, over the distance
+    // under it, and half a plate aside.
+    for (const Vec2& from : {Vec2(0, 0), Vec2(0, -36), Vec2(90, -36)}) {
+        client->Run([&] {
+            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 16});
+            passer->SetPosition(over - passer->Find("Caption")->LocalPosition());
+        });
+        Wait(0.3f);
+        const auto [plate, drawn, words, text] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text)};
+        });
+        SCOPED_TRACE(fmt::format("the plate {}, {} pixels from the marker", from.x, from.y));
+        EXPECT_FALSE(text.empty()) << "with room above the plate, the distance shows";
+        EXPECT_FALSE(Overlap(words, plate)) << "the distance";
+        EXPECT_FALSE(Overlap(drawn, plate)) << "the marker";
+    }
+    client->Picture("quests-waypoint-over-a-plate");
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {

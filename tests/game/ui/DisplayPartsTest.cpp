@@ -1,11 +1,14 @@
 #include <set>
 
+#include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "game/creatures/client/ambient/InteractChatBubble.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
@@ -223,6 +226,20 @@ TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
     log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
 }
 
+/// Where a world canvas facing a camera that looks along the world's Z shows, in pixels from the bottom left.
+std::pair<Vec2, Vec2> AreaOnScreen(const Camera& camera, Object& canvasObject) {
+    const Canvas& canvas = *canvasObject.GetComponent<Canvas>();
+    const float growth = canvas.GrowthAt(Distance(canvasObject.Position(), camera.Position()));
+    const Vec2 half = WidgetOf(canvasObject).Size() * (growth / canvas.unitsPerMetre / 2);
+    return {Vec2(camera.WorldToScreen(canvasObject.Position() - Vec3(half, 0))),
+            Vec2(camera.WorldToScreen(canvasObject.Position() + Vec3(half, 0)))};
+}
+
+bool WholeOnScreen(const std::pair<Vec2, Vec2>& area) {
+    return glm::all(glm::greaterThanEqual(area.first, Vec2(-0.5f))) &&
+           glm::all(glm::lessThanEqual(area.second, Vec2(Service<Screen>().Size()) + 0.5f));
+}
+
 TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
     Service<Screen>().SetSize(1280, 720);
     const Ref<Object> eye = Object::Create("Eye");
@@ -242,15 +259,7 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         plate->Parent()->SetPosition(place - plate->LocalPosition());
         return plate;
     };
-    // On the screen, from its bottom left.
-    const auto area = [&](const Ref<Object>& plate) {
-        const Canvas& canvas = *plate->GetComponent<Canvas>();
-        const float growth = canvas.GrowthAt(Distance(plate->Position(), eye->Position()));
-        const Vec2 half = WidgetOf(*plate).Size() * (growth / canvas.unitsPerMetre / 2);
-        const Vec3 center = camera->WorldToScreen(plate->Position());
-        const Vec3 corner = camera->WorldToScreen(plate->Position() + Vec3(half, 0));
-        return std::pair(Vec2(center) - (Vec2(corner) - Vec2(center)), Vec2(corner));
-    };
+    const auto area = [&](const Ref<Object>& plate) { return AreaOnScreen(*camera, *plate); };
     // Apart across, or the farther above the nearer. A lifted plate is a little farther from the eye, and so, where it
     // grows with the distance, a little larger than where it was lifted: here by less than a pixel.
     const auto clear = [&](const Ref<Object>& nearer, const Ref<Object>& farther) {
@@ -310,4 +319,68 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
             plate->Parent()->Destroy();
         RunFrames();
     }
+}
+
+TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceIsOffTheScreen) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    const Vec3 resting = plate->LocalPosition();
+    const auto shown = [&] { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
+    // Six metres ahead the screen reaches about 4.97 m to either side and 2.8 m up and down.
+    struct Stand {
+        const char* where;
+        Vec3 place;
+        bool shown;
+    };
+    for (const Stand& stand :
+         {Stand{"at the right edge", {4.8f, 0, 6}, true}, Stand{"at the left edge", {-4.8f, 0, 6}, true},
+          Stand{"at the top", {0, 2.7f, 6}, true}, Stand{"at the bottom", {0, -2.7f, 6}, true},
+          Stand{"just past the right edge", {5.2f, 0, 6}, false}, Stand{"above the top", {0, 3, 6}, false}}) {
+        SCOPED_TRACE(stand.where);
+        plate->Parent()->SetPosition(stand.place - resting);
+        RunFrames();
+        ASSERT_EQ(shown(), stand.shown);
+        if (!stand.shown)
+            continue;
+        const auto [low, high] = AreaOnScreen(*camera, *plate);
+        EXPECT_TRUE(WholeOnScreen({low, high}))
+            << "cut by the edge: " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+    }
+    plate->Parent()->SetPosition(Vec3(0, 0, 6) - resting);
+    RunFrames();
+    EXPECT_EQ(plate->Position(), Vec3(0, 0, 6)) << "back in the middle, it rests";
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    Object::Create("Town")->AddComponent<GameAssetManager>()->chatBubbleTemplate =
+        Service<Resources>().Require<Template>("Town/Bubble");
+    // A walker speaks at the right edge, six metres ahead; another player stands half a metre nearer, where his
+    // plate takes the place that the bubble would have.
+    const Ref<Object> walker = Object::Create("Walker");
+    walker->SetPosition({4.4f, -1.6f, 6});
+    const Ref<Object> bubble =
+        InteractChatBubble::Create(*walker, {0, 2, 0}, "I ought to look at the quest board, one of these days.")
+            ->GetObject();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    plate->Parent()->SetPosition(bubble->Position() + Vec3(0, 0, -0.5f) - plate->LocalPosition());
+    RunFrames();
+    const auto said = AreaOnScreen(*camera, *bubble), named = AreaOnScreen(*camera, *plate);
+    EXPECT_TRUE(WholeOnScreen(said)) << "the bubble, from " << said.first.x << " to " << said.second.x;
+    EXPECT_TRUE(WholeOnScreen(named)) << "the plate";
+    EXPECT_TRUE(said.first.y >= named.second.y - 1 || said.second.x <= named.first.x + 1)
+        << "the farther bubble keeps clear of the nearer plate";
 }

@@ -47,7 +47,11 @@ void InteractChatBubble::Setup(const std::string& text) {
     Object& bubble = GetObject();
     bubble.SetLocalPosition(bubble.LocalPosition() + Axis::Up * LineLift * float(std::ranges::count(wrapped, '\n')));
     const Vec2 size = npcText->NaturalSize();
-    background->size = size + Vec2(30, 20);
+    // The bubble is as large as its background, and stands on the place that it is given.
+    Widget& whole = WidgetOf(bubble);
+    whole.size = size + Vec2(30, 20);
+    bubble.SetLocalPosition(bubble.LocalPosition() +
+                            Axis::Up * (whole.size.y / 2 / bubble.GetComponent<Canvas>()->unitsPerMetre));
     npcText->GetObject().SetLocalPosition({-size.x / 2, 3.3f, -3});
 
     CallAfter("Close", OpenTime, [this] { GetComponent<Animator>()->CrossFade("CloseChatBubbleAnimation", 0); });

@@ -92,13 +92,12 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
     }
 }
 
-void PlayerInteractedManagers::OfferTalkInReach(const NPCMain* except) {
+void PlayerInteractedManagers::OfferTalkInReach() {
     std::erase_if(charactersInReach, [](const Ref<NPCMain>& character) { return !character; });
-    const auto other = std::ranges::find_if(charactersInReach, [&](const Ref<NPCMain>& character) {
-        return character.Get() != except && character->IsActiveAndEnabled();
-    });
-    if (other != charactersInReach.end())
-        (*other)->SetCurrentNPCOnDialogue();
+    const auto first = std::ranges::find_if(
+        charactersInReach, [](const Ref<NPCMain>& character) { return character->IsActiveAndEnabled(); });
+    if (first != charactersInReach.end())
+        (*first)->SetCurrentNPCOnDialogue();
 }
 
 Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,

@@ -33,8 +33,8 @@ public:
     void UnregisInteractedItem();
     /// Hides the panel if nothing is on offer.
     void CloseInteractedPanel();
-    /// Unless a talk is on offer, offers that of the first character within reach other than `except`.
-    void OfferTalkInReach(const NPCMain* except = nullptr);
+    /// Unless a talk is on offer, offers that of the first character within reach.
+    void OfferTalkInReach();
 
     /// The server has said how long the work takes.
     void NoticeTargetProcessGather(float time);
