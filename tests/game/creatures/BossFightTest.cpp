@@ -125,6 +125,9 @@ TEST_F(BossFight, EachBossUsesItsSkillsAndItsPhaseOnALoneChampionAndIsBeaten) {
                 hero.Key("mouse-left", 0.06f);
             for (int frame = 0; frame < 12; ++frame) {
                 Step();
+                // Read every frame, so that a skill that follows the crossing within the same half second counts as
+                // coming in the phase.
+                phase = phase || boss->HPHolder()->Health() <= boss->MaxHp() * 0.6f;
                 if (const int playing = hero.Run([&] { return copy->Anim().GetInteger("Skill"); }); playing > 0)
                     seen.at(playing - 1).shown = true;
                 for (std::size_t skill = 0; skill < used.size(); ++skill) {
@@ -139,7 +142,6 @@ TEST_F(BossFight, EachBossUsesItsSkillsAndItsPhaseOnALoneChampionAndIsBeaten) {
             wounds += std::max(0.0f, health - Character().HP());
             if (!boss->UsingSkill)
                 running = -1;
-            phase = phase || boss->HPHolder()->Health() <= boss->MaxHp() * 0.6f;
             if (phase && running >= 0 && !pictured) {
                 hero.Picture(std::string("creatures-fight-") + id);
                 pictured = true;
