@@ -1,6 +1,7 @@
 #include "engine/widgets/CanvasSpacing.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "engine/base/Application.h"
@@ -9,10 +10,19 @@
 #include "engine/render/Roster.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 
 namespace engine {
 
 REGISTER_COMPONENT(CanvasSpacing);
+
+/// The widgets under each canvas in view as they were laid out to space them apart, kept for drawing them in the
+/// same frame: nothing runs between the two that changes a widget.
+struct CanvasSpacing::LaidOut {
+    std::uint64_t frame = 0;
+    const Camera* camera = nullptr;
+    std::deque<std::pair<const Object*, WidgetTree>> trees;
+};
 
 /// Once a frame, after the camera has moved, lifts each canvas in view above the nearer ones that it would cover.
 struct CanvasSpacing::Rule {
@@ -26,6 +36,8 @@ struct CanvasSpacing::Rule {
 
     Rule() {
         App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); });
+        // What was laid out and not drawn is not kept past the frame, when game code runs again.
+        App().AddSystem(Phase::Cleanup, [] { Service<LaidOut>().trees.clear(); });
     }
 
     void SpaceApart() {
@@ -67,20 +79,27 @@ struct CanvasSpacing::Rule {
         }
     }
 
-    /// Puts every canvas back where it rests, and returns those in view.
+    /// Puts every canvas back where it rests, and returns those in view, keeping how each was laid out.
     static std::vector<Seen> Look(const Camera& camera) {
+        LaidOut& laidOut = Service<LaidOut>();
+        laidOut.trees.clear();
+        laidOut.frame = Time().frame;
+        laidOut.camera = &camera;
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->outOfSight = false;
-            if (const std::optional<Seen> one = SeenBy(camera, spacing))
+            WidgetTree tree;
+            if (const std::optional<Seen> one = SeenBy(camera, spacing, tree)) {
                 seen.push_back(*one);
+                laidOut.trees.emplace_back(&spacing->GetObject(), std::move(tree));
+            }
         }
         return seen;
     }
 
-    /// Where the camera sees the canvas as it stands, if it is in view.
-    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing) {
+    /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree`.
+    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing, WidgetTree& tree) {
         const Object& eye = camera.GetObject();
         Object& object = spacing->GetObject();
         const Ref<Canvas> canvas = object.GetComponent<Canvas>();
@@ -91,7 +110,9 @@ struct CanvasSpacing::Rule {
         const float distance = Length(offset);
         if (depth <= camera.nearClip || distance > canvas->drawDistance)
             return std::nullopt;
-        const Vec2 half = WidgetOf(object).Size() * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
+        tree.Add(object);
+        const Vec2 size = tree.Entries().front().appearance.size;
+        const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
         return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
     }
 };
@@ -104,11 +125,26 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // From the camera's plane at one metre to pixels from the bottom left.
     const Vec2 edge = camera->HalfSizeAt(1), pixels = camera->PixelSize();
     const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
-    for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members())
-        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing); seen && !spacing->outOfSight)
+    for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
+        WidgetTree tree;
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, tree); seen && !spacing->outOfSight)
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
+    }
     return areas;
+}
+
+bool CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree) {
+    LaidOut& laidOut = Service<LaidOut>();
+    if (laidOut.frame != Time().frame || laidOut.camera != &camera)
+        return false;
+    const auto found = std::ranges::find(laidOut.trees, &canvas, [](const auto& kept) { return kept.first; });
+    if (found == laidOut.trees.end())
+        return false;
+    tree = std::move(found->second);
+    found->first = nullptr;
+    tree.Refit(&camera);
+    return true;
 }
 
 void CanvasSpacing::Style(Appearance& appearance) const {

@@ -6,6 +6,9 @@
 
 namespace engine {
 
+class Camera;
+class WidgetTree;
+
 /// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
@@ -22,6 +25,11 @@ public:
     /// clear of these.
     static std::vector<Area> ShownAreas();
 
+    /// Moves into `tree` the widgets under `canvas` as they were laid out this frame to space them apart, fitted
+    /// where the canvas now stands for `camera`, if that is the camera that they were spaced for; otherwise leaves
+    /// `tree` as it is and says no. Taken once: a second call for the same canvas says no.
+    static bool TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree);
+
     /// Whether the place where it rests is off the screen, so that it is not shown.
     bool OutOfSight() const { return outOfSight; }
 
@@ -29,6 +37,7 @@ public:
 
 private:
     struct Rule;
+    struct LaidOut;
 
     void OnStart() override;
     void OnEnable() override;

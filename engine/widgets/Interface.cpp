@@ -4,6 +4,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/TextInput.h"
 #include "engine/widgets/core/WidgetTree.h"
 
@@ -110,7 +111,8 @@ void Interface::PaintScreen(DrawList& list) {
 void Interface::PaintWorld(const Camera& camera, DrawList& list) {
     for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
         WidgetTree tree;
-        tree.Add(canvas->GetObject(), nullptr, &camera);
+        if (!CanvasSpacing::TakeLaidOut(canvas->GetObject(), camera, tree))
+            tree.Add(canvas->GetObject(), nullptr, &camera);
         list.onTop = canvas->onTop;
         tree.Paint(list);
     }

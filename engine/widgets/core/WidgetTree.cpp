@@ -55,14 +55,24 @@ bool IsClippedAway(const Appearance& appearance) {
            glm::any(glm::greaterThan(center - half, appearance.clip->max));
 }
 
+Appearance PlaceRoot(WidgetNode& root, const Camera* viewer) {
+    const Ref<Canvas> canvas = root.object->GetComponent<Canvas>();
+    return root.AppearAt(canvas && canvas->inWorld
+                             ? PlaceInWorld(root, *canvas, viewer)
+                             : PlaceOnScreen(root, canvas ? canvas->reference : Canvas::DefaultReference));
+}
+
 }  // namespace
 
 void WidgetTree::Add(Object& root, const Object* alsoShown, const Camera* viewer) {
     WidgetNode& node = roots.emplace_back(root, alsoShown);
-    const Ref<Canvas> canvas = root.GetComponent<Canvas>();
-    List(node, node.AppearAt(canvas && canvas->inWorld
-                                 ? PlaceInWorld(node, *canvas, viewer)
-                                 : PlaceOnScreen(node, canvas ? canvas->reference : Canvas::DefaultReference)));
+    List(node, PlaceRoot(node, viewer));
+}
+
+void WidgetTree::Refit(const Camera* viewer) {
+    entries.clear();
+    for (WidgetNode& root : roots)
+        List(root, PlaceRoot(root, viewer));
 }
 
 void WidgetTree::List(const WidgetNode& node, const Appearance& appearance) {

@@ -20,6 +20,9 @@ public:
     /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns towards
     /// `viewer`, grows for it beyond the canvas's `growBeyond` and shrinks within its `shrinkWithin`.
     void Add(Object& root, const Object* alsoShown = nullptr, const Camera* viewer = nullptr);
+    /// Lays the trees out again for `viewer` where their canvases now stand, as `Add` would: for trees under which
+    /// nothing has changed since they were added but where their canvases are.
+    void Refit(const Camera* viewer);
     void SortByOrder();
     const std::vector<Entry>& Entries() const { return entries; }
 

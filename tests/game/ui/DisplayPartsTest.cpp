@@ -3,8 +3,10 @@
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -356,6 +358,74 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceI
     RunFrames();
     EXPECT_EQ(plate->Position(), Vec3(0, 0, 6)) << "back in the middle, it rests";
     EXPECT_TRUE(shown());
+}
+
+TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawThem) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    // Two standing together, of whom the farther rises; one slid in from the right edge; one whose place is off the
+    // screen, and so not shown; one beyond the distance at which plates are drawn, which is not spaced.
+    const std::vector<std::pair<std::string, Vec3>> stands{{"Hana", {0, 1.5f, 6}},
+                                                           {"Ivo of the Long Road", {0.3f, 1.5f, 6.5f}},
+                                                           {"Jun", {4.8f, 0, 6}},
+                                                           {"Kai", {5.2f, 0, 6}},
+                                                           {"Lev", {0, 0, 500}}};
+    std::vector<Ref<Object>> plates;
+    for (const auto& [who, place] : stands) {
+        const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create(who)});
+        name->SetUpName(who);
+        name->SetUpLevel(3);
+        plates.push_back(name->GetObject());
+        plates.back()->Parent()->SetPosition(place - plates.back()->LocalPosition());
+    }
+
+    // What each is drawn as, from its spacing's layout and then from a fresh one, between spacing and drawing.
+    struct Drawn {
+        bool kept = false, keptTwice = false;
+        std::vector<std::pair<Vec3, Color>> fromSpacing, fresh;
+    };
+    const auto drawn = std::make_shared<std::vector<Drawn>>();
+    const auto corners = [](const WidgetTree& tree) {
+        DrawList list;
+        tree.Paint(list);
+        std::vector<std::pair<Vec3, Color>> found;
+        for (const DrawVertex& vertex : list.Vertices())
+            found.emplace_back(vertex.position, vertex.color);
+        return found;
+    };
+    app.AddSystem(Phase::Present, [=, plates = plates] {
+        drawn->clear();
+        for (const Ref<Object>& plate : plates) {
+            Drawn& one = drawn->emplace_back();
+            WidgetTree kept, again, fresh;
+            one.kept = CanvasSpacing::TakeLaidOut(*plate, *camera, kept);
+            one.keptTwice = CanvasSpacing::TakeLaidOut(*plate, *camera, again);
+            fresh.Add(*plate, nullptr, &*camera);
+            if (one.kept)
+                one.fromSpacing = corners(kept);
+            one.fresh = corners(fresh);
+        }
+    });
+    for (const char* renamed : {"Ivo of the Long Road", "Ivo"}) {
+        SCOPED_TRACE(renamed);
+        plates[1]->GetComponent<BillboardUIWorldSpace>()->SetUpName(renamed);
+        RunFrames();
+        ASSERT_EQ(drawn->size(), plates.size());
+        EXPECT_GT(plates[1]->Position().y, stands[1].second.y) << "the farther rose";
+        for (size_t one = 0; one < plates.size(); ++one) {
+            const Drawn& plate = (*drawn)[one];
+            EXPECT_EQ(plate.kept, one != 4) << stands[one].first;
+            EXPECT_FALSE(plate.keptTwice) << stands[one].first;
+            if (plate.kept)
+                EXPECT_EQ(plate.fromSpacing, plate.fresh) << stands[one].first;
+            EXPECT_EQ(plate.fresh.empty(), one == 3) << stands[one].first;
+        }
+    }
+    // Not drawn in its frame, it is not drawn from in the next.
+    WidgetTree late;
+    EXPECT_FALSE(CanvasSpacing::TakeLaidOut(*plates[0], *camera, late));
 }
 
 TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
