@@ -400,41 +400,56 @@ protected:
         return ada.Run([&] { return IslandProp(kind, near); });
     }
 
+    /// Walks at `target` from eight sides, each time from `distance` away, and gives the least that `gap` came to
+    /// on the way; `stopped` looks at where each walk ended.
+    float WalkAtFromEverySide(
+        Vec3 target, float distance, const std::function<float()>& gap,
+        const std::function<void(float nearest)>& stopped = [](float) {}) {
+        float nearest = Physics::Unlimited;
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            SCOPED_TRACE(fmt::format("from {}", yaw));
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            const Vec3 start = Flattened(target) - towards * distance;
+            const float ground = ada.Run(
+                [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
+            Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
+            // Walking on, it may slide round the target; what counts is how near it came.
+            float walk = Physics::Unlimited;
+            SetKey(ada, "w", true);
+            for (int frame = 0; frame < 100; ++frame) {
+                Step();
+                // The glade's lesson on the marker stops the player the first time they walk into it.
+                if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                walk = std::min(walk, gap());
+            }
+            SetKey(ada, "w", false);
+            stopped(walk);
+            nearest = std::min(nearest, walk);
+        }
+        return nearest;
+    }
+
     /// Walks at each prop from eight sides and expects the player to come up to it and stop with the body outside.
     void WalkIntoEach(std::span<const DrawnProp> props) {
         for (const auto& [kind, prop, distance] : props) {
-            const Vec3 centre = prop.position;
+            SCOPED_TRACE(kind);
             // From the body's axis, above a step that it may stand on, to the drawn surface.
             const auto clearance = [&] {
                 const auto contact =
                     geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
                 return contact ? float(contact->distance) : Physics::Unlimited;
             };
-            for (float yaw = 0; yaw < 360; yaw += 45) {
-                SCOPED_TRACE(fmt::format("{} from {}", kind, yaw));
-                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-                const Vec3 start = Flattened(centre) - towards * distance;
-                const float ground = ada.Run([&] {
-                    return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
-                });
-                Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
-                // Walking on, it may slide round the prop; what counts is how near it came.
-                float nearest = Physics::Unlimited;
-                SetKey(ada, "w", true);
-                for (int frame = 0; frame < 100; ++frame) {
-                    Step();
-                    // The glade's lesson on the marker stops the player the first time they walk into it.
-                    if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
-                        ada.Tap("#popupTutorialCloseButton");
-                    nearest = std::min(nearest, clearance());
-                }
-                SetKey(ada, "w", false);
+            WalkAtFromEverySide(prop.position, distance, clearance, [](float nearest) {
                 EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
                 EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
-            }
+            });
             ada.Picture(fmt::format("walked-into-{}", kind));
         }
     }
+
+    /// How far the player's feet are from `target`, flat.
+    float FlatDistanceTo(Vec3 target) { return Distance(Flattened(ada.Position()), Flattened(target)); }
 };
 
 TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
@@ -466,43 +481,23 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
 
 namespace {
 
-TEST_F(Moving, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfireAtItsStone) {
-    // Walks at `target` from eight sides and gives the nearest that the player's feet came to it, flat.
-    const auto nearestApproach = [&](Vec3 target, const std::function<void()>& stopped) {
-        float nearest = Physics::Unlimited;
-        for (float yaw = 0; yaw < 360; yaw += 45) {
-            SCOPED_TRACE(fmt::format("from {}", yaw));
-            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-            const Vec3 start = Flattened(target) - towards * 3.0f;
-            const float ground = ada.Run(
-                [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
-            Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
-            SetKey(ada, "w", true);
-            for (int frame = 0; frame < 100; ++frame) {
-                Step();
-                if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
-                    ada.Tap("#popupTutorialCloseButton");
-                nearest = std::min(nearest, Distance(Flattened(ada.Position()), Flattened(target)));
-            }
-            SetKey(ada, "w", false);
-            stopped();
-        }
-        return nearest;
-    };
+TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfireAtItsStone) {
     for (const char* name : {"Bram", "Gorm"}) {
         SCOPED_TRACE(name);
         const Vec3 body = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
-        const float nearest = nearestApproach(body, [] {});
+        const float nearest = WalkAtFromEverySide(body, 3, [&] { return FlatDistanceTo(body); });
         EXPECT_LT(nearest, 1) << "the player walked up to the body";
         // The body's capsule and the player's side by side, less what a slide along them may press.
         EXPECT_GT(nearest, 0.35f + 0.3f - 0.05f) << "and stays outside it";
         ada.Picture(fmt::format("walked-into-{}", name));
     }
     const Vec3 bonfire = ada.Run([] { return Service<World>().FindObject("H0002_Bonfire")->Position(); });
-    const float nearest = nearestApproach(bonfire, [&] {
-        Wait(0.2f);
-        EXPECT_TRUE(ada.Sees("???")) << "stopped against the stone, the bonfire is offered";
-    });
+    const float nearest = WalkAtFromEverySide(
+        bonfire, 3, [&] { return FlatDistanceTo(bonfire); },
+        [&](float) {
+            Wait(0.2f);
+            EXPECT_TRUE(ada.Sees("???")) << "stopped against the stone, the bonfire is offered";
+        });
     EXPECT_LT(nearest, 1.6f) << "the player walked up to the stone";
     EXPECT_GT(nearest, 0.95f) << "and stands outside it";
     ada.Picture("at-the-bonfire-stone");
