@@ -1,4 +1,6 @@
+#include <functional>
 #include <random>
+#include <span>
 
 #include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
@@ -377,64 +379,129 @@ geometry::Solid IslandProp(const std::string& kind, Vec3 near) {
                                geometry::BasisOf(AngleAxis(nearest.yaw, Axis::Up)) * double(nearest.scale));
 }
 
-TEST_F(Moving, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
-    const auto placedObject = [&](const std::string& name) {
+/// A prop as its triangles stand, and how far from its middle a walk at it starts.
+struct DrawnProp {
+    std::string kind;
+    geometry::Solid solid;
+    float start = 3;
+};
+
+class WalkingIntoProps : public Moving {
+protected:
+    geometry::Solid PlacedObject(const std::string& name) {
         return ada.Run([&] {
             const Object& prop = *Service<World>().FindObject(name);
             return geometry::Solid::Of(SurfaceOfMesh(prop.GetComponent<MeshRenderer>()->GetMesh()), prop.Position(),
                                        geometry::BasisOf(prop.Rotation()) * double(prop.WorldScale().x));
         });
-    };
-    const auto islandProp = [&](const std::string& kind, Vec3 near) {
+    }
+
+    geometry::Solid IslandPropNear(const std::string& kind, Vec3 near) {
         return ada.Run([&] { return IslandProp(kind, near); });
-    };
-    // The smithy's anvil, and what stands in the glade where a new player walks about.
-    const std::pair<std::string, geometry::Solid> props[] = {
-        {"Anvil", placedObject("Anvil")},
-        {"Tent", islandProp("Tent", {575, 31, 571})},
-        {"Goods", islandProp("Goods", {579, 31, 567})},
-        {"Log", islandProp("Log", {576, 31, 589})},
-        {"Boulder", islandProp("Boulder", {607, 31, 572})},
-        {"Menhir", islandProp("Menhir", {599, 31, 583})},
-        {"BrokenColumn", islandProp("BrokenColumn", {592, 31, 601})},
-        {"Bonfire", placedObject("H0002_Bonfire")},
-    };
-    for (const auto& [kind, prop] : props) {
-        const Vec3 centre = prop.position;
-        // From the body's axis, above a step that it may stand on, to the drawn surface.
-        const auto clearance = [&] {
-            const auto contact =
-                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
-            return contact ? float(contact->distance) : Physics::Unlimited;
-        };
+    }
+
+    /// Walks at `target` from eight sides, each time from `distance` away, and gives the least that `gap` came to
+    /// on the way; `stopped` looks at where each walk ended.
+    float WalkAtFromEverySide(
+        Vec3 target, float distance, const std::function<float()>& gap,
+        const std::function<void(float nearest)>& stopped = [](float) {}) {
+        float nearest = Physics::Unlimited;
         for (float yaw = 0; yaw < 360; yaw += 45) {
-            SCOPED_TRACE(fmt::format("{} from {}", kind, yaw));
+            SCOPED_TRACE(fmt::format("from {}", yaw));
             const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-            const Vec3 start = Flattened(centre) - towards * 3.0f;
+            const Vec3 start = Flattened(target) - towards * distance;
             const float ground = ada.Run(
                 [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
             Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
-            // Walking on, it may slide round the prop; what counts is how near it came.
-            float nearest = Physics::Unlimited;
+            // Walking on, it may slide round the target; what counts is how near it came.
+            float walk = Physics::Unlimited;
             SetKey(ada, "w", true);
             for (int frame = 0; frame < 100; ++frame) {
                 Step();
                 // The glade's lesson on the marker stops the player the first time they walk into it.
                 if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
                     ada.Tap("#popupTutorialCloseButton");
-                nearest = std::min(nearest, clearance());
+                walk = std::min(walk, gap());
             }
             SetKey(ada, "w", false);
-            EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
-            EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
+            stopped(walk);
+            nearest = std::min(nearest, walk);
         }
-        ada.Picture(fmt::format("walked-into-{}", kind));
+        return nearest;
     }
+
+    /// Walks at each prop from eight sides and expects the player to come up to it and stop with the body outside.
+    void WalkIntoEach(std::span<const DrawnProp> props) {
+        for (const auto& [kind, prop, distance] : props) {
+            SCOPED_TRACE(kind);
+            // From the body's axis, above a step that it may stand on, to the drawn surface.
+            const auto clearance = [&] {
+                const auto contact =
+                    geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
+                return contact ? float(contact->distance) : Physics::Unlimited;
+            };
+            WalkAtFromEverySide(prop.position, distance, clearance, [](float nearest) {
+                EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
+                EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
+            });
+            ada.Picture(fmt::format("walked-into-{}", kind));
+        }
+    }
+
+    /// How far the player's feet are from `target`, flat.
+    float FlatDistanceTo(Vec3 target) { return Distance(Flattened(ada.Position()), Flattened(target)); }
+};
+
+TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
+    // The smithy's anvil, and what stands in the glade where a new player walks about.
+    WalkIntoEach(std::vector<DrawnProp>{
+        {"Anvil", PlacedObject("Anvil")},
+        {"Tent", IslandPropNear("Tent", {575, 31, 571})},
+        {"Goods", IslandPropNear("Goods", {579, 31, 567})},
+        {"Log", IslandPropNear("Log", {576, 31, 589})},
+        {"Boulder", IslandPropNear("Boulder", {607, 31, 572})},
+        {"Menhir", IslandPropNear("Menhir", {599, 31, 583})},
+        {"BrokenColumn", IslandPropNear("BrokenColumn", {592, 31, 601})},
+        {"Bonfire", PlacedObject("H0002_Bonfire")},
+    });
+}
+
+TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutsideThem) {
+    // The benches stand 2.5 m off the fountain's basin.
+    WalkIntoEach(std::vector<DrawnProp>{
+        {"Bench", IslandPropNear("Bench", {644, 29.5, 761}), 2.1f},
+        {"Fountain", IslandPropNear("Fountain", {640, 29.5, 757}), 4.5f},
+        {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746})},
+        {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750})},
+        {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
+    });
 }
 
 }  // namespace
 
 namespace {
+
+TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfireAtItsStone) {
+    for (const char* name : {"Bram", "Gorm"}) {
+        SCOPED_TRACE(name);
+        const Vec3 body = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+        const float nearest = WalkAtFromEverySide(body, 3, [&] { return FlatDistanceTo(body); });
+        EXPECT_LT(nearest, 1) << "the player walked up to the body";
+        // The body's capsule and the player's side by side, less what a slide along them may press.
+        EXPECT_GT(nearest, 0.35f + 0.3f - 0.05f) << "and stays outside it";
+        ada.Picture(fmt::format("walked-into-{}", name));
+    }
+    const Vec3 bonfire = ada.Run([] { return Service<World>().FindObject("H0002_Bonfire")->Position(); });
+    const float nearest = WalkAtFromEverySide(
+        bonfire, 3, [&] { return FlatDistanceTo(bonfire); },
+        [&](float) {
+            Wait(0.2f);
+            EXPECT_TRUE(ada.Sees("???")) << "stopped against the stone, the bonfire is offered";
+        });
+    EXPECT_LT(nearest, 1.6f) << "the player walked up to the stone";
+    EXPECT_GT(nearest, 0.95f) << "and stands outside it";
+    ada.Picture("at-the-bonfire-stone");
+}
 
 TEST_F(Moving, WalksUpBehindTheChestAndItsLidOpensClearOfThePlayer) {
     const Ref<Object> chest = ada.Run([] { return Service<World>().FindObject("ChestMQT"); });

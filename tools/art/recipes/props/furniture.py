@@ -175,7 +175,10 @@ def props():
         "Bunting": Prop(bunting(), posts_along_x((-4.2, 4.2), 0.1, 5), shadow=False),
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
         "Signpost": Prop(signpost(), post(0.15, 2.4)),
-        "Cart": Prop(cart(), solid(1.9, 1.5, 2.4)),
+        # The bed out to the wheels' hubs, and the shafts that run out low in front of it.
+        "Cart": Prop(
+            cart(), solid(2.1, 1.5, 2.4) + [{"box": {"center": [0, 0.375, 2.055], "size": [1.1, 0.75, 1.61]}}]
+        ),
         "Haystack": Prop(haystack, post(1.4, 2.4), 200),
         "Boat": Prop(boat(), [{"box": {"center": [0, 0.3, 0.1], "size": [1.5, 1.1, 4.2]}}], shadow=False),
         "Wreck": Prop(wreck(), "mesh", 300, tag="Wood"),
