@@ -17,8 +17,7 @@ constexpr int farIntervalMs = 180;
 
 enum class Tier { Close, Distant, Far };
 
-Tier TierOf(const Connection& observer, Vec3 position, uint64_t moment) {
-    const std::optional<Vec3> viewpoint = observer.Viewpoint(moment);
+Tier TierOf(const std::optional<Vec3>& viewpoint, Vec3 position) {
     const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
     const float distanceSquared = glm::dot(offset, offset);
     return distanceSquared > farRange * farRange       ? Tier::Far
@@ -82,9 +81,17 @@ void NetworkTransform::LateUpdate() {
     const Vec3 position = Position();
     const uint64_t moment = Time().Moment();
     const Outbox::Framed message(MessageKind::Motion, body);
-    for (const Connection& observer : object.Observers())
-        if (observer != object.Owner() && TierOf(observer, position, moment) <= farthest)
-            observer.Record()->outbox.Post(message, channel);
+    const ConnectionRecord* const owner = object.Owner().Record();
+    for (const Connection& observer : object.Observers()) {
+        ConnectionRecord& record = *observer.Record();
+        if (&record == owner)
+            continue;
+        // Only the first object to ask in a frame works the viewpoint out; the rest read what it left.
+        if (record.viewpointMoment != moment)
+            observer.Viewpoint(moment);
+        if (TierOf(record.viewpoint, position) <= farthest)
+            record.outbox.Post(message, channel);
+    }
 }
 
 bool NetworkTransform::TakeSample() {

@@ -6,8 +6,6 @@ namespace engine {
 namespace {
 
 constexpr size_t longestHeader = 5;
-// Only a single larger message makes a larger packet.
-constexpr size_t reliablePacketSize = 32 << 10;
 
 }  // namespace
 
@@ -23,19 +21,13 @@ void Outbox::Post(MessageKind kind, const WireWriter& body, Channel channel) {
     }
 }
 
-void Outbox::Post(const Framed& message, Channel channel) {
-    if (Lane* lane = Make(message.bytes.Size(), channel))
-        lane->messages.WriteBytes(message.bytes.Bytes());
-}
-
 Outbox::Lane* Outbox::Make(size_t size, Channel channel) {
     if (size > Transport::maxPacketSize) {
         LogError("[Network] A message of {} bytes is too large to send.", size);
         return nullptr;
     }
     Lane& lane = lanes[static_cast<size_t>(channel)];
-    const size_t limit = channel == Channel::Reliable ? reliablePacketSize : Transport::datagramSize;
-    if (lane.packetStarts.empty() || lane.messages.Size() - lane.packetStarts.back() + size > limit)
+    if (lane.packetStarts.empty() || lane.messages.Size() - lane.packetStarts.back() + size > LimitOf(channel))
         lane.packetStarts.push_back(lane.messages.Size());
     return &lane;
 }

@@ -23,7 +23,15 @@ public:
     };
 
     void Post(MessageKind kind, const WireWriter& body, Channel channel = Channel::Reliable);
-    void Post(const Framed& message, Channel channel = Channel::Reliable);
+    void Post(const Framed& message, Channel channel = Channel::Reliable) {
+        // Most such messages join the packet under way, and only its room needs weighing.
+        Lane& lane = lanes[static_cast<size_t>(channel)];
+        const size_t size = message.bytes.Size();
+        if (!lane.packetStarts.empty() && lane.messages.Size() - lane.packetStarts.back() + size <= LimitOf(channel))
+            return lane.messages.WriteBytes(message.bytes.Bytes());
+        if (Lane* begun = Make(size, channel))
+            begun->messages.WriteBytes(message.bytes.Bytes());
+    }
     void SendTo(Transport& transport, PeerId peer);
 
 private:
@@ -35,6 +43,12 @@ private:
     /// The lane that a message of this size goes into, with a packet begun where it would not fit; none if it
     /// is too large to send.
     Lane* Make(size_t size, Channel channel);
+
+    // Only a single larger message makes a larger packet.
+    static constexpr size_t reliablePacketSize = 32 << 10;
+    static constexpr size_t LimitOf(Channel channel) {
+        return channel == Channel::Reliable ? reliablePacketSize : Transport::datagramSize;
+    }
 
     std::array<Lane, 2> lanes;
 };

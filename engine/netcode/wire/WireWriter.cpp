@@ -1,8 +1,13 @@
 #include "engine/netcode/wire/WireWriter.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace engine {
+
+void WireWriter::Grow(size_t more) {
+    room.resize(std::max({size + more, room.size() * 2, size_t{16}}));
+}
 
 void WireWriter::WriteUInt16(uint16_t value) {
     WriteByte(static_cast<uint8_t>(value));

@@ -142,6 +142,32 @@ TEST(Wire, RefusesMalformedBytes) {
     EXPECT_FALSE(Parse<std::shared_ptr<Parcel>>(Hex(nested)));
 }
 
+TEST(Wire, AWriterHoldsOnlyWhatWasWrittenAcrossGrowthCopiesAndMoves) {
+    WireWriter writer(2);
+    for (uint8_t value = 0; value < 40; ++value)
+        writer.WriteByte(value);
+    const std::vector<uint8_t> run(100, 7);
+    writer.WriteBytes(run);
+    ASSERT_EQ(writer.Size(), 140u);
+    EXPECT_EQ(writer.Bytes()[39], 39);
+    EXPECT_EQ(writer.Bytes()[139], 7);
+
+    WireWriter copy = writer;
+    writer.Clear();
+    writer.WriteByte(9);
+    EXPECT_EQ(copy.Size(), 140u);
+    EXPECT_EQ(copy.Bytes()[0], 0) << "the copy is apart from what the original writes after it";
+
+    WireWriter moved = std::move(copy);
+    EXPECT_EQ(moved.Size(), 140u);
+    // A writer whose bytes went on may be written again.
+    EXPECT_TRUE(copy.Empty()) << "a moved-from writer holds nothing";  // NOLINT(bugprone-use-after-move)
+    copy.WriteByte(5);
+    EXPECT_EQ(std::vector(copy.Bytes().begin(), copy.Bytes().end()), std::vector<uint8_t>{5});
+    copy = writer;
+    EXPECT_EQ(std::vector(copy.Bytes().begin(), copy.Bytes().end()), std::vector<uint8_t>{9});
+}
+
 TEST(Wire, QuantisesPosesClosely) {
     const Vec3 position(-1234.567f, 0.3f, 20000.25f);
     for (const Vec3& angles : {Vec3(0, 0, 0), Vec3(0, 3.1f, 0), Vec3(0, -2, 0), Vec3(1, 2, 3), Vec3(-3, 0.2f, 0)}) {

@@ -26,6 +26,7 @@ std::optional<Vec3> NearestLiving(const std::string& monsterID, Vec3 from) {
 
 void Adventurer::GiveUp(const std::string& what) {
     const Vec3 at = client.Position();
+    client.Picture("gave-up");
     throw DriverError(fmt::format("could not {}; at {:.1f} {:.1f} {:.1f} the screen shows: {}", what, at.x, at.y, at.z,
                                   Join(client.Texts(), " | ")));
 }
