@@ -437,3 +437,46 @@ TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn) {
+    const List<Text> lines{"Wren: The boar came out at dawn, and it will come back for the roots again.",
+                           "Wren: Take the sword. Mind its tusks, they are sharper than they look."};
+    Invent("RQ2", {.objectiveType = ObjectiveType::investigation,
+                   .objectiveQuestArray = {
+                       {.sentence = lines, .is_triggerEnterDialogue = true, .objectiveID = "NPCCV1", .required = 1}}});
+    // Each talk is left before its end, so that it comes again.
+    Give("RQ2");
+    const auto typed = [&] {
+        return client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; });
+    };
+    for (const float rate : {10.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const bool talk : {false, true}) {
+            client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
+            if (talk) {
+                Visit("NPCCV1");
+                client->Tap("Talk");
+            } else {
+                client->Run([&] { DialogueManager::Instance()->DialogueHint(lines, nullptr); });
+            }
+            // The first click falls mid-word, the second in the pause after a full stop.
+            for (const auto& [line, after] : {std::pair{lines[0], 0.1f}, {lines[1], 0.5f}}) {
+                const std::string whole = line.substr(line.find(':') + 1);
+                const std::string where = fmt::format("{} at {} frames a second", whole, rate);
+                client->Expect(whole.substr(1, 8));
+                client->Wait(after);
+                ASSERT_LT(typed().size(), whole.size()) << where << ": the click came too late";
+                client->Key("mouse-left", 0.06f);
+                client->Wait(0.2f);
+                EXPECT_EQ(typed(), whole) << where;
+                if (line != lines.back())
+                    client->Key("mouse-left", 0.06f);
+            }
+            EXPECT_TRUE(client->Run([] { return DialogueManager::Instance()->IsOpen(); }));
+        }
+    }
+}
+
+}  // namespace
