@@ -116,22 +116,16 @@ void AabbTree::Attach(int leaf, int from) {
         sibling = first < second ? node.first : node.second;
     }
 
-    const int oldParent = nodes[sibling].parent;
     const int parent = Allocate();
     Node& joint = nodes[parent];
-    joint.parent = oldParent;
     joint.box = nodes[sibling].box.Joined(box);
     joint.height = nodes[sibling].height + 1;
     joint.first = sibling;
     joint.second = leaf;
+    // The new joint takes the sibling's place, and then holds it and the leaf.
+    Replace(sibling, parent);
     nodes[sibling].parent = parent;
     nodes[leaf].parent = parent;
-    if (oldParent == NoLeaf)
-        root = parent;
-    else if (nodes[oldParent].first == sibling)
-        nodes[oldParent].first = parent;
-    else
-        nodes[oldParent].second = parent;
     RefitUpwards(nodes[parent].parent);
 }
 
