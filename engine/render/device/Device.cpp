@@ -231,6 +231,7 @@ void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
     painter.PaintWater(queue, queue.grounds.empty() ? nullptr : queue.grounds.front().field);
     painter.PaintTranslucentMeshes(queue);
 
+    Service<Graphics>().drawWorldUnder.Raise(camera, list);
     for (const RenderQueue::BlendedDraw& draw : queue.blended) {
         draw.write(list);
         list.ResetState();

@@ -406,6 +406,38 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     client->Picture("quests-waypoint-over-a-plate");
 }
 
+TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestAndTheNotices) {
+    const Ref<Object> caption = client->Run([&] {
+        HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
+        const Ref<Object> passer = Object::Create("Passer-by");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = passer});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Hana");
+        plate->SetUpLevel(3);
+        return Ref<Object>(plate->GetObject());
+    });
+    Wait(0.1f);
+    // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, and in the open.
+    const auto [box, notice] = client->Run([] {
+        const auto middle = [](Object& object) {
+            const auto [low, high] = Corners(object);
+            return (low + high) / 2.0f;
+        };
+        return std::pair{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                         middle(*HudView().obtainedContents->Children().front())};
+    });
+    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
+                                              {"behind the notice", notice, false},
+                                              {"in the open", open, true}}) {
+        client->Run([&] {
+            caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());
+        });
+        Wait(0.1f);
+        EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; }), shown) << where;
+    }
+}
+
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     const auto [merchant, trader] = client->Run([] {
         const NPCManager& people = *NPCManager::Instance();
