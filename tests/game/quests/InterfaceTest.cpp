@@ -7,7 +7,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/PopUP_Manager.h"
 #include "game/core/client/UILoading.h"
+#include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/player/client/PlayerCamera.h"
@@ -406,9 +408,10 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     client->Picture("quests-waypoint-over-a-plate");
 }
 
-TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestAndTheNotices) {
+TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesAndANewLevel) {
     const Ref<Object> caption = client->Run([&] {
         HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
+        PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
         const Ref<Object> passer = Object::Create("Passer-by");
         const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = passer});
         plate->GetObject().SetName("Caption");
@@ -417,18 +420,23 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestAndTheNotices) {
         return Ref<Object>(plate->GetObject());
     });
     Wait(0.1f);
-    // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, and in the open.
-    const auto [box, notice] = client->Run([] {
+    // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
+    // card of the new level, and in the open.
+    const auto [box, notice, level] = client->Run([] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
         };
-        return std::pair{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
-                         middle(*HudView().obtainedContents->Children().front())};
+        const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
+        return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                          middle(*HudView().obtainedContents->Children().front()),
+                          Vec2((low.x + high.x) / 2, high.y - 20)};
     });
-    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+
+    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.4f); });
     for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
                                               {"behind the notice", notice, false},
+                                              {"behind the new level", level, false},
                                               {"in the open", open, true}}) {
         client->Run([&] {
             caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());
