@@ -23,6 +23,9 @@ struct ConnectionRecord {
     std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
+    // Which of the threads that relay movement posts to it, in the relay's flush that set it.
+    uint32_t fanOutLane = 0;
+    uint64_t fanOutFlush = 0;
     Outbox outbox;
 
     // The rest is the server's.
@@ -33,6 +36,12 @@ struct ConnectionRecord {
     uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
     uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
     int sceneId = 0;           ///< `scene` as the observers compare it; beside `lastSearch`, which they also touch.
+    // Where its objects are, among the places that the refresh of observers took down with the stamp given;
+    // `placeCount` is `unplaced` where they cannot all be told.
+    static constexpr uint32_t unplaced = std::numeric_limits<uint32_t>::max();
+    uint32_t firstPlace = 0;
+    uint32_t placeCount = unplaced;
+    uint64_t placing = 0;
     bool introduced = false;
     RateLimit logBudget{100, 1};
 };
