@@ -62,14 +62,12 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
             Show(object, candidate, message);
     };
     if (turn && !std::isinf(turn->reach)) {
-        // The threads have searched the grid; only the distant candidates are left to find.
+        // The threads have searched the grid; only the distant candidates are left to find, as ever before any
+        // candidate is asked about.
+        distant = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates();
         consider(object.Owner(), false);
         for (size_t i = 0; i < turn->near.size(); ++i)
             consider(*turn->near[i], turn->nearSure[i]);
-        distant =
-            object.conditions
-                ? std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates()
-                : std::vector<Connection>{};
         for (const Connection& connection : distant)
             consider(connection, false);
     } else {
