@@ -55,6 +55,19 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 
     if (framed.size() < relays.size())
         framed.resize(relays.size());
+    try {
+        Send(lanes, workers);
+    } catch (...) {
+        // What failed is not tried again with the next frame's.
+        relays.clear();
+        recipients.clear();
+        throw;
+    }
+    relays.clear();
+    recipients.clear();
+}
+
+void MotionFanOut::Send(size_t lanes, WorkerPool& workers) {
     workers.Run(lanes, [&](size_t lane) {
         WireWriter body;
         for (size_t i = lane * relays.size() / lanes, end = (lane + 1) * relays.size() / lanes; i < end; ++i) {
@@ -73,9 +86,6 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
                     Post(i, recipient);
         }
     });
-
-    relays.clear();
-    recipients.clear();
 }
 
 void MotionFanOut::Post(size_t relay, ConnectionRecord& recipient) const {

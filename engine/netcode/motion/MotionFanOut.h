@@ -38,6 +38,8 @@ private:
         size_t recipients;
     };
 
+    /// Encodes each relay's sample, and posts it to those of its recipients that it reaches.
+    void Send(size_t lanes, WorkerPool& workers);
     void Post(size_t relay, ConnectionRecord& recipient) const;
 
     std::vector<Relay> relays;
