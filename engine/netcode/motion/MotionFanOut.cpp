@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Application.h"
+#include "engine/base/Settings.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/protocol/ConnectionRecord.h"
@@ -25,72 +26,74 @@ bool Reaches(MotionFanOut::Reach reach, const std::optional<Vec3>& viewpoint, Ve
     return distanceSquared <= range * range;
 }
 
+/// Lanes enough that a thread held up elsewhere holds up few outboxes.
+constexpr size_t lanesPerThread = 4;
+
+/// Shares the connections out among the lanes by where their records lie.
+size_t LaneOf(const ConnectionRecord* record, size_t lanes) {
+    const uint64_t mixed = (reinterpret_cast<uintptr_t>(record) >> 4) * 0x9E3779B97F4A7C15u;
+    return static_cast<size_t>((mixed >> 32) % lanes);
+}
+
 }  // namespace
 
 void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position) {
+    if (lanes.empty())
+        lanes.resize(static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
     const ConnectionRecord* const owner = object.Owner().Record();
-    const size_t first = recipients.size();
+    const auto relay = static_cast<uint32_t>(relays.size());
+    bool any = false;
     for (const Connection& observer : object.Observers())
-        if (observer.Record() != owner)
-            recipients.push_back(observer.Record());
-    if (recipients.size() > first)
-        relays.push_back({object.Id(), sample, position, reach, first, recipients.size() - first});
+        if (ConnectionRecord* const record = observer.Record(); record != owner) {
+            lanes[LaneOf(record, lanes.size())].push_back({relay, record});
+            any = true;
+        }
+    if (any)
+        relays.push_back({object.Id(), sample, position, reach});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
     if (relays.empty())
         return;
-    ++flushes;
-    const size_t lanes = std::min<size_t>(static_cast<size_t>(workers.Threads()), connections.size() + 1);
-
-    // Each thread has a run of connections, and works out their viewpoints here, where objects may be asked.
+    // The viewpoints are worked out here, where objects may be asked, for the threads to read.
     const uint64_t moment = Time().Moment();
-    size_t index = 0;
-    for (const auto& [id, connection] : connections) {
-        ConnectionRecord& record = *connection.Record();
-        record.fanOutLane = static_cast<uint32_t>(index++ * lanes / connections.size());
-        record.fanOutFlush = flushes;
+    for (const auto& [id, connection] : connections)
         connection.Viewpoint(moment);
-    }
 
     if (framed.size() < relays.size())
         framed.resize(relays.size());
     try {
-        Send(lanes, workers);
+        Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
-        relays.clear();
-        recipients.clear();
+        Clear();
         throw;
     }
-    relays.clear();
-    recipients.clear();
+    Clear();
 }
 
-void MotionFanOut::Send(size_t lanes, WorkerPool& workers) {
-    workers.Run(lanes, [&](size_t lane) {
+void MotionFanOut::Clear() {
+    relays.clear();
+    for (std::vector<Recipient>& lane : lanes)
+        lane.clear();
+}
+
+void MotionFanOut::Send(WorkerPool& workers) {
+    const size_t chunks = lanes.size();
+    workers.Run(chunks, [&](size_t chunk) {
         WireWriter body;
-        for (size_t i = lane * relays.size() / lanes, end = (lane + 1) * relays.size() / lanes; i < end; ++i) {
+        for (size_t i = chunk * relays.size() / chunks, end = (chunk + 1) * relays.size() / chunks; i < end; ++i) {
             body.Clear();
             NetworkObject::StartMessage(body, relays[i].id);
             body.Write(relays[i].sample);
             framed[i].Reframe(MessageKind::Motion, body);
         }
     });
-    workers.Run(lanes, [&](size_t lane) {
-        for (size_t i = 0; i < relays.size(); ++i) {
-            const Relay& relay = relays[i];
-            for (size_t r = relay.firstRecipient, end = r + relay.recipients; r < end; ++r)
-                if (ConnectionRecord& recipient = *recipients[r];
-                    recipient.fanOutLane == lane && recipient.fanOutFlush == flushes)
-                    Post(i, recipient);
-        }
+    workers.Run(lanes.size(), [&](size_t lane) {
+        for (const auto& [index, recipient] : lanes[lane])
+            if (const Relay& relay = relays[index]; Reaches(relay.reach, recipient->viewpoint, relay.position))
+                recipient->outbox.Post(framed[index], Channel::Unreliable);
     });
-}
-
-void MotionFanOut::Post(size_t relay, ConnectionRecord& recipient) const {
-    if (Reaches(relays[relay].reach, recipient.viewpoint, relays[relay].position))
-        recipient.outbox.Post(framed[relay], Channel::Unreliable);
 }
 
 }  // namespace engine

@@ -34,18 +34,21 @@ private:
         MotionSample sample;
         Vec3 position;
         Reach reach;
-        size_t firstRecipient;
-        size_t recipients;
+    };
+    struct Recipient {
+        uint32_t relay;
+        ConnectionRecord* connection;
     };
 
+    void Clear();
     /// Encodes each relay's sample, and posts it to those of its recipients that it reaches.
-    void Send(size_t lanes, WorkerPool& workers);
-    void Post(size_t relay, ConnectionRecord& recipient) const;
+    void Send(WorkerPool& workers);
 
     std::vector<Relay> relays;
-    std::vector<ConnectionRecord*> recipients;  ///< Each relay's observers but its owner, one after the other.
-    std::vector<Outbox::Framed> framed;         ///< By relay; kept, with their room, from one flush to the next.
-    uint64_t flushes = 0;
+    /// Each relay's observers but its owner, shared out into lanes, each of which one thread posts to at a time.
+    /// Every connection has one lane, told by where its record lies, so that no record is read to tell it.
+    std::vector<std::vector<Recipient>> lanes;
+    std::vector<Outbox::Framed> framed;  ///< By relay; kept, with their room, from one flush to the next.
 };
 
 }  // namespace engine

@@ -23,9 +23,6 @@ struct ConnectionRecord {
     std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
-    // Which of the threads that relay movement posts to it, in the relay's flush that set it.
-    uint32_t fanOutLane = 0;
-    uint64_t fanOutFlush = 0;
     Outbox outbox;
 
     // The rest is the server's.
