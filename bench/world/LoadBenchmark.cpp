@@ -39,6 +39,8 @@ void MeasureLoad(const Arguments& arguments) {
     const BotOptions bots{.count = Option(arguments, "--players", 100), .crowd = Flag(arguments, "--crowd")};
     const int seconds = Option(arguments, "--seconds", 30);
     Realm realm;
+    if (const int threads = Option(arguments, "--threads", 0); threads > 0)
+        realm.SetServerThreads(threads);
     const Scoreboard& board = realm.Board();
     realm.StartWatchedServer(Option(arguments, "--monsters", DefaultMonsters));
     const double entering = Milliseconds([&] { realm.StartBots(bots); }) / 1000;
@@ -85,9 +87,9 @@ void MeasureIdling(const Arguments& arguments) {
                   {"errors", realm.Finish()}});
 }
 
-REGISTER_BENCHMARK("load",
-                   "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N]",
-                   MeasureLoad);
+REGISTER_BENCHMARK(
+    "load", "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] [--threads N]",
+    MeasureLoad);
 REGISTER_BENCHMARK("idle", "an empty server [--seconds N]", MeasureIdling);
 
 }  // namespace

@@ -64,6 +64,14 @@ Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
     StartBackend();
 }
 
+void Realm::SetServerThreads(int threads) const {
+    const fs::path settings = ServerFolder() / "settings.yaml";
+    const std::optional<std::string> made = engine::ReadFile(settings);
+    if (!made)
+        throw std::runtime_error("cannot read the settings");
+    engine::WriteFileAtomically(settings, *made + fmt::format("worker_threads: {}\n", threads));
+}
+
 void Realm::StartBackend() {
     Retire(backend, SIGKILL);
     backend.emplace(ServerFolder(), "backend").AwaitLog("https://");

@@ -51,6 +51,8 @@ public:
     Scoreboard& Board() const { return *board; }
     pid_t ServerId() const;
     std::filesystem::path ClientFolder() const { return *folder / "client"; }
+    /// The server's `worker_threads`, for a server started after.
+    void SetServerThreads(int threads) const;
     std::filesystem::path ServerFolder() const { return *folder / "server"; }
 
 private:

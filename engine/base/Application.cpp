@@ -8,6 +8,7 @@
 #include "engine/base/Files.h"
 #include "engine/base/Scheduler.h"
 #include "engine/base/Settings.h"
+#include "engine/base/WorkerPool.h"
 
 namespace engine {
 namespace {
@@ -44,9 +45,12 @@ struct Application::Internals {
     std::vector<MadeService> madeServices;
     std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     double unsimulated = 0;
+    std::unique_ptr<WorkerPool> workers;
 };
 
 Application::Scope::Scope(Application& application) : previous(std::exchange(current, &application)) {}
+
+Application::Scope::Scope(std::nullptr_t) : previous(std::exchange(current, nullptr)) {}
 
 Application::Scope::~Scope() {
     current = previous;
@@ -97,6 +101,12 @@ std::chrono::system_clock::time_point Application::WallTime() const {
 
 Scheduler& Application::GetScheduler() {
     return internals->scheduler;
+}
+
+WorkerPool& Application::Workers() {
+    if (!internals->workers)
+        internals->workers = std::make_unique<WorkerPool>(options.settings->worker_threads);
+    return *internals->workers;
 }
 
 std::size_t Application::NewServiceIndex() {

@@ -16,6 +16,7 @@ namespace engine {
 
 class Scheduler;
 struct Settings;
+class WorkerPool;
 
 enum class Side { Client, Server };
 
@@ -85,6 +86,8 @@ public:
     class Scope {
     public:
         explicit Scope(Application& application);
+        /// None at all, as on the engine's worker threads.
+        explicit Scope(std::nullptr_t);
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
         ~Scope();
@@ -109,6 +112,8 @@ public:
     const Clock& GetClock() const { return clock; }
     std::chrono::system_clock::time_point WallTime() const;
     Scheduler& GetScheduler();
+    /// The engine's threads for loops over plain data, `worker_threads` of them with the caller; made on first use.
+    WorkerPool& Workers();
 
     /// This application's one `T`, made on first use. Services end in reverse order, after all objects.
     template <class T>

@@ -79,6 +79,9 @@ struct Settings {
     /// Server: connections at once, and of them from one address.
     int max_players = 4095;
     int players_per_address = 32;
+    /// Server: threads, the main one among them, that share out the engine's work on observers and movement. Where
+    /// every core is busy, more only wait for each other.
+    int worker_threads = 1;
     /// Replaces the packaged list.
     std::optional<std::vector<ServerEntry>> server_list;
     Backend backend;
@@ -90,8 +93,8 @@ struct Settings {
     std::array<int, 4> safe_area_insets{};
     bool hosted_chat = false;
 
-    FIELDS(build_kind, data_folder, listen_address, max_players, players_per_address, server_list, backend,
-           login_record, local_backend, pages, window_size, safe_area_insets, hosted_chat)
+    FIELDS(build_kind, data_folder, listen_address, max_players, players_per_address, worker_threads, server_list,
+           backend, login_record, local_backend, pages, window_size, safe_area_insets, hosted_chat)
 
     /// A missing file gives the defaults; an unknown key or a bad value throws `DataError`.
     static Settings Load(const std::filesystem::path& file);

@@ -74,7 +74,7 @@ WireWriter NetworkObject::BeginMessage() const {
     // Enough for a movement sample or an animator's command with its id.
     constexpr size_t usualMessage = 48;
     WireWriter body(usualMessage);
-    body.WriteUInt16(static_cast<uint16_t>(id));
+    StartMessage(body, id);
     return body;
 }
 

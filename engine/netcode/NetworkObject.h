@@ -59,6 +59,8 @@ public:
 
     /// The start of a message about this object.
     WireWriter BeginMessage() const;
+    /// The same start, for the object of that id, in a writer of one's own.
+    static void StartMessage(WireWriter& writer, int id) { writer.WriteUInt16(static_cast<uint16_t>(id)); }
     void PostToObservers(MessageKind kind, const WireWriter& body) const;
     /// From the owner to the server, and from the server to every observer but the owner.
     void PostStream(MessageKind kind, const WireWriter& body, Channel channel) const;

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/content/Asset.h"
@@ -28,6 +29,15 @@ public:
     /// asked about only if it owns an object within this distance, or is among the `DistantCandidates`.
     virtual float Reach() const { return std::numeric_limits<float>::infinity(); }
     virtual std::vector<Connection> DistantCandidates() const { return {}; }
+
+    /// Distances within which the condition is met for sure: by a connection that has an object within `shown` of
+    /// this one, or within `kept` if it observes it already. A condition that tells them lets the server settle
+    /// such pairs itself, on its own threads, and ask it only about the rest.
+    struct SureWithin {
+        float shown;
+        float kept;
+    };
+    virtual std::optional<SureWithin> MetWithin() const { return std::nullopt; }
 
 protected:
     Ref<NetworkObject> GetNetworkObject() const { return networkObject; }

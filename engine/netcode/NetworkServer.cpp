@@ -29,6 +29,9 @@ int TakeFreeId(int& next, int count, const auto& taken) {
 NetworkServer::NetworkServer()
     : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connections)) {
     App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
+    // After every object's late update, in which movement is gathered: the manager has made the world, and with it
+    // the system that runs those, already.
+    App().AddSystem(Phase::LateUpdate, [this] { FlushMotion(); });
     App().AddSystem(Phase::Send, [this] { observation->RefreshDue(); });
     App().AddSystem(Phase::Send, [this] { SendAll(); });
 }
@@ -59,6 +62,7 @@ bool NetworkServer::Start(uint16_t port) {
 }
 
 void NetworkServer::Stop() {
+    FlushMotion();
     // Those who were kicked are owed their stop event.
     if (state == ConnectionState::Started)
         EndInactive();
@@ -393,7 +397,13 @@ void NetworkServer::EndUnintroduced() {
     }
 }
 
+void NetworkServer::FlushMotion() {
+    if (!motionRelay.Empty())
+        motionRelay.Flush(connections, App().Workers());
+}
+
 void NetworkServer::SendAll() {
+    FlushMotion();
     if (state == ConnectionState::Started) {
         EndUnintroduced();
         EndInactive();
@@ -418,6 +428,7 @@ void NetworkServer::End(const Connection& connection) {
     ConnectionRecord& record = *connection.Record();
     if (std::exchange(record.ended, true))
         return;
+    FlushMotion();
     record.active = false;
     Hangup(connection);
     RaiseConnectionState(connection, ConnectionState::Stopped);

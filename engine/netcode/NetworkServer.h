@@ -12,6 +12,7 @@
 #include "engine/netcode/Connection.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/motion/MotionFanOut.h"
 #include "engine/netcode/protocol/BroadcastTable.h"
 #include "engine/netcode/protocol/RateLimit.h"
 
@@ -94,6 +95,9 @@ public:
     /// The connection then observes only what it owns.
     void RemoveFromScene(const Connection& connection);
 
+    /// For the networking framework: where movement is gathered to be sent off at the end of the late update.
+    MotionFanOut& MotionRelay() { return motionRelay; }
+
 private:
     void SetState(ConnectionState next);
     void PostBroadcast(const std::vector<Connection>& addressees, const WireWriter& body) const;
@@ -114,6 +118,8 @@ private:
     /// Ends the connections that were asked to go.
     void EndInactive();
     void End(const Connection& connection);
+    /// Sends off the gathered movement; done before any connection is let go.
+    void FlushMotion();
     void Hangup(const Connection& connection);
     void SpawnPlaced();
     void Retire(NetworkObject& networked, DespawnMode mode);
@@ -124,6 +130,7 @@ private:
     std::map<int, Connection> connections;
     std::unordered_map<PeerId, Connection> connectionOfPeer;
     std::unique_ptr<Observation> observation;
+    MotionFanOut motionRelay;
     BroadcastTable broadcasts;
     std::map<std::string, std::vector<Ref<Object>>> pools;
     RateLimit logBudget{1000, 10};

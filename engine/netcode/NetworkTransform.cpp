@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/netcode/protocol/ConnectionRecord.h"
 #include "engine/netcode/wire/Wire.h"
 
@@ -10,20 +11,8 @@ namespace {
 
 // Who watches from further away than the first range is sent every second sample, and beyond the second every
 // fourth. The intervals allow for the jitter of frames.
-constexpr float closeRange = 15;
-constexpr float farRange = 30;
 constexpr int distantIntervalMs = 80;
 constexpr int farIntervalMs = 180;
-
-enum class Tier { Close, Distant, Far };
-
-Tier TierOf(const std::optional<Vec3>& viewpoint, Vec3 position) {
-    const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
-    const float distanceSquared = glm::dot(offset, offset);
-    return distanceSquared > farRange * farRange       ? Tier::Far
-           : distanceSquared > closeRange * closeRange ? Tier::Distant
-                                                       : Tier::Close;
-}
 
 }  // namespace
 
@@ -65,33 +54,27 @@ void NetworkTransform::LateUpdate() {
     if (!news || !IsSpawned())
         return;
 
-    // No later sample would make up for the loss of the one at which the object comes to rest.
-    const Channel channel = latest.resting ? Channel::Reliable : Channel::Unreliable;
     const NetworkObject& object = *GetNetworkObject();
-    WireWriter body = object.BeginMessage();
-    body.Write(latest);
-    if (IsClient() || latest.resting || latest.MillisecondsAfter(latestToAll) >= farIntervalMs) {
+    const bool toAll = IsClient() || latest.resting || latest.MillisecondsAfter(latestToAll) >= farIntervalMs;
+    // No later sample would make up for the loss of the one at which the object comes to rest.
+    if (IsClient() || latest.resting) {
         latestToAll = latestToDistant = latest;
-        return object.PostStream(MessageKind::Motion, body, channel);
+        WireWriter body = object.BeginMessage();
+        body.Write(latest);
+        return object.PostStream(MessageKind::Motion, body, latest.resting ? Channel::Reliable : Channel::Unreliable);
     }
-    const bool toDistant = latest.MillisecondsAfter(latestToDistant) >= distantIntervalMs;
-    if (toDistant)
-        latestToDistant = latest;
-    const Tier farthest = toDistant ? Tier::Distant : Tier::Close;
-    const Vec3 position = Position();
-    const uint64_t moment = Time().Moment();
-    const Outbox::Framed message(MessageKind::Motion, body);
-    const ConnectionRecord* const owner = object.Owner().Record();
-    for (const Connection& observer : object.Observers()) {
-        ConnectionRecord& record = *observer.Record();
-        if (&record == owner)
-            continue;
-        // Only the first object to ask in a frame works the viewpoint out; the rest read what it left.
-        if (record.viewpointMoment != moment)
-            observer.Viewpoint(moment);
-        if (TierOf(record.viewpoint, position) <= farthest)
-            record.outbox.Post(message, channel);
+
+    MotionFanOut::Reach reach = MotionFanOut::Reach::All;
+    if (toAll) {
+        latestToAll = latestToDistant = latest;
+    } else {
+        const bool toDistant = latest.MillisecondsAfter(latestToDistant) >= distantIntervalMs;
+        if (toDistant)
+            latestToDistant = latest;
+        reach = toDistant ? MotionFanOut::Reach::Distant : MotionFanOut::Reach::Close;
     }
+    if (!object.Observers().empty())
+        Service<NetworkServer>().MotionRelay().Add(object, latest, reach, Position());
 }
 
 bool NetworkTransform::TakeSample() {

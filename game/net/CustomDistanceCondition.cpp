@@ -30,7 +30,7 @@ std::vector<Ref<PlayerComponents>> PartyOf(const Ref<PlayerComponents>& player) 
 }  // namespace
 
 bool CustomDistanceCondition::ConditionMet(const Connection& connection, bool currentlyAdded) const {
-    const float distance = currentlyAdded ? MaximumDistance * (1 + _hideDistancePercent) : MaximumDistance;
+    const float distance = currentlyAdded ? HideDistance() : MaximumDistance;
     const Object& subject = GetNetworkObject()->GetObject();
     const Vec3 position = subject.Position();
     const auto near = [&](Vec3 own) { return DistanceSquared(own, position) <= distance * distance; };

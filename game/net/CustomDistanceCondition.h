@@ -22,9 +22,11 @@ public:
     /// The copy has the default margin.
     std::shared_ptr<ObserverCondition> Clone() const override;
     float Reach() const override { return MaximumDistance; }
+    std::optional<SureWithin> MetWithin() const override { return SureWithin{MaximumDistance, HideDistance()}; }
     std::vector<Connection> DistantCandidates() const override;
 
 private:
+    float HideDistance() const { return MaximumDistance * (1 + _hideDistancePercent); }
     /// The player that the object is, if it is one; once found, it is kept.
     Ref<PlayerComponents> SubjectPlayer() const;
 

@@ -62,6 +62,9 @@ std::optional<std::string> TestLog::First(std::string_view text) const {
 ApplicationOptions TestOptions(const TemporaryFolder& folder, TestLog& log, Side side) {
     Settings settings;
     settings.data_folder = folder.Path() / "data";
+    // So that a whole suite can be run with the engine's loops on one thread, or on many.
+    if (const char* threads = std::getenv("TAVRIN_WORKER_THREADS"))
+        settings.worker_threads = std::atoi(threads);
 
     ApplicationOptions options;
     options.side = side;

@@ -1,7 +1,9 @@
 #include "engine/netcode/observation/Observation.h"
 
 #include <algorithm>
+#include <ranges>
 
+#include "engine/base/WorkerPool.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkObserver.h"
@@ -29,6 +31,10 @@ bool IsTimed(const std::shared_ptr<ObserverCondition>& condition) {
 }  // namespace
 
 void Observation::Refresh(NetworkObject& object) {
+    Refresh(object, nullptr);
+}
+
+void Observation::Refresh(NetworkObject& object, const Turn* turn) {
     const bool timed = object.conditions && std::ranges::any_of(object.conditions->conditions, IsTimed);
     object.nextObserverCheck = timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity();
 
@@ -37,7 +43,9 @@ void Observation::Refresh(NetworkObject& object) {
     for (size_t i = object.observers.size(); i-- > 0;) {
         const Connection& observer = object.observers[i];
         observer.Record()->lastSearch = search;
-        if (!ShouldObserve(subject, observer, true)) {
+        const bool sure =
+            turn && i < turn->observers.size() && turn->observers[i] == observer.Record() && turn->observersSure[i];
+        if (!ShouldObserve(subject, observer, true, sure)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
         }
@@ -47,12 +55,26 @@ void Observation::Refresh(NetworkObject& object) {
     // inside another (from a spawn's own hooks) starts lists of its own.
     std::vector<const Connection*> candidates = std::move(candidateList);
     std::vector<Connection> distant = std::move(distantList);
-    FindCandidates(object, candidates, distant);
     WireWriter message;
-    for (const Connection* candidate : candidates)
-        if (candidate->IsActive() && std::exchange(candidate->Record()->lastSearch, search) != search &&
-            ShouldObserve(subject, *candidate, false))
-            Show(object, *candidate, message);
+    const auto consider = [&](const Connection& candidate, bool sure) {
+        if (candidate.IsActive() && std::exchange(candidate.Record()->lastSearch, search) != search &&
+            ShouldObserve(subject, candidate, false, sure))
+            Show(object, candidate, message);
+    };
+    if (turn && !std::isinf(turn->reach)) {
+        // The threads have searched the grid; only the distant candidates are left to find, as ever before any
+        // candidate is asked about.
+        distant = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates();
+        consider(object.Owner(), false);
+        for (size_t i = 0; i < turn->near.size(); ++i)
+            consider(*turn->near[i], turn->nearSure[i]);
+        for (const Connection& connection : distant)
+            consider(connection, false);
+    } else {
+        FindCandidates(object, candidates, distant);
+        for (const Connection* candidate : candidates)
+            consider(*candidate, false);
+    }
     candidateList = std::move(candidates);
     distantList = std::move(distant);
 }
@@ -73,9 +95,103 @@ void Observation::Refresh(const Connection& connection) {
 
 void Observation::RefreshDue() {
     const double now = Time().now;
-    for (const auto& [id, object] : manager.spawned)
-        if (object && object->nextObserverCheck <= now)
-            Refresh(*object);
+    size_t due = 0;
+    sureWithin.clear();
+    for (const auto& [id, object] : manager.spawned) {
+        if (!object || object->nextObserverCheck > now)
+            continue;
+        if (turns.size() == due)
+            turns.emplace_back();
+        Turn& turn = turns[due++];
+        turn.object = object.Get();
+        turn.position = object->Position();
+        turn.reach = std::numeric_limits<float>::infinity();
+        turn.firstSure = sureWithin.size();
+        turn.sureCount = 0;
+        const auto* conditions = object->conditions ? &object->conditions->conditions : nullptr;
+        if (!conditions || conditions->empty())
+            continue;
+        turn.reach = std::ranges::min(*conditions, {}, &ObserverCondition::Reach)->Reach();
+        for (const auto& condition : *conditions)
+            if (const auto within = condition->MetWithin())
+                sureWithin.push_back(*within);
+        if (sureWithin.size() - turn.firstSure == conditions->size())
+            turn.sureCount = conditions->size();
+        else
+            sureWithin.resize(turn.firstSure);
+    }
+    if (due == 0)
+        return;
+
+    // The threads read only what is taken down here: the grid, the places, the turns.
+    if (std::ranges::any_of(turns.begin(), turns.begin() + static_cast<ptrdiff_t>(due),
+                            [](const Turn& turn) { return !std::isinf(turn.reach); }))
+        Grid();
+    PlaceConnections();
+    WorkerPool& workers = App().Workers();
+    const size_t chunks = std::min(due, static_cast<size_t>(workers.Threads()) * 4);
+    workers.Run(chunks, [&](size_t chunk) {
+        for (size_t i = chunk * due / chunks, end = (chunk + 1) * due / chunks; i < end; ++i)
+            Settle(turns[i]);
+    });
+
+    for (size_t i = 0; i < due; ++i)
+        Refresh(*turns[i].object, &turns[i]);
+}
+
+void Observation::PlaceConnections() {
+    ++placing;
+    places.clear();
+    const uint64_t moment = Time().Moment();
+    for (const auto& [id, connection] : connections) {
+        ConnectionRecord& record = *connection.Record();
+        record.placing = placing;
+        record.firstPlace = static_cast<uint32_t>(places.size());
+        // As a distance condition measures: from the viewpoint, and from every other object as it stands now.
+        if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
+            places.push_back(*viewpoint);
+        bool told = true;
+        for (const Ref<NetworkObject>& own : record.objects | std::views::drop(1)) {
+            if (!own) {
+                told = false;
+                break;
+            }
+            places.push_back(own->Position());
+        }
+        record.placeCount =
+            told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
+    }
+}
+
+void Observation::Settle(Turn& turn) const {
+    turn.near.clear();
+    turn.nearSure.clear();
+    turn.observers.clear();
+    turn.observersSure.clear();
+    if (!std::isinf(turn.reach)) {
+        grid.FindNear(turn.position, turn.reach, turn.near);
+        for (const Connection* candidate : turn.near)
+            turn.nearSure.push_back(Sure(turn, *candidate->Record(), false));
+    }
+    if (turn.sureCount == 0)
+        return;
+    for (const Connection& observer : turn.object->observers) {
+        turn.observers.push_back(observer.Record());
+        turn.observersSure.push_back(Sure(turn, *observer.Record(), true));
+    }
+}
+
+bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const {
+    if (turn.sureCount == 0 || connection.placing != placing || connection.placeCount == ConnectionRecord::unplaced)
+        return false;
+    const std::span<const Vec3> own(places.data() + connection.firstPlace, connection.placeCount);
+    for (size_t i = turn.firstSure; i < turn.firstSure + turn.sureCount; ++i) {
+        const float distance = observesNow ? sureWithin[i].kept : sureWithin[i].shown;
+        if (std::ranges::none_of(
+                own, [&](Vec3 place) { return DistanceSquared(place, turn.position) <= distance * distance; }))
+            return false;
+    }
+    return true;
 }
 
 void Observation::Forget(const Connection& connection) {
@@ -95,14 +211,14 @@ Observation::Subject Observation::SubjectOf(const NetworkObject& object) {
     return {object, SceneId(scene.Name()), &scene == &Service<World>().PersistentScene()};
 }
 
-bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow) {
+bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow, bool sure) {
     const NetworkObject& object = subject.object;
     if (connection == object.Owner())
         return true;
     const int loaded = connection.Record()->sceneId;
     if (loaded == 0 || (subject.sceneId != loaded && !subject.everywhere))
         return false;
-    if (!object.conditions)
+    if (!object.conditions || sure)
         return true;
 
     // A condition that fails changes nothing, and must not keep other objects from their turn.

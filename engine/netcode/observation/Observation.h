@@ -5,6 +5,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/observation/ConnectionGrid.h"
 #include "engine/netcode/wire/WireWriter.h"
 
@@ -22,7 +23,8 @@ public:
     void Refresh(NetworkObject& object);
     /// Looks at every object for one connection, whose scene has changed.
     void Refresh(const Connection& connection);
-    /// Refreshes the objects whose timed conditions have their turn.
+    /// Refreshes the objects whose timed conditions have their turn. What can be settled without asking the
+    /// conditions is worked out first on the engine's threads; then each object's observers change in turn.
     void RefreshDue();
     /// Takes an ended connection from every object.
     void Forget(const Connection& connection);
@@ -31,6 +33,25 @@ public:
     int SceneId(const std::string& name);
 
 private:
+    /// What the engine's threads settle for one object whose turn it is, each in a turn of its own.
+    struct Turn {
+        NetworkObject* object = nullptr;
+        Vec3 position{0};
+        float reach = 0;       ///< Of the narrowest condition; infinite, and the threads find nothing.
+        size_t firstSure = 0;  ///< Into `sureWithin`, one for each condition; none unless all tell them.
+        size_t sureCount = 0;
+        std::vector<const Connection*> near;  ///< Candidates from the grid, as `FindCandidates` would find them.
+        std::vector<uint8_t> nearSure;        ///< Which of them meet every condition.
+        std::vector<const ConnectionRecord*> observers;  ///< The observers as they were, and which of them still do.
+        std::vector<uint8_t> observersSure;
+    };
+
+    void Refresh(NetworkObject& object, const Turn* turn);
+    /// Where each connection's objects are, as the conditions would measure them, for the threads to read.
+    void PlaceConnections();
+    void Settle(Turn& turn) const;
+    bool Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const;
+
     /// What every connection is compared with, found once for all of them.
     struct Subject {
         const NetworkObject& object;
@@ -38,7 +59,9 @@ private:
         bool everywhere;  ///< It is in the persistent scene, which every scene shares.
     };
     Subject SubjectOf(const NetworkObject& object);
-    static bool ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow);
+    /// `sure` tells that every condition has been found met already.
+    static bool ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow,
+                              bool sure = false);
     static void Hide(const NetworkObject& object, const Connection& connection);
     /// `message` is encoded when it is first needed, and then serves every new observer.
     void Show(NetworkObject& object, const Connection& connection, WireWriter& message) const;
@@ -57,6 +80,10 @@ private:
     std::vector<const Connection*> candidateList;
     std::vector<Connection> distantList;
     std::unordered_map<std::string, int> sceneIds;
+    std::vector<Turn> turns;  ///< Kept with their lists from one frame to the next.
+    std::vector<ObserverCondition::SureWithin> sureWithin;
+    std::vector<Vec3> places;
+    uint64_t placing = 0;  ///< Counts `PlaceConnections`, which stamps the records it placed.
 };
 
 }  // namespace engine

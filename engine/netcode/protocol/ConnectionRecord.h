@@ -33,6 +33,12 @@ struct ConnectionRecord {
     uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
     uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
     int sceneId = 0;           ///< `scene` as the observers compare it; beside `lastSearch`, which they also touch.
+    // Where its objects are, among the places that the refresh of observers took down with the stamp given;
+    // `placeCount` is `unplaced` where they cannot all be told.
+    static constexpr uint32_t unplaced = std::numeric_limits<uint32_t>::max();
+    uint32_t firstPlace = 0;
+    uint32_t placeCount = unplaced;
+    uint64_t placing = 0;
     bool introduced = false;
     RateLimit logBudget{100, 1};
 };

@@ -10,6 +10,11 @@ constexpr size_t longestHeader = 5;
 }  // namespace
 
 Outbox::Framed::Framed(MessageKind kind, const WireWriter& body) : bytes(longestHeader + body.Size()) {
+    Reframe(kind, body);
+}
+
+void Outbox::Framed::Reframe(MessageKind kind, const WireWriter& body) {
+    bytes.Clear();
     bytes.WriteByte(static_cast<uint8_t>(kind));
     bytes.WriteBlock(body.Bytes());
 }

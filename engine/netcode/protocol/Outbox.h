@@ -15,7 +15,10 @@ public:
     /// A message framed once, for the outboxes of all who observe its object.
     class Framed {
     public:
+        Framed() = default;
         Framed(MessageKind kind, const WireWriter& body);
+        /// Holds another message, in the room of the last.
+        void Reframe(MessageKind kind, const WireWriter& body);
 
     private:
         friend class Outbox;

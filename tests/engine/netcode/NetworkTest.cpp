@@ -13,9 +13,11 @@ namespace {
 
 constexpr uint16_t port = 9998;
 
-ApplicationOptions ListeningOn(const std::string& address, ApplicationOptions options) {
+ApplicationOptions ListeningOn(const std::string& address, int workerThreads, ApplicationOptions options) {
     Settings settings = *options.settings;
     settings.listen_address = address;
+    if (workerThreads > 0)
+        settings.worker_threads = workerThreads;
     options.settings = std::make_shared<Settings>(settings);
     return options;
 }
@@ -27,10 +29,12 @@ std::string AddressOfThisProcess() {
 
 }  // namespace
 
-NetworkTest::Host::Host(const TemporaryFolder& folder, Side side, const std::string& address)
-    : log(side == Side::Server ? "server" : "client"), app(ListeningOn(address, TestOptions(folder, log, side))) {}
+NetworkTest::Host::Host(const TemporaryFolder& folder, Side side, const std::string& address, int workerThreads)
+    : log(side == Side::Server ? "server" : "client"),
+      app(ListeningOn(address, workerThreads, TestOptions(folder, log, side))) {}
 
-NetworkTest::NetworkTest(Link link) : link(link), address(AddressOfThisProcess()), host(folder, Side::Server, address) {
+NetworkTest::NetworkTest(Link link, int serverThreads)
+    : link(link), address(AddressOfThisProcess()), host(folder, Side::Server, address, serverThreads) {
     if (link == Link::Memory)
         Service<NetworkManager>().makeTransport = [this] { return network.MakeTransport(); };
     else

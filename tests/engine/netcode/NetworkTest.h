@@ -19,7 +19,8 @@ protected:
     static constexpr const char* Hall = "Netcode/Hall";
 
     struct Host {
-        Host(const TemporaryFolder& folder, Side side, const std::string& address);
+        /// `workerThreads`, unless 0, replaces the setting.
+        Host(const TemporaryFolder& folder, Side side, const std::string& address, int workerThreads = 0);
 
         /// What it has noted since the last time.
         std::vector<std::string> Notes() { return std::exchange(app.Get<Journal>().lines, {}); }
@@ -38,7 +39,7 @@ protected:
 
     enum class Link { Memory, Udp };
 
-    explicit NetworkTest(Link link = Link::Memory);
+    explicit NetworkTest(Link link = Link::Memory, int serverThreads = 0);
 
     static auto As(Host& host, auto&& action) {
         const Application::Scope scope(host.app);

@@ -1,0 +1,153 @@
+#include <map>
+
+#include "engine/base/Random.h"
+#include "engine/netcode/NetworkObserver.h"
+#include "tests/engine/netcode/NetworkTest.h"
+
+namespace probe {
+namespace {
+
+/// Met within 40 m, or 44 once observed, measured from every object of the connection. Unless told not to, it
+/// says so, and the server settles such pairs itself.
+class WideCondition : public ObserverCondition {
+public:
+    static inline bool tellsDistances = true;
+
+    bool ConditionMet(const Connection& connection, bool currentlyAdded) const override {
+        const float distance = currentlyAdded ? 44.0f : 40.0f;
+        const Vec3 position = GetNetworkObject()->Position();
+        return std::ranges::any_of(connection.Objects(), [&](const Ref<NetworkObject>& own) {
+            return DistanceSquared(own->Position(), position) <= distance * distance;
+        });
+    }
+    Type GetConditionType() const override { return Type::Timed; }
+    std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<WideCondition>(); }
+    float Reach() const override { return 40; }
+    std::optional<SureWithin> MetWithin() const override {
+        return tellsDistances ? std::optional(SureWithin{40, 44}) : std::nullopt;
+    }
+};
+
+/// Hands on what its link carries, and notes every packet that reaches this end, by channel.
+class Recorder final : public Transport {
+public:
+    Recorder(std::unique_ptr<Transport> link, std::vector<uint8_t>& notes) : link(std::move(link)), notes(notes) {}
+
+    bool Listen(const std::string& address, uint16_t port, int peers, int perAddress) override {
+        return link->Listen(address, port, peers, perAddress);
+    }
+    bool Connect(const std::string& address, uint16_t port) override { return link->Connect(address, port); }
+    std::optional<TransportEvent> Receive() override {
+        std::optional<TransportEvent> event = link->Receive();
+        if (event) {
+            notes.push_back(static_cast<uint8_t>(event->kind));
+            notes.push_back(static_cast<uint8_t>(event->packet.size()));
+            notes.insert(notes.end(), event->packet.begin(), event->packet.end());
+        }
+        return event;
+    }
+    void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
+        link->Send(peer, channel, packet);
+    }
+    void Flush() override { link->Flush(); }
+    void Disconnect(PeerId peer) override { link->Disconnect(peer); }
+    std::string AddressOf(PeerId peer) const override { return link->AddressOf(peer); }
+    bool HasPeers() const override { return link->HasPeers(); }
+    double Now() const override { return link->Now(); }
+
+private:
+    std::unique_ptr<Transport> link;
+    std::vector<uint8_t>& notes;
+};
+
+/// Players and monsters that wander a field at random, each player's client noting all that it is sent.
+class Crowd : public NetworkTest {
+public:
+    static constexpr int players = 14;
+    static constexpr int monsters = 10;
+    static constexpr float field = 120;
+
+    explicit Crowd(int threads) : NetworkTest(Link::Memory, threads), received(players) {
+        for (int i = 0; i < players; ++i) {
+            Host& client = AddClient();
+            client.app.Get<NetworkManager>().makeTransport = [this, i] {
+                return std::make_unique<Recorder>(network.MakeTransport(), received[i]);
+            };
+            Connect(client);
+            Enter(client, Hall);
+            walkers.push_back(Walker(client.connection));
+        }
+        for (int i = 0; i < monsters; ++i)
+            walkers.push_back(Walker({}));
+        headings.resize(walkers.size(), Vec3(0));
+    }
+
+    /// Each player walks on its client, each monster on the server, turning and stopping now and then.
+    void Wander(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (size_t i = 0; i < walkers.size(); ++i) {
+                if (random.Value() < 0.05f)
+                    headings[i] = Vec3(random.Range(-0.2f, 0.2f), 0, random.Range(-0.2f, 0.2f));
+                if (random.Value() < 0.1f)
+                    continue;
+                if (i < players) {
+                    Host& client = clients[i];
+                    As(client, [&] {
+                        if (const Ref<Probe> copy = client.CopyOf(walkers[i]))
+                            copy->GetObject().SetPosition(copy->Position() + headings[i]);
+                    });
+                } else {
+                    walkers[i]->GetObject().SetPosition(walkers[i]->Position() + headings[i]);
+                }
+            }
+            Step();
+        }
+    }
+
+    std::vector<std::vector<uint8_t>> received;
+
+private:
+    void TestBody() override {}
+
+    Ref<Probe> Walker(const Connection& owner) {
+        const Vec3 at(random.Range(0.0f, field), 0, random.Range(0.0f, field));
+        const Ref<Probe> walker = Instantiate<Probe>("Netcode/Walker", {.position = at});
+        walker->GetComponent<NetworkObserver>()->conditions = {std::make_shared<WideCondition>()};
+        EXPECT_TRUE(server.Spawn(walker->GetObject(), owner));
+        return walker;
+    }
+
+    RandomSource random{7};
+    std::vector<Ref<Probe>> walkers;
+    std::vector<Vec3> headings;
+};
+
+std::vector<std::vector<uint8_t>> Received(int threads, bool tellsDistances = true) {
+    WideCondition::tellsDistances = tellsDistances;
+    Crowd crowd(threads);
+    crowd.Wander(240);
+    return std::move(crowd.received);
+}
+
+}  // namespace
+
+// The engine's threads share out the observers' refresh and the relay of movement; what each client is sent,
+// and in what order, must depend neither on how many there are nor on whether the server settles the pairs
+// that a condition is sure of or asks the condition about every one.
+TEST(CrowdTest, EveryClientIsSentTheSameBytesWhateverTheNumberOfThreads) {
+    const std::vector<std::vector<uint8_t>> alone = Received(1, false);
+    size_t total = 0;
+    for (const std::vector<uint8_t>& bytes : alone)
+        total += bytes.size();
+    EXPECT_GT(total, 100'000u);
+    for (const int threads : {1, 2, 5}) {
+        SCOPED_TRACE(threads);
+        const std::vector<std::vector<uint8_t>> shared = Received(threads);
+        ASSERT_EQ(shared.size(), alone.size());
+        for (size_t i = 0; i < alone.size(); ++i)
+            EXPECT_TRUE(shared[i] == alone[i])
+                << "client " << i << ": " << shared[i].size() << " bytes against " << alone[i].size();
+    }
+}
+
+}  // namespace probe
