@@ -51,6 +51,7 @@ struct RecordingTransport final : Transport {
     }
     bool Connect(const std::string&, uint16_t) override { return false; }
     std::optional<TransportEvent> Receive() override { return udp->Receive(); }
+    void Return(std::vector<uint8_t>&& packet) override { udp->Return(std::move(packet)); }
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
         sent.push_back({peer, channel, packet.size()});
         udp->Send(peer, channel, packet);

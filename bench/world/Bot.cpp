@@ -122,7 +122,14 @@ public:
 
 private:
     void Update() override {
-        board->bytesReceived += static_cast<std::int64_t>(link.Receive());
+        BotLink::Tally tally;
+        board->bytesReceived += static_cast<std::int64_t>(link.Receive(tally));
+        for (std::size_t kind = 0; kind < messageKinds; ++kind)
+            if (tally.kinds[kind])
+                board->bytesOfKind[kind] += static_cast<std::int64_t>(tally.kinds[kind]);
+        for (std::size_t range = 0; range < motionRanges; ++range)
+            if (tally.motionByRange[range])
+                board->motionBytesByRange[range] += static_cast<std::int64_t>(tally.motionByRange[range]);
         if (link.lost) {
             LogError("{} lost its connection.", GetObject().Name());
             GetObject().Destroy();

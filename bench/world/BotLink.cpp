@@ -1,5 +1,6 @@
 #include "bench/world/BotLink.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -18,12 +19,14 @@ void BotLink::Connect(const std::string& address, std::uint16_t port) {
     lost = !transport->Connect(address, port);
 }
 
-std::size_t BotLink::Receive() {
+std::size_t BotLink::Receive(Tally& tally) {
     while (const std::optional<TransportEvent> event = transport ? transport->Receive() : std::nullopt) {
         lost |= event->kind == TransportEvent::Kind::Disconnected;
         for (WireReader messages(event->packet); !messages.AtEnd();) {
+            const std::span<const std::uint8_t> before = messages.Rest();
             const auto kind = static_cast<MessageKind>(messages.ReadByte());
             WireReader body(messages.ReadBlock());
+            Count(tally, kind, before.first(before.size() - messages.Rest().size()), body);
             Hear(kind, body);
             if (body.Failed())
                 LogError("A message of kind {} was unreadable: {}.", static_cast<int>(kind), body.Error());
@@ -35,6 +38,21 @@ std::size_t BotLink::Receive() {
     return static_cast<std::size_t>(total - std::exchange(bytesCounted, total));
 }
 
+void BotLink::Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t> message, WireReader body) const {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= messageKinds)
+        return;
+    tally.kinds[index] += message.size();
+    if (kind != MessageKind::Motion)
+        return;
+    body.ReadUInt16();
+    const auto sample = body.Read<MotionSample>();
+    const float distance = glm::distance(sample.pose.Position(), position);
+    const auto range =
+        static_cast<std::size_t>(std::ranges::count_if(motionRangeEdges, [&](float edge) { return distance > edge; }));
+    tally.motionByRange[range] += message.size();
+}
+
 void BotLink::Flush() {
     if (!transport)
         return;
@@ -43,6 +61,7 @@ void BotLink::Flush() {
 }
 
 void BotLink::Move(Vec3 position, Quat rotation) {
+    this->position = position;
     if (Time().now < nextSample)
         return;
     nextSample = MotionPlayback::NextBeat(Time().now - beatOffset) + beatOffset;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <map>
 
+#include "bench/world/Scoreboard.h"
 #include "engine/netcode/motion/AnimatorCommand.h"
 #include "engine/netcode/motion/MotionSample.h"
 #include "engine/netcode/protocol/BroadcastTable.h"
@@ -20,8 +22,14 @@ public:
     };
 
     void Connect(const std::string& address, std::uint16_t port);
-    /// Returns the bytes that arrived on the wire, with all headers.
-    std::size_t Receive();
+    /// What arrived of each kind of message, with its framing; movement also by how far its object was.
+    struct Tally {
+        std::array<std::uint64_t, messageKinds> kinds{};
+        std::array<std::uint64_t, motionRanges> motionByRange{};
+    };
+
+    /// Returns the bytes that arrived on the wire, with all headers, and adds the messages to `tally`.
+    std::size_t Receive(Tally& tally);
     void Flush();
 
     template <class Message>
@@ -67,6 +75,7 @@ public:
 private:
     WireWriter AboutPlayer() const;
     void Hear(MessageKind kind, WireReader& body);
+    void Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t> message, WireReader body) const;
     void HearSpawn(WireReader& body);
 
     std::unique_ptr<Transport> transport;
@@ -77,6 +86,8 @@ private:
     std::optional<int> playerId;
     MotionClock clock;
     MotionSample latest;
+    /// Where its player was last put.
+    Vec3 position{0};
     double nextSample = 0;
     double beatOffset = 0;
 };

@@ -11,6 +11,11 @@ constexpr int DefaultMonsters = 500;
 /// For the bots to spread out and meet their first monsters.
 constexpr double WarmUpSeconds = 5;
 
+constexpr std::array<const char*, messageKinds> kindNames{
+    "welcome", "broadcast", "load_scene", "scene_ready", "spawn", "despawn", "value", "call", "motion", "animation"};
+constexpr std::array<const char*, motionRanges> rangeNames{"motion_within_15m", "motion_15_to_30m",
+                                                           "motion_beyond_30m"};
+
 /// The counters at one moment.
 struct Reading {
     explicit Reading(const Realm& realm)
@@ -19,10 +24,15 @@ struct Reading {
           kills(realm.Board().kills),
           deaths(realm.Board().deaths),
           purchases(realm.Board().purchases),
-          cpuSeconds(CpuSeconds(realm.ServerId())) {}
+          cpuSeconds(CpuSeconds(realm.ServerId())) {
+        std::ranges::copy(realm.Board().bytesOfKind, kinds.begin());
+        std::ranges::copy(realm.Board().motionBytesByRange, ranges.begin());
+    }
 
     std::size_t frames;
     std::int64_t bytes;
+    std::array<std::int64_t, messageKinds> kinds{};
+    std::array<std::int64_t, motionRanges> ranges{};
     int kills, deaths, purchases;
     double cpuSeconds;
 };
@@ -33,6 +43,25 @@ std::vector<double> FrameTimes(const Scoreboard& board, const Reading& from, con
     for (std::size_t frame = from.frames; frame < to.frames; ++frame)
         times.push_back(board.frames[frame % board.frames.size()].*kind);
     return times;
+}
+
+/// What each player was sent a second, by kind of message and by how far away the movement was, and the rest
+/// in the headers of the datagrams.
+Figures BytesByKind(const Reading& from, const Reading& to, double playerSeconds) {
+    Figures figures;
+    std::int64_t messages = 0;
+    for (std::size_t kind = 0; kind < messageKinds; ++kind) {
+        const std::int64_t bytes = to.kinds[kind] - from.kinds[kind];
+        messages += bytes;
+        if (bytes > 0)
+            figures.emplace_back(fmt::format("down_bytes_{}", kindNames[kind]),
+                                 static_cast<double>(bytes) / playerSeconds);
+    }
+    for (std::size_t range = 0; range < motionRanges; ++range)
+        figures.emplace_back(fmt::format("down_bytes_{}", rangeNames[range]),
+                             static_cast<double>(to.ranges[range] - from.ranges[range]) / playerSeconds);
+    figures.emplace_back("down_bytes_headers", static_cast<double>(to.bytes - from.bytes - messages) / playerSeconds);
+    return figures;
 }
 
 void MeasureLoad(const Arguments& arguments) {
@@ -69,6 +98,7 @@ void MeasureLoad(const Arguments& arguments) {
         {"server_rss_mb", PeakMegabytes(realm.ServerId())},
         {"down_bytes_per_player_second", static_cast<double>(to.bytes - from.bytes) / bots.count / seconds},
     };
+    std::ranges::move(BytesByKind(from, to, static_cast<double>(bots.count) * seconds), std::back_inserter(figures));
     const int neverEntered = bots.count - board.botsPlaying;
     figures.emplace_back("errors", neverEntered + realm.Finish());
     figures.emplace_back("moves_refused", realm.MovesRefused());

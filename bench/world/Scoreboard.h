@@ -5,8 +5,14 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
+#include "engine/netcode/protocol/Protocol.h"
 
 namespace bench {
+
+constexpr std::size_t messageKinds = static_cast<std::size_t>(engine::MessageKind::Animation) + 1;
+/// The server sends movement less often beyond each of these distances.
+constexpr std::array<float, 2> motionRangeEdges{15, 30};
+constexpr std::size_t motionRanges = motionRangeEdges.size() + 1;
 
 /// A round piece of land.
 struct Zone {
@@ -42,6 +48,9 @@ struct Scoreboard {
     std::atomic<int> deaths;
     std::atomic<int> purchases;
     std::atomic<std::int64_t> bytesReceived;
+    /// Of the messages, with their framing, by kind; and of movement, by how far the bot was from what moved.
+    std::array<std::atomic<std::int64_t>, messageKinds> bytesOfKind;
+    std::array<std::atomic<std::int64_t>, motionRanges> motionBytesByRange;
 
     // From the benchmark
     /// The bots stand still, and neither fight nor buy.

@@ -184,11 +184,11 @@ void NetworkAnimator::Receive(WireReader& reader) {
     const std::span<const uint8_t> bytes = reader.Rest();
     if (IsServer() && (bytes.size() > maxOwnerMessageSize || !relayLimit.Spend(Time().now)))
         return reader.Fail("an animator sends too much");
-    const auto commands = reader.Read<std::vector<AnimatorCommand>>();
+    reader.Read(received);
     if (!reader.Finish() || drives || !animator)
         return;
 
-    for (const AnimatorCommand& command : commands)
+    for (const AnimatorCommand& command : received)
         Apply(command);
     if (IsServer()) {
         WireWriter body = GetNetworkObject()->BeginMessage();

@@ -60,6 +60,8 @@ private:
     std::vector<std::optional<int>> sentSettings;
     std::vector<LayerTrack> layers;
     std::vector<AnimatorCommand> queued;
+    /// The last commands that arrived, kept for their room.
+    std::vector<AnimatorCommand> received;
     double nextBeat = 0;
     /// What an owner sends is repeated to every observer.
     RateLimit relayLimit{600, 120};

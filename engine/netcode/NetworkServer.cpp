@@ -254,7 +254,7 @@ void NetworkServer::ReceiveAll() {
 
     // Any handler may stop the server.
     while (state == ConnectionState::Started) {
-        const std::optional<TransportEvent> event = transport->Receive();
+        std::optional<TransportEvent> event = transport->Receive();
         if (!event)
             break;
         if (event->kind == TransportEvent::Kind::Connected) {
@@ -263,6 +263,9 @@ void NetworkServer::ReceiveAll() {
             const Connection connection = known->second;
             if (event->kind == TransportEvent::Kind::Packet) {
                 ReceivePacket(connection, event->packet);
+                // A handler may have stopped the server, and taken the transport with it.
+                if (transport)
+                    transport->Return(std::move(event->packet));
             } else {
                 connectionOfPeer.erase(known);
                 End(connection);

@@ -49,6 +49,8 @@ public:
     virtual bool Connect(const std::string& address, uint16_t port) = 0;
 
     virtual std::optional<TransportEvent> Receive() = 0;
+    /// Takes back the bytes of a packet that was received and dealt with, so that a later one may use their room.
+    virtual void Return(std::vector<uint8_t>&& packet) { packet = {}; }
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) = 0;
     virtual void Flush() = 0;
     /// Ends the link once what was sent reliably has arrived. Both ends then get `Disconnected`.

@@ -45,6 +45,9 @@ constexpr enet_uint32 handshakeMs = 3'000;
 constexpr enet_uint32 handshakeCheckMs = 100;
 // Of IPv4 and UDP, before ENet's own.
 constexpr uint64_t ipAndUdpHeaders = 28;
+// The room of packets that were received is handed back to the thread, that of this many at most and of none larger.
+constexpr size_t sparePackets = 4096;
+constexpr size_t sparePacketSize = 2048;
 
 /// A connection in one peer slot. A slot is given to a new connection once the last one has gone; orders
 /// carry the link that they were meant for, so that none reaches its successor.
@@ -143,6 +146,14 @@ public:
             linkOf[peer] = 0;
         }
         return std::move(arrival.event);
+    }
+
+    void Return(std::vector<uint8_t>&& packet) override {
+        // Only the thread reads into them again, and only small ones are worth their keep.
+        if (worker.joinable() && spare.size() < sparePackets && packet.capacity() <= sparePacketSize)
+            spare.push_back(std::move(packet));
+        else
+            packet = {};
     }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override {
@@ -244,6 +255,8 @@ private:
             const std::scoped_lock lock(mutex);
             taken.swap(arrived);
             heldBytes = 0;
+            if (returned.empty())
+                returned.swap(spare);
         }
         tookBatch = !taken.empty();
         return tookBatch;
@@ -293,6 +306,8 @@ private:
             {
                 const std::scoped_lock lock(mutex);
                 work.swap(handedOver);
+                if (reusable.empty())
+                    reusable.swap(returned);
                 stop = stopping;
                 room = heldBytes < heldBytesLimit;
                 working = true;
@@ -403,6 +418,10 @@ private:
             links[peer] = 0;
             Count(*event.peer, false);
         } else {
+            if (!reusable.empty()) {
+                result.event.packet = std::move(reusable.back());
+                reusable.pop_back();
+            }
             result.event.packet.assign(event.packet->data, event.packet->data + event.packet->dataLength);
             enet_packet_destroy(event.packet);
         }
@@ -432,12 +451,15 @@ private:
     bool drained = false;
     bool tookBatch = false;
     TransportTraffic received;  ///< Without a thread.
+    /// Packets' bytes given back, for the thread to read into again.
+    std::vector<std::vector<uint8_t>> spare;
 
     // Shared
     mutable std::mutex mutex;
     bool working = false;
     std::vector<Order> handedOver;
     std::vector<Arrival> arrived;
+    std::vector<std::vector<uint8_t>> returned;
     size_t heldBytes = 0;
     bool stopping = false;
     std::atomic<int> livePeers = 0;
@@ -446,6 +468,7 @@ private:
     // The network's
     std::vector<Link> links;
     std::vector<bool> counted;
+    std::vector<std::vector<uint8_t>> reusable;
     Link lastLink = 0;
     enet_uint32 lastHurried = 0;
     std::chrono::steady_clock::time_point lastService;

@@ -140,6 +140,28 @@ ENGINE_DECLARE_WIRE(Ref<Object>);
 #undef ENGINE_DECLARE_WIRE
 
 template <class T>
+struct Wire<std::vector<T>> {
+    static void Write(WireWriter& writer, const std::vector<T>& values) {
+        writer.WritePacked(std::ssize(values));
+        for (const T& value : values)
+            writer.Write(value);
+    }
+
+    /// Into the room that the list already has, so that a list read again and again allocates nothing.
+    static void Read(WireReader& reader, std::vector<T>& values) {
+        const std::optional<size_t> count = reader.ReadCount();
+        values.clear();
+        ReadElements(reader, count, values);
+    }
+
+    static void ReadElements(WireReader& reader, std::optional<size_t> count, std::vector<T>& values) {
+        // Grown as elements really arrive: one may take far more memory than the byte that the count vouches for.
+        for (size_t i = 0; i < count.value_or(0) && !reader.Failed(); ++i)
+            values.push_back(reader.Read<T>());
+    }
+};
+
+template <class T>
 struct Wire<List<T>> {
     static void Write(WireWriter& writer, const List<T>& values) {
         if (values.IsNull())
@@ -151,21 +173,8 @@ struct Wire<List<T>> {
     static void Read(WireReader& reader, List<T>& values) {
         const std::optional<size_t> count = reader.ReadCount();
         values = count ? List<T>::Empty() : List<T>();
-        // Grown as elements really arrive: one may take far more memory than the byte that the count vouches for.
-        for (size_t i = 0; i < count.value_or(0) && !reader.Failed(); ++i)
-            values.push_back(reader.Read<T>());
+        Wire<std::vector<T>>::ReadElements(reader, count, values);
     }
-};
-
-template <class T>
-struct Wire<std::vector<T>> {
-    static void Write(WireWriter& writer, const std::vector<T>& values) {
-        writer.WritePacked(std::ssize(values));
-        for (const T& value : values)
-            writer.Write(value);
-    }
-
-    static void Read(WireReader& reader, std::vector<T>& values) { values = reader.Read<List<T>>(); }
 };
 
 template <class T>

@@ -5,21 +5,6 @@
 
 namespace engine {
 
-uint8_t WireReader::ReadByte() {
-    const auto bytes = ReadBytes(1);
-    return bytes.empty() ? 0 : bytes[0];
-}
-
-uint16_t WireReader::ReadUInt16() {
-    const auto bytes = ReadBytes(2);
-    return bytes.empty() ? 0 : static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t WireReader::ReadUInt32() {
-    const uint32_t low = ReadUInt16();
-    return low | uint32_t{ReadUInt16()} << 16;
-}
-
 float WireReader::ReadFloat() {
     const auto value = std::bit_cast<float>(ReadUInt32());
     if (IsFromClient() && !std::isfinite(value))
@@ -66,16 +51,6 @@ std::optional<std::string> WireReader::ReadString() {
         return std::nullopt;
     const auto bytes = ReadBytes(*count);
     return std::string(bytes.begin(), bytes.end());
-}
-
-std::span<const uint8_t> WireReader::ReadBytes(size_t count) {
-    if (count > rest.size()) {
-        Fail("the message is cut short");
-        return {};
-    }
-    const auto bytes = rest.first(count);
-    rest = rest.subspan(count);
-    return bytes;
 }
 
 void WireReader::Fail(const char* why) {

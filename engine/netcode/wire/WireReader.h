@@ -22,15 +22,33 @@ public:
     template <class T>
     T Read();
 
-    uint8_t ReadByte();
-    uint16_t ReadUInt16();
-    uint32_t ReadUInt32();
+    // The smallest reads are made for every field of every message, so the compiler is shown them.
+    uint8_t ReadByte() {
+        const auto bytes = ReadBytes(1);
+        return bytes.empty() ? 0 : bytes[0];
+    }
+    uint16_t ReadUInt16() {
+        const auto bytes = ReadBytes(2);
+        return bytes.empty() ? 0 : static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    }
+    uint32_t ReadUInt32() {
+        const uint32_t low = ReadUInt16();
+        return low | uint32_t{ReadUInt16()} << 16;
+    }
     float ReadFloat();
     int64_t ReadPacked();
     /// The length of a text or a list, nothing for null. Never more than the bytes that are left.
     std::optional<size_t> ReadCount();
     std::optional<std::string> ReadString();
-    std::span<const uint8_t> ReadBytes(size_t count);
+    std::span<const uint8_t> ReadBytes(size_t count) {
+        if (count > rest.size()) {
+            Fail("the message is cut short");
+            return {};
+        }
+        const auto bytes = rest.first(count);
+        rest = rest.subspan(count);
+        return bytes;
+    }
     std::span<const uint8_t> ReadBlock() { return ReadBytes(ReadCount().value_or(0)); }
 
     std::span<const uint8_t> Rest() const { return rest; }

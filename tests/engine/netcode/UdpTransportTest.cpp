@@ -100,6 +100,43 @@ TEST(UdpTransport, CarriesPacketsBothWaysInOrderAndEndsOnBothSides) {
     EXPECT_FALSE(client.transport->HasPeers());
 }
 
+TEST(UdpTransport, PacketsReadIntoTheRoomOfReturnedOnesArriveWhole) {
+    Link server, client;
+    ASSERT_TRUE(server.transport->Listen(address, port + 10, 4, 4));
+    ASSERT_TRUE(client.transport->Connect(address, port + 10));
+    // Long and short in turn, a round at a time, so that each round is read where the last one was.
+    constexpr int rounds = 6;
+    const auto round = [](int number) {
+        std::vector<std::string> packets;
+        for (const size_t length : {300, 2, 1500, 1, 40})
+            packets.push_back(std::string(length, static_cast<char>('a' + number)) + std::to_string(length));
+        return packets;
+    };
+
+    std::vector<std::string> sent, heard;
+    bool connected = false;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (heard.size() < rounds * round(0).size() && std::chrono::steady_clock::now() < end) {
+        if (connected && heard.size() == sent.size())
+            for (const std::string& packet : round(static_cast<int>(sent.size() / round(0).size()))) {
+                client.transport->Send(0, Channel::Reliable, Bytes(packet));
+                sent.push_back(packet);
+            }
+        for (Transport* side : {server.transport.get(), client.transport.get()}) {
+            side->Flush();
+            while (std::optional<TransportEvent> event = side->Receive()) {
+                connected |= event->kind == Kind::Connected && side == client.transport.get();
+                if (event->kind == Kind::Packet && side == server.transport.get()) {
+                    heard.push_back(Text(event->packet));
+                    side->Return(std::move(event->packet));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(heard.size(), rounds * round(0).size());
+    EXPECT_EQ(heard, sent);
+}
+
 TEST(UdpTransport, WhatWasMeantForALeaverNeverReachesTheNextInItsSlot) {
     Link server;
     ASSERT_TRUE(server.transport->Listen(address, port + 1, 1, 1));
