@@ -31,6 +31,10 @@
 namespace {
 
 constexpr float NoticeSeconds = 3;
+/// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
+/// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle, since
+/// the new level that it often brings is announced above the middle at the same moment.
+constexpr float TakenFromTop = 130, DoneFromTop = 505;
 
 /// These two windows look after the heads-up display and the input themselves.
 bool IsTrading() {
@@ -160,6 +164,7 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
     ui.questDisplay->SetActive(true);
     ui.questStoryText->SetActive(notice.isAccecpt);
     ui.questStoryImage->SetActive(notice.isAccecpt);
+    WidgetOf(*ui.questDisplay->Find("Card")).margin.top = notice.isAccecpt ? TakenFromTop : DoneFromTop;
     if (notice.isAccecpt) {
         const QuestUIData* look = GetQuestUI(notice.storyType);
         ui.questStoryText->text = GetStoryName(notice.storyType);
