@@ -2,6 +2,7 @@
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/PointerEvents.h"
 #include "game/items/Consumable_ScriptableObject.h"
 #include "game/items/ItemStruct.h"
 #include "game/player/CharacterData.h"
@@ -60,8 +61,15 @@ protected:
     }
 
     /// The words on the control that the tutorial's hand points at, if it is on the screen. The hand must leave them
-    /// to be read, and be whole on the screen itself.
+    /// to be read, keep off every other button, and be whole on the screen itself, as the hand beckons.
     std::string PointedAt() {
+        std::string words;
+        for (int look = 0; look < 6; ++look, client.Wait(0.15f))
+            words = PointedAtNow();
+        return words;
+    }
+
+    std::string PointedAtNow() {
         return client.Run([] {
             const Ref<Object> hand = QuestManager::Instance()->cursorPointGO;
             if (!hand)
@@ -75,11 +83,20 @@ protected:
                 EXPECT_TRUE(glm::all(glm::greaterThanEqual(pointer.min, Vec2(0))) &&
                             glm::all(glm::lessThanEqual(pointer.max, screen)))
                     << pointer.object->Name() << " of the pointer is cut by the screen's edge";
-                for (const Interface::Visible& widget : shown)
-                    if (!widget.text.empty() && widget.object->IsWithin(*hand->Parent()))
-                        EXPECT_TRUE(glm::any(glm::greaterThanEqual(pointer.min, widget.max)) ||
-                                    glm::any(glm::greaterThanEqual(widget.min, pointer.max)))
+                const Object& control = *hand->Parent();
+                for (const Interface::Visible& widget : shown) {
+                    const auto apart = [&](float gap) {
+                        return glm::any(glm::greaterThanEqual(pointer.min - gap, widget.max)) ||
+                               glm::any(glm::greaterThanEqual(widget.min - gap, pointer.max));
+                    };
+                    if (!widget.text.empty() && widget.object->IsWithin(control))
+                        EXPECT_TRUE(apart(0))
                             << pointer.object->Name() << " of the pointer covers \"" << widget.text << '"';
+                    else if (widget.object->GetComponent<Pressable>() && !widget.object->IsWithin(control) &&
+                             !control.IsWithin(*widget.object) && !widget.object->IsWithin(*hand))
+                        EXPECT_TRUE(apart(screen.y / 60)) << pointer.object->Name() << " of the pointer crowds "
+                                                          << widget.object->Name() << " beside " << control.Name();
+                }
             }
             for (const Interface::Visible& widget : shown)
                 if (words.empty() && !widget.text.empty() && widget.object->IsWithin(*hand->Parent()))

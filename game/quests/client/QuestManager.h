@@ -132,6 +132,8 @@ private:
     void PopupTutorialNext();
     Routine DisplayTutorialChest(int stage);
     Routine DisplayTutorialEquipItem();
+    /// Places the pointer once the control is on the screen, where the buttons around it can be kept clear of.
+    Routine PointOnceShown(Ref<Object> control);
     void PlacePointer(Ref<Object> parent);
 
     std::vector<Ref<Object>> listQuestReward;

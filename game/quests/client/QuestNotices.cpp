@@ -1,6 +1,9 @@
 // The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
 
 #include "engine/base/Preferences.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
+#include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
@@ -28,6 +31,10 @@
 namespace {
 
 constexpr float NoticeSeconds = 3;
+/// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
+/// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle, since
+/// the new level that it often brings is announced above the middle at the same moment.
+constexpr float TakenFromTop = 130, DoneFromTop = 505;
 
 /// These two windows look after the heads-up display and the input themselves.
 bool IsTrading() {
@@ -43,16 +50,84 @@ Ref<Object> FirstPlainEquipment(const UI_Inventory_PopUp& bag) {
     return nullptr;
 }
 
-/// The pointer hangs below the control, and hides none of its words. Where the screen's bottom edge would cut the
-/// hand off, it stands above the control instead, upside down.
+/// A way for the pointer to stand about a control: the side it hangs from, how it is turned to point back, and
+/// whether it is mirrored, so that the hand, which leans to one side of its ring, leans to the other.
+struct Stand {
+    Anchor side;
+    float turn = 0;
+    float flip = 1;
+    float mirror = 1;
+};
+
+/// Below the control, above it upside down, to its left or right pointing across, and last on the control itself,
+/// hanging from its middle; each as drawn and then mirrored.
+constexpr Stand Stands[] = {{Anchor::Bottom},          {Anchor::Bottom, 0, 1, -1}, {Anchor::Top, 0, -1},
+                            {Anchor::Top, 0, -1, -1},  {Anchor::Left, -90},        {Anchor::Left, -90, 1, -1},
+                            {Anchor::Right, 90},       {Anchor::Right, 90, 1, -1}, {Anchor::Center},
+                            {Anchor::Center, 0, 1, -1}};
+
+struct Box {
+    Vec2 min{std::numeric_limits<float>::max()}, max{std::numeric_limits<float>::lowest()};
+    void Take(const Box& other) { *this = {glm::min(min, other.min), glm::max(max, other.max)}; }
+    bool Meets(const Box& other, float gap) const {
+        return glm::all(glm::lessThan(min - gap, other.max)) && glm::all(glm::lessThan(other.min, max + gap));
+    }
+};
+
+/// The pixels that the pointer's ring and hand take.
+Box PixelsOf(Object& pointer) {
+    Box box;
+    for (const Ref<Object>& part : pointer.Children()) {
+        const Appearance look = WidgetTree::AppearanceOf(*part);
+        for (const Vec2& corner : {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, -1), Vec2(1, 1)}) {
+            const Vec2 pixel = look.ToScreen(corner * look.size / 2.0f);
+            box.Take({pixel, pixel});
+        }
+    }
+    return box;
+}
+
+/// The pointer stands where it is whole on the screen, hides none of the control's words and keeps a little way off
+/// every other button, trying the ways in turn. Where none is free, it hangs below the control, or above it where the
+/// screen's bottom edge would cut it off.
 void PointFromBeside(Object& pointer) {
     Widget& widget = WidgetOf(pointer);
-    widget.anchor = Anchor::Bottom;
-    const Appearance look = WidgetTree::AppearanceOf(pointer);
-    if (look.ToScreen(-look.size / 2.0f).y >= 0)
-        return;
-    widget.anchor = Anchor::Top;
-    pointer.SetLocalScale({1, -1, 1});
+    Object& control = *pointer.Parent();
+    const auto standAs = [&](const Stand& stand) {
+        widget.anchor = stand.side;
+        pointer.SetLocalRotation(glm::angleAxis(glm::radians(stand.turn), Vec3(0, 0, 1)));
+        pointer.SetLocalScale({stand.mirror, stand.flip, 1});
+    };
+    std::vector<Box> words, buttons;
+    for (const Interface::Visible& shown : Service<Interface>().VisibleWidgets()) {
+        if (shown.object->IsWithin(pointer))
+            continue;
+        if (shown.object->IsWithin(control)) {
+            if (!shown.text.empty())
+                words.push_back({shown.min, shown.max});
+        } else if (shown.object->GetComponent<Pressable>() && !control.IsWithin(*shown.object)) {
+            buttons.push_back({shown.min, shown.max});
+        }
+    }
+    const Vec2 screen(Service<Screen>().Size());
+    const float gap = screen.y / 30;
+    const auto whole = [&] {
+        const Box box = PixelsOf(pointer);
+        return glm::all(glm::greaterThanEqual(box.min, Vec2(0))) && glm::all(glm::lessThanEqual(box.max, screen));
+    };
+    const auto free = [&] {
+        const Box box = PixelsOf(pointer);
+        return whole() && std::ranges::none_of(words, [&](const Box& other) { return box.Meets(other, 0); }) &&
+               std::ranges::none_of(buttons, [&](const Box& other) { return box.Meets(other, gap); });
+    };
+    for (const Stand& stand : Stands) {
+        standAs(stand);
+        if (free())
+            return;
+    }
+    standAs(Stands[0]);
+    if (!whole())
+        standAs(Stands[2]);
 }
 
 }  // namespace
@@ -89,6 +164,7 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
     ui.questDisplay->SetActive(true);
     ui.questStoryText->SetActive(notice.isAccecpt);
     ui.questStoryImage->SetActive(notice.isAccecpt);
+    WidgetOf(*ui.questDisplay->Find("Card")).margin.top = notice.isAccecpt ? TakenFromTop : DoneFromTop;
     if (notice.isAccecpt) {
         const QuestUIData* look = GetQuestUI(notice.storyType);
         ui.questStoryText->text = GetStoryName(notice.storyType);
@@ -189,7 +265,7 @@ void QuestManager::UpdateUIQuestTutorial(int stage) {
     case Tutorial::Fight:
         ui.playerHUD->SetActive(true);
         ui.potionHUDGO->SetActive(true);
-        PlacePointer(ui.attackTransform);
+        guidance = PointOnceShown(ui.attackTransform);
         break;
     default:  // The other stages show no lesson.
         break;
@@ -217,6 +293,12 @@ Routine QuestManager::DisplayTutorialChest(int stage) {
         PlacePointer(wanted());
         co_await Until([&] { return wanted() != pointedAt(); });
     }
+}
+
+Routine QuestManager::PointOnceShown(Ref<Object> control) {
+    // The step often comes while a talk hides the display.
+    co_await Until([control] { return control->IsActive() && WidgetTree::AppearanceOf(*control).alpha > 0; });
+    PlacePointer(control);
 }
 
 Routine QuestManager::DisplayTutorialEquipItem() {

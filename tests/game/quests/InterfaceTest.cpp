@@ -560,4 +560,21 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
     }
 }
 
+TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtonsAtTheTop) {
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    Give("SQ1");
+    Wait(0.5f);
+    const auto [card, talk, top] = client->Run([] {
+        const Ref<Object> shown = QuestManager::Instance()->UI()->questDisplay;
+        EXPECT_TRUE(shown->IsActive());
+        const UI_GameHUD_Popup& hud = HudView();
+        return std::tuple{Corners(*shown->Find("Card")), Corners(*hud.interactedContents->Children().front()),
+                          Corners(*hud.TRH_inventoryButton->GetObject().Parent())};
+    });
+    EXPECT_FALSE(Overlap(card, talk)) << "the talk";
+    EXPECT_FALSE(Overlap(card, top)) << "the buttons at the top";
+    client->Picture("quests-notice-of-a-quest-taken-beside-talk");
+}
+
 }  // namespace
