@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include <bit>
+
 #include "engine/animation/GraphCheck.h"
 #include "engine/animation/LayerPlayer.h"
 #include "engine/content/Registry.h"
@@ -127,9 +129,13 @@ float Animator::Value(int parameter) const {
 }
 
 void Animator::SetValue(int parameter, float value) {
-    std::vector<float>& values = Bound().context.values;
-    if (parameter >= 0 && parameter < int(values.size()) && std::isfinite(value))
-        values[parameter] = value;
+    AnimatorContext& context = Bound().context;
+    std::vector<float>& values = context.values;
+    if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
+        return;
+    // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.
+    if (std::bit_cast<std::uint32_t>(std::exchange(values[parameter], value)) != std::bit_cast<std::uint32_t>(value))
+        ++context.valuesChanged;
 }
 
 int Animator::LayerOf(AnimatorName state, int layer) const {

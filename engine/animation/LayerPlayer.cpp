@@ -114,25 +114,38 @@ void LayerPlayer::FinishFade() {
 }
 
 void LayerPlayer::TakeTransition() {
+    const Playback& target = playbacks.back();
+    if (wanting.run == target.run && wanting.values == context.valuesChanged && wanting.fading == IsFading() &&
+        target.time + tolerance < wanting.nextExit)
+        return;
     const auto holds = [&](const Transition::Condition& condition) { return condition.Holds(context.values); };
+    double nextExit = std::numeric_limits<double>::infinity();
     for (const Transition& transition : TargetState().transitions) {
-        if (IsFading() && !transition.interrupts)
+        if (target.time + tolerance < transition.exitTime) {
+            nextExit = std::min(nextExit, double(transition.exitTime));
             continue;
-        if (playbacks.back().time + tolerance < transition.exitTime ||
-            !std::ranges::all_of(transition.conditions, holds))
+        }
+        if ((IsFading() && !transition.interrupts) || !std::ranges::all_of(transition.conditions, holds))
             continue;
         for (const Transition::Condition& condition : transition.conditions)
-            if (condition.consumes)
+            if (condition.consumes) {
                 context.values[condition.parameter] = 0;
+                ++context.valuesChanged;
+            }
         Start(transition.to, transition.fadeSeconds, 0);
         return;
     }
+    wanting = {target.run, context.valuesChanged, IsFading(), nextExit};
 }
 
 float LayerPlayer::TimeToNextChange() const {
     const Playback& target = playbacks.back();
     if (IsFading())
         return target.fadeSeconds - target.faded;
+    // The soonest exit time is the one that the transitions were last found wanting with, until it is reached.
+    if (wanting.run == target.run && target.time + tolerance < wanting.nextExit)
+        return std::isinf(wanting.nextExit) ? std::numeric_limits<float>::infinity()
+                                            : float(wanting.nextExit - target.time) * target.length;
     float soonest = std::numeric_limits<float>::infinity();
     for (const Transition& transition : TargetState().transitions)
         if (target.time + tolerance < transition.exitTime)

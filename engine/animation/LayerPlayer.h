@@ -27,6 +27,8 @@ struct AnimatorContext {
     Rig rig;
     std::vector<float> values;  ///< Of the graph's parameters.
     std::vector<AnimatorNotice> notices;
+    /// Goes up whenever one of the values changes, so that a layer knows when its transitions may hold.
+    std::uint32_t valuesChanged = 0;
     Vec3 rootMotion{0};  ///< Travel in the model's space that has not been applied yet.
     /// Whether anything will use the travel; when not, it is not worked out.
     bool travels = true;
@@ -104,6 +106,15 @@ private:
     };
     /// The events that a step passes. Kept only for its memory.
     std::vector<DueEvent> due;
+    /// What the target state's transitions were last found wanting with. While the values, the run and the fading
+    /// are the same and the state has not reached `nextExit`, none of them can hold.
+    struct Wanting {
+        int run = 0;
+        std::uint32_t values = 0;
+        bool fading = false;
+        /// The earliest exit time that the state had not reached then.
+        double nextExit = 0;
+    } wanting;
 };
 
 }  // namespace engine
