@@ -286,8 +286,10 @@ void Object::SetLocalScale(Vec3 value) {
         MarkMoved();
 }
 
+// Poses are read far more often than they change: the test is made here, and the call only when it is due.
 const Mat4& Object::WorldMatrix() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldMatrix;
 }
 
@@ -296,12 +298,14 @@ Vec3 Object::Position() const {
 }
 
 Quat Object::Rotation() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldRotation;
 }
 
 Vec3 Object::WorldScale() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldScale;
 }
 
