@@ -93,9 +93,13 @@ void LayerPlayer::Start(int state, float fadeSeconds, float normalizedTime) {
         if (&playback != &playbacks.back() || playback.state == state || fadeSeconds <= 0)
             Leave(playback);
     if (playbacks.size() == mostPlaybacks)
-        playbacks.erase(playbacks.begin());
+        Drop(1);
 
     Playback& started = playbacks.emplace_back();
+    if (!spareWeights.empty()) {
+        started.weights = std::move(spareWeights.back());
+        spareWeights.pop_back();
+    }
     started.state = state;
     started.run = ++runs;
     started.time = normalizedTime;
@@ -110,7 +114,13 @@ void LayerPlayer::FinishFade() {
         return;
     for (Playback& playback : std::span(playbacks).first(playbacks.size() - 1))
         Leave(playback);
-    playbacks.erase(playbacks.begin(), playbacks.end() - 1);
+    Drop(playbacks.size() - 1);
+}
+
+void LayerPlayer::Drop(std::size_t count) {
+    for (Playback& playback : std::span(playbacks).first(count))
+        spareWeights.push_back(std::move(playback.weights));
+    playbacks.erase(playbacks.begin(), playbacks.begin() + std::ptrdiff_t(count));
 }
 
 void LayerPlayer::TakeTransition() {

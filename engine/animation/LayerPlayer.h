@@ -89,6 +89,8 @@ private:
     void Measure(Playback& playback) const;
     void Queue(AnimatorNotice::Kind kind, const Playback& playback, const ClipEvent* event = nullptr);
     void Leave(Playback& playback);
+    /// Takes out the oldest playbacks, keeping the memory of their weights for those to come.
+    void Drop(std::size_t count);
     void FinishFade();
     void QueueEvents(const Playback& playback, double from);
     Vec3 Travel(const Playback& playback, double from) const;
@@ -106,6 +108,8 @@ private:
     };
     /// The events that a step passes. Kept only for its memory.
     std::vector<DueEvent> due;
+    /// The weights of playbacks that are over, kept only for their memory.
+    std::vector<std::vector<float>> spareWeights;
     /// What the target state's transitions were last found wanting with. While the values, the run and the fading
     /// are the same and the state has not reached `nextExit`, none of them can hold.
     struct Wanting {
