@@ -184,7 +184,8 @@ void LayerPlayer::Step(float seconds) {
     }
     if (travels)
         context.rootMotion += travel * weight;
-    FinishFade();
+    if (IsFading())
+        FinishFade();
 }
 
 void LayerPlayer::QueueUpdates() {
