@@ -61,7 +61,12 @@ private:
 
 struct Animator::Player {
     Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model)
-        : context{graph, MakeRig(*graph, model), std::vector<float>(graph->parameters.size()), {}},
+        : context{graph,
+                  MakeRig(*graph, model),
+                  std::vector<float>(graph->parameters.size()),
+                  {},
+                  0,
+                  std::vector<std::uint64_t>(graph->parameters.size())},
           tracked(graph->layers.size()),
           behaviours(graph->layers.size()) {
         for (int layer = 0; layer < int(graph->layers.size()); ++layer) {
@@ -135,7 +140,7 @@ void Animator::SetValue(int parameter, float value) {
         return;
     // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.
     if (std::bit_cast<std::uint32_t>(std::exchange(values[parameter], value)) != std::bit_cast<std::uint32_t>(value))
-        ++context.valuesChanged;
+        context.changedAt[parameter] = ++context.valuesChanged;
 }
 
 int Animator::LayerOf(AnimatorName state, int layer) const {

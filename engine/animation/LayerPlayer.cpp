@@ -125,8 +125,8 @@ void LayerPlayer::Drop(std::size_t count) {
 
 void LayerPlayer::TakeTransition() {
     const Playback& target = playbacks.back();
-    if (wanting.run == target.run && wanting.values == context.valuesChanged && wanting.fading == IsFading() &&
-        target.time + tolerance < wanting.nextExit)
+    if (wanting.run == target.run && wanting.fading == IsFading() && target.time + tolerance < wanting.nextExit &&
+        !WatchedChanged())
         return;
     const auto holds = [&](const Transition::Condition& condition) { return condition.Holds(context.values); };
     double nextExit = std::numeric_limits<double>::infinity();
@@ -138,14 +138,22 @@ void LayerPlayer::TakeTransition() {
         if ((IsFading() && !transition.interrupts) || !std::ranges::all_of(transition.conditions, holds))
             continue;
         for (const Transition::Condition& condition : transition.conditions)
-            if (condition.consumes) {
-                context.values[condition.parameter] = 0;
-                ++context.valuesChanged;
-            }
+            if (condition.consumes)
+                Change(condition.parameter, 0);
         Start(transition.to, transition.fadeSeconds, 0);
         return;
     }
     wanting = {target.run, context.valuesChanged, IsFading(), nextExit};
+}
+
+bool LayerPlayer::WatchedChanged() const {
+    return std::ranges::any_of(TargetState().watched,
+                               [&](int parameter) { return context.changedAt[parameter] > wanting.values; });
+}
+
+void LayerPlayer::Change(int parameter, float value) {
+    context.values[parameter] = value;
+    context.changedAt[parameter] = ++context.valuesChanged;
 }
 
 float LayerPlayer::TimeToNextChange() const {
