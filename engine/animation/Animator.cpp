@@ -245,6 +245,8 @@ void Animator::AdvanceLayer(int index, float seconds) {
 // What is left when a handler disables the animator waits until it is enabled again.
 void Animator::DeliverNotices() {
     std::vector<AnimatorNotice>& notices = player->context.notices;
+    if (notices.empty())
+        return;
     std::size_t delivered = 0;
     while (delivered < notices.size() && delivered < mostNoticesAtOnce && IsActiveAndEnabled())
         Deliver(AnimatorNotice(notices[delivered++]));

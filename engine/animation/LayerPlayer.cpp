@@ -209,6 +209,8 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const AnimatorGraph::State& state = StateOf(playback);
     const auto strongest = std::ranges::max_element(playback.weights) - playback.weights.begin();
     const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
+    if (state.events.empty() && (!clip || clip->events.empty()))
+        return;
 
     const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
     due.clear();
