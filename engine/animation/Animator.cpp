@@ -1,5 +1,7 @@
 #include "engine/animation/Animator.h"
 
+#include <bit>
+
 #include "engine/animation/GraphCheck.h"
 #include "engine/animation/LayerPlayer.h"
 #include "engine/content/Registry.h"
@@ -59,7 +61,12 @@ private:
 
 struct Animator::Player {
     Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model)
-        : context{graph, MakeRig(*graph, model), std::vector<float>(graph->parameters.size()), {}},
+        : context{graph,
+                  MakeRig(*graph, model),
+                  std::vector<float>(graph->parameters.size()),
+                  {},
+                  0,
+                  std::vector<std::uint64_t>(graph->parameters.size())},
           tracked(graph->layers.size()),
           behaviours(graph->layers.size()) {
         for (int layer = 0; layer < int(graph->layers.size()); ++layer) {
@@ -127,9 +134,13 @@ float Animator::Value(int parameter) const {
 }
 
 void Animator::SetValue(int parameter, float value) {
-    std::vector<float>& values = Bound().context.values;
-    if (parameter >= 0 && parameter < int(values.size()) && std::isfinite(value))
-        values[parameter] = value;
+    AnimatorContext& context = Bound().context;
+    std::vector<float>& values = context.values;
+    if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
+        return;
+    // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.
+    if (std::bit_cast<std::uint32_t>(std::exchange(values[parameter], value)) != std::bit_cast<std::uint32_t>(value))
+        context.changedAt[parameter] = ++context.valuesChanged;
 }
 
 int Animator::LayerOf(AnimatorName state, int layer) const {
@@ -234,6 +245,8 @@ void Animator::AdvanceLayer(int index, float seconds) {
 // What is left when a handler disables the animator waits until it is enabled again.
 void Animator::DeliverNotices() {
     std::vector<AnimatorNotice>& notices = player->context.notices;
+    if (notices.empty())
+        return;
     std::size_t delivered = 0;
     while (delivered < notices.size() && delivered < mostNoticesAtOnce && IsActiveAndEnabled())
         Deliver(AnimatorNotice(notices[delivered++]));

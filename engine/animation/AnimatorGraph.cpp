@@ -136,6 +136,11 @@ AnimatorGraph::Layer ReadLayer(AnimatorGraph& graph, const LayerSource& source, 
             detail::RethrowAt(line);
         }
     }
+    for (AnimatorGraph::State& state : layer.states)
+        for (const Transition& transition : state.transitions)
+            for (const Transition::Condition& condition : transition.conditions)
+                if (std::ranges::find(state.watched, condition.parameter) == state.watched.end())
+                    state.watched.push_back(condition.parameter);
     return layer;
 }
 

@@ -26,6 +26,7 @@ public:
         std::vector<ObjectTrack> tracks;
         std::vector<Blueprint<StateBehaviour>> behaviours;
         std::vector<Transition> transitions;  ///< The first that applies is taken.
+        std::vector<int> watched;             ///< The parameters that its transitions read, each once.
     };
 
     struct Layer {

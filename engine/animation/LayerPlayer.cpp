@@ -93,9 +93,13 @@ void LayerPlayer::Start(int state, float fadeSeconds, float normalizedTime) {
         if (&playback != &playbacks.back() || playback.state == state || fadeSeconds <= 0)
             Leave(playback);
     if (playbacks.size() == mostPlaybacks)
-        playbacks.erase(playbacks.begin());
+        Drop(1);
 
     Playback& started = playbacks.emplace_back();
+    if (!spareWeights.empty()) {
+        started.weights = std::move(spareWeights.back());
+        spareWeights.pop_back();
+    }
     started.state = state;
     started.run = ++runs;
     started.time = normalizedTime;
@@ -110,29 +114,56 @@ void LayerPlayer::FinishFade() {
         return;
     for (Playback& playback : std::span(playbacks).first(playbacks.size() - 1))
         Leave(playback);
-    playbacks.erase(playbacks.begin(), playbacks.end() - 1);
+    Drop(playbacks.size() - 1);
+}
+
+void LayerPlayer::Drop(std::size_t count) {
+    for (Playback& playback : std::span(playbacks).first(count))
+        spareWeights.push_back(std::move(playback.weights));
+    playbacks.erase(playbacks.begin(), playbacks.begin() + std::ptrdiff_t(count));
 }
 
 void LayerPlayer::TakeTransition() {
+    const Playback& target = playbacks.back();
+    if (wanting.run == target.run && wanting.fading == IsFading() && target.time + tolerance < wanting.nextExit &&
+        !WatchedChanged())
+        return;
     const auto holds = [&](const Transition::Condition& condition) { return condition.Holds(context.values); };
+    double nextExit = std::numeric_limits<double>::infinity();
     for (const Transition& transition : TargetState().transitions) {
-        if (IsFading() && !transition.interrupts)
+        if (target.time + tolerance < transition.exitTime) {
+            nextExit = std::min(nextExit, double(transition.exitTime));
             continue;
-        if (playbacks.back().time + tolerance < transition.exitTime ||
-            !std::ranges::all_of(transition.conditions, holds))
+        }
+        if ((IsFading() && !transition.interrupts) || !std::ranges::all_of(transition.conditions, holds))
             continue;
         for (const Transition::Condition& condition : transition.conditions)
             if (condition.consumes)
-                context.values[condition.parameter] = 0;
+                Change(condition.parameter, 0);
         Start(transition.to, transition.fadeSeconds, 0);
         return;
     }
+    wanting = {target.run, context.valuesChanged, IsFading(), nextExit};
+}
+
+bool LayerPlayer::WatchedChanged() const {
+    return std::ranges::any_of(TargetState().watched,
+                               [&](int parameter) { return context.changedAt[parameter] > wanting.values; });
+}
+
+void LayerPlayer::Change(int parameter, float value) {
+    context.values[parameter] = value;
+    context.changedAt[parameter] = ++context.valuesChanged;
 }
 
 float LayerPlayer::TimeToNextChange() const {
     const Playback& target = playbacks.back();
     if (IsFading())
         return target.fadeSeconds - target.faded;
+    // The soonest exit time is the one that the transitions were last found wanting with, until it is reached.
+    if (wanting.run == target.run && target.time + tolerance < wanting.nextExit)
+        return std::isinf(wanting.nextExit) ? std::numeric_limits<float>::infinity()
+                                            : float(wanting.nextExit - target.time) * target.length;
     float soonest = std::numeric_limits<float>::infinity();
     for (const Transition& transition : TargetState().transitions)
         if (target.time + tolerance < transition.exitTime)
@@ -161,7 +192,8 @@ void LayerPlayer::Step(float seconds) {
     }
     if (travels)
         context.rootMotion += travel * weight;
-    FinishFade();
+    if (IsFading())
+        FinishFade();
 }
 
 void LayerPlayer::QueueUpdates() {
@@ -177,6 +209,8 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const AnimatorGraph::State& state = StateOf(playback);
     const auto strongest = std::ranges::max_element(playback.weights) - playback.weights.begin();
     const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
+    if (state.events.empty() && (!clip || clip->events.empty()))
+        return;
 
     const double after = playback.begun ? from + tolerance : from - tolerance, until = playback.time + tolerance;
     due.clear();

@@ -27,6 +27,10 @@ struct AnimatorContext {
     Rig rig;
     std::vector<float> values;  ///< Of the graph's parameters.
     std::vector<AnimatorNotice> notices;
+    /// Counts the changes of the values, so that a layer knows when its transitions may hold.
+    std::uint64_t valuesChanged = 0;
+    /// For each value, the count at its last change.
+    std::vector<std::uint64_t> changedAt;
     Vec3 rootMotion{0};  ///< Travel in the model's space that has not been applied yet.
     /// Whether anything will use the travel; when not, it is not worked out.
     bool travels = true;
@@ -85,8 +89,13 @@ private:
     const AnimatorGraph::State& StateOf(const Playback& playback) const;
     StateInfo InfoOf(const Playback& playback) const;
     void Measure(Playback& playback) const;
+    /// Whether a value that the target state's transitions read has changed since they were last found wanting.
+    bool WatchedChanged() const;
+    void Change(int parameter, float value);
     void Queue(AnimatorNotice::Kind kind, const Playback& playback, const ClipEvent* event = nullptr);
     void Leave(Playback& playback);
+    /// Takes out the oldest playbacks, keeping the memory of their weights for those to come.
+    void Drop(std::size_t count);
     void FinishFade();
     void QueueEvents(const Playback& playback, double from);
     Vec3 Travel(const Playback& playback, double from) const;
@@ -104,6 +113,17 @@ private:
     };
     /// The events that a step passes. Kept only for its memory.
     std::vector<DueEvent> due;
+    /// The weights of playbacks that are over, kept only for their memory.
+    std::vector<std::vector<float>> spareWeights;
+    /// What the target state's transitions were last found wanting with. While the values that they read, the run
+    /// and the fading are the same and the state has not reached `nextExit`, none of them can hold.
+    struct Wanting {
+        int run = 0;
+        std::uint64_t values = 0;
+        bool fading = false;
+        /// The earliest exit time that the state had not reached then.
+        double nextExit = 0;
+    } wanting;
 };
 
 }  // namespace engine

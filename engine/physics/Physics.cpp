@@ -19,31 +19,38 @@ std::vector<Ref<Collider>> Overlapping(const Solid& shape, LayerMask layers, Tri
     return found;
 }
 
-enum class Wanted { Nearest, All, AllWithOverlaps };
-
-std::vector<RaycastHit> Cast(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
-                             Wanted wanted) {
+/// Hands each collider that the shape meets on its way to `keep`, with the share of the way at which it meets it.
+/// `keep` answers what share of the way is still wanted.
+template <class Keep>
+void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
+               bool overlapsCount, const Keep& keep) {
     if (!(distance >= 0) || !IsFinite(direction))
-        return {};
+        return;
     direction = Normalized(direction);
     double reach = std::min(distance, LongestCast);
 
-    std::vector<RaycastHit> hits;
     const DVec3 way = direction;
     for (const auto* part : Service<Simulation>().space.Near(shape.Bounds(), way * reach, layers, triggers)) {
-        const bool startsInside = wanted == Wanted::AllWithOverlaps && Overlap(shape, part->solid);
+        const bool startsInside = overlapsCount && Overlap(shape, part->solid);
         const auto impact = startsInside ? Impact{0, shape.position, -way} : Sweep(shape, way * reach, part->solid);
-        if (!impact)
-            continue;
-        const RaycastHit hit{part->collider, impact->point, impact->normal,
-                             static_cast<float>(impact->fraction * reach)};
-        if (hits.empty() || (wanted != Wanted::Nearest && hits.back().collider != hit.collider))
+        if (impact)
+            reach *= keep(
+                RaycastHit{part->collider, impact->point, impact->normal, static_cast<float>(impact->fraction * reach)},
+                impact->fraction);
+    }
+}
+
+/// The nearest hit of each collider, nearest first.
+std::vector<RaycastHit> CastAll(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
+                                bool overlapsCount) {
+    std::vector<RaycastHit> hits;
+    CastAlong(shape, direction, distance, layers, triggers, overlapsCount, [&](const RaycastHit& hit, double) {
+        if (hits.empty() || hits.back().collider != hit.collider)
             hits.push_back(hit);
         else if (hit.distance < hits.back().distance)
             hits.back() = hit;
-        if (wanted == Wanted::Nearest)
-            reach *= impact->fraction;
-    }
+        return 1.0;
+    });
     std::ranges::sort(hits, {}, &RaycastHit::distance);
     return hits;
 }
@@ -70,7 +77,7 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float di
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float distance, LayerMask layers,
                                             Triggers triggers) {
-    return Cast(Solid::Sphere(origin, 0), direction, distance, layers, triggers, Wanted::All);
+    return CastAll(Solid::Sphere(origin, 0), direction, distance, layers, triggers, false);
 }
 
 std::optional<RaycastHit> Physics::Linecast(Vec3 from, Vec3 to, LayerMask layers, Triggers triggers) {
@@ -79,14 +86,20 @@ std::optional<RaycastHit> Physics::Linecast(Vec3 from, Vec3 to, LayerMask layers
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance,
                                               LayerMask layers, Triggers triggers) {
-    const auto hits = Cast(Solid::Sphere(origin, radius), direction, distance, layers, triggers, Wanted::Nearest);
-    return hits.empty() ? std::nullopt : std::optional(hits.front());
+    // Each hit lies within the way that is left, which shrinks to it.
+    std::optional<RaycastHit> nearest;
+    CastAlong(Solid::Sphere(origin, radius), direction, distance, layers, triggers, false,
+              [&](const RaycastHit& hit, double fraction) {
+                  if (!nearest || hit.distance < nearest->distance)
+                      nearest = hit;
+                  return fraction;
+              });
+    return nearest;
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,
                                             float distance, LayerMask layers, Triggers triggers) {
-    return Cast(Solid::Box(center, halfExtents, BasisOf(rotation)), direction, distance, layers, triggers,
-                Wanted::AllWithOverlaps);
+    return CastAll(Solid::Box(center, halfExtents, BasisOf(rotation)), direction, distance, layers, triggers, true);
 }
 
 }  // namespace engine

@@ -174,6 +174,8 @@ std::vector<std::unique_ptr<Object>>& Object::Siblings() const {
 }
 
 std::unique_ptr<Object> Object::Detach() {
+    if (std::exchange(listedFresh, false))
+        std::erase(parent->freshChildren, this);
     const auto place = Siblings().begin() + SiblingIndex();
     std::unique_ptr<Object> self = std::move(*place);
     Siblings().erase(place);
@@ -228,6 +230,9 @@ void Object::SetSiblingIndex(int index) {
     std::unique_ptr<Object> self = Detach();
     auto& siblings = Siblings();
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), std::move(self));
+    // Its pose is the same, so it is still fresh if it was.
+    if (parent && !worldStale && !std::exchange(listedFresh, true))
+        parent->freshChildren.push_back(this);
     if (parent)
         parent->Notify(&Component::OnChildrenChanged, Reach::Self);
 }
@@ -235,10 +240,13 @@ void Object::SetSiblingIndex(int index) {
 void Object::MarkMoved() {
     if (std::exchange(worldStale, true))
         return;
-    // A figure that moves in every frame while nobody reads its parts' poses is marked in one step.
-    if (!std::exchange(descendantsStale, true))
-        for (const auto& child : children)
-            child->MarkMoved();
+    // A figure that moves in every frame pays only for those of its parts whose poses were read since.
+    for (std::size_t i = 0; i < freshChildren.size(); ++i) {
+        Object* child = freshChildren[i];
+        child->listedFresh = false;
+        child->MarkMoved();
+    }
+    freshChildren.clear();
     for (std::size_t i = 0; i < watchers.size(); ++i)
         watchers[i]->OnMoved();
 }
@@ -254,7 +262,8 @@ void Object::RefreshWorld() const {
     worldScale = localScale;
     if (parent) {
         worldMatrix = parent->WorldMatrix() * worldMatrix;
-        parent->descendantsStale = false;
+        if (!std::exchange(listedFresh, true))
+            parent->freshChildren.push_back(const_cast<Object*>(this));
         worldRotation = parent->worldRotation * worldRotation;
         worldScale *= parent->worldScale;
     }
@@ -277,8 +286,10 @@ void Object::SetLocalScale(Vec3 value) {
         MarkMoved();
 }
 
+// Poses are read far more often than they change: the test is made here, and the call only when it is due.
 const Mat4& Object::WorldMatrix() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldMatrix;
 }
 
@@ -287,12 +298,14 @@ Vec3 Object::Position() const {
 }
 
 Quat Object::Rotation() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldRotation;
 }
 
 Vec3 Object::WorldScale() const {
-    RefreshWorld();
+    if (worldStale)
+        RefreshWorld();
     return worldScale;
 }
 

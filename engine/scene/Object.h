@@ -223,8 +223,11 @@ private:
     std::uint32_t structure = 0;
     // Beside the local pose, which a move has just written.
     mutable bool worldStale = true;
-    /// Whether every object below is known to be stale as well.
-    mutable bool descendantsStale = false;
+    /// Whether it is among its parent's `freshChildren`.
+    mutable bool listedFresh = false;
+    /// The children whose world poses have been worked out since this object last moved: only they need to hear
+    /// of its next move, since the others are stale already and so is all below them.
+    mutable std::vector<Object*> freshChildren;
 
     Vec3 localPosition;
     Quat localRotation;

@@ -52,25 +52,31 @@ void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers)
         return;
     const Aabb swept = box.Joined(box.Moved(motion));
     const bool moves = motion != DVec3(0);
-    // A walk down takes one place for each level and one more for the other child at each.
+    const auto meets = [&](const Node& node) {
+        return node.box.Touches(swept) && (!moves || node.box.Passage(box, motion));
+    };
+    if (!meets(nodes[root]))
+        return;
+    // Children are tested before they are put on the stack, which then holds only nodes that are met. A walk down
+    // leaves at most one child waiting at each level.
     open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
     int* stack = open.data();
     int top = 0;
     stack[top++] = root;
     while (top > 0) {
-        if (top + 2 > static_cast<int>(open.size())) {
-            open.resize(2 * open.size());
-            stack = open.data();
-        }
         const Node& node = nodes[stack[--top]];
-        if (!node.box.Touches(swept) || (moves && !node.box.Passage(box, motion)))
-            continue;
         if (node.IsLeaf()) {
             numbers.push_back(node.second);
             continue;
         }
-        stack[top++] = node.second;
-        stack[top++] = node.first;
+        if (top + 2 > static_cast<int>(open.size())) {
+            open.resize(2 * open.size());
+            stack = open.data();
+        }
+        if (meets(nodes[node.second]))
+            stack[top++] = node.second;
+        if (meets(nodes[node.first]))
+            stack[top++] = node.first;
     }
 }
 

@@ -246,8 +246,11 @@ std::optional<Impact> Sweep(const Solid& convex, DVec3 motion, const Solid& othe
         const auto limit = [&] { return first ? first->fraction : 1.0; };
         const auto keep = [&](const std::optional<Impact>& impact) { first = impact ? impact : first; };
         if (isRay && other.surface) {
-            other.VisitTriangles(
-                stretch, [&](const Triangle& corners) { keep(RayAgainst(convex.position, motion, corners, limit())); });
+            // Handed on by reference, which the visitor holds without taking memory.
+            const auto against = [&](const Triangle& corners) {
+                keep(RayAgainst(convex.position, motion, corners, limit()));
+            };
+            other.VisitTriangles(stretch, std::cref(against));
         } else {
             VisitPieces(other, stretch,
                         [&](const Piece& piece) { keep(SweepPiece(mover, motion, piece, gap, limit())); });

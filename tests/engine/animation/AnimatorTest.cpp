@@ -398,3 +398,52 @@ layers: [{mask: [Tail], states: {Empty: ~}}]
         EXPECT_EQ(log.Count(fault), 1) << fault;
     EXPECT_EQ(log.Count("event \"Hit\""), 0);
 }
+
+// Rules write their parameters in every frame, mostly with the values they had; what a rule hangs on must still come
+// at the frame it always came at: a swing's hit window, a skill's release, and an attack that a trigger starts.
+TEST_F(ServerAnimatorTest, WhatRulesHangOnComesAtTheSameFrameWhileParametersAreRewrittenUnchanged) {
+    const auto animator = Make(R"(
+states:
+  Idle: Idle
+  Walk: Walk
+  Run: Run
+  Attack: {clip: Attack, behaviours: [Witness: {name: attack}]}
+  Dead: {clip: Idle, behaviours: [Witness: {name: dead}]}
+transitions:
+  - any but Dead -> Dead if Die over 0.1
+  - any but Dead -> Attack if Go over 0.1
+  - Idle, Run -> Walk if Busy and x < 0.5
+  - Idle, Walk -> Run if Busy and x >= 0.5
+  - Walk, Run -> Idle if not Busy
+  - Attack -> Idle at 0.9 over 0.05
+  - Dead -> Idle if Skill == 9
+layers:
+  - states:
+      NoSkill: ~
+      Cast: {clip: Attack, behaviours: [Witness: {name: skill}], events: [{at: 0.6, call: End, argument: 5}]}
+    transitions: [NoSkill -> Cast if Skill == 1 over 0.05, Cast -> NoSkill if Skill == 0, Cast -> NoSkill at 1]
+)");
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 260; ++frame) {
+        animator->SetBool("Busy", frame / 40 % 2 == 1);
+        animator->SetFloat("x", frame < 120 ? 0.2f : 0.8f);
+        animator->SetInteger("Skill", (frame >= 70 && frame < 100) || (frame >= 180 && frame < 215) ? 1
+                                      : frame >= 240                                                ? 9
+                                                                                                    : 0);
+        if (frame == 10 || frame == 55 || frame == 57 || frame == 140)
+            animator->SetTrigger("Go");
+        if (frame == 200)
+            animator->SetTrigger("Die");
+        RunFrames(1);
+        for (const std::string& note : TakeNotes())
+            if (note.starts_with("enter") || note.starts_with("exit") || note == "begin" || note.starts_with("hit") ||
+                note.starts_with("end"))
+                seen.push_back(fmt::format("{} {}", frame, note));
+    }
+    EXPECT_THAT(seen, ElementsAre("10 enter attack 1", "10 begin", "26 hit left", "43 exit attack", "55 enter attack 2",
+                                  "55 begin", "57 exit attack", "57 enter attack 3", "57 begin", "70 enter skill 1",
+                                  "70 begin", "73 hit left", "86 hit left", "90 exit attack", "90 end 5", "104 end 3",
+                                  "107 exit skill", "140 enter attack 4", "140 begin", "156 hit left",
+                                  "173 exit attack", "180 enter skill 2", "180 begin", "196 hit left",
+                                  "200 enter dead 1", "200 end 5", "214 end 3", "222 exit skill", "247 exit dead"));
+}

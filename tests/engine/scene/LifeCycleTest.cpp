@@ -176,6 +176,22 @@ TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
     child->SetLocalPosition({0, 0, 1});
     object->SetPosition({5, 0, 0});
     EXPECT_EQ(grandchild->Position(), Vec3(5, 1, 1));
+
+    // Parts that were read and then put in another place among their siblings, under another parent, or destroyed.
+    const Ref<Object> second = Object::Create("Second", object);
+    const Ref<Object> other = Object::Create("Other");
+    EXPECT_EQ(second->Position(), Vec3(5, 0, 0));
+    second->SetSiblingIndex(0);
+    object->SetPosition({6, 0, 0});
+    EXPECT_EQ(second->Position(), Vec3(6, 0, 0));
+    child->SetParent(other, KeepPose::Local);
+    object->SetPosition({7, 0, 0});
+    other->SetPosition({0, 0, 3});
+    EXPECT_EQ(grandchild->Position(), Vec3(0, 1, 4));
+    second->Destroy();
+    RunFrames();
+    object->SetPosition({8, 0, 0});
+    EXPECT_EQ(grandchild->Position(), Vec3(0, 1, 4));
 }
 
 TEST_F(LifeCycle, ComponentsAreFoundByAnyOfTheirClassesAsTheyComeAndGo) {
