@@ -38,6 +38,8 @@ enum class Phase {
     LateUpdate,
     Camera,
     Layout,
+    Overlay,  ///< Places on the screen what points at things in the world, where the camera and their labels now show
+              ///< them.
     Send,
     Present,
     Cleanup,

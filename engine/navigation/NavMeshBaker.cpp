@@ -39,9 +39,11 @@ struct Input {
 };
 
 /// The ground comes first.
-std::vector<Input> InputsOf(const std::shared_ptr<const TerrainData>& terrain, LayerMask walkable) {
+std::vector<Input> InputsOf(const std::shared_ptr<const TerrainData>& terrain, LayerMask walkable, LayerMask passable) {
     std::vector<Input> inputs{{Solid::Of(Surface::OfTerrain(terrain)), true}};
     for (const TerrainData::Prop& prop : terrain->props) {
+        if (passable.Contains(prop.layer))
+            continue;
         std::vector<Solid> solids;
         AddPropSolids(prop, solids);
         for (Solid& solid : solids)
@@ -227,7 +229,7 @@ std::uint64_t NavMeshBaker::Fingerprint(const std::shared_ptr<const TerrainData>
     VisitFields(*this, [&](std::string_view, const auto& value) { add(value); });
     add(terrain->waterLevel.has_value(), terrain->waterLevel.value_or(0));
     const Surface* lastSurface = nullptr;
-    for (const auto& [solid, canBeWalkedOn] : InputsOf(terrain, walkable)) {
+    for (const auto& [solid, canBeWalkedOn] : InputsOf(terrain, walkable, passable)) {
         add(solid.position, solid.basis, solid.halfExtents, solid.radius, canBeWalkedOn);
         if (solid.surface && std::exchange(lastSurface, solid.surface.get()) != solid.surface.get())
             solid.surface->Visit(solid.surface->Bounds(), add);
@@ -236,7 +238,7 @@ std::uint64_t NavMeshBaker::Fingerprint(const std::shared_ptr<const TerrainData>
 }
 
 std::string NavMeshBaker::Bake(const std::shared_ptr<const TerrainData>& terrain) const {
-    const std::vector<Input> inputs = InputsOf(terrain, walkable);
+    const std::vector<Input> inputs = InputsOf(terrain, walkable, passable);
     const Aabb world = BoundsOf(inputs).Grown({0, agentHeight + 1, 0});
     const int columns = std::max(1, static_cast<int>(std::ceil((world.max.x - world.min.x) / TileSize)));
     const int rows = std::max(1, static_cast<int>(std::ceil((world.max.z - world.min.z) / TileSize)));

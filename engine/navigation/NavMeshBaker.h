@@ -13,6 +13,8 @@ namespace engine {
 struct NavMeshBaker : Asset {
     /// The layers of the props that can be walked on. All others are only in the way.
     LayerMask walkable;
+    /// The layers of the props that agents go through, as though they were not there.
+    LayerMask passable;
     float agentRadius = 0.5f;
     float agentHeight = 2;
     float stepHeight = 0.5f;
@@ -20,7 +22,7 @@ struct NavMeshBaker : Asset {
     /// How far below the water level agents go.
     float wadingDepth = 0.6f;
 
-    FIELDS(walkable, agentRadius, agentHeight, stepHeight, maxSlope, wadingDepth)
+    FIELDS(walkable, passable, agentRadius, agentHeight, stepHeight, maxSlope, wadingDepth)
     void Validate() const;
 
     /// The bytes of a `NavMesh`. Throws if it cannot be made.

@@ -24,9 +24,10 @@ void Tell(const Ref<Collider>& own, const Collision& collision) {
 Simulation::Simulation() {
     Application& app = App();
     app.AddSystem(Phase::Simulate, [this] { Step(); });
-    if (app.Options().devices == Devices::None)
+    // Cameras and drawing see the smoothed poses; the game's own calls never do. A client glides whether or not it
+    // draws, since what it does follows its cameras: a walk steers by the view, which looks at the smoothed pose.
+    if (app.IsServer())
         return;
-    // Cameras and drawing see the smoothed poses; the game's own calls never do.
     app.AddSystem(Phase::LateUpdate, [this] {
         inDrawnPose = controllers;
         for (const Ref<CharacterController>& controller : inDrawnPose)

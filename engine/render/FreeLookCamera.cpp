@@ -19,6 +19,8 @@ constexpr float backOutSeconds = 0.25f;
 constexpr float highestRise = 4;
 /// How far above the ground it keeps, beyond its radius.
 constexpr float clearance = 0.05f;
+/// How far beyond its radius it keeps from what it rises over, where it can.
+constexpr float keepsClearBy = 0.7f;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
@@ -48,11 +50,31 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Someone standing between is looked over from as far as it stands, rather than closed in before.
     const bool overlooking = overlooks.bits != 0 && Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore);
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
-    const Vec3 standing = RisenOverCrowding(anchor, closedIn, wanted, room);
-    // Risen, it looks down at the aim; otherwise it looks as it would from its orbit, however far in it stands.
+    const Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room);
+    const Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
+    // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
+    // far in it stands.
     const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+}
+
+Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds) {
+    // Up over what crowds it, from one height to another as the parent moves, and back down once it is passed, it
+    // glides as it does when it backs out of a wall: but only through places that are clear and see the anchor, and it
+    // starts to rise at once, rather than linger so near that the parent fills the view.
+    Vec3 shown = standing;
+    if (settling && seconds > 0) {
+        const Vec3 eased = anchor + glm::mix(shownOffset, standing - anchor, Closed(seconds, backOutSeconds));
+        const bool clear = !Physics::CheckSphere(eased, cameraRadius, obstacles, Triggers::Ignore) &&
+                           !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
+        shown = clear ? eased : standing;
+    }
+    settling = risen || Distance(shown, standing) > clearance;
+    if (!settling)
+        shown = standing;
+    shownOffset = shown - anchor;
+    return shown;
 }
 
 Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const {
@@ -70,25 +92,29 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
     Vec3 foot = MoveTowards(standing, anchor, clearance);
     foot -= back * std::max(0.0f, cameraRadius + clearance - glm::dot(Flattened(foot - anchor), back));
     const float highest = orbits[0].height - aimOffset.y;
-    for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
-        const float rise = anchor.y + height - foot.y;
-        if (rise < 0)
-            continue;
-        if (Physics::SphereCast(foot, cameraRadius, Axis::Up, rise, obstacles, Triggers::Ignore))
-            break;  // A roof: higher would be no better.
-        const Vec3 top = foot + Axis::Up * rise;
-        for (const float share : shares) {
-            const float aside = std::max(leastAside, widest * share);
-            const float across = std::max(0.0f, aside - glm::dot(Flattened(top - anchor), back));
-            const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
-            const Vec3 risen = top + back * (hit ? hit->distance : across);
-            // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-            const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
-            if (seen && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
-                Distance(risen, anchor) >= room * enough)
-                return risen;
+    // Where it can, it keeps a little way off what it rises over, which so near would fill a corner of the view.
+    for (const float margin : {keepsClearBy, 0.0f})
+        for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
+            const float rise = anchor.y + height - foot.y;
+            if (rise < 0)
+                continue;
+            if (Physics::SphereCast(foot, cameraRadius, Axis::Up, rise, obstacles, Triggers::Ignore))
+                break;  // A roof: higher would be no better.
+            const Vec3 top = foot + Axis::Up * rise;
+            for (const float share : shares) {
+                const float aside = std::max(leastAside, widest * share);
+                const float across = std::max(0.0f, aside - glm::dot(Flattened(top - anchor), back));
+                const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
+                const Vec3 risen = top + back * (hit ? hit->distance : across);
+                // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
+                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
+                const bool roomy = margin <= 0 || !Physics::CheckSphere(risen, cameraRadius + margin,
+                                                                        obstacles & ~ground, Triggers::Ignore);
+                if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
+                    Distance(risen, anchor) >= room * enough)
+                    return risen;
+            }
         }
-    }
     return standing;
 }
 

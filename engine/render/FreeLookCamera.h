@@ -14,7 +14,7 @@ class InputAction;
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
 /// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
-/// that far or a little further; and, where it cannot, nearer
+/// that far or a little further, and glides back down once it is passed; and, where it cannot, nearer
 /// than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
 /// the parent and its ancestors that holds something drawn.
 class FreeLookCamera : public VirtualCamera {
@@ -74,6 +74,8 @@ private:
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
     /// `room` from `anchor` or more and still see it.
     Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const;
+    /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
+    Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
     /// What it leaves out of the view when it stands too near its parent.
@@ -82,6 +84,9 @@ private:
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.
     float pulledIn = 0;
+    /// Where it stood last, from the point above the parent.
+    Vec3 shownOffset{0};
+    bool settling = false;
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

@@ -31,8 +31,9 @@ public:
 
     /// Raised when a frame is drawn, for what lies over the cameras' pictures.
     Event<DrawList&> drawScreen;
-    /// Raised when a camera is drawn, for flat things that stand in its world.
-    Event<const Camera&, DrawList&> drawWorld;
+    /// Raised when a camera is drawn, for flat things that stand in its world: first before its sprites and
+    /// particles of order 0 and above, for those that lie under them, then after them all.
+    Event<const Camera&, DrawList&> drawWorldUnder, drawWorld;
 
 private:
     /// Null when there is to be none.

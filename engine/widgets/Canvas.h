@@ -11,7 +11,8 @@ class Canvas : public WidgetPart {
 public:
     static inline const Vec2 DefaultReference{1920, 1080};
 
-    /// Higher is in front. A canvas inside another adds its own to that one's.
+    /// Higher is in front. A canvas inside another adds its own to that one's. A world canvas below 0 lies under the
+    /// world's sprites and particles of order 0 and above, such as a name written on a map under the marks upon it.
     int order = 0;
     Vec2 reference = DefaultReference;
 

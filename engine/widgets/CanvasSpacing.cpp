@@ -15,6 +15,7 @@
 namespace engine {
 
 REGISTER_COMPONENT(CanvasSpacing);
+REGISTER_COMPONENT(CoversWorldLabels);
 
 /// The widgets under each canvas in view as they were laid out to space them apart, kept for drawing them in the
 /// same frame: nothing runs between the two that changes a widget.
@@ -48,6 +49,16 @@ struct CanvasSpacing::Rule {
         std::ranges::sort(seen, {}, &Seen::depth);
         const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
         const Vec2 edge = camera->HalfSizeAt(1);
+        const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
+        const Vec2 pixels = camera->PixelSize();
+        const auto isCovered = [&](const Seen& canvas) {
+            const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
+                       high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
+            return std::ranges::any_of(covers, [&](const auto& cover) {
+                return low.x < cover.second.x && high.x > cover.first.x && low.y < cover.second.y &&
+                       high.y > cover.first.y;
+            });
+        };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
             canvas->spacing->outOfSight = glm::any(glm::greaterThan(glm::abs(resting), edge));
@@ -60,7 +71,7 @@ struct CanvasSpacing::Rule {
             for (bool rose = true; rose;) {
                 rose = false;
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
-                    if (nearer->spacing->outOfSight)
+                    if (nearer->spacing->OutOfSight())
                         continue;
                     const Vec2 apart = glm::abs(canvas->center - nearer->center);
                     const float above = nearer->center.y + nearer->half.y + canvas->half.y;
@@ -73,6 +84,7 @@ struct CanvasSpacing::Rule {
             }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
+            canvas->spacing->covered = isCovered(*canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
@@ -88,7 +100,7 @@ struct CanvasSpacing::Rule {
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
-            spacing->outOfSight = false;
+            spacing->outOfSight = spacing->covered = false;
             WidgetTree tree;
             if (const std::optional<Seen> one = SeenBy(camera, spacing, tree)) {
                 seen.push_back(*one);
@@ -127,7 +139,7 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
         WidgetTree tree;
-        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, tree); seen && !spacing->outOfSight)
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, tree); seen && !spacing->OutOfSight())
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
     }
@@ -148,7 +160,7 @@ bool CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera& camera, Widg
 }
 
 void CanvasSpacing::Style(Appearance& appearance) const {
-    if (outOfSight)
+    if (OutOfSight())
         appearance.alpha = 0;
 }
 
@@ -169,8 +181,32 @@ void CanvasSpacing::OnDisable() {
     if (started && !App().IsServer()) {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
-        outOfSight = false;
+        outOfSight = covered = false;
     }
+}
+
+std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas() {
+    std::vector<std::pair<Vec2, Vec2>> areas;
+    WidgetLooks looks;
+    for (const Ref<CoversWorldLabels>& cover : Service<Roster<CoversWorldLabels>>().Members()) {
+        const Appearance look = looks.Of(cover->GetObject());
+        // A notice that has faded out, or not yet in, hides nothing.
+        if (look.alpha < 0.05f)
+            continue;
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        areas.emplace_back(glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin);
+    }
+    return areas;
+}
+
+void CoversWorldLabels::OnEnable() {
+    if (!App().IsServer())
+        Service<Roster<CoversWorldLabels>>().Add(*this);
+}
+
+void CoversWorldLabels::OnDisable() {
+    if (!App().IsServer())
+        Service<Roster<CoversWorldLabels>>().Remove(*this);
 }
 
 }  // namespace engine

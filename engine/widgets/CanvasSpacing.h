@@ -12,8 +12,9 @@ class WidgetTree;
 /// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
-/// is whole, and while the place where it rests is off the screen, it is not shown at all. Disabled, it leaves its
-/// object where it rests. On a server it does nothing.
+/// is whole, and while the place where it rests is off the screen, it is not shown at all; nor is one that a shown
+/// `CoversWorldLabels` of the display would lie over. Disabled, it leaves its object where it rests. On a server it
+/// does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.
@@ -30,8 +31,8 @@ public:
     /// `tree` as it is and says no. Taken once: a second call for the same canvas says no.
     static bool TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree);
 
-    /// Whether the place where it rests is off the screen, so that it is not shown.
-    bool OutOfSight() const { return outOfSight; }
+    /// Whether the place where it rests is off the screen, or the display covers it, so that it is not shown.
+    bool OutOfSight() const { return outOfSight || covered; }
 
     void Style(Appearance& appearance) const override;
 
@@ -47,6 +48,23 @@ private:
     Vec3 restingPosition{0};
     bool started = false;
     bool outOfSight = false;
+    bool covered = false;
+};
+
+/// Marks a panel of the screen's display, such as a see-through box or a notice, that the labels spaced over the world
+/// go under, as under the rest of the display: one that it would lie over, or come within `margin` pixels of, is not
+/// shown while the panel is, so that no name reads through it or against it.
+class CoversWorldLabels : public WidgetPart {
+public:
+    float margin = 0;
+    FIELDS(margin)
+
+    /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
+    static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

@@ -71,7 +71,10 @@ Interface::Interface() {
             focused->Type(text);
     });
     Service<Graphics>().drawScreen.Add(this, &Interface::PaintScreen);
-    Service<Graphics>().drawWorld.Add(this, &Interface::PaintWorld);
+    Service<Graphics>().drawWorldUnder.Add(
+        this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, true); });
+    Service<Graphics>().drawWorld.Add(
+        this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, false); });
     App().AddSystem(Phase::Input, [this] { Update(); });
 }
 
@@ -108,8 +111,10 @@ void Interface::PaintScreen(DrawList& list) {
     ScreenTree().Paint(list);
 }
 
-void Interface::PaintWorld(const Camera& camera, DrawList& list) {
+void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprites) {
     for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
+        if ((canvas->order < 0) != underSprites)
+            continue;
         WidgetTree tree;
         if (!CanvasSpacing::TakeLaidOut(canvas->GetObject(), camera, tree))
             tree.Add(canvas->GetObject(), nullptr, &camera);

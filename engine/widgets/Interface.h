@@ -65,7 +65,7 @@ private:
     void SetFocused(Ref<TextInput> field);
     WidgetTree ScreenTree();
     std::vector<Ref<Canvas>> WorldCanvases(const Camera& camera);
-    void PaintWorld(const Camera& camera, DrawList& list);
+    void PaintWorld(const Camera& camera, DrawList& list, bool underSprites);
 
     void Update();
     void OnPointer(const Touch& touch);

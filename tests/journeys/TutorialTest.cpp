@@ -206,8 +206,9 @@ protected:
 
     /// Spends the meadow's reward at the merchant's stall, reading the shop's lesson on the way.
     void BuyAPotion() {
-        // Round the fountain in the middle of the square.
-        ash.WalkTo({637, 0, 759}, 1.5f);
+        // Round the fountain in the middle of the square, and the bench before it.
+        for (const Vec3& turn : {Vec3(637, 0, 759), Vec3(633.2f, 0, 755)})
+            ash.WalkTo(turn, 1.5f);
         ASSERT_NO_FATAL_FAILURE(BuyAPotionAtTheStall());
     }
 
@@ -227,6 +228,8 @@ protected:
     static inline const Vec3 TownBonfire{633, 29.5f, 767};
 
     void TakeTheSmithsWork() {
+        // Along the square's south side, clear of the benches round the fountain.
+        ash.WalkTo({641, 0, 747}, 1.5f);
         TalkTo("NPCBlacksmith");
         ash.Choose("Copper and Kindling");
         Picture("12-smith");
@@ -312,6 +315,9 @@ protected:
 
     /// The smith wants the copper, and then to see a potion bought for the road.
     void BringTheCopper() {
+        // Round the fountain from the bonfire.
+        for (const Vec3& turn : {Vec3(642, 0, 768), Vec3(652, 0, 757)})
+            ash.WalkTo(turn, 1.5f);
         TalkTo("NPCBlacksmith");
         ash.Choose("Copper and Kindling");
         ash.SayFarewell();
@@ -370,6 +376,9 @@ protected:
     }
 
     void CookAStew() {
+        // Round the fountain from the forge, along the square's south side.
+        for (const Vec3& turn : {Vec3(641, 0, 747), Vec3(632, 0, 752)})
+            ash.WalkTo(turn, 1.5f);
         ash.WalkTo(ash.Goal("NPCCV6"), 1.8f);
         ash.Choose("Merchant");
         for (const char* ware : {"Rabbit", "Salt"}) {

@@ -13,7 +13,7 @@ def nearest_obstacle(land, x, z):
     return min(
         (np.hypot(rows[:, 0] - x, rows[:, 2] - z).min(), name)
         for name, rows in land.instances.items()
-        if land.props[name].collider != "none"
+        if land.props[name].in_the_way
     )
 
 

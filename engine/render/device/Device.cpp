@@ -231,10 +231,18 @@ void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
     painter.PaintWater(queue, queue.grounds.empty() ? nullptr : queue.grounds.front().field);
     painter.PaintTranslucentMeshes(queue);
 
+    // The flat things that lie under the sprites and particles go over those below order 0, such as a map's picture.
+    bool underDrawn = false;
     for (const RenderQueue::BlendedDraw& draw : queue.blended) {
+        if (!underDrawn && draw.order >= 0) {
+            Service<Graphics>().drawWorldUnder.Raise(camera, list);
+            underDrawn = true;
+        }
         draw.write(list);
         list.ResetState();
     }
+    if (!underDrawn)
+        Service<Graphics>().drawWorldUnder.Raise(camera, list);
     Service<Graphics>().drawWorld.Raise(camera, list);
     FlushList(viewProjection, true);
 }

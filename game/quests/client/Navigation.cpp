@@ -7,6 +7,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -26,18 +27,22 @@ std::pair<Vec2, Vec2> Corners(WidgetLooks& looks, Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// Moves a marker at the pixel out from over a block of the heads-up display, by the shortest way that keeps it as far
+/// What the marker shows about its centre, in pixels: half its width, or of the distance's where that is wider; how far
+/// it reaches down, to the foot of the distance under it; and how far up.
+struct Extent {
+    float half, below, above;
+};
+
+/// Moves a marker at the pixel out from over a block of the screen's display, by the shortest way that keeps it as far
 /// from the screen's edges as `margin`: right, left or down, or also up where that is allowed.
-Vec2 KeptClearOf(WidgetLooks& looks, Object& block, Vec2 pixel, Vec2 half, float margin, bool orUp = false) {
-    if (!block.IsActive())
-        return pixel;
-    const auto [low, high] = Corners(looks, block);
-    if (pixel.x - half.x >= high.x || pixel.x + half.x <= low.x || pixel.y + half.y <= low.y ||
-        pixel.y - half.y >= high.y)
+Vec2 KeptClearOf(std::pair<Vec2, Vec2> block, Vec2 pixel, Extent extent, float margin, bool orUp = false) {
+    const auto [low, high] = block;
+    if (pixel.x - extent.half >= high.x || pixel.x + extent.half <= low.x || pixel.y + extent.above <= low.y ||
+        pixel.y - extent.below >= high.y)
         return pixel;
     const Vec2 screen = Service<Screen>().Size();
-    const std::array ways{Vec2(high.x + half.x, pixel.y), Vec2(low.x - half.x, pixel.y), Vec2(pixel.x, low.y - half.y),
-                          Vec2(pixel.x, high.y + half.y)};
+    const std::array ways{Vec2(high.x + extent.half, pixel.y), Vec2(low.x - extent.half, pixel.y),
+                          Vec2(pixel.x, low.y - extent.above), Vec2(pixel.x, high.y + extent.below)};
     Vec2 chosen = pixel;
     float shortest = std::numeric_limits<float>::infinity();
     for (const Vec2& way : ways) {
@@ -54,29 +59,49 @@ Vec2 KeptClearOf(WidgetLooks& looks, Object& block, Vec2 pixel, Vec2 half, float
 
 /// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
 /// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
-/// by, often lands there; it would cover them.
-Vec2 KeptClearOfCorners(WidgetLooks& looks, Object& marker, Vec2 pixel, float margin) {
-    const auto [low, high] = Corners(looks, marker);
-    const Vec2 half = (high - low) / 2.0f;
+/// by, often lands there; it would cover them, and so would its distance. So would it the notices, and the buttons
+/// low in the middle, where a target behind is shown. Moved off one, it may land on another, so it goes round them
+/// again until it is clear of all, a few times at most.
+Vec2 KeptClearOfTheDisplay(WidgetLooks& looks, Vec2 pixel, Extent extent, float margin) {
+    struct Block {
+        std::pair<Vec2, Vec2> corners;
+        bool orUp = false;
+    };
+    std::vector<Block> blocks;
+    const auto add = [&](Object* block, bool orUp = false) {
+        if (block && block->IsActive())
+            blocks.push_back({Corners(looks, *block), orUp});
+    };
     const UI_GameHUD_Popup& hud = HudView();
-    if (hud.Player_Content)
-        pixel = KeptClearOf(looks, *hud.Player_Content, pixel, half, margin);
+    add(hud.Player_Content.Get());
     if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
-        pixel = KeptClearOf(looks, *quests->questBoxScrollView->GetObject().Parent(), pixel, half, margin);
+        add(quests->questBoxScrollView->GetObject().Parent().Get());
         // The first lesson's words lie low on the left, where a target behind is shown.
-        pixel = KeptClearOf(looks, *quests->tutorialMovement, pixel, half, margin);
+        add(quests->tutorialMovement.Get());
     }
-    // Low in the middle, where a target behind is shown, lie the progress of a gathering and the buttons for what is
-    // near. Under the progress is the row of buttons along the bottom, so the marker may go over it instead.
-    if (hud.interacted_progression_contents)
-        pixel = KeptClearOf(looks, *hud.interacted_progression_contents, pixel, half, margin, true);
+    // The pinned quests' boxes, the notices of what was gained and the banners.
+    for (const auto& cover : CoversWorldLabels::ShownAreas())
+        blocks.push_back({cover});
+    // Under the progress of a gathering and the chat button is the row of buttons along the bottom, so the marker may
+    // go over them instead.
+    add(hud.interacted_progression_contents.Get(), true);
     if (hud.interactedContents)
         for (const Ref<Object>& button : hud.interactedContents->Children())
-            pixel = KeptClearOf(looks, *button, pixel, half, margin);
+            add(button.Get());
+    if (hud.chatButton)
+        add(&hud.chatButton->GetObject(), true);
     if (hud.minimapButton)
-        pixel = KeptClearOf(looks, hud.minimapButton->GetObject(), pixel, half, margin);
+        add(&hud.minimapButton->GetObject());
     if (hud.TRH_inventoryButton)
-        pixel = KeptClearOf(looks, *hud.TRH_inventoryButton->GetObject().Parent(), pixel, half, margin);
+        add(hud.TRH_inventoryButton->GetObject().Parent().Get());
+
+    for (int round = 0; round < 4; ++round) {
+        const Vec2 before = pixel;
+        for (const Block& block : blocks)
+            pixel = KeptClearOf(block.corners, pixel, extent, margin, block.orUp);
+        if (pixel == before)
+            break;
+    }
     return pixel;
 }
 
@@ -139,6 +164,28 @@ Vec2 BehindPlace(const Camera& camera, Vec3 toTarget, Vec2 screen) {
 
 }  // namespace
 
+/// Places every shown marker once a frame, after the camera has moved and the name plates have been spaced apart: a
+/// marker placed before would point where the target was on the screen a frame earlier, and trail every turn.
+struct Navigation::Placing {
+    Placing() {
+        App().AddSystem(Phase::Overlay, [] {
+            for (const Ref<Navigation>& marker : Service<Roster<Navigation>>().Members())
+                if (marker)
+                    marker->DisplayWaypoint();
+        });
+    }
+};
+
+void Navigation::OnEnable() {
+    Service<Placing>();
+    Service<Roster<Navigation>>().Add(*this);
+    DisplayNavigation(true);
+}
+
+void Navigation::OnDisable() {
+    Service<Roster<Navigation>>().Remove(*this);
+}
+
 float Navigation::Distance() const {
     return target && playerTarget ? engine::Distance(target->Position(), playerTarget->Position()) : 0;
 }
@@ -154,10 +201,11 @@ void Navigation::DisplayWaypoint() {
     const float metres = Distance();
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
-    // Close before the camera a target is in plain sight; held at an edge for one beside or behind, the marker alone
-    // would not tell how far it is.
-    const bool onScreen = ahead >= 0 && pixel.x >= 0 && pixel.x <= screen.x && pixel.y >= 0 && pixel.y <= screen.y;
-    const bool inPlainSight = onScreen && ahead <= 5;
+    // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
+    // close, the marker alone would not tell how far it is.
+    const bool whereItPoints = ahead >= 0 && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
+                               glm::all(glm::lessThanEqual(pixel, screen - radius));
+    const bool inPlainSight = whereItPoints && ahead <= 5;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
 
     std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
@@ -173,14 +221,15 @@ void Navigation::DisplayWaypoint() {
         WidgetLooks looks;
         const Vec2 half = Footprint(looks);
         const float reach = Reach(looks);
+        const Extent extent{half.x, reach, half.y};
         pixel = ClearOfPlates(names, pixel, half, reach, true);
         pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-        placed = KeptClearOfCorners(looks, GetObject(), pixel, radius);
+        placed = KeptClearOfTheDisplay(looks, pixel, extent, radius);
         if (CoversAPlate(names, placed, half, reach)) {
             // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
             // is room; elsewhere it leaves out the distance that would lie across the name.
             const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
-            if (under.y - reach >= 0 && KeptClearOfCorners(looks, GetObject(), under, radius) == under &&
+            if (under.y - reach >= 0 && KeptClearOfTheDisplay(looks, under, extent, radius) == under &&
                 !CoversAPlate(names, under, half, reach))
                 placed = under;
             else

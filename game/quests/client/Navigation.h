@@ -33,8 +33,10 @@ public:
     void DisplayNavigation(bool show) { navigationImage->SetActive(show); }
 
 private:
-    void OnEnable() override { DisplayNavigation(true); }
-    void LateUpdate() override { DisplayWaypoint(); }
+    struct Placing;
+
+    void OnEnable() override;
+    void OnDisable() override;
     void DisplayWaypoint();
     void DisplayHeight(float above);
     /// Pixels from the marker's centre down to the foot of what it shows.

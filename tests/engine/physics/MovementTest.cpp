@@ -191,11 +191,14 @@ TEST_F(Movement, AChargePassesCharactersAndEndsAtAWall) {
     EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 20), 1e-4f));
 }
 
-struct DrawnMovement : Movement {
-    DrawnMovement() : Movement([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
+/// A client that draws off screen or not at all, or the server.
+struct DrawnMovement : Movement, testing::WithParamInterface<std::pair<Side, Devices>> {
+    DrawnMovement()
+        : Movement([](ApplicationOptions& options) { std::tie(options.side, options.devices) = GetParam(); }) {}
 };
 
-TEST_F(DrawnMovement, GlidesBetweenStepsWithoutTheGameSeeingIt) {
+// A client glides whether or not it draws, so that a walk steered by its view goes the same way in both.
+TEST_P(DrawnMovement, GlidesBetweenStepsOnAClientWithoutTheGameSeeingIt) {
     const auto walker = Put<CharacterController>("Player", {});
     std::vector<float> drawn;
     int steps = 0;
@@ -205,7 +208,16 @@ TEST_F(DrawnMovement, GlidesBetweenStepsWithoutTheGameSeeingIt) {
     });
     app.AddSystem(Phase::Present, [&] { drawn.push_back(walker->Position().x); });
     RunFrames(20, 0.007f);
+    const bool glides = GetParam().first == Side::Client;
     for (std::size_t frame = 4; frame < drawn.size(); ++frame)
-        EXPECT_NEAR(drawn[frame] - drawn[frame - 1], 0.35f, 1e-3f);
+        if (glides)
+            EXPECT_NEAR(drawn[frame] - drawn[frame - 1], 0.35f, 1e-3f);
+        else
+            EXPECT_EQ(drawn[frame], std::round(drawn[frame])) << "the server has only whole steps";
     EXPECT_GT(steps, 5);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, DrawnMovement,
+                         testing::Values(std::pair(Side::Client, Devices::Offscreen),
+                                         std::pair(Side::Client, Devices::None),
+                                         std::pair(Side::Server, Devices::None)));

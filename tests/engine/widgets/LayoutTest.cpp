@@ -1,5 +1,6 @@
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "tests/engine/widgets/WidgetTest.h"
 
@@ -112,6 +113,35 @@ class PaintTest : public WidgetTest {
 protected:
     PaintTest() : WidgetTest([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
 };
+
+TEST_F(PaintTest, AWorldCanvasBelowNoughtLiesOverTheGroundsPictureAndUnderTheMarksUponIt) {
+    Service<Screen>().SetSize(64, 64);
+    WriteContent("Marked.yaml", R"(children:
+  Eye: {Camera: {orthographic: true, orthographicSize: 1, background: Color}}
+  Mark: {position: [0, 0, 5], SpriteRenderer: {size: [1, 2], color: "#00FF00"}}
+  Ground: {position: [0, 0, 7], SpriteRenderer: {size: [4, 4], color: "#0000FF", sortingOrder: -10}}
+  Name:
+    position: [0, 0, 6]
+    Canvas: {inWorld: true, faceCamera: false, unitsPerMetre: 10}
+    Widget: {size: 40}
+    Image: {color: "#FF0000"}
+)");
+    const Ref<Object> scene = Instantiate("Marked");
+    const TexturePtr white = Texture::Create(1, 1);
+    white->SetPixel(0, 0, Color::White);
+    scene->Find("Mark")->GetComponent<SpriteRenderer>()->sprite = white;
+    // Under both, a picture of the ground, as a map has.
+    scene->Find("Ground")->GetComponent<SpriteRenderer>()->sprite = white;
+    for (const auto& [order, seen] : {std::pair{-1, Color::Green}, {0, Color::Red}}) {
+        scene->Find("Name")->GetComponent<Canvas>()->order = order;
+        const Texture shot(Service<Graphics>().Screenshot());
+        for (const auto& [x, expected] : {std::pair{32, seen}, {4, Color::Red}}) {
+            const Color off = shot.GetPixel(x, 32) - expected;
+            EXPECT_LT(std::max({std::abs(off.r), std::abs(off.g), std::abs(off.b)}), 0.03f)
+                << "at " << x << " with the canvas's order " << order;
+        }
+    }
+}
 
 TEST_F(PaintTest, FillsMasksGroupsAndOrderShowInThePicture) {
     Show(R"(

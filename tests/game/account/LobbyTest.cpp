@@ -1,3 +1,4 @@
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/account/client/creator/CharacterCreator.h"
 #include "game/account/client/creator/UICustomize.h"
 #include "game/core/client/UIWaring.h"
@@ -31,6 +32,19 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
     client.Picture("accounts-pin");
     TypePin(client, "Confirm Pin", "11");
     client.Expect("Your PIN is forged");
+    client.Wait(0.3f);
+    client.Picture("accounts-pin-forged");
+    // The notice lies clear of the list of heroes.
+    const auto [notice, heroes] = client.Run([] {
+        const auto corners = [](Object& object) {
+            const Appearance look = WidgetTree::AppearanceOf(object);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            return std::pair{glm::min(a, b), glm::max(a, b)};
+        };
+        return std::pair{corners(*Service<World>().FindObject("NoticePanel")),
+                         corners(*Service<World>().FindObject("Slots"))};
+    });
+    EXPECT_GE(notice.first.x, heroes.second.x) << "the notice from " << notice.first.x;
 
     // A change that is given up half-way must not make the client believe that there is no PIN.
     TapWhenReady(client, "PIN");

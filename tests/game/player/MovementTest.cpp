@@ -2,8 +2,11 @@
 #include <random>
 #include <span>
 
+#include "engine/animation/Animator.h"
+#include "engine/content/Layers.h"
 #include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
+#include "engine/content/Skeleton.h"
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
@@ -501,6 +504,39 @@ TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfire
     EXPECT_LT(nearest, 1.6f) << "the player walked up to the stone";
     EXPECT_GT(nearest, 0.95f) << "and stands outside it";
     ada.Picture("at-the-bonfire-stone");
+}
+
+// The body's capsule stops at a seat or a townsperson, but a stride's feet and hands reach half a metre ahead of its
+// axis, so a player who runs on the spot against one is drawn inside it.
+TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideThem) {
+    const auto bram = ada.Run([] { return Service<World>().FindObject("Bram")->Find("Body")->Position(); });
+    for (const auto& [name, target] : {std::pair("Bench", IslandPropNear("Bench", {644, 29.5, 761}).position),
+                                       std::pair("Bram", geometry::DVec3(bram))}) {
+        SCOPED_TRACE(name);
+        // How many joints of the figure, above its feet, are inside a solid other than the player's own.
+        const auto deepest = [&] {
+            return ada.Run([&] {
+                Animator& animator = *ada.Player()->Animator;
+                const Mat4 placed = ada.Player()->GetObject().WorldMatrix();
+                int inside = 0;
+                for (int bone = 0; bone < int(animator.Bones().bones.size()); ++bone) {
+                    const Vec3 joint = Vec3(animator.BoneMatrix(bone)[3]);
+                    if (joint.y > 0.15f && Physics::CheckSphere(Vec3(placed * Vec4(joint, 1)), 0.02f,
+                                                                Layers::Mask({"Default", "NPC"}), Triggers::Ignore))
+                        ++inside;
+                }
+                return inside;
+            });
+        };
+        // Pressing on at it, from any side, the body stands against it rather than runs on the spot.
+        WalkAtFromEverySide(
+            Vec3(target), 2.1f, [&] { return FlatDistanceTo(Vec3(target)); },
+            [&](float nearest) {
+                EXPECT_LT(nearest, 1.4f) << "it came up against it";
+                EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
+            });
+        ada.Picture(fmt::format("pressed-against-{}", name));
+    }
 }
 
 TEST_F(Moving, WalksUpBehindTheChestAndItsLidOpensClearOfThePlayer) {

@@ -40,6 +40,43 @@ protected:
         });
     }
 
+    /// The drawn triangles of the island's props of those kinds within `reach` of `centre`.
+    std::vector<geometry::Solid> IslandPropsNear(Vec3 centre, float reach,
+                                                 std::initializer_list<std::string_view> kinds) {
+        return ada.Run([&] {
+            std::vector<geometry::Solid> near;
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            for (const TerrainData::Prop& prop : island->props)
+                if (std::ranges::any_of(kinds, [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
+                    for (const TerrainData::Instance& instance : prop.instances)
+                        if (Distance(Flattened(instance.position), Flattened(centre)) < reach)
+                            near.push_back(geometry::Solid::Of(
+                                SurfaceOfMesh(prop.mesh.Get()), instance.position,
+                                geometry::BasisOf(AngleAxis(instance.yaw, Axis::Up)) * double(instance.scale)));
+            return near;
+        });
+    }
+
+    /// How far from the eye the corners of the view's near plane lie: nothing drawn may come nearer.
+    float NearPlaneReach() {
+        return ada.Run([] {
+            const Ref<Camera> view = Camera::Main();
+            const Vec2 screen = Service<Screen>().Size();
+            const float high = std::tan(view->fieldOfView * DegreesToRadians / 2), wide = high * screen.x / screen.y;
+            return view->nearClip * std::sqrt(1 + high * high + wide * wide);
+        });
+    }
+
+    /// The nearest of `solids` to the view, in metres.
+    float NearestToView(const std::vector<geometry::Solid>& solids) {
+        const Vec3 view = ada.Player()->PlayerCamera->Camera->Position();
+        double nearest = 100;
+        for (const geometry::Solid& solid : solids)
+            if (const auto contact = geometry::FindContact(geometry::Solid::Sphere(view, 0), solid, nearest))
+                nearest = std::min(nearest, contact->distance);
+        return float(nearest);
+    }
+
     /// Pixels across the screen between the middles of two bodies standing there.
     float ApartOnScreen(Vec3 one, Vec3 other) {
         return ada.Run([&] {
@@ -227,12 +264,15 @@ TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
                  {"the bonfire", bonfire, 1.4f},
                  {"Wren", wren, 1.2f}};
     for (const auto& [what, behind, apart] : cases) {
+        const std::vector<geometry::Solid> props = PropsNear(behind, 4);
         for (const float side : {-20.0f, 0.0f, 20.0f}) {
             // The view looks from the far side of it, over it at the player.
             const Vec3 away = Normalized(Flattened(OpenGround - behind));
             const float heading = Yaw(away) + side;
             StandLooking(behind + away * apart + Axis::Up * 0.1f, Yaw(away), heading);
             EXPECT_EQ(Seen(), "") << what << ", the view " << side << " degrees aside";
+            // So near, what it rose over would fill a corner of the view with a slab of one colour.
+            EXPECT_GT(NearestToView(props), 0.8f) << what << ", the view " << side << " degrees aside";
         }
         ada.Picture(fmt::format("in-sight-past-{}", what));
     }
@@ -251,6 +291,91 @@ TEST_F(InSight, WhileWalkingBackTowardsTheView) {
             ada.Picture(fmt::format("walking-back-{}", quarter));
     }
     SetKey(ada, "s", false);
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the town wall, under the north gate and beside its tower, the mouse turns the view right round, low and high.
+TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
+    const Vec3 wall{663, 29.5f, 796.8f}, gate{640, 29.5f, 803}, tower{646.4f, 29.5f, 802.6f};
+    const struct {
+        const char* where;
+        Vec3 at;
+    } places[] = {{"by the wall", wall + Normalized(Flattened(wall - Vec3(640, 0, 757))) * 0.85f},
+                  {"under the gate", gate + Vec3(0, 0, -1.5f)},
+                  {"beside the tower", tower - Vec3(2.8f, 0, 0)}};
+    const float reach = NearPlaneReach();
+    for (const auto& [where, at] : places) {
+        const auto masonry = IslandPropsNear(at, 16, {"#TownWall", "#Gate", "#Tower", "#Banner"});
+        for (const float tilt : {0.5f, 0.85f}) {
+            Stand(ada, at, 0);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+            Wait(0.5f);
+            float nearest = 100;
+            for (int step = 0; step < 26; ++step) {
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
+                Wait(0.1f);
+                const float here = NearestToView(masonry);
+                if (here < nearest)
+                    ada.Picture(fmt::format("masonry-{}-{}", where, int(tilt * 100)));
+                nearest = std::min(nearest, here);
+            }
+            EXPECT_GE(nearest, reach) << where << ", tilted " << tilt << ": the view cuts into the stones";
+        }
+    }
+}
+
+// A bush at the foot of the view, which looks along the ground at the player from its lowest orbit.
+TEST_F(InSight, OverABushBehindThePlayer) {
+    const Vec3 bush{650.9f, 29.5f, 774.4f};
+    const auto leaves = IslandPropsNear(bush, 0.5f, {"#Bush"});
+    ASSERT_EQ(leaves.size(), 1U);
+    const float reach = NearPlaneReach();
+    for (const float heading : {-15.0f, 0.0f, 15.0f}) {
+        StandLooking(bush + AngleAxis(heading, Axis::Up) * Vec3(0, 0, 2.6f), heading, heading);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = 0; });
+        Wait(0.5f);
+        const Vec3 view = ada.Player()->PlayerCamera->Camera->Position();
+        // Inside, a line up and a line down both leave through the leaves.
+        const bool inside = geometry::Sweep(geometry::Solid::Sphere(view, 0), geometry::DVec3(0, 3, 0), leaves[0]) &&
+                            geometry::Sweep(geometry::Solid::Sphere(view, 0), geometry::DVec3(0, -3, 0), leaves[0]);
+        EXPECT_FALSE(inside) << heading << " degrees round: the view is inside the bush";
+        EXPECT_GE(NearestToView(leaves), reach) << heading << " degrees round: the view cuts into the bush";
+        EXPECT_EQ(Seen(), "") << heading << " degrees round";
+        ada.Picture(fmt::format("over-a-bush-{}", int(heading)));
+    }
+}
+
+// Risen over a standing stone behind the player, who then walks away from it, on a slow machine and a fast one.
+TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
+    const Vec3 stone{599.4f, 31, 583.4f};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(30);
+        const Vec3 away = Normalized(Flattened(OpenGround - stone));
+        StandLooking(stone + away * 1.3f + Axis::Up * 0.1f, Yaw(away), Yaw(away));
+        RunClientsAt(rate);
+        Wait(0.5f);
+        const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
+        const Vec3 risen = offset();
+        SetKey(ada, "w", true);
+        std::vector<Vec3> offsets{risen};
+        for (int frame = 0; frame < int(rate * 2); ++frame) {
+            Step();
+            offsets.push_back(offset());
+        }
+        SetKey(ada, "w", false);
+        ASSERT_GT(Distance(offsets.front(), offsets.back()), 1) << rate << " frames a second: the view never came down";
+        float fastest = 0;
+        for (std::size_t frame = 1; frame < offsets.size(); ++frame)
+            fastest = std::max(fastest, Distance(offsets[frame - 1], offsets[frame]) * rate);
+        // Easing as it backs out of a wall, over a quarter of a second, it comes down at about 10 m a second at most,
+        // whatever the rate; dropping at once, it would cover half a metre or more within a frame.
+        EXPECT_LT(fastest, 15) << rate << " frames a second: it moves " << fastest << " m a second about the player";
+        ada.Picture(fmt::format("down-from-a-rise-{}", int(rate)));
+    }
+    RunClientsAt(30);
 }
 
 }  // namespace

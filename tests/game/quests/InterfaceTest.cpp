@@ -7,7 +7,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/PopUP_Manager.h"
 #include "game/core/client/UILoading.h"
+#include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/player/client/PlayerCamera.h"
@@ -20,6 +22,7 @@
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
+#include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -169,37 +172,73 @@ bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
 }
 
-TEST_F(QuestInterface, TheWaypointStaysOffTheCornersOfTheDisplayAndElsewhereOverItsTarget) {
+TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOverItsTarget) {
     const Ref<Tavrin::Quests::Navigation> marker =
         client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     ASSERT_TRUE(marker) << "the tutorial's first step has a waypoint";
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
-    // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The second
-    // is where a marker at the edge for a goal behind and above lands, the last two where one over a character close
-    // by does: under the minimap and under the bag.
-    for (const Vec2& share : {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f),
-                              Vec2(0.93f, 0.85f), Vec2(0.72f, 0.93f)}) {
-        const auto [wanted, blocks] = client->Run([&] {
+    // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The first is
+    // in the open; the next where a marker at the edge for a goal behind and above lands, the two after where one over
+    // a character close by does, under the minimap and under the bag; then just off the pinned quest's lower corner,
+    // over the chat button, and over the notice of coins gained.
+    for (const Vec2& share :
+         {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f), Vec2(0.93f, 0.85f),
+          Vec2(0.72f, 0.93f), Vec2(0.27f, 0.52f), Vec2(0.5f, 0.13f), Vec2(0.8f, 0.55f)}) {
+        const Vec2 wanted = client->Run([&] {
+            HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
             const Vec2 pixel = share * Vec2(Service<Screen>().Size());
             goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - marker->offset);
             marker->target = goal;
-            const UI_GameHUD_Popup& hud = HudView();
-            return std::pair{
-                pixel, std::array{Corners(*hud.Player_Content),
-                                  Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
-                                  Corners(hud.minimapButton->GetObject()),
-                                  Corners(*hud.TRH_inventoryButton->GetObject().Parent())}};
+            return pixel;
         });
         Wait(0.1f);
-        const auto drawn = client->Run([&] { return Corners(marker->GetObject()); });
+        const auto [drawn, words, text, blocks] = client->Run([&] {
+            const UI_GameHUD_Popup& hud = HudView();
+            std::vector blocks{Corners(*hud.Player_Content),
+                               Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
+                               Corners(hud.minimapButton->GetObject()),
+                               Corners(*hud.TRH_inventoryButton->GetObject().Parent()),
+                               Corners(hud.chatButton->GetObject())};
+            for (const Ref<Object>& notice : hud.obtainedContents->Children())
+                blocks.push_back(Corners(*notice));
+            return std::tuple{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject()),
+                              std::string(marker->navigationText->text), blocks};
+        });
         const auto covers = [&](const std::pair<Vec2, Vec2>& area) {
             return std::ranges::any_of(blocks, [&](const auto& block) { return Overlap(area, block); });
         };
-        EXPECT_FALSE(covers(drawn)) << "for a goal under " << wanted.x << ", " << wanted.y;
-        if (!covers({wanted, wanted}) && share.x > 0.1f)
+        SCOPED_TRACE(fmt::format("for a goal under {}, {}", wanted.x, wanted.y));
+        EXPECT_FALSE(covers(drawn)) << "the marker";
+        EXPECT_TRUE(text.empty() || !covers(words)) << "the distance";
+        if (share == Vec2(0.5f, 0.45f))
             EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
     }
     client->Picture("quests-waypoint");
+}
+
+TEST_F(QuestInterface, TheWaypointFollowsATurnOfTheViewInTheSameFrame) {
+    const Ref<Tavrin::Quests::Navigation> marker =
+        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> there = Object::Create("Goal");
+        const Object& eye = Camera::Main()->GetObject();
+        there->SetPosition(eye.Position() + eye.Forward() * 20.0f + eye.Right() * 2.0f - marker->offset);
+        marker->target = there;
+        return there;
+    });
+    Wait(0.2f);
+    // A sharp turn of the mouse in one frame, each way.
+    for (const float turn : {20.0f, -20.0f}) {
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value += turn; });
+        Step();
+        const auto [drawn, pointed] = client->Run([&] {
+            const auto [low, high] = Corners(marker->GetObject());
+            return std::pair{(low + high) / 2.0f,
+                             Vec2(Camera::Main()->WorldToScreen(goal->Position() + marker->offset))};
+        });
+        EXPECT_LT(glm::distance(drawn, pointed), 2) << "after a turn of " << turn << " degrees";
+    }
 }
 
 TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOffTheScreenItsDistance) {
@@ -245,16 +284,20 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
     }
     client->Picture("quests-waypoint-behind");
 
-    // Just before the camera, far to its left: off the screen, the marker keeps to the left edge, with the distance.
-    client->Run([&] {
-        const Object& eye = Camera::Main()->GetObject();
-        goal->SetPosition(eye.Position() + eye.Forward() * 2.0f - eye.Right() * 12.0f);
-    });
-    Wait(0.1f);
-    const auto [left, beside] =
-        client->Run([&] { return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text}; });
-    EXPECT_LT(left, 100);
-    EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+    // Just before the camera and to its left: off the screen, or on it but nearer its edge than the marker may go, the
+    // marker keeps to the left edge, with the distance.
+    for (const float pixelsIn : {-400.0f, 30.0f}) {
+        client->Run([&] {
+            const Vec2 pixel(pixelsIn, Service<Screen>().Size().y / 2.0f);
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 3}) - marker->offset);
+        });
+        Wait(0.1f);
+        const auto [left, beside] =
+            client->Run([&] { return std::pair{Corners(marker->GetObject()).first.x, marker->navigationText->text}; });
+        SCOPED_TRACE(fmt::format("{} pixels in from the left edge", pixelsIn));
+        EXPECT_LT(left, 100);
+        EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+    }
 }
 
 TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
@@ -363,6 +406,44 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
         EXPECT_FALSE(Overlap(drawn, plate)) << "the marker";
     }
     client->Picture("quests-waypoint-over-a-plate");
+}
+
+TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesAndANewLevel) {
+    const Ref<Object> caption = client->Run([&] {
+        HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
+        PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
+        const Ref<Object> passer = Object::Create("Passer-by");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = passer});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Hana");
+        plate->SetUpLevel(3);
+        return Ref<Object>(plate->GetObject());
+    });
+    Wait(0.1f);
+    // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
+    // card of the new level, and in the open.
+    const auto [box, notice, level] = client->Run([] {
+        const auto middle = [](Object& object) {
+            const auto [low, high] = Corners(object);
+            return (low + high) / 2.0f;
+        };
+        const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
+        return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                          middle(*HudView().obtainedContents->Children().front()),
+                          Vec2((low.x + high.x) / 2, high.y - 20)};
+    });
+
+    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.4f); });
+    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
+                                              {"behind the notice", notice, false},
+                                              {"behind the new level", level, false},
+                                              {"in the open", open, true}}) {
+        client->Run([&] {
+            caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());
+        });
+        Wait(0.1f);
+        EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; }), shown) << where;
+    }
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {

@@ -2,6 +2,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/net/PlayerRPCManager.h"
@@ -9,6 +11,8 @@
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
+#include "game/quests/client/map/UI_Map_PopUp.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
@@ -59,6 +63,40 @@ TEST_F(WorldMap, DraggingAndZoomingStayWithinBounds) {
     EXPECT_FALSE(alice.Sees("/  100"));
     Press(alice, "#Close_Map_BTN");
     EXPECT_TRUE(alice.CanTap("#minimapButton"));
+}
+
+TEST_F(WorldMap, TheRightHandPanelLeavesOutTheNamesOfPlacesThatItWouldCut) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    Press(alice, "#minimapButton");
+    // The town's name goes to the right, where the panel opens for a new pin.
+    alice.Drag({640, 300}, {900, 300}, 0.3f);
+    Wait(0.2f);
+    TapMap(alice, {560, 0, 760});
+    ASSERT_TRUE(alice.Sees("/  100"));
+    const auto shownNames = [&] {
+        return alice.Run([&] {
+            std::vector<std::pair<std::string, bool>> names;
+            for (const Ref<Object>& area : UI_Manager::Instance()->Map_PopUp->Name_Content->Children())
+                if (area->IsActive())
+                    names.emplace_back(area->Name(), area->Find("Text")->GetComponent<Canvas>()->IsEnabled());
+            return names;
+        });
+    };
+    const auto panel = alice.Run([&] {
+        const Appearance look = WidgetTree::AppearanceOf(*UI_Manager::Instance()->Map_PopUp->RightPanel);
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    });
+    const Vec3 town = alice.Run([&] { return View(alice).WorldToScreen({640, 1030, 693}); });
+    ASSERT_GT(town.x, panel.first.x) << "the town's name lies under the panel";
+    for (const auto& [name, shown] : shownNames())
+        EXPECT_EQ(shown, name != "Tavrel Town") << name;
+    alice.Picture("trade-map-panel");
+
+    Press(alice, "#CancelCreateIcon");
+    for (const auto& [name, shown] : shownNames())
+        EXPECT_TRUE(shown) << name << ", with the panel gone";
 }
 
 TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {

@@ -43,6 +43,10 @@ void Adventurer::StrideTowards(Vec3 goal) {
 
 void Adventurer::WalkTo(Vec3 goal, float within) {
     const int strides = 100 + CeilToInt(Distance(client.Position(), goal) * 4);
+    const auto left = [&] { return Length(Flattened(goal - client.Position())); };
+    // The nearest that it has come, and the strides since it last came nearer.
+    float nearest = left();
+    int gainless = 0;
     for (int stride = 0; stride < strides; ++stride) {
         const Vec3 before = client.Position();
         const Vec3 way = Flattened(goal - before);
@@ -51,13 +55,19 @@ void Adventurer::WalkTo(Vec3 goal, float within) {
         if (TapToReadOn())
             continue;
         Steer(way, Stride);
-        if (Distance(before, client.Position()) >= 0.1f)
+        gainless = left() < nearest - 0.05f ? 0 : gainless + 1;
+        nearest = std::min(nearest, left());
+        // Pressed against something whose face stands square to the way, the keys on either side of it slide the
+        // player to and fro along the face, which moves but comes no nearer.
+        if (Distance(before, client.Position()) >= 0.1f && gainless < 4)
             continue;
         // Wedged, it backs out the other way round.
         const Vec3 wedged = client.Position();
         Steer(AngleAxis(90, Axis::Up) * way, 3 * Stride);
         if (Distance(wedged, client.Position()) < 0.1f)
             Steer(AngleAxis(-135, Axis::Up) * way, 3 * Stride);
+        nearest = left();
+        gainless = 0;
     }
     GiveUp(fmt::format("walk to {} {}", goal.x, goal.z));
 }

@@ -360,6 +360,42 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceI
     EXPECT_TRUE(shown());
 }
 
+TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouchesIt) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    WriteContent("Panel.yaml", R"(Canvas: {}
+children:
+  Panel: {Widget: {anchor: Center, size: [400, 200]}, Image: {color: "#14100C80"}, CoversWorldLabels: {margin: 8}}
+)");
+    const Ref<Object> panel = Instantiate("Panel")->Find("Panel");
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    const Vec3 resting = plate->LocalPosition();
+    const auto standAt = [&](Vec2 pixel) {
+        plate->Parent()->SetPosition(camera->ScreenToWorld({pixel, 6}) - resting);
+        RunFrames();
+        return WidgetTree::AppearanceOf(*plate).alpha > 0;
+    };
+    // How wide it shows, where nothing covers it.
+    ASSERT_TRUE(standAt({640, 600}));
+    const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
+    ASSERT_EQ(shown.size(), 1u);
+    const float half = (shown[0].max.x - shown[0].min.x) / 2;
+    const Appearance look = WidgetTree::AppearanceOf(*panel);
+    const float edge = look.ToScreen(look.size / 2.0f).x;
+    EXPECT_FALSE(standAt({640, 360})) << "under it";
+    EXPECT_FALSE(standAt({edge + half - 20, 360})) << "half under its edge";
+    EXPECT_FALSE(standAt({edge + half + 2, 360})) << "against its edge";
+    EXPECT_TRUE(standAt({edge + half + 20, 360})) << "clear of it";
+    EXPECT_TRUE(standAt({640, 600})) << "above it";
+    panel->SetActive(false);
+    EXPECT_TRUE(standAt({640, 360})) << "with the panel gone";
+}
+
 TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawThem) {
     Service<Screen>().SetSize(1280, 720);
     const Ref<Object> eye = Object::Create("Eye");

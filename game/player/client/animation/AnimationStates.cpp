@@ -75,7 +75,8 @@ class StrideState : public State<Key, Kind::SubState> {
             graph.SetFloat(Names::MoveZHashId, 0);
             return;
         }
-        const bool moves = movement.isMoving && (Key == WALK || !combat.onFireInput);
+        // Held back by what stands in the way, it stands against it as it would on stopping.
+        const bool moves = movement.isMoving && !movement.strideStopped && (Key == WALK || !combat.onFireInput);
         graph.SetBool(Names::MovingHashId, moves || movement.isClimb);
         if (movement.isClimb)
             return;

@@ -19,6 +19,9 @@ constexpr float dt = Clock::PhysicsStep;
 constexpr float RunThreshold = 0.1f;
 constexpr float AimingFactor = 0.5f;
 constexpr float SettleSpeed = 4;
+/// A stride that makes less than this share of its way is stopped; one that makes more than the other goes again.
+constexpr float StoppedShare = 0.25f;
+constexpr float GoingShare = 0.5f;
 
 }  // namespace
 
@@ -84,6 +87,8 @@ void PlayerStrideState::UpdatePlayerState() {
         return;
     if (_context.isMoving)
         Movement();
+    else
+        _context.strideStopped = false;
     CheckSwitchState();
 }
 
@@ -91,7 +96,18 @@ void PlayerStrideState::Stride(float speed, float share) {
     _context.currentSpeed = Player().TavrinStateMachine->isAiming ? speed * AimingFactor : speed;
     const float pace =
         Player().PlayerCombat()->IsSpeedter() ? PlayerPace::SpeedterSpeed : _context.currentSpeed * share;
-    Move(_context.AdjustVelocityToSlope(_context.MoveDirection()) * pace * dt);
+    const Vec3 before = Player().Position();
+    const Vec3 motion = _context.AdjustVelocityToSlope(_context.MoveDirection()) * pace * dt;
+    Move(motion);
+    // What counts is the way made where the body is turned: sliding along a wall or round someone at a steep angle, the
+    // figure faces into them. Between the two shares the last word stands, so that a stride that now and then
+    // catches does not flicker.
+    const Vec3 way = Flattened(motion);
+    const float made = glm::dot(Flattened(Player().Position() - before), way) / std::max(glm::dot(way, way), 1e-12f);
+    if (made < StoppedShare)
+        _context.strideStopped = true;
+    else if (made > GoingShare)
+        _context.strideStopped = false;
 }
 
 bool PlayerStrideState::WantsToRun() const {

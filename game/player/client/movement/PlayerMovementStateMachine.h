@@ -40,6 +40,9 @@ public:
     /// In physics steps on the ground.
     int currentJumpCooldown = 0;
     Vec3 playerVelocity{0};
+    /// The strides are held back by what stands in the way, so that the body stands against it rather than runs on
+    /// the spot with its legs and arms reaching into it.
+    bool strideStopped = false;
 
     LayerMask groundLayer, wallLayer;
     Ref<Object> triggerSwimPoint, triggerClimbToTopPoint;

@@ -1,11 +1,16 @@
 #include "game/quests/client/map/Map_Manager.h"
 
+#include <optional>
+
 #include "engine/base/Preferences.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/TavrinsDataBase.h"
@@ -138,6 +143,7 @@ void Map_Manager::CloseMap() {
     UI().slider_Bar->SetValue(ClosestSize);
     UI().MapCanvas->SetActive(false);
     UI().popUp->SetActive(false);
+    KeepNamesOutFromUnderThePanel();
     MiniMapPositionUpdate();
     UpdateIconScaleOnMap();
     ScaleIcon(HudView().PlayerIcon->GetObject());
@@ -157,11 +163,41 @@ void Map_Manager::MapPositionUpdate() {
 Routine Map_Manager::TakeInput() {
     co_await Delay(0.3f);
     while (IsAllowTool) {
+        KeepNamesOutFromUnderThePanel();
         if (!Service<Interface>().IsPointerOverInterface())
             Click();
         else if (Service<Input>().WasPressed(Control::PointerPress))
             IsBTNClick = true;
         co_await NextFrame();
+    }
+}
+
+void Map_Manager::KeepNamesOutFromUnderThePanel() {
+    UI_Map_PopUp& view = UI();
+    std::optional<std::pair<Vec2, Vec2>> panel;
+    if (view.RightPanel->IsActive() && IsAllowTool) {
+        const Appearance look = WidgetTree::AppearanceOf(*view.RightPanel);
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        panel = {glm::min(a, b), glm::max(a, b)};
+    }
+    const Camera& camera = *MapCam();
+    const Object& eye = camera.GetObject();
+    for (const Ref<Object>& area : view.Name_Content->Children()) {
+        const Ref<Object> text = area->Find("Text");
+        const Ref<Canvas> canvas = text ? text->GetComponent<Canvas>() : nullptr;
+        if (!canvas)
+            continue;
+        bool under = false;
+        if (panel) {
+            const Vec2 half = WidgetOf(*text).Size() / canvas->unitsPerMetre / 2.0f;
+            const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
+            const Vec2 a(camera.WorldToScreen(text->Position() - corner)),
+                b(camera.WorldToScreen(text->Position() + corner));
+            const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+            under = low.x < panel->second.x && high.x > panel->first.x && low.y < panel->second.y &&
+                    high.y > panel->first.y;
+        }
+        canvas->SetEnabled(!under);
     }
 }
 

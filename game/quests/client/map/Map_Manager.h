@@ -114,6 +114,9 @@ private:
     void BindControls();
     void MapPositionUpdate();
     Routine TakeInput();
+    /// Leaves out the names of places that the right-hand panel, while it shows, would cut: it lies over the map as the
+    /// display lies over the world.
+    void KeepNamesOutFromUnderThePanel();
     void Click();
     void Tap(Object& target);
     void OnZoomCameraMapWithSlide(float size);

@@ -187,8 +187,12 @@ def tower(height, tiles):
     gallery = lathe([(2.2, -0.8), (2.8, 0), (2.8, 1.7)], 10).paint(MASONRY).mottle()
     loopholes = board(0, 0.5, 0.45, 0.8, INK, 0.05).move(z=2.66).around(5)
     spire = lathe([(3.4, 1.6), (1.8, 3.3), (0, 6.4)], 10).paint(tiles).mottle(0.07) + pennant(GOLD).move(y=6.2)
+    # The gallery juts out over the wall, where a view rising beside the tower would otherwise end inside it.
+    overhang = [{"capsule": {"center": [0, height + 0.45, 0], "radius": 2.85, "height": 7.4}}]
     return Prop(
-        round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height), post(2.45, height + 3), 520
+        round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height),
+        post(2.45, height + 3) + overhang,
+        520,
     )
 
 
@@ -226,7 +230,13 @@ def town_wall():
         )
         for x in (-2.3, -1.1, 0, 1.1, 2.3)
     )
-    return Prop(body + merlons + stones.move(z=0.5).around(2), solid(6.2, 4, 1), 420, body + merlons)
+    # Up over the merlons, and as wide as the coping and the stones set in the face.
+    return Prop(
+        body + merlons + stones.move(z=0.5).around(2),
+        solid(6.2, 3.2, 1.1) + solid(6.2, 4.2, 1.3, 3.2),
+        420,
+        body + merlons,
+    )
 
 
 def gate():
@@ -234,7 +244,8 @@ def gate():
     half = prism([(0, 5.6), (2, 5.2), (4.2, 3.4), (4.2, 7), (0, 7)], 1.8).paint(MASONRY)
     crest = prism([(-0.55, 0.6), (0.55, 0.6), (0.55, -0.2), (0, -0.7), (-0.55, -0.2)], 2).paint(BLUE)
     sun = box(0.45, 0.45, 2.1).turn(z=45).paint(GOLD)
-    return Prop(half.both_sides() + (crest + sun).move(y=6.3) + roof(7, 2.8, 1.2, BRICK).move(y=7), draw_distance=420)
+    # High over the heads of those who pass under it, but in the way of a view that rises beside the towers.
+    return Prop(half.both_sides() + (crest + sun).move(y=6.3) + roof(7, 2.8, 1.2, BRICK).move(y=7), "mesh", 420)
 
 
 def paving(keep, reach, tone=1):

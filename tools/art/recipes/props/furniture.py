@@ -185,7 +185,8 @@ def props():
         "Tent": tent(LINEN),
         "HideTent": tent(LEATHER),
         "Stakes": Prop(stakes(), solid(3.8, 2.4, 0.5), 170),
-        "Banner": Prop(banner(BLUE), post(0.12, 4)),
+        # The flag too, above the heads of those who pass, which a view going by would otherwise end inside.
+        "Banner": Prop(banner(BLUE), post(0.12, 4) + solid(1.5, 3.8, 0.3, 1.9)),
         "WarBanner": Prop(banner(RED), post(0.12, 4)),
         # Too close together to walk between.
         "Ribs": Prop(ribs(), [{"box": {"center": [0, 1, 0.6], "size": [2.7, 2, 2.6]}}]),

@@ -28,7 +28,7 @@ from kit.palette import (
     rgb,
     shade,
 )
-from recipes.props.parts import Prop, facing_up, graded, lump, post, stone, write_props
+from recipes.props.parts import FOLIAGE, Prop, facing_up, graded, lump, post, stone, write_props
 
 BARK = mix(WOOD, WOOD_DARK, 0.55)
 SPRING = rgb("#9cc252")
@@ -166,6 +166,9 @@ def undergrowth(mesh, distance=45):
 
 def props():
     bush = lump(0.9, 1, 6, 3).move(y=0.45) + lump(0.62, 2, 5, 3).move(0.8, 0.3, 0.2)
+    # Balls a little within its two lumps, which the view keeps out of and everyone else walks through.
+    bush_room = [{"capsule": {"center": [0, 0.45, 0], "radius": 0.85, "height": 1.7}}]
+    bush_room += [{"capsule": {"center": [0.8, 0.3, 0.2], "radius": 0.58, "height": 1.16}}]
     log = cylinder(0.4, 4, 6).move(y=-2).turn(z=90).move(y=0.3)
     log = facing_up(log.paint(BARK).paint(WOOD_LIGHT, lambda x, y, z: abs(x) > 1.95), MOSS).mottle()
     birch = [(0, 6.4, 0, 1.8), (0.9, 4.8, 0.3, 1.4), (-0.8, 5, -0.4, 1.35)]
@@ -180,7 +183,7 @@ def props():
         "Pine": pine(rgb("#27523c"), rgb("#5d9455")),
         "DeadTree": dead_tree(),
         "Palm": palm(),
-        "Bush": Prop(graded(bush, LEAF_DARK, GRASS).mottle(), draw_distance=90),
+        "Bush": Prop(graded(bush, LEAF_DARK, GRASS).mottle(), bush_room, 90, layer=FOLIAGE),
         "Fern": undergrowth(graded(frond(0.95, 0.16).turn(x=-22).around(5), LEAF, SPRING)),
         "Grass": undergrowth(blades(7, 0.42, 0.3, GRASS, rgb("#b4cf66")), 40),
         "Reeds": undergrowth(blades(8, 1.4, 0.4, MOSS, mix(STRAW, GRASS, 0.5), 0.06), 70),

@@ -9,6 +9,10 @@ from kit.mesh import Mesh, box, sphere, tube
 from kit.palette import STONE, WOOD_DARK
 
 
+# Left out of every query that names no layers, and touching nothing: only the view asks after it by name.
+FOLIAGE = "IgnoreRaycast"
+
+
 @dataclass(frozen=True)
 class Prop:
     """A mesh that faces +Z with its foot on the origin, and how a terrain draws and collides it."""
@@ -20,6 +24,11 @@ class Prop:
     layer: str = "Default"
     tag: str = None  # The surface that footsteps hear.
     shadow: bool = True
+
+    @property
+    def in_the_way(self):
+        """Whether it stops those who walk: foliage has a collider only for the view to keep out of."""
+        return self.collider != "none" and self.layer != FOLIAGE
 
 
 def write_props(path, props):

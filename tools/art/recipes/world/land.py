@@ -219,7 +219,7 @@ class Land:
     def _stand(self, place, name, dx, dz, yaw=0, scale=1, lift=None):
         x, level, z = np.add(place["at"], (dx, 0, dz))
         self.instances[name].append([x, float(self.height_at(x, z)) if lift is None else level + lift, z, yaw, scale])
-        if self.props[name].collider != "none":
+        if self.props[name].in_the_way:
             self._reserve(self.props[name].mesh.scale(scale).turn(y=yaw).move(x, 0, z))
 
     def _reserve(self, mesh):
@@ -235,7 +235,7 @@ class Land:
         for number, region in enumerate([self.layout["meadow"], *self.layout["regions"]]):
             for name, density in region["plants"].items():
                 prop = self.props[name]
-                fit = (dry & ~self.bare if prop.collider == "none" and not prop.shadow else roomy) & (
+                fit = (dry & ~self.bare if not prop.in_the_way and not prop.shadow else roomy) & (
                     self.region == number
                 )
                 self._sow(name, density, fit if name in NEED_NO_SOIL else fit & grassy)
