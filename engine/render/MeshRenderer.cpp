@@ -31,9 +31,9 @@ void MeshRenderer::Submit(RenderQueue& queue) {
         queue.meshes.push_back({.mesh = shown, .world = world, .material = material.get()});
 }
 
-bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds, const Bounds* seen) const {
+bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) const {
     return (castShadows || queue.pass == RenderQueue::Pass::Color) && bounds.DistanceTo(queue.eye) <= drawDistance &&
-           queue.frustum.Touches(seen ? *seen : bounds);
+           queue.frustum.Touches(bounds);
 }
 
 Ref<Animator> SkinnedMeshRenderer::Bender() {
@@ -43,6 +43,21 @@ Ref<Animator> SkinnedMeshRenderer::Bender() {
         bent = static_cast<bool>(bender);
     }
     return bender;
+}
+
+bool SkinnedMeshRenderer::FigureInView(RenderQueue& queue, const Animator& animator, const Mat4& world) {
+    // A figure's meshes mostly follow each other among the renderers, so the last one seen is looked at first.
+    auto& seen = queue.figuresSeen;
+    auto sight = std::find_if(seen.rbegin(), seen.rend(), [&](const auto& one) { return one.figure == &animator; });
+    if (sight != seen.rend() && sight->reach == animator.figureReach)
+        return sight->inView;
+    const float reach = animator.figureReach;
+    const bool inView = queue.frustum.Touches(Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world));
+    if (sight != seen.rend())
+        *sight = {&animator, reach, inView};
+    else
+        seen.push_back({&animator, reach, inView});
+    return inView;
 }
 
 void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
@@ -59,8 +74,8 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     const Mat4& world = animator->GetObject().WorldMatrix();
     const float reach = Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1;
     animator->figureReach = std::max(animator->figureReach, reach);
-    const Bounds figure = Bounds{Vec3(-animator->figureReach), Vec3(animator->figureReach)}.Transformed(world);
-    if (IsWanted(queue, Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world), &figure))
+    if ((castShadows || queue.pass == RenderQueue::Pass::Color) && FigureInView(queue, *animator, world) &&
+        Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(queue.eye) <= drawDistance)
         queue.meshes.push_back({.mesh = shown,
                                 .world = world,
                                 .material = GetMaterial().get(),

@@ -35,9 +35,8 @@ public:
     void CheckContent() override { GetMesh(); }
 
 protected:
-    /// Whether something within these world bounds belongs in the queue; `seen`, if given, is what must touch the view
-    /// instead.
-    bool IsWanted(const RenderQueue& queue, const Bounds& bounds, const Bounds* seen = nullptr) const;
+    /// Whether something within these world bounds belongs in the queue.
+    bool IsWanted(const RenderQueue& queue, const Bounds& bounds) const;
 
 private:
     LazyMesh mesh;
@@ -60,6 +59,7 @@ private:
     /// Looked for again only when its place changes, the one found ends, or animators arrive: asking every
     /// object above it, for every figure in every pass, cost more than drawing them.
     Ref<Animator> Bender();
+    static bool FigureInView(RenderQueue& queue, const Animator& animator, const Mat4& world);
 
     Ref<Animator> bender;
     bool bent = false;

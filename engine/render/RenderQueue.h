@@ -91,12 +91,21 @@ struct RenderQueue {
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
 
+    /// Whether a figure, with all that it may reach, touches the view: worked out for the first of its meshes and
+    /// kept for the others, as the view takes in all of a figure or none of it.
+    struct FigureSight {
+        const void* figure;
+        float reach;
+        bool inView;
+    };
+
     /// From near to far; the meshes of one figure follow each other.
     std::vector<MeshDraw> meshes;
     std::vector<InstancedDraw> instanced;
     std::vector<GroundDraw> grounds;
     std::vector<WaterDraw> waters;
     std::list<BlendedDraw> blended;
+    std::vector<FigureSight> figuresSeen;
 
     /// The smallest radius worth drawing in this pass: a tuft of grass casts no shadow.
     float SmallestRadius() const { return pass == Pass::Color ? 0.0f : pass == Pass::NearShadow ? 0.45f : 1.5f; }

@@ -143,6 +143,14 @@ public:
         return All<T>(Below(inactive));
     }
 
+    /// Hands each component of this object that is a `T` to `visit`, in order, without making a list of them. The
+    /// visitor must neither add nor remove components.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const {
+        for (const Match& match : Matches(&CastTo<T>))
+            visit(*static_cast<T*>(match.component));
+    }
+
     /// Calls a named operation on every component that has it; false if none does.
     bool Perform(std::string_view operation, const OperationArgument& argument);
     bool HasOperation(std::string_view operation) const;

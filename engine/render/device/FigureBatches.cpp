@@ -47,17 +47,19 @@ std::size_t FigureBatches::OutfitHash::operator()(const Outfit& outfit) const {
 
 const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::MeshDraw> figure,
                                                 std::vector<int>& firstSlots) {
-    // The same outfit is the same whatever order its renderers were met in.
-    const auto pieceOf = [&](int draw) { return Piece{figure[draw].mesh.get(), Fades(figure[draw])}; };
+    // The same outfit is the same whatever order its renderers were met in. Each draw's piece is worked out once,
+    // not for every comparison of the sort.
+    pieces.clear();
+    for (const RenderQueue::MeshDraw& draw : figure)
+        pieces.push_back({draw.mesh.get(), Fades(draw)});
     order.resize(figure.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, std::less<>(), [&](int draw) {
-        const Piece piece = pieceOf(draw);
-        return std::pair(reinterpret_cast<std::uintptr_t>(piece.mesh), piece.fades);
+        return std::pair(reinterpret_cast<std::uintptr_t>(pieces[draw].mesh), pieces[draw].fades);
     });
     outfit.clear();
     for (const int draw : order)
-        outfit.push_back(pieceOf(draw));
+        outfit.push_back(pieces[draw]);
 
     auto found = batches.find(outfit);
     if (found == batches.end()) {

@@ -85,6 +85,7 @@ private:
     std::unordered_map<const void*, Wearing> worn;
     unsigned frame = 1;
     std::vector<int> order;
+    std::vector<Piece> pieces;
     Outfit outfit;
 };
 

@@ -72,15 +72,14 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), w
                     widget->anchorMax, widget->size, widget->minSize, widget->maxSize, widget->margin, widget->grow,
                     widget->pivot.value_or(Vec2(-1)));
 
-    for (const Ref<WidgetPart>& found : root.GetComponents<WidgetPart>()) {
-        WidgetPart* part = found.Get();
-        if (!part->IsEnabled())
-            continue;
-        parts.push_back(part);
-        part->Describe(fingerprint);
-        if (part->IsLayout())
-            layout = part;
-    }
+    root.ForEachComponent<WidgetPart>([&](WidgetPart& part) {
+        if (!part.IsEnabled())
+            return;
+        parts.push_back(&part);
+        part.Describe(fingerprint);
+        if (part.IsLayout())
+            layout = &part;
+    });
 
     children.reserve(static_cast<std::size_t>(root.ChildCount()));
     for (int index = 0; index < root.ChildCount(); ++index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 
 #include "engine/render/DrawList.h"
@@ -9,16 +10,42 @@ namespace engine {
 
 struct WidgetNode;
 
-/// A digest of everything that a layout depends on.
+/// A digest of everything that a layout depends on. Every widget shown is digested each time the interface is looked
+/// at, so it takes eight bytes a step, inline; each step changes the digest for any change of those bytes.
 class Fingerprint {
 public:
     template <class... Values>
     void Add(const Values&... values) {
-        (AddBytes({reinterpret_cast<const char*>(&values), sizeof values}), ...);
+        (AddValue(values), ...);
     }
-    void AddBytes(std::string_view bytes) { value = value * 1099511628211u + std::hash<std::string_view>{}(bytes); }
+    void AddBytes(std::string_view bytes) {
+        Mix(bytes.size());
+        std::size_t done = 0;
+        for (; done + sizeof(std::uint64_t) <= bytes.size(); done += sizeof(std::uint64_t))
+            Mix(Word(bytes.data() + done, sizeof(std::uint64_t)));
+        if (done < bytes.size())
+            Mix(Word(bytes.data() + done, bytes.size() - done));
+    }
 
     std::uint64_t value = 1;
+
+private:
+    template <class Value>
+    void AddValue(const Value& one) {
+        if constexpr (sizeof one <= sizeof(std::uint64_t))
+            Mix(Word(reinterpret_cast<const char*>(&one), sizeof one));
+        else
+            AddBytes({reinterpret_cast<const char*>(&one), sizeof one});
+    }
+    static std::uint64_t Word(const char* bytes, std::size_t count) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes, count);
+        return word;
+    }
+    void Mix(std::uint64_t word) {
+        value = (value ^ word) * 0x9E3779B97F4A7C15u;
+        value ^= value >> 32;
+    }
 };
 
 /// Where and how a widget appears. Children start from their parent's.
