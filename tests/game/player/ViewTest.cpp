@@ -77,6 +77,25 @@ protected:
         return float(nearest);
     }
 
+    /// The nearest that the view comes to `solids` while the mouse turns it right round, tilted to `tilt`, about
+    /// the player standing at `at`; with a picture of each new nearest.
+    float NearestWhileTurning(Vec3 at, float facing, float tilt, const std::vector<geometry::Solid>& solids,
+                              const std::string& picture) {
+        Stand(ada, at, facing);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        float nearest = 100;
+        for (int step = 0; step < 26; ++step) {
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
+            Wait(0.1f);
+            const float here = NearestToView(solids);
+            if (here < nearest)
+                ada.Picture(fmt::format("{}-{}", picture, int(tilt * 100)));
+            nearest = std::min(nearest, here);
+        }
+        return nearest;
+    }
+
     /// Pixels across the screen between the middles of two bodies standing there.
     float ApartOnScreen(Vec3 one, Vec3 other) {
         return ada.Run([&] {
@@ -309,21 +328,36 @@ TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
     const float reach = NearPlaneReach();
     for (const auto& [where, at] : places) {
         const auto masonry = IslandPropsNear(at, 16, {"#TownWall", "#Gate", "#Tower", "#Banner"});
-        for (const float tilt : {0.5f, 0.85f}) {
-            Stand(ada, at, 0);
-            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-            Wait(0.5f);
-            float nearest = 100;
-            for (int step = 0; step < 26; ++step) {
-                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
-                Wait(0.1f);
-                const float here = NearestToView(masonry);
-                if (here < nearest)
-                    ada.Picture(fmt::format("masonry-{}-{}", where, int(tilt * 100)));
-                nearest = std::min(nearest, here);
-            }
-            EXPECT_GE(nearest, reach) << where << ", tilted " << tilt << ": the view cuts into the stones";
-        }
+        for (const float tilt : {0.5f, 0.85f})
+            EXPECT_GE(NearestWhileTurning(at, 0, tilt, masonry, fmt::format("masonry-{}", where)), reach)
+                << where << ", tilted " << tilt << ": the view cuts into the stones";
+    }
+}
+
+// Before one town house of each kind, by a window box under the first window beside the door, the mouse turns the
+// view right round, low and at its highest, where it rises over the roof and its chimney.
+TEST_F(Viewing, TheViewStaysOutOfTheTownsHousesTheirWindowBoxesAndChimneysWhileItTurns) {
+    const Vec3 square{640, 29.5f, 757};
+    const float reach = NearPlaneReach();
+    for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel"}) {
+        const auto [at, facing] = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop =
+                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
+            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+                return Distance(house.position, square);
+            });
+            const Quat turn = AngleAxis(house.yaw, Axis::Up);
+            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(-2.3f, 1, 0);
+            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
+            if (!front)
+                throw DriverError(fmt::format("nothing stands before the {}", kind));
+            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw + 180};
+        });
+        const auto house = IslandPropsNear(at, 6, {kind});
+        for (const float tilt : {0.5f, 1.0f})
+            EXPECT_GE(NearestWhileTurning(at, facing, tilt, house, fmt::format("house-{}", kind + 1)), reach)
+                << kind + 1 << ", tilted " << tilt << ": the view cuts into the house";
     }
 }
 
