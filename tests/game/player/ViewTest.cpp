@@ -361,6 +361,29 @@ TEST_F(Viewing, TheViewStaysOutOfTheTownsHousesTheirWindowBoxesAndChimneysWhileI
     }
 }
 
+// Between an oak and the town wall, and under its crown, the mouse turns the view right round, low and high.
+TEST_F(Viewing, TheViewStaysOutOfATreesCrownWhileItTurns) {
+    const Vec3 square{640, 29.5f, 757};
+    const Vec3 oak = ada.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const auto prop =
+            std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with("#Oak"); });
+        return std::ranges::min(
+                   prop->instances, {},
+                   [&](const TerrainData::Instance& oak) { return Distance(oak.position, Vec3(661, 29.5f, 790)); })
+            .position;
+    });
+    const Vec3 out = Normalized(Flattened(oak - square));
+    const auto leaves = IslandPropsNear(oak, 1, {"#Oak"});
+    ASSERT_EQ(leaves.size(), 1U);
+    const float reach = NearPlaneReach();
+    for (const float apart : {1.5f, 3.5f})
+        for (const float tilt : {0.5f, 0.85f, 1.0f})
+            EXPECT_GE(NearestWhileTurning(oak + out * apart, 0, tilt, leaves, fmt::format("oak-{}", int(apart * 10))),
+                      reach)
+                << apart << " m from the trunk, tilted " << tilt << ": the view cuts into the leaves";
+}
+
 // A bush at the foot of the view, which looks along the ground at the player from its lowest orbit.
 TEST_F(InSight, OverABushBehindThePlayer) {
     const Vec3 bush{650.9f, 29.5f, 774.4f};
