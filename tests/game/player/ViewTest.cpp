@@ -12,6 +12,7 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "tests/game/player/PlayerTest.h"
+#include "tests/game/support/Adventurer.h"
 
 namespace {
 
@@ -249,14 +250,19 @@ protected:
                 return "the view is inside something solid";
             if (Physics::Linecast(eye, head, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
                 return "something stands between the view and the player";
-            const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up);
-            const Vec2 screen = Service<Screen>().Size();
-            if (pixel.z <= 0 || pixel.x < 0 || pixel.y < 0 || pixel.x > screen.x || pixel.y > screen.y)
+            if (!OnScreen(ada.Position()))
                 return "the player is off the screen";
             if (Distance(eye, head) < 1.6f)
                 return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
             return "";
         });
+    }
+
+    /// Whether the point a metre over `foot` is in front of the view and within the screen, asked in the client.
+    static bool OnScreen(Vec3 foot) {
+        const Vec3 pixel = Camera::Main()->WorldToScreen(foot + Axis::Up);
+        const Vec2 screen = Service<Screen>().Size();
+        return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y;
     }
 
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
@@ -432,6 +438,57 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
         EXPECT_LT(fastest, 15) << rate << " frames a second: it moves " << fastest << " m a second about the player";
         ada.Picture(fmt::format("down-from-a-rise-{}", int(rate)));
     }
+    RunClientsAt(30);
+}
+
+}  // namespace
+
+namespace {
+
+// Walked up to Elder Maud and to the town's bonfire as a newcomer comes to them, on a slow machine and a fast one: the
+// view shows the player while the dialogue is open and after it.
+TEST_F(InSight, AtElderMaudAndTheTownBonfire) {
+    const Vec3 bonfire{633, 29.5f, 767};
+    const struct {
+        const char* what;
+        std::vector<Vec3> way;
+        const char* choice;
+    } visits[] = {{"Elder Maud", {{640, 29.5f, 717}, {640, 29.5f, 745}, {648, 29.5f, 757}}, "Talk"},
+                  {"the bonfire", {{652, 29.5f, 757}, {642, 29.5f, 768}}, "???"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [what, way, choice] : visits) {
+            RunClientsAt(30);
+            Adventurer walker(ada);
+            StandLooking(way[0], 0, 0);
+            RunClientsAt(rate);
+            // From the gate, where the town's guard greets a newcomer.
+            if (std::string_view(what) == "Elder Maud") {
+                walker.WalkTo(walker.Goal("NPCCV2"), 1.8f);
+                walker.Choose("Talk");
+                walker.SayFarewell();
+            }
+            for (const Vec3& turn : way)
+                walker.WalkTo(turn, 1.5f);
+            const Vec3 goal = std::string_view(what) == "Elder Maud" ? walker.Goal("NPCCV4") : bonfire;
+            const std::vector<geometry::Solid> near = PropsNear(goal, 5);
+            walker.WalkTo(goal, 1.8f);
+            const auto check = [&](std::string_view when) {
+                EXPECT_EQ(Seen(), "") << what << ", at " << rate << " frames a second, " << when;
+                EXPECT_GT(NearestToView(near), 0.8f) << what << ", at " << rate << " frames a second, " << when;
+                EXPECT_TRUE(ada.Run([&] { return OnScreen(goal); }))
+                    << what << ", at " << rate << " frames a second, " << when;
+                ada.Picture(fmt::format("at-{}-{}-{}", what, int(rate), when));
+            };
+            check("walked up");
+            // The bonfire is lit on the first visit, and offers its own buttons after.
+            if (!ada.CanTap(choice))
+                continue;
+            walker.Choose(choice);
+            check("in the dialogue");
+            walker.SayFarewell();
+            Wait(1);
+            check("after");
+        }
     RunClientsAt(30);
 }
 
