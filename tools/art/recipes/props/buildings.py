@@ -33,8 +33,6 @@ from recipes.props.parts import Prop, beam, block, facing_up, graded, lump, post
 STOREY = 3.0
 # Where a house's jutting floors and eaves begin to stop things: above the head of anyone who walks along its walls.
 OVERHEAD = 2.5
-# Low enough to step over: the stone before a door.
-DOORSTEP = 0.15
 SLATE = rgb("#56708f")
 LAMPLIGHT = rgb("#ffd583")
 MASONRY = mix(STONE_LIGHT, LINEN, 0.3)
@@ -145,8 +143,8 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     # Over the ridge beam, so that a camera over the roof stops at it rather than inside.
     ridge = eaves + span * 0.55 + 0.4
     mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
-    # The window boxes and the door's fittings stand out from the ground floor's walls, and the chimney over the ridge.
-    set_out = enclosing(mesh, DOORSTEP, OVERHEAD) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
+    # The window boxes stand out from the ground floor's front, and the chimney over the ridge.
+    set_out = window_boxes(mesh, depth / 2 + 0.15) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
     return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge) + set_out, 420, far)
 
 
@@ -158,14 +156,28 @@ def overhang(mesh, top):
     return solid(float(x), top, float(z), OVERHEAD)
 
 
+def window_boxes(mesh, front):
+    """A box round each run of what stands out beyond `front` at the height of the ground floor's window boxes, back
+    into the walls."""
+    points = mesh.points.reshape(-1, 3)
+    out = points[(points[:, 1] > 0.7) & (points[:, 1] < 1.5) & (points[:, 2] > front)]
+    out = out[np.argsort(out[:, 0])]
+    runs = np.split(out, np.flatnonzero(np.diff(out[:, 0]) > 0.3) + 1)
+    return [box_round(run, [None, None, 0]) for run in runs]
+
+
 def enclosing(mesh, bottom, top, floor=None):
     """A box round all of the mesh between those heights, from `floor` up when it is given."""
     points = mesh.points.reshape(-1, 3)
-    points = points[(points[:, 1] > bottom) & (points[:, 1] < top)]
+    return [box_round(points[(points[:, 1] > bottom) & (points[:, 1] < top)], [None, floor or bottom, None])]
+
+
+def box_round(points, lowest):
+    """A box collider a little round the points, its low side moved to `lowest` along the axes where that is given."""
     low, high = points.min(0) - 0.03, points.max(0) + 0.03
-    low[1] = bottom if floor is None else floor
-    center, size = np.round((low + high) / 2, 3), np.round(high - low, 3)
-    return [{"box": {"center": [float(v) for v in center], "size": [float(v) for v in size]}}]
+    low = [edge if given is None else given for edge, given in zip(low, lowest)]
+    center, size = np.round((np.array(low) + high) / 2, 3), np.round(high - low, 3)
+    return {"box": {"center": [float(v) for v in center], "size": [float(v) for v in size]}}
 
 
 def smithy():

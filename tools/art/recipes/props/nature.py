@@ -43,7 +43,10 @@ def trunk(height, radius, color):
 def tree(mesh, far, radius, height=5, leaves=()):
     """The post stands for the trunk, up to where it ends in the crown; `leaves` are balls (x, y, z, radius) round the
     crown, which the view keeps out of and everything else passes through."""
-    crown = [{"capsule": {"center": [x, y, z], "radius": float(r), "height": float(r * 2)}, "layer": FOLIAGE} for x, y, z, r in leaves]
+    crown = [
+        {"capsule": {"center": [x, y, z], "radius": float(r), "height": float(r * 2)}, "layer": FOLIAGE}
+        for x, y, z, r in leaves
+    ]
     return Prop(mesh, post(radius, height) + crown, 280, far)
 
 
@@ -78,7 +81,8 @@ def pine(low, high):
     near = trunk(4, 0.32, WOOD_DARK) + boughs(tiers, 7)
     stem = lathe([(0.4, -0.6), (0.25, 4)], 3, caps=False).paint(WOOD_DARK)
     # The ball through each cone's rim and tip, a little wider for its rough edges.
-    leaves = [(0, y + (h * h - r * r) / (2 * h), 0, float(np.hypot(r, (h * h - r * r) / (2 * h))) * 1.15) for r, y, h in tiers]
+    middles = [(y + (h * h - r * r) / (2 * h), r, y) for r, y, h in tiers]
+    leaves = [(0, middle, 0, float(np.hypot(r, middle - y)) * 1.15) for middle, r, y in middles]
     return tree(near, stem + boughs([(2.7, 3.4, 5), (1.7, 6.7, 4.8)], 5), 0.38, leaves=leaves)
 
 
