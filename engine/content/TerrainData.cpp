@@ -64,8 +64,11 @@ REGISTER_ASSET(TerrainData);
 void TerrainData::PropShape::Decode(const DataNode& node) {
     const DataNode* box = node.Find("box");
     const DataNode* shape = box ? box : node.Find("capsule");
-    if (!shape || node.Entries().size() != 1)
-        node.Fail("expected one box or one capsule");
+    const DataNode* ownLayer = node.Find("layer");
+    if (!shape || node.Entries().size() != (ownLayer ? 2U : 1U))
+        node.Fail("expected one box or one capsule, and a layer or none");
+    if (ownLayer)
+        layer = Layers::Read(*ownLayer);
     kind = box ? Kind::Box : Kind::Capsule;
     DecodeKeys(*shape, [&](auto& field) {
         field("center", center);
@@ -82,14 +85,14 @@ void TerrainData::PropShape::Decode(const DataNode& node) {
 
 namespace {
 
-std::vector<TerrainData::PropShape> ReadCollider(const DataNode& node) {
+std::vector<TerrainData::PropShape> ReadCollider(const DataNode& node, int layer) {
     if (node.IsNull() || (node.IsScalar() && node.Scalar() == "none"))
         return {};
     if (node.IsScalar() && node.Scalar() == "mesh")
-        return {{.kind = TerrainData::PropShape::Kind::Mesh}};
+        return {{.kind = TerrainData::PropShape::Kind::Mesh, .layer = layer}};
     if (!node.IsSequence() || node.Items().empty())
         node.Fail("expected none, mesh or a list of boxes and capsules");
-    std::vector<TerrainData::PropShape> shapes(node.Items().size());
+    std::vector<TerrainData::PropShape> shapes(node.Items().size(), {.layer = layer});
     for (std::size_t i = 0; i < shapes.size(); ++i)
         shapes[i].Decode(node.Items()[i]);
     return shapes;
@@ -112,7 +115,7 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("instances", placements);
     });
     layer = layerName.IsNull() ? 0 : Layers::Read(layerName);
-    collider = ReadCollider(shapes);
+    collider = ReadCollider(shapes, layer);
     instances = ReadInstances(placements);
 }
 

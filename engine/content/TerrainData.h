@@ -43,6 +43,8 @@ public:
         Vec3 size{1};
         float radius = 0.5f;
         float height = 2;
+        /// The prop's layer, unless the shape names its own, as leaves over a trunk do.
+        int layer = 0;
 
         void Decode(const DataNode& node);
     };
@@ -54,6 +56,7 @@ public:
         LazyMesh farMesh;
         float farDistance = 60;
         float drawDistance = 250;
+        /// The layer of the shapes that name none.
         int layer = 0;
         std::string tag;
         /// Empty if it stops nothing.

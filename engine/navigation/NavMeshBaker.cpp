@@ -41,14 +41,15 @@ struct Input {
 /// The ground comes first.
 std::vector<Input> InputsOf(const std::shared_ptr<const TerrainData>& terrain, LayerMask walkable, LayerMask passable) {
     std::vector<Input> inputs{{Solid::Of(Surface::OfTerrain(terrain)), true}};
-    for (const TerrainData::Prop& prop : terrain->props) {
-        if (passable.Contains(prop.layer))
-            continue;
-        std::vector<Solid> solids;
-        AddPropSolids(prop, solids);
-        for (Solid& solid : solids)
-            inputs.push_back({std::move(solid), walkable.Contains(prop.layer)});
-    }
+    for (const TerrainData::Prop& prop : terrain->props)
+        for (const int layer : LayersOfProp(prop)) {
+            if (passable.Contains(layer))
+                continue;
+            std::vector<Solid> solids;
+            AddPropSolids(prop, layer, solids);
+            for (Solid& solid : solids)
+                inputs.push_back({std::move(solid), walkable.Contains(layer)});
+        }
     return inputs;
 }
 

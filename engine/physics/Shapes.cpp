@@ -32,9 +32,19 @@ std::shared_ptr<const Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& 
     return entry->second;
 }
 
-void AddPropSolids(const TerrainData::Prop& prop, std::vector<Solid>& solids) {
+std::vector<int> LayersOfProp(const TerrainData::Prop& prop) {
+    std::vector<int> layers;
+    for (const TerrainData::PropShape& shape : prop.collider)
+        if (std::ranges::find(layers, shape.layer) == layers.end())
+            layers.push_back(shape.layer);
+    return layers;
+}
+
+void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>& solids) {
     using Kind = TerrainData::PropShape::Kind;
     for (const TerrainData::PropShape& shape : prop.collider) {
+        if (shape.layer != layer)
+            continue;
         const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh.Get()) : nullptr;
         for (const auto& [position, yaw, scale] : prop.instances) {
             const Quat rotation = AngleAxis(yaw, Axis::Up);

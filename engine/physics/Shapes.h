@@ -11,7 +11,9 @@ namespace engine {
 /// The triangles of a mesh, prepared once for each application. Null if there are none.
 std::shared_ptr<const geometry::Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& mesh);
 
-/// Appends a solid for each shape of a prop's collider at each of its instances.
-void AddPropSolids(const TerrainData::Prop& prop, std::vector<geometry::Solid>& solids);
+/// Appends a solid for each shape of a prop's collider on that layer at each of its instances.
+void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<geometry::Solid>& solids);
+/// The layers of a prop's shapes, each once, in the order of its shapes.
+std::vector<int> LayersOfProp(const TerrainData::Prop& prop);
 
 }  // namespace engine

@@ -8,12 +8,13 @@ namespace {
 
 class PropCollider final : public Collider {
 public:
-    explicit PropCollider(std::shared_ptr<const TerrainData::Prop> prop) : prop(std::move(prop)) {}
+    PropCollider(std::shared_ptr<const TerrainData::Prop> prop, int layer) : prop(std::move(prop)), layer(layer) {}
 
-    void AddSolids(std::vector<geometry::Solid>& solids) const override { AddPropSolids(*prop, solids); }
+    void AddSolids(std::vector<geometry::Solid>& solids) const override { AddPropSolids(*prop, layer, solids); }
 
 private:
     std::shared_ptr<const TerrainData::Prop> prop;
+    int layer;
 };
 
 }  // namespace
@@ -23,15 +24,15 @@ REGISTER_COMPONENT(TerrainCollider);
 void TerrainCollider::OnCreate() {
     if (!terrain)
         return;
-    for (const TerrainData::Prop& prop : terrain->props) {
-        if (prop.collider.empty())
-            continue;
-        const std::string& mesh = prop.mesh.Name();
-        const Ref<Object> holder = Object::Create(mesh.substr(mesh.find_last_of("#/") + 1), GetObject());
-        holder->SetLayer(prop.layer);
-        holder->SetTag(prop.tag);
-        holder->AddComponent<PropCollider>(std::shared_ptr<const TerrainData::Prop>(terrain, &prop));
-    }
+    // One holder for each layer of a prop's shapes.
+    for (const TerrainData::Prop& prop : terrain->props)
+        for (const int layer : LayersOfProp(prop)) {
+            const std::string& mesh = prop.mesh.Name();
+            const Ref<Object> holder = Object::Create(mesh.substr(mesh.find_last_of("#/") + 1), GetObject());
+            holder->SetLayer(layer);
+            holder->SetTag(prop.tag);
+            holder->AddComponent<PropCollider>(std::shared_ptr<const TerrainData::Prop>(terrain, &prop), layer);
+        }
 }
 
 void TerrainCollider::AddSolids(std::vector<geometry::Solid>& solids) const {

@@ -42,8 +42,9 @@ protected:
 
     static engine::TerrainData::Prop BoxProp(std::string_view layer, engine::Vec3 foot, engine::Vec3 size) {
         using Kind = engine::TerrainData::PropShape::Kind;
-        return {.layer = engine::Layers::Index(layer),
-                .collider = {{.kind = Kind::Box, .center = {0, size.y / 2, 0}, .size = size}},
+        const int index = engine::Layers::Index(layer);
+        return {.layer = index,
+                .collider = {{.kind = Kind::Box, .center = {0, size.y / 2, 0}, .size = size, .layer = index}},
                 .instances = {{foot}}};
     }
 };

@@ -85,8 +85,10 @@ class PropTest(unittest.TestCase):
         for kind in (buildings, furniture, nature):
             for name, prop in kind.props().items():
                 if isinstance(prop.collider, list):
+                    # Not the balls of a tree's crown, on a layer that stops nothing.
                     for shape in prop.collider:
-                        yield name, prop, *shape.items()
+                        if "layer" not in shape:
+                            yield name, prop, *shape.items()
 
     @staticmethod
     def stacked_top(measures, shapes):
@@ -126,7 +128,8 @@ class PropTest(unittest.TestCase):
         for name in ("Oak", "Birch", "DeadTree"):
             with self.subTest(name):
                 prop = nature.props()[name]
-                (capsule,) = (shape["capsule"] for shape in prop.collider)
+                # The trunk, under the balls of its crown, which are on a layer of their own.
+                (capsule,) = (shape["capsule"] for shape in prop.collider if "layer" not in shape)
                 top = capsule["center"][1] + capsule["height"] / 2
                 points = prop.mesh.points.reshape(-1, 3)
                 trunk = points[np.hypot(points[:, 0], points[:, 2]) < capsule["radius"]]

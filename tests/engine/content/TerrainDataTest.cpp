@@ -31,6 +31,8 @@ TEST_F(TerrainFiles, FaultsAreNamed) {
         {"props: [{collider: []}]", "a list of boxes and capsules"},
         {"props: [{collider: [{cone: {}}]}]", "one box or one capsule"},
         {"props: [{collider: [{box: {size: [1, 0, 1]}}]}]", "above 0"},
+        {"props: [{collider: [{box: {}, tag: Wood}]}]", "one box or one capsule, and a layer or none"},
+        {"props: [{collider: [{capsule: {}, layer: Moon}]}]", "no layer"},
         {"props: [{layer: Moon}]", "no layer"}};
     WriteContent("Junk.png", "junk");
     WriteContent("Junk.bin", "junk");

@@ -12,6 +12,7 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "tests/game/player/PlayerTest.h"
+#include "tests/game/support/Adventurer.h"
 
 namespace {
 
@@ -75,6 +76,25 @@ protected:
             if (const auto contact = geometry::FindContact(geometry::Solid::Sphere(view, 0), solid, nearest))
                 nearest = std::min(nearest, contact->distance);
         return float(nearest);
+    }
+
+    /// The nearest that the view comes to `solids` while the mouse turns it right round, tilted to `tilt`, about
+    /// the player standing at `at`; with a picture of each new nearest.
+    float NearestWhileTurning(Vec3 at, float facing, float tilt, const std::vector<geometry::Solid>& solids,
+                              const std::string& picture) {
+        Stand(ada, at, facing);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        float nearest = 100;
+        for (int step = 0; step < 26; ++step) {
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
+            Wait(0.1f);
+            const float here = NearestToView(solids);
+            if (here < nearest)
+                ada.Picture(fmt::format("{}-{}", picture, int(tilt * 100)));
+            nearest = std::min(nearest, here);
+        }
+        return nearest;
     }
 
     /// Pixels across the screen between the middles of two bodies standing there.
@@ -230,14 +250,19 @@ protected:
                 return "the view is inside something solid";
             if (Physics::Linecast(eye, head, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
                 return "something stands between the view and the player";
-            const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up);
-            const Vec2 screen = Service<Screen>().Size();
-            if (pixel.z <= 0 || pixel.x < 0 || pixel.y < 0 || pixel.x > screen.x || pixel.y > screen.y)
+            if (!OnScreen(ada.Position()))
                 return "the player is off the screen";
             if (Distance(eye, head) < 1.6f)
                 return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
             return "";
         });
+    }
+
+    /// Whether the point a metre over `foot` is in front of the view and within the screen, asked in the client.
+    static bool OnScreen(Vec3 foot) {
+        const Vec3 pixel = Camera::Main()->WorldToScreen(foot + Axis::Up);
+        const Vec2 screen = Service<Screen>().Size();
+        return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y;
     }
 
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
@@ -309,22 +334,60 @@ TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
     const float reach = NearPlaneReach();
     for (const auto& [where, at] : places) {
         const auto masonry = IslandPropsNear(at, 16, {"#TownWall", "#Gate", "#Tower", "#Banner"});
-        for (const float tilt : {0.5f, 0.85f}) {
-            Stand(ada, at, 0);
-            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-            Wait(0.5f);
-            float nearest = 100;
-            for (int step = 0; step < 26; ++step) {
-                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
-                Wait(0.1f);
-                const float here = NearestToView(masonry);
-                if (here < nearest)
-                    ada.Picture(fmt::format("masonry-{}-{}", where, int(tilt * 100)));
-                nearest = std::min(nearest, here);
-            }
-            EXPECT_GE(nearest, reach) << where << ", tilted " << tilt << ": the view cuts into the stones";
-        }
+        for (const float tilt : {0.5f, 0.85f})
+            EXPECT_GE(NearestWhileTurning(at, 0, tilt, masonry, fmt::format("masonry-{}", where)), reach)
+                << where << ", tilted " << tilt << ": the view cuts into the stones";
     }
+}
+
+// Before one town house of each kind, by a window box under the first window beside the door, the mouse turns the
+// view right round, low and at its highest, where it rises over the roof and its chimney.
+TEST_F(Viewing, TheViewStaysOutOfTheTownsHousesTheirWindowBoxesAndChimneysWhileItTurns) {
+    const Vec3 square{640, 29.5f, 757};
+    const float reach = NearPlaneReach();
+    for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel"}) {
+        const auto [at, facing] = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop =
+                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
+            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+                return Distance(house.position, square);
+            });
+            const Quat turn = AngleAxis(house.yaw, Axis::Up);
+            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(-2.3f, 1, 0);
+            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
+            if (!front)
+                throw DriverError(fmt::format("nothing stands before the {}", kind));
+            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw + 180};
+        });
+        const auto house = IslandPropsNear(at, 6, {kind});
+        for (const float tilt : {0.5f, 1.0f})
+            EXPECT_GE(NearestWhileTurning(at, facing, tilt, house, fmt::format("house-{}", kind + 1)), reach)
+                << kind + 1 << ", tilted " << tilt << ": the view cuts into the house";
+    }
+}
+
+// Between an oak and the town wall, and under its crown, the mouse turns the view right round, low and high.
+TEST_F(Viewing, TheViewStaysOutOfATreesCrownWhileItTurns) {
+    const Vec3 square{640, 29.5f, 757};
+    const Vec3 oak = ada.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const auto prop =
+            std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with("#Oak"); });
+        return std::ranges::min(
+                   prop->instances, {},
+                   [&](const TerrainData::Instance& oak) { return Distance(oak.position, Vec3(661, 29.5f, 790)); })
+            .position;
+    });
+    const Vec3 out = Normalized(Flattened(oak - square));
+    const auto leaves = IslandPropsNear(oak, 1, {"#Oak"});
+    ASSERT_EQ(leaves.size(), 1U);
+    const float reach = NearPlaneReach();
+    for (const float apart : {1.5f, 3.5f})
+        for (const float tilt : {0.5f, 0.85f, 1.0f})
+            EXPECT_GE(NearestWhileTurning(oak + out * apart, 0, tilt, leaves, fmt::format("oak-{}", int(apart * 10))),
+                      reach)
+                << apart << " m from the trunk, tilted " << tilt << ": the view cuts into the leaves";
 }
 
 // A bush at the foot of the view, which looks along the ground at the player from its lowest orbit.
@@ -375,6 +438,57 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
         EXPECT_LT(fastest, 15) << rate << " frames a second: it moves " << fastest << " m a second about the player";
         ada.Picture(fmt::format("down-from-a-rise-{}", int(rate)));
     }
+    RunClientsAt(30);
+}
+
+}  // namespace
+
+namespace {
+
+// Walked up to Elder Maud and to the town's bonfire as a newcomer comes to them, on a slow machine and a fast one: the
+// view shows the player while the dialogue is open and after it.
+TEST_F(InSight, AtElderMaudAndTheTownBonfire) {
+    const Vec3 bonfire{633, 29.5f, 767};
+    const struct {
+        const char* what;
+        std::vector<Vec3> way;
+        const char* choice;
+    } visits[] = {{"Elder Maud", {{640, 29.5f, 717}, {640, 29.5f, 745}, {648, 29.5f, 757}}, "Talk"},
+                  {"the bonfire", {{652, 29.5f, 757}, {642, 29.5f, 768}}, "???"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [what, way, choice] : visits) {
+            RunClientsAt(30);
+            Adventurer walker(ada);
+            StandLooking(way[0], 0, 0);
+            RunClientsAt(rate);
+            // From the gate, where the town's guard greets a newcomer.
+            if (std::string_view(what) == "Elder Maud") {
+                walker.WalkTo(walker.Goal("NPCCV2"), 1.8f);
+                walker.Choose("Talk");
+                walker.SayFarewell();
+            }
+            for (const Vec3& turn : way)
+                walker.WalkTo(turn, 1.5f);
+            const Vec3 goal = std::string_view(what) == "Elder Maud" ? walker.Goal("NPCCV4") : bonfire;
+            const std::vector<geometry::Solid> near = PropsNear(goal, 5);
+            walker.WalkTo(goal, 1.8f);
+            const auto check = [&](std::string_view when) {
+                EXPECT_EQ(Seen(), "") << what << ", at " << rate << " frames a second, " << when;
+                EXPECT_GT(NearestToView(near), 0.8f) << what << ", at " << rate << " frames a second, " << when;
+                EXPECT_TRUE(ada.Run([&] { return OnScreen(goal); }))
+                    << what << ", at " << rate << " frames a second, " << when;
+                ada.Picture(fmt::format("at-{}-{}-{}", what, int(rate), when));
+            };
+            check("walked up");
+            // The bonfire is lit on the first visit, and offers its own buttons after.
+            if (!ada.CanTap(choice))
+                continue;
+            walker.Choose(choice);
+            check("in the dialogue");
+            walker.SayFarewell();
+            Wait(1);
+            check("after");
+        }
     RunClientsAt(30);
 }
 

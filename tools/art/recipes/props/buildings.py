@@ -140,10 +140,12 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     top = gabled_roof(length, span, plaster, tiles) + chimney(span * 0.55 + 0.9).move(length * 0.28, 0, -0.9)
     far = block(w, eaves + 1, d, shade(plaster, 0.9)).move(y=-1)
     far += attic(length + 1, span + 1.2, span * 0.6, tiles).turn(y=yaw).move(y=eaves - 0.3)
-    # Up to the ridge, so that a camera over the roof stops at it rather than inside.
-    ridge = eaves + span * 0.55 + 0.2
+    # Over the ridge beam, so that a camera over the roof stops at it rather than inside.
+    ridge = eaves + span * 0.55 + 0.4
     mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
-    return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge), 420, far)
+    # The window boxes stand out from the ground floor's front, and the chimney over the ridge.
+    set_out = window_boxes(mesh, depth / 2 + 0.15) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
+    return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge) + set_out, 420, far)
 
 
 def overhang(mesh, top):
@@ -152,6 +154,30 @@ def overhang(mesh, top):
     above = points[points[:, 1] > OVERHEAD]
     x, z = np.round(np.abs(above[:, [0, 2]]).max(0) * 2 + 0.1, 2)
     return solid(float(x), top, float(z), OVERHEAD)
+
+
+def window_boxes(mesh, front):
+    """A box round each run of what stands out beyond `front` at the height of the ground floor's window boxes, back
+    into the walls."""
+    points = mesh.points.reshape(-1, 3)
+    out = points[(points[:, 1] > 0.7) & (points[:, 1] < 1.5) & (points[:, 2] > front)]
+    out = out[np.argsort(out[:, 0])]
+    runs = np.split(out, np.flatnonzero(np.diff(out[:, 0]) > 0.3) + 1)
+    return [box_round(run, [None, None, 0]) for run in runs]
+
+
+def enclosing(mesh, bottom, top, floor=None):
+    """A box round all of the mesh between those heights, from `floor` up when it is given."""
+    points = mesh.points.reshape(-1, 3)
+    return [box_round(points[(points[:, 1] > bottom) & (points[:, 1] < top)], [None, floor or bottom, None])]
+
+
+def box_round(points, lowest):
+    """A box collider a little round the points, its low side moved to `lowest` along the axes where that is given."""
+    low, high = points.min(0) - 0.03, points.max(0) + 0.03
+    low = [edge if given is None else given for edge, given in zip(low, lowest)]
+    center, size = np.round((np.array(low) + high) / 2, 3), np.round(high - low, 3)
+    return {"box": {"center": [float(v) for v in center], "size": [float(v) for v in size]}}
 
 
 def smithy():
@@ -189,6 +215,8 @@ def tower(height, tiles):
     spire = lathe([(3.4, 1.6), (1.8, 3.3), (0, 6.4)], 10).paint(tiles).mottle(0.07) + pennant(GOLD).move(y=6.2)
     # The gallery juts out over the wall, where a view rising beside the tower would otherwise end inside it.
     overhang = [{"capsule": {"center": [0, height + 0.45, 0], "radius": 2.85, "height": 7.4}}]
+    # And the spire's eaves wider still, over the gallery.
+    overhang += [{"capsule": {"center": [0, height + 1.7, 0], "radius": 3.45, "height": 6.9}}]
     return Prop(
         round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height),
         post(2.45, height + 3) + overhang,
@@ -200,7 +228,9 @@ def chapel():
     nave = house(7, 9, 1, SLATE, BLUE, MASONRY, gable_in_front=True)
     belfry = block(2.8, 8, 2.8, MASONRY).mottle(0.03) + board(0, 5.6, 1, 1.7, INK, 0.04).move(z=1.4).around(4)
     spire = lathe([(2.6, 8), (1.2, 9.6), (0, 14.5)], 4).paint(SLATE) + lump(0.3, 1, 4, 2).paint(GOLD).move(y=14.6)
-    return Prop(nave.mesh + (belfry + spire).move(0, 4, 1), nave.collider, 520)
+    tower = (belfry + spire).move(0, 4, 1)
+    # The belfry and its spire, high over the nave's roof, where a view rising over the roof would end inside them.
+    return Prop(nave.mesh + tower, nave.collider + enclosing(tower, 7, 20), 520)
 
 
 def windmill():

@@ -40,9 +40,14 @@ def trunk(height, radius, color):
     return tube(path, [radius * 1.7, radius, radius * 0.8, radius * 0.6], 5, caps=False).paint(color).mottle()
 
 
-def tree(mesh, far, radius, height=5):
-    """The post stands for the trunk, up to where it ends in the crown."""
-    return Prop(mesh, post(radius, height), 280, far)
+def tree(mesh, far, radius, height=5, leaves=()):
+    """The post stands for the trunk, up to where it ends in the crown; `leaves` are balls (x, y, z, radius) round the
+    crown, which the view keeps out of and everything else passes through."""
+    crown = [
+        {"capsule": {"center": [x, y, z], "radius": float(r), "height": float(r * 2)}, "layer": FOLIAGE}
+        for x, y, z, r in leaves
+    ]
+    return Prop(mesh, post(radius, height) + crown, 280, far)
 
 
 def broadleaf(crowns, low, high, bark=BARK, radius=0.38):
@@ -58,7 +63,9 @@ def broadleaf(crowns, low, high, bark=BARK, radius=0.38):
     (left, bottom, _), (right, tip, _) = leaves.bounds
     outline = lump(1, 3, 6, 3).scale((right - left) * 0.5, (tip - bottom) * 0.54, (right - left) * 0.5)
     stem = lathe([(radius * 1.2, -0.6), (radius * 0.7, top)], 3, caps=False).paint(bark)
-    return tree(near, stem + graded(outline.move(y=(tip + bottom) / 2), low, high), radius * 1.15, top)
+    # Round the corners of each rough lump.
+    leaves = [(x, y, z, r * 1.15) for x, y, z, r in crowns]
+    return tree(near, stem + graded(outline.move(y=(tip + bottom) / 2), low, high), radius * 1.15, top, leaves)
 
 
 def oak(low, high):
@@ -70,9 +77,13 @@ def pine(low, high):
         cones = (cone(r, h, sides).turn(y=y * 31).roughen(0.14, sides).move(y=y) for r, y, h in tiers)
         return graded(join(cones), low, high).mottle(0.05)
 
-    near = trunk(4, 0.32, WOOD_DARK) + boughs([(2.7, 3.4, 3.4), (2.2, 5.2, 3.2), (1.6, 7, 2.9), (1, 8.8, 2.7)], 7)
+    tiers = [(2.7, 3.4, 3.4), (2.2, 5.2, 3.2), (1.6, 7, 2.9), (1, 8.8, 2.7)]
+    near = trunk(4, 0.32, WOOD_DARK) + boughs(tiers, 7)
     stem = lathe([(0.4, -0.6), (0.25, 4)], 3, caps=False).paint(WOOD_DARK)
-    return tree(near, stem + boughs([(2.7, 3.4, 5), (1.7, 6.7, 4.8)], 5), 0.38)
+    # The ball through each cone's rim and tip, a little wider for its rough edges.
+    middles = [(y + (h * h - r * r) / (2 * h), r, y) for r, y, h in tiers]
+    leaves = [(0, middle, 0, float(np.hypot(r, middle - y)) * 1.15) for middle, r, y in middles]
+    return tree(near, stem + boughs([(2.7, 3.4, 5), (1.7, 6.7, 4.8)], 5), 0.38, leaves=leaves)
 
 
 def dead_tree():
