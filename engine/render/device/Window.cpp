@@ -38,6 +38,10 @@ Window::Window(const std::string& title, int width, int height, Mode mode) {
     } else {
         // Without this the system would fall back to drawing for nobody when there is no display.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
+        // A held cursor is put back in the middle after each movement, and its motion read from where it went.
+        // Raw device motion alone gives nothing for a pointer that reports places rather than steps (a tablet, a
+        // remote desktop or a virtual machine's pointer), nor once the pointer rests against the window's edge.
+        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Failure();

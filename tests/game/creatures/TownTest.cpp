@@ -1,6 +1,8 @@
 #include "engine/base/Preferences.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/render/FreeLookCamera.h"
 #include "game/creatures/CharacterNPC.h"
+#include "game/creatures/TestSpawner.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/creatures/client/ambient/InteractChatBubble.h"
@@ -8,6 +10,7 @@
 #include "game/creatures/companions/NPC_Base.h"
 #include "game/creatures/townsfolk/TownNPC.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/QuestScriptable.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -196,8 +199,25 @@ TEST(ChatBubbleTest, WrapsBetweenWords) {
     EXPECT_EQ(InteractChatBubble::WrapText("enormous", 7), "\nenormous");
 }
 
+// The developers' spawners belong to their own land, and the town is no place for their plates and rings.
+TEST_F(TownTest, OrdinaryPlayShowsNoDevelopersSpawner) {
+    Place(ada, {630, 29.6f, 707}, 180);
+    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 180; });
+    Wait(0.5f);
+    ada.Picture("creatures-south-gate");
+    EXPECT_FALSE(ada.Sees("Spawner"));
+    EXPECT_TRUE(ada.Run([] { return Service<World>().FindComponents<TestSpawner>(Inactive::Include).empty(); }));
+}
+
 TEST_F(TownTest, TheKnightComesForAnAdministratorFollowsTauntsFallsAndReturnsHealed) {
     const auto knights = [] { return Service<World>().FindComponents<Companion>(Inactive::Include); };
+    // Set down on both sides, as a developer's scene has them.
+    for (const auto& [kind, x] : {std::pair{"Knight", 633.0f}, {"Wolf", 627.0f}}) {
+        const Placement at{.position = Vec3(x, 29.5f, 699)};
+        Instantiate(std::string("Monster/Spawners/") + kind, at);
+        ada.Run([&] { Instantiate(std::string("Monster/Spawners/") + kind, at); });
+    }
+    Wait(0.2f);
     Place(ada, {633, 29.6f, 699.5f});
     ada.Tap("Spawn");
     Wait(0.3f);
