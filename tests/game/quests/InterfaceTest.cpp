@@ -380,12 +380,14 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
         marker->target = someone;
         return std::pair{someone, other};
     });
-    // The goal stands far ahead, so that its distance shows under the marker.
+    // The goal stands far ahead, so that its distance shows under the marker, and above the ground, which would hide
+    // the plate.
     client->Run([&] {
-        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.4f) * Vec2(Service<Screen>().Size()), 16}));
+        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.45f) * Vec2(Service<Screen>().Size()), 9}));
         passer->SetPosition(goal->Position() + Vec3(40, 0, 0));
     });
-    Wait(0.3f);
+    // The glade's name, shown on arrival, goes first: a plate against it would not be shown.
+    Wait(4.5f);
     const Vec2 alone = client->Run([&] {
         const auto [low, high] = Corners(marker->GetObject());
         return (low + high) / 2.0f;
@@ -394,7 +396,7 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     // under it, and half a plate aside.
     for (const Vec2& from : {Vec2(0, 0), Vec2(0, -36), Vec2(90, -36)}) {
         client->Run([&] {
-            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 16});
+            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 9});
             passer->SetPosition(over - passer->Find("Caption")->LocalPosition());
         });
         Wait(0.3f);
