@@ -1,11 +1,13 @@
 #include "engine/widgets/CanvasSpacing.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Roster.h"
 #include "engine/widgets/Canvas.h"
@@ -85,10 +87,26 @@ struct CanvasSpacing::Rule {
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->spacing->covered = isCovered(*canvas);
+            canvas->spacing->hidden = IsHidden(*camera, *canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
+    }
+
+    /// Whether what stands in its `hiddenBy` blocks the way from the camera to where it rests, at its middle and at
+    /// both its ends.
+    static bool IsHidden(const Camera& camera, const Seen& canvas) {
+        const LayerMask layers = canvas.spacing->hiddenBy;
+        if (layers == LayerMask())
+            return false;
+        const Object& eye = camera.GetObject();
+        const Vec3 from = camera.Position();
+        const Vec3 resting = canvas.spacing->GetObject().Position();
+        const Vec3 across = eye.Right() * (canvas.half.x * canvas.depth);
+        return std::ranges::all_of(std::array{resting, resting - across, resting + across}, [&](const Vec3& to) {
+            return Physics::Linecast(from, to, layers, Triggers::Ignore).has_value();
+        });
     }
 
     /// Puts every canvas back where it rests, and returns those in view, keeping how each was laid out.
@@ -100,14 +118,21 @@ struct CanvasSpacing::Rule {
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
-            spacing->outOfSight = spacing->covered = false;
+            spacing->outOfSight = spacing->covered = spacing->hidden = false;
             WidgetTree tree;
             if (const std::optional<Seen> one = SeenBy(camera, spacing, tree)) {
                 seen.push_back(*one);
                 laidOut.trees.emplace_back(&spacing->GetObject(), std::move(tree));
+            } else {
+                // At or behind the near plane it would be drawn cut and larger than the screen.
+                spacing->outOfSight = AtOrBehindTheEye(camera, spacing->GetObject());
             }
         }
         return seen;
+    }
+
+    static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {
+        return glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward()) <= camera.nearClip;
     }
 
     /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree`.
@@ -181,7 +206,7 @@ void CanvasSpacing::OnDisable() {
     if (started && !App().IsServer()) {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
-        outOfSight = covered = false;
+        outOfSight = covered = hidden = false;
     }
 }
 

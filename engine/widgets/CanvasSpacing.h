@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/scene/LayerMask.h"
 #include "engine/widgets/core/WidgetPart.h"
 
 namespace engine {
@@ -12,11 +13,17 @@ class WidgetTree;
 /// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
-/// is whole, and while the place where it rests is off the screen, it is not shown at all; nor is one that a shown
-/// `CoversWorldLabels` of the display would lie over. Disabled, it leaves its object where it rests. On a server it
-/// does nothing.
+/// is whole, and while the place where it rests is off the screen, or at or behind the camera's near plane, it is not
+/// shown at all; nor is one that a shown `CoversWorldLabels` of the display would lie over, nor one that what stands
+/// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
+    /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while the way from the
+    /// camera to its middle and to both its ends is blocked. Something that hides only a part of it, a post or a
+    /// branch, leaves it whole. None by default.
+    LayerMask hiddenBy;
+    FIELDS(hiddenBy)
+
     /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.
     struct Area {
         Ref<Object> object;
@@ -31,8 +38,9 @@ public:
     /// `tree` as it is and says no. Taken once: a second call for the same canvas says no.
     static bool TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree);
 
-    /// Whether the place where it rests is off the screen, or the display covers it, so that it is not shown.
-    bool OutOfSight() const { return outOfSight || covered; }
+    /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
+    /// shown.
+    bool OutOfSight() const { return outOfSight || covered || hidden; }
 
     void Style(Appearance& appearance) const override;
 
@@ -49,6 +57,7 @@ private:
     bool started = false;
     bool outOfSight = false;
     bool covered = false;
+    bool hidden = false;
 };
 
 /// Marks a panel of the screen's display, such as a see-through box or a notice, that the labels spaced over the world

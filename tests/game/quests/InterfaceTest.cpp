@@ -24,6 +24,8 @@
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Game_PlayerHUD.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -378,12 +380,14 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
         marker->target = someone;
         return std::pair{someone, other};
     });
-    // The goal stands far ahead, so that its distance shows under the marker.
+    // The goal stands far ahead, so that its distance shows under the marker, and above the ground, which would hide
+    // the plate.
     client->Run([&] {
-        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.4f) * Vec2(Service<Screen>().Size()), 16}));
+        goal->SetPosition(Camera::Main()->ScreenToWorld({Vec2(0.5f, 0.45f) * Vec2(Service<Screen>().Size()), 9}));
         passer->SetPosition(goal->Position() + Vec3(40, 0, 0));
     });
-    Wait(0.3f);
+    // The glade's name, shown on arrival, goes first: a plate against it would not be shown.
+    Wait(4.5f);
     const Vec2 alone = client->Run([&] {
         const auto [low, high] = Corners(marker->GetObject());
         return (low + high) / 2.0f;
@@ -392,7 +396,7 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     // under it, and half a plate aside.
     for (const Vec2& from : {Vec2(0, 0), Vec2(0, -36), Vec2(90, -36)}) {
         client->Run([&] {
-            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 16});
+            const Vec3 over = Camera::Main()->ScreenToWorld({alone + from, 9});
             passer->SetPosition(over - passer->Find("Caption")->LocalPosition());
         });
         Wait(0.3f);
@@ -408,10 +412,11 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     client->Picture("quests-waypoint-over-a-plate");
 }
 
-TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesAndANewLevel) {
+TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndANewLevel) {
     const Ref<Object> caption = client->Run([&] {
         HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
         PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
+        UI_Manager::Instance()->PlayerHUD->DoSimpleCenterTextPopup("Level Up", "2");
         const Ref<Object> passer = Object::Create("Passer-by");
         const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = passer});
         plate->GetObject().SetName("Caption");
@@ -419,24 +424,31 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesAndANewLevel) 
         plate->SetUpLevel(3);
         return Ref<Object>(plate->GetObject());
     });
-    Wait(0.1f);
+    Wait(0.5f);
     // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
-    // card of the new level, and in the open.
-    const auto [box, notice, level] = client->Run([] {
+    // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
+    // the open.
+    const auto [box, notice, level, minimap, words] = client->Run([] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
         };
         const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
+        const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
+        const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
-                          Vec2((low.x + high.x) / 2, high.y - 20)};
+                          Vec2((low.x + high.x) / 2, high.y - 20), Vec2(mapLow.x, (mapLow.y + mapHigh.y) / 2),
+                          Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y)};
     });
 
-    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.4f); });
+    // Right of the middle, clear of the boxes and above the ground, which would hide it.
+    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
     for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
                                               {"behind the notice", notice, false},
                                               {"behind the new level", level, false},
+                                              {"half under the minimap", minimap, false},
+                                              {"against the banner's words", words, false},
                                               {"in the open", open, true}}) {
         client->Run([&] {
             caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());

@@ -9,6 +9,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/quests/Map_Scriptable.h"
+#include "game/quests/client/QuestManager.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/client/map/UI_Map_PopUp.h"
@@ -158,6 +159,43 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(stored.at("P001").name, "2");
     EXPECT_FALSE(stored.contains("Pfff"));
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
+}
+
+TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAndAPinOverThem) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    Press(alice, "#minimapButton");
+    const auto orderOf = [&](const Ref<Object>& icon) {
+        return alice.Run([&] { return icon->GetComponentInChildren<SpriteRenderer>()->sortingOrder; });
+    };
+    // Each landmark and bonfire in turn is the goal of the tracked quest, its icon where the place's own stands.
+    const Map_Manager::Icons places = alice.Run([&] { return *Map(alice).GetIconLocationObjInMapList(1); });
+    ASSERT_FALSE(places.empty());
+    for (const auto& [id, place] : places) {
+        SCOPED_TRACE(id);
+        const Ref<Object> quest = alice.Run([&] {
+            const Vec3 at = place->Position();
+            place->SetActive(true);  // as when it is found, to be seen in the picture
+            Map(alice).CreateQuestIcon("IQ" + id, at.x, at.y, at.z, QuestManager::Instance()->UI()->navigationSprite);
+            return Map(alice).detectedIconList.at("IQ" + id);
+        });
+        EXPECT_LT(orderOf(quest), orderOf(place));
+    }
+    alice.Picture("trade-map-quest-under-a-place");
+    // A pin, taken from the same pool that the quest's icons went back to, lies over every place.
+    alice.Run(
+        [&] { Map(alice).RemoveQuestIconOnMap(std::string(Map(alice).currentQuestNavigate->GetObject().Name())); });
+    TapMap(alice, {440, 0, 730});
+    Press(alice, "Confirm");
+    const Ref<Object> pin = alice.Run([&] {
+        for (const auto& [id, icon] : Map(alice).detectedIconList)
+            if (id.starts_with('P'))
+                return icon;
+        return Ref<Object>();
+    });
+    ASSERT_TRUE(pin);
+    for (const auto& [id, place] : places)
+        EXPECT_GT(orderOf(pin), orderOf(place)) << id;
 }
 
 TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {

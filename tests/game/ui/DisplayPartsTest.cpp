@@ -1,7 +1,9 @@
 #include <set>
 
+#include "engine/content/Layers.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
@@ -489,4 +491,66 @@ TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) 
     EXPECT_TRUE(WholeOnScreen(named)) << "the plate";
     EXPECT_TRUE(said.first.y >= named.second.y - 1 || said.second.x <= named.first.x + 1)
         << "the farther bubble keeps clear of the nearer plate";
+}
+
+TEST_F(DisplayPartsTest, APlateRightBeforeTheEyeStaysSmallAndOneAtTheNearPlaneIsNotShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const Ref<Object> plate = Instantiate("Monster/Kinds/Boar")->GetComponentInChildren<MonsterUI>()->GetObject();
+    const Vec3 resting = plate->LocalPosition();
+    const auto standAt = [&](Vec3 place) {
+        plate->Parent()->SetPosition(place - resting);
+        RunFrames();
+        const auto [low, high] = AreaOnScreen(*camera, *plate);
+        return std::pair{WidgetTree::AppearanceOf(*plate).alpha > 0, high.x - low.x};
+    };
+    const float afar = standAt({0, 0, 6}).second;
+    struct Stand {
+        const char* where;
+        Vec3 place;
+        bool shown;
+    };
+    for (const Stand& stand :
+         {Stand{"a metre ahead", {0, 0, 1}, true}, Stand{"low and left beside the eye", {-0.2f, -0.1f, 0.25f}, true},
+          Stand{"inside the near plane", {0, 0, 0.15f}, false}, Stand{"at the eye", {0.3f, -0.2f, 0.05f}, false},
+          Stand{"behind the eye", {0, 0, -1}, false}}) {
+        SCOPED_TRACE(stand.where);
+        const auto [shown, wide] = standAt(stand.place);
+        EXPECT_EQ(shown, stand.shown);
+        // Off the middle of the view it is a little farther than it is deep, and so a little larger.
+        if (shown)
+            EXPECT_LE(wide, afar * 1.3f) << "at 6 m it is " << afar << " px wide";
+    }
+}
+
+TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    const auto shown = [&] {
+        RunFrames();
+        return WidgetTree::AppearanceOf(*plate).alpha > 0;
+    };
+    ASSERT_TRUE(shown()) << "in the open";
+    const Ref<Object> wall = Object::Create("Wall");
+    wall->SetPosition({0, 0, 5});
+    wall->AddComponent<BoxCollider>(Vec3(6, 4, 0.4f));
+    EXPECT_FALSE(shown()) << "behind a wall";
+    wall->SetPosition({6, 0, 5});
+    EXPECT_TRUE(shown()) << "the wall moved aside";
+    const Ref<Object> post = Object::Create("Post");
+    post->SetPosition({0, 0, 5});
+    post->AddComponent<BoxCollider>(Vec3(0.2f, 4, 0.2f));
+    EXPECT_TRUE(shown()) << "behind a post";
+    wall->SetPosition({0, 0, 5});
+    wall->SetLayer(Layers::Index("Player"));
+    EXPECT_TRUE(shown()) << "behind a player, who hides no name";
 }

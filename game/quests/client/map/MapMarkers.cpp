@@ -24,6 +24,11 @@ constexpr float PlayerMarkerHeight = 1020;
 constexpr float IconSize = 0.5f;
 constexpr float QuestGiverSize = 2;
 
+// A quest's icon, which taps pass through, lies under the icons of places and bonfires, which they find, so that it
+// never hides one; pins lie over them all.
+constexpr int QuestIconOrder = 1;
+constexpr int PinOrder = 4;
+
 }  // namespace
 
 void Map_Manager::Update() {
@@ -46,6 +51,7 @@ Ref<SpriteRenderer> Map_Manager::CreateIcon(const std::string& id, Vec3 position
     object.SetName(id);
     object.SetPose({position.x, IconHeight, position.z}, FromEuler(90, 0, 0));
     icon->size = {0, id.starts_with("IC") ? QuestGiverSize : IconSize};
+    icon->sortingOrder = id.starts_with('I') ? QuestIconOrder : PinOrder;
     // Taps pass through quest icons.
     icon->GetComponent<Collider>()->SetEnabled(!id.starts_with('I'));
     ScaleIcon(object);
