@@ -17,7 +17,9 @@ template <class T>
 class Roster {
 public:
     void Add(T& member) {
-        Close();
+        // Closed up here only once half is empty, so that comings and goings between reads stay cheap.
+        if (holes * 2 > members.size())
+            Close();
         slots[&member] = members.size();
         members.emplace_back(member);
         held.push_back(&member);

@@ -47,5 +47,14 @@ TEST_F(RosterTest, ACrowdLeavingTogetherCostsOnePassAndKeepsTheOrder) {
         ASSERT_EQ(roster.Members().size(), expected.size() - 1);
         EXPECT_EQ(roster.Members().front()->number, 8);
         EXPECT_EQ(roster.Members().back()->number, 3);
+
+        // Comings and goings between two reads are cheap as well.
+        const size_t turning = roster.Steps();
+        for (int i = 8; i < size; i += 4) {
+            roster.Remove(*crowd[static_cast<size_t>(i)]);
+            roster.Add(*crowd[static_cast<size_t>(i + 1)]);
+        }
+        EXPECT_EQ(roster.Members().size(), expected.size() - 1);
+        EXPECT_LE(roster.Steps() - turning, 2u * static_cast<size_t>(size));
     }
 }
