@@ -400,6 +400,10 @@ void NetworkServer::EndUnintroduced() {
     }
 }
 
+size_t NetworkServer::DepartureSteps() const {
+    return observation->ForgetSteps();
+}
+
 void NetworkServer::FlushMotion() {
     if (!motionRelay.Empty())
         motionRelay.Flush(connections, App().Workers());

@@ -97,6 +97,8 @@ public:
 
     /// For the networking framework: where movement is gathered to be sent off at the end of the late update.
     MotionFanOut& MotionRelay() { return motionRelay; }
+    /// Objects visited so far in taking ended connections from their observers.
+    size_t DepartureSteps() const;
 
 private:
     void SetState(ConnectionState next);

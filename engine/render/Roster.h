@@ -1,6 +1,7 @@
 #pragma once
 
-#include <algorithm>
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -9,23 +10,65 @@ namespace engine {
 
 /// The enabled components of one kind, in the order they were enabled: `Service<Roster<Camera>>()`.
 /// They add themselves in `OnEnable` and remove themselves in `OnDisable`.
+///
+/// Each member's slot is kept beside it, so that one leaving is found at once; its slot is emptied and the roster
+/// closed up, in order, when next read. A crowd that leaves together costs the roster one pass, not one each.
 template <class T>
 class Roster {
 public:
-    void Add(T& member) { members.emplace_back(member); }
-
-    void Remove(const T& member) {
-        // From the end: the latest to come are usually the first to go.
-        const auto found =
-            std::find_if(members.rbegin(), members.rend(), [&](const Ref<T>& ref) { return ref.Get() == &member; });
-        if (found != members.rend())
-            members.erase(std::next(found).base());
+    void Add(T& member) {
+        // Closed up here only once half is empty, so that comings and goings between reads stay cheap.
+        if (holes * 2 > members.size())
+            Close();
+        slots[&member] = members.size();
+        members.emplace_back(member);
+        held.push_back(&member);
     }
 
-    const std::vector<Ref<T>>& Members() const { return members; }
+    void Remove(const T& member) {
+        const auto slot = slots.find(&member);
+        if (slot == slots.end())
+            return;
+        members[slot->second] = {};
+        held[slot->second] = nullptr;
+        slots.erase(slot);
+        ++holes;
+    }
+
+    const std::vector<Ref<T>>& Members() const {
+        Close();
+        return members;
+    }
+
+    /// Slots walked so far in keeping the roster: what a crowd's leaving has cost it.
+    size_t Steps() const { return steps; }
 
 private:
-    std::vector<Ref<T>> members;
+    void Close() const {
+        if (holes == 0)
+            return;
+        size_t kept = 0;
+        for (size_t i = 0; i < members.size(); ++i, ++steps) {
+            if (!held[i])
+                continue;
+            if (kept != i) {
+                slots[held[i]] = kept;
+                held[kept] = held[i];
+                members[kept] = std::move(members[i]);
+            }
+            ++kept;
+        }
+        members.resize(kept);
+        held.resize(kept);
+        holes = 0;
+    }
+
+    mutable std::vector<Ref<T>> members;
+    /// Beside each member, the component it holds; null where one has left.
+    mutable std::vector<const T*> held;
+    mutable std::unordered_map<const T*, size_t> slots;
+    mutable size_t holes = 0;
+    mutable size_t steps = 0;
 };
 
 }  // namespace engine

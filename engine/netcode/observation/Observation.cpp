@@ -195,9 +195,14 @@ bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, boo
 }
 
 void Observation::Forget(const Connection& connection) {
-    for (const auto& [id, object] : manager.spawned)
+    ConnectionRecord& record = *connection.Record();
+    for (const Ref<NetworkObject>& object : record.shown) {
+        ++forgetSteps;
         if (object)
             std::erase(object->observers, connection);
+    }
+    record.shown = {};
+    record.shownTidied = 0;
 }
 
 int Observation::SceneId(const std::string& name) {
@@ -246,8 +251,19 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, W
                                   object.LocalScale()});
         networked.WriteState(message);
     }
-    connection.Record()->outbox.Post(MessageKind::Spawn, message);
+    ConnectionRecord& record = *connection.Record();
+    record.outbox.Post(MessageKind::Spawn, message);
     networked.observers.push_back(connection);
+    record.shown.emplace_back(&networked);
+    if (record.shown.size() >= 2 * record.shownTidied + 64) {
+        std::erase_if(record.shown,
+                      [&](const Ref<NetworkObject>& object) { return !object || !object->IsObservedBy(connection); });
+        std::ranges::sort(record.shown, {}, [](const Ref<NetworkObject>& object) { return object.Get(); });
+        const auto repeated =
+            std::ranges::unique(record.shown, {}, [](const Ref<NetworkObject>& object) { return object.Get(); });
+        record.shown.erase(repeated.begin(), repeated.end());
+        record.shownTidied = record.shown.size();
+    }
 }
 
 void Observation::FindCandidates(const NetworkObject& object, std::vector<const Connection*>& candidates,

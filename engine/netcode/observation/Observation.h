@@ -26,8 +26,10 @@ public:
     /// Refreshes the objects whose timed conditions have their turn. What can be settled without asking the
     /// conditions is worked out first on the engine's threads; then each object's observers change in turn.
     void RefreshDue();
-    /// Takes an ended connection from every object.
+    /// Takes an ended connection from every object that it observes, visiting only those it was shown.
     void Forget(const Connection& connection);
+    /// Objects visited by `Forget` so far: what departures have cost.
+    size_t ForgetSteps() const { return forgetSteps; }
     /// Stands for a scene's name in `ConnectionRecord::sceneId`, so that a connection is compared with an
     /// object by a number: the same for the same name, and 0 for none.
     int SceneId(const std::string& name);
@@ -77,6 +79,7 @@ private:
     std::vector<ConnectionGrid::Placing> gridPlacings;
     std::optional<uint64_t> gridFrame;
     uint64_t search = 0;
+    size_t forgetSteps = 0;
     std::vector<const Connection*> candidateList;
     std::vector<Connection> distantList;
     std::unordered_map<std::string, int> sceneIds;

@@ -39,6 +39,10 @@ struct ConnectionRecord {
     uint32_t firstPlace = 0;
     uint32_t placeCount = unplaced;
     uint64_t placing = 0;
+    // The objects it has been shown, some since hidden or gone, so that its leaving touches only those; tidied
+    // once it has grown to twice what it held at the last tidying.
+    std::vector<Ref<NetworkObject>> shown;
+    size_t shownTidied = 0;
     bool introduced = false;
     RateLimit logBudget{100, 1};
 };

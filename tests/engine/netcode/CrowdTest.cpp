@@ -151,3 +151,46 @@ TEST(CrowdTest, EveryClientIsSentTheSameBytesWhateverTheNumberOfThreads) {
 }
 
 }  // namespace probe
+
+namespace probe {
+namespace {
+
+/// Players far apart, each with a walker of its own, who all leave in one frame.
+class Departure : public NetworkTest {
+public:
+    /// The objects visited in taking the players from the observers.
+    size_t Leave(int players) {
+        for (int i = 0; i < players; ++i) {
+            Host& client = Join();
+            const Ref<Probe> walker =
+                Instantiate<Probe>("Netcode/Walker", {.position = Vec3(static_cast<float>(i) * 100, 0, 0)});
+            walker->GetComponent<NetworkObserver>()->conditions = {std::make_shared<WideCondition>()};
+            EXPECT_TRUE(server.Spawn(walker->GetObject(), client.connection));
+        }
+        RunFor(1);
+        EXPECT_EQ(server.Connections().size(), static_cast<size_t>(players));
+
+        const size_t before = server.DepartureSteps();
+        for (Host& client : clients)
+            client.connection.Disconnect();
+        Step();
+        EXPECT_TRUE(server.Connections().empty());
+        return server.DepartureSteps() - before;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+}  // namespace
+
+// Taking each leaving player from the observers visits what it observed, so the work grows with the number
+// leaving rather than with its square.
+TEST(CrowdTest, PlayersLeavingInOneFrameCostWhatEachObserved) {
+    for (const int players : {6, 24}) {
+        SCOPED_TRACE(players);
+        EXPECT_LE(Departure().Leave(players), 3u * static_cast<size_t>(players));
+    }
+}
+
+}  // namespace probe
