@@ -30,7 +30,13 @@
 
 namespace {
 
-using QuestInterface = QuestTest;
+class QuestInterface : public QuestTest {
+protected:
+    /// The client's golden marker.
+    Ref<Tavrin::Quests::Navigation> Marker() {
+        return client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    }
+};
 
 TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
     for (const char* quest : {"MQ1", "MQ3", "SQ1"})
@@ -175,8 +181,7 @@ bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOverItsTarget) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker) << "the tutorial's first step has a waypoint";
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
     // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The first is
@@ -219,8 +224,7 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
 }
 
 TEST_F(QuestInterface, TheWaypointFollowsATurnOfTheViewInTheSameFrame) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([&] {
         const Ref<Object> there = Object::Create("Goal");
@@ -244,8 +248,7 @@ TEST_F(QuestInterface, TheWaypointFollowsATurnOfTheViewInTheSameFrame) {
 }
 
 TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOffTheScreenItsDistance) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
     // The player gathers, with a button for something else near.
@@ -303,8 +306,7 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
 }
 
 TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> wren = client->Run([&] {
         const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
@@ -338,8 +340,7 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
 }
 
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([&] {
         const Ref<Object> someone = Object::Create("Someone");
@@ -368,8 +369,7 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
-    const Ref<Tavrin::Quests::Navigation> marker =
-        client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const auto [goal, passer] = client->Run([&] {
         const Ref<Object> someone = Object::Create("Goal"), other = Object::Create("Passer-by");
