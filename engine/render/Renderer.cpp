@@ -39,10 +39,11 @@ void SortNearToFar(RenderQueue& queue) {
 
 }  // namespace
 
-void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden) {
+void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
     for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members()) {
         const Object& object = renderer->GetObject();
-        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)))
+        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)) &&
+            !(alsoHidden && object.IsWithin(*alsoHidden)))
             renderer->Submit(queue);
     }
 
