@@ -52,6 +52,15 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     pieces.clear();
     for (const RenderQueue::MeshDraw& draw : figure)
         pieces.push_back({draw.mesh.get(), Fades(draw)});
+    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame}).first->second;
+    wearing.lastDrawn = frame;
+    // Its batch holds the meshes that it was joined from, so the same addresses are the same meshes.
+    if (wearing.batch && wearing.pieces == pieces) {
+        wearing.batch->lastDrawn = frame;
+        firstSlots = wearing.firstSlots;
+        return wearing.batch->ranges.empty() ? nullptr : wearing.batch;
+    }
+
     order.resize(figure.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, std::less<>(), [&](int draw) {
@@ -68,8 +77,6 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     }
     Batch& batch = *found->second;
     batch.lastDrawn = frame;
-    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame}).first->second;
-    wearing.lastDrawn = frame;
     if (wearing.batch != &batch) {
         if (wearing.batch)
             --wearing.batch->wearers;
@@ -80,6 +87,8 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     firstSlots.assign(figure.size(), -1);
     for (std::size_t piece = 0; piece < order.size(); ++piece)
         firstSlots[order[piece]] = batch.firstSlots[piece];
+    wearing.pieces = pieces;
+    wearing.firstSlots = firstSlots;
     return batch.ranges.empty() ? nullptr : &batch;
 }
 

@@ -80,6 +80,10 @@ private:
     struct Wearing {
         Batch* batch;
         unsigned lastDrawn;
+        /// Its draws as they came the last time, and the slots that they were given: a figure is drawn in several
+        /// passes a frame, and seldom changes.
+        std::vector<Piece> pieces;
+        std::vector<int> firstSlots;
     };
     /// What each figure wore when it was last drawn.
     std::unordered_map<const void*, Wearing> worn;
