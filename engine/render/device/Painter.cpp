@@ -376,16 +376,23 @@ void Painter::PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer l
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
-    std::array<FigureBatches::Slot, FigureBatches::maxSlots> table{};
+    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
+    std::size_t filled = 0;
     for (std::size_t draw = 0; draw < figure.size(); ++draw) {
         if (firstSlots[draw] < 0)
             continue;
         const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
-        for (std::size_t part = 0; part < figure[draw].mesh->parts.size(); ++part)
-            table[firstSlots[draw] + part] =
+        const std::size_t parts = figure[draw].mesh->parts.size();
+        for (std::size_t part = 0; part < parts; ++part)
+            slotBlock[firstSlots[draw] + part] =
                 LookOf(figure[draw].mesh->parts[part].material, colors[part], figure[draw]);
+        filled = std::max(filled, firstSlots[draw] + parts);
     }
-    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, table, GL_STREAM_DRAW);
+    std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),
+              slotBlock.begin() + static_cast<std::ptrdiff_t>(std::max(filled, slotsInBlock)), FigureBatches::Slot{});
+    slotsInBlock = filled;
+    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, std::span<const FigureBatches::Slot>(slotBlock),
+                              GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, slotBuffer);
 }
 
