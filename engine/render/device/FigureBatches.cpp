@@ -52,13 +52,16 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     pieces.clear();
     for (const RenderQueue::MeshDraw& draw : figure)
         pieces.push_back({draw.mesh.get(), Fades(draw)});
-    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame}).first->second;
+    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame, {}}).first->second;
     wearing.lastDrawn = frame;
-    // Its batch holds the meshes that it was joined from, so the same addresses are the same meshes.
-    if (wearing.batch && wearing.pieces == pieces) {
-        wearing.batch->lastDrawn = frame;
-        firstSlots = wearing.firstSlots;
-        return wearing.batch->ranges.empty() ? nullptr : wearing.batch;
+    // A batch holds the meshes that it was joined from, so while it lasts the same addresses are the same meshes.
+    const auto again = std::ranges::find_if(wearing.recent, [&](const Recent& recent) {
+        return recent.batch && frame - recent.frame <= 1 && recent.pieces == pieces;
+    });
+    if (again != wearing.recent.end()) {
+        again->frame = frame;
+        firstSlots = again->firstSlots;
+        return Wear(wearing, *again->batch);
     }
 
     order.resize(figure.size());
@@ -76,6 +79,15 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
         Join(figure, order, *found->second);
     }
     Batch& batch = *found->second;
+    firstSlots.assign(figure.size(), -1);
+    for (std::size_t piece = 0; piece < order.size(); ++piece)
+        firstSlots[order[piece]] = batch.firstSlots[piece];
+    Recent& oldest = *std::ranges::min_element(wearing.recent, {}, &Recent::frame);
+    oldest = {pieces, firstSlots, &batch, frame};
+    return Wear(wearing, batch);
+}
+
+const FigureBatches::Batch* FigureBatches::Wear(Wearing& wearing, Batch& batch) const {
     batch.lastDrawn = frame;
     if (wearing.batch != &batch) {
         if (wearing.batch)
@@ -83,12 +95,6 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
         ++batch.wearers;
         wearing.batch = &batch;
     }
-
-    firstSlots.assign(figure.size(), -1);
-    for (std::size_t piece = 0; piece < order.size(); ++piece)
-        firstSlots[order[piece]] = batch.firstSlots[piece];
-    wearing.pieces = pieces;
-    wearing.firstSlots = firstSlots;
     return batch.ranges.empty() ? nullptr : &batch;
 }
 
