@@ -40,7 +40,10 @@ void SortNearToFar(RenderQueue& queue) {
 }  // namespace
 
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
-    for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members()) {
+    const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
+    // Most renderers add a mesh or none, so the queue is not moved as it grows.
+    queue.meshes.reserve(renderers.size());
+    for (const Ref<Renderer>& renderer : renderers) {
         const Object& object = renderer->GetObject();
         if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)) &&
             !(alsoHidden && object.IsWithin(*alsoHidden)))
