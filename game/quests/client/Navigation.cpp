@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
@@ -89,28 +90,39 @@ bool ClearOf(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, float 
 /// The nearest place to the pixel where the marker, with its distance, is off every block of the display at once.
 /// Moved off one block by the shortest way, it may land on another; so from each place that is not clear it tries
 /// the ways off each block there, right, left, down and up, a few moves deep, and keeps the nearest place that is
-/// clear of all. Where none is, it stays. A move across counts `acrossCost` times its length, so that a marker whose
-/// place across the screen tells the way, as for a target behind, rather goes up or down.
-Vec2 KeptClearOfTheDisplay(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, float margin,
-                           float acrossCost = 1) {
-    if (ClearOf(blocks, pixel, extent, margin))
+/// clear of all. It looks no farther than `Reach` across or up, and only at the blocks within that; where nothing
+/// there is clear, it stays. A move across counts `acrossCost` times its length, so that a marker whose place across
+/// the screen tells the way, as for a target behind, rather goes up or down.
+Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent extent, float margin, float acrossCost) {
+    if (ClearOf(all, pixel, extent, margin))
         return pixel;
+    constexpr float Reach = 420;
+    const auto withinReach = [&](Vec2 place) {
+        return glm::all(glm::lessThanEqual(glm::abs(place - pixel), Vec2(Reach)));
+    };
+    std::vector<Block> blocks;
+    const Vec2 room = Vec2(Reach + extent.half, Reach + std::max(extent.below, extent.above)) + BlockClearance;
+    for (const Block& block : all)
+        if (glm::all(glm::lessThan(block.first, pixel + room)) &&
+            glm::all(glm::greaterThan(block.second, pixel - room)))
+            blocks.push_back(block);
+
     const auto away = [&](Vec2 place) { return glm::length((place - pixel) * Vec2(acrossCost, 1)); };
     constexpr int Moves = 4;
-    constexpr std::size_t MostPlaces = 600;
-    std::vector<Vec2> tried{pixel}, reached{pixel};
+    constexpr std::size_t MostPlaces = 200;
+    // Places are told apart to half a pixel.
+    const auto key = [](Vec2 place) { return std::pair{RoundToInt(place.x * 2), RoundToInt(place.y * 2)}; };
+    std::set<std::pair<int, int>> tried{key(pixel)};
+    std::vector<Vec2> reached{pixel};
     std::optional<Vec2> nearest;
     const auto consider = [&](Vec2 place, std::vector<Vec2>& next) {
-        if (tried.size() >= MostPlaces ||
-            std::ranges::any_of(tried, [&](Vec2 seen) { return glm::distance(seen, place) < 0.5f; }))
+        if (tried.size() >= MostPlaces || !withinReach(place) || (nearest && away(place) >= away(*nearest)) ||
+            !tried.insert(key(place)).second)
             return;
-        tried.push_back(place);
-        if (ClearOf(blocks, place, extent, margin)) {
-            if (!nearest || away(place) < away(*nearest))
-                nearest = place;
-        } else if (!nearest || away(place) < away(*nearest)) {
+        if (ClearOf(blocks, place, extent, margin))
+            nearest = place;
+        else
             next.push_back(place);
-        }
     };
     const float gap = BlockClearance + 1;
     for (int move = 0; move < Moves && !reached.empty(); ++move) {
@@ -250,8 +262,15 @@ void Navigation::DisplayWaypoint() {
         const std::vector<Block> blocks = DisplayBlocks(looks);
         pixel = ClearOfPlates(names, pixel, half, reach, true);
         pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-        // Behind, the marker's place across the screen tells which way to turn.
-        placed = KeptClearOfTheDisplay(blocks, pixel, extent, radius, ahead < 0 ? 4 : 1);
+        // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
+        // one did.
+        const Vec3 asked(half.x, reach, half.y);
+        const float acrossCost = ahead < 0 ? 4 : 1;
+        if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
+            lastClearing.blocks != blocks)
+            lastClearing = {blocks, pixel, KeptClearOfTheDisplay(blocks, pixel, extent, radius, acrossCost), asked,
+                            acrossCost};
+        placed = lastClearing.to;
         if (CoversAPlate(names, placed, half, reach)) {
             // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
             // is room; elsewhere it leaves out the distance that would lie across the name.
