@@ -19,10 +19,11 @@ constexpr double checkInterval = 0.5;
 
 /// Each object has its own moment in the interval, so that a crowd spawned together is not checked together.
 /// There is a moment for each frame of the interval, halfway between two frames, so that every frame takes one
-/// share of the objects; with more moments than frames, some frames would take two.
+/// share of the objects; with more moments than frames, some frames would take two. Without a set frame rate
+/// there are sixteen.
 double NextTurn(int id) {
     const int framesPerInterval = static_cast<int>(std::lround(checkInterval * App().targetFrameRate));
-    const int turns = std::clamp(framesPerInterval, 1, 64);
+    const int turns = framesPerInterval > 0 ? std::min(framesPerInterval, 64) : 16;
     const double offset = checkInterval * ((id % turns) + 0.5) / turns;
     return (std::floor((Time().now - offset) / checkInterval) + 1) * checkInterval + offset;
 }
