@@ -217,7 +217,12 @@ int Observation::SceneId(const std::string& name) {
 
 Observation::Subject Observation::SubjectOf(const NetworkObject& object) {
     const Scene& scene = object.GetObject().GetScene();
-    return {object, SceneId(scene.Name()), &scene == &Service<World>().PersistentScene()};
+    // Nearly every object is in the same scene as the last, whose name need not be looked up again.
+    if (!lastScene || lastScene.Get() != &scene) {
+        lastScene = &scene;
+        lastSceneId = SceneId(scene.Name());
+    }
+    return {object, lastSceneId, &scene == &Service<World>().PersistentScene()};
 }
 
 bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow, bool sure) {
