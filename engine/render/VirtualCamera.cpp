@@ -2,7 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 
 namespace engine {
 

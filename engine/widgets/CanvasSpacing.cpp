@@ -8,7 +8,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"

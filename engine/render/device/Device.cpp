@@ -10,7 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Patterns.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 

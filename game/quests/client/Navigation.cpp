@@ -6,7 +6,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
