@@ -41,17 +41,11 @@ void CollisionSpace::Remove(Collider& collider) {
 }
 
 void CollisionSpace::NoteMoved(Collider& collider) {
-    if (std::exchange(collider.movedSinceStep, true))
+    if (std::exchange(collider.movedFor, round) == round)
         return;
     moved.emplace_back(collider);
     for (const int number : collider.parts)
-        parts[number].moved = true;
-}
-
-void CollisionSpace::Settle(Collider& collider) {
-    collider.movedSinceStep = false;
-    for (const int number : collider.parts)
-        parts[number].moved = false;
+        parts[number].movedFor = round;
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
@@ -106,7 +100,7 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
         const Aabb bounds = solid.Bounds();
-        parts[number] = {bounds, collider.serial, collider.movedSinceStep,    solid, collider,
+        parts[number] = {bounds, collider.serial, collider.movedFor,          solid, collider,
                          root,   &tree,           tree.Insert(bounds, number)};
     }
 }
@@ -139,7 +133,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
         Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.moved) ||
+            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.movedFor == lastTaken) ||
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))
@@ -152,6 +146,7 @@ void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     Refresh();
     taken.clear();
     std::swap(taken, moved);
+    lastTaken = round++;
 }
 
 bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {

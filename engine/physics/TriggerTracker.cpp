@@ -9,22 +9,25 @@ namespace engine {
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     space.TakeMoved(moved);
+    // One visit to each moved collider: what it has not seen yet may still be seen by an older one that has
+    // also moved, so its unseen touches are only candidates until every search is done.
+    unseen.clear();
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             space.FindTriggerPartners(*collider, partners);
             for (const Ref<Collider>& partner : partners)
                 See(*collider, *partner);
+            CollectUnseen(*collider, unseen);
         }
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.
     Touches ending = std::exchange(spareEnding, {});
     ending.clear();
-    for (const Ref<Collider>& collider : moved)
-        if (collider) {
-            CollectUnseen(*collider, ending);
-            space.Settle(*collider);
-        }
+    for (const auto& touch : unseen)
+        if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
+            ending.push_back(touch);
+    unseen.clear();
     Touches going = std::exchange(fresh, std::exchange(spareFresh, {}));
     fresh.clear();
     for (const auto& touch : lingering)
@@ -47,10 +50,10 @@ void TriggerTracker::Step(CollisionSpace& space) {
     spareEnding = std::move(ending);
 }
 
-void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) const {
+void TriggerTracker::CollectUnseen(const Collider& collider, Touches& found) const {
     for (const auto& [key, touch] : collider.touches)
-        if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
-            ending.push_back(touch);
+        if (touch->lastSeen != step)
+            found.push_back(touch);
 }
 
 void TriggerTracker::EndTouchesOf(Collider& collider) {
