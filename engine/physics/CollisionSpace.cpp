@@ -74,7 +74,14 @@ void CollisionSpace::Place(Collider& collider) {
     solids.clear();
     collider.AddSolids(solids);
     // One box of NaNs would blind its whole tree.
-    std::erase_if(solids, [](const Solid& solid) { return !IsFinite(solid.Bounds()); });
+    boxes.clear();
+    std::erase_if(solids, [this](const Solid& solid) {
+        const Aabb box = solid.Bounds();
+        if (!IsFinite(box))
+            return true;
+        boxes.push_back(box);
+        return false;
+    });
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
     NoteMoved(collider);
@@ -85,22 +92,22 @@ void CollisionSpace::Place(Collider& collider) {
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
-        part.bounds = part.solid.Bounds();
+        part.bounds = boxes[0];
         part.root = root;
         tree.Move(part.leaf, part.bounds);
         return;
     }
 
     ReleaseParts(collider);
-    for (const Solid& solid : solids) {
+    for (std::size_t i = 0; i < solids.size(); ++i) {
         if (freeParts.empty()) {
             freeParts.push_back(static_cast<int>(parts.size()));
             parts.emplace_back();
         }
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
-        const Aabb bounds = solid.Bounds();
-        parts[number] = {bounds, collider.serial, collider.movedFor,          solid, collider,
+        const Aabb& bounds = boxes[i];
+        parts[number] = {bounds, collider.serial, collider.movedFor,          solids[i], collider,
                          root,   &tree,           tree.Insert(bounds, number)};
     }
 }

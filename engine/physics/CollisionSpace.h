@@ -72,6 +72,7 @@ private:
 
     // Kept only for their memory.
     std::vector<geometry::Solid> solids;
+    std::vector<geometry::Aabb> boxes;
     std::vector<int> numbers;
     std::vector<const Part*> found;
 };
