@@ -24,9 +24,10 @@ void TriggerTracker::Step(CollisionSpace& space) {
     // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.
     Touches ending = std::exchange(spareEnding, {});
     ending.clear();
-    for (const auto& touch : unseen)
+    for (Touch* touch : unseen)
         if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
-            ending.push_back(touch);
+            if (auto held = Held(*touch))
+                ending.push_back(std::move(held));
     unseen.clear();
     Touches going = std::exchange(fresh, std::exchange(spareFresh, {}));
     fresh.clear();
@@ -50,10 +51,22 @@ void TriggerTracker::Step(CollisionSpace& space) {
     spareEnding = std::move(ending);
 }
 
-void TriggerTracker::CollectUnseen(const Collider& collider, Touches& found) const {
+void TriggerTracker::CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const {
     for (const auto& [key, touch] : collider.touches)
         if (touch->lastSeen != step)
-            found.push_back(touch);
+            found.push_back(touch.get());
+}
+
+// A touch that has not ended is listed by those of its colliders that are still there.
+std::shared_ptr<TriggerTouch> TriggerTracker::Held(Touch& touch) {
+    for (const Ref<Collider>& collider : {touch.first, touch.second})
+        if (collider) {
+            const auto& listed = collider->touches;
+            const auto entry = std::ranges::find(listed, &touch, [](const auto& each) { return each.second.get(); });
+            if (entry != listed.end())
+                return entry->second;
+        }
+    return nullptr;
 }
 
 void TriggerTracker::EndTouchesOf(Collider& collider) {
