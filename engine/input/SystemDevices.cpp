@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/base/Application.h"
 #include "engine/input/Input.h"
@@ -114,6 +115,7 @@ public:
             ReadTouch(event, input);
             ReadGamepad(event, input);
         }
+        ReturnHeldCursor();
     }
 
     void SetTyping(bool typing) override { typing ? SDL_StartTextInput() : SDL_StopTextInput(); }
@@ -125,7 +127,47 @@ public:
     }
 
 private:
-    static void ReadDesktop(const SDL_Event& event, Input& input) {
+    /// The window whose cursor is held, and where the cursor was last seen in it.
+    Uint32 held = 0;
+    glm::ivec2 heldAt{0};
+    bool strayed = false;
+
+    static glm::ivec2 Middle(SDL_Window* window) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        return {width / 2, height / 2};
+    }
+
+    /// A held cursor's motion is read from where it went since it was last seen, every move counted, the first after
+    /// the cursor was taken too.
+    Vec2 Motion(const SDL_MouseMotionEvent& motion) {
+        SDL_Window* window = SDL_GetWindowFromID(motion.windowID);
+        if (!window || !SDL_GetWindowGrab(window)) {
+            held = 0;
+            return {motion.xrel, -motion.yrel};
+        }
+        if (motion.windowID != held) {
+            held = motion.windowID;
+            heldAt = Middle(window);
+        }
+        const glm::ivec2 at{motion.x, motion.y};
+        const glm::ivec2 moved = at - heldAt;
+        heldAt = at;
+        strayed = strayed || at != Middle(window);
+        return {moved.x, -moved.y};
+    }
+
+    /// Once a frame, so that moves that arrive together are each measured from the one before.
+    void ReturnHeldCursor() {
+        SDL_Window* window = SDL_GetWindowFromID(held);
+        if (!window || !SDL_GetWindowGrab(window) || !std::exchange(strayed, false))
+            return;
+        heldAt = Middle(window);
+        SDL_WarpMouseInWindow(window, heldAt.x, heldAt.y);
+    }
+
+    void ReadDesktop(const SDL_Event& event, Input& input) {
         switch (event.type) {
         case SDL_QUIT:
             App().RequestQuit();
@@ -139,8 +181,7 @@ private:
             input.TypeText(event.text.text);
             break;
         case SDL_MOUSEMOTION:
-            input.MoveMouse(MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y),
-                            Vec2(event.motion.xrel, -event.motion.yrel));
+            input.MoveMouse(MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y), Motion(event.motion));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

@@ -38,10 +38,6 @@ Window::Window(const std::string& title, int width, int height, Mode mode) {
     } else {
         // Without this the system would fall back to drawing for nobody when there is no display.
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland,KMSDRM", SDL_HINT_DEFAULT);
-        // A held cursor is put back in the middle after each movement, and its motion read from where it went.
-        // Raw device motion alone gives nothing for a pointer that reports places rather than steps (a tablet, a
-        // remote desktop or a virtual machine's pointer), nor once the pointer rests against the window's edge.
-        SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_MODE_WARP, "1");
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw Failure();
@@ -87,10 +83,22 @@ glm::ivec2 Window::PixelSize() const {
 void Window::SetCursor(bool visible, bool locked) {
     if (visible == cursorVisible && locked == cursorLocked)
         return;
+    const bool holds = locked && !cursorLocked;
     cursorVisible = visible;
     cursorLocked = locked;
-    SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    // A held cursor is kept inside the window and put back in the middle after each move; the input reads its
+    // motion from where it went (`SystemDevices`). Raw device motion alone gives nothing for a pointer that reports
+    // places rather than steps (a tablet, a remote desktop or a virtual machine's pointer), nor once the pointer
+    // rests against the window's edge; and the system's own relative mode counts the first move after it starts as
+    // none, so that the first turn of the view after a window closes was lost.
+    SDL_SetWindowGrab(window, locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (holds) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        SDL_WarpMouseInWindow(window, width / 2, height / 2);
+    }
 }
 
 void Window::Close() {

@@ -1,6 +1,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Widgets.h"
+#include "game/combat/HitTargets.h"
+#include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/behaviour/Monster_Sight.h"
 #include "game/creatures/monsters/MonsterUI.h"
@@ -11,6 +14,7 @@
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
+#include "tests/game/support/Adventurer.h"
 
 namespace {
 
@@ -305,3 +309,42 @@ TEST_F(MonsterTest, TheCheckerRefusesDataThatTheRulesCannotTake) {
 }
 
 }  // namespace
+
+TEST_F(MonsterTest, WalkedIntoTheMeadowFromTheRoadAPlayerBeatsItsBoarsWithClicks) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
+    Wait(0.5f);
+    for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
+        if (item->itemModelID == "WB0101")
+            ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    Adventurer walker(ada);
+    Place(ada, {640, 29.5f, 745});
+    for (const Vec3& turn : {Vec3(640, 0, 695), Vec3(682, 0, 668)})
+        walker.WalkTo(turn, 2);
+
+    // Up to the nearest of the world's own boars, then clicks at it, as a person with a mouse does.
+    int beaten = 0;
+    for (int move = 0; move < 300 && beaten < 2; ++move) {
+        Ref<Monster_Base> boar;
+        for (const Ref<Monster_Base>& awake : Placed("MS002"))
+            if (awake->GetObject().IsActive() && awake->HPHolder()->Health() > 0 &&
+                (!boar || Distance(awake->Position(), ada.Position()) < Distance(boar->Position(), ada.Position())))
+                boar = awake;
+        ASSERT_TRUE(boar) << "the meadow has no boar awake";
+        if (Distance(boar->Position(), ada.Position()) > 1.8f) {
+            walker.StrideTowards(boar->Position());
+            continue;
+        }
+        const float before = boar->HPHolder()->Health();
+        ada.Key("mouse-left", 0.06f);
+        Wait(0.6f);
+        ASSERT_LT(boar->HPHolder()->Health(), before) << "a click beside " << boar->GetObject().Name() << " at "
+                                                      << Distance(boar->Position(), ada.Position()) << " m";
+        // The client shows the numbers of a hit on a monster that it counts as near.
+        const std::string name = MonsterIdOf(boar->GetObject().Name());
+        if (boar->HPHolder()->Health() > 0)
+            EXPECT_TRUE(ada.Run([&] { return ada.Player()->PlayerCombat()->enemyNearby.contains(name); }));
+        beaten += boar->HPHolder()->Health() <= 0;
+    }
+    EXPECT_EQ(beaten, 2);
+}

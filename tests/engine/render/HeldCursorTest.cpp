@@ -1,0 +1,92 @@
+#include <SDL2/SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/input/Input.h"
+#include "engine/input/SystemDevices.h"
+#include "engine/render/device/Window.h"
+#include "tests/support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+/// A display server of its own, with no window manager, for as long as the test runs.
+class Display {
+public:
+    Display() {
+        int pipe[2];
+        if (::pipe(pipe) != 0)
+            return;
+        server = fork();
+        if (server == 0) {
+            close(pipe[0]);
+            const std::string fd = std::to_string(pipe[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipe[1]);
+        char number[16] = {};
+        const ssize_t got = read(pipe[0], number, sizeof number - 1);
+        close(pipe[0]);
+        if (got > 1)
+            name = ":" + std::to_string(std::strtol(number, nullptr, 10));
+    }
+    ~Display() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    pid_t server = -1;
+    std::string name;
+};
+
+class HeldCursorTest : public EngineTest {
+protected:
+    /// Moves the pointer by that much on the screen, as a remote desktop or a tablet does, in one jump, and gives the
+    /// motion that the input read from it.
+    Vec2 Jump(glm::ivec2 by) {
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_WarpMouseGlobal(x + by.x, y + by.y);
+        Vec2 motion{0};
+        for (int frame = 0; frame < 10; ++frame) {
+            SDL_Delay(10);
+            RunFrames();
+            motion += Service<Input>().Value(Control::MouseDelta);
+        }
+        return motion;
+    }
+};
+
+TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
+    const Display display;
+    ASSERT_FALSE(display.name.empty()) << "no display server";
+    setenv("DISPLAY", display.name.c_str(), 1);
+    Window window("held", 320, 240, Window::Mode::Shown);
+    UseSystemDevices();
+    RunFrames(5);
+
+    for (int round = 0; round < 2; ++round) {
+        // A window closes, or the player taps Alt again: the cursor is taken at some place in the window.
+        window.SetCursor(true, false);
+        SDL_WarpMouseInWindow(nullptr, 40 + 30 * round, 50);
+        Jump({0, 0});
+        window.SetCursor(false, true);
+        RunFrames(3);
+        EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move in round " << round;
+        EXPECT_EQ(Jump({-10, 12}), Vec2(-10, -12)) << "the next move in round " << round;
+    }
+    unsetenv("DISPLAY");
+}
+
+}  // namespace
