@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
@@ -32,11 +33,19 @@ public:
             _exit(127);
         }
         close(pipe[1]);
-        char number[16] = {};
-        const ssize_t got = read(pipe[0], number, sizeof number - 1);
+        // The server writes its display's number and a line's end once it listens; a signal may cut the wait short.
+        std::string number;
+        for (char letter = 0;;) {
+            const ssize_t got = read(pipe[0], &letter, 1);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0 || letter == '\n')
+                break;
+            number += letter;
+        }
         close(pipe[0]);
-        if (got > 1)
-            name = ":" + std::to_string(std::strtol(number, nullptr, 10));
+        if (!number.empty())
+            name = ":" + number;
     }
     ~Display() {
         if (server > 0) {
@@ -58,11 +67,19 @@ protected:
         int y = 0;
         SDL_GetGlobalMouseState(&x, &y);
         SDL_WarpMouseGlobal(x + by.x, y + by.y);
+        // The display server's events come in their own time: read until a tenth of a second passes with none
+        // more, or a second in all.
         Vec2 motion{0};
-        for (int frame = 0; frame < 10; ++frame) {
+        int quiet = 0;
+        for (int frame = 0; frame < 100 && quiet < 10; ++frame) {
             SDL_Delay(10);
             RunFrames();
-            motion += Service<Input>().Value(Control::MouseDelta);
+            const Vec2 read = Service<Input>().Value(Control::MouseDelta);
+            motion += read;
+            if (read != Vec2(0))
+                quiet = 0;
+            else if (motion != Vec2(0))
+                ++quiet;
         }
         return motion;
     }
