@@ -37,13 +37,6 @@ bool Frustum::Touches(const Bounds& bounds) const {
     });
 }
 
-bool Frustum::Holds(const Bounds& bounds) const {
-    const Vec4 center(bounds.Center(), 1);
-    const Vec3 extents = bounds.Extents();
-    return std::ranges::all_of(
-        planes, [&](const Vec4& plane) { return glm::dot(plane, center) >= glm::dot(glm::abs(Vec3(plane)), extents); });
-}
-
 bool Frustum::Touches(Vec3 center, float radius) const {
     return std::ranges::all_of(planes, [&](const Vec4& plane) {
         return plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w >= -radius;

@@ -30,8 +30,6 @@ public:
 
     bool Touches(const Bounds& bounds) const;
     bool Touches(Vec3 center, float radius) const;
-    /// Whether all of the box is inside, so that everything within it touches the view too.
-    bool Holds(const Bounds& bounds) const;
 
 private:
     std::array<Vec4, 6> planes{};

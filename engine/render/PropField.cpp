@@ -43,13 +43,11 @@ void PropField::Submit(RenderQueue& queue) const {
     for (const Square& square : squares) {
         if (square.bounds.DistanceTo(queue.eye) > looks.drawDistance || !queue.frustum.Touches(square.bounds))
             continue;
-        // A square wholly in view holds every copy's sphere, so none of them needs to be tried on its own.
-        const bool wholly = queue.frustum.Holds(square.bounds);
         for (RenderQueue::Instance instance : square.instances) {
             const float distance = glm::distance(instance.position, queue.eye);
             if (distance >= looks.drawDistance ||
-                (!wholly && !queue.frustum.Touches(instance.position + Axis::Up * centerHeight * instance.scale,
-                                                   radius * instance.scale)))
+                !queue.frustum.Touches(instance.position + Axis::Up * centerHeight * instance.scale,
+                                       radius * instance.scale))
                 continue;
             instance.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);
             (distance < farDistance ? near : far).instances.push_back(instance);
