@@ -143,15 +143,14 @@ struct CanvasSpacing::Rule {
         const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
         const Vec3 across = camera.GetObject().Right() * (canvas.half.x * canvas.depth);
-        int blockedInARow = 0;
-        for (const float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
-            const bool blocked =
-                Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
-            blockedInARow = blocked ? blockedInARow + 1 : 0;
-            if (blockedInARow == 3)
-                return true;
-        }
-        return false;
+        const auto blocked = [&](float share) {
+            return Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
+        };
+        // Three blocked in a row always take in the middle one, so most plates, in the open, cost one line.
+        if (!blocked(0))
+            return false;
+        const bool left = blocked(-0.5f), right = blocked(0.5f);
+        return (left && right) || (left && blocked(-1)) || (right && blocked(1));
     }
 
     /// Puts every canvas back where it rests, and returns those in view, keeping how each was laid out.

@@ -625,6 +625,33 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
     EXPECT_FALSE(shown(plates.front())) << "carried behind the wall";
 }
 
+// Halfway to a plate, something that blocks its middle and one side of it, but neither end, leaves it whole.
+TEST_F(DisplayPartsTest, APlateHalfBehindAPostAndNotAtItsEndsIsShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    RunFrames();
+    const Canvas& canvas = *plate->GetComponent<Canvas>();
+    // Half the plate's width, halfway to it.
+    const float half = WidgetOf(*plate).Size().x * canvas.GrowthAt(10) / canvas.unitsPerMetre / 4;
+    const Ref<Object> post = Object::Create("Post");
+    post->SetPosition({0.25f * half, 0, 5});
+    post->AddComponent<BoxCollider>(Vec3(0.7f * half, 4, 0.2f));
+    RunFrames();
+    EXPECT_GT(WidgetTree::AppearanceOf(*plate).alpha, 0);
+    const Ref<Object> wider = Object::Create("Wider");
+    wider->SetPosition({0.5f * half, 0, 5});
+    wider->AddComponent<BoxCollider>(Vec3(1.2f * half, 4, 0.2f));
+    RunFrames();
+    EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha, 0) << "and one end too";
+}
+
 // Over the town square, from 12 m before a house, past the corner of its front: a name plate behind the house, half
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
