@@ -51,6 +51,7 @@ struct CanvasSpacing::Rule {
         const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
         const Vec2 edge = camera->HalfSizeAt(1);
         const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
+        LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
         const auto isCovered = [&](const Seen& canvas) {
             const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
@@ -86,11 +87,50 @@ struct CanvasSpacing::Rule {
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->spacing->covered = isCovered(*canvas);
-            canvas->spacing->hidden = IsHidden(*camera, *canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
+    }
+
+    /// Whether a canvas is hidden changes slowly, and the lines cast to find it out are dear. So of those on the
+    /// screen, each is tried again in turn, the longest untried first, so that none goes more than `turns` frames
+    /// untried; and one is tried at once when it comes on the screen or when it or the eye has jumped since it was.
+    static void LookBehind(const Camera& camera, const std::vector<Seen>& seen, Vec2 edge) {
+        constexpr std::size_t turns = 4;
+        constexpr float jump = 1;
+        const std::uint64_t frame = Time().frame;
+        const Vec3 from = camera.Position();
+        const auto tryNow = [&](const Seen& canvas) {
+            CanvasSpacing& spacing = *canvas.spacing;
+            spacing.behind = IsHidden(camera, canvas);
+            spacing.triedFrame = frame;
+            spacing.triedFrom = from;
+            spacing.triedAt = spacing.GetObject().Position();
+        };
+        std::vector<const Seen*> waiting;
+        std::size_t onScreen = 0;
+        for (const Seen& canvas : seen) {
+            CanvasSpacing& spacing = *canvas.spacing;
+            if (spacing.hiddenBy == LayerMask() || glm::any(glm::greaterThan(glm::abs(canvas.center), edge)))
+                continue;
+            ++onScreen;
+            const bool jumped = spacing.onScreenFrame + 1 != frame || Distance(from, spacing.triedFrom) > jump ||
+                                Distance(spacing.GetObject().Position(), spacing.triedAt) > jump;
+            spacing.onScreenFrame = frame;
+            if (jumped)
+                tryNow(canvas);
+            else
+                waiting.push_back(&canvas);
+        }
+        const std::size_t due = std::min(waiting.size(), (onScreen + turns - 1) / turns);
+        std::ranges::partial_sort(waiting, waiting.begin() + static_cast<std::ptrdiff_t>(due), {},
+                                  [](const Seen* canvas) { return canvas->spacing->triedFrame; });
+        for (std::size_t i = 0; i < due; ++i)
+            tryNow(*waiting[i]);
+        for (const Seen& canvas : seen)
+            if (canvas.spacing->onScreenFrame == frame)
+                canvas.spacing->hidden = canvas.spacing->behind;
     }
 
     /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
@@ -103,15 +143,14 @@ struct CanvasSpacing::Rule {
         const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
         const Vec3 across = camera.GetObject().Right() * (canvas.half.x * canvas.depth);
-        int blockedInARow = 0;
-        for (const float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
-            const bool blocked =
-                Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
-            blockedInARow = blocked ? blockedInARow + 1 : 0;
-            if (blockedInARow == 3)
-                return true;
-        }
-        return false;
+        const auto blocked = [&](float share) {
+            return Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
+        };
+        // Three blocked in a row always take in the middle one, so most plates, in the open, cost one line.
+        if (!blocked(0))
+            return false;
+        const bool left = blocked(-0.5f), right = blocked(0.5f);
+        return (left && right) || (left && blocked(-1)) || (right && blocked(1));
     }
 
     /// Puts every canvas back where it rests, and returns those in view, keeping how each was laid out.

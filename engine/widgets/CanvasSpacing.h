@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/scene/LayerMask.h"
@@ -58,6 +59,10 @@ private:
     bool outOfSight = false;
     bool covered = false;
     bool hidden = false;
+    /// What hid it when last tried, from where and at what frame, and the last frame when it was on the screen.
+    bool behind = false;
+    std::uint64_t triedFrame = 0, onScreenFrame = 0;
+    Vec3 triedFrom{0}, triedAt{0};
 };
 
 /// Marks a panel of the screen's display, such as a see-through box or a notice, that the labels spaced over the world

@@ -588,6 +588,70 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
     EXPECT_TRUE(shown()) << "behind a player, who hides no name";
 }
 
+// A crowd's plates are not all tried for walls every frame, but each hides and shows again within a few frames, and
+// one that is carried behind a wall hides in the next.
+TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    std::vector<Ref<Object>> plates;
+    for (int i = 0; i < 8; ++i) {
+        const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Walker")});
+        name->SetUpName("Ed");
+        name->SetUpLevel(i + 1);
+        plates.push_back(name->GetObject());
+        plates.back()->Parent()->SetPosition(Vec3(i % 4 - 1.5f, i / 4 - 0.5f, 10) - plates.back()->LocalPosition());
+    }
+    const auto shown = [&](const Ref<Object>& plate) { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
+    RunFrames();
+    ASSERT_TRUE(std::ranges::all_of(plates, shown)) << "in the open";
+
+    const Ref<Object> wall = Object::Create("Wall");
+    wall->SetPosition({0, 0, 5});
+    wall->AddComponent<BoxCollider>(Vec3(6, 4, 0.4f));
+    RunFrames(4);
+    EXPECT_TRUE(std::ranges::none_of(plates, shown)) << "behind a wall";
+    wall->SetPosition({8, 0, 5});
+    RunFrames(4);
+    EXPECT_TRUE(std::ranges::all_of(plates, shown)) << "the wall moved aside";
+
+    // The wall, held still, is out of the way of the plates where they stand, and in the way of where one goes.
+    wall->SetPosition({4, 0, 5});
+    RunFrames(4);
+    ASSERT_TRUE(std::ranges::all_of(plates, shown));
+    plates.front()->Parent()->SetPosition(Vec3(8, 0, 10) - plates.front()->LocalPosition());
+    RunFrames();
+    EXPECT_FALSE(shown(plates.front())) << "carried behind the wall";
+}
+
+// Halfway to a plate, something that blocks its middle and one side of it, but neither end, leaves it whole.
+TEST_F(DisplayPartsTest, APlateHalfBehindAPostAndNotAtItsEndsIsShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana of the Long Road");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    RunFrames();
+    const Canvas& canvas = *plate->GetComponent<Canvas>();
+    // Half the plate's width, halfway to it.
+    const float half = WidgetOf(*plate).Size().x * canvas.GrowthAt(10) / canvas.unitsPerMetre / 4;
+    const Ref<Object> post = Object::Create("Post");
+    post->SetPosition({0.25f * half, 0, 5});
+    post->AddComponent<BoxCollider>(Vec3(0.7f * half, 4, 0.2f));
+    RunFrames();
+    EXPECT_GT(WidgetTree::AppearanceOf(*plate).alpha, 0);
+    const Ref<Object> wider = Object::Create("Wider");
+    wider->SetPosition({0.5f * half, 0, 5});
+    wider->AddComponent<BoxCollider>(Vec3(1.2f * half, 4, 0.2f));
+    RunFrames();
+    EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha, 0) << "and one end too";
+}
+
 // Over the town square, from 12 m before a house, past the corner of its front: a name plate behind the house, half
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
