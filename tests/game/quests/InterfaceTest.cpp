@@ -127,6 +127,23 @@ TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {
     EXPECT_EQ(InBag("M0005"), 1);
 }
 
+TEST_F(QuestInterface, AHintThatIsAGoalIsNoLongerOfferedOnceReadWhileOneThatIsNotStaysOnOffer) {
+    QuestScriptable& quest = Invent("RQ3", {.objectiveType = ObjectiveType::investigation,
+                                            .objectiveQuestArray = {{.objectiveID = "IH_Net", .required = 1}}});
+    quest.subQuestArray.push_back({.objectiveType = ObjectiveType::investigation,
+                                   .objectiveQuestArray = {{.objectiveID = "IA_Shallows", .required = 1}}});
+    Give("RQ3");
+    for (const auto& [hint, stays] : {std::pair{"IH_Net", false}, {"IH_Signpost", true}}) {
+        SCOPED_TRACE(hint);
+        Visit(hint);
+        Ash().Choose("Interact");
+        Ash().SayFarewell();
+        Wait(1);
+        EXPECT_EQ(client->CanTap("Interact"), stays) << "standing where its lines were read";
+    }
+    EXPECT_EQ(StepOnServer("RQ3"), 1);
+}
+
 TEST_F(QuestInterface, ABoardQuestPaysByItsCountAndIsReplacedUnderTheSameId) {
     const Ref<CharacterQuestBoard> board = OnServer(*client)->CharacterQuestBoard;
     Place(*client, {645.4f, 29.6f, 769.4f});
