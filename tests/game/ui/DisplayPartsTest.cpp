@@ -588,6 +588,40 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
     EXPECT_TRUE(shown()) << "behind a player, who hides no name";
 }
 
+TEST_F(DisplayPartsTest, APlateOverSomethingHiddenLowBehindATentIsNotShownAndAPostBeforeItLeavesItShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Rabbit")});
+    name->SetUpName("Rabbit");
+    name->SetUpLevel(1);
+    const Ref<Object> plate = name->GetObject();
+    // The plate stands level with the eye, 10 m ahead, and what it names 1.5 m under it.
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    CanvasSpacing& spacing = *plate->GetComponent<CanvasSpacing>();
+    spacing.bodyMiddle = plate->LocalPosition().y - 1.5f;
+    spacing.bodyRadius = 0.4f;
+    const auto shown = [&] {
+        RunFrames();
+        return WidgetTree::AppearanceOf(*plate).alpha > 0;
+    };
+    ASSERT_TRUE(shown()) << "in the open";
+    // Halfway, up to a hand under the eye: it hides what the plate names, and none of the plate.
+    const Ref<Object> tent = Object::Create("Tent");
+    tent->SetPosition({0, -1.4f, 5});
+    tent->AddComponent<BoxCollider>(Vec3(4, 2.5f, 0.4f));
+    EXPECT_FALSE(shown()) << "behind a tent";
+    const Ref<Object> post = Object::Create("Post");
+    post->SetPosition({0, -1.4f, 5});
+    post->AddComponent<BoxCollider>(Vec3(0.1f, 2.5f, 0.1f));
+    tent->SetPosition({8, -1.4f, 5});
+    EXPECT_TRUE(shown()) << "behind a post";
+    spacing.bodyMiddle = 0;
+    tent->SetPosition({0, -1.4f, 5});
+    EXPECT_TRUE(shown()) << "a plate that names nothing under it";
+}
+
 // Over the town square, from 12 m before a house, past the corner of its front: a name plate behind the house, half
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
