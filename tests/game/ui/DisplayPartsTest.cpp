@@ -9,6 +9,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -682,3 +683,40 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
         EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
     }
 }
+
+namespace {
+
+class DrawnDisplayTest : public EngineTest {
+protected:
+    DrawnDisplayTest() : EngineTest([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
+};
+
+// The settings' Connect button is a parchment one, no taller than its two corners.
+TEST_F(DrawnDisplayTest, ALowParchmentButtonKeepsItsRimAllDownItsSides) {
+    Service<Screen>().SetSize(1280, 720);
+    WriteContent("Probe.yaml", R"(template: Hud/SafeCanvas
+children:
+  Low: {template: UI/Button, with: {picture: UI/Theme/Parchment}, Widget: {size: [300, 100]}}
+)");
+    const Ref<Object> probe = Instantiate("Probe");
+    RunFrames(2);
+    const Texture shot(Service<Graphics>().Screenshot());
+    const auto [low, high] = [&] {
+        const Appearance look = WidgetTree::AppearanceOf(*probe->FindDescendant("Low"));
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    }();
+    // The darkest pixel across the left side's rim, at a height from the bottom, inside the button's edge.
+    const auto rim = [&](float y) {
+        float darkest = 1;
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(low.x) + 3; ++x) {
+            const Color pixel = shot.GetPixel(x, static_cast<int>(720 - y));
+            darkest = std::min(darkest, (pixel.r + pixel.g + pixel.b) / 3);
+        }
+        return darkest;
+    };
+    const float nearTheCorner = rim(low.y + (high.y - low.y) * 0.3f), middle = rim((low.y + high.y) / 2);
+    EXPECT_LT(middle, nearTheCorner + 0.08f) << "halfway down, the rim is " << middle << " against " << nearTheCorner;
+}
+
+}  // namespace
