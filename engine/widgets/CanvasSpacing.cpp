@@ -5,10 +5,11 @@
 #include <optional>
 
 #include "engine/base/Application.h"
+#include "engine/base/Math.h"
+#include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/base/Roster.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -140,6 +141,27 @@ struct CanvasSpacing::Rule {
         const LayerMask layers = canvas.spacing->hiddenBy;
         if (layers == LayerMask())
             return false;
+        return IsBodyHidden(camera, *canvas.spacing) || IsWordingHidden(camera, canvas);
+    }
+
+    /// Whether nothing of what it names can be seen: the lines from the camera to its middle, to both its sides and
+    /// to near its top are all blocked.
+    static bool IsBodyHidden(const Camera& camera, const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (spacing.bodyMiddle <= 0 || !owner)
+            return false;
+        const Vec3 from = camera.Position();
+        const Vec3 middle = owner->Position() + Axis::Up * spacing.bodyMiddle;
+        const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * 0.75f);
+        for (const Vec3& point :
+             {middle, middle - across, middle + across, middle + Axis::Up * (spacing.bodyMiddle * 0.75f)})
+            if (!Physics::Linecast(from, point, spacing.hiddenBy, Triggers::Ignore))
+                return false;
+        return true;
+    }
+
+    static bool IsWordingHidden(const Camera& camera, const Seen& canvas) {
+        const LayerMask layers = canvas.spacing->hiddenBy;
         const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
         const Vec3 across = camera.GetObject().Right() * (canvas.half.x * canvas.depth);

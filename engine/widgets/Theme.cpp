@@ -19,6 +19,12 @@ struct LoadedTheme {
             else
                 Service<Resources>().Report(fmt::format("there is no font at \"{}\"", font));
         }
+        // A sliced picture is drawn near its own size at the corners, but its middle rows or columns may be squeezed
+        // into a few pixels of a low button; a smaller copy of the whole picture, picked for those, would blur its rim
+        // away there and show a pale seam across the border.
+        for (const auto& [picture, border] : theme->slices)
+            if (picture)
+                picture->mipmaps = false;
     }
 
     std::shared_ptr<Theme> theme = Service<Resources>().Load<Theme>("UI/Theme");

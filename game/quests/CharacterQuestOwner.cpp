@@ -15,6 +15,7 @@
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/interaction/InteractTriggers.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void CharacterQuest::IncreasedCurrentTarget(const std::string& questID, const Li
         BeginNextStep(quest);
     }
     QuestManager::Instance()->RefreshQuestBox(questID);
+    InteractHint::ReconsiderOffer();
 }
 
 void CharacterQuest::BeginNextStep(const QuestPtr& quest) {
@@ -133,11 +135,13 @@ void CharacterQuest::SetQuestCompleteTarget(const std::string& questID, const st
     town->SetNPCActive(questID);
     quests->AutoTrackQuestBox();
     DialogueManager::Instance()->RefreshChoices();
+    InteractHint::ReconsiderOffer();
 }
 
 void CharacterQuest::ReturnQuestTarget(const std::string& questID) {
     QuestManager::Instance()->ReturnQuestBox(questID);
     QuestDictionary.erase(questID);
+    InteractHint::ReconsiderOffer();
 }
 
 bool CharacterQuest::GetQuestPreviosCheck(const std::string& questID) const {

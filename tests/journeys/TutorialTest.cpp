@@ -61,7 +61,8 @@ protected:
     }
 
     /// The words on the control that the tutorial's hand points at, if it is on the screen. The hand must leave them
-    /// to be read, keep off every other button, and be whole on the screen itself, as the hand beckons.
+    /// to be read, keep off every other button and the experience bar, and be whole on the screen itself, as the hand
+    /// beckons.
     std::string PointedAt() {
         std::string words;
         for (int look = 0; look < 6; ++look, client.Wait(0.15f))
@@ -96,6 +97,8 @@ protected:
                              !control.IsWithin(*widget.object) && !widget.object->IsWithin(*hand))
                         EXPECT_TRUE(apart(screen.y / 60)) << pointer.object->Name() << " of the pointer crowds "
                                                           << widget.object->Name() << " beside " << control.Name();
+                    else if (widget.object->Name() == "Exp_Bar_Hud")
+                        EXPECT_TRUE(apart(0)) << pointer.object->Name() << " of the pointer lies on the experience bar";
                 }
             }
             for (const Interface::Visible& widget : shown)

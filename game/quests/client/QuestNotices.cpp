@@ -24,6 +24,7 @@
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/client/effects/WorldVisualManager.h"
 #include "game/ui/sound/UISound.h"
@@ -94,8 +95,8 @@ Box PixelsOf(Object& pointer) {
 }
 
 /// The pointer stands where it is whole on the screen, hides none of the control's words and keeps a little way off
-/// every other button, trying the ways in turn. Where none is free, it hangs below the control, or above it where the
-/// screen's bottom edge would cut it off.
+/// every other button and the experience bar, trying the ways in turn. Where none is free, it hangs below the control,
+/// or above it where the screen's bottom edge would cut it off.
 void PointFromBeside(Object& pointer) {
     Widget& widget = WidgetOf(pointer);
     Object& control = *pointer.Parent();
@@ -114,6 +115,12 @@ void PointFromBeside(Object& pointer) {
         } else if (shown.object->GetComponent<Pressable>() && !control.IsWithin(*shown.object)) {
             buttons.push_back({shown.min, shown.max});
         }
+    }
+    // The experience along the bottom edge is no button, but in a fight it is read at a glance, under the attack.
+    if (const Ref<UI_Game_PlayerHUD> bars = UI_Manager::Instance()->PlayerHUD;
+        bars && bars->Exp_Bar_Hud && bars->Exp_Bar_Hud->IsActiveAndEnabled()) {
+        const auto [low, high] = PixelsOf(WidgetTree::AppearanceOf(bars->Exp_Bar_Hud->GetObject()));
+        buttons.push_back({low, high});
     }
     const Vec2 screen(Service<Screen>().Size());
     const float gap = screen.y / 30;

@@ -4,6 +4,7 @@
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
@@ -125,6 +126,23 @@ TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {
     Ash().Choose("Something for the Pot");
     EXPECT_TRUE(Book().GetQuestComplete("SQ1"));
     EXPECT_EQ(InBag("M0005"), 1);
+}
+
+TEST_F(QuestInterface, AHintThatIsAGoalIsNoLongerOfferedOnceReadWhileOneThatIsNotStaysOnOffer) {
+    QuestScriptable& quest = Invent("RQ3", {.objectiveType = ObjectiveType::investigation,
+                                            .objectiveQuestArray = {{.objectiveID = "IH_Net", .required = 1}}});
+    quest.subQuestArray.push_back({.objectiveType = ObjectiveType::investigation,
+                                   .objectiveQuestArray = {{.objectiveID = "IA_Shallows", .required = 1}}});
+    Give("RQ3");
+    for (const auto& [hint, stays] : {std::pair{"IH_Net", false}, {"IH_Signpost", true}}) {
+        SCOPED_TRACE(hint);
+        Visit(hint);
+        Ash().Choose("Interact");
+        Ash().SayFarewell();
+        Wait(1);
+        EXPECT_EQ(client->CanTap("Interact"), stays) << "standing where its lines were read";
+    }
+    EXPECT_EQ(StepOnServer("RQ3"), 1);
 }
 
 TEST_F(QuestInterface, ABoardQuestPaysByItsCountAndIsReplacedUnderTheSameId) {
@@ -448,13 +466,15 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         plate->GetObject().SetName("Caption");
         plate->SetUpName("Hana");
         plate->SetUpLevel(3);
+        // Only the display hides it here: low on the screen the ground would.
+        plate->GetObject().GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
         return Ref<Object>(plate->GetObject());
     });
     Wait(0.5f);
     // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
     // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
-    // the open.
-    const auto [box, notice, level, minimap, words] = client->Run([] {
+    // the open; and on the ring of the stick, beside its knob, which the ring shows through.
+    const auto [box, notice, level, minimap, words, ring] = client->Run([] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
@@ -462,10 +482,13 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
         const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
         const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
+        const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
-                          Vec2((low.x + high.x) / 2, high.y - 20), Vec2(mapLow.x, (mapLow.y + mapHigh.y) / 2),
-                          Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y)};
+                          Vec2((low.x + high.x) / 2, high.y - 20),
+                          Vec2(mapLow.x, (mapLow.y + mapHigh.y) / 2),
+                          Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y),
+                          Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f)};
     });
 
     // Right of the middle, clear of the boxes and above the ground, which would hide it.
@@ -475,6 +498,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"behind the new level", level, false},
                                               {"half under the minimap", minimap, false},
                                               {"against the banner's words", words, false},
+                                              {"on the stick's ring", ring, false},
                                               {"in the open", open, true}}) {
         client->Run([&] {
             caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());

@@ -9,6 +9,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -652,6 +653,40 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAPostAndNotAtItsEndsIsShown) {
     EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha, 0) << "and one end too";
 }
 
+TEST_F(DisplayPartsTest, APlateOverSomethingHiddenLowBehindATentIsNotShownAndAPostBeforeItLeavesItShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Rabbit")});
+    name->SetUpName("Rabbit");
+    name->SetUpLevel(1);
+    const Ref<Object> plate = name->GetObject();
+    // The plate stands level with the eye, 10 m ahead, and what it names 1.5 m under it.
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    CanvasSpacing& spacing = *plate->GetComponent<CanvasSpacing>();
+    spacing.bodyMiddle = plate->LocalPosition().y - 1.5f;
+    spacing.bodyRadius = 0.4f;
+    const auto shown = [&] {
+        RunFrames();
+        return WidgetTree::AppearanceOf(*plate).alpha > 0;
+    };
+    ASSERT_TRUE(shown()) << "in the open";
+    // Halfway, up to a hand under the eye: it hides what the plate names, and none of the plate.
+    const Ref<Object> tent = Object::Create("Tent");
+    tent->SetPosition({0, -1.4f, 5});
+    tent->AddComponent<BoxCollider>(Vec3(4, 2.5f, 0.4f));
+    EXPECT_FALSE(shown()) << "behind a tent";
+    const Ref<Object> post = Object::Create("Post");
+    post->SetPosition({0, -1.4f, 5});
+    post->AddComponent<BoxCollider>(Vec3(0.1f, 2.5f, 0.1f));
+    tent->SetPosition({8, -1.4f, 5});
+    EXPECT_TRUE(shown()) << "behind a post";
+    spacing.bodyMiddle = 0;
+    tent->SetPosition({0, -1.4f, 5});
+    EXPECT_TRUE(shown()) << "a plate that names nothing under it";
+}
+
 // Over the town square, from 12 m before a house, past the corner of its front: a name plate behind the house, half
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
@@ -712,3 +747,40 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
         EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
     }
 }
+
+namespace {
+
+class DrawnDisplayTest : public EngineTest {
+protected:
+    DrawnDisplayTest() : EngineTest([](ApplicationOptions& options) { options.devices = Devices::Offscreen; }) {}
+};
+
+// The settings' Connect button is a parchment one, no taller than its two corners.
+TEST_F(DrawnDisplayTest, ALowParchmentButtonKeepsItsRimAllDownItsSides) {
+    Service<Screen>().SetSize(1280, 720);
+    WriteContent("Probe.yaml", R"(template: Hud/SafeCanvas
+children:
+  Low: {template: UI/Button, with: {picture: UI/Theme/Parchment}, Widget: {size: [300, 100]}}
+)");
+    const Ref<Object> probe = Instantiate("Probe");
+    RunFrames(2);
+    const Texture shot(Service<Graphics>().Screenshot());
+    const auto [low, high] = [&] {
+        const Appearance look = WidgetTree::AppearanceOf(*probe->FindDescendant("Low"));
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    }();
+    // The darkest pixel across the left side's rim, at a height from the bottom, inside the button's edge.
+    const auto rim = [&](float y) {
+        float darkest = 1;
+        for (int x = static_cast<int>(low.x); x <= static_cast<int>(low.x) + 3; ++x) {
+            const Color pixel = shot.GetPixel(x, static_cast<int>(720 - y));
+            darkest = std::min(darkest, (pixel.r + pixel.g + pixel.b) / 3);
+        }
+        return darkest;
+    };
+    const float nearTheCorner = rim(low.y + (high.y - low.y) * 0.3f), middle = rim((low.y + high.y) / 2);
+    EXPECT_LT(middle, nearTheCorner + 0.08f) << "halfway down, the rim is " << middle << " against " << nearTheCorner;
+}
+
+}  // namespace

@@ -38,6 +38,8 @@ public:
     void InstanceInteractButton(EnterDialogueType type, Component& offerer, std::function<void()> action);
     /// Takes the button away if `offerer` offered it; true if it did.
     bool WithdrawOffer(const Component& offerer);
+    /// Whoever offers the button now; empty while none is on offer.
+    Ref<Component> Offerer() const { return is_Interact ? offeredBy : nullptr; }
 
     // A town character opens its talk with these.
 

@@ -33,10 +33,13 @@ void InteractPopup::OnPlayerEnter() {
     QuestManager::Instance()->DisplayPopupByID(popUpID);
 }
 
+bool InteractHint::StillNeeded() const {
+    return !interactObject->objectiveDefine || LocalPlayer()->CharacterQuest->InteractHintCheck(GetObject().Name());
+}
+
 void InteractHint::OnPlayerEnter() {
     const Ref<DialogueManager> dialogue = DialogueManager::Instance();
-    if (dialogue->Is_Interact() ||
-        (interactObject->objectiveDefine && !LocalPlayer()->CharacterQuest->InteractHintCheck(GetObject().Name())))
+    if (dialogue->Is_Interact() || !StillNeeded())
         return;
     const auto examine = [dialogue, object = interactObject, hint = Ref(this)] {
         // The lines are the player's own, about what is before them.
@@ -49,6 +52,17 @@ void InteractHint::OnPlayerEnter() {
 
 void InteractHint::OnPlayerExit() {
     if (!DialogueManager::Instance()->WithdrawOffer(*this))
+        return;
+    if (const auto sensor = PlayerInteractedManagers::Local())
+        sensor->OfferTalkInReach();
+}
+
+void InteractHint::ReconsiderOffer() {
+    const Ref<DialogueManager> dialogue = DialogueManager::Instance();
+    if (!dialogue || !LocalPlayer())
+        return;
+    const Ref<InteractHint> hint = dialogue->Offerer().As<InteractHint>();
+    if (!hint || hint->StillNeeded() || !dialogue->WithdrawOffer(*hint))
         return;
     if (const auto sensor = PlayerInteractedManagers::Local())
         sensor->OfferTalkInReach();

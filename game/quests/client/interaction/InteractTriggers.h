@@ -43,7 +43,13 @@ public:
     std::shared_ptr<InteractObjectScriptable> interactObject;
     FIELDS(interactObject)
 
+    /// After the quest book has changed: a hint that stands for a goal takes back its button once no held quest's
+    /// current step names it, so that its lines, once read, are not offered again as if something were left to find.
+    static void ReconsiderOffer();
+
 private:
     void OnPlayerEnter() override;
     void OnPlayerExit() override;
+    /// Whether it is offered now: always, or while a held quest's current step names it.
+    bool StillNeeded() const;
 };
