@@ -479,6 +479,8 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746})},
         {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750})},
         {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
+        // Its tripod's feet stand out beyond the hearth's stones.
+        {"CookingFire", PlacedObject("Cooking Fire")},
     });
 }
 
