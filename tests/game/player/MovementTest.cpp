@@ -543,6 +543,35 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
     }
 }
 
+// Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
+// walks away at once.
+TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {
+    const struct {
+        const char* kind;
+        Vec3 near;
+        float start;
+    } props[] = {{"Bench", {644, 29.5, 761}, 2.1f},
+                 {"Fountain", {640, 29.5, 757}, 4.5f},
+                 {"Goods", {653, 29.5, 744}, 3},
+                 {"Arch", {620, 30, 660}, 4}};
+    for (const auto& [kind, near, start] : props) {
+        SCOPED_TRACE(kind);
+        const Vec3 target(IslandPropNear(kind, near).position);
+        WalkAtFromEverySide(
+            target, start, [&] { return FlatDistanceTo(target); },
+            [&](float) {
+                const Vec3 pressed = ada.Position();
+                SetKey(ada, "s", true);
+                Wait(0.5f);
+                SetKey(ada, "s", false);
+                EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(pressed)), 0.8f) << "the player is held";
+                // Come to a stand before the next walk.
+                Wait(0.3f);
+            });
+        ada.Picture(fmt::format("walked-away-from-{}", kind));
+    }
+}
+
 // A stroller of the town walks at the player on open ground, and along the fountain's basin through one who stands with
 // their back to it: it steps round them or waits, and neither passes through them nor presses them along or into the
 // stone, whence they walk away at once.
