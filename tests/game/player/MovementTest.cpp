@@ -479,6 +479,8 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746})},
         {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750})},
         {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
+        // Its tripod's feet stand out beyond the hearth's stones.
+        {"CookingFire", PlacedObject("Cooking Fire")},
     });
 }
 
@@ -538,6 +540,35 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
                 EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
             });
         ada.Picture(fmt::format("pressed-against-{}", name));
+    }
+}
+
+// Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
+// walks away at once.
+TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {
+    const struct {
+        const char* kind;
+        Vec3 near;
+        float start;
+    } props[] = {{"Bench", {644, 29.5, 761}, 2.1f},
+                 {"Fountain", {640, 29.5, 757}, 4.5f},
+                 {"Goods", {653, 29.5, 744}, 3},
+                 {"Arch", {620, 30, 660}, 4}};
+    for (const auto& [kind, near, start] : props) {
+        SCOPED_TRACE(kind);
+        const Vec3 target(IslandPropNear(kind, near).position);
+        WalkAtFromEverySide(
+            target, start, [&] { return FlatDistanceTo(target); },
+            [&](float) {
+                const Vec3 pressed = ada.Position();
+                SetKey(ada, "s", true);
+                Wait(0.5f);
+                SetKey(ada, "s", false);
+                EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(pressed)), 0.8f) << "the player is held";
+                // Come to a stand before the next walk.
+                Wait(0.3f);
+            });
+        ada.Picture(fmt::format("walked-away-from-{}", kind));
     }
 }
 

@@ -423,6 +423,37 @@ TEST_F(InSight, RisenOverAStandingStoneItsTopStaysOutOfThePicture) {
     }
 }
 
+// Outside the town, at the foot of its south-east wall and in the corner where that wall meets the tower by the south
+// gate, the mouse turns the view right round, low and high: the player stays in sight, and the view out of the stones.
+TEST_F(InSight, OutsideTheSouthEastWallAndItsTower) {
+    const Vec3 middle{640, 29.5f, 757};
+    const auto outside = [&](float bearing) {
+        return middle + Vec3(std::sin(bearing * DegreesToRadians), 0, std::cos(bearing * DegreesToRadians)) * 46.9f;
+    };
+    const struct {
+        const char* where;
+        Vec3 at;
+    } places[] = {{"at the foot of the wall", outside(150)}, {"where the wall meets the tower", outside(168)}};
+    const float reach = NearPlaneReach();
+    for (const auto& [where, at] : places) {
+        const auto masonry = IslandPropsNear(at, 16, {"#TownWall", "#Gate", "#Tower", "#Banner"});
+        for (const float tilt : {0.5f, 0.85f}) {
+            Stand(ada, at + Axis::Up * 0.1f, Yaw(Normalized(Flattened(at - middle))));
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+            Wait(0.5f);
+            for (int step = 0; step < 26; ++step) {
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
+                Wait(0.1f);
+                const std::string trace = fmt::format("{}, tilted {}, turned {} times", where, tilt, step + 1);
+                EXPECT_EQ(Seen(0.6f), "") << trace;
+                EXPECT_GE(NearestToView(masonry), reach) << trace << ": the view cuts into the stones";
+                if (step % 6 == 5)
+                    ada.Picture(fmt::format("outside-the-wall-{}-{}-{}", where, int(tilt * 100), step));
+            }
+        }
+    }
+}
+
 TEST_F(InSight, WhileWalkingBackTowardsTheView) {
     // The view looks along the glade from the tent's side; the player walks back through the chest and the tent.
     const Vec3 start{586, 31, 578};

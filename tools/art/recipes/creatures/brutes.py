@@ -151,7 +151,7 @@ def orc_mesh(build):
         jaw,
         (tusk + ears).both_sides(),
         head.nose(0.036, 0.03).slot(SKIN),
-        head.hair(3),
+        head.crest(),
     ]
     plates = armour.cuirass(armour.Style(2, p.rgb("#5b5d66"), p.LEATHER_DARK, p.RED, p.BONE), "Male")
     sash = body.on_trunk(

@@ -138,6 +138,17 @@ def lock(start, end, radius, out=0.035):
     return spike([scalp(*start, 0.012), scalp(*middle, out), scalp(*end, out * 0.6)], radius, 5)
 
 
+def crest():
+    """A ridge of spikes from the brow to the nape, over short hair."""
+    short = [1.775, 1.77, 1.745, 1.68, 1.64, 1.59, 1.575]
+    ridge = join(
+        spike([scalp(a, y), scalp(a, y, 0.11) + (0, 0.02, -0.04)], (0.045, 0.075))
+        for a, y in ((0, 1.79), (0, 1.835), (180, 1.84), (180, 1.8), (180, 1.73), (180, 1.65))
+    )
+    locks = cap(short, 0.009).paint(shade(WHITE, 0.7)) + ridge
+    return locks.paint(locks.colors * 0.94).mottle(0.06, 3).slot(HAIR).bind("Head")
+
+
 def hair(index):
     short = [1.775, 1.77, 1.745, 1.68, 1.64, 1.59, 1.575]
     fringe = join(lock((a - 22, 1.835), (a + 12, 1.735 - abs(a) * 0.0003), 0.042) for a in (-50, -22, 6, 34))
@@ -146,9 +157,22 @@ def hair(index):
         spike([scalp(a, y), scalp(a, y, 0.035) + (0, 0, -0.03), scalp(a, y, 0.05) + (0, 0.01, -0.09)], 0.05, 5)
         for a, y in ((-100, 1.8), (-30, 1.84), (50, 1.835), (110, 1.79), (180, 1.83))
     )
-    crest = join(
-        spike([scalp(a, y), scalp(a, y, 0.11) + (0, 0.02, -0.04)], (0.045, 0.075))
-        for a, y in ((0, 1.79), (0, 1.835), (180, 1.84), (180, 1.8), (180, 1.73), (180, 1.65))
+    # Spikes all round the crown, leaning back, so that they read as spiky from the front as well as the side.
+    spikes = join(
+        spike([scalp(a, y), scalp(a, y, out) + (0, 0.015, -0.035)], (0.04, 0.06))
+        for a, y, out in (
+            (-28, 1.815, 0.075),
+            (28, 1.815, 0.075),
+            (-75, 1.77, 0.07),
+            (75, 1.77, 0.07),
+            (0, 1.835, 0.07),
+            (-130, 1.8, 0.08),
+            (130, 1.8, 0.08),
+            (180, 1.83, 0.09),
+            (180, 1.72, 0.08),
+            (-150, 1.67, 0.06),
+            (150, 1.67, 0.06),
+        )
     )
     tail = tube(
         [(0, 1.8, -0.13), (0, 1.83, -0.22), (0, 1.75, -0.29), (0, 1.6, -0.28), (0, 1.45, -0.24)],
@@ -163,7 +187,7 @@ def hair(index):
         (cap(short, jag=0.018) + fringe + tufts, None),
         (cap([1.78, 1.77, 1.72, 1.52, 1.44, 1.41, 1.4], 0.028, 0.035, hang=1) + parting, None),
         (cap(short) + fringe + tail, sphere(0.045, 6, 3).paint(RED).move(0, 1.822, -0.185)),
-        (cap(short, 0.009).paint(shade(WHITE, 0.7)) + crest, None),
+        (cap(short, 0.009).paint(shade(WHITE, 0.7)) + spikes, None),
         (cap([1.75, 1.745, 1.73, 1.57, 1.55, 1.54, 1.54], 0.032, 0.02, hang=1), None),
         (
             cap(short) + parting + braid.both_sides(),
