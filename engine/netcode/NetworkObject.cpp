@@ -214,4 +214,9 @@ void NetworkObject::ReceiveStream(MessageKind kind, WireReader& reader) const {
         animator->Receive(reader);
 }
 
+void NetworkObject::ReceiveSample(const MotionSample& sample) const {
+    if (transform)
+        transform->Take(sample);
+}
+
 }  // namespace engine

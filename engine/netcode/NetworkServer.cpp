@@ -316,7 +316,7 @@ void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint
 
     while (!messages.AtEnd() && sender.IsActive()) {
         const auto kind = static_cast<MessageKind>(messages.ReadByte());
-        WireReader body(messages.ReadBlock(), WireReader::Origin::Client);
+        WireReader body(ReadBody(messages, kind), WireReader::Origin::Client);
         if (messages.Failed())
             break;
         try {

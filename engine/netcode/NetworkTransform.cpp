@@ -104,7 +104,12 @@ bool NetworkTransform::TakeSample() {
 
 void NetworkTransform::Receive(WireReader& reader) {
     const auto sample = reader.Read<MotionSample>();
-    if (!reader.Finish() || drives || sample.MillisecondsAfter(latest) <= 0)
+    if (reader.Finish())
+        Take(sample);
+}
+
+void NetworkTransform::Take(const MotionSample& sample) {
+    if (drives || sample.MillisecondsAfter(latest) <= 0)
         return;
     if (IsServer() && judge && !judge->Admits(sample))
         return;

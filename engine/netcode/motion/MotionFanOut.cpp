@@ -26,6 +26,8 @@ bool Reaches(MotionFanOut::Reach reach, const std::optional<Vec3>& viewpoint, Ve
     return distanceSquared <= range * range;
 }
 
+constexpr size_t idBytes = 2;
+
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
 constexpr size_t lanesPerThread = 4;
 
@@ -57,11 +59,13 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
         return;
     // The viewpoints are worked out here, where objects may be asked, for the threads to read.
     const uint64_t moment = Time().Moment();
-    for (const auto& [id, connection] : connections)
-        connection.Viewpoint(moment);
+    for (const auto& [id, connection] : connections) {
+        const std::optional<Vec3> viewpoint = connection.Viewpoint(moment);
+        connection.Record()->motionAnchor =
+            viewpoint ? PackedPose::Of(*viewpoint, Quat(1, 0, 0, 0)).steps : MotionAnchor{};
+    }
 
-    if (framed.size() < relays.size())
-        framed.resize(relays.size());
+    ++flushes;
     try {
         Send(workers);
     } catch (...) {
@@ -79,20 +83,20 @@ void MotionFanOut::Clear() {
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
-    const size_t chunks = lanes.size();
-    workers.Run(chunks, [&](size_t chunk) {
-        WireWriter body;
-        for (size_t i = chunk * relays.size() / chunks, end = (chunk + 1) * relays.size() / chunks; i < end; ++i) {
-            body.Clear();
-            NetworkObject::StartMessage(body, relays[i].id);
-            body.Write(relays[i].sample);
-            framed[i].Reframe(MessageKind::Motion, body);
-        }
-    });
     workers.Run(lanes.size(), [&](size_t lane) {
-        for (const auto& [index, recipient] : lanes[lane])
-            if (const Relay& relay = relays[index]; Reaches(relay.reach, recipient->viewpoint, relay.position))
-                recipient->outbox.Post(framed[index], Channel::Unreliable);
+        for (const auto& [index, recipient] : lanes[lane]) {
+            const Relay& relay = relays[index];
+            if (!Reaches(relay.reach, recipient->viewpoint, relay.position))
+                continue;
+            const MotionAnchor& anchor = recipient->motionAnchor;
+            WireWriter& packet =
+                recipient->outbox.Extend(flushes, idBytes + MotionSample::longestRelayed, [&](WireWriter& head) {
+                    head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
+                    WriteAnchor(head, anchor);
+                });
+            packet.WriteUInt16(static_cast<uint16_t>(relay.id));
+            relay.sample.WriteRelayed(packet, anchor);
+        }
     });
 }
 

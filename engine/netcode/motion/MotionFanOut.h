@@ -16,7 +16,8 @@ class WorkerPool;
 /// The server's relay of the movement samples that go out unreliably. They are gathered as the objects take
 /// them and sent off together: encoded, and posted into the observers' outboxes, on the engine's threads, each
 /// outbox by one thread alone. Nothing else goes into an outbox's unreliable lane, so each gets the same
-/// messages in the same order as if every sample had been posted as it came.
+/// samples in the same order as if every sample had been posted as it came. Each packet holds one `Motions`
+/// message, whose positions are told from where the observer stood when the flush began.
 class MotionFanOut {
 public:
     /// Who of the observers is sent a sample: those within a tier's distance of it, or all.
@@ -41,14 +42,14 @@ private:
     };
 
     void Clear();
-    /// Encodes each relay's sample, and posts it to those of its recipients that it reaches.
+    /// Posts each relay's sample to those of its recipients that it reaches.
     void Send(WorkerPool& workers);
 
     std::vector<Relay> relays;
     /// Each relay's observers but its owner, shared out into lanes, each of which one thread posts to at a time.
     /// Every connection has one lane, told by where its record lies, so that no record is read to tell it.
     std::vector<std::vector<Recipient>> lanes;
-    std::vector<Outbox::Framed> framed;  ///< By relay; kept, with their room, from one flush to the next.
+    uint64_t flushes = 0;  ///< Tells the packets of one flush from those of the last, whose anchors may differ.
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/netcode/wire/WireReader.h"
@@ -19,6 +20,9 @@ constexpr float partScale = maxPart * std::numbers::sqrt2_v<float>;
 
 constexpr uint8_t restingFlag = 1;
 constexpr uint8_t uprightFlag = 2;
+// Only in the relayed form, whose teleport count starts a bit later.
+constexpr uint8_t nearFlag = 4;
+constexpr int relayedTeleportShift = 3;
 
 int32_t Quantise(float value, int32_t limit) {
     const auto bound = static_cast<float>(limit);
@@ -52,6 +56,31 @@ Quat UnpackSmallestThree(uint32_t bits) {
     return glm::normalize(Quat(parts[3], parts[0], parts[1], parts[2]));
 }
 
+void WriteSteps(WireWriter& writer, const std::array<int32_t, 3>& steps) {
+    for (const int32_t step : steps) {
+        writer.WriteByte(static_cast<uint8_t>(step));
+        writer.WriteUInt16(static_cast<uint16_t>(step >> 8));
+    }
+}
+
+std::array<int32_t, 3> ReadSteps(WireReader& reader) {
+    std::array<int32_t, 3> steps{};
+    for (int32_t& step : steps) {
+        step = reader.ReadByte();
+        step += static_cast<int16_t>(reader.ReadUInt16()) * 256;
+    }
+    return steps;
+}
+
+bool InReach(const std::array<int32_t, 3>& steps, const MotionAnchor& anchor) {
+    for (size_t axis = 0; axis < steps.size(); ++axis) {
+        const int32_t offset = steps[axis] - anchor[axis];
+        if (offset < std::numeric_limits<int16_t>::min() || offset > std::numeric_limits<int16_t>::max())
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PackedPose PackedPose::Of(const Vec3& position, const Quat& rotation) {
@@ -80,10 +109,7 @@ void MotionSample::WriteWire(WireWriter& writer) const {
     writer.WriteByte(
         static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
     writer.WriteUInt16(time);
-    for (const int32_t step : pose.steps) {
-        writer.WriteByte(static_cast<uint8_t>(step));
-        writer.WriteUInt16(static_cast<uint16_t>(step >> 8));
-    }
+    WriteSteps(writer, pose.steps);
     if (pose.upright)
         writer.WriteUInt16(static_cast<uint16_t>(pose.turn));
     else
@@ -96,11 +122,48 @@ void MotionSample::ReadWire(WireReader& reader) {
     resting = (flags & restingFlag) != 0;
     pose.upright = (flags & uprightFlag) != 0;
     time = reader.ReadUInt16();
-    for (int32_t& step : pose.steps) {
-        step = reader.ReadByte();
-        step += static_cast<int16_t>(reader.ReadUInt16()) * 256;
+    pose.steps = ReadSteps(reader);
+    pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
+}
+
+void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor) const {
+    const bool near = InReach(pose.steps, anchor);
+    writer.WriteByte(static_cast<uint8_t>(teleports << relayedTeleportShift | (near ? nearFlag : 0) |
+                                          (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
+    writer.WriteUInt16(time);
+    if (near) {
+        for (size_t axis = 0; axis < anchor.size(); ++axis)
+            writer.WriteUInt16(static_cast<uint16_t>(pose.steps[axis] - anchor[axis]));
+    } else {
+        WriteSteps(writer, pose.steps);
+    }
+    if (pose.upright)
+        writer.WriteUInt16(static_cast<uint16_t>(pose.turn));
+    else
+        writer.WriteUInt32(pose.turn);
+}
+
+void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor) {
+    const uint8_t flags = reader.ReadByte();
+    teleports = flags >> relayedTeleportShift;
+    resting = (flags & restingFlag) != 0;
+    pose.upright = (flags & uprightFlag) != 0;
+    time = reader.ReadUInt16();
+    if ((flags & nearFlag) != 0) {
+        for (size_t axis = 0; axis < anchor.size(); ++axis)
+            pose.steps[axis] = anchor[axis] + static_cast<int16_t>(reader.ReadUInt16());
+    } else {
+        pose.steps = ReadSteps(reader);
     }
     pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
+}
+
+void WriteAnchor(WireWriter& writer, const MotionAnchor& anchor) {
+    WriteSteps(writer, anchor);
+}
+
+MotionAnchor ReadAnchor(WireReader& reader) {
+    return ReadSteps(reader);
 }
 
 void MotionClock::Start(double now, uint16_t stamp) {

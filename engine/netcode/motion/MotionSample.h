@@ -24,9 +24,12 @@ struct PackedPose {
     bool operator==(const PackedPose&) const = default;
 };
 
+/// The point whence a run of relayed samples is told, in the steps of a `PackedPose`.
+using MotionAnchor = std::array<int32_t, 3>;
+
 /// Where an object was at one moment. Each sample stands alone, so any may be lost.
 struct MotionSample {
-    static constexpr int teleportCycle = 64;
+    static constexpr int teleportCycle = 32;
 
     /// Milliseconds on the clock of the side that moves the object, as its `MotionClock` stamps them. The clock
     /// wraps every 65.5 s, so one stamp is told from another only within half of that.
@@ -39,7 +42,18 @@ struct MotionSample {
 
     void WriteWire(WireWriter& writer) const;
     void ReadWire(WireReader& reader);
+
+    /// The form in which the server relays samples to observers: a position within reach of the anchor, as nearly
+    /// every observed one is, is told from it in half the bytes; the sample read back is the same to the bit.
+    void WriteRelayed(WireWriter& writer, const MotionAnchor& anchor) const;
+    void ReadRelayed(WireReader& reader, const MotionAnchor& anchor);
+    /// The most bytes that the relayed form takes.
+    static constexpr size_t longestRelayed = 16;
 };
+
+/// The anchor as it travels, in nine bytes.
+void WriteAnchor(WireWriter& writer, const MotionAnchor& anchor);
+MotionAnchor ReadAnchor(WireReader& reader);
 
 /// Stamps the samples of one mover, each later than the one before. Two samples in a row are never stamped
 /// further apart than `longestGap`, so that the wrapping clock always tells the later one: a longer rest is

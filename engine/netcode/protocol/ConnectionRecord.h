@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -24,6 +25,8 @@ struct ConnectionRecord {
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
     Outbox outbox;
+    /// The viewpoint in the steps of a packed pose, whence the movement relayed to it is told.
+    std::array<int32_t, 3> motionAnchor{};
 
     // The rest is the server's.
     PeerId peer = 0;

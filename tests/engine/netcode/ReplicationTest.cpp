@@ -40,13 +40,14 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(, Replication, testing::Bool(), [](const auto& udp) { return udp.param ? "Udp" : "Lossy"; });
 
-// Watchers further away are sent fewer samples.
+// Watchers further away are sent fewer samples, and one so far that the samples cannot be told from where it
+// stands is sent them whole.
 TEST_P(Replication, RemoteMovementIsSmoothAndEndsWhereItShould) {
     constexpr float stride = 0.03f;
     constexpr int frames = 300;
     Service<NearCondition::Pen>().pal = watcher.connection;
     float x = 0;
-    for (const float away : {0.0f, 25.0f, 50.0f}) {
+    for (const float away : {0.0f, 25.0f, 50.0f, 200.0f}) {
         SCOPED_TRACE(away);
         As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({x, 0, away}); });
         RunFor(2);

@@ -179,6 +179,42 @@ TEST(Wire, QuantisesPosesClosely) {
     }
 }
 
+// Relayed samples are told from the observer's anchor where they can be; either way they read back to the bit.
+TEST(Wire, RelaysSamplesExactlyNearAndFarFromTheAnchor) {
+    const MotionAnchor anchor{1000, -20, -70000};
+    struct Case {
+        MotionSample sample;
+        size_t size;
+    };
+    const PackedPose upright = PackedPose::Of({3.9f, -0.1f, -273.4f}, Quat(Vec3(0, 2.5f, 0)));
+    const auto at = [&](std::array<int32_t, 3> steps, bool isUpright = true) {
+        PackedPose pose = isUpright ? upright : PackedPose::Of({}, Quat(Vec3(1, 2, 3)));
+        pose.steps = steps;
+        return pose;
+    };
+    const Case cases[] = {
+        {{.time = 65535, .pose = upright, .teleports = 31}, 11},
+        {{.time = 7, .pose = at({1000 + 32767, -20 - 32768, -70000}), .resting = true}, 11},
+        {{.time = 8, .pose = at({1000 + 32768, -20, -70000})}, 14},
+        {{.time = 9, .pose = at({1000, -20 - 32769, -70000}), .teleports = 5}, 14},
+        {{.time = 10, .pose = at({-8388607, 8388607, 0}, false)}, 16},
+        {{.time = 11, .pose = at({1001, -21, -69999}, false)}, 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample.time);
+        WireWriter writer;
+        c.sample.WriteRelayed(writer, anchor);
+        EXPECT_EQ(writer.Size(), c.size);
+        WireReader reader(writer.Bytes());
+        MotionSample read;
+        read.ReadRelayed(reader, anchor);
+        EXPECT_TRUE(reader.Finish());
+        EXPECT_EQ(read.pose, c.sample.pose);
+        EXPECT_EQ(std::tuple(read.time, read.teleports, read.resting),
+                  std::tuple(c.sample.time, c.sample.teleports, c.sample.resting));
+    }
+}
+
 using WireReferences = NetworkTest;
 
 TEST_F(WireReferences, NameConnectionsObjectsAndComponents) {
