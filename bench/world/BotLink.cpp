@@ -57,7 +57,7 @@ void BotLink::CountMotions(Tally& tally, std::size_t size, WireReader body) cons
     std::size_t counted = 0;
     const MotionAnchor anchor = ReadAnchor(body);
     while (!body.AtEnd()) {
-        body.ReadUInt16();
+        body.ReadPacked();
         MotionSample sample;
         sample.ReadRelayed(body, anchor);
         if (body.Failed())
@@ -143,8 +143,9 @@ void BotLink::Hear(MessageKind kind, WireReader& body) {
         return;
     case MessageKind::Motions: {
         const MotionAnchor anchor = ReadAnchor(body);
-        while (!body.AtEnd()) {
-            const auto monster = monsters.find(body.ReadUInt16());
+        for (std::int64_t id = 0; !body.AtEnd();) {
+            // A bot keeps no times, and so takes only where a sample is.
+            const auto monster = monsters.find(static_cast<int>(id += body.ReadPacked()));
             MotionSample sample;
             sample.ReadRelayed(body, anchor);
             if (monster != monsters.end() && !body.Failed())

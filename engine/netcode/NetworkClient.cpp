@@ -174,14 +174,17 @@ void NetworkClient::ReceiveAboutObject(MessageKind kind, WireReader& reader) {
 
 void NetworkClient::ReceiveMotions(WireReader& reader) {
     const MotionAnchor anchor = ReadAnchor(reader);
+    int64_t id = 0;
     while (!reader.AtEnd()) {
-        const uint16_t id = reader.ReadUInt16();
+        id += reader.ReadPacked();
+        // Movement may overtake a spawn, as above.
+        const Ref<NetworkObject> object =
+            id >= 0 && id < noObjectId ? manager.FindObject(static_cast<int>(id)) : nullptr;
         MotionSample sample;
-        sample.ReadRelayed(reader, anchor);
+        sample.ReadRelayed(reader, anchor, object ? object->LatestSampleTime() : 0);
         if (reader.Failed())
             return;
-        // Movement may overtake a spawn, as above.
-        if (const Ref<NetworkObject> object = manager.FindObject(id))
+        if (object)
             object->ReceiveSample(sample);
     }
 }

@@ -219,4 +219,8 @@ void NetworkObject::ReceiveSample(const MotionSample& sample) const {
         transform->Take(sample);
 }
 
+uint16_t NetworkObject::LatestSampleTime() const {
+    return transform ? transform->latest.time : 0;
+}
+
 }  // namespace engine

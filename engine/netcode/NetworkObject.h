@@ -94,6 +94,8 @@ private:
     void ReceiveStream(MessageKind kind, WireReader& reader) const;
     /// Hands a sample of a `Motions` message to its transform.
     void ReceiveSample(const MotionSample& sample) const;
+    /// The time of the newest sample that its transform has.
+    uint16_t LatestSampleTime() const;
     Ref<NetworkComponent> PartWithKey(uint32_t key) const;
 
     int id = -1;

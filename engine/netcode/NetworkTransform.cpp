@@ -64,6 +64,9 @@ void NetworkTransform::LateUpdate() {
         return object.PostStream(MessageKind::Motion, body, latest.resting ? Channel::Reliable : Channel::Unreliable);
     }
 
+    // What all observers were sent last is what the furthest have, unless they lost it.
+    const int sinceToAll = latest.MillisecondsAfter(latestToAll);
+    const bool roughTime = sinceToAll > 0 && sinceToAll <= MotionSample::roughTimeReach;
     MotionFanOut::Reach reach = MotionFanOut::Reach::All;
     if (toAll) {
         latestToAll = latestToDistant = latest;
@@ -74,7 +77,7 @@ void NetworkTransform::LateUpdate() {
         reach = toDistant ? MotionFanOut::Reach::Distant : MotionFanOut::Reach::Close;
     }
     if (!object.Observers().empty())
-        Service<NetworkServer>().MotionRelay().Add(object, latest, reach, Position());
+        Service<NetworkServer>().MotionRelay().Add(object, latest, reach, Position(), roughTime);
 }
 
 bool NetworkTransform::TakeSample() {

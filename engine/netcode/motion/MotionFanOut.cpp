@@ -17,16 +17,22 @@ namespace {
 constexpr float closeRange = 15;
 constexpr float farRange = 30;
 
-bool Reaches(MotionFanOut::Reach reach, const std::optional<Vec3>& viewpoint, Vec3 position) {
+bool Reaches(MotionFanOut::Reach reach, float distanceSquared) {
     if (reach == MotionFanOut::Reach::All)
         return true;
-    const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
-    const float distanceSquared = glm::dot(offset, offset);
     const float range = reach == MotionFanOut::Reach::Close ? closeRange : farRange;
     return distanceSquared <= range * range;
 }
 
-constexpr size_t idBytes = 2;
+/// Within the first range every sample is told exactly, as it is whenever the time cannot be told roughly.
+MotionSample::Grain GrainFor(float distanceSquared, bool roughTime) {
+    if (!roughTime || distanceSquared <= closeRange * closeRange)
+        return MotionSample::Grain::Exact;
+    return distanceSquared <= farRange * farRange ? MotionSample::Grain::Fine : MotionSample::Grain::Coarse;
+}
+
+// Each sample's id is told from the one before it in the packet, in a packed integer.
+constexpr size_t longestId = 3;
 
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
 constexpr size_t lanesPerThread = 4;
@@ -39,7 +45,8 @@ size_t LaneOf(const ConnectionRecord* record, size_t lanes) {
 
 }  // namespace
 
-void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position) {
+void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position,
+                       bool roughTime) {
     if (lanes.empty())
         lanes.resize(static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
     const ConnectionRecord* const owner = object.Owner().Record();
@@ -51,7 +58,7 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
             any = true;
         }
     if (any)
-        relays.push_back({object.Id(), sample, position, reach});
+        relays.push_back({object.Id(), sample, position, reach, roughTime});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
@@ -86,16 +93,19 @@ void MotionFanOut::Send(WorkerPool& workers) {
     workers.Run(lanes.size(), [&](size_t lane) {
         for (const auto& [index, recipient] : lanes[lane]) {
             const Relay& relay = relays[index];
-            if (!Reaches(relay.reach, recipient->viewpoint, relay.position))
+            const Vec3 offset = recipient->viewpoint ? *recipient->viewpoint - relay.position : Vec3(0);
+            const float distanceSquared = glm::dot(offset, offset);
+            if (!Reaches(relay.reach, distanceSquared))
                 continue;
             const MotionAnchor& anchor = recipient->motionAnchor;
             WireWriter& packet =
-                recipient->outbox.Extend(flushes, idBytes + MotionSample::longestRelayed, [&](WireWriter& head) {
+                recipient->outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
                     head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
                     WriteAnchor(head, anchor);
+                    recipient->lastRelayedId = 0;
                 });
-            packet.WriteUInt16(static_cast<uint16_t>(relay.id));
-            relay.sample.WriteRelayed(packet, anchor);
+            packet.WritePacked(relay.id - std::exchange(recipient->lastRelayedId, relay.id));
+            relay.sample.WriteRelayed(packet, anchor, GrainFor(distanceSquared, relay.roughTime));
         }
     });
 }

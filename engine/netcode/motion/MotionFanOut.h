@@ -24,7 +24,9 @@ public:
     enum class Reach : uint8_t { Close, Distant, All };
 
     /// Takes the object's observers as they are now; `position` is where it stands, whence observers are measured.
-    void Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position);
+    /// `roughTime` says that every observer beyond the first range has a sample of it that is recent enough for
+    /// this one's time to be told roughly.
+    void Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position, bool roughTime);
     bool Empty() const { return relays.empty(); }
     /// Posts everything gathered. Every observer is among `connections`: the server flushes before it lets one go.
     void Flush(const std::map<int, Connection>& connections, WorkerPool& workers);
@@ -35,6 +37,7 @@ private:
         MotionSample sample;
         Vec3 position;
         Reach reach;
+        bool roughTime;
     };
     struct Recipient {
         uint32_t relay;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "engine/netcode/wire/WireReader.h"
 #include "engine/netcode/wire/WireWriter.h"
@@ -20,9 +21,20 @@ constexpr float partScale = maxPart * std::numbers::sqrt2_v<float>;
 
 constexpr uint8_t restingFlag = 1;
 constexpr uint8_t uprightFlag = 2;
-// Only in the relayed form, whose teleport count starts a bit later.
-constexpr uint8_t nearFlag = 4;
-constexpr int relayedTeleportShift = 3;
+// The relayed form begins with the form in its lowest two bits, then the flags above, then the teleport count.
+enum RelayedForm : uint8_t { wholePosition, fromAnchor, fineGrain, coarseGrain };
+constexpr uint8_t formBits = 3;
+constexpr uint8_t relayedUpright = 4;
+constexpr uint8_t relayedResting = 8;
+constexpr int relayedTeleportShift = 4;
+
+// A rough sample is eight bytes: the time in steps of 4 ms, three offsets from the anchor, and the heading.
+constexpr int roughTimeBits = 10;
+constexpr int roughTimeUnit = 4;
+constexpr uint16_t roughTimeCycle = (1 << roughTimeBits) * roughTimeUnit;
+constexpr int roughOffsetBits = 14;
+constexpr int32_t roughOffsetLimit = (1 << (roughOffsetBits - 1)) - 1;
+constexpr int roughTurnBits = 12;
 
 int32_t Quantise(float value, int32_t limit) {
     const auto bound = static_cast<float>(limit);
@@ -81,6 +93,26 @@ bool InReach(const std::array<int32_t, 3>& steps, const MotionAnchor& anchor) {
     return true;
 }
 
+/// The offsets from the anchor in units of so many steps, if each fits in a rough sample.
+std::optional<std::array<int32_t, 3>> RoughOffsets(const std::array<int32_t, 3>& steps, const MotionAnchor& anchor,
+                                                   int32_t unit) {
+    std::array<int32_t, 3> offsets{};
+    for (size_t axis = 0; axis < steps.size(); ++axis) {
+        const int64_t offset = int64_t{steps[axis]} - anchor[axis];
+        // Rounded to the nearest unit, halves upward.
+        const int64_t twice = offset * 2 + unit;
+        const auto units = static_cast<int32_t>(twice / (2 * unit) - (twice % (2 * unit) < 0 ? 1 : 0));
+        if (units < -roughOffsetLimit || units > roughOffsetLimit)
+            return std::nullopt;
+        offsets[axis] = units;
+    }
+    return offsets;
+}
+
+int32_t UnitOf(uint8_t form) {
+    return form == fineGrain ? 2 : 4;
+}
+
 }  // namespace
 
 PackedPose PackedPose::Of(const Vec3& position, const Quat& rotation) {
@@ -126,10 +158,30 @@ void MotionSample::ReadWire(WireReader& reader) {
     pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
 }
 
-void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor) const {
+void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor, Grain grain) const {
+    const uint8_t flags = static_cast<uint8_t>(teleports << relayedTeleportShift | (pose.upright ? relayedUpright : 0) |
+                                               (resting ? relayedResting : 0));
+    if (grain != Grain::Exact && pose.upright && !resting) {
+        const uint8_t form = grain == Grain::Fine ? fineGrain : coarseGrain;
+        if (const auto offsets = RoughOffsets(pose.steps, anchor, UnitOf(form))) {
+            writer.WriteByte(flags | form);
+            constexpr uint64_t offsetMask = (uint64_t{1} << roughOffsetBits) - 1;
+            uint64_t bits = ((uint32_t{time} + roughTimeUnit / 2) / roughTimeUnit) & ((1u << roughTimeBits) - 1);
+            int shift = roughTimeBits;
+            for (const int32_t offset : *offsets) {
+                bits |= (static_cast<uint64_t>(offset) & offsetMask) << shift;
+                shift += roughOffsetBits;
+            }
+            constexpr int turnDrop = 16 - roughTurnBits;
+            bits |= uint64_t{((pose.turn + (1u << (turnDrop - 1))) >> turnDrop) & ((1u << roughTurnBits) - 1)} << shift;
+            writer.WriteUInt32(static_cast<uint32_t>(bits));
+            writer.WriteUInt32(static_cast<uint32_t>(bits >> 32));
+            return;
+        }
+    }
+
     const bool near = InReach(pose.steps, anchor);
-    writer.WriteByte(static_cast<uint8_t>(teleports << relayedTeleportShift | (near ? nearFlag : 0) |
-                                          (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
+    writer.WriteByte(flags | (near ? fromAnchor : wholePosition));
     writer.WriteUInt16(time);
     if (near) {
         for (size_t axis = 0; axis < anchor.size(); ++axis)
@@ -143,13 +195,34 @@ void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor) 
         writer.WriteUInt32(pose.turn);
 }
 
-void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor) {
+void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor, uint16_t previous) {
     const uint8_t flags = reader.ReadByte();
+    const uint8_t form = flags & formBits;
     teleports = flags >> relayedTeleportShift;
-    resting = (flags & restingFlag) != 0;
-    pose.upright = (flags & uprightFlag) != 0;
+    resting = (flags & relayedResting) != 0;
+    pose.upright = (flags & relayedUpright) != 0;
+    if (form == fineGrain || form == coarseGrain) {
+        uint64_t bits = reader.ReadUInt32();
+        bits |= uint64_t{reader.ReadUInt32()} << 32;
+        // The first time after the previous one that has the bits told.
+        const auto told = static_cast<uint16_t>((bits & ((1u << roughTimeBits) - 1)) * roughTimeUnit);
+        auto ahead = static_cast<uint16_t>(static_cast<uint16_t>(told - previous) % roughTimeCycle);
+        if (ahead == 0)
+            ahead = roughTimeCycle;
+        time = static_cast<uint16_t>(previous + ahead);
+        bits >>= roughTimeBits;
+        for (size_t axis = 0; axis < anchor.size(); ++axis) {
+            // Sign-extended from its bits.
+            const auto offset =
+                static_cast<int32_t>(static_cast<int64_t>(bits << (64 - roughOffsetBits)) >> (64 - roughOffsetBits));
+            pose.steps[axis] = anchor[axis] + offset * UnitOf(form);
+            bits >>= roughOffsetBits;
+        }
+        pose.turn = static_cast<uint32_t>(bits << (16 - roughTurnBits)) & 0xFFFF;
+        return;
+    }
     time = reader.ReadUInt16();
-    if ((flags & nearFlag) != 0) {
+    if (form == fromAnchor) {
         for (size_t axis = 0; axis < anchor.size(); ++axis)
             pose.steps[axis] = anchor[axis] + static_cast<int16_t>(reader.ReadUInt16());
     } else {

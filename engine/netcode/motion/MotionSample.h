@@ -29,7 +29,7 @@ using MotionAnchor = std::array<int32_t, 3>;
 
 /// Where an object was at one moment. Each sample stands alone, so any may be lost.
 struct MotionSample {
-    static constexpr int teleportCycle = 32;
+    static constexpr int teleportCycle = 16;
 
     /// Milliseconds on the clock of the side that moves the object, as its `MotionClock` stamps them. The clock
     /// wraps every 65.5 s, so one stamp is told from another only within half of that.
@@ -43,12 +43,23 @@ struct MotionSample {
     void WriteWire(WireWriter& writer) const;
     void ReadWire(WireReader& reader);
 
-    /// The form in which the server relays samples to observers: a position within reach of the anchor, as nearly
-    /// every observed one is, is told from it in half the bytes; the sample read back is the same to the bit.
-    void WriteRelayed(WireWriter& writer, const MotionAnchor& anchor) const;
-    void ReadRelayed(WireReader& reader, const MotionAnchor& anchor);
+    /// How closely a relayed sample is told. `Exact` reads back the same to the bit. The others are for
+    /// observers so far away that what they leave out is smaller than a pixel there: the position to 8 or 16 mm,
+    /// the heading to a tenth of a degree, and the time to 4 ms, of which only the last 4 s are told, the rest
+    /// being that of the sample that the observer had before.
+    enum class Grain : uint8_t { Exact, Fine, Coarse };
+
+    /// The form in which the server relays samples to observers. A position within reach of the anchor, as
+    /// nearly every observed one is, is told from it in two thirds of the bytes. `grain` is only a bound: a
+    /// sample that cannot be told so roughly is told exactly.
+    void WriteRelayed(WireWriter& writer, const MotionAnchor& anchor, Grain grain = Grain::Exact) const;
+    /// `previous` is the time of the latest sample of the object that the reader has.
+    void ReadRelayed(WireReader& reader, const MotionAnchor& anchor, uint16_t previous = 0);
     /// The most bytes that the relayed form takes.
     static constexpr size_t longestRelayed = 16;
+    /// How long after the sample that an observer has it may be that a rough time is still read right: a lost
+    /// run of samples shortens the time left to the rest.
+    static constexpr int roughTimeReach = 2000;
 };
 
 /// The anchor as it travels, in nine bytes.

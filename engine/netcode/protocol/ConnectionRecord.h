@@ -27,6 +27,7 @@ struct ConnectionRecord {
     Outbox outbox;
     /// The viewpoint in the steps of a packed pose, whence the movement relayed to it is told.
     std::array<int32_t, 3> motionAnchor{};
+    int lastRelayedId = 0;  ///< Of the last sample in the packet of movement under way, whence the next is told.
 
     // The rest is the server's.
     PeerId peer = 0;
