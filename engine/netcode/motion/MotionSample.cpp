@@ -204,11 +204,12 @@ void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor, u
     if (form == fineGrain || form == coarseGrain) {
         uint64_t bits = reader.ReadUInt32();
         bits |= uint64_t{reader.ReadUInt32()} << 32;
-        // The first time after the previous one that has the bits told.
+        // The time nearest the previous one that has the bits told. One that overtook a later sample reads as
+        // older, and so does one whose observer has lost too many before it; either is then dropped.
         const auto told = static_cast<uint16_t>((bits & ((1u << roughTimeBits) - 1)) * roughTimeUnit);
-        auto ahead = static_cast<uint16_t>(static_cast<uint16_t>(told - previous) % roughTimeCycle);
-        if (ahead == 0)
-            ahead = roughTimeCycle;
+        int ahead = static_cast<uint16_t>(told - previous) % roughTimeCycle;
+        if (ahead > roughTimeCycle / 2)
+            ahead -= roughTimeCycle;
         time = static_cast<uint16_t>(previous + ahead);
         bits >>= roughTimeBits;
         for (size_t axis = 0; axis < anchor.size(); ++axis) {

@@ -58,7 +58,7 @@ struct MotionSample {
     /// The most bytes that the relayed form takes.
     static constexpr size_t longestRelayed = 16;
     /// How long after the sample that an observer has it may be that a rough time is still read right: a lost
-    /// run of samples shortens the time left to the rest.
+    /// run of samples shortens the time left to the rest. As long before it is read right too.
     static constexpr int roughTimeReach = 2000;
 };
 

@@ -228,6 +228,11 @@ TEST(Wire, RelaysSamplesExactlyNearAndRoughlyFar) {
         EXPECT_LE(std::abs(static_cast<int16_t>(read.pose.turn - c.sample.pose.turn)), c.stepsOff ? 8 : 0);
         EXPECT_EQ(std::tuple(read.pose.upright, read.teleports, read.resting),
                   std::tuple(c.sample.pose.upright, c.sample.teleports, c.sample.resting));
+
+        // One that overtook a later sample is read as older than that.
+        WireReader again(writer.Bytes());
+        read.ReadRelayed(again, anchor, static_cast<uint16_t>(c.sample.time + 300));
+        EXPECT_LE(std::abs(read.MillisecondsAfter(c.sample)), c.stepsOff ? 2 : 0);
     }
 }
 
