@@ -34,6 +34,15 @@ MotionSample::Grain GrainFor(float distanceSquared, bool roughTime) {
 // Each sample's id is told from the one before it in the packet, in a packed integer.
 constexpr size_t longestId = 3;
 
+size_t WriteId(uint8_t* out, int difference) {
+    auto bits = static_cast<uint32_t>(difference) << 1 ^ static_cast<uint32_t>(difference >> 31);
+    size_t size = 0;
+    for (; bits >= 0x80; bits >>= 7)
+        out[size++] = static_cast<uint8_t>(bits | 0x80);
+    out[size++] = static_cast<uint8_t>(bits);
+    return size;
+}
+
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
 constexpr size_t lanesPerThread = 4;
 
@@ -58,7 +67,7 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
             any = true;
         }
     if (any)
-        relays.push_back({object.Id(), sample, position, reach, roughTime});
+        relays.push_back({object.Id(), RelayedSample(sample), position, reach, roughTime});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
@@ -104,8 +113,10 @@ void MotionFanOut::Send(WorkerPool& workers) {
                     WriteAnchor(head, anchor);
                     recipient->lastRelayedId = 0;
                 });
-            packet.WritePacked(relay.id - std::exchange(recipient->lastRelayedId, relay.id));
-            relay.sample.WriteRelayed(packet, anchor, GrainFor(distanceSquared, relay.roughTime));
+            uint8_t* const entry = packet.Room(longestId + MotionSample::longestRelayed);
+            const size_t idSize = WriteId(entry, relay.id - std::exchange(recipient->lastRelayedId, relay.id));
+            packet.Keep(idSize +
+                        relay.sample.Encode(entry + idSize, anchor, GrainFor(distanceSquared, relay.roughTime)));
         }
     });
 }

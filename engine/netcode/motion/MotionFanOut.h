@@ -34,7 +34,7 @@ public:
 private:
     struct Relay {
         int id;
-        MotionSample sample;
+        RelayedSample sample;
         Vec3 position;
         Reach reach;
         bool roughTime;

@@ -1,10 +1,11 @@
 #include "engine/netcode/motion/MotionSample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
-#include <optional>
 
 #include "engine/netcode/wire/WireReader.h"
 #include "engine/netcode/wire/WireWriter.h"
@@ -84,33 +85,18 @@ std::array<int32_t, 3> ReadSteps(WireReader& reader) {
     return steps;
 }
 
-bool InReach(const std::array<int32_t, 3>& steps, const MotionAnchor& anchor) {
-    for (size_t axis = 0; axis < steps.size(); ++axis) {
-        const int32_t offset = steps[axis] - anchor[axis];
-        if (offset < std::numeric_limits<int16_t>::min() || offset > std::numeric_limits<int16_t>::max())
-            return false;
-    }
-    return true;
-}
-
-/// The offsets from the anchor in units of so many steps, if each fits in a rough sample.
-std::optional<std::array<int32_t, 3>> RoughOffsets(const std::array<int32_t, 3>& steps, const MotionAnchor& anchor,
-                                                   int32_t unit) {
-    std::array<int32_t, 3> offsets{};
-    for (size_t axis = 0; axis < steps.size(); ++axis) {
-        const int64_t offset = int64_t{steps[axis]} - anchor[axis];
-        // Rounded to the nearest unit, halves upward.
-        const int64_t twice = offset * 2 + unit;
-        const auto units = static_cast<int32_t>(twice / (2 * unit) - (twice % (2 * unit) < 0 ? 1 : 0));
-        if (units < -roughOffsetLimit || units > roughOffsetLimit)
-            return std::nullopt;
-        offsets[axis] = units;
-    }
-    return offsets;
-}
-
 int32_t UnitOf(uint8_t form) {
     return form == fineGrain ? 2 : 4;
+}
+
+/// The lowest so many bytes of the number, lowest first.
+void StoreLittle(uint8_t* out, uint64_t value, size_t bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, bytes);
+    } else {
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
 }
 
 }  // namespace
@@ -159,40 +145,74 @@ void MotionSample::ReadWire(WireReader& reader) {
 }
 
 void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor, Grain grain) const {
-    const uint8_t flags = static_cast<uint8_t>(teleports << relayedTeleportShift | (pose.upright ? relayedUpright : 0) |
-                                               (resting ? relayedResting : 0));
-    if (grain != Grain::Exact && pose.upright && !resting) {
-        const uint8_t form = grain == Grain::Fine ? fineGrain : coarseGrain;
-        if (const auto offsets = RoughOffsets(pose.steps, anchor, UnitOf(form))) {
-            writer.WriteByte(flags | form);
-            constexpr uint64_t offsetMask = (uint64_t{1} << roughOffsetBits) - 1;
-            uint64_t bits = ((uint32_t{time} + roughTimeUnit / 2) / roughTimeUnit) & ((1u << roughTimeBits) - 1);
-            int shift = roughTimeBits;
-            for (const int32_t offset : *offsets) {
-                bits |= (static_cast<uint64_t>(offset) & offsetMask) << shift;
-                shift += roughOffsetBits;
-            }
-            constexpr int turnDrop = 16 - roughTurnBits;
-            bits |= uint64_t{((pose.turn + (1u << (turnDrop - 1))) >> turnDrop) & ((1u << roughTurnBits) - 1)} << shift;
-            writer.WriteUInt32(static_cast<uint32_t>(bits));
-            writer.WriteUInt32(static_cast<uint32_t>(bits >> 32));
-            return;
+    std::array<uint8_t, longestRelayed> bytes{};
+    writer.WriteBytes(std::span(bytes).first(RelayedSample(*this).Encode(bytes.data(), anchor, grain)));
+}
+
+RelayedSample::RelayedSample(const MotionSample& sample)
+    : steps(sample.pose.steps),
+      flags(static_cast<uint8_t>(sample.teleports << relayedTeleportShift | (sample.pose.upright ? relayedUpright : 0) |
+                                 (sample.resting ? relayedResting : 0))),
+      roughable(sample.pose.upright && !sample.resting) {
+    const uint32_t turn = sample.pose.turn;
+    constexpr int turnDrop = 16 - roughTurnBits;
+    roughBits = ((uint32_t{sample.time} + roughTimeUnit / 2) / roughTimeUnit) & ((1u << roughTimeBits) - 1);
+    roughBits |= uint64_t{((turn + (1u << (turnDrop - 1))) >> turnDrop) & ((1u << roughTurnBits) - 1)}
+                 << (roughTimeBits + 3 * roughOffsetBits);
+
+    // The form told from an anchor, but for the offsets, which each observer fills in.
+    const size_t turnBytes = sample.pose.upright ? 2 : 4;
+    near[0] = flags | fromAnchor;
+    StoreLittle(&near[1], sample.time, 2);
+    StoreLittle(&near[9], turn, turnBytes);
+    nearSize = static_cast<uint8_t>(9 + turnBytes);
+    // The rare one with the whole position.
+    whole[0] = flags | wholePosition;
+    StoreLittle(&whole[1], sample.time, 2);
+    for (size_t axis = 0; axis < steps.size(); ++axis)
+        StoreLittle(&whole[3 + 3 * axis], static_cast<uint32_t>(steps[axis]), 3);
+    StoreLittle(&whole[12], turn, turnBytes);
+    wholeSize = static_cast<uint8_t>(12 + turnBytes);
+}
+
+size_t RelayedSample::Encode(uint8_t* out, const MotionAnchor& anchor, MotionSample::Grain grain) const {
+    const int32_t dx = steps[0] - anchor[0];
+    const int32_t dy = steps[1] - anchor[1];
+    const int32_t dz = steps[2] - anchor[2];
+
+    if (grain != MotionSample::Grain::Exact && roughable) {
+        const bool fine = grain == MotionSample::Grain::Fine;
+        const int shift = fine ? 1 : 2;
+        // Rounded to the nearest unit, halves upward.
+        const int32_t ux = (dx + (1 << (shift - 1))) >> shift;
+        const int32_t uy = (dy + (1 << (shift - 1))) >> shift;
+        const int32_t uz = (dz + (1 << (shift - 1))) >> shift;
+        constexpr auto span = 2 * static_cast<uint32_t>(roughOffsetLimit);
+        if (static_cast<uint32_t>(ux + roughOffsetLimit) <= span &&
+            static_cast<uint32_t>(uy + roughOffsetLimit) <= span &&
+            static_cast<uint32_t>(uz + roughOffsetLimit) <= span) {
+            constexpr uint64_t mask = (uint64_t{1} << roughOffsetBits) - 1;
+            const uint64_t bits = roughBits | (static_cast<uint64_t>(ux) & mask) << roughTimeBits |
+                                  (static_cast<uint64_t>(uy) & mask) << (roughTimeBits + roughOffsetBits) |
+                                  (static_cast<uint64_t>(uz) & mask) << (roughTimeBits + 2 * roughOffsetBits);
+            out[0] = flags | (fine ? fineGrain : coarseGrain);
+            StoreLittle(out + 1, bits, 8);
+            return 9;
         }
     }
 
-    const bool near = InReach(pose.steps, anchor);
-    writer.WriteByte(flags | (near ? fromAnchor : wholePosition));
-    writer.WriteUInt16(time);
-    if (near) {
-        for (size_t axis = 0; axis < anchor.size(); ++axis)
-            writer.WriteUInt16(static_cast<uint16_t>(pose.steps[axis] - anchor[axis]));
-    } else {
-        WriteSteps(writer, pose.steps);
+    constexpr uint32_t halfRange = 1 << 15;
+    if (static_cast<uint32_t>(dx) + halfRange < 2 * halfRange &&
+        static_cast<uint32_t>(dy) + halfRange < 2 * halfRange &&
+        static_cast<uint32_t>(dz) + halfRange < 2 * halfRange) {
+        std::memcpy(out, near.data(), near.size());
+        StoreLittle(out + 3, static_cast<uint16_t>(dx), 2);
+        StoreLittle(out + 5, static_cast<uint16_t>(dy), 2);
+        StoreLittle(out + 7, static_cast<uint16_t>(dz), 2);
+        return nearSize;
     }
-    if (pose.upright)
-        writer.WriteUInt16(static_cast<uint16_t>(pose.turn));
-    else
-        writer.WriteUInt32(pose.turn);
+    std::memcpy(out, whole.data(), whole.size());
+    return wholeSize;
 }
 
 void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor, uint16_t previous) {

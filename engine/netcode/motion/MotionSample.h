@@ -62,6 +62,26 @@ struct MotionSample {
     static constexpr int roughTimeReach = 2000;
 };
 
+/// A sample made ready to be relayed to many observers, each told from an anchor of its own.
+class RelayedSample {
+public:
+    explicit RelayedSample(const MotionSample& sample);
+    /// Writes the relayed form to `out`, which has room for `MotionSample::longestRelayed` bytes, all of which it
+    /// may overwrite; returns its size.
+    size_t Encode(uint8_t* out, const MotionAnchor& anchor, MotionSample::Grain grain) const;
+
+private:
+    std::array<int32_t, 3> steps;
+    uint8_t flags;
+    bool roughable;
+    uint8_t nearSize = 0;
+    uint8_t wholeSize = 0;
+    uint64_t roughBits;  ///< Of the rough form, all but the position.
+    /// The exact forms, one told from the anchor but for the offsets, and one with the whole position.
+    std::array<uint8_t, MotionSample::longestRelayed> near{};
+    std::array<uint8_t, MotionSample::longestRelayed> whole{};
+};
+
 /// The anchor as it travels, in nine bytes.
 void WriteAnchor(WireWriter& writer, const MotionAnchor& anchor);
 MotionAnchor ReadAnchor(WireReader& reader);
