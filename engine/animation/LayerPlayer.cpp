@@ -147,6 +147,9 @@ void LayerPlayer::TakeTransition() {
 }
 
 bool LayerPlayer::WatchedChanged() const {
+    // Most animators change no value in most frames, and then the values' times of change need not be read.
+    if (context.valuesChanged == wanting.values)
+        return false;
     return std::ranges::any_of(TargetState().watched,
                                [&](int parameter) { return context.changedAt[parameter] > wanting.values; });
 }

@@ -94,24 +94,48 @@ void Rig::Place(const Pose& pose, const Gaze& gaze) {
         skin.stale = true;
 }
 
-std::span<const Mat4> Rig::SkinMatrices(const Skeleton& meshSkeleton) {
-    auto skin = std::ranges::find(skins, &meshSkeleton, &Skin::skeleton);
-    if (skin == skins.end()) {
-        skin = skins.insert(skin, {&meshSkeleton, {}, std::vector<Mat4>(meshSkeleton.bones.size())});
-        for (const Skeleton::Bone& bone : meshSkeleton.bones)
-            skin->bones.push_back(skeleton->Find(bone.name));
-    }
-    if (!std::exchange(skin->stale, false))
-        return skin->matrices;
+std::size_t Rig::SkinFor(const Skeleton& meshSkeleton) {
+    const auto known = std::ranges::find(skins, &meshSkeleton, &Skin::skeleton);
+    if (known != skins.end())
+        return std::size_t(known - skins.begin());
 
-    for (std::size_t i = 0; i < skin->bones.size(); ++i) {
-        const Skeleton::Bone& bone = meshSkeleton.bones[i];
-        if (skin->bones[i] >= 0)
-            skin->matrices[i] = placed[skin->bones[i]] * bone.inverseBind;
-        else  // A bone that only the mesh has moves rigidly with its parent.
-            skin->matrices[i] = bone.parent < 0 ? Mat4(1) : skin->matrices[bone.parent];
+    // The pieces of an outfit each come with a copy of the same skeleton: they are bent by the same matrices.
+    Skin skin{&meshSkeleton};
+    const auto twin = std::ranges::find_if(skins, [&](const Skin& other) {
+        return other.sameAs < 0 && std::ranges::equal(
+                                       other.skeleton->bones, meshSkeleton.bones,
+                                       [](const Skeleton::Bone& a, const Skeleton::Bone& b) {
+                                           return a.name == b.name && a.parent == b.parent &&
+                                                  a.inverseBind == b.inverseBind;
+                                       });
+    });
+    if (twin != skins.end()) {
+        skin.sameAs = int(twin - skins.begin());
+    } else {
+        skin.matrices.resize(meshSkeleton.bones.size());
+        for (const Skeleton::Bone& bone : meshSkeleton.bones)
+            skin.bones.push_back(skeleton->Find(bone.name));
     }
-    return skin->matrices;
+    skins.push_back(std::move(skin));
+    return skins.size() - 1;
+}
+
+std::span<const Mat4> Rig::SkinMatrices(const Skeleton& meshSkeleton) {
+    std::size_t index = SkinFor(meshSkeleton);
+    if (skins[index].sameAs >= 0)
+        index = std::size_t(skins[index].sameAs);
+    Skin& skin = skins[index];
+    if (!std::exchange(skin.stale, false))
+        return skin.matrices;
+
+    for (std::size_t i = 0; i < skin.bones.size(); ++i) {
+        const Skeleton::Bone& bone = skin.skeleton->bones[i];
+        if (skin.bones[i] >= 0)
+            skin.matrices[i] = placed[skin.bones[i]] * bone.inverseBind;
+        else  // A bone that only the mesh has moves rigidly with its parent.
+            skin.matrices[i] = bone.parent < 0 ? Mat4(1) : skin.matrices[bone.parent];
+    }
+    return skin.matrices;
 }
 
 }  // namespace engine

@@ -48,10 +48,14 @@ private:
     };
     struct Skin {
         const Skeleton* skeleton = nullptr;
+        /// An earlier skin whose skeleton is bone for bone the same, whose matrices serve this one too; or -1.
+        int sameAs = -1;
         std::vector<int> bones;  ///< Ours for each of its own, or -1.
         std::vector<Mat4> matrices;
         bool stale = true;
     };
+
+    std::size_t SkinFor(const Skeleton& meshSkeleton);
 
     std::vector<std::shared_ptr<const Model>> models;
     std::shared_ptr<const Skeleton> skeleton;

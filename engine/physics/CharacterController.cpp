@@ -33,13 +33,13 @@ void CharacterController::OnEnable() {
     Collider::OnEnable();
     travel = stepTravel = Vec3(0);
     rotationBeforeStep = rotationAfterStep = GetObject().Rotation();
-    Service<Simulation>().controllers.emplace_back(this);
+    Service<Simulation>().controllers.Add(*this);
 }
 
 void CharacterController::OnDisable() {
     Collider::OnDisable();
     grounded = false;
-    std::erase(Service<Simulation>().controllers, Ref(this));
+    Service<Simulation>().controllers.Remove(*this);
 }
 
 bool CharacterController::IsPresent() const {

@@ -75,8 +75,8 @@ private:
     bool stale = false;
     /// Numbers its present stay in the collision space; 0 outside it.
     std::uint64_t serial = 0;
-    /// Whether it has moved, appeared or gone since the last trigger step.
-    bool movedSinceStep = false;
+    /// The trigger step that is to look at its having moved, appeared or gone; see `CollisionSpace::TakeMoved`.
+    std::uint64_t movedFor = 0;
     /// The layer of its parts, kept here so that the trigger step need not visit its object.
     int placedLayer = 0;
     /// Its trigger touches, by their colliders' serials, the lower first.

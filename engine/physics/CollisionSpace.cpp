@@ -41,17 +41,11 @@ void CollisionSpace::Remove(Collider& collider) {
 }
 
 void CollisionSpace::NoteMoved(Collider& collider) {
-    if (std::exchange(collider.movedSinceStep, true))
+    if (std::exchange(collider.movedFor, round) == round)
         return;
     moved.emplace_back(collider);
     for (const int number : collider.parts)
-        parts[number].moved = true;
-}
-
-void CollisionSpace::Settle(Collider& collider) {
-    collider.movedSinceStep = false;
-    for (const int number : collider.parts)
-        parts[number].moved = false;
+        parts[number].movedFor = round;
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
@@ -80,7 +74,14 @@ void CollisionSpace::Place(Collider& collider) {
     solids.clear();
     collider.AddSolids(solids);
     // One box of NaNs would blind its whole tree.
-    std::erase_if(solids, [](const Solid& solid) { return !IsFinite(solid.Bounds()); });
+    boxes.clear();
+    std::erase_if(solids, [this](const Solid& solid) {
+        const Aabb box = solid.Bounds();
+        if (!IsFinite(box))
+            return true;
+        boxes.push_back(box);
+        return false;
+    });
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
     NoteMoved(collider);
@@ -91,22 +92,22 @@ void CollisionSpace::Place(Collider& collider) {
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
-        part.bounds = part.solid.Bounds();
+        part.bounds = boxes[0];
         part.root = root;
         tree.Move(part.leaf, part.bounds);
         return;
     }
 
     ReleaseParts(collider);
-    for (const Solid& solid : solids) {
+    for (std::size_t i = 0; i < solids.size(); ++i) {
         if (freeParts.empty()) {
             freeParts.push_back(static_cast<int>(parts.size()));
             parts.emplace_back();
         }
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
-        const Aabb bounds = solid.Bounds();
-        parts[number] = {bounds, collider.serial, collider.movedSinceStep,    solid, collider,
+        const Aabb& bounds = boxes[i];
+        parts[number] = {bounds, collider.serial, collider.movedFor,          solids[i], collider,
                          root,   &tree,           tree.Insert(bounds, number)};
     }
 }
@@ -139,7 +140,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
         Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.moved) ||
+            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.movedFor == lastTaken) ||
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))
@@ -152,6 +153,7 @@ void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     Refresh();
     taken.clear();
     std::swap(taken, moved);
+    lastTaken = round++;
 }
 
 bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {

@@ -19,9 +19,9 @@ public:
         // What rules most candidates of a search out comes first, on the line that the search reads anyway.
         geometry::Aabb bounds;
         std::uint64_t serial = 0;
-        /// Its collider's mark of having moved since the last trigger step, kept here so that a search need not
-        /// visit the collider.
-        bool moved = false;
+        /// The trigger step that is to look at its collider's last move, kept here so that a search need not visit
+        /// the collider.
+        std::uint64_t movedFor = 0;
         geometry::Solid solid;
         Ref<Collider> collider;
         /// The root of the collider's object when it was placed, which a change of parents places again.
@@ -40,13 +40,11 @@ public:
     std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                       Triggers triggers);
     /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
-    /// have both moved, only the older names the other.
+    /// were both taken by the last `TakeMoved`, only the older names the other.
     void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
-    /// before is dropped, and its memory serves the next call.
+    /// before is dropped, and its memory serves the next call. What moves from now on is taken by the next call.
     void TakeMoved(std::vector<Ref<Collider>>& taken);
-    /// Clears a collider's mark of having moved, once the trigger step has looked at it.
-    void Settle(Collider& collider);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
     /// Whether they hang under the same rigid body or character controller.
@@ -67,10 +65,14 @@ private:
     std::vector<int> freeParts;
     std::vector<Ref<Collider>> stale;
     std::vector<Ref<Collider>> moved;
+    /// The call of `TakeMoved` that is to take what moves now, and the last one made.
+    std::uint64_t round = 1;
+    std::uint64_t lastTaken = 0;
     std::uint64_t lastSerial = 0;
 
     // Kept only for their memory.
     std::vector<geometry::Solid> solids;
+    std::vector<geometry::Aabb> boxes;
     std::vector<int> numbers;
     std::vector<const Part*> found;
 };

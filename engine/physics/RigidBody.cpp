@@ -42,9 +42,9 @@ void RigidBody::Relist() {
     stepTravel = Vec3(0);
     auto& bodies = Service<Simulation>().freeBodies;
     if (free)
-        bodies.emplace_back(this);
+        bodies.Add(*this);
     else
-        std::erase(bodies, Ref(this));
+        bodies.Remove(*this);
 }
 
 Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {

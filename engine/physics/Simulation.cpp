@@ -29,10 +29,10 @@ Simulation::Simulation() {
     if (app.IsServer())
         return;
     app.AddSystem(Phase::LateUpdate, [this] {
-        inDrawnPose = controllers;
+        inDrawnPose = controllers.Members();
         for (const Ref<CharacterController>& controller : inDrawnPose)
             controller->TakeDrawnPose();
-        bodiesInDrawnPose = freeBodies;
+        bodiesInDrawnPose = freeBodies.Members();
         for (const Ref<RigidBody>& body : bodiesInDrawnPose)
             body->TakeDrawnPose();
     });
@@ -47,11 +47,14 @@ Simulation::Simulation() {
 }
 
 void Simulation::Step() {
-    for (const Ref<RigidBody>& body : freeBodies)
-        body->Step();
+    // By index, and past any that left meanwhile: a step may disable a body.
+    const std::vector<Ref<RigidBody>>& bodies = freeBodies.Members();
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (const Ref<RigidBody> body = bodies[i])
+            body->Step();
     triggers.Step(space);
     TellBumps();
-    for (const Ref<CharacterController>& controller : controllers)
+    for (const Ref<CharacterController>& controller : controllers.Members())
         controller->FinishStep();
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Roster.h"
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/CollisionSpace.h"
 #include "engine/physics/TriggerTracker.h"
@@ -34,8 +35,9 @@ public:
 
     CollisionSpace space;
     TriggerTracker triggers;
-    std::vector<Ref<RigidBody>> freeBodies;
-    std::vector<Ref<CharacterController>> controllers;
+    /// In the order they came; a crowd that leaves together costs each list one pass.
+    Roster<RigidBody> freeBodies;
+    Roster<CharacterController> controllers;
 
 private:
     struct Bump {

@@ -9,22 +9,26 @@ namespace engine {
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     space.TakeMoved(moved);
+    // One visit to each moved collider: what it has not seen yet may still be seen by an older one that has
+    // also moved, so its unseen touches are only candidates until every search is done.
+    unseen.clear();
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             space.FindTriggerPartners(*collider, partners);
             for (const Ref<Collider>& partner : partners)
                 See(*collider, *partner);
+            CollectUnseen(*collider, unseen);
         }
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.
     Touches ending = std::exchange(spareEnding, {});
     ending.clear();
-    for (const Ref<Collider>& collider : moved)
-        if (collider) {
-            CollectUnseen(*collider, ending);
-            space.Settle(*collider);
-        }
+    for (Touch* touch : unseen)
+        if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
+            if (auto held = Held(*touch))
+                ending.push_back(std::move(held));
+    unseen.clear();
     Touches going = std::exchange(fresh, std::exchange(spareFresh, {}));
     fresh.clear();
     for (const auto& touch : lingering)
@@ -47,10 +51,22 @@ void TriggerTracker::Step(CollisionSpace& space) {
     spareEnding = std::move(ending);
 }
 
-void TriggerTracker::CollectUnseen(const Collider& collider, Touches& ending) const {
+void TriggerTracker::CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const {
     for (const auto& [key, touch] : collider.touches)
-        if (touch->lastSeen != step && !std::exchange(touch->leaving, true))
-            ending.push_back(touch);
+        if (touch->lastSeen != step)
+            found.push_back(touch.get());
+}
+
+// A touch that has not ended is listed by those of its colliders that are still there.
+std::shared_ptr<TriggerTouch> TriggerTracker::Held(Touch& touch) {
+    for (const Ref<Collider>& collider : {touch.first, touch.second})
+        if (collider) {
+            const auto& listed = collider->touches;
+            const auto entry = std::ranges::find(listed, &touch, [](const auto& each) { return each.second.get(); });
+            if (entry != listed.end())
+                return entry->second;
+        }
+    return nullptr;
 }
 
 void TriggerTracker::EndTouchesOf(Collider& collider) {

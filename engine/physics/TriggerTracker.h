@@ -49,8 +49,10 @@ private:
     using Touches = std::vector<std::shared_ptr<Touch>>;
 
     void See(Collider& one, Collider& other);
-    /// Those of its touches that were not seen in this step.
-    void CollectUnseen(const Collider& collider, Touches& ending) const;
+    /// Those of its touches that have not been seen in this step so far.
+    void CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const;
+    /// The shared hold on a touch that has not ended.
+    static std::shared_ptr<Touch> Held(Touch& touch);
     static bool BothRemain(const Touch& touch);
     static bool Lingers(Touch& touch);
     static void Begin(Touch& touch);
@@ -67,6 +69,8 @@ private:
     std::vector<Ref<Collider>> moved;
     /// Begun touches that may still want stay calls.
     Touches lingering;
+    /// Touches that may end in this step, held by their colliders meanwhile. Kept only for its memory between steps.
+    std::vector<Touch*> unseen;
     /// Kept only for their memory.
     Touches spareEnding;
     Touches spareFresh;

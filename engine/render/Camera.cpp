@@ -4,7 +4,7 @@
 #include <glm/ext/matrix_transform.hpp>
 
 #include "engine/content/Registry.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 
 namespace engine {

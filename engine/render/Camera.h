@@ -54,6 +54,9 @@ public:
     /// Left out of this camera's picture, with everything under it, though it still casts its shadow: the one whom
     /// the view has closed in on, for instance, who would otherwise fill it.
     Ref<Object> hidden;
+    /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
+    /// stand before them.
+    Ref<Object> seenPast;
 
     bool Sees(int layer) const { return layers.Contains(layer); }
     Vec2 PixelSize() const;

@@ -21,6 +21,16 @@ constexpr float highestRise = 4;
 constexpr float clearance = 0.05f;
 /// How far beyond its radius it keeps from what it rises over, where it can.
 constexpr float keepsClearBy = 0.7f;
+/// Beyond `hideParentWithin`, the least from the parent at which it stands before someone rather than look through.
+constexpr float nearestBefore = 0.2f;
+/// So near someone it overlooks, beyond its radius, they would fill much of the picture.
+constexpr float besideBy = 0.3f;
+/// Of the height between the orbits, for each step down under a roof.
+constexpr float dipStep = 0.1f;
+/// Degrees to either side of its heading, for each step round what stands at the parent's back.
+constexpr float lookAside = 15;
+/// The share of the room that it keeps crowded, which counts as room enough.
+constexpr float enoughRoom = 0.8f;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
@@ -44,19 +54,73 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
-    const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted);
+    const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
     pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
-    // Someone standing between is looked over from as far as it stands, rather than closed in before.
-    const bool overlooking = overlooks.bits != 0 && Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore);
+    // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
+    // in before.
+    const bool overlooking =
+        overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
-    const Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room);
+    const LayerMask blocking = obstacles | overlooks;
+    Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room);
+    // Under a roof, such as a stall's awning, it cannot rise; it looks in from lower down, where that is clear.
+    if (risen == closedIn && Distance(closedIn, anchor) < room)
+        risen = DippedUnder(anchor, followed, room, blocking).value_or(closedIn);
+    // Where it can do neither, it comes in before them as before a wall, rather than have them fill the picture; and
+    // where that would leave the parent out, or them still at its shoulder, it looks through them instead.
+    Ref<Object> seenPast;
+    if (overlooking && risen == closedIn) {
+        const Vec3 before = MoveTowards(anchor, closedIn, ClearDistance(anchor, closedIn, blocking));
+        if (Distance(before, anchor) >= hideParentWithin + nearestBefore && !Beside(before))
+            risen = before;
+        else
+            seenPast = Between(closedIn, anchor);
+    }
     const Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
     // far in it stands.
     const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
-    return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>()};
+    return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+}
+
+std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking) const {
+    // Down through the lower orbits to the lowest, on its own heading and then a little to either side, as round a
+    // post at the parent's back.
+    for (const float aside : {0.0f, lookAside, -lookAside, 2 * lookAside, -2 * lookAside})
+        for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
+            const Orbit orbit = OrbitAt(std::max(height, 0.0f));
+            const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *
+                                                           Vec3(aimOffset.x, orbit.height, -orbit.radius));
+            const float whole = Distance(anchor, orbiting), clear = ClearDistance(anchor, orbiting, blocking);
+            const Vec3 dipped = MoveTowards(anchor, orbiting, clear);
+            if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped))
+                return dipped;
+        }
+    return std::nullopt;
+}
+
+bool FreeLookCamera::Beside(Vec3 standing) const {
+    return Physics::CheckSphere(standing, cameraRadius + besideBy, overlooks, Triggers::Ignore);
+}
+
+Ref<Object> FreeLookCamera::Between(Vec3 standing, Vec3 anchor) const {
+    const auto beside = Physics::OverlapSphere(standing, cameraRadius + besideBy, overlooks, Triggers::Ignore);
+    if (!beside.empty())
+        return LeftOutOfView(beside.front()->GetObject());
+    const auto hit = Physics::Linecast(standing, anchor, overlooks, Triggers::Ignore);
+    return hit ? LeftOutOfView(hit->collider->GetObject()) : Ref<Object>();
+}
+
+bool FreeLookCamera::ClearAhead(Vec3 from, Vec3 towards) const {
+    // The nearest part of what it would see, of which something so near would fill a corner.
+    const Vec3 ahead = Normalized(towards - from);
+    for (const float along : {0.6f, 1.2f})
+        if (Physics::CheckSphere(from + ahead * along, along * 0.6f, (obstacles & ~ground) | overlooks,
+                                 Triggers::Ignore))
+            return false;
+    return true;
 }
 
 Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds) {
@@ -66,7 +130,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     Vec3 shown = standing;
     if (settling && seconds > 0) {
         const Vec3 eased = anchor + glm::mix(shownOffset, standing - anchor, Closed(seconds, backOutSeconds));
-        const bool clear = !Physics::CheckSphere(eased, cameraRadius, obstacles, Triggers::Ignore) &&
+        const bool clear = !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
                            !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
         shown = clear ? eased : standing;
     }
@@ -83,7 +147,7 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
     // Up over what crowds it, and then back towards its orbit, so as to look down on the anchor from the side at no
     // steeper than this; over something taller it climbs higher, as high as the view's top orbit, and looks down more
     // steeply, so as to see past the top of it.
-    constexpr float steepest = 60, leastAside = 0.3f, higherBy = 0.5f, enough = 0.8f;
+    constexpr float steepest = 60, leastAside = 0.3f, higherBy = 0.5f;
     constexpr std::array shares{1.0f, 0.6f, 0.35f, 0.2f, 0.0f};
     const float widest = room * std::sin(steepest * DegreesToRadians);
     const Vec3 back = Normalized(Flattened(wanted - anchor));
@@ -108,10 +172,12 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
                 const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
-                const bool roomy = margin <= 0 || !Physics::CheckSphere(risen, cameraRadius + margin,
-                                                                        obstacles & ~ground, Triggers::Ignore);
+                const bool roomy =
+                    !Beside(risen) && (margin <= 0 || (!Physics::CheckSphere(risen, cameraRadius + margin,
+                                                                             obstacles & ~ground, Triggers::Ignore) &&
+                                                       ClearAhead(risen, anchor)));
                 if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
-                    Distance(risen, anchor) >= room * enough)
+                    Distance(risen, anchor) >= room * enoughRoom)
                     return risen;
             }
         }
@@ -121,7 +187,7 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
 Vec3 FreeLookCamera::PlaceAt(float heading) const {
     const Ref<Object> parent = GetObject().Parent();
     const auto [anchor, wanted] = Wanted(parent ? parent->Position() : Position(), heading);
-    return MoveTowards(anchor, wanted, ClearDistance(anchor, wanted));
+    return MoveTowards(anchor, wanted, ClearDistance(anchor, wanted, obstacles));
 }
 
 std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading) const {
@@ -131,7 +197,7 @@ std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading) const {
     const Vec3 anchor = target + Axis::Up * aimOffset.y;
     // Not onto a deck overhead, which it would have to look through.
     const Vec3 raised = AboveGround(orbiting);
-    const bool seen = ClearDistance(anchor, raised) >= Distance(anchor, raised) - clearance;
+    const bool seen = ClearDistance(anchor, raised, obstacles) >= Distance(anchor, raised) - clearance;
     return {anchor, seen ? raised : orbiting};
 }
 
@@ -161,11 +227,11 @@ Vec3 FreeLookCamera::AboveGround(Vec3 wanted) const {
     return hit && hit->distance > clearance ? top - Axis::Up * (hit->distance - clearance) : wanted;
 }
 
-float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted) const {
+float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {
     const float whole = Distance(anchor, wanted);
-    if (obstacles.bits == 0)
+    if (blocking.bits == 0)
         return whole;
-    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, whole, obstacles, Triggers::Ignore);
+    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, whole, blocking, Triggers::Ignore);
     return hit ? hit->distance : whole;
 }
 

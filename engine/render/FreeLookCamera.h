@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/render/VirtualCamera.h"
@@ -14,9 +15,10 @@ class InputAction;
 /// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
 /// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
-/// that far or a little further, and glides back down once it is passed; and, where it cannot, nearer
-/// than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of
-/// the parent and its ancestors that holds something drawn.
+/// that far or a little further, and glides back down once it is passed; under a roof it looks in from a lower orbit,
+/// or a little to one side, instead; and, where it cannot, nearer than `hideParentWithin`, it leaves the parent out of
+/// the view rather than look into its back: the nearest of the parent and its ancestors that holds something drawn.
+/// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`).
 class FreeLookCamera : public VirtualCamera {
 public:
     struct InputAxis {
@@ -69,13 +71,22 @@ private:
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
-    /// How far from `anchor` towards `wanted` the camera may stand.
-    float ClearDistance(Vec3 anchor, Vec3 wanted) const;
+    /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
+    float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
     /// `room` from `anchor` or more and still see it.
     Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
+    /// Where on a lower orbit, or a little to one side of its heading, it would stand `room` or nearly from `anchor`,
+    /// if anywhere.
+    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking) const;
+    /// Whether someone it `overlooks` stands so near `standing` as to fill much of the picture.
+    bool Beside(Vec3 standing) const;
+    /// Who it `overlooks` stands beside it, or between it and `anchor`.
+    Ref<Object> Between(Vec3 standing, Vec3 anchor) const;
+    /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.
+    bool ClearAhead(Vec3 from, Vec3 towards) const;
     /// `wanted`, or above it on the ground that it lies in.
     Vec3 AboveGround(Vec3 wanted) const;
     /// What it leaves out of the view when it stands too near its parent.

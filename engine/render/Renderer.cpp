@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/RenderQueue.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 
 namespace engine {
 
@@ -39,10 +39,14 @@ void SortNearToFar(RenderQueue& queue) {
 
 }  // namespace
 
-void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden) {
-    for (const Ref<Renderer>& renderer : Service<Roster<Renderer>>().Members()) {
+void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
+    const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
+    // Most renderers add a mesh or none, so the queue is not moved as it grows.
+    queue.meshes.reserve(renderers.size());
+    for (const Ref<Renderer>& renderer : renderers) {
         const Object& object = renderer->GetObject();
-        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)))
+        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)) &&
+            !(alsoHidden && object.IsWithin(*alsoHidden)))
             renderer->Submit(queue);
     }
 

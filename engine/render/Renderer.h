@@ -18,8 +18,9 @@ protected:
     void OnDisable() override;
 };
 
-/// Fills a queue from every enabled renderer on those layers, except those within `hidden`, meshes from near to far
-/// and those of a figure together.
-void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr);
+/// Fills a queue from every enabled renderer on those layers, except those within `hidden` or `alsoHidden`, meshes
+/// from near to far and those of a figure together.
+void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr,
+                      const Object* alsoHidden = nullptr);
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 
 namespace engine {
 
@@ -50,7 +50,7 @@ void CameraDirector::Direct() {
     if (!camera)
         return;
     if (!leader) {
-        camera->hidden = {};
+        camera->hidden = camera->seenPast = {};
         return;
     }
 
@@ -67,6 +67,7 @@ void CameraDirector::Direct() {
     object.SetPose(shot.position + blendOffset * left, shot.rotation * Slerp(Quat(), blendTurn, left));
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
     camera->hidden = shot.hidden;
+    camera->seenPast = shot.seenPast;
 }
 
 }  // namespace engine

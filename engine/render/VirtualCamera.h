@@ -14,6 +14,8 @@ public:
         float fieldOfView = 50;
         /// What the view leaves out (`Camera::hidden`), if anything.
         Ref<Object> hidden;
+        /// Someone whom the view looks through (`Camera::seenPast`), if anyone.
+        Ref<Object> seenPast;
     };
 
     int priority = 0;

@@ -1,6 +1,8 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "engine/base/Scheduler.h"
 
@@ -186,18 +188,54 @@ void World::DestroyTrees(const std::vector<Ref<Object>>& trees) {
             for (const Ref<Component>& component : tree->GetComponentsInChildren<Component>(Inactive::Include))
                 if (component)
                     component->End();
+    std::unordered_map<const Object*, std::unique_ptr<Object>> roots = DetachRoots(trees);
     for (const Ref<Object>& tree : trees) {
         if (!tree)
             continue;
         const Ref<Object> parent = tree->parent;
         Object& object = *tree;
-        remains.push_back(object.Detach());
+        if (const auto root = roots.find(&object); root != roots.end()) {
+            remains.push_back(std::move(root->second));
+        } else {
+            if (!parent)  // Found from the back, and the rest moved up.
+                rootSteps += object.Siblings().size() - static_cast<size_t>(object.SiblingIndex());
+            remains.push_back(object.Detach());
+        }
         if (parent)
             parent->Restructure();
         RetireTree(object);
         if (parent && !parent->doomed)
             parent->Notify(&Component::OnChildrenChanged, Object::Reach::Self);
     }
+}
+
+std::unordered_map<const Object*, std::unique_ptr<Object>> World::DetachRoots(const std::vector<Ref<Object>>& trees) {
+    // A few are found from the back, where what comes and goes lies, for less than a pass over the list.
+    constexpr size_t fewRoots = 8;
+    std::unordered_set<const Object*> leaving;
+    std::vector<std::pair<Scene*, size_t>> scenes;
+    for (const Ref<Object>& tree : trees) {
+        if (!tree || tree->parent || !leaving.insert(tree.Get()).second)
+            continue;
+        const auto listed = std::ranges::find(scenes, tree->scene, &std::pair<Scene*, size_t>::first);
+        if (listed == scenes.end())
+            scenes.emplace_back(tree->scene, 1);
+        else
+            ++listed->second;
+    }
+
+    std::unordered_map<const Object*, std::unique_ptr<Object>> detached;
+    for (const auto& [scene, count] : scenes) {
+        if (count <= fewRoots)
+            continue;
+        for (std::unique_ptr<Object>& root : scene->roots) {
+            ++rootSteps;
+            if (const Object* key = root.get(); leaving.contains(key))
+                detached.emplace(key, std::move(root));
+        }
+        std::erase(scene->roots, nullptr);
+    }
+    return detached;
 }
 
 void World::RetireTree(Object& object) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Event.h"
@@ -67,6 +68,8 @@ public:
 
     /// Destroys an object without waiting for the end of the frame.
     void DestroyNow(Object& object);
+    /// Root slots walked so far in taking destroyed roots from their scenes: what crowds leaving have cost.
+    size_t RootSteps() const { return rootSteps; }
 
     /// Raised when a loaded scene stands exactly as its file describes it, before any of its hooks.
     Event<Scene&> SceneBuilt;
@@ -85,6 +88,8 @@ private:
     void DestroyDoomed();
     void DestroyNow(Component& component);
     void DestroyTrees(const std::vector<Ref<Object>>& trees);
+    /// Takes the roots among the trees from their scenes, one pass over each scene's list for all of them.
+    std::unordered_map<const Object*, std::unique_ptr<Object>> DetachRoots(const std::vector<Ref<Object>>& trees);
     void RetireTree(Object& object);
     void Shutdown();
     void VisitActive(const std::function<void(Object&)>& visit) const;
@@ -98,6 +103,7 @@ private:
     std::vector<Ref<Component>> doomedComponents;
     /// Destroyed things whose code may still be on the stack; freed at the end of the frame.
     std::vector<std::unique_ptr<Referent>> remains;
+    size_t rootSteps = 0;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/widgets/CanvasSpacing.h"
 
 #include <algorithm>
-#include <array>
 #include <deque>
 #include <optional>
 
@@ -9,7 +8,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -94,19 +93,25 @@ struct CanvasSpacing::Rule {
         }
     }
 
-    /// Whether what stands in its `hiddenBy` blocks the way from the camera to where it rests, at its middle and at
-    /// both its ends.
+    /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
+    /// a house's corner does, where it rests. The way is tried at five places across it, from end to end; a post or a
+    /// branch, which blocks one or two of them, leaves it whole.
     static bool IsHidden(const Camera& camera, const Seen& canvas) {
         const LayerMask layers = canvas.spacing->hiddenBy;
         if (layers == LayerMask())
             return false;
-        const Object& eye = camera.GetObject();
         const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
-        const Vec3 across = eye.Right() * (canvas.half.x * canvas.depth);
-        return std::ranges::all_of(std::array{resting, resting - across, resting + across}, [&](const Vec3& to) {
-            return Physics::Linecast(from, to, layers, Triggers::Ignore).has_value();
-        });
+        const Vec3 across = camera.GetObject().Right() * (canvas.half.x * canvas.depth);
+        int blockedInARow = 0;
+        for (const float share : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+            const bool blocked =
+                Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
+            blockedInARow = blocked ? blockedInARow + 1 : 0;
+            if (blockedInARow == 3)
+                return true;
+        }
+        return false;
     }
 
     /// Puts every canvas back where it rests, and returns those in view, keeping how each was laid out.

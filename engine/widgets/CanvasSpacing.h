@@ -18,8 +18,8 @@ class WidgetTree;
 /// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
-    /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while the way from the
-    /// camera to its middle and to both its ends is blocked. Something that hides only a part of it, a post or a
+    /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there
+    /// hides half its width or more in one piece, as a wall or a house's corner does. Something narrower, a post or a
     /// branch, leaves it whole. None by default.
     LayerMask hiddenBy;
     FIELDS(hiddenBy)

@@ -97,10 +97,12 @@ std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
         return glm::dot(canvas->Position() - camera.Position(), forward);
     };
 
+    // One at or before the near plane would be drawn larger than the screen, or beside the eye, and cut.
+    const float nearest = camera.orthographic ? 0 : camera.nearClip;
     std::vector<Ref<Canvas>> seen;
     for (const Ref<Canvas>& canvas : canvases)
         if (canvas && canvas->inWorld && canvas->IsActiveAndEnabled() && camera.Sees(canvas->GetObject().Layer()) &&
-            depth(canvas) > 0 &&
+            depth(canvas) > nearest &&
             (camera.orthographic || Distance(canvas->Position(), camera.Position()) <= canvas->drawDistance))
             seen.push_back(canvas);
     std::ranges::sort(seen, {}, [&](const Ref<Canvas>& canvas) { return std::pair(canvas->order, -depth(canvas)); });

@@ -18,9 +18,13 @@ namespace {
 constexpr double checkInterval = 0.5;
 
 /// Each object has its own moment in the interval, so that a crowd spawned together is not checked together.
+/// There is a moment for each frame of the interval, halfway between two frames, so that every frame takes one
+/// share of the objects; with more moments than frames, some frames would take two. Without a set frame rate
+/// there are sixteen.
 double NextTurn(int id) {
-    constexpr int turns = 16;
-    const double offset = checkInterval * (id % turns) / turns;
+    const int framesPerInterval = static_cast<int>(std::lround(checkInterval * App().targetFrameRate));
+    const int turns = framesPerInterval > 0 ? std::min(framesPerInterval, 64) : 16;
+    const double offset = checkInterval * ((id % turns) + 0.5) / turns;
     return (std::floor((Time().now - offset) / checkInterval) + 1) * checkInterval + offset;
 }
 
@@ -213,7 +217,12 @@ int Observation::SceneId(const std::string& name) {
 
 Observation::Subject Observation::SubjectOf(const NetworkObject& object) {
     const Scene& scene = object.GetObject().GetScene();
-    return {object, SceneId(scene.Name()), &scene == &Service<World>().PersistentScene()};
+    // Nearly every object is in the same scene as the last, whose name need not be looked up again.
+    if (!lastScene || lastScene.Get() != &scene) {
+        lastScene = &scene;
+        lastSceneId = SceneId(scene.Name());
+    }
+    return {object, lastSceneId, &scene == &Service<World>().PersistentScene()};
 }
 
 bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow, bool sure) {

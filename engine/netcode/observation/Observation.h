@@ -83,6 +83,8 @@ private:
     std::vector<const Connection*> candidateList;
     std::vector<Connection> distantList;
     std::unordered_map<std::string, int> sceneIds;
+    Ref<const Scene> lastScene;  ///< Of the last object looked at, and its id.
+    int lastSceneId = 0;
     std::vector<Turn> turns;  ///< Kept with their lists from one frame to the next.
     std::vector<ObserverCondition::SureWithin> sureWithin;
     std::vector<Vec3> places;

@@ -53,13 +53,45 @@ constexpr size_t sparePacketSize = 2048;
 /// carry the link that they were meant for, so that none reaches its successor.
 using Link = uint32_t;
 
+/// A packet's bytes lie in the list of bytes that goes with its list of orders, where the frame wrote them: the
+/// ENet packet is made by the side that sends it, so that the frame allocates nothing for it and its memory is
+/// taken and given back on one thread.
 struct Order {
     enum class Kind : uint8_t { Send, Disconnect };
     Kind kind = Kind::Send;
     uint8_t channel = 0;
     PeerId peer = 0;
     Link link = 0;
-    ENetPacket* packet = nullptr;
+    size_t start = 0;
+    size_t size = 0;
+};
+
+/// A list of orders with the bytes of their packets.
+struct Orders {
+    std::vector<Order> list;
+    std::vector<uint8_t> bytes;
+
+    bool Empty() const { return list.empty(); }
+    void Clear() {
+        list.clear();
+        bytes.clear();
+    }
+    /// Appends the other's orders and empties it; while this one is empty, the two trade their room instead.
+    void Take(Orders& other) {
+        if (list.empty()) {
+            std::swap(list, other.list);
+            std::swap(bytes, other.bytes);
+            other.Clear();
+            return;
+        }
+        const size_t shift = bytes.size();
+        for (Order order : other.list) {
+            order.start += shift;
+            list.push_back(order);
+        }
+        bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        other.Clear();
+    }
 };
 
 struct Arrival {
@@ -85,15 +117,13 @@ public:
             worker.join();
         }
         if (host) {
-            CarryOut(TakeOrders());
+            handedOver.Take(orders);
+            CarryOut(handedOver);
             enet_host_flush(host);
             for (ENetPeer& peer : Peers())
                 enet_peer_disconnect_now(&peer, 0);
             enet_host_destroy(host);
         }
-        for (const Order& order : orders)
-            if (order.packet)
-                enet_packet_destroy(order.packet);
         if (wakeFd >= 0)
             close(wakeFd);
         enet_deinitialize();
@@ -157,13 +187,14 @@ public:
     }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> bytes) override {
-        const enet_uint32 flags =
-            channel == Channel::Reliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
         if (peer >= linkOf.size() || linkOf[peer] == 0)
             return;
-        if (ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags))
-            orders.push_back(
-                {.channel = static_cast<uint8_t>(channel), .peer = peer, .link = linkOf[peer], .packet = packet});
+        orders.list.push_back({.channel = static_cast<uint8_t>(channel),
+                               .peer = peer,
+                               .link = linkOf[peer],
+                               .start = orders.bytes.size(),
+                               .size = bytes.size()});
+        orders.bytes.insert(orders.bytes.end(), bytes.begin(), bytes.end());
     }
 
     void Flush() override {
@@ -171,23 +202,19 @@ public:
             return;
         if (!worker.joinable()) {
             CarryOut(orders);
-            orders.clear();
+            orders.Clear();
             return enet_host_flush(host);
         }
         {
             const std::scoped_lock lock(mutex);
-            if (handedOver.empty())
-                handedOver.swap(orders);
-            else
-                handedOver.insert(handedOver.end(), orders.begin(), orders.end());
-            orders.clear();
+            handedOver.Take(orders);
         }
         Wake();
     }
 
     void Disconnect(PeerId peer) override {
         if (peer < linkOf.size() && linkOf[peer] != 0)
-            orders.push_back({.kind = Order::Kind::Disconnect, .peer = peer, .link = linkOf[peer]});
+            orders.list.push_back({.kind = Order::Kind::Disconnect, .peer = peer, .link = linkOf[peer]});
     }
 
     std::string AddressOf(PeerId peer) const override { return peer < addresses.size() ? addresses[peer] : ""; }
@@ -203,7 +230,7 @@ public:
             return true;
         {
             const std::scoped_lock lock(mutex);
-            if (working || !handedOver.empty())
+            if (working || !handedOver.Empty())
                 return false;
         }
         pollfd socket{.fd = host->socket, .events = POLLIN};
@@ -299,13 +326,13 @@ private:
     void Serve() {
         std::vector<Arrival> batch;
         // The lists of orders go round, from the frame to here and back, so that handing over allocates nothing.
-        std::vector<Order> work;
+        Orders work;
         for (;;) {
             bool stop = false;
             bool room = false;
             {
                 const std::scoped_lock lock(mutex);
-                work.swap(handedOver);
+                work.Take(handedOver);
                 if (reusable.empty())
                     reusable.swap(returned);
                 stop = stopping;
@@ -313,7 +340,7 @@ private:
                 working = true;
             }
             CarryOut(work);
-            work.clear();
+            work.Clear();
             if (stop)
                 return;
             if (!room) {
@@ -375,25 +402,21 @@ private:
                 enet_peer_timeout(&peer, 0, handshakeMs, handshakeMs);
     }
 
-    std::vector<Order> TakeOrders() {
-        const std::scoped_lock lock(mutex);
-        std::vector<Order> work = std::exchange(handedOver, {});
-        work.insert(work.end(), orders.begin(), orders.end());
-        orders.clear();
-        return work;
-    }
-
-    void CarryOut(const std::vector<Order>& work) {
-        for (const Order& order : work) {
+    void CarryOut(const Orders& work) {
+        for (const Order& order : work.list) {
             ENetPeer& peer = Peers()[order.peer];
-            if (links[order.peer] != order.link) {
-                if (order.packet)
-                    enet_packet_destroy(order.packet);
-            } else if (order.kind == Order::Kind::Disconnect) {
+            if (links[order.peer] != order.link)
+                continue;
+            if (order.kind == Order::Kind::Disconnect) {
                 enet_peer_disconnect_later(&peer, 0);
-            } else if (enet_peer_send(&peer, order.channel, order.packet) != 0) {
-                enet_packet_destroy(order.packet);
+                continue;
             }
+            const enet_uint32 flags = order.channel == static_cast<uint8_t>(Channel::Reliable)
+                                          ? ENET_PACKET_FLAG_RELIABLE
+                                          : ENET_PACKET_FLAG_UNSEQUENCED;
+            ENetPacket* packet = enet_packet_create(work.bytes.data() + order.start, order.size, flags);
+            if (packet && enet_peer_send(&peer, order.channel, packet) != 0)
+                enet_packet_destroy(packet);
         }
     }
 
@@ -442,7 +465,7 @@ private:
     ENetHost* host = nullptr;
 
     // The frame's
-    std::vector<Order> orders;
+    Orders orders;
     std::vector<Arrival> taken;
     size_t next = 0;
     std::vector<Link> linkOf;  ///< As the events handed out tell it.
@@ -457,7 +480,7 @@ private:
     // Shared
     mutable std::mutex mutex;
     bool working = false;
-    std::vector<Order> handedOver;
+    Orders handedOver;
     std::vector<Arrival> arrived;
     std::vector<std::vector<uint8_t>> returned;
     size_t heldBytes = 0;

@@ -31,16 +31,28 @@ struct Aabb {
                min.z <= other.max.z && max.z >= other.min.z;
     }
 
+    /// Whether `Passage` finds fractions, for a search that asks it of many boxes.
+    [[gnu::always_inline]] bool IsPassed(const Aabb& mover, DVec3 motion) const {
+        double enter = 0, leave = 1;
+        return Pass(mover, motion, enter, leave);
+    }
+
     /// The fractions of `motion` between which `mover` touches this box.
     std::optional<std::pair<double, double>> Passage(const Aabb& mover, DVec3 motion) const {
-        double enter = 0;
-        double leave = 1;
+        double enter = 0, leave = 1;
+        if (!Pass(mover, motion, enter, leave))
+            return std::nullopt;
+        return std::pair{enter, leave};
+    }
+
+private:
+    [[gnu::always_inline]] bool Pass(const Aabb& mover, DVec3 motion, double& enter, double& leave) const {
         for (int axis = 0; axis < 3; ++axis) {
             const double low = min[axis] - mover.max[axis];
             const double high = max[axis] - mover.min[axis];
             if (motion[axis] == 0) {
                 if (low > 0 || high < 0)
-                    return std::nullopt;
+                    return false;
                 continue;
             }
             const double first = low / motion[axis];
@@ -48,9 +60,7 @@ struct Aabb {
             enter = std::max(enter, std::min(first, second));
             leave = std::min(leave, std::max(first, second));
         }
-        if (enter > leave)
-            return std::nullopt;
-        return std::pair{enter, leave};
+        return !(enter > leave);
     }
 };
 

@@ -52,8 +52,8 @@ void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers)
         return;
     const Aabb swept = box.Joined(box.Moved(motion));
     const bool moves = motion != DVec3(0);
-    const auto meets = [&](const Node& node) {
-        return node.box.Touches(swept) && (!moves || node.box.Passage(box, motion));
+    const auto meets = [&](const Node& node) __attribute__((always_inline)) {
+        return node.box.Touches(swept) && (!moves || node.box.IsPassed(box, motion));
     };
     if (!meets(nodes[root]))
         return;

@@ -194,7 +194,14 @@ Aabb Solid::Bounds() const {
 }
 
 void Solid::VisitTriangles(const Aabb& box, const Surface::Visitor& visit) const {
-    if (!surface || glm::determinant(basis) == 0)
+    if (!surface)
+        return;
+    // Terrain lies in the world as it is, and so needs no turning either way.
+    if (basis == glm::dmat3(1) && position == DVec3(0)) {
+        surface->Visit(Aabb::Around(box.Center(), box.Half()), visit);
+        return;
+    }
+    if (glm::determinant(basis) == 0)
         return;
     surface->Visit(Transformed(box.Moved(-position), glm::inverse(basis), DVec3(0)), [&](const Triangle& own) {
         visit({basis * own[0] + position, basis * own[1] + position, basis * own[2] + position});

@@ -10,7 +10,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Patterns.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 
@@ -94,8 +94,9 @@ RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& vi
                       .up = object.Up(),
                       .forward = object.Forward()};
     // The hidden still cast their shadows, so that the ground does not look lit through them.
-    const Ref<Object>& hidden = camera.hidden;
-    CollectRenderers(queue, camera.layers, pass == RenderQueue::Pass::Color && hidden ? &*hidden : nullptr);
+    const bool colour = pass == RenderQueue::Pass::Color;
+    CollectRenderers(queue, camera.layers, colour && camera.hidden ? &*camera.hidden : nullptr,
+                     colour && camera.seenPast ? &*camera.seenPast : nullptr);
     return queue;
 }
 

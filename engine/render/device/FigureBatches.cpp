@@ -52,6 +52,18 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     pieces.clear();
     for (const RenderQueue::MeshDraw& draw : figure)
         pieces.push_back({draw.mesh.get(), Fades(draw)});
+    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame, {}}).first->second;
+    wearing.lastDrawn = frame;
+    // A batch holds the meshes that it was joined from, so while it lasts the same addresses are the same meshes.
+    const auto again = std::ranges::find_if(wearing.recent, [&](const Recent& recent) {
+        return recent.batch && frame - recent.frame <= 1 && recent.pieces == pieces;
+    });
+    if (again != wearing.recent.end()) {
+        again->frame = frame;
+        firstSlots = again->firstSlots;
+        return Wear(wearing, *again->batch);
+    }
+
     order.resize(figure.size());
     std::iota(order.begin(), order.end(), 0);
     std::ranges::sort(order, std::less<>(), [&](int draw) {
@@ -67,19 +79,22 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
         Join(figure, order, *found->second);
     }
     Batch& batch = *found->second;
+    firstSlots.assign(figure.size(), -1);
+    for (std::size_t piece = 0; piece < order.size(); ++piece)
+        firstSlots[order[piece]] = batch.firstSlots[piece];
+    Recent& oldest = *std::ranges::min_element(wearing.recent, {}, &Recent::frame);
+    oldest = {pieces, firstSlots, &batch, frame};
+    return Wear(wearing, batch);
+}
+
+const FigureBatches::Batch* FigureBatches::Wear(Wearing& wearing, Batch& batch) const {
     batch.lastDrawn = frame;
-    Wearing& wearing = worn.try_emplace(figure.front().figure, Wearing{nullptr, frame}).first->second;
-    wearing.lastDrawn = frame;
     if (wearing.batch != &batch) {
         if (wearing.batch)
             --wearing.batch->wearers;
         ++batch.wearers;
         wearing.batch = &batch;
     }
-
-    firstSlots.assign(figure.size(), -1);
-    for (std::size_t piece = 0; piece < order.size(); ++piece)
-        firstSlots[order[piece]] = batch.firstSlots[piece];
     return batch.ranges.empty() ? nullptr : &batch;
 }
 

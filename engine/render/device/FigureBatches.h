@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <unordered_map>
 
 #include "engine/render/device/GpuCache.h"
@@ -77,10 +78,24 @@ private:
 
     GpuCache& cache;
     std::unordered_map<Outfit, std::unique_ptr<Batch>, OutfitHash> batches;
+    /// A figure's draws as they came in one pass, and what they were given.
+    struct Recent {
+        std::vector<Piece> pieces;
+        std::vector<int> firstSlots;
+        Batch* batch = nullptr;
+        /// A batch used in one frame is kept until the end of the next at least.
+        unsigned frame = 0;
+    };
     struct Wearing {
         Batch* batch;
         unsigned lastDrawn;
+        /// A figure is drawn in several passes a frame, which may leave out different meshes, and seldom changes:
+        /// the last two ways that it came are kept.
+        std::array<Recent, 2> recent;
     };
+    /// Notes that the figure is drawn in the batch; the batch, if it has anything to draw.
+    const Batch* Wear(Wearing& wearing, Batch& batch) const;
+
     /// What each figure wore when it was last drawn.
     std::unordered_map<const void*, Wearing> worn;
     unsigned frame = 1;

@@ -138,6 +138,14 @@ const GpuCache::GpuMesh& GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) 
     return copy;
 }
 
+const std::vector<GpuCache::PartColors>& GpuCache::ColorsOf(const std::shared_ptr<const Mesh>& mesh) {
+    const auto [colors, isNew] = meshColors.Find(mesh);
+    if (isNew)
+        for (const Mesh::Part& part : mesh->parts)
+            colors.push_back({ToSrgb(part.material.baseColor), ToSrgb(part.material.emissive)});
+    return colors;
+}
+
 const GpuCache::GpuField& GpuCache::Get(const std::shared_ptr<const HeightField>& field) {
     const auto [copy, isNew] = fields.Find(field);
     if (isNew)
@@ -158,6 +166,7 @@ TexturePtr GpuCache::PictureOf(const MeshMaterial& material, const std::string& 
 
 void GpuCache::Sweep() {
     meshes.Sweep();
+    meshColors.Sweep();
     fields.Sweep();
     textures.Sweep();
     surfaces.Sweep();

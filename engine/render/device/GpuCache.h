@@ -26,6 +26,12 @@ public:
         Placement
     };
 
+    /// A part's own colours as the shaders take them, worked out once rather than for every draw.
+    struct PartColors {
+        Vec3 base{1};
+        Vec3 glow{0};
+    };
+
     struct GpuMesh {
         gl::VertexArray layout;
         gl::Buffer vertices;
@@ -47,6 +53,9 @@ public:
     gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
     const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     const GpuField& Get(const std::shared_ptr<const HeightField>& field);
+    /// One for each part of the mesh. Nothing goes to the device for it, so a mesh that is only drawn joined to
+    /// others needs no copy of its own.
+    const std::vector<PartColors>& ColorsOf(const std::shared_ptr<const Mesh>& mesh);
     /// The decoded picture of a part; one for all the meshes that share its file's image. None for none.
     TexturePtr PictureOf(const MeshMaterial& material, const std::string& meshName);
 
@@ -75,6 +84,7 @@ private:
     Table<GpuTexture> textures;
     Table<gl::Surface> surfaces;
     Table<GpuMesh> meshes;
+    Table<std::vector<PartColors>> meshColors;
     Table<GpuField> fields;
     Table<TexturePtr> pictures;
     TexturePtr white;

@@ -52,12 +52,14 @@ const Material& MaterialOf(const RenderQueue::MeshDraw& draw) {
 }
 
 /// How a part looks under an instance's material.
-FigureBatches::Slot LookOf(const MeshMaterial& part, const RenderQueue::MeshDraw& draw) {
+FigureBatches::Slot LookOf(const MeshMaterial& part, const GpuCache::PartColors& colors,
+                           const RenderQueue::MeshDraw& draw) {
     const Material& material = MaterialOf(draw);
-    Vec4 color(ToSrgb(part.baseColor), part.transparent ? part.baseColor.a : 1);
-    if (const auto slot = material.colors.find(part.name); slot != material.colors.end())
-        color = {Rgb(slot->second), color.a};
-    const Vec3 own = ToSrgb(part.emissive);
+    Vec4 color(colors.base, part.transparent ? part.baseColor.a : 1);
+    if (!material.colors.empty())
+        if (const auto slot = material.colors.find(part.name); slot != material.colors.end())
+            color = {Rgb(slot->second), color.a};
+    const Vec3 own = colors.glow;
     return {
         .tint = color * Rgba(material.tint) * Rgba(draw.tint),
         .glow = Vec4(own + Rgb(material.glow), std::max({own.r, own.g, own.b})),
@@ -282,6 +284,7 @@ gl::Program& Painter::Use(std::string_view source, std::string_view defines) {
 
 void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int instances, bool placed) {
     const GpuCache::GpuMesh& copy = cache.Get(draw.mesh);
+    const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(draw.mesh);
     const bool fades = FigureBatches::Fades(draw);
     const std::vector<Mesh::Part>& parts = draw.mesh->parts;
 
@@ -306,7 +309,7 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         gl::Program& program = Use(shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, form));
         program.Set("model", draw.world);
         if (layer != Layer::Depth) {
-            const FigureBatches::Slot look = LookOf(part.material, draw);
+            const FigureBatches::Slot look = LookOf(part.material, colors[index], draw);
             program.Set("tint", look.tint);
             program.Set("glow", look.glow);
             program.Set("unlit", look.look.x);
@@ -373,12 +376,23 @@ void Painter::PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer l
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
-    std::array<FigureBatches::Slot, FigureBatches::maxSlots> table{};
-    for (std::size_t draw = 0; draw < figure.size(); ++draw)
-        if (firstSlots[draw] >= 0)
-            for (std::size_t part = 0; part < figure[draw].mesh->parts.size(); ++part)
-                table[firstSlots[draw] + part] = LookOf(figure[draw].mesh->parts[part].material, figure[draw]);
-    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, table, GL_STREAM_DRAW);
+    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
+    std::size_t filled = 0;
+    for (std::size_t draw = 0; draw < figure.size(); ++draw) {
+        if (firstSlots[draw] < 0)
+            continue;
+        const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
+        const std::size_t parts = figure[draw].mesh->parts.size();
+        for (std::size_t part = 0; part < parts; ++part)
+            slotBlock[firstSlots[draw] + part] =
+                LookOf(figure[draw].mesh->parts[part].material, colors[part], figure[draw]);
+        filled = std::max(filled, firstSlots[draw] + parts);
+    }
+    std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),
+              slotBlock.begin() + static_cast<std::ptrdiff_t>(std::max(filled, slotsInBlock)), FigureBatches::Slot{});
+    slotsInBlock = filled;
+    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, std::span<const FigureBatches::Slot>(slotBlock),
+                              GL_STREAM_DRAW);
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, slotBuffer);
 }
 

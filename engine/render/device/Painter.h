@@ -64,6 +64,9 @@ private:
     /// What was last sent as the bones' block, and how much of it the figure filled.
     std::vector<Mat4> boneBlock;
     std::size_t bonesInBlock = 0;
+    /// The same for the colours of the parts of a joined figure: the slots that the last one filled.
+    std::array<FigureBatches::Slot, FigureBatches::maxSlots> slotBlock{};
+    std::size_t slotsInBlock = 0;
 };
 
 }  // namespace engine

@@ -65,7 +65,8 @@ bool WidgetNode::IsShownOnParent(Object& child, const Object* alsoShown) {
     return alsoShown && alsoShown->IsWithin(child);
 }
 
-WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), widget(&WidgetOf(root)) {
+WidgetNode::WidgetNode(Object& root, const Object* alsoShown, std::pmr::memory_resource* memory)
+    : object(&root), widget(&WidgetOf(root)), parts(memory), children(memory) {
     Fingerprint fingerprint;
     // The parent and the children count by their identity: a widget moved elsewhere lays out anew.
     fingerprint.Add(reinterpret_cast<std::uintptr_t>(root.Parent().Get()), widget->anchor, widget->anchorMin,
@@ -86,7 +87,7 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown) : object(&root), w
         Object& child = *root.Child(index);
         if (!IsShownOnParent(child, alsoShown))
             continue;
-        const WidgetNode& node = children.emplace_back(child, alsoShown);
+        const WidgetNode& node = children.emplace_back(child, alsoShown, memory);
         fingerprint.Add(reinterpret_cast<std::uintptr_t>(node.widget));
         changed |= node.changed;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory_resource>
 #include <vector>
 
 #include "engine/widgets/core/WidgetPart.h"
@@ -10,13 +11,14 @@ namespace engine {
 /// no game code may run while it lives.
 struct WidgetNode {
     /// Views the tree under `root` and forgets the layout of whatever changed since it was last viewed.
-    /// `alsoShown` and its ancestors count as shown.
-    explicit WidgetNode(Object& root, const Object* alsoShown = nullptr);
+    /// `alsoShown` and its ancestors count as shown. The lists of the whole tree come from `memory`.
+    explicit WidgetNode(Object& root, const Object* alsoShown = nullptr,
+                        std::pmr::memory_resource* memory = std::pmr::get_default_resource());
 
     Object* object;
     Widget* widget;
-    std::vector<WidgetPart*> parts;
-    std::vector<WidgetNode> children;
+    std::pmr::vector<WidgetPart*> parts;
+    std::pmr::vector<WidgetNode> children;
 
     /// Whether a child is in its parent's tree; `alsoShown` and its ancestors are.
     static bool IsShownOnParent(Object& child, const Object* alsoShown);

@@ -64,8 +64,17 @@ Appearance PlaceRoot(WidgetNode& root, const Camera* viewer) {
 
 }  // namespace
 
+WidgetTree& WidgetTree::operator=(WidgetTree&& other) noexcept {
+    roots = std::move(other.roots);
+    entries = std::move(other.entries);
+    memory = std::move(other.memory);
+    return *this;
+}
+
 void WidgetTree::Add(Object& root, const Object* alsoShown, const Camera* viewer) {
-    WidgetNode& node = roots.emplace_back(root, alsoShown);
+    if (!memory)
+        memory = std::make_unique<std::pmr::monotonic_buffer_resource>();
+    WidgetNode& node = roots.emplace_back(root, alsoShown, memory.get());
     List(node, PlaceRoot(node, viewer));
 }
 
@@ -82,12 +91,20 @@ void WidgetTree::List(const WidgetNode& node, const Appearance& appearance) {
 }
 
 void WidgetTree::SortByOrder() {
-    std::map<int, std::vector<Entry>> byOrder;
+    const auto order = [](const Entry& entry) { return entry.appearance.order; };
+    if (std::ranges::is_sorted(entries, {}, order))
+        return;
+    // Those of one order keep the order in which they were listed.
+    std::vector<std::pair<int, std::size_t>> keys;
+    keys.reserve(entries.size());
     for (const Entry& entry : entries)
-        byOrder[entry.appearance.order].push_back(entry);
-    entries.clear();
-    for (const auto& [order, level] : byOrder)
-        entries.insert(entries.end(), level.begin(), level.end());
+        keys.emplace_back(order(entry), keys.size());
+    std::ranges::sort(keys);
+    std::vector<Entry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& [level, place] : keys)
+        sorted.push_back(entries[place]);
+    entries = std::move(sorted);
 }
 
 std::vector<const WidgetTree::Entry*> WidgetTree::At(Vec2 pixel) const {

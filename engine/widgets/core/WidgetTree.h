@@ -1,6 +1,8 @@
 #pragma once
 
 #include <deque>
+#include <memory>
+#include <memory_resource>
 
 #include "engine/widgets/core/WidgetNode.h"
 
@@ -12,6 +14,11 @@ class Camera;
 /// no game code may run while it lives.
 class WidgetTree {
 public:
+    WidgetTree() = default;
+    WidgetTree(WidgetTree&&) = default;
+    /// The nodes that it held go before the memory that they came from.
+    WidgetTree& operator=(WidgetTree&& other) noexcept;
+
     struct Entry {
         const WidgetNode* node;
         Appearance appearance;
@@ -36,6 +43,9 @@ public:
 private:
     void List(const WidgetNode& node, const Appearance& appearance);
 
+    /// A tree is made and dropped whole, several times a frame, so its nodes' lists take their memory from one
+    /// pool, made with the first root and given back at once. It is declared first, to outlast them.
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> memory;
     std::deque<WidgetNode> roots;
     std::vector<Entry> entries;
 };

@@ -6,8 +6,13 @@
 REGISTER_COMPONENT(NPCObstacle);
 
 void NPCObstacle::OnStart() {
-    if (App().IsServer())
+    if (App().IsServer()) {
         AddComponent<AvoidanceObstacle>();
-    else
-        GetObject().Destroy();
+        return;
+    }
+    // The strollers of the town are walked by each client, and would otherwise walk through a player, or press one
+    // who stands before a wall into it.
+    if (const Ref<Object> player = GetObject().Parent())
+        player->GetOrAddComponent<AvoidanceObstacle>();
+    GetObject().Destroy();
 }

@@ -1,18 +1,19 @@
 #include "game/quests/client/Navigation.h"
 
 #include <algorithm>
-#include <array>
-#include <limits>
 #include <optional>
+#include <set>
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/core/WidgetTree.h"
-#include "game/quests/client/QuestManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
@@ -33,76 +34,112 @@ struct Extent {
     float half, below, above;
 };
 
-/// Moves a marker at the pixel out from over a block of the screen's display, by the shortest way that keeps it as far
-/// from the screen's edges as `margin`: right, left or down, or also up where that is allowed.
-Vec2 KeptClearOf(std::pair<Vec2, Vec2> block, Vec2 pixel, Extent extent, float margin, bool orUp = false) {
-    const auto [low, high] = block;
-    if (pixel.x - extent.half >= high.x || pixel.x + extent.half <= low.x || pixel.y + extent.above <= low.y ||
-        pixel.y - extent.below >= high.y)
-        return pixel;
-    const Vec2 screen = Service<Screen>().Size();
-    const std::array ways{Vec2(high.x + extent.half, pixel.y), Vec2(low.x - extent.half, pixel.y),
-                          Vec2(pixel.x, low.y - extent.above), Vec2(pixel.x, high.y + extent.below)};
-    Vec2 chosen = pixel;
-    float shortest = std::numeric_limits<float>::infinity();
-    for (const Vec2& way : ways) {
-        const bool up = way.y > pixel.y;
-        const bool onScreen = way.x >= margin && way.x <= screen.x - margin && way.y >= margin &&
-                              way.y <= screen.y - margin && (orUp || !up);
-        if (onScreen && glm::distance(way, pixel) < shortest) {
-            chosen = way;
-            shortest = glm::distance(way, pixel);
+using Block = std::pair<Vec2, Vec2>;
+
+/// Adds each thing under `object` that a player sees or presses on the display, a button, a picture or words, as one
+/// block with all that lies inside it.
+void AddBlocksUnder(WidgetLooks& looks, const Object& object, const Object* skipped, std::vector<Block>& blocks) {
+    for (const Ref<Object>& child : object.Children()) {
+        if (!child->IsActiveSelf() || child.Get() == skipped)
+            continue;
+        const Ref<Label> words = child->GetComponent<Label>();
+        if (!child->GetComponent<Pressable>() && !child->GetComponent<Image>() && !(words && !words->text.empty())) {
+            AddBlocksUnder(looks, *child, skipped, blocks);
+            continue;
         }
+        const Appearance look = looks.Of(*child);
+        const Block corners = Corners(looks, *child);
+        if (look.alpha > 0.05f && corners.first.x < corners.second.x && corners.first.y < corners.second.y)
+            blocks.push_back(corners);
     }
-    return chosen;
 }
 
-/// The corners hold the portrait, the bars and the pinned quests on the left, and the minimap with its row of
-/// buttons on the right. A marker held at an edge for a target high above, or one floating over a character close
-/// by, often lands there; it would cover them, and so would its distance. So would it the notices, and the buttons
-/// low in the middle, where a target behind is shown. Moved off one, it may land on another, so it goes round them
-/// again until it is clear of all, a few times at most.
-Vec2 KeptClearOfTheDisplay(WidgetLooks& looks, Vec2 pixel, Extent extent, float margin) {
-    struct Block {
-        std::pair<Vec2, Vec2> corners;
-        bool orUp = false;
+/// Every block of the display: the portrait and the bars, the pinned quests, the buttons of the fight and along the
+/// bottom, the experience bar, the minimap and the buttons beside it, the buttons for what is near, and the
+/// see-through panels, the notices and the banners among them. The area that turns the view by touch lies behind it
+/// all and is none.
+std::vector<Block> DisplayBlocks(WidgetLooks& looks) {
+    std::vector<Block> blocks;
+    const UI_GameHUD_Popup& hud = HudView();
+    if (hud.HUD && hud.HUD->GetObject().IsActive())
+        AddBlocksUnder(looks, hud.HUD->GetObject(), hud.cameraRotate.Get(), blocks);
+    for (const auto& cover : CoversWorldLabels::ShownAreas())
+        blocks.push_back(cover);
+    return blocks;
+}
+
+/// Pixels kept between the marker, with its distance, and a block of the display, so that the two read apart.
+constexpr float BlockClearance = 3;
+
+/// Whether the marker at the pixel, with its distance, is whole on the screen, as far from its edges as `margin` at
+/// its centre, and off every block.
+bool ClearOf(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, float margin) {
+    const Vec2 screen = Service<Screen>().Size();
+    if (pixel.x < margin || pixel.x > screen.x - margin || pixel.y < margin || pixel.y > screen.y - margin ||
+        pixel.x - extent.half < 0 || pixel.x + extent.half > screen.x || pixel.y - extent.below < 0 ||
+        pixel.y + extent.above > screen.y)
+        return false;
+    return std::ranges::none_of(blocks, [&](const Block& block) {
+        return pixel.x - extent.half < block.second.x + BlockClearance &&
+               pixel.x + extent.half > block.first.x - BlockClearance &&
+               pixel.y - extent.below < block.second.y + BlockClearance &&
+               pixel.y + extent.above > block.first.y - BlockClearance;
+    });
+}
+
+/// The nearest place to the pixel where the marker, with its distance, is off every block of the display at once.
+/// Moved off one block by the shortest way, it may land on another; so from each place that is not clear it tries
+/// the ways off each block there, right, left, down and up, a few moves deep, and keeps the nearest place that is
+/// clear of all. It looks no farther than `Reach` across or up, and only at the blocks within that; where nothing
+/// there is clear, it stays. A move across counts `acrossCost` times its length, so that a marker whose place across
+/// the screen tells the way, as for a target behind, rather goes up or down.
+Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent extent, float margin, float acrossCost) {
+    if (ClearOf(all, pixel, extent, margin))
+        return pixel;
+    constexpr float Reach = 420;
+    const auto withinReach = [&](Vec2 place) {
+        return glm::all(glm::lessThanEqual(glm::abs(place - pixel), Vec2(Reach)));
     };
     std::vector<Block> blocks;
-    const auto add = [&](Object* block, bool orUp = false) {
-        if (block && block->IsActive())
-            blocks.push_back({Corners(looks, *block), orUp});
-    };
-    const UI_GameHUD_Popup& hud = HudView();
-    add(hud.Player_Content.Get());
-    if (const Ref<UI_Quest_PopUp> quests = QuestManager::Instance()->UI()) {
-        add(quests->questBoxScrollView->GetObject().Parent().Get());
-        // The first lesson's words lie low on the left, where a target behind is shown.
-        add(quests->tutorialMovement.Get());
-    }
-    // The pinned quests' boxes, the notices of what was gained and the banners.
-    for (const auto& cover : CoversWorldLabels::ShownAreas())
-        blocks.push_back({cover});
-    // Under the progress of a gathering and the chat button is the row of buttons along the bottom, so the marker may
-    // go over them instead.
-    add(hud.interacted_progression_contents.Get(), true);
-    if (hud.interactedContents)
-        for (const Ref<Object>& button : hud.interactedContents->Children())
-            add(button.Get());
-    if (hud.chatButton)
-        add(&hud.chatButton->GetObject(), true);
-    if (hud.minimapButton)
-        add(&hud.minimapButton->GetObject());
-    if (hud.TRH_inventoryButton)
-        add(hud.TRH_inventoryButton->GetObject().Parent().Get());
+    const Vec2 room = Vec2(Reach + extent.half, Reach + std::max(extent.below, extent.above)) + BlockClearance;
+    for (const Block& block : all)
+        if (glm::all(glm::lessThan(block.first, pixel + room)) &&
+            glm::all(glm::greaterThan(block.second, pixel - room)))
+            blocks.push_back(block);
 
-    for (int round = 0; round < 4; ++round) {
-        const Vec2 before = pixel;
-        for (const Block& block : blocks)
-            pixel = KeptClearOf(block.corners, pixel, extent, margin, block.orUp);
-        if (pixel == before)
-            break;
+    const auto away = [&](Vec2 place) { return glm::length((place - pixel) * Vec2(acrossCost, 1)); };
+    constexpr int Moves = 4;
+    constexpr std::size_t MostPlaces = 200;
+    // Places are told apart to half a pixel.
+    const auto key = [](Vec2 place) { return std::pair{RoundToInt(place.x * 2), RoundToInt(place.y * 2)}; };
+    std::set<std::pair<int, int>> tried{key(pixel)};
+    std::vector<Vec2> reached{pixel};
+    std::optional<Vec2> nearest;
+    const auto consider = [&](Vec2 place, std::vector<Vec2>& next) {
+        if (tried.size() >= MostPlaces || !withinReach(place) || (nearest && away(place) >= away(*nearest)) ||
+            !tried.insert(key(place)).second)
+            return;
+        if (ClearOf(blocks, place, extent, margin))
+            nearest = place;
+        else
+            next.push_back(place);
+    };
+    const float gap = BlockClearance + 1;
+    for (int move = 0; move < Moves && !reached.empty(); ++move) {
+        std::vector<Vec2> next;
+        for (const Vec2& from : reached)
+            for (const auto& [low, high] : blocks) {
+                if (from.x - extent.half >= high.x + BlockClearance || from.x + extent.half <= low.x - BlockClearance ||
+                    from.y - extent.below >= high.y + BlockClearance || from.y + extent.above <= low.y - BlockClearance)
+                    continue;
+                consider({high.x + extent.half + gap, from.y}, next);
+                consider({low.x - extent.half - gap, from.y}, next);
+                consider({from.x, low.y - extent.above - gap}, next);
+                consider({from.x, high.y + extent.below + gap}, next);
+            }
+        reached = std::move(next);
     }
-    return pixel;
+    return nearest.value_or(pixel);
 }
 
 /// Pixels left between a name and the marker that stands on it or under it, so that the two read apart.
@@ -222,14 +259,23 @@ void Navigation::DisplayWaypoint() {
         const Vec2 half = Footprint(looks);
         const float reach = Reach(looks);
         const Extent extent{half.x, reach, half.y};
+        const std::vector<Block> blocks = DisplayBlocks(looks);
         pixel = ClearOfPlates(names, pixel, half, reach, true);
         pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
-        placed = KeptClearOfTheDisplay(looks, pixel, extent, radius);
+        // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
+        // one did.
+        const Vec3 asked(half.x, reach, half.y);
+        const float acrossCost = ahead < 0 ? 4 : 1;
+        if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
+            lastClearing.blocks != blocks)
+            lastClearing = {blocks, pixel, KeptClearOfTheDisplay(blocks, pixel, extent, radius, acrossCost), asked,
+                            acrossCost};
+        placed = lastClearing.to;
         if (CoversAPlate(names, placed, half, reach)) {
             // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
             // is room; elsewhere it leaves out the distance that would lie across the name.
             const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
-            if (under.y - reach >= 0 && KeptClearOfTheDisplay(looks, under, extent, radius) == under &&
+            if (under.y - reach >= 0 && ClearOf(blocks, under, extent, radius) &&
                 !CoversAPlate(names, under, half, reach))
                 placed = under;
             else

@@ -34,6 +34,14 @@ public:
 
 private:
     struct Placing;
+    /// The place last kept clear of the display, and what it was worked out from.
+    struct Clearing {
+        std::vector<std::pair<Vec2, Vec2>> blocks;
+        Vec2 from{0}, to{0};
+        Vec3 extent{0};
+        float acrossCost = 0;
+    };
+    Clearing lastClearing;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -126,6 +126,7 @@ private:
 
     Routine DisplayQuestPopUP();
     void ShowNotice(const QuestPopUPData& notice);
+    void PlaceNotice(bool accepted);
     void HideUnusedRoot();
     void OpenPopupTutorial(const PopupTutorial& popup);
     void SetPopupTutorialDetail();

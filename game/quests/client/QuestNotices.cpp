@@ -74,6 +74,12 @@ struct Box {
     }
 };
 
+/// The pixels that a widget takes, lower left and upper right.
+std::pair<Vec2, Vec2> PixelsOf(const Appearance& look) {
+    const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
 /// The pixels that the pointer's ring and hand take.
 Box PixelsOf(Object& pointer) {
     Box box;
@@ -150,7 +156,11 @@ Routine QuestManager::DisplayQuestPopUP() {
 
     for (; !listQuestPopUPDatas.empty(); listQuestPopUPDatas.pop_front()) {
         ShowNotice(listQuestPopUPDatas.front());
-        co_await Delay(NoticeSeconds);
+        // Placed again in every frame, as the buttons for what is near come and go.
+        for (const double until = Time().now + NoticeSeconds; Time().now < until;) {
+            PlaceNotice(listQuestPopUPDatas.front().isAccecpt);
+            co_await NextFrame();
+        }
         UI()->questDisplay->SetActive(false);
         ReturnQuestReward(UI()->questRewardContent);
     }
@@ -164,7 +174,6 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
     ui.questDisplay->SetActive(true);
     ui.questStoryText->SetActive(notice.isAccecpt);
     ui.questStoryImage->SetActive(notice.isAccecpt);
-    WidgetOf(*ui.questDisplay->Find("Card")).margin.top = notice.isAccecpt ? TakenFromTop : DoneFromTop;
     if (notice.isAccecpt) {
         const QuestUIData* look = GetQuestUI(notice.storyType);
         ui.questStoryText->text = GetStoryName(notice.storyType);
@@ -177,6 +186,35 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
         PlayUISound(UIEnums::Quest::UI_Quest_Complete_PopUp);
     }
     ui.questRewardImage->SetActive(ui.questRewardContent->ChildCount() > 0);
+    PlaceNotice(notice.isAccecpt);
+}
+
+void QuestManager::PlaceNotice(bool accepted) {
+    Object& card = *UI()->questDisplay->Find("Card");
+    WidgetOf(card).margin.top = accepted ? TakenFromTop : DoneFromTop;
+    card.SetLocalPosition(Vec3(0));
+    if (accepted)
+        return;
+    // A quest handed in is announced where the buttons for what is near stand when the talk that took it leaves them
+    // on offer; then it stands to their left, clear of them.
+    const UI_GameHUD_Popup& hud = HudView();
+    if (!hud.interactpanel || !hud.interactpanel->GetObject().IsActive() || !hud.HUD->GetObject().IsActive())
+        return;
+    const Appearance look = WidgetTree::AppearanceOf(card);
+    const auto [low, high] = PixelsOf(look);
+    float left = std::numeric_limits<float>::max();
+    for (const Ref<Object>& button : hud.interactedContents->Children()) {
+        if (!button->IsActiveSelf())
+            continue;
+        const auto [buttonLow, buttonHigh] = PixelsOf(WidgetTree::AppearanceOf(*button));
+        if (buttonLow.x < high.x && buttonHigh.x > low.x && buttonLow.y < high.y && buttonHigh.y > low.y)
+            left = std::min(left, buttonLow.x);
+    }
+    if (left == std::numeric_limits<float>::max())
+        return;
+    const float pixelsPerUnit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
+    constexpr float Gap = 12;
+    card.SetLocalPosition({(left - Gap - high.x) / pixelsPerUnit, 0, 0});
 }
 
 void QuestManager::HideUnusedRoot() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
+#include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 
 REGISTER_COMPONENT(CursorManager);
@@ -22,6 +23,7 @@ void CursorManager::ToggleFreedByKey() {
     const bool freedElsewhere =
         std::ranges::any_of(uiStates, [&](const auto& state) { return state.second && &state.second != &freed; });
     freed = !freed && !freedElsewhere;
+    Apply();
 }
 
 void CursorManager::SetWindowShown(bool shown) {
@@ -30,12 +32,14 @@ void CursorManager::SetWindowShown(bool shown) {
         return;
     window = shown;
     uiStates["alt_interact"] = false;
+    Apply();
 }
 
-void CursorManager::Update() {
+void CursorManager::Apply() {
     if (App().IsServer())
         return;
     Screen& screen = Service<Screen>();
     screen.cursorVisible = IsAnyUIActive();
     screen.cursorLocked = !screen.cursorVisible;
+    Service<Input>().mouseCaptured = screen.cursorLocked;
 }

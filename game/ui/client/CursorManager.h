@@ -24,5 +24,8 @@ public:
 
 private:
     void OnStart() override { uiStates["login"] = true; }
-    void Update() override;
+    void Update() override { Apply(); }
+    /// Puts the states into the screen and the input at once: a click queued in the same frame as the key that freed
+    /// or held the cursor goes where the cursor now stands, to a button or to the fight.
+    void Apply();
 };

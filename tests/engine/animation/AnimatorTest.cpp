@@ -342,6 +342,27 @@ TEST_F(AnimatorTest, SkinAndAttachmentsFollowTheBonesInMirroredAxes) {
     EXPECT_THAT(worn->Up(), IsNear(Axis::Right));
 }
 
+// The pieces of an outfit come with copies of one skeleton: they share the matrices of the first, which are
+// exactly the full products, and a skeleton that differs in a single bind gets its own.
+TEST_F(AnimatorTest, CopiesOfASkeletonShareExactSkinMatrices) {
+    const auto animator = Make("states: {Lean: Lean}", "rotation: [0, 30, 0]");
+    RunFor(0.3f);
+    const Skeleton& own = animator->Bones();
+    const Skeleton copy = own;
+    Skeleton moved = own;
+    moved.bones.back().inverseBind[3] += Vec4(0, 0.25f, 0, 0);
+
+    const std::span<const Mat4> first = animator->SkinMatrices(copy);
+    const std::span<const Mat4> second = animator->SkinMatrices(own);
+    const std::span<const Mat4> third = animator->SkinMatrices(moved);
+    EXPECT_EQ(first.data(), second.data());
+    EXPECT_NE(third.data(), first.data());
+    for (int bone = 0; bone < int(own.bones.size()); ++bone) {
+        EXPECT_EQ(first[bone], animator->BoneMatrix(bone) * own.bones[bone].inverseBind) << own.bones[bone].name;
+        EXPECT_EQ(third[bone], animator->BoneMatrix(bone) * moved.bones[bone].inverseBind) << own.bones[bone].name;
+    }
+}
+
 TEST_F(AnimatorTest, TheHeadTurnsTowardsAPointByItsWeight) {
     const auto animator = Make("states: {Idle: Idle}", "rotation: [0, 90, 0]");
     animator->SetLookAtPosition({5, 2, -5});

@@ -1,4 +1,5 @@
 #include <map>
+#include <numeric>
 
 #include "engine/base/Random.h"
 #include "engine/netcode/NetworkObserver.h"
@@ -191,6 +192,60 @@ TEST(CrowdTest, PlayersLeavingInOneFrameCostWhatEachObserved) {
         SCOPED_TRACE(players);
         EXPECT_LE(Departure().Leave(players), 3u * static_cast<size_t>(players));
     }
+}
+
+}  // namespace probe
+
+namespace probe {
+namespace {
+
+/// Met everywhere, and counts how often it is asked.
+class CountedCondition : public ObserverCondition {
+public:
+    static inline int asked = 0;
+
+    bool ConditionMet(const Connection&, bool) const override {
+        ++asked;
+        return true;
+    }
+    Type GetConditionType() const override { return Type::Timed; }
+    std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<CountedCondition>(); }
+};
+
+class Checks : public NetworkTest {
+public:
+    /// How many objects' conditions were asked in each of a second's frames.
+    std::vector<int> PerFrame(int objects) {
+        Join();
+        for (int i = 0; i < objects; ++i) {
+            const Ref<Probe> thing = Instantiate<Probe>("Netcode/Walker");
+            thing->GetComponent<NetworkObserver>()->conditions = {std::make_shared<CountedCondition>()};
+            EXPECT_TRUE(server.Spawn(thing->GetObject()));
+        }
+        RunFor(1);
+        std::vector<int> counts;
+        for (int frame = 0; frame < 30; ++frame) {
+            CountedCondition::asked = 0;
+            Step();
+            counts.push_back(CountedCondition::asked);
+        }
+        return counts;
+    }
+
+private:
+    void TestBody() override {}
+};
+
+}  // namespace
+
+// The objects' turns to have their observers checked are spread so that every frame takes the same share;
+// a frame that took two shares would be among the slowest.
+TEST(CrowdTest, EveryFrameChecksTheSameShareOfObservers) {
+    const int objects = 240;
+    const std::vector<int> counts = Checks().PerFrame(objects);
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 2 * objects);  // Every half second.
+    const auto [fewest, most] = std::ranges::minmax(counts);
+    EXPECT_LE(most - fewest, 2) << testing::PrintToString(counts);
 }
 
 }  // namespace probe

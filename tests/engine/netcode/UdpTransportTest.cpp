@@ -100,6 +100,31 @@ TEST(UdpTransport, CarriesPacketsBothWaysInOrderAndEndsOnBothSides) {
     EXPECT_FALSE(client.transport->HasPeers());
 }
 
+// Frames that flush faster than the thread serves hand it their packets together; each still arrives whole, in
+// the order sent, and on its channel.
+TEST(UdpTransport, PacketsOfFlushesThatTheThreadTakesTogetherArriveWholeAndInOrder) {
+    Link server, client;
+    ASSERT_TRUE(server.transport->Listen(address, port + 20, 4, 4));
+    ASSERT_TRUE(client.transport->Connect(address, port + 20));
+    std::vector<std::string> sent;
+    const auto take = [&](Transport& side, const TransportEvent& event) {
+        if (&side == client.transport.get() && event.kind == Kind::Packet)
+            client.heard.push_back(Text(event.packet));
+        if (&side != server.transport.get() || event.kind != Kind::Connected)
+            return;
+        for (int flush = 0; flush < 20; ++flush) {
+            for (const size_t length : {700, 3, 1200, 1}) {
+                sent.push_back(std::string(length, static_cast<char>('a' + flush)) + std::to_string(length));
+                side.Send(event.peer, Channel::Reliable, Bytes(sent.back()));
+            }
+            side.Flush();
+        }
+    };
+    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
+    ASSERT_TRUE(Until(sides, take, [&] { return !sent.empty() && client.heard.size() == sent.size(); }));
+    EXPECT_EQ(client.heard, sent);
+}
+
 TEST(UdpTransport, PacketsReadIntoTheRoomOfReturnedOnesArriveWhole) {
     Link server, client;
     ASSERT_TRUE(server.transport->Listen(address, port + 10, 4, 4));

@@ -3,7 +3,9 @@
 #include "engine/physics/CollisionListener.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/Simulation.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/scene/World.h"
 #include "tests/support/PhysicsTest.h"
 
 using namespace engine;
@@ -189,6 +191,50 @@ TEST_F(Movement, AChargePassesCharactersAndEndsAtAWall) {
     body->MovePosition({0, 0, 20});
     RunFor(1);
     EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 20), 1e-4f));
+}
+
+// A crowd that is destroyed in one frame costs the lists of controllers, of bodies and of a scene's roots one pass
+// each, not a search and a shift for every one; those that stay keep their order, and keep moving.
+TEST_F(Movement, ACrowdDestroyedTogetherCostsEachListOnePass) {
+    PutFloor();
+    for (const int crowd : {50, 400}) {
+        SCOPED_TRACE(crowd);
+        std::vector<Ref<Object>> leaving;
+        std::vector<Ref<RigidBody>> staying;
+        for (int i = 0; i < crowd; ++i) {
+            const Vec3 place(static_cast<float>(i % 20) * 3, 0, static_cast<float>(i / 20) * 3 + 100);
+            if (i % 5 == 0) {
+                staying.push_back(PutBody(place + Vec3(0, 5, 0)));
+                continue;
+            }
+            leaving.push_back(&Put<CharacterController>("Player", place)->GetObject());
+            leaving.push_back(&PutBody(place + Vec3(1, 0, 0))->GetObject());
+        }
+        RunFrames();
+
+        Simulation& simulation = Service<Simulation>();
+        World& world = Service<World>();
+        const size_t roots = world.AllRoots().size();
+        const size_t before = simulation.controllers.Steps() + simulation.freeBodies.Steps() + world.RootSteps();
+        for (const Ref<Object>& object : leaving)
+            object->Destroy();
+        RunFrames(2);
+        const size_t steps =
+            simulation.controllers.Steps() + simulation.freeBodies.Steps() + world.RootSteps() - before;
+        EXPECT_LE(steps, 3 * roots);
+
+        std::vector<Ref<RigidBody>> stepped;
+        for (const Ref<RigidBody>& body : simulation.freeBodies.Members())
+            stepped.push_back(body);
+        EXPECT_EQ(stepped, staying);
+        EXPECT_TRUE(simulation.controllers.Members().empty());
+        for (const Ref<RigidBody>& body : staying) {
+            EXPECT_LT(body->Position().y, 5);
+            body->GetObject().Destroy();
+        }
+        RunFrames();
+        EXPECT_EQ(world.AllRoots().size(), roots - leaving.size() - staying.size());
+    }
 }
 
 /// A client that draws off screen or not at all, or the server.

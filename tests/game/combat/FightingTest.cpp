@@ -15,6 +15,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/Map_Scriptable.h"
+#include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/combat/CombatTest.h"
 
@@ -408,6 +409,44 @@ TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHas
     EXPECT_FALSE(menuOpen()) << "a teleport closes the menu";
     EXPECT_FALSE(freed());
     hero->Picture("cursor-menu-after-teleport");
+}
+
+TEST_F(Fighting, AClickRightAfterAltGoesWhereAltHasJustPutTheCursor) {
+    FaceDummy();
+    Wield("WB0101");
+    const Control alt = *FindControl("<Keyboard>/alt"), mouse = *FindControl("<Mouse>/leftButton");
+    const auto menuOpen = [&] { return hero->Run([] { return HudView().HUD_Menu->GetObject().IsActive(); }); };
+    // A quick hand lets go of Alt and clicks on the menu's button within the same frame, or in the next.
+    const auto altThenClick = [&](int framesBetween) {
+        hero->Run([&] { Service<Input>().SetButton(alt, true); });
+        Step();
+        hero->Run([&] {
+            Object& menu = HudView().TRH_menuButton->GetObject();
+            Service<Input>().SetButton(alt, false);
+            Service<Input>().MoveMouse(WidgetTree::AppearanceOf(menu).ToScreen(Vec2(0)), Vec2(0));
+        });
+        for (int frame = 0; frame < framesBetween; ++frame)
+            Step();
+        hero->Run([&] { Service<Input>().SetButton(mouse, true); });
+        Step();
+        hero->Run([&] { Service<Input>().SetButton(mouse, false); });
+    };
+    Wait(0.5f);
+    for (const int framesBetween : {0, 1}) {
+        SCOPED_TRACE(fmt::format("{} frames between", framesBetween));
+        ASSERT_FALSE(hero->app.Get<Screen>().cursorVisible);
+        EXPECT_EQ(SwingsOf([&] { altThenClick(framesBetween); }), 0) << "freed, the cursor presses the button under it";
+        EXPECT_TRUE(menuOpen());
+        hero->Run([] { HUD_Managers::Instance()->CloseHUDMenu(); });
+        Wait(0.5f);
+        ASSERT_FALSE(menuOpen());
+
+        hero->Key("alt");
+        Wait(0.35f);
+        ASSERT_TRUE(hero->app.Get<Screen>().cursorVisible);
+        EXPECT_EQ(SwingsOf([&] { altThenClick(framesBetween); }), 1) << "held again, the cursor's button strikes";
+        EXPECT_FALSE(menuOpen());
+    }
 }
 
 }  // namespace

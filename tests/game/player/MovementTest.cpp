@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/animation/Animator.h"
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Layers.h"
 #include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
@@ -536,6 +538,47 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
                 EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
             });
         ada.Picture(fmt::format("pressed-against-{}", name));
+    }
+}
+
+// A stroller of the town walks at the player on open ground, and along the fountain's basin through one who stands with
+// their back to it: it steps round them or waits, and neither passes through them nor presses them along or into the
+// stone, whence they walk away at once.
+TEST_F(WalkingIntoProps, AStrollerStepsRoundThePlayerAndPinsNobodyAgainstAWall) {
+    const struct {
+        const char* where;
+        Vec3 player, from, to;
+    } walks[] = {{"in the open", {640, 29.6f, 744}, {640, 29.5f, 737}, {640.2f, 29.5f, 751}},
+                 {"before the fountain", {640, 29.6f, 753.6f}, {636.2f, 29.5f, 753.7f}, {643.8f, 29.5f, 753.7f}}};
+    for (const auto& [where, player, from, to] : walks) {
+        SCOPED_TRACE(where);
+        Stand(ada, player, 270);
+        const Ref<NavAgent> lad = ada.Run([&] {
+            const Ref<Object> walker = Service<World>().FindObject("Lad");
+            walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+            const Ref<NavAgent> agent = walker->GetComponent<NavAgent>();
+            agent->Teleport(from);
+            agent->isStopped = false;
+            agent->SetDestination(to);
+            return agent;
+        });
+        const Vec3 placed = ada.Position();
+        // Between the two axes: the walker's body and the player's side by side.
+        float nearest = Physics::Unlimited, shoved = 0;
+        for (int tenth = 0; tenth < 80; ++tenth) {
+            Wait(0.1f);
+            nearest = std::min(
+                nearest, Distance(Flattened(ada.Run([&] { return lad->Position(); })), Flattened(ada.Position())));
+            shoved = std::max(shoved, Distance(Flattened(ada.Position()), Flattened(placed)));
+        }
+        EXPECT_LT(nearest, 1.2f) << "the stroller never came near";
+        EXPECT_GT(nearest, 0.35f + 0.3f) << "the stroller came into the player";
+        EXPECT_LT(shoved, 0.05f) << "the stroller shoved the player";
+        ada.Picture(fmt::format("stroller-{}", where));
+        SetKey(ada, "w", true);
+        Wait(1);
+        SetKey(ada, "w", false);
+        EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(placed)), 1.5f) << "the player is held";
     }
 }
 

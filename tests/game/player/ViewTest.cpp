@@ -239,20 +239,30 @@ namespace {
 /// Whether the view shows the player whole: drawn, on the screen, and with nothing solid between.
 class InSight : public Viewing {
 protected:
-    std::string Seen() {
+    /// Nearer to the head than `nearest`, it counts as too near.
+    std::string Seen(float nearest = 1.6f) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             const Object& player = ada.Player()->GetObject();
             const Vec3 head = ada.Position() + Axis::Up * 1.4f, eye = view->Position();
             if (view->hidden && player.IsWithin(*view->hidden))
                 return "the player is left out of the view";
-            if (Physics::CheckSphere(eye, 0.1f, Layers::Mask({"Default", "Ground", "Wall", "NPC"}), Triggers::Ignore))
+            // Someone whom the view looks through is left out of the picture.
+            const auto shown = [&](const Ref<Collider>& collider) {
+                return !view->seenPast || !collider->GetObject().IsWithin(*view->seenPast);
+            };
+            if (std::ranges::any_of(
+                    Physics::OverlapSphere(eye, 0.1f, Layers::Mask({"Default", "Ground", "Wall", "NPC"}),
+                                           Triggers::Ignore),
+                    shown))
                 return "the view is inside something solid";
-            if (Physics::Linecast(eye, head, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
+            if (std::ranges::any_of(Physics::RaycastAll(eye, head - eye, Distance(eye, head),
+                                                        Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore),
+                                    [&](const RaycastHit& hit) { return shown(hit.collider); }))
                 return "something stands between the view and the player";
             if (!OnScreen(ada.Position()))
                 return "the player is off the screen";
-            if (Distance(eye, head) < 1.6f)
+            if (Distance(eye, head) < nearest)
                 return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
             return "";
         });
@@ -263,6 +273,25 @@ protected:
         const Vec3 pixel = Camera::Main()->WorldToScreen(foot + Axis::Up);
         const Vec2 screen = Service<Screen>().Size();
         return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y;
+    }
+
+    /// The share of the picture in which one of `solids` stands within `within` metres of the eye.
+    float ShareWithin(const std::vector<geometry::Solid>& solids, float within) {
+        return ada.Run([&] {
+            const Ref<Camera> view = Camera::Main();
+            const Vec2 screen = Service<Screen>().Size();
+            constexpr int across = 32, down = 18;
+            int near = 0;
+            for (int column = 0; column < across; ++column)
+                for (int row = 0; row < down; ++row) {
+                    const auto ray = view->ScreenToRay(screen * Vec2((column + 0.5f) / across, (row + 0.5f) / down));
+                    const geometry::DVec3 way(Normalized(ray.direction) * within);
+                    near += std::ranges::any_of(solids, [&](const geometry::Solid& solid) {
+                        return geometry::Sweep(geometry::Solid::Sphere(ray.origin, 0), way, solid).has_value();
+                    });
+                }
+            return float(near) / (across * down);
+        });
     }
 
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
@@ -300,6 +329,97 @@ TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
             EXPECT_GT(NearestToView(props), 0.8f) << what << ", the view " << side << " degrees aside";
         }
         ada.Picture(fmt::format("in-sight-past-{}", what));
+    }
+}
+
+// Behind a townsperson at their stall or their fire, the view looks from the far side of them at the player: it looks
+// over them, comes in before them or looks through them, rather than stand inside them or fill the picture with them.
+TEST_F(InSight, WithATownspersonBehindThePlayer) {
+    const Vec3 square{640, 29.5f, 757};
+    for (const char* name : {"Marla", "Corin", "Bram", "Tilda"}) {
+        const auto [person, body] = ada.Run([&] {
+            const Ref<Object> person = Service<World>().FindObject(name)->Find("Body");
+            const Ref<CapsuleCollider> capsule = person->GetComponent<CapsuleCollider>();
+            return std::pair{person, geometry::Solid::Capsule(geometry::DVec3(person->Position()) +
+                                                                  geometry::DVec3(0, capsule->Height() / 2, 0),
+                                                              capsule->Radius(), capsule->Height())};
+        });
+        const Vec3 away = Normalized(Flattened(square - person->Position()));
+        for (const float apart : {1.0f, 1.6f})
+            for (const float side : {-20.0f, 0.0f, 20.0f}) {
+                StandLooking(person->Position() + away * apart + Axis::Up * 0.1f, Yaw(away), Yaw(away) + side);
+                Wait(0.5f);
+                const std::string from =
+                    fmt::format("{}, {} m before them, the view {} degrees aside", name, apart, side);
+                // A wall behind them may bring it in, though not so near as to leave the player out.
+                EXPECT_EQ(Seen(1.45f), "") << from;
+                if (ada.Run([&] { return Camera::Main()->seenPast != person; }))
+                    EXPECT_LT(ShareWithin({body}, 1.2f), 0.2f) << from << ": they fill the picture";
+            }
+        ada.Picture(fmt::format("in-sight-past-{}", name));
+    }
+}
+
+// Round each of the market's stalls, before its counter, under its awning, beside it and behind it, while the view
+// turns.
+TEST_F(InSight, RoundTheMarketStalls) {
+    const auto stalls = ada.Run([] {
+        std::vector<std::pair<Vec3, Quat>> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& stall : prop.instances)
+                    found.emplace_back(stall.position, AngleAxis(stall.yaw, Axis::Up));
+        return found;
+    });
+    ASSERT_EQ(stalls.size(), 3U);
+    const Vec3 places[] = {{0, 0, 2.1f}, {1.2f, 0, 2.1f}, {-1.2f, 0, 2.1f}, {0, 0, -0.4f},
+                           {2.4f, 0, 0}, {-2.4f, 0, 0},   {0, 0, -2.2f}};
+    std::vector<std::string> unseen;
+    for (const auto& [stall, turn] : stalls)
+        for (const Vec3& place : places) {
+            const Vec3 at = stall + turn * place + Axis::Up * 0.1f;
+            // Where the stall's keeper or its goods stand, nobody can.
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            for (float heading = 0; heading < 360; heading += 45) {
+                StandLooking(at, heading, heading);
+                Wait(0.2f);
+                if (const std::string seen = Seen(); !seen.empty()) {
+                    unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
+                    if (unseen.size() <= 4)
+                        ada.Picture(fmt::format("stall-unseen-{}", unseen.size()));
+                }
+            }
+        }
+    EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+// Backed against each of the glade's standing stones, with the view turned about it low and high, the view rises over
+// the stone and its top stays out of the picture's corners.
+TEST_F(InSight, RisenOverAStandingStoneItsTopStaysOutOfThePicture) {
+    const std::vector<geometry::Solid> stones = IslandPropsNear({590, 31, 580}, 12, {"#Menhir"});
+    ASSERT_EQ(stones.size(), 6U);
+    float most = 0;
+    for (const geometry::Solid& stone : stones) {
+        const Vec3 at(stone.position);
+        const Vec3 away = Normalized(Flattened(Vec3(590, 31, 580) - at));
+        for (const float apart : {1.1f, 1.5f})
+            for (const float side : {-30.0f, 0.0f, 30.0f})
+                for (const float tilt : {0.3f, 0.5f, 0.8f}) {
+                    StandLooking(at + away * apart + Axis::Up * 0.1f, Yaw(away), Yaw(away) + side);
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                    Wait(0.4f);
+                    const float share = ShareWithin({stone}, 1.5f);
+                    if (share > most)
+                        ada.Picture("stone-in-the-corner");
+                    most = std::max(most, share);
+                    EXPECT_LT(share, 0.02f) << "at " << at.x << " " << at.z << ", " << apart << " m off, the view "
+                                            << side << " degrees aside, tilted " << tilt;
+                }
     }
 }
 

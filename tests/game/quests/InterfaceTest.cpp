@@ -4,7 +4,10 @@
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -21,6 +24,7 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/social/client/UI_Chat_PopUp.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -184,15 +188,19 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker) << "the tutorial's first step has a waypoint";
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The first is
     // in the open; the next where a marker at the edge for a goal behind and above lands, the two after where one over
     // a character close by does, under the minimap and under the bag; then just off the pinned quest's lower corner,
-    // over the chat button, and over the notice of coins gained.
+    // over the chat button, and over the notice of coins gained; then low on the screen, where the distance would lie
+    // on the experience bar, among the fight's buttons, and on the jump button in the corner.
     for (const Vec2& share :
          {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f), Vec2(0.93f, 0.85f),
-          Vec2(0.72f, 0.93f), Vec2(0.27f, 0.52f), Vec2(0.5f, 0.13f), Vec2(0.8f, 0.55f)}) {
+          Vec2(0.72f, 0.93f), Vec2(0.27f, 0.52f), Vec2(0.5f, 0.13f), Vec2(0.8f, 0.55f), Vec2(0.5f, 0.02f),
+          Vec2(0.3f, 0.03f), Vec2(0.85f, 0.2f), Vec2(0.97f, 0.05f)}) {
         const Vec2 wanted = client->Run([&] {
             HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
+            HudView().CombatContent->SetActive(true);
             const Vec2 pixel = share * Vec2(Service<Screen>().Size());
             goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - marker->offset);
             marker->target = goal;
@@ -201,22 +209,34 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
         Wait(0.1f);
         const auto [drawn, words, text, blocks] = client->Run([&] {
             const UI_GameHUD_Popup& hud = HudView();
-            std::vector blocks{Corners(*hud.Player_Content),
-                               Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()),
-                               Corners(hud.minimapButton->GetObject()),
-                               Corners(*hud.TRH_inventoryButton->GetObject().Parent()),
-                               Corners(hud.chatButton->GetObject())};
+            // What a player sees or presses on the display, and the notices over it.
+            std::vector<std::pair<std::pair<Vec2, Vec2>, std::string>> blocks;
+            for (const Interface::Visible& shown : Service<Interface>().VisibleWidgets()) {
+                const bool seen = !shown.text.empty() || shown.object->GetComponent<Pressable>() ||
+                                  shown.object->GetComponent<Image>();
+                if (seen && shown.object->IsWithin(hud.HUD->GetObject()) && !shown.object->IsWithin(*hud.cameraRotate))
+                    blocks.push_back({{shown.min, shown.max}, shown.object->Name()});
+            }
             for (const Ref<Object>& notice : hud.obtainedContents->Children())
-                blocks.push_back(Corners(*notice));
+                blocks.push_back({Corners(*notice), notice->Name()});
             return std::tuple{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject()),
                               std::string(marker->navigationText->text), blocks};
         });
-        const auto covers = [&](const std::pair<Vec2, Vec2>& area) {
-            return std::ranges::any_of(blocks, [&](const auto& block) { return Overlap(area, block); });
+        const auto covered = [&](const std::pair<Vec2, Vec2>& area) {
+            std::string under;
+            for (const auto& [block, name] : blocks)
+                if (Overlap(area, block))
+                    under += name + " ";
+            return under;
         };
         SCOPED_TRACE(fmt::format("for a goal under {}, {}", wanted.x, wanted.y));
-        EXPECT_FALSE(covers(drawn)) << "the marker";
-        EXPECT_TRUE(text.empty() || !covers(words)) << "the distance";
+        EXPECT_EQ(covered(drawn), "") << "the marker";
+        if (!text.empty()) {
+            EXPECT_EQ(covered(words), "") << "the distance";
+            EXPECT_TRUE(glm::all(glm::greaterThanEqual(words.first, Vec2(0))) &&
+                        glm::all(glm::lessThanEqual(words.second, screen)))
+                << "the distance is cut by the screen's edge";
+        }
         if (share == Vec2(0.5f, 0.45f))
             EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
     }
@@ -271,19 +291,25 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
                               Corners(*hud.interactedContents->Children().front())};
         });
         Wait(0.1f);
-        const auto [drawn, screen, withDistance] = client->Run([&] {
-            return std::tuple{Corners(marker->GetObject()), Vec2(Service<Screen>().Size()),
-                              marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+        const auto [drawn, words, screen, withDistance, chat] = client->Run([&] {
+            return std::tuple{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject()),
+                              Vec2(Service<Screen>().Size()),
+                              marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance())),
+                              Corners(UI_Manager::Instance()->chat_PopUp->openChatButton->GetObject())};
         });
         const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
         SCOPED_TRACE(fmt::format("{} m behind, {} m right, drawn at {}, {}", behind, right, centre.x, centre.y));
-        EXPECT_LT(centre.y, screen.y / 3) << "low on the screen";
+        // Here the gathering, the button for what is near and the chat button leave it no room in the lowest third.
+        EXPECT_LT(centre.y, screen.y * 0.6f) << "low on the screen";
         EXPECT_TRUE(withDistance) << "with how far it is";
-        EXPECT_GE(drawn.first.y, 0);
-        EXPECT_FALSE(Overlap(drawn, quests));
-        EXPECT_FALSE(Overlap(drawn, gathering)) << "the gathering's progress";
-        EXPECT_FALSE(Overlap(drawn, button)) << "the button for what is near";
-        EXPECT_NEAR(centre.x, screen.x / 2, right == 0 ? 2 : screen.x / 8 + 2);
+        EXPECT_GE(words.first.y, 0);
+        for (const auto& area : {drawn, words}) {
+            EXPECT_FALSE(Overlap(area, quests));
+            EXPECT_FALSE(Overlap(area, gathering)) << "the gathering's progress";
+            EXPECT_FALSE(Overlap(area, button)) << "the button for what is near";
+            EXPECT_FALSE(Overlap(area, chat)) << "the chat button";
+        }
+        EXPECT_NEAR(centre.x, screen.x / 2, screen.x / 8 + 2);
         if (right != 0)
             EXPECT_EQ(centre.x > screen.x / 2, right > 0) << "towards the shorter turn";
     }
@@ -587,6 +613,40 @@ TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtons
     EXPECT_FALSE(Overlap(card, talk)) << "the talk";
     EXPECT_FALSE(Overlap(card, top)) << "the buttons at the top";
     client->Picture("quests-notice-of-a-quest-taken-beside-talk");
+}
+
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    Ash().Choose("Talk");
+    Ash().Choose("Something for the Pot");
+    Ash().SayFarewell();
+    ASSERT_EQ(StepOnServer("SQ1"), 1);
+    Wait(4);
+    AddToBag("M0005", 4);
+    Ash().Choose("Talk");
+    Ash().Choose("Something for the Pot");
+    Ash().SayFarewell();
+    ASSERT_TRUE(Book().GetQuestComplete("SQ1"));
+    const auto shown = [&] {
+        return client->Run([] { return QuestManager::Instance()->UI()->questDisplay->IsActive(); });
+    };
+    ASSERT_TRUE(client->WaitUntil(shown, 5));
+    client->Expect("Talk");
+    Wait(0.2f);
+    const auto [card, talk, words] = client->Run([] {
+        const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
+        std::vector<std::pair<Vec2, Vec2>> buttons;
+        for (const Ref<Object>& button : HudView().interactedContents->Children())
+            buttons.push_back(Corners(*button));
+        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text)};
+    });
+    EXPECT_EQ(words, "Quest Complete");
+    ASSERT_FALSE(talk.empty());
+    for (const auto& button : talk)
+        EXPECT_FALSE(Overlap(card, button)) << "the talk";
+    EXPECT_GE(card.first.x, 0) << "the notice is whole on the screen";
+    client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 #include "game/quests/CharacterQuest.h"
+#include "game/quests/QuestScriptable.h"
+#include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/Sentence.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Hex.h"
@@ -42,6 +44,31 @@ TEST_F(QuestRecords, ASentenceGivesUpItsSpeakerMoodAndTags) {
         EXPECT_EQ(std::tie(sentence.speaker, sentence.mood, sentence.text),
                   std::tie(expected.speaker, expected.mood, expected.text))
             << line;
+    }
+}
+
+// What follows a speaker's colon or a mood is typed as it stands, so a line written "Wren: Hello" would begin with a
+// space in the window.
+TEST_F(QuestRecords, EveryLineOfOurQuestsAndPictureStoriesIsTypedFromItsFirstWord) {
+    std::vector<std::string> lines;
+    const auto add = [&](const List<Text>& texts) {
+        for (const Text& text : texts)
+            lines.push_back(std::string(text));
+    };
+    for (const auto& quest : Service<Resources>().LoadAll<QuestScriptable>("QuestScriptable")) {
+        add(quest->quest_dialog);
+        for (const SubQuestScriptable& step : quest->subQuestArray) {
+            add(step.hint);
+            for (const ObjectiveScriptable& objective : step.objectiveQuestArray)
+                add(objective.sentence);
+        }
+    }
+    for (const auto& story : Service<Resources>().LoadAll<DialogCutsenceScriptable>("Cutscene"))
+        add(story->dialogue);
+    ASSERT_GT(lines.size(), 50u);
+    for (const std::string& line : lines) {
+        const std::string typed = Sentence::Parse(line, "Ash").text;
+        EXPECT_TRUE(!typed.empty() && !std::isspace(static_cast<unsigned char>(typed.front()))) << line;
     }
 }
 

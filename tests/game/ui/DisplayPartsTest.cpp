@@ -3,7 +3,10 @@
 #include "engine/content/Layers.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
+#include "engine/content/TerrainData.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Screen.h"
@@ -525,6 +528,36 @@ TEST_F(DisplayPartsTest, APlateRightBeforeTheEyeStaysSmallAndOneAtTheNearPlaneIs
     }
 }
 
+TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
+    Service<Screen>().SetSize(1280, 720);
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    struct Stand {
+        const char* where;
+        Vec3 place;
+        bool drawn;
+    };
+    // A view closed in on the player's head meets the number for a blow that the player takes.
+    for (const Stand& stand :
+         {Stand{"two metres ahead", {0, 0, 2}, true}, Stand{"just past the near plane", {0.1f, -0.1f, 0.3f}, true},
+          Stand{"inside the near plane", {0, 0, 0.15f}, false}, Stand{"at the eye", {0.02f, -0.01f, 0.05f}, false},
+          Stand{"behind the eye", {0, 0, -0.5f}, false}}) {
+        SCOPED_TRACE(stand.where);
+        numbers->ShopPlayerPopupDamage(30, stand.place + Vec3(0.2f, 0, 0));
+        RunFrames();
+        const auto shown = numbers->GetComponentsInChildren<DamagePopUp>();
+        ASSERT_EQ(shown.size(), 1);
+        const Object& number = shown.front()->textMesh->GetObject();
+        EXPECT_EQ(std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                      [&](const Interface::Visible& seen) { return seen.object.Get() == &number; }),
+                  stand.drawn);
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     Service<Screen>().SetSize(1280, 720);
     const Ref<Object> eye = Object::Create("Eye");
@@ -553,4 +586,65 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
     wall->SetPosition({0, 0, 5});
     wall->SetLayer(Layers::Index("Player"));
     EXPECT_TRUE(shown()) << "behind a player, who hides no name";
+}
+
+// Over the town square, from 12 m before a house, past the corner of its front: a name plate behind the house, half
+// behind its corner, and in the open beside it.
+TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+    const Ref<Object> ground = Object::Create("Ground");
+    ground->SetLayer(Layers::Index("Ground"));
+    ground->AddComponent<TerrainCollider>(island);
+    const auto prop =
+        std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#House"); });
+    ASSERT_NE(prop, island->props.end());
+    const Vec3 square{640, 29.5f, 757};
+    const TerrainData::Instance house = std::ranges::min(
+        prop->instances, {}, [&](const TerrainData::Instance& house) { return Distance(house.position, square); });
+    const Vec3 out = AngleAxis(house.yaw, Axis::Up) * Axis::Forward;
+    const Vec3 from = house.position + out * 12.0f + Axis::Up * 1.7f;
+
+    // Turning from the house's middle, the first line of sight that passes the house marks its corner.
+    const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall"});
+    const Vec3 middle = Normalized(Flattened(house.position - from));
+    const auto way = [&](float degrees) { return AngleAxis(degrees, Axis::Up) * middle; };
+    float corner = 0, behind = 0;
+    for (; corner < 80; corner += 0.25f) {
+        const auto hit = Physics::Raycast(from, way(corner), 40, solid, Triggers::Ignore);
+        if (!hit || (behind > 0 && hit->distance > behind + 3))
+            break;
+        behind = hit->distance;
+    }
+    ASSERT_GT(corner, 8) << "the house is in sight";
+    ASSERT_LT(corner, 80);
+
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    eye->SetPosition(from);
+    eye->SetRotation(LookRotation(way(corner)));
+    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
+    name->SetUpName("Hana");
+    name->SetUpLevel(3);
+    const Ref<Object> plate = name->GetObject();
+    const float depth = behind + 3;
+    RunFrames();
+    const Canvas& canvas = *plate->GetComponent<Canvas>();
+    const float halfTurn =
+        glm::degrees(std::atan(WidgetOf(*plate).Size().x * canvas.GrowthAt(depth) / canvas.unitsPerMetre / 2 / depth));
+    ASSERT_GT(corner, 4 * halfTurn) << "the house is wider in sight than the plate";
+    struct Stand {
+        const char* where;
+        float degrees;
+        bool shown;
+    };
+    for (const Stand& stand : {Stand{"in the open beside it", corner + 3 * halfTurn, true},
+                               Stand{"half behind its corner", corner - 0.35f * halfTurn, false},
+                               Stand{"wholly behind it", corner - 3 * halfTurn, false}}) {
+        SCOPED_TRACE(stand.where);
+        plate->Parent()->SetPosition(from + way(stand.degrees) * depth - plate->LocalPosition());
+        RunFrames();
+        EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
+    }
 }

@@ -1,4 +1,4 @@
-#include "engine/render/Roster.h"
+#include "engine/base/Roster.h"
 #include "tests/support/EngineTest.h"
 
 using namespace engine;
