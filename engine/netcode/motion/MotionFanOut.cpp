@@ -17,19 +17,18 @@ namespace {
 constexpr float closeRange = 15;
 constexpr float farRange = 30;
 
-bool Reaches(MotionFanOut::Reach reach, float distanceSquared) {
-    if (reach == MotionFanOut::Reach::All)
-        return true;
-    const float range = reach == MotionFanOut::Reach::Close ? closeRange : farRange;
-    return distanceSquared <= range * range;
+/// The tier of an observer so far away, as `Reach` counts them. What is not within a range, a distance that is
+/// not a number too, is beyond it.
+uint8_t TierOf(float distanceSquared) {
+    return static_cast<uint8_t>(!(distanceSquared <= closeRange * closeRange)) +
+           static_cast<uint8_t>(!(distanceSquared <= farRange * farRange));
 }
-
-/// Within the first range every sample is told exactly, as it is whenever the time cannot be told roughly.
-MotionSample::Grain GrainFor(float distanceSquared, bool roughTime) {
-    if (!roughTime || distanceSquared <= closeRange * closeRange)
-        return MotionSample::Grain::Exact;
-    return distanceSquared <= farRange * farRange ? MotionSample::Grain::Fine : MotionSample::Grain::Coarse;
-}
+static_assert(static_cast<int>(MotionFanOut::Reach::Close) == 0 &&
+              static_cast<int>(MotionFanOut::Reach::Distant) == 1 && static_cast<int>(MotionFanOut::Reach::All) == 2);
+// Within the first range every sample is told exactly, as it is whenever the time cannot be told roughly; beyond
+// it, the grain follows the tier.
+static_assert(static_cast<int>(MotionSample::Grain::Exact) == 0 && static_cast<int>(MotionSample::Grain::Fine) == 1 &&
+              static_cast<int>(MotionSample::Grain::Coarse) == 2);
 
 // Each sample's id is told from the one before it in the packet, in a packed integer.
 constexpr size_t longestId = 3;
@@ -63,11 +62,13 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
     bool any = false;
     for (const Connection& observer : object.Observers())
         if (ConnectionRecord* const record = observer.Record(); record != owner) {
-            lanes[LaneOf(record, lanes.size())].push_back({relay, record});
+            if (record->relayed.empty())
+                lanes[LaneOf(record, lanes.size())].push_back(record);
+            record->relayed.push_back(relay);
             any = true;
         }
     if (any)
-        relays.push_back({object.Id(), RelayedSample(sample), position, reach, roughTime});
+        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), RelayedSample(sample)});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
@@ -77,8 +78,7 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
     const uint64_t moment = Time().Moment();
     for (const auto& [id, connection] : connections) {
         const std::optional<Vec3> viewpoint = connection.Viewpoint(moment);
-        connection.Record()->motionAnchor =
-            viewpoint ? PackedPose::Of(*viewpoint, Quat(1, 0, 0, 0)).steps : MotionAnchor{};
+        connection.Record()->motionAnchor = viewpoint ? AnchorOf(*viewpoint) : MotionAnchor{};
     }
 
     ++flushes;
@@ -94,29 +94,40 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 
 void MotionFanOut::Clear() {
     relays.clear();
-    for (std::vector<Recipient>& lane : lanes)
+    for (std::vector<ConnectionRecord*>& lane : lanes) {
+        for (ConnectionRecord* const record : lane)
+            record->relayed.clear();
         lane.clear();
+    }
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
     workers.Run(lanes.size(), [&](size_t lane) {
-        for (const auto& [index, recipient] : lanes[lane]) {
-            const Relay& relay = relays[index];
-            const Vec3 offset = recipient->viewpoint ? *recipient->viewpoint - relay.position : Vec3(0);
-            const float distanceSquared = glm::dot(offset, offset);
-            if (!Reaches(relay.reach, distanceSquared))
-                continue;
-            const MotionAnchor& anchor = recipient->motionAnchor;
-            WireWriter& packet =
-                recipient->outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
-                    head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
-                    WriteAnchor(head, anchor);
-                    recipient->lastRelayedId = 0;
-                });
-            uint8_t* const entry = packet.Room(longestId + MotionSample::longestRelayed);
-            const size_t idSize = WriteId(entry, relay.id - std::exchange(recipient->lastRelayedId, relay.id));
-            packet.Keep(idSize +
-                        relay.sample.Encode(entry + idSize, anchor, GrainFor(distanceSquared, relay.roughTime)));
+        for (ConnectionRecord* const recipient : lanes[lane]) {
+            // What is read of the observer for every sample is taken once.
+            const bool placed = recipient->viewpoint.has_value();
+            const Vec3 viewpoint = recipient->viewpoint.value_or(Vec3(0));
+            const MotionAnchor anchor = recipient->motionAnchor;
+            Outbox& outbox = recipient->outbox;
+            int lastId = recipient->lastRelayedId;
+            for (const uint32_t index : recipient->relayed) {
+                const Relay& relay = relays[index];
+                const Vec3 offset = viewpoint - relay.position;
+                const uint8_t tier = placed ? TierOf(glm::dot(offset, offset)) : 0;
+                if (tier > relay.furthest)
+                    continue;
+                WireWriter& packet =
+                    outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
+                        head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
+                        WriteAnchor(head, anchor);
+                        lastId = 0;
+                    });
+                uint8_t* const entry = packet.Room(longestId + MotionSample::longestRelayed);
+                const size_t idSize = WriteId(entry, relay.id - std::exchange(lastId, relay.id));
+                packet.Keep(idSize + relay.sample.Encode(entry + idSize, anchor,
+                                                         static_cast<MotionSample::Grain>(relay.rough ? tier : 0)));
+            }
+            recipient->lastRelayedId = lastId;
         }
     });
 }

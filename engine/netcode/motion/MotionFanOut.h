@@ -32,26 +32,24 @@ public:
     void Flush(const std::map<int, Connection>& connections, WorkerPool& workers);
 
 private:
+    // What the loop over observers reads first, before the sample, which only those reached read.
     struct Relay {
+        Vec3 position;
+        /// The furthest tier of observers reached: 0 within the first range, 1 within the second, 2 beyond.
+        uint8_t furthest;
+        /// Observers beyond the first range may be told the sample roughly.
+        bool rough;
         int id;
         RelayedSample sample;
-        Vec3 position;
-        Reach reach;
-        bool roughTime;
     };
-    struct Recipient {
-        uint32_t relay;
-        ConnectionRecord* connection;
-    };
-
     void Clear();
     /// Posts each relay's sample to those of its recipients that it reaches.
     void Send(WorkerPool& workers);
 
     std::vector<Relay> relays;
-    /// Each relay's observers but its owner, shared out into lanes, each of which one thread posts to at a time.
-    /// Every connection has one lane, told by where its record lies, so that no record is read to tell it.
-    std::vector<std::vector<Recipient>> lanes;
+    /// The observers that have samples gathered, shared out into lanes, each of which one thread posts to at a
+    /// time. Every connection has one lane, told by where its record lies, so that no record is read to tell it.
+    std::vector<std::vector<ConnectionRecord*>> lanes;
     uint64_t flushes = 0;  ///< Tells the packets of one flush from those of the last, whose anchors may differ.
 };
 

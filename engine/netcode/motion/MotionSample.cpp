@@ -34,12 +34,16 @@ constexpr int roughTimeBits = 10;
 constexpr int roughTimeUnit = 4;
 constexpr uint16_t roughTimeCycle = (1 << roughTimeBits) * roughTimeUnit;
 constexpr int roughOffsetBits = 14;
-constexpr int32_t roughOffsetLimit = (1 << (roughOffsetBits - 1)) - 1;
 constexpr int roughTurnBits = 12;
 
+/// The nearest whole number, halves away from zero, within the limit either way.
 int32_t Quantise(float value, int32_t limit) {
-    const auto bound = static_cast<float>(limit);
-    return std::isnan(value) ? 0 : static_cast<int32_t>(std::lround(std::clamp(value, -bound, bound)));
+    if (std::isnan(value))
+        return 0;
+    // A float's double, and that and a half, are exact, so that this rounds as the library does.
+    const auto bound = static_cast<double>(limit);
+    const double clamped = std::clamp(static_cast<double>(value), -bound, bound);
+    return static_cast<int32_t>(clamped < 0 ? clamped - 0.5 : clamped + 0.5);
 }
 
 uint32_t PackSmallestThree(const Quat& rotation) {
@@ -69,13 +73,6 @@ Quat UnpackSmallestThree(uint32_t bits) {
     return glm::normalize(Quat(parts[3], parts[0], parts[1], parts[2]));
 }
 
-void WriteSteps(WireWriter& writer, const std::array<int32_t, 3>& steps) {
-    for (const int32_t step : steps) {
-        writer.WriteByte(static_cast<uint8_t>(step));
-        writer.WriteUInt16(static_cast<uint16_t>(step >> 8));
-    }
-}
-
 std::array<int32_t, 3> ReadSteps(WireReader& reader) {
     std::array<int32_t, 3> steps{};
     for (int32_t& step : steps) {
@@ -99,12 +96,24 @@ void StoreLittle(uint8_t* out, uint64_t value, size_t bytes) {
     }
 }
 
+void WriteSteps(WireWriter& writer, const std::array<int32_t, 3>& steps) {
+    // Each in three bytes, lowest first.
+    uint8_t* const out = writer.Room(9);
+    for (size_t axis = 0; axis < steps.size(); ++axis)
+        StoreLittle(out + 3 * axis, static_cast<uint32_t>(steps[axis]), 3);
+    writer.Keep(9);
+}
+
 }  // namespace
+
+MotionAnchor AnchorOf(const Vec3& position) {
+    return {Quantise(position.x * stepsPerMetre, maxSteps), Quantise(position.y * stepsPerMetre, maxSteps),
+            Quantise(position.z * stepsPerMetre, maxSteps)};
+}
 
 PackedPose PackedPose::Of(const Vec3& position, const Quat& rotation) {
     PackedPose pose;
-    pose.steps = {Quantise(position.x * stepsPerMetre, maxSteps), Quantise(position.y * stepsPerMetre, maxSteps),
-                  Quantise(position.z * stepsPerMetre, maxSteps)};
+    pose.steps = AnchorOf(position);
     pose.upright = std::abs(rotation.x) + std::abs(rotation.z) < 1e-3f;
     pose.turn = pose.upright
                     ? static_cast<uint16_t>(Quantise(2 * std::atan2(rotation.y, rotation.w) * yawStepsPerRadian, 65536))
@@ -154,6 +163,11 @@ RelayedSample::RelayedSample(const MotionSample& sample)
       flags(static_cast<uint8_t>(sample.teleports << relayedTeleportShift | (sample.pose.upright ? relayedUpright : 0) |
                                  (sample.resting ? relayedResting : 0))),
       roughable(sample.pose.upright && !sample.resting) {
+    static_assert(timeBits == roughTimeBits && offsetBits == roughOffsetBits && fineForm == fineGrain &&
+                  coarseGrain == fineGrain + 1);
+    static_assert(
+        static_cast<int>(MotionSample::Grain::Fine) == 1 && static_cast<int>(MotionSample::Grain::Coarse) == 2,
+        "A grain is the shift from steps to its units");
     const uint32_t turn = sample.pose.turn;
     constexpr int turnDrop = 16 - roughTurnBits;
     roughBits = ((uint32_t{sample.time} + roughTimeUnit / 2) / roughTimeUnit) & ((1u << roughTimeBits) - 1);
@@ -166,53 +180,17 @@ RelayedSample::RelayedSample(const MotionSample& sample)
     StoreLittle(&near[1], sample.time, 2);
     StoreLittle(&near[9], turn, turnBytes);
     nearSize = static_cast<uint8_t>(9 + turnBytes);
-    // The rare one with the whole position.
-    whole[0] = flags | wholePosition;
-    StoreLittle(&whole[1], sample.time, 2);
-    for (size_t axis = 0; axis < steps.size(); ++axis)
-        StoreLittle(&whole[3 + 3 * axis], static_cast<uint32_t>(steps[axis]), 3);
-    StoreLittle(&whole[12], turn, turnBytes);
-    wholeSize = static_cast<uint8_t>(12 + turnBytes);
 }
 
-size_t RelayedSample::Encode(uint8_t* out, const MotionAnchor& anchor, MotionSample::Grain grain) const {
-    const int32_t dx = steps[0] - anchor[0];
-    const int32_t dy = steps[1] - anchor[1];
-    const int32_t dz = steps[2] - anchor[2];
-
-    if (grain != MotionSample::Grain::Exact && roughable) {
-        const bool fine = grain == MotionSample::Grain::Fine;
-        const int shift = fine ? 1 : 2;
-        // Rounded to the nearest unit, halves upward.
-        const int32_t ux = (dx + (1 << (shift - 1))) >> shift;
-        const int32_t uy = (dy + (1 << (shift - 1))) >> shift;
-        const int32_t uz = (dz + (1 << (shift - 1))) >> shift;
-        constexpr auto span = 2 * static_cast<uint32_t>(roughOffsetLimit);
-        if (static_cast<uint32_t>(ux + roughOffsetLimit) <= span &&
-            static_cast<uint32_t>(uy + roughOffsetLimit) <= span &&
-            static_cast<uint32_t>(uz + roughOffsetLimit) <= span) {
-            constexpr uint64_t mask = (uint64_t{1} << roughOffsetBits) - 1;
-            const uint64_t bits = roughBits | (static_cast<uint64_t>(ux) & mask) << roughTimeBits |
-                                  (static_cast<uint64_t>(uy) & mask) << (roughTimeBits + roughOffsetBits) |
-                                  (static_cast<uint64_t>(uz) & mask) << (roughTimeBits + 2 * roughOffsetBits);
-            out[0] = flags | (fine ? fineGrain : coarseGrain);
-            StoreLittle(out + 1, bits, 8);
-            return 9;
-        }
-    }
-
-    constexpr uint32_t halfRange = 1 << 15;
-    if (static_cast<uint32_t>(dx) + halfRange < 2 * halfRange &&
-        static_cast<uint32_t>(dy) + halfRange < 2 * halfRange &&
-        static_cast<uint32_t>(dz) + halfRange < 2 * halfRange) {
-        std::memcpy(out, near.data(), near.size());
-        StoreLittle(out + 3, static_cast<uint16_t>(dx), 2);
-        StoreLittle(out + 5, static_cast<uint16_t>(dy), 2);
-        StoreLittle(out + 7, static_cast<uint16_t>(dz), 2);
-        return nearSize;
-    }
-    std::memcpy(out, whole.data(), whole.size());
-    return wholeSize;
+size_t RelayedSample::EncodeWhole(uint8_t* out) const {
+    // The time and the turn are those of the form told from an anchor, with the whole position between.
+    const size_t turnBytes = nearSize - 9u;
+    out[0] = flags | wholePosition;
+    std::memcpy(out + 1, &near[1], 2);
+    for (size_t axis = 0; axis < steps.size(); ++axis)
+        StoreLittle(out + 3 + 3 * axis, static_cast<uint32_t>(steps[axis]), 3);
+    std::memcpy(out + 12, &near[9], turnBytes);
+    return 12 + turnBytes;
 }
 
 void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor, uint16_t previous) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/base/Math.h"
 
@@ -62,26 +64,73 @@ struct MotionSample {
     static constexpr int roughTimeReach = 2000;
 };
 
-/// A sample made ready to be relayed to many observers, each told from an anchor of its own.
+/// A sample made ready to be relayed to many observers, each told from an anchor of its own: all that does not
+/// depend on the observer is worked out once, so that each observer costs a few subtractions and a copy.
 class RelayedSample {
 public:
     explicit RelayedSample(const MotionSample& sample);
     /// Writes the relayed form to `out`, which has room for `MotionSample::longestRelayed` bytes, all of which it
     /// may overwrite; returns its size.
-    size_t Encode(uint8_t* out, const MotionAnchor& anchor, MotionSample::Grain grain) const;
+    [[gnu::always_inline]] size_t Encode(uint8_t* out, const MotionAnchor& anchor, MotionSample::Grain grain) const {
+        const int32_t dx = steps[0] - anchor[0];
+        const int32_t dy = steps[1] - anchor[1];
+        const int32_t dz = steps[2] - anchor[2];
+        if (grain != MotionSample::Grain::Exact && roughable) {
+            // Rounded to the nearest unit of the grain, halves upward.
+            const int shift = static_cast<int>(grain);
+            const int32_t half = 1 << (shift - 1);
+            const int32_t ux = (dx + half) >> shift;
+            const int32_t uy = (dy + half) >> shift;
+            const int32_t uz = (dz + half) >> shift;
+            constexpr int32_t limit = (1 << (offsetBits - 1)) - 1;
+            if (static_cast<uint32_t>(ux + limit) <= 2 * static_cast<uint32_t>(limit) &&
+                static_cast<uint32_t>(uy + limit) <= 2 * static_cast<uint32_t>(limit) &&
+                static_cast<uint32_t>(uz + limit) <= 2 * static_cast<uint32_t>(limit)) {
+                constexpr uint64_t mask = (uint64_t{1} << offsetBits) - 1;
+                const uint64_t bits = roughBits | (static_cast<uint64_t>(ux) & mask) << timeBits |
+                                      (static_cast<uint64_t>(uy) & mask) << (timeBits + offsetBits) |
+                                      (static_cast<uint64_t>(uz) & mask) << (timeBits + 2 * offsetBits);
+                out[0] = static_cast<uint8_t>(flags | (fineForm + shift - 1));
+                for (int i = 0; i < 8; ++i)
+                    out[1 + i] = static_cast<uint8_t>(bits >> (8 * i));
+                return 9;
+            }
+        }
+        constexpr uint32_t halfRange = 1 << 15;
+        if (static_cast<uint32_t>(dx) + halfRange >= 2 * halfRange ||
+            static_cast<uint32_t>(dy) + halfRange >= 2 * halfRange ||
+            static_cast<uint32_t>(dz) + halfRange >= 2 * halfRange) [[unlikely]]
+            return EncodeWhole(out);
+        std::memcpy(out, near.data(), near.size());
+        StoreOffset(out + 3, dx);
+        StoreOffset(out + 5, dy);
+        StoreOffset(out + 7, dz);
+        return nearSize;
+    }
 
 private:
+    static void StoreOffset(uint8_t* out, int32_t offset) {
+        out[0] = static_cast<uint8_t>(offset);
+        out[1] = static_cast<uint8_t>(offset >> 8);
+    }
+    // Of the rough form: the bits of its time and of each offset, and its forms, fine and then coarse.
+    static constexpr int timeBits = 10;
+    static constexpr int offsetBits = 14;
+    static constexpr uint8_t fineForm = 2;
+    /// The rare form with the whole position, for a sample far from the anchor.
+    size_t EncodeWhole(uint8_t* out) const;
+
     std::array<int32_t, 3> steps;
     uint8_t flags;
     bool roughable;
     uint8_t nearSize = 0;
-    uint8_t wholeSize = 0;
     uint64_t roughBits;  ///< Of the rough form, all but the position.
-    /// The exact forms, one told from the anchor but for the offsets, and one with the whole position.
+    /// The exact form told from an anchor, but for the offsets.
     std::array<uint8_t, MotionSample::longestRelayed> near{};
-    std::array<uint8_t, MotionSample::longestRelayed> whole{};
 };
 
+/// The anchor of an observer at `position`: its steps as a `PackedPose` would take them.
+MotionAnchor AnchorOf(const Vec3& position);
 /// The anchor as it travels, in nine bytes.
 void WriteAnchor(WireWriter& writer, const MotionAnchor& anchor);
 MotionAnchor ReadAnchor(WireReader& reader);

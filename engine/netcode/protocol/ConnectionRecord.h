@@ -25,6 +25,8 @@ struct ConnectionRecord {
     /// The viewpoint in the steps of a packed pose, whence the movement relayed to it is told.
     std::array<int32_t, 3> motionAnchor{};
     int lastRelayedId = 0;  ///< Of the last sample in the packet of movement under way, whence the next is told.
+    /// The movement samples gathered for it since the relay last sent, in the order that they came.
+    std::vector<uint32_t> relayed;
     /// The viewpoint when animators' observers were last placed: none until they first were, and until then it
     /// is sent every change.
     std::optional<Vec3> placedViewpoint;
