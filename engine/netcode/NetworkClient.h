@@ -57,7 +57,6 @@ private:
     void ReceiveMessage(MessageKind kind, WireReader& reader);
     void ReceiveWelcome(WireReader& reader);
     void ReceiveAboutObject(MessageKind kind, WireReader& reader);
-    void ReceiveMotions(WireReader& reader);
     void ReceiveSpawn(WireReader& reader);
     Ref<NetworkObject> Provide(const SpawnHeader& header);
     void Retire(NetworkObject& networked);
