@@ -3,8 +3,8 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
-#include "engine/content/Registry.h"
 #include "engine/base/Roster.h"
+#include "engine/content/Registry.h"
 #include "engine/render/Screen.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/render/Environment.h"
 
-#include "engine/content/Registry.h"
 #include "engine/base/Roster.h"
+#include "engine/content/Registry.h"
 
 namespace engine {
 

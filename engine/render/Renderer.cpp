@@ -1,7 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include "engine/render/RenderQueue.h"
 #include "engine/base/Roster.h"
+#include "engine/render/RenderQueue.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #include "engine/render/VirtualCamera.h"
 
+#include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/base/Roster.h"
 
 namespace engine {
 

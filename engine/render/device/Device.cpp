@@ -5,12 +5,12 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
+#include "engine/base/Roster.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Environment.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Patterns.h"
 #include "engine/render/Renderer.h"
-#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <set>
 
+#include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
-#include "engine/base/Roster.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
