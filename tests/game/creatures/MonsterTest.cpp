@@ -18,7 +18,19 @@
 
 namespace {
 
-using MonsterTest = CreatureTest;
+class MonsterTest : public CreatureTest {
+protected:
+    /// Gives Ada the sword that a new player is handed first, and has her wear it as she would from her bag.
+    Ref<PlayerComponents> WieldTheFirstSword() {
+        const Ref<PlayerComponents> player = OnServer(ada);
+        Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
+        Wait(0.5f);
+        for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
+            if (item->itemModelID == "WB0101")
+                ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+        return player;
+    }
+};
 using enum MonsterStatusEffect;
 
 int Carried(const PlayerComponents& player, const std::string& itemId) {
@@ -199,12 +211,7 @@ TEST_F(MonsterTest, AKillPaysTheKillerAndANearPartyMemberAndTheMonsterComesBack)
 }
 
 TEST_F(MonsterTest, ANewPlayerBeatsAYoungBoarWithTheFirstSwordWhichWears) {
-    const Ref<PlayerComponents> player = OnServer(ada);
-    Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
-    Wait(0.5f);
-    for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
-        if (item->itemModelID == "WB0101")
-            ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    const Ref<PlayerComponents> player = WieldTheFirstSword();
     Place(ada, Meadow);
     const float durability = player->CharacterData->MainWeapon()->itemDurability;
 
@@ -308,15 +315,8 @@ TEST_F(MonsterTest, TheCheckerRefusesDataThatTheRulesCannotTake) {
     EXPECT_THROW(chests.CheckContent(), std::invalid_argument);
 }
 
-}  // namespace
-
 TEST_F(MonsterTest, WalkedIntoTheMeadowFromTheRoadAPlayerBeatsItsBoarsWithClicks) {
-    const Ref<PlayerComponents> player = OnServer(ada);
-    Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
-    Wait(0.5f);
-    for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
-        if (item->itemModelID == "WB0101")
-            ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    WieldTheFirstSword();
     Adventurer walker(ada);
     Place(ada, {640, 29.5f, 745});
     for (const Vec3& turn : {Vec3(640, 0, 695), Vec3(682, 0, 668)})
@@ -348,3 +348,5 @@ TEST_F(MonsterTest, WalkedIntoTheMeadowFromTheRoadAPlayerBeatsItsBoarsWithClicks
     }
     EXPECT_EQ(beaten, 2);
 }
+
+}  // namespace

@@ -33,7 +33,24 @@ using testing::ElementsAre;
 
 namespace {
 
-class DisplayPartsTest : public EngineTest {};
+class DisplayPartsTest : public EngineTest {
+protected:
+    /// The main camera, at the origin looking along +Z, on a screen of 1280 by 720.
+    Ref<Camera> LookAhead() {
+        Service<Screen>().SetSize(1280, 720);
+        const Ref<Object> eye = Object::Create("Eye");
+        eye->SetTag("MainCamera");
+        return eye->AddComponent<Camera>();
+    }
+
+    /// A name plate over a new object called `who`, where the plate's template puts it.
+    Ref<Object> NamePlate(const char* who, const char* name, int level) {
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create(who)});
+        plate->SetUpName(name);
+        plate->SetUpLevel(level);
+        return plate->GetObject();
+    }
+};
 
 TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
     const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
@@ -330,14 +347,8 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
 }
 
 TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceIsOffTheScreen) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    const Ref<Camera> camera = eye->AddComponent<Camera>();
-    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
-    name->SetUpName("Hana of the Long Road");
-    name->SetUpLevel(3);
-    const Ref<Object> plate = name->GetObject();
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     const Vec3 resting = plate->LocalPosition();
     const auto shown = [&] { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
     // Six metres ahead the screen reaches about 4.97 m to either side and 2.8 m up and down.
@@ -367,19 +378,13 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceI
 }
 
 TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouchesIt) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const Ref<Camera> camera = LookAhead();
     WriteContent("Panel.yaml", R"(Canvas: {}
 children:
   Panel: {Widget: {anchor: Center, size: [400, 200]}, Image: {color: "#14100C80"}, CoversWorldLabels: {margin: 8}}
 )");
     const Ref<Object> panel = Instantiate("Panel")->Find("Panel");
-    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
-    name->SetUpName("Hana of the Long Road");
-    name->SetUpLevel(3);
-    const Ref<Object> plate = name->GetObject();
+    const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     const Vec3 resting = plate->LocalPosition();
     const auto standAt = [&](Vec2 pixel) {
         plate->Parent()->SetPosition(camera->ScreenToWorld({pixel, 6}) - resting);
@@ -403,10 +408,7 @@ children:
 }
 
 TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawThem) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const Ref<Camera> camera = LookAhead();
     // Two standing together, of whom the farther rises; one slid in from the right edge; one whose place is off the
     // screen, and so not shown; one beyond the distance at which plates are drawn, which is not spaced.
     const std::vector<std::pair<std::string, Vec3>> stands{{"Hana", {0, 1.5f, 6}},
@@ -471,10 +473,7 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
 }
 
 TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    const Ref<Camera> camera = eye->AddComponent<Camera>();
+    const Ref<Camera> camera = LookAhead();
     Object::Create("Town")->AddComponent<GameAssetManager>()->chatBubbleTemplate =
         Service<Resources>().Require<Template>("Town/Bubble");
     // A walker speaks at the right edge, six metres ahead; another player stands half a metre nearer, where his
@@ -484,10 +483,7 @@ TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) 
     const Ref<Object> bubble =
         InteractChatBubble::Create(*walker, {0, 2, 0}, "I ought to look at the quest board, one of these days.")
             ->GetObject();
-    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
-    name->SetUpName("Hana of the Long Road");
-    name->SetUpLevel(3);
-    const Ref<Object> plate = name->GetObject();
+    const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     plate->Parent()->SetPosition(bubble->Position() + Vec3(0, 0, -0.5f) - plate->LocalPosition());
     RunFrames();
     const auto said = AreaOnScreen(*camera, *bubble), named = AreaOnScreen(*camera, *plate);
@@ -560,10 +556,7 @@ TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
 }
 
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    eye->AddComponent<Camera>();
+    LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
     name->SetUpName("Hana of the Long Road");
     name->SetUpLevel(3);
@@ -592,10 +585,7 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
 // A crowd's plates are not all tried for walls every frame, but each hides and shows again within a few frames, and
 // one that is carried behind a wall hides in the next.
 TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    eye->AddComponent<Camera>();
+    LookAhead();
     std::vector<Ref<Object>> plates;
     for (int i = 0; i < 8; ++i) {
         const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Walker")});
@@ -628,14 +618,8 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
 
 // Halfway to a plate, something that blocks its middle and one side of it, but neither end, leaves it whole.
 TEST_F(DisplayPartsTest, APlateHalfBehindAPostAndNotAtItsEndsIsShown) {
-    Service<Screen>().SetSize(1280, 720);
-    const Ref<Object> eye = Object::Create("Eye");
-    eye->SetTag("MainCamera");
-    eye->AddComponent<Camera>();
-    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
-    name->SetUpName("Hana of the Long Road");
-    name->SetUpLevel(3);
-    const Ref<Object> plate = name->GetObject();
+    LookAhead();
+    const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
     RunFrames();
     const Canvas& canvas = *plate->GetComponent<Canvas>();
@@ -723,10 +707,7 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
     eye->AddComponent<Camera>();
     eye->SetPosition(from);
     eye->SetRotation(LookRotation(way(corner)));
-    const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
-    name->SetUpName("Hana");
-    name->SetUpLevel(3);
-    const Ref<Object> plate = name->GetObject();
+    const Ref<Object> plate = NamePlate("Hana", "Hana", 3);
     const float depth = behind + 3;
     RunFrames();
     const Canvas& canvas = *plate->GetComponent<Canvas>();
