@@ -64,7 +64,8 @@ struct CanvasSpacing::Rule {
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
-            canvas->spacing->outOfSight = glm::any(glm::greaterThan(glm::abs(resting), edge));
+            canvas->spacing->outOfSight =
+                glm::any(glm::greaterThan(glm::abs(resting), edge)) || OwnerBehindTheEye(*camera, *canvas->spacing);
             if (canvas->spacing->outOfSight)
                 continue;
             // Kept whole on the screen; one wider than the screen stays centred where it rests.
@@ -195,6 +196,13 @@ struct CanvasSpacing::Rule {
             }
         }
         return seen;
+    }
+
+    /// Whether what the canvas stands over is at or behind the near plane, though the canvas itself is before it: the
+    /// view then looks up past something beside or behind the eye, and a name shown there would name nothing in sight.
+    static bool OwnerBehindTheEye(const Camera& camera, const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        return owner && AtOrBehindTheEye(camera, *owner);
     }
 
     static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {

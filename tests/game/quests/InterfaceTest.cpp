@@ -473,8 +473,9 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     Wait(0.5f);
     // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
     // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
-    // the open; and on the ring of the stick, beside its knob, which the ring shows through.
-    const auto [box, notice, level, minimap, words, ring] = client->Run([] {
+    // the open; on the ring of the stick, beside its knob, which the ring shows through; and with its lower edge on the
+    // experience bar, which is too thin to hide what it crosses.
+    const auto [box, notice, level, minimap, words, ring, bar] = client->Run([] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
@@ -483,12 +484,14 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
         const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
         const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
+        const auto [barLow, barHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Exp_Bar_Hud"));
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
                           Vec2((low.x + high.x) / 2, high.y - 20),
                           Vec2(mapLow.x, (mapLow.y + mapHigh.y) / 2),
                           Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y),
-                          Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f)};
+                          Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f),
+                          Vec2(barLow.x * 0.6f + barHigh.x * 0.4f, barHigh.y + 12)};
     });
 
     // Right of the middle, clear of the boxes and above the ground, which would hide it.
@@ -499,6 +502,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"half under the minimap", minimap, false},
                                               {"against the banner's words", words, false},
                                               {"on the stick's ring", ring, false},
+                                              {"over the experience bar", bar, false},
                                               {"in the open", open, true}}) {
         client->Run([&] {
             caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());
