@@ -85,6 +85,8 @@ TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
             ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(*stall + along * aside)), 1)
                 << "the counter stops the player";
             ASSERT_TRUE(ada.CanTap("Talk"));
+            if (aside == 0)
+                ada.Picture(fmt::format("creatures-counter-{}", name));
             ada.Tap("Talk");
             EXPECT_EQ(ada.Run([] {
                 const DialogueManager& dialogue = *DialogueManager::Instance();
