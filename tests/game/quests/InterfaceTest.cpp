@@ -514,6 +514,23 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         Wait(0.1f);
         EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; }), shown) << where;
     }
+
+    // A townsperson's name, lower than a player's plate, fits between the portrait and the pinned quest, where the
+    // buttons of the quests stand against the screen's edge.
+    const auto [cook, beside] = client->Run([] {
+        const Ref<Object> cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        cook->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+        const auto [low, high] = Corners(*HudView().GetObject().Root()->FindDescendant("questOpenButton"));
+        return std::pair{cook, Vec2(low.x, (low.y + high.y) / 2)};
+    });
+    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+    for (const auto& [where, pixel, shown] :
+         {std::tuple{"half under the buttons of the quests", beside, false}, {"in the open", open, true}}) {
+        client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, 8}) - above); });
+        Wait(0.1f);
+        EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0; }), shown)
+            << "the cook's name " << where;
+    }
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
