@@ -97,6 +97,28 @@ protected:
         return nearest;
     }
 
+    /// The share of the picture of someone standing at `seen` that someone nearer the view, standing at `before`,
+    /// covers: each of them taken as a box on the screen, from the feet to over the head and as wide as their
+    /// shoulders.
+    float CoveredBy(Vec3 seen, Vec3 before) {
+        return ada.Run([&] {
+            const Ref<Camera> view = Camera::Main();
+            const auto box = [&](Vec3 foot) {
+                const Vec3 low = view->WorldToScreen(foot), high = view->WorldToScreen(foot + Axis::Up * 2.0f);
+                const float across = 0.45f * Service<Screen>().Size().y /
+                                     (2 * std::tan(view->fieldOfView * DegreesToRadians / 2) * (low.z + high.z) / 2);
+                return std::pair{Vec2(std::min(low.x, high.x) - across, std::min(low.y, high.y)),
+                                 Vec2(std::max(low.x, high.x) + across, std::max(low.y, high.y))};
+            };
+            if (Distance(view->Position(), before) >= Distance(view->Position(), seen))
+                return 0.0f;
+            const auto [low, high] = box(seen);
+            const auto [nearLow, nearHigh] = box(before);
+            const Vec2 overlap = glm::max(Vec2(0), glm::min(high, nearHigh) - glm::max(low, nearLow));
+            return overlap.x * overlap.y / ((high.x - low.x) * (high.y - low.y));
+        });
+    }
+
     /// Pixels across the screen between the middles of two bodies standing there.
     float ApartOnScreen(Vec3 one, Vec3 other) {
         return ada.Run([&] {
@@ -232,6 +254,44 @@ TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker
         }
     }
     EXPECT_GE(talks, 10);
+}
+
+// Round the innkeeper, whose neighbour the cook stands four metres off by his fire, from each side, with the view first
+// on either hand: the one who speaks is shown, not the cook before them.
+TEST_F(Viewing, ADialogueShowsItsSpeakerRatherThanANeighbourBeforeThem) {
+    const Vec3 tilda{622, 29.5f, 765};
+    int talks = 0;
+    for (int side = 0; side < 16; ++side) {
+        const float around = side * 22.5f;
+        for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
+            const Vec3 at = tilda + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            Stand(ada, at, around + 180);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
+            Wait(0.5f);
+            if (!ada.CanTap("Talk"))
+                continue;
+            ada.Tap("Talk");
+            Wait(1);
+            if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) != "NPCCV7") {
+                ada.Tap("#closeDialogueButton");
+                Wait(0.5f);
+                continue;
+            }
+            ++talks;
+            const float covered = CoveredBy(tilda, Service<World>().FindObject("Bram")->Position());
+            EXPECT_LT(covered, 0.15f) << "from " << around << " degrees round, " << apart << " m off, the view first "
+                                      << hand << ": the cook hides the speaker";
+            ada.Picture(fmt::format("dialogue-tilda-{}-{}-{}", int(around), int(apart * 10), int(hand)));
+            ada.Tap("#closeDialogueButton");
+            Wait(0.5f);
+        }
+    }
+    EXPECT_GE(talks, 12);
 }
 
 namespace {
