@@ -760,8 +760,8 @@ TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
 
 namespace {
 
-// A townsperson close before the view, though not between it and the player, as a stroller passing it or the glade's
-// hunter standing by it: they are left out of the picture rather than fill a corner of it.
+// A townsperson close before the view, though not between it and the player, as a stroller passing by it: they are
+// left out of the picture rather than fill a corner of it.
 TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
     const struct {
         float ahead, aside, tilt;
