@@ -2,8 +2,10 @@
 
 #include "engine/base/Strings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/QuestManager.h"
@@ -33,7 +35,8 @@ void Adventurer::GiveUp(const std::string& what) {
 
 void Adventurer::Steer(Vec3 direction, float seconds) {
     static constexpr const char* Keys[] = {"w", "w+d", "d", "s+d", "s", "s+a", "a", "w+a"};
-    const float view = client.Run([] { return Yaw(Camera::Main()->GetObject().Forward()); });
+    // The keys walk along the heading that the view has been turned to, which it keeps while it stands aside.
+    const float view = client.Run([&] { return client.Player()->PlayerCamera->currentCamera->xAxis.value; });
     client.Key(Keys[RoundToInt(Repeat(Yaw(direction) - view, 360) / 45) % 8], seconds);
 }
 
