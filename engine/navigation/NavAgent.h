@@ -64,6 +64,9 @@ private:
     void OnDisable() override;
 
     float ArrivalDistance() const;
+    /// The length of the path left, exact up to `beyond`; past it, possibly only some length that is longer.
+    float DistanceAhead(float beyond);
+    float ApproachSpeed(float remaining) const;
     bool IsCarried() const;
     void CatchUp();
     void Replan(const Vec3& goal);
