@@ -68,27 +68,27 @@ void NavAgent::Teleport(Vec3 point) {
 }
 
 float NavAgent::RemainingDistance() {
-    return DistanceAhead(std::numeric_limits<float>::infinity());
-}
-
-bool NavAgent::ReachedEndOfPath() {
-    if (crowdedOut)
-        return true;
-    if (destination) {
-        CatchUp();
-        // The way is never shorter than the straight line to its end; the margin covers the rounding of adding it
-        // up. Far from the end, then, nothing need be measured.
-        if (route && route->StraightToEnd() > 1.001f * ArrivalDistance())
-            return false;
-    }
-    return DistanceAhead(ArrivalDistance()) <= ArrivalDistance();
-}
-
-float NavAgent::DistanceAhead(float beyond) {
     if (!destination)
         return 0;
     CatchUp();
-    return route ? route->LookAhead(beyond).length : Length(Flattened(*destination - Position()));
+    return route ? route->LookAhead().length : Length(Flattened(*destination - Position()));
+}
+
+bool NavAgent::ReachedEndOfPath() {
+    return crowdedOut || RemainsWithin(ArrivalDistance());
+}
+
+bool NavAgent::RemainsWithin(float distance) {
+    if (!destination)
+        return distance >= 0;
+    CatchUp();
+    if (!route)
+        return Length(Flattened(*destination - Position())) <= distance;
+    // The way is never shorter than the straight line to its end; the margin covers the rounding of adding it up.
+    // Far from the end, then, nothing need be measured.
+    if (route->StraightToEnd() > 1.001f * distance + 1e-5f)
+        return false;
+    return route->LookAhead(distance).length <= distance;
 }
 
 bool NavAgent::ReachedDestination() {

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -104,7 +105,7 @@ void Route::Straighten() {
 Route::Outlook Route::LookAhead(float beyond) {
     if (measured && (measured->whole || measured->length > beyond))
         return *measured;
-    if (!measured) {
+    if (!measured && std::isfinite(beyond)) {
         measured = Measure<FirstStretch>();
         if (measured->whole || measured->length > beyond)
             return *measured;
