@@ -52,6 +52,43 @@ TEST_F(SceneryTest, PropsAreCulledAndSwappedByDistance) {
     EXPECT_EQ(queue.instanced[1].instances.size(), 1);
 }
 
+TEST_F(SceneryTest, PropsForTwoViewsFromOneEyeAreWhatEachViewWouldHaveAlone) {
+    const auto tree = std::make_shared<Mesh>(Mesh{.vertices = {{.position = {3, 0, 0}}}});
+    PropField field({tree, std::make_shared<Mesh>(), 50, 200});
+    for (int x = -40; x <= 40; x += 8)
+        for (int z = -30; z <= 230; z += 13)
+            field.Add(Vec3(x, 0, z), float(x + z), 1 + float(z % 3) / 4);
+    const auto views = [] {
+        const Vec3 eye{0, 2, 0};
+        return std::pair{RenderQueue{.frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.3f, 500.0f) *
+                                                        glm::lookAtLH(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0))),
+                                     .eye = eye},
+                         RenderQueue{.pass = RenderQueue::Pass::NearShadow,
+                                     .frustum = Frustum(glm::orthoLH_NO(-25.0f, 25.0f, -25.0f, 25.0f, -300.0f, 300.0f) *
+                                                        glm::lookAtLH(eye, eye - Vec3(0, 1, 0), Vec3(0, 0, 1))),
+                                     .eye = eye}};
+    };
+    const auto shown = [](const RenderQueue& queue) {
+        std::vector<std::tuple<const Mesh*, float, float, float, float>> all;
+        for (const RenderQueue::InstancedDraw& draw : queue.instanced)
+            for (const RenderQueue::Instance& one : draw.instances)
+                all.emplace_back(draw.mesh.get(), one.position.x, one.position.z, one.scale, one.cosYaw);
+        return all;
+    };
+
+    auto [picture, shadows] = views();
+    field.Submit(picture);
+    field.Submit(shadows);
+    auto [picturePart, shadowPart] = views();
+    const std::array both{&shadowPart, &picturePart};
+    field.SubmitToEach(both);
+
+    EXPECT_EQ(shown(picturePart), shown(picture));
+    EXPECT_EQ(shown(shadowPart), shown(shadows));
+    EXPECT_EQ(picture.instanced.size(), 2);
+    EXPECT_NE(shown(picture).size(), shown(shadows).size());
+}
+
 TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
     WriteContent("Skin.yaml", "{type: Material, colors: {Hair: '#FF0000'}}");
     const auto one = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();
