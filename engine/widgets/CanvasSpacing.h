@@ -9,6 +9,7 @@
 namespace engine {
 
 class Camera;
+class WidgetLooks;
 class WidgetTree;
 
 /// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
@@ -82,6 +83,8 @@ public:
 
     /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
+    /// The same, measured in `looks`, which may hold the display's widgets already.
+    static std::vector<std::pair<Vec2, Vec2>> ShownAreas(WidgetLooks& looks);
 
 private:
     void OnEnable() override;
