@@ -122,6 +122,7 @@ void CollisionSpace::Place(Collider& collider) {
                          root,
                          &tree,
                          tree.boxes.Insert(bounds, number)};
+        tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
     }
 }
@@ -132,6 +133,19 @@ void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers
         solidTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
     for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
         triggerTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+}
+
+void CollisionSpace::SearchPartners(const Collider& collider, const Aabb& box, LayerMask solidLayers,
+                                    LayerMask triggerLayers) {
+    numbers.clear();
+    const auto search = [&](const Tree& tree) {
+        if (tree.moved < tree.boxes.Size() || tree.newest > collider.serial)
+            tree.boxes.Collect(box, DVec3(0), numbers);
+    };
+    for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
+        search(solidTrees[std::countr_zero(bits)]);
+    for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
+        search(triggerTrees[std::countr_zero(bits)]);
 }
 
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
@@ -151,7 +165,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
+        SearchPartners(collider, own.bounds, collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
             if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.movedFor == lastTaken) ||
@@ -168,6 +182,13 @@ void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     taken.clear();
     std::swap(taken, moved);
     lastTaken = round++;
+    for (auto* trees : {&solidTrees, &triggerTrees})
+        for (Tree& tree : *trees)
+            tree.moved = 0;
+    for (const Ref<Collider>& collider : taken)
+        if (collider)
+            for (const int number : collider->parts)
+                ++parts[number].tree->moved;
 }
 
 bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {

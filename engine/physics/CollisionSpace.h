@@ -14,9 +14,13 @@ namespace engine {
 /// so whatever stands still costs nothing. Each layer has trees of its own, so a search pays only for its layers.
 class CollisionSpace {
 public:
-    /// The boxes of one layer's solids or triggers.
+    /// The boxes of one layer's solids or triggers, with what the trigger step needs to know of them as a whole.
     struct Tree {
         geometry::AabbTree boxes;
+        /// No part in the tree has a later serial; a part that leaves does not lower it.
+        std::uint64_t newest = 0;
+        /// How many of its parts belong to colliders taken by the last `TakeMoved`.
+        int moved = 0;
         /// Its layer's bit in the mask of layers whose trees hold something.
         std::uint32_t bit = 0;
         bool triggers = false;
@@ -66,6 +70,10 @@ private:
     std::uint32_t& FilledOf(const Tree& tree) { return tree.triggers ? triggersFilled : solidsFilled; }
     /// Leaves the parts that it finds in `numbers`.
     void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
+    /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
+    /// moved and is older than the collider is not searched: those parts name the collider themselves.
+    void SearchPartners(const Collider& collider, const geometry::Aabb& box, LayerMask solidLayers,
+                        LayerMask triggerLayers);
 
     std::array<LayerMask, 32> matrix;
     std::array<Tree, 32> solidTrees;
