@@ -48,14 +48,25 @@ void CollisionSpace::NoteMoved(Collider& collider) {
     if (std::exchange(collider.movedFor, round) == round)
         return;
     moved.emplace_back(collider);
-    for (const int number : collider.parts)
+    for (const int number : collider.parts) {
         parts[number].movedFor = round;
+        CountMoved(*parts[number].tree, round, 1);
+    }
+}
+
+void CollisionSpace::CountMoved(Tree& tree, std::uint64_t movedFor, int change) {
+    if (movedFor != round)
+        return;
+    if (std::exchange(tree.movedFor, round) != round)
+        tree.moved = 0;
+    tree.moved += change;
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
     for (const int number : collider.parts) {
         Tree& tree = *parts[number].tree;
         tree.boxes.Remove(parts[number].leaf);
+        CountMoved(tree, parts[number].movedFor, -1);
         if (tree.boxes.Size() == 0)
             FilledOf(tree) &= ~tree.bit;
         parts[number] = {};
@@ -124,6 +135,7 @@ void CollisionSpace::Place(Collider& collider) {
                          tree.boxes.Insert(bounds, number)};
         tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
+        CountMoved(tree, collider.movedFor, 1);
     }
 }
 
@@ -139,7 +151,8 @@ void CollisionSpace::SearchPartners(const Collider& collider, const Aabb& box, L
                                     LayerMask triggerLayers) {
     numbers.clear();
     const auto search = [&](const Tree& tree) {
-        if (tree.moved < tree.boxes.Size() || tree.newest > collider.serial)
+        const int moved = tree.movedFor == lastTaken ? tree.moved : 0;
+        if (moved < tree.boxes.Size() || tree.newest > collider.serial)
             tree.boxes.Collect(box, DVec3(0), numbers);
     };
     for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
@@ -182,13 +195,6 @@ void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     taken.clear();
     std::swap(taken, moved);
     lastTaken = round++;
-    for (auto* trees : {&solidTrees, &triggerTrees})
-        for (Tree& tree : *trees)
-            tree.moved = 0;
-    for (const Ref<Collider>& collider : taken)
-        if (collider)
-            for (const int number : collider->parts)
-                ++parts[number].tree->moved;
 }
 
 bool CollisionSpace::ShareBody(const Collider& first, const Collider& second) {

@@ -19,8 +19,9 @@ public:
         geometry::AabbTree boxes;
         /// No part in the tree has a later serial; a part that leaves does not lower it.
         std::uint64_t newest = 0;
-        /// How many of its parts belong to colliders taken by the last `TakeMoved`.
+        /// How many of its parts bear the mark of having moved for the call of `TakeMoved` named by `movedFor`.
         int moved = 0;
+        std::uint64_t movedFor = 0;
         /// Its layer's bit in the mask of layers whose trees hold something.
         std::uint32_t bit = 0;
         bool triggers = false;
@@ -68,6 +69,8 @@ private:
     void NoteMoved(Collider& collider);
     void ReleaseParts(Collider& collider);
     std::uint32_t& FilledOf(const Tree& tree) { return tree.triggers ? triggersFilled : solidsFilled; }
+    /// Counts a part that gains or loses the mark `movedFor` in its tree, if that is the mark of what moves now.
+    void CountMoved(Tree& tree, std::uint64_t movedFor, int change);
     /// Leaves the parts that it finds in `numbers`.
     void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
     /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
