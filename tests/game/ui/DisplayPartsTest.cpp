@@ -580,6 +580,45 @@ TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
     }
 }
 
+/// How tall a world canvas is drawn for `camera`, in pixels.
+float HeightDrawn(const Camera& camera, Object& canvasObject) {
+    WidgetTree tree;
+    tree.Add(canvasObject, nullptr, &camera);
+    const Appearance& look = tree.Entries().front().appearance;
+    const auto onScreen = [&](Vec2 at) { return camera.WorldToScreen(Vec3(look.frame * Vec4(at, 0, 1))).y; };
+    return std::abs(onScreen(look.size / 2.0f) - onScreen(-look.size / 2.0f));
+}
+
+// A quest's mark over a townsperson beside the view, and a damage number struck there, are still drawn, and no taller
+// than a button of the display, rather than over the quest's box or the quick slots.
+TEST_F(DisplayPartsTest, AQuestsMarkAndADamageNumberBesideTheViewKeepAReadableSize) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> mark = Instantiate("Quests/Pooled/questIcon")->Find("questIconNPC");
+    mark->SetActive(true);
+    const Ref<Object> icon = mark->Find("questIconTranform");
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    const float tallest = 0.15f * 720;
+    for (const float metres : {0.6f, 1.0f, 2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(testing::Message() << metres << " m ahead");
+        mark->SetPosition(Vec3(0, 0, metres) - icon->LocalPosition());
+        numbers->ShowPopUpDamage(11, false, Vec3(0, -1, metres));
+        // The number is at its largest halfway through its moment.
+        RunFor(0.2f);
+        const auto shown = numbers->GetComponentsInChildren<DamagePopUp>();
+        ASSERT_EQ(shown.size(), 1);
+        Object& number = shown.front()->textMesh->GetObject();
+        for (Object* label : {&number, icon.Get()}) {
+            SCOPED_TRACE(label->Name());
+            EXPECT_TRUE(std::ranges::any_of(Service<Interface>().VisibleWidgets(), [&](const Interface::Visible& seen) {
+                return seen.object.Get() == label;
+            }));
+            EXPECT_LE(HeightDrawn(*camera, *label), tallest);
+        }
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
