@@ -93,8 +93,8 @@ WidgetTree Interface::ScreenTree() {
 
 WidgetTree Interface::ScreenTreeFrom(int fromOrder) {
     // A widget's order is the sum of its canvas's and of those around it, so only a tree that holds a shown canvas
-    // whose sum reaches the order can list a widget at or above it. Laying out only those trees keeps a check made
-    // while no window is open from laying out the whole display.
+    // whose sum reaches the order, with a control under it, can list a control at or above it. Laying out only those
+    // trees keeps a check made while no window is open from laying out the whole display.
     std::vector<Object*> roots;
     for (const Ref<Canvas>& canvas : canvases) {
         if (!canvas || !canvas->IsActiveAndEnabled() || canvas->inWorld)
@@ -108,7 +108,13 @@ WidgetTree Interface::ScreenTreeFrom(int fromOrder) {
                 root = object;
                 inWorld |= around->inWorld;
             }
-        if (order >= fromOrder && !inWorld && std::ranges::find(roots, root) == roots.end())
+        if (order < fromOrder || inWorld || std::ranges::find(roots, root) != roots.end())
+            continue;
+        // A window kept ready with its contents hidden has no control to show.
+        const auto takesPresses = [](const Ref<PointerHandler>& handler) {
+            return handler->IsEnabled() && handler->TakesPresses();
+        };
+        if (std::ranges::any_of(canvas->GetObject().GetComponentsInChildren<PointerHandler>(), takesPresses))
             roots.push_back(root);
     }
     WidgetTree tree;
