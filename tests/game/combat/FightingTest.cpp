@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
@@ -468,20 +469,18 @@ TEST_F(Fighting, TheCursorsCheckForWindowsAgreesWithTheWholeScreenAtEveryFrame) 
     compareFor(24);
     clickOn(&UI_GameHUD_Popup::TRH_menuButton);
     compareFor(24);
-    hero->Key("alt");
-    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
-    compareFor(18);
-    clickOn(&UI_GameHUD_Popup::HUD_Menu_Map);
-    compareFor(24);
-    hero->Tap("#Close_Map_BTN");
-    compareFor(24);
-    hero->Key("alt");
-    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
-    compareFor(18);
-    clickOn(&UI_GameHUD_Popup::HUD_Menu_Switch);
-    compareFor(24);
-    hero->Run([] { SystemWarning()->CancelWarning(); });
-    compareFor(24);
+    // From play, an entry of the menu, and what it opened closed again.
+    const auto throughTheMenu = [&](Ref<Button> UI_GameHUD_Popup::* entry, const std::function<void()>& close) {
+        hero->Key("alt");
+        clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+        compareFor(18);
+        clickOn(entry);
+        compareFor(24);
+        close();
+        compareFor(24);
+    };
+    throughTheMenu(&UI_GameHUD_Popup::HUD_Menu_Map, [&] { hero->Tap("#Close_Map_BTN"); });
+    throughTheMenu(&UI_GameHUD_Popup::HUD_Menu_Switch, [&] { hero->Run([] { SystemWarning()->CancelWarning(); }); });
     EXPECT_GT(shown, 20);
     EXPECT_LT(shown, frames - 20);
 }

@@ -50,6 +50,15 @@ protected:
         plate->SetUpLevel(level);
         return plate->GetObject();
     }
+
+    /// The island, with its ground laid as a collider, so that lines of sight meet the world's own ground and props.
+    static std::shared_ptr<TerrainData> LayTheIslandsGround() {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const Ref<Object> ground = Object::Create("Ground");
+        ground->SetLayer(Layers::Index("Ground"));
+        ground->AddComponent<TerrainCollider>(island);
+        return island;
+    }
 };
 
 TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
@@ -739,10 +748,7 @@ TEST_F(DisplayPartsTest, APlateOverSomethingHiddenLowBehindATentIsNotShownAndAPo
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
     Service<Screen>().SetSize(1280, 720);
-    const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-    const Ref<Object> ground = Object::Create("Ground");
-    ground->SetLayer(Layers::Index("Ground"));
-    ground->AddComponent<TerrainCollider>(island);
+    const auto island = LayTheIslandsGround();
     const auto prop =
         std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#House"); });
     ASSERT_NE(prop, island->props.end());
@@ -797,10 +803,7 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
 // a player: over the heap of crates and barrels, a boulder, a lone barrel and the town's bonfire.
 TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) {
     Service<Screen>().SetSize(1280, 720);
-    const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-    const Ref<Object> ground = Object::Create("Ground");
-    ground->SetLayer(Layers::Index("Ground"));
-    ground->AddComponent<TerrainCollider>(island);
+    const auto island = LayTheIslandsGround();
     const Ref<Object> eye = Object::Create("Eye");
     eye->SetTag("MainCamera");
     eye->AddComponent<Camera>();
