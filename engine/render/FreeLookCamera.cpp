@@ -88,7 +88,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
-    // Over what crowds it no more steeply than its orbit looks, or than it must to keep the parent's way in sight.
+    // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
     const float steepest = std::max(steepestRisen, DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)));
     Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, steepest);
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
