@@ -161,11 +161,20 @@ Ref<Object> FreeLookCamera::CloseBefore(Vec3 standing, Vec3 forward) const {
     float nearestApart = fillsWithin;
     for (const Ref<Collider>& collider : Physics::OverlapSphere(standing, fillsWithin, overlooks, Triggers::Ignore)) {
         const Vec3 between = collider->GetObject().Position() - standing;
-        if (glm::dot(Flattened(between), Flattened(forward)) > 0 && Length(Flattened(between)) < nearestApart)
-            std::tie(nearest, nearestApart) =
-                std::pair{LeftOutOfView(collider->GetObject()), Length(Flattened(between))};
+        if (glm::dot(Flattened(between), Flattened(forward)) <= 0 || Length(Flattened(between)) >= nearestApart)
+            continue;
+        const Ref<Object> passing = LeftOutOfView(collider->GetObject());
+        if (!IsKeptInView(*passing))
+            std::tie(nearest, nearestApart) = std::pair{passing, Length(Flattened(between))};
     }
     return nearest;
+}
+
+bool FreeLookCamera::IsKeptInView(const Object& passing) const {
+    for (const Object* part = &passing; part; part = part->Parent().Get())
+        if (keptInView == part)
+            return true;
+    return false;
 }
 
 bool FreeLookCamera::ClearAhead(Vec3 from, Vec3 towards) const {

@@ -56,6 +56,9 @@ public:
     float keepsWithin = 0;
     /// Metres from the point above the parent; 0 always shows it.
     float hideParentWithin = 0;
+    /// Someone whom it never leaves out for passing close before it, such as the one that the player is shown the
+    /// way to, who would otherwise vanish just as they are reached. Set while it runs.
+    Ref<Object> keptInView;
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
                      hideParentWithin)
 
@@ -96,6 +99,8 @@ private:
     /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
     /// fill a corner of the picture, if anyone.
     Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;
+    /// Whether `passing` is `keptInView` or a part of it.
+    bool IsKeptInView(const Object& passing) const;
     /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.
     bool ClearAhead(Vec3 from, Vec3 towards) const;
     /// `wanted`, or above it on the ground that it lies in.

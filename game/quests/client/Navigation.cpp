@@ -7,6 +7,7 @@
 #include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -14,6 +15,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
@@ -221,6 +225,20 @@ void Navigation::OnEnable() {
 
 void Navigation::OnDisable() {
     Service<Roster<Navigation>>().Remove(*this);
+    KeepTargetInView(false);
+}
+
+void Navigation::KeepTargetInView(bool kept) {
+    const Ref<PlayerComponents> player = LocalPlayer();
+    if (!player || !player->PlayerCamera || !player->PlayerCamera->currentCamera)
+        return;
+    Ref<Object>& asked = player->PlayerCamera->currentCamera->keptInView;
+    // Another marker may have asked since.
+    if (asked == keptInView)
+        asked = nullptr;
+    keptInView = kept ? target : nullptr;
+    if (keptInView)
+        asked = keptInView;
 }
 
 float Navigation::Distance() const {
@@ -229,6 +247,8 @@ float Navigation::Distance() const {
 
 void Navigation::DisplayWaypoint() {
     const Ref<Camera> camera = Camera::Main();
+    // Someone whom the marker points at is not left out of the picture, or it would point at no one.
+    KeepTargetInView(target && navigationImage->IsActiveSelf());
     if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf())
         return;
     DisplayHeight(target->Position().y - playerTarget->Position().y);

@@ -42,11 +42,15 @@ private:
         float acrossCost = 0;
     };
     Clearing lastClearing;
+    /// Whom it last asked the view to keep in the picture.
+    Ref<Object> keptInView;
 
     void OnEnable() override;
     void OnDisable() override;
     void DisplayWaypoint();
     void DisplayHeight(float above);
+    /// Asks the player's view not to leave the target out for coming close before it, while the marker points at it.
+    void KeepTargetInView(bool kept);
     /// Pixels from the marker's centre down to the foot of what it shows.
     float Reach(engine::WidgetLooks& looks) const;
     /// Half the width of what it shows, with the distance, and half the height of the marker itself.

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/quests/client/Navigation.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "tests/game/player/PlayerTest.h"
@@ -750,11 +751,14 @@ namespace {
 
 // A townsperson close before the view, though not between it and the player, as a stroller passing by it: they are
 // left out of the picture rather than fill a corner of it.
+struct CloseBefore {
+    float ahead, aside, tilt;
+};
+constexpr CloseBefore PlacesCloseBefore[] = {
+    {0.6f, 0.5f, 0.3f}, {0.8f, -0.6f, 0.3f}, {0.5f, 0.9f, 0.1f}, {1.0f, -0.4f, 0}, {0.9f, 0.7f, 0.5f}};
+
 TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
-    const struct {
-        float ahead, aside, tilt;
-    } places[] = {{0.6f, 0.5f, 0.3f}, {0.8f, -0.6f, 0.3f}, {0.5f, 0.9f, 0.1f}, {1.0f, -0.4f, 0}, {0.9f, 0.7f, 0.5f}};
-    for (const auto& [ahead, aside, tilt] : places) {
+    for (const auto& [ahead, aside, tilt] : PlacesCloseBefore) {
         StandLooking(OpenGround, 0, 0);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
         Wait(0.5f);
@@ -775,6 +779,38 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
         if (ada.Run([&] { return Camera::Main()->seenPast != person; }))
             EXPECT_LT(ShareWithin({body}, 1.5f), 0.05f) << where << ": they fill a corner of the picture";
         ada.Picture(fmt::format("close-before-{}-{}", int(ahead * 10), int(aside * 10)));
+    }
+}
+
+// The one whom the waypoint points at stays in the picture, or the marker would point at no one just as they are
+// reached.
+TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
+    const auto [marker, guard] = ada.Run([] {
+        return std::pair{Service<World>().FindComponent<Tavrin::Quests::Navigation>(),
+                         Service<World>().FindObject("Osric")};
+    });
+    ASSERT_TRUE(marker && guard);
+    for (const auto& [ahead, aside, tilt] : PlacesCloseBefore) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] {
+            ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt;
+            marker->target = guard;
+        });
+        Wait(0.5f);
+        ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            guard->SetPosition(Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
+                                         Normalized(Flattened(view.Right())) * aside) +
+                               Axis::Up * ada.Position().y);
+        });
+        Wait(0.3f);
+        const std::string where = fmt::format("{} m ahead of the view, {} m aside, tilted {}", ahead, aside, tilt);
+        EXPECT_EQ(Seen(), "") << where;
+        EXPECT_FALSE(ada.Run([&] {
+            const Ref<Object> seenPast = Camera::Main()->seenPast;
+            return seenPast && seenPast->IsWithin(*guard);
+        })) << where;
+        ada.Picture(fmt::format("close-before-pointed-at-{}-{}", int(ahead * 10), int(aside * 10)));
     }
 }
 

@@ -473,7 +473,8 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     Wait(0.5f);
     // Slid in from the screen's edge, it stands elsewhere than where it rests.
     const Vec3 resting = client->Run([&] { return caption->LocalPosition(); });
-    // Half the plate's height, right of the middle, clear of the boxes and above the ground, which would hide it.
+    // Half the plate's height, right of the middle, clear of the boxes and the buttons, and above the ground, which
+    // would hide it.
     const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
     client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({open, 12}) - resting); });
     Wait(0.1f);
@@ -486,8 +487,10 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
     // the open; on the ring of the stick, beside its knob, which the ring shows through; with its lower edge on the
     // experience bar, which is too thin to hide what it crosses; half under the portrait, where the name would show
-    // cut off by the screen's edge; and its top tucked under the mana bar or the level's badge, which cut it mid-word.
-    const auto [box, notice, level, minimap, words, ring, bar, portrait, mana, badge] = client->Run([halfHigh] {
+    // cut off by the screen's edge; its top tucked under the mana bar or the level's badge, which cut it mid-word;
+    // and half under the round edge of the stick, the attack button or a skill's slot, which would cut it as well.
+    const auto [box, notice, level, minimap, words, ring, bar, portrait, mana, badge, stickEdge, attack,
+                skill] = client->Run([halfHigh] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
@@ -500,6 +503,9 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const auto [faceLow, faceHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("HUD_EditProfile_BTN"));
         const auto [manaLow, manaHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Mp_Bar"));
         const auto [badgeLow, badgeHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Level"));
+        const auto [attackLow, attackHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("AttackButton"));
+        const auto [skillLow, skillHigh] =
+            Corners(*HudView().GetObject().Root()->FindDescendant("HUD_Combat_Skill_Slot_2_BTN"));
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
                           Vec2((low.x + high.x) / 2, high.y - 20),
@@ -509,7 +515,10 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                           Vec2(barLow.x * 0.6f + barHigh.x * 0.4f, barHigh.y + 12),
                           Vec2(faceLow.x, (faceLow.y + faceHigh.y) / 2),
                           Vec2((manaLow.x + manaHigh.x) / 2, manaLow.y - halfHigh + 4),
-                          Vec2((badgeLow.x + badgeHigh.x) / 2, badgeLow.y - halfHigh + 4)};
+                          Vec2((badgeLow.x + badgeHigh.x) / 2, badgeLow.y - halfHigh + 4),
+                          Vec2(stickHigh.x, (stickLow.y + stickHigh.y) / 2),
+                          Vec2(attackLow.x, (attackLow.y + attackHigh.y) / 2),
+                          Vec2((skillLow.x + skillHigh.x) / 2, skillHigh.y + halfHigh - 4)};
     });
 
     for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
@@ -522,6 +531,9 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"half under the portrait", portrait, false},
                                               {"its top under the mana bar", mana, false},
                                               {"its top under the level's badge", badge, false},
+                                              {"half under the stick's edge", stickEdge, false},
+                                              {"half under the attack button", attack, false},
+                                              {"its foot under a skill's slot", skill, false},
                                               {"in the open", open, true}}) {
         client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - resting); });
         Wait(0.1f);

@@ -161,7 +161,7 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
 }
 
-TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAndAPinOverThem) {
+TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemAndThePlayersArrowOverAll) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
     Press(alice, "#minimapButton");
@@ -196,6 +196,19 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAndAPinOverTh
     ASSERT_TRUE(pin);
     for (const auto& [id, place] : places)
         EXPECT_GT(orderOf(pin), orderOf(place)) << id;
+
+    // Standing by the town's bonfire, or on a pin, or beside a friend, the player still finds their own arrow.
+    const Ref<Object> arrow = alice.Run([&] { return Map(alice).detectedIconList.at("PlayerIcon"); });
+    const Ref<Object> friendsIcon = alice.Run([] { return Instantiate("Party/MapIcon"); });
+    for (const auto& [id, icon] : places)
+        EXPECT_GT(orderOf(arrow), orderOf(icon)) << id;
+    EXPECT_GT(orderOf(arrow), orderOf(pin)) << "a pin";
+    EXPECT_GT(orderOf(arrow), orderOf(friendsIcon)) << "a friend's mark";
+    Press(alice, "#Close_Map_BTN");
+    Place(alice, {634, 29.5f, 765});
+    alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
+    Press(alice, "#minimapButton");
+    alice.Picture("trade-map-arrow-by-the-towns-bonfire");
 }
 
 TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {

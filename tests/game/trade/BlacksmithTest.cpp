@@ -96,6 +96,29 @@ TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
     EXPECT_FLOAT_EQ(Attack(again), refined);
 }
 
+TEST_F(Smith, AFeeThatTheCoinsDoNotCoverReadsRedBesideTheDarkButton) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0001", 2}});
+    Visit(alice, Blacksmith, "Blacksmith");
+    Press(alice, "#Consumable_BTN", "Small Health Potion", Describe);
+    const auto feeReadsRed = [&] {
+        return alice.Run([&] { return View(alice).itemDetail_price_Text->color == Color::Red; });
+    };
+    // The coins must exceed the fee of 100.
+    for (const auto& [coins, payable] : {std::pair{65, false}, {100, false}, {101, true}, {0, false}}) {
+        SetCoins(alice, coins);
+        Press(alice, "#Max_Button");
+        EXPECT_EQ(View(alice).itemDetail_price_Text->text, "100");
+        EXPECT_EQ(View(alice).ItemDetail_process_BTN->interactable, payable) << coins << " coins";
+        EXPECT_EQ(feeReadsRed(), !payable) << coins << " coins";
+        if (coins == 65)
+            alice.Picture("trade-smith-fee-short");
+    }
+    // Leaving the bill, the fee's colour goes with it.
+    Press(alice, "#RepairState");
+    EXPECT_FALSE(feeReadsRed());
+}
+
 TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {
     TestClient& alice = Customer();
     Give(alice, {{"WR0101", 1}, {"M0008", 10}, {"M0009", 8}, {"M0029", 2}});

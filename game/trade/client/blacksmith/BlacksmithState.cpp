@@ -55,6 +55,7 @@ void BlacksmithState::OnEndEditQuantities() const {
 void BlacksmithState::SetProgressionCost(int value) {
     cost = value;
     UI().itemDetail_price_Text->text = std::to_string(cost);
+    UI().itemDetail_price_Text->color.reset();
 }
 
 void BlacksmithState::SetProcessQty(int value) {
@@ -70,7 +71,11 @@ void BlacksmithState::UpdateProgressButton() const {
     const auto isHeld = [this](const MaterialData& material) {
         return material.CurrentQty() >= material.requirQty * qty;
     };
-    UI().ItemDetail_process_BTN->interactable = CanPay() && std::ranges::all_of(_currentMaterialRequire, isHeld);
+    const bool canPay = CanPay();
+    UI().ItemDetail_process_BTN->interactable = canPay && std::ranges::all_of(_currentMaterialRequire, isHeld);
+    // The fee that the coins fall short of reads red, as a material that is short does, so that a dark button has
+    // its reason beside it.
+    UI().itemDetail_price_Text->color = canPay ? std::optional<Color>() : Color::Red;
 }
 
 // The bill's panel
