@@ -109,6 +109,7 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("farMesh", farMesh);
         field("farDistance", farDistance);
         field("drawDistance", drawDistance);
+        field("hiddenWithin", hiddenWithin);
         field("layer", layerName);
         field("tag", tag);
         field("collider", shapes);

@@ -56,6 +56,8 @@ public:
         LazyMesh farMesh;
         float farDistance = 60;
         float drawDistance = 250;
+        /// Metres from the mesh's bounds within which the eye leaves a copy out of the picture; 0 never does.
+        float hiddenWithin = 0;
         /// The layer of the shapes that name none.
         int layer = 0;
         std::string tag;

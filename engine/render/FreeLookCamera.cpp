@@ -36,6 +36,15 @@ constexpr int widestAside = 12;
 constexpr float fillsWithin = 1.5f;
 /// The share of the room that it keeps crowded, which counts as room enough.
 constexpr float enoughRoom = 0.8f;
+/// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
+/// lower down or further round will do, unless its orbit looks down more steeply. From higher, over a town wall or a
+/// tall stone at the parent's back, the picture would hold nothing but the ground at the parent's feet.
+constexpr float steepestRisen = 50;
+
+/// Degrees below the level at which something at `offset` from a point looks down on it.
+float DownAt(Vec3 offset) {
+    return std::atan2(offset.y, std::max(Length(Flattened(offset)), 1e-4f)) / DegreesToRadians;
+}
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
@@ -79,10 +88,20 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
-    Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room);
-    // Under a roof, such as a stall's awning, it cannot rise; it looks in from lower down, where that is clear.
-    if (risen == closedIn && Distance(closedIn, anchor) < room)
-        risen = DippedUnder(anchor, followed, room, blocking).value_or(closedIn);
+    // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
+    const float steepest = std::max(steepestRisen, DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)));
+    Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, steepest);
+    // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
+    // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
+    // it passes would not fill a corner of the picture, and at last from as high as it must.
+    if (risen == closedIn && Distance(closedIn, anchor) < room) {
+        if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy))
+            risen = *dipped;
+        else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90); high != closedIn)
+            risen = high;
+        else
+            risen = DippedUnder(anchor, followed, room, blocking, 0).value_or(closedIn);
+    }
     // Where it can do neither, it comes in before them as before a wall, rather than have them fill the picture; and
     // where that would leave the parent out, or them still at its shoulder, it looks through them instead.
     Ref<Object> seenPast;
@@ -103,7 +122,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
 }
 
-std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking) const {
+std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking,
+                                                float margin) const {
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
     // each step, as round a post at the parent's back, or along the wall of a house whose eaves are over the parent.
     for (int step = 0; step < widestAside * 2; ++step) {
@@ -113,8 +133,10 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
             const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *
                                                            Vec3(aimOffset.x, orbit.height, -orbit.radius));
             const float whole = Distance(anchor, orbiting), clear = ClearDistance(anchor, orbiting, blocking);
-            const Vec3 dipped = MoveTowards(anchor, orbiting, clear);
-            if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped))
+            // Keeping clear of what crowded it, it stands no further than it would have risen, so that it comes back
+            // from there as gently as from a rise once the parent walks on.
+            const Vec3 dipped = MoveTowards(anchor, orbiting, margin > 0 ? std::min(clear, room) : clear);
+            if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped) && Roomy(dipped, anchor, margin))
                 return dipped;
         }
     }
@@ -171,10 +193,15 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     // starts to rise at once, rather than linger so near that the parent fills the view.
     Vec3 shown = standing;
     if (settling && seconds > 0) {
-        const Vec3 eased = anchor + Swung(shownOffset, standing - anchor, Closed(seconds, backOutSeconds));
-        const bool clear = !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                           !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
-        shown = clear ? eased : standing;
+        const auto clear = [&](Vec3 eased) {
+            return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
+                   !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
+        };
+        // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.
+        const float share = Closed(seconds, backOutSeconds);
+        const Vec3 round = anchor + Swung(shownOffset, standing - anchor, share);
+        const Vec3 across = anchor + glm::mix(shownOffset, standing - anchor, share);
+        shown = clear(round) ? round : clear(across) ? across : standing;
     }
     settling = risen || Distance(shown, standing) > clearance;
     if (!settling)
@@ -183,7 +210,13 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     return shown;
 }
 
-Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const {
+bool FreeLookCamera::Roomy(Vec3 standing, Vec3 anchor, float margin) const {
+    return margin <= 0 ||
+           (!Physics::CheckSphere(standing, cameraRadius + margin, obstacles & ~ground, Triggers::Ignore) &&
+            ClearAhead(standing, anchor));
+}
+
+Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown) const {
     if (keepsWithin <= 0 || Distance(standing, anchor) >= room)
         return standing;
     // Up over what crowds it, and then back towards its orbit, so as to look down on the anchor from the side at no
@@ -214,12 +247,9 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
                 const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
-                const bool roomy =
-                    !Beside(risen) && (margin <= 0 || (!Physics::CheckSphere(risen, cameraRadius + margin,
-                                                                             obstacles & ~ground, Triggers::Ignore) &&
-                                                       ClearAhead(risen, anchor)));
+                const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
                 if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
-                    Distance(risen, anchor) >= room * enoughRoom)
+                    Distance(risen, anchor) >= room * enoughRoom && DownAt(risen - anchor) <= steepestDown)
                     return risen;
             }
         }
@@ -230,6 +260,25 @@ Vec3 FreeLookCamera::PlaceAt(float heading) const {
     const Ref<Object> parent = GetObject().Parent();
     const auto [anchor, wanted] = Wanted(parent ? parent->Position() : Position(), heading);
     return MoveTowards(anchor, wanted, ClearDistance(anchor, wanted, obstacles));
+}
+
+float FreeLookCamera::CrowdedShare(Vec3 from, float within, float aspect) const {
+    const Ref<Object> parent = GetObject().Parent();
+    const Vec3 anchor = (parent ? parent->Position() : Position()) + Axis::Up * aimOffset.y;
+    if (Distance(from, anchor) < 0.01f)
+        return 1;
+    // A coarse grid of lines across the picture is enough to tell a roof's edge across a corner from a clear view.
+    constexpr int across = 12, down = 7;
+    const Quat looking = LookRotation(anchor - from);
+    const float high = std::tan(fieldOfView * DegreesToRadians / 2), wide = high * aspect;
+    int crowded = 0;
+    for (int column = 0; column < across; ++column)
+        for (int row = 0; row < down; ++row) {
+            const Vec3 way =
+                looking * Vec3(((column + 0.5f) / across * 2 - 1) * wide, ((row + 0.5f) / down * 2 - 1) * high, 1);
+            crowded += Physics::Raycast(from, way, within, obstacles & ~ground, Triggers::Ignore).has_value();
+        }
+    return float(crowded) / (across * down);
 }
 
 std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading) const {

@@ -69,6 +69,10 @@ public:
     /// Where it would stand at `heading` on its present height, with its parent where it is now and the obstacles
     /// allowing: for choosing a heading before turning to it.
     Vec3 PlaceAt(float heading) const;
+    /// The share of the picture, seen from `from` towards the point above the parent, in which something that it may
+    /// not look through other than the ground stands within `within` metres, as a roof or a wall that it passes close
+    /// by; on a screen of `aspect` width to height.
+    float CrowdedShare(Vec3 from, float within, float aspect) const;
 
 private:
     Orbit OrbitAt(float height) const;
@@ -78,13 +82,16 @@ private:
     /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
-    /// `room` from `anchor` or more and still see it.
-    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room) const;
+    /// `room` from `anchor` or more and still see it, looking down on it no more than `steepestDown` degrees below the
+    /// level.
+    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown) const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
     /// Where on a lower orbit, or a little to one side of its heading, it would stand `room` or nearly from `anchor`,
-    /// if anywhere.
-    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking) const;
+    /// if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
+    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin) const;
+    /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
+    bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands so near `standing` as to fill much of the picture.
     bool Beside(Vec3 standing) const;
     /// Who it `overlooks` stands beside it, or between it and `anchor`.

@@ -32,6 +32,15 @@ void PropField::Add(Vec3 position, float yaw, float scale) {
     square.instances.push_back({position, scale, std::cos(turn), std::sin(turn), brightness});
 }
 
+bool PropField::BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const {
+    // Into the copy's own space, where its bounds are a box: turned back by its yaw and shrunk by its scale.
+    const Vec3 apart = (eye - copy.position) / copy.scale;
+    const Vec3 local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                     apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+    const Vec3 outside = glm::max(glm::max(looks.mesh->boundsMin - local, local - looks.mesh->boundsMax), Vec3(0));
+    return Length(outside) * copy.scale < looks.hiddenWithin;
+}
+
 void PropField::Submit(RenderQueue& queue) const {
     RenderQueue* const one = &queue;
     SubmitToEach(std::span(&one, 1));
@@ -80,6 +89,10 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
             const Vec3 center = instance.position + Axis::Up * centerHeight * instance.scale;
             for (Filling& one : filling) {
                 if (!one.squareSeen || !one.queue->frustum.Touches(center, radius * instance.scale))
+                    continue;
+                if (one.queue->pass == RenderQueue::Pass::Color && looks.hiddenWithin > 0 &&
+                    distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
+                    BesideTheEye(instance, eye))
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);

@@ -13,6 +13,9 @@ public:
         std::shared_ptr<const Mesh> farMesh;
         float farDistance = 0;
         float drawDistance = 0;
+        /// Metres from the mesh's bounds within which a copy is left out of the picture, though not out of the
+        /// shadows, so that a banner or an awning beside the eye does not fill it; 0 always draws it.
+        float hiddenWithin = 0;
     };
 
     explicit PropField(Looks propLooks);
@@ -23,6 +26,9 @@ public:
     void SubmitToEach(std::span<RenderQueue* const> queues) const;
 
 private:
+    /// Whether the copy is so near the eye that the picture leaves it out.
+    bool BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const;
+
     struct Square {
         std::pair<int, int> place;
         Bounds bounds;

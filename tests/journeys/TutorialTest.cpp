@@ -234,7 +234,8 @@ protected:
 
     void BuyAPotionAtTheStall() {
         const int coins = Held(CoinItemId), potions = Held("C0001");
-        ash.WalkTo({633.6f, 0, 748.8f}, 0.8f);
+        // Near enough her counter that wherever the walk ends, she is within reach.
+        ash.WalkTo({633.4f, 0, 749}, 0.4f);
         ash.Choose("Merchant");
         Picture(potions == 0 ? "11-shop" : "17-shop");
         for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {

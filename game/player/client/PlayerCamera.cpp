@@ -23,6 +23,8 @@ namespace {
 constexpr float FaceViewSeconds = 0.12f;
 /// Metres between the view and the player's head that show the player whole beside a speaker.
 constexpr float FullViewRoom = 3;
+/// Metres from the view within which a roof or a wall fills part of the picture, and the share of it that may.
+constexpr float CrowdedWithin = 4, CrowdedShare = 0.02f;
 constexpr float LowestOrbitAboveWater = 0.27f;
 /// Canvases below this order belong to the heads-up display; the display's menu stands at it.
 constexpr int LowestWindowOrder = 20;
@@ -100,18 +102,25 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
                                                     Triggers::Ignore);
         });
     };
+    // A roof or a wall that the view passes close by would stand across the picture, as a slab of one colour.
+    const float aspect = Service<Screen>().Size().x / std::max(Service<Screen>().Size().y, 1.0f);
+    const auto crowded = [&](Vec3 place) {
+        return currentCamera->CrowdedShare(place, CrowdedWithin, aspect) > CrowdedShare;
+    };
     float best = offsets[0], bestRoom = -1;
-    for (const float offset : offsets) {
-        const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
-        const float room = Distance(place, head);
-        if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore) &&
-            !covered(place)) {
-            best = offset;
-            break;
+    // First where nothing stands close across the picture, and then, if nowhere, anywhere else that shows the two.
+    for (const bool keepsClear : {true, false})
+        for (const float offset : offsets) {
+            const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
+            const float room = Distance(place, head);
+            if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore) &&
+                !covered(place) && (!keepsClear || !crowded(place))) {
+                currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + offset);
+                return;
+            }
+            if (room > bestRoom + 0.01f)
+                std::tie(best, bestRoom) = std::pair{offset, room};
         }
-        if (room > bestRoom + 0.01f)
-            std::tie(best, bestRoom) = std::pair{offset, room};
-    }
     currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + best);
 }
 

@@ -89,6 +89,41 @@ TEST_F(SceneryTest, PropsForTwoViewsFromOneEyeAreWhatEachViewWouldHaveAlone) {
     EXPECT_NE(shown(picture).size(), shown(shadows).size());
 }
 
+// A banner's cloth 4 m tall, 1.5 m wide and hung before its pole, turned a quarter round, beside a view that passes
+// it: a copy that the eye comes within the distance of is left out of the picture, and only of the picture; one a
+// little further off is drawn.
+TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureButNotOfTheShadows) {
+    const auto banner =
+        std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-0.75f, 0, 0}}, {.position = {0.75f, 4, 0.3f}}},
+                                    .boundsMin = {-0.75f, 0, 0},
+                                    .boundsMax = {0.75f, 4, 0.3f}});
+    const auto count = [&](float hiddenWithin, Vec3 eye, RenderQueue::Pass pass) {
+        PropField field({banner, {}, 50, 200, hiddenWithin});
+        field.Add({0, 0, 10}, 90, 1);
+        RenderQueue queue{.pass = pass,
+                          .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.1f, 500.0f) *
+                                             glm::lookAtLH(eye, Vec3(0, 2, 10), Vec3(0, 1, 0))),
+                          .eye = eye};
+        field.Submit(queue);
+        return queue.instanced.empty() ? 0 : int(queue.instanced[0].instances.size());
+    };
+    // Turned a quarter round, the cloth runs along z, from 9.25 to 10.75, and hangs from x = 0 to 0.3.
+    const struct {
+        Vec3 eye;
+        float hiddenWithin;
+        RenderQueue::Pass pass;
+        int drawn;
+    } cases[] = {{{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::Color, 0},  // 1.1 m off its face
+                 {{0, 3, 11.5f}, 1.2f, RenderQueue::Pass::Color, 0},  // 0.75 m off its end
+                 {{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::NearShadow, 1},
+                 {{1.4f, 3, 10}, 0, RenderQueue::Pass::Color, 1},
+                 {{-1.4f, 3, 10}, 1.2f, RenderQueue::Pass::Color, 1},  // 1.4 m off its back
+                 {{0, 3, 12.2f}, 1.2f, RenderQueue::Pass::Color, 1}};  // 1.45 m off its end
+    for (const auto& [eye, hiddenWithin, pass, drawn] : cases)
+        EXPECT_EQ(count(hiddenWithin, eye, pass), drawn)
+            << "the eye at " << eye.x << " " << eye.y << " " << eye.z << ", hidden within " << hiddenWithin;
+}
+
 TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
     WriteContent("Skin.yaml", "{type: Material, colors: {Hair: '#FF0000'}}");
     const auto one = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();

@@ -640,3 +640,52 @@ TEST_F(Moving, WalksUpBehindTheChestAndItsLidOpensClearOfThePlayer) {
 }
 
 }  // namespace
+namespace {
+
+// Walked up to the glade's chest from every side and stopped against it, the player sees its lid open: the lid stands
+// clear of the body, arms and all, rather than rise through it beside the hinge.
+TEST_F(WalkingIntoProps, TheChestsLidOpensClearOfAPlayerBesideIt) {
+    const Vec3 chest{580, 31, 572};
+    const auto setOpen = [&](bool open) {
+        ada.Run([&] {
+            Service<World>().FindObject("ChestMQT")->GetComponent<Animator>()->SetBool(AnimatorName("interact"), open);
+        });
+    };
+    for (float yaw = 0; yaw < 360; yaw += 22.5f) {
+        SCOPED_TRACE(fmt::format("from {}", yaw));
+        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+        Stand(ada, chest - towards * 2.5f + Axis::Up * 0.1f, yaw);
+        Wait(0.2f);
+        if (ada.CanTap("#popupTutorialCloseButton"))
+            ada.Tap("#popupTutorialCloseButton");
+        // Up to it, and no further once it slides along it.
+        SetKey(ada, "w", true);
+        float nearest = Physics::Unlimited;
+        for (int frame = 0; frame < 60 && FlatDistanceTo(chest) <= nearest + 0.05f; ++frame) {
+            Step();
+            nearest = std::min(nearest, FlatDistanceTo(chest));
+        }
+        SetKey(ada, "w", false);
+        Wait(0.4f);
+        setOpen(true);
+        Wait(0.8f);
+        const float apart = ada.Run([&] {
+            const Object& lid = *Service<World>().FindObject("ChestMQT")->Find("Lid");
+            const auto opened =
+                geometry::Solid::Of(SurfaceOfMesh(lid.GetComponent<MeshRenderer>()->GetMesh()), lid.Position(),
+                                    geometry::BasisOf(lid.Rotation()) * double(lid.WorldScale().x));
+            const auto body =
+                geometry::Solid::Capsule(geometry::DVec3(ada.Position()) + geometry::DVec3(0, 0.9, 0), 0.3, 1.8);
+            const auto contact = geometry::FindContact(body, opened, 1);
+            return contact ? float(contact->distance) : 1.0f;
+        });
+        // The arms hang a little outside the body's capsule.
+        EXPECT_GT(apart, 0.1f) << "the open lid comes within " << apart << " m of the body's capsule";
+        if (apart <= 0.1f || yaw == 157.5f)
+            ada.Picture(fmt::format("lid-beside-the-player-{}", int(yaw)));
+        setOpen(false);
+        Wait(0.5f);
+    }
+}
+
+}  // namespace

@@ -815,3 +815,96 @@ TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
 }
 
 }  // namespace
+
+namespace {
+
+// Backed against the town wall by the south gate, inside and out, against the glade's western stones and landed by
+// the town's bonfire, with the view turned every way, low and high: it rises over none of them so high as to look
+// down on the player's head, but looks along the wall or in from further round, so that the way ahead shows.
+TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlongTheGround) {
+    const Vec3 middle{640, 29.5f, 757}, glade{590, 31, 580};
+    const auto round = [&](float bearing, float apart) {
+        return middle + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.1f;
+    };
+    const auto byStone = [&](Vec3 stone) {
+        return stone + Normalized(Flattened(glade - stone)) * 1.2f + Axis::Up * 0.1f;
+    };
+    const struct {
+        const char* where;
+        Vec3 at;
+    } places[] = {{"outside the wall west of the south gate", round(195, 46.9f)},
+                  {"outside the wall east of the south gate", round(165, 46.9f)},
+                  {"inside the wall by the south gate", round(174, 44)},
+                  {"by the west stone", byStone({580, 31, 580})},
+                  {"by the stone by the tent", byStone({599.4f, 31, 583.4f})},
+                  {"landed by the town's bonfire", {635, 29.7f, 765}}};
+    const auto downward = [&] {
+        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+    };
+    for (const auto& [where, at] : places)
+        for (const float tilt : {0.3f, 0.6f}) {
+            float steepest = 0;
+            for (float heading = 0; heading < 360; heading += 30) {
+                StandLooking(at, heading, heading);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
+                EXPECT_EQ(Seen(), "") << trace;
+                const float down = downward();
+                EXPECT_LT(down, 52) << trace << ": the view looks down on the player's head";
+                if (down > steepest)
+                    ada.Picture(fmt::format("steepest-{}-{}", where, int(tilt * 10)));
+                steepest = std::max(steepest, down);
+            }
+        }
+}
+
+}  // namespace
+
+namespace {
+
+// Walked up to Elder Maud among the houses at the square's north-east corner, from the square and the streets on
+// either hand of her, with the view at first off to either hand: the dialogue's view shows the two who talk, with no
+// roof or wall across the picture. (Squeezed between her and her own house, nowhere 3 m off keeps the walls clear.)
+TEST_F(InSight, ADialogueLooksPastNoRoofOrWallAtItsSpeaker) {
+    const Vec3 maud{652, 29.5f, 770};
+    const std::vector<geometry::Solid> houses = IslandPropsNear(
+        maud, 30, {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel", "#TownWall", "#Tower"});
+    ASSERT_FALSE(houses.empty());
+    int talks = 0;
+    float most = 0;
+    for (int side = 6; side < 16; ++side) {
+        const float around = side * 22.5f;
+        for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
+            const Vec3 at = maud + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            Stand(ada, at, around + 180);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
+            Wait(0.5f);
+            if (!ada.CanTap("Talk"))
+                continue;
+            ada.Tap("Talk");
+            Wait(1);
+            if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) == "NPCCV4") {
+                ++talks;
+                const std::string from =
+                    fmt::format("from {} degrees round, {} m off, the view first {}", around, apart, hand);
+                EXPECT_EQ(Seen(), "") << from;
+                const float share = ShareWithin(houses, 4);
+                EXPECT_LT(share, 0.03f) << from << ": a roof or a wall stands across the picture";
+                if (share > most)
+                    ada.Picture(fmt::format("dialogue-maud-{}-{}-{}", int(around), int(apart * 10), int(hand)));
+                most = std::max(most, share);
+            }
+            ada.Tap("#closeDialogueButton");
+            Wait(0.5f);
+        }
+    }
+    EXPECT_GE(talks, 10);
+}
+
+}  // namespace

@@ -27,6 +27,9 @@ from kit.palette import (
 from recipes.props.buildings import LAMPLIGHT, MASONRY
 from recipes.props.parts import Prop, beam, block, lump, post, solid, write_props
 
+# Metres from a banner or a stall within which a view that passes it leaves it out of the picture.
+NEAR_THE_EYE = 1.8
+
 
 def barrel():
     staves = lathe([(0.36, 0), (0.45, 0.35), (0.45, 0.7), (0.36, 1.05)]).paint(WOOD).mottle(0.08)
@@ -53,7 +56,7 @@ def stall(cloth):
         heap = lump(0.15, 1, 5, 3).move(z=0.19).around(4) + lump(0.15, 2, 5, 3).move(y=0.14)
         counter += (block(0.8, 0.14, 0.75, WOOD_DARK) + heap.paint(color).mottle(0.1).move(y=0.2)).move(x, 0.93)
     # Its own shape, so that the awning stops a camera and one can still stand under it.
-    return Prop(stripes.two_sided() + poles + counter.move(z=0.6), "mesh")
+    return Prop(stripes.two_sided() + poles + counter.move(z=0.6), "mesh", hidden_within=NEAR_THE_EYE)
 
 
 def fountain():
@@ -186,8 +189,8 @@ def props():
         "HideTent": tent(LEATHER),
         "Stakes": Prop(stakes(), solid(3.8, 2.4, 0.5), 170),
         # The flag too, above the heads of those who pass, which a view going by would otherwise end inside.
-        "Banner": Prop(banner(BLUE), post(0.12, 4) + solid(1.5, 3.8, 0.3, 1.9)),
-        "WarBanner": Prop(banner(RED), post(0.12, 4)),
+        "Banner": Prop(banner(BLUE), post(0.12, 4) + solid(1.5, 3.8, 0.3, 1.9), hidden_within=NEAR_THE_EYE),
+        "WarBanner": Prop(banner(RED), post(0.12, 4), hidden_within=NEAR_THE_EYE),
         # Too close together to walk between.
         "Ribs": Prop(ribs(), [{"box": {"center": [0, 1, 0.6], "size": [2.7, 2, 2.6]}}]),
     }

@@ -24,6 +24,9 @@ class Prop:
     layer: str = "Default"
     tag: str = None  # The surface that footsteps hear.
     shadow: bool = True
+    # Metres from its bounds within which a view leaves it out of the picture: for what hangs at the height of the eye
+    # beside a street, such as a banner or an awning, which so near would fill half of it with one colour.
+    hidden_within: float = 0
 
     @property
     def in_the_way(self):

@@ -44,4 +44,6 @@ def describe(land, name):
         record |= {"farMesh": f"{mesh}Far", "farDistance": max(FAR_DISTANCE, prop.draw_distance // 4)}
     if prop.tag:
         record["tag"] = prop.tag
+    if prop.hidden_within:
+        record["hiddenWithin"] = prop.hidden_within
     return record
