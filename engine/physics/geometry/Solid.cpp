@@ -13,6 +13,9 @@ namespace {
 constexpr double SmallestGap = 1e-5;
 /// A long sweep searches a surface in stretches of this length, nearest first.
 constexpr double StretchLength = 4;
+/// How far a solid must clear a triangle's plane to be passed without the solver, well beyond where the solver,
+/// which stops within a tenth of a millimetre, might call the two touching.
+constexpr double PlaneAllowance = 1e-3;
 
 btVector3 ToBullet(DVec3 v) {
     return {v.x, v.y, v.z};
@@ -74,6 +77,22 @@ void VisitPieces(const Solid& solid, const Aabb& box, const Visit& visit) {
         triangle.setMargin(0);
         visit(Piece{triangle, btTransform::getIdentity()});
     });
+}
+
+/// Whether a convex solid lies wholly to one side of the plane of a triangle, by more than the solver could mistake:
+/// most of the triangles of a surface that reach into a solid's bounds are passed by this alone, which costs a few
+/// products where the solver's search costs a thousand instructions.
+bool ClearOfThePlane(const Solid& convex, const Triangle& corners) {
+    const DVec3 across = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    const double area = glm::length(across);
+    if (!(area > 0))
+        return false;
+    const DVec3 normal = across / area;
+    const double reach = std::abs(glm::dot(normal, convex.basis[0])) * convex.halfExtents.x +
+                         std::abs(glm::dot(normal, convex.basis[1])) * convex.halfExtents.y +
+                         std::abs(glm::dot(normal, convex.basis[2])) * convex.halfExtents.z + convex.radius;
+    const double apart = std::abs(glm::dot(normal, convex.position - corners[0]));
+    return apart > reach + PlaneAllowance * (1 + reach);
 }
 
 /// Exact, but with no answer when the two cores meet.
@@ -224,11 +243,17 @@ bool Overlap(const Solid& first, const Solid& second) {
     if (!box.Touches(second.Bounds()))
         return false;
     const ConvexPiece convex(first);
+    if (!second.surface) {
+        const auto contact = ContactOfCores(convex.Moved(), ConvexPiece(second).Moved());
+        return !contact || contact->distance <= 0;
+    }
     bool overlaps = false;
-    VisitPieces(second, box, [&](const Piece& piece) {
-        if (overlaps)
+    second.VisitTriangles(box, [&](const Triangle& corners) {
+        if (overlaps || ClearOfThePlane(first, corners))
             return;
-        const auto contact = ContactOfCores(convex.Moved(), piece);
+        btTriangleShape triangle(ToBullet(corners[0]), ToBullet(corners[1]), ToBullet(corners[2]));
+        triangle.setMargin(0);
+        const auto contact = ContactOfCores(convex.Moved(), Piece{triangle, btTransform::getIdentity()});
         overlaps = !contact || contact->distance <= 0;
     });
     return overlaps;
