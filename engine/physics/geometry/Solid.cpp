@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::geometry {
@@ -79,9 +80,10 @@ void VisitPieces(const Solid& solid, const Aabb& box, const Visit& visit) {
     });
 }
 
-/// Whether a convex solid lies wholly to one side of the plane of a triangle, by more than the solver could mistake:
-/// most of the triangles of a surface that reach into a solid's bounds are passed by this alone, which costs a few
-/// products where the solver's search costs a thousand instructions.
+/// Whether a convex solid lies wholly to one side of the plane of a triangle, or the triangle wholly beyond one of the
+/// solid's faces, by more than the solver could mistake: most of the triangles of a surface that reach into a solid's
+/// bounds are passed by this alone, which costs a few products where the solver's search costs a thousand
+/// instructions.
 bool ClearOfThePlane(const Solid& convex, const Triangle& corners) {
     const DVec3 across = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
     const double area = glm::length(across);
@@ -92,7 +94,23 @@ bool ClearOfThePlane(const Solid& convex, const Triangle& corners) {
                          std::abs(glm::dot(normal, convex.basis[1])) * convex.halfExtents.y +
                          std::abs(glm::dot(normal, convex.basis[2])) * convex.halfExtents.z + convex.radius;
     const double apart = std::abs(glm::dot(normal, convex.position - corners[0]));
-    return apart > reach + PlaneAllowance * (1 + reach);
+    if (apart > reach + PlaneAllowance * (1 + reach))
+        return true;
+    // Or beyond one of its own faces, grown by its radius. A convex solid is turned, never sheared.
+    for (int axis = 0; axis < 3; ++axis) {
+        const double length = glm::length(convex.basis[axis]);
+        if (!(length > 0))
+            continue;
+        const DVec3 along = convex.basis[axis] / length;
+        const double half = convex.halfExtents[axis] * length + convex.radius;
+        const double a = glm::dot(along, corners[0] - convex.position),
+                     b = glm::dot(along, corners[1] - convex.position),
+                     c = glm::dot(along, corners[2] - convex.position);
+        const double allowance = PlaneAllowance * (1 + half);
+        if (std::min({a, b, c}) > half + allowance || std::max({a, b, c}) < -half - allowance)
+            return true;
+    }
+    return false;
 }
 
 /// Exact, but with no answer when the two cores meet.
