@@ -36,20 +36,34 @@ Quat CameraPath::OrientationAt(float position, Units units) const {
 }
 
 float CameraPath::FindClosest(Vec3 point, int stepsPerSegment) const {
-    const float stride = 1.0f / static_cast<float>(std::max(stepsPerSegment, 1));
+    stepsPerSegment = std::max(stepsPerSegment, 1);
+    const float stride = 1.0f / static_cast<float>(stepsPerSegment);
+    const std::vector<Vec3>& points = StepPoints(stepsPerSegment);
     float closest = 0;
     float least = std::numeric_limits<float>::max();
-    Vec3 from = Evaluate(0);
-    for (int step = 0; step < SegmentCount() * std::max(stepsPerSegment, 1); ++step) {
-        const Vec3 to = Evaluate((step + 1) * stride);
+    for (std::size_t step = 0; step + 1 < points.size(); ++step) {
+        const Vec3 from = points[step], to = points[step + 1];
         const float share = Clamp01(glm::dot(point - from, to - from) / DistanceSquared(from, to));
         if (const float gap = DistanceSquared(point, Lerp(from, to, share)); gap < least) {
             least = gap;
-            closest = (step + share) * stride;
+            closest = (static_cast<float>(step) + share) * stride;
         }
-        from = to;
     }
     return closest;
+}
+
+const std::vector<Vec3>& CameraPath::StepPoints(int stepsPerSegment) const {
+    const Mat4& world = GetObject().WorldMatrix();
+    if (steps.stepsPerSegment == stepsPerSegment && steps.looped == looped && steps.world == world &&
+        steps.waypoints == waypoints)
+        return steps.points;
+    steps = {waypoints, looped, stepsPerSegment, world, {}};
+    const float stride = 1.0f / static_cast<float>(stepsPerSegment);
+    const int count = SegmentCount() * stepsPerSegment;
+    steps.points.reserve(static_cast<std::size_t>(count) + 1);
+    for (int step = 0; step <= count; ++step)
+        steps.points.push_back(Evaluate(static_cast<float>(step) * stride));
+    return steps.points;
 }
 
 int CameraPath::SegmentCount() const {

@@ -30,6 +30,18 @@ public:
     float FindClosest(Vec3 point, int stepsPerSegment = 10) const;
 
 private:
+    /// The points at each step of `FindClosest`, in the world, kept while the path, its steps and its object's place
+    /// are what they were: something follows the nearest point of a still path in every frame.
+    struct Steps {
+        std::vector<Vec3> waypoints;
+        bool looped = false;
+        int stepsPerSegment = 0;
+        Mat4 world{0};
+        std::vector<Vec3> points;
+    };
+    mutable Steps steps;
+
+    const std::vector<Vec3>& StepPoints(int stepsPerSegment) const;
     int SegmentCount() const;
     float EndIn(Units units) const;
     float ToPathUnits(float position, Units units) const;

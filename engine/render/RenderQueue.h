@@ -99,7 +99,8 @@ struct RenderQueue {
         bool inView;
     };
 
-    /// From near to far; the meshes of one figure follow each other.
+    /// In a picture from near to far; in a shadow, which only writes depth, in the order met. Either way the meshes
+    /// of one figure follow each other.
     std::vector<MeshDraw> meshes;
     std::vector<InstancedDraw> instanced;
     std::vector<GroundDraw> grounds;

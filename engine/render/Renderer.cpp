@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
+
 #include "engine/base/Roster.h"
 #include "engine/render/RenderQueue.h"
 
@@ -37,6 +39,41 @@ void SortNearToFar(RenderQueue& queue) {
     queue.meshes = std::move(sorted);
 }
 
+/// The meshes of each figure together, where the figure was first met, and the rest in the order met. A pass that
+/// only writes depth keeps the nearest depth at each texel whatever comes first, so it needs no other order, and most
+/// figures' meshes arrive together already.
+void GatherFigures(RenderQueue& queue) {
+    std::vector<const void*> met;
+    bool together = true;
+    for (std::size_t draw = 0; draw < queue.meshes.size() && together; ++draw) {
+        const void* figure = queue.meshes[draw].figure;
+        if (!figure || (draw > 0 && queue.meshes[draw - 1].figure == figure))
+            continue;
+        together = std::ranges::find(met, figure) == met.end();
+        met.push_back(figure);
+    }
+    if (together)
+        return;
+
+    // The place where each figure was first met.
+    std::vector<std::pair<std::size_t, std::size_t>> keyed;
+    keyed.reserve(queue.meshes.size());
+    std::vector<std::pair<const void*, std::size_t>> first;
+    for (std::size_t draw = 0; draw < queue.meshes.size(); ++draw) {
+        const void* figure = queue.meshes[draw].figure;
+        auto found = std::ranges::find(first, figure, &std::pair<const void*, std::size_t>::first);
+        if (figure && found == first.end())
+            found = first.insert(first.end(), {figure, draw});
+        keyed.emplace_back(figure ? found->second : draw, draw);
+    }
+    std::ranges::sort(keyed);
+    std::vector<RenderQueue::MeshDraw> gathered;
+    gathered.reserve(queue.meshes.size());
+    for (const auto& [group, place] : keyed)
+        gathered.push_back(std::move(queue.meshes[place]));
+    queue.meshes = std::move(gathered);
+}
+
 }  // namespace
 
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
@@ -66,7 +103,10 @@ void CollectRenderers(std::span<const Collection> collections, LayerMask layers)
 
     for (const Collection& collection : collections) {
         RenderQueue& queue = *collection.queue;
-        SortNearToFar(queue);
+        if (queue.pass == RenderQueue::Pass::Color)
+            SortNearToFar(queue);
+        else
+            GatherFigures(queue);
         queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
             return a.order != b.order ? a.order < b.order
                                       : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);

@@ -34,7 +34,7 @@ struct Collection {
 };
 
 /// Fills a queue from every enabled renderer on those layers, except those within `hidden` or `alsoHidden`, meshes
-/// from near to far and those of a figure together.
+/// of a picture from near to far (those of a shadow in the order met), and those of a figure together.
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr,
                       const Object* alsoHidden = nullptr);
 /// Fills each queue as the call above would, in one pass over the renderers.

@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::geometry {
@@ -13,6 +14,9 @@ namespace {
 constexpr double SmallestGap = 1e-5;
 /// A long sweep searches a surface in stretches of this length, nearest first.
 constexpr double StretchLength = 4;
+/// How far a solid must clear a triangle's plane to be passed without the solver, well beyond where the solver,
+/// which stops within a tenth of a millimetre, might call the two touching.
+constexpr double PlaneAllowance = 1e-3;
 
 btVector3 ToBullet(DVec3 v) {
     return {v.x, v.y, v.z};
@@ -74,6 +78,39 @@ void VisitPieces(const Solid& solid, const Aabb& box, const Visit& visit) {
         triangle.setMargin(0);
         visit(Piece{triangle, btTransform::getIdentity()});
     });
+}
+
+/// Whether a convex solid lies wholly to one side of the plane of a triangle, or the triangle wholly beyond one of the
+/// solid's faces, by more than the solver could mistake: most of the triangles of a surface that reach into a solid's
+/// bounds are passed by this alone, which costs a few products where the solver's search costs a thousand
+/// instructions.
+bool ClearOfThePlane(const Solid& convex, const Triangle& corners) {
+    const DVec3 across = glm::cross(corners[1] - corners[0], corners[2] - corners[0]);
+    const double area = glm::length(across);
+    if (!(area > 0))
+        return false;
+    const DVec3 normal = across / area;
+    const double reach = std::abs(glm::dot(normal, convex.basis[0])) * convex.halfExtents.x +
+                         std::abs(glm::dot(normal, convex.basis[1])) * convex.halfExtents.y +
+                         std::abs(glm::dot(normal, convex.basis[2])) * convex.halfExtents.z + convex.radius;
+    const double apart = std::abs(glm::dot(normal, convex.position - corners[0]));
+    if (apart > reach + PlaneAllowance * (1 + reach))
+        return true;
+    // Or beyond one of its own faces, grown by its radius. A convex solid is turned, never sheared.
+    for (int axis = 0; axis < 3; ++axis) {
+        const double length = glm::length(convex.basis[axis]);
+        if (!(length > 0))
+            continue;
+        const DVec3 along = convex.basis[axis] / length;
+        const double half = convex.halfExtents[axis] * length + convex.radius;
+        const double a = glm::dot(along, corners[0] - convex.position),
+                     b = glm::dot(along, corners[1] - convex.position),
+                     c = glm::dot(along, corners[2] - convex.position);
+        const double allowance = PlaneAllowance * (1 + half);
+        if (std::min({a, b, c}) > half + allowance || std::max({a, b, c}) < -half - allowance)
+            return true;
+    }
+    return false;
 }
 
 /// Exact, but with no answer when the two cores meet.
@@ -224,11 +261,17 @@ bool Overlap(const Solid& first, const Solid& second) {
     if (!box.Touches(second.Bounds()))
         return false;
     const ConvexPiece convex(first);
+    if (!second.surface) {
+        const auto contact = ContactOfCores(convex.Moved(), ConvexPiece(second).Moved());
+        return !contact || contact->distance <= 0;
+    }
     bool overlaps = false;
-    VisitPieces(second, box, [&](const Piece& piece) {
-        if (overlaps)
+    second.VisitTriangles(box, [&](const Triangle& corners) {
+        if (overlaps || ClearOfThePlane(first, corners))
             return;
-        const auto contact = ContactOfCores(convex.Moved(), piece);
+        btTriangleShape triangle(ToBullet(corners[0]), ToBullet(corners[1]), ToBullet(corners[2]));
+        triangle.setMargin(0);
+        const auto contact = ContactOfCores(convex.Moved(), Piece{triangle, btTransform::getIdentity()});
         overlaps = !contact || contact->distance <= 0;
     });
     return overlaps;

@@ -164,3 +164,43 @@ TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {
     EXPECT_FALSE(Sweep(Solid::Sphere({5, 12.5, 601}, 0.5), {0, -20, 0}, mesh));
     EXPECT_TRUE(Overlap(mesh, Solid::Box({5, 2, 101}, DVec3(0.1))));
 }
+
+// Boxes and capsules, turned every way, near a rough roof of triangles and just clear of its planes: whether each
+// overlaps the surface is what the closest contact with any of its triangles says.
+TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
+    using namespace geometry;
+    std::vector<Triangle> roof;
+    const auto height = [](double x, double z) { return std::sin(x * 0.9) * 0.6 + std::cos(z * 1.3) * 0.4; };
+    for (double x = 0; x < 6; ++x)
+        for (double z = 0; z < 6; ++z) {
+            const DVec3 a(x, height(x, z), z), b(x + 1, height(x + 1, z), z), c(x, height(x, z + 1), z + 1),
+                d(x + 1, height(x + 1, z + 1), z + 1);
+            roof.push_back({a, c, b});
+            roof.push_back({b, c, d});
+        }
+    const Solid surface = Solid::Of(Surface::OfTriangles(roof), {2, -1, 3}, BasisOf(AngleAxis(25, Axis::Up)));
+
+    RandomSource random(29);
+    int overlapping = 0, apart = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const DVec3 at(random.Range(0.5f, 8.5f), random.Range(-2.5f, 1.5f), random.Range(1.5f, 9.5f));
+        const glm::dmat3 turn = BasisOf(glm::normalize(Quat(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                                            random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f))));
+        const Solid convex =
+            trial % 2 == 0
+                ? Solid::Box(at, DVec3(random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f)),
+                             turn)
+                : Solid::Capsule(at, random.Range(0.1f, 0.5f), random.Range(1.0f, 2.0f), turn);
+        const auto contact = FindContact(convex, surface, 0.5);
+        const bool expected = contact && contact->distance <= 0;
+        // Those that nearly touch are left to the solver's own judgement, which both answers share.
+        if (contact && std::abs(contact->distance) < 1e-3)
+            continue;
+        EXPECT_EQ(Overlap(convex, surface), expected) << "trial " << trial;
+        EXPECT_EQ(Overlap(surface, convex), expected) << "trial " << trial;
+        (expected ? overlapping : apart) += 1;
+    }
+    // Both answers are well represented.
+    EXPECT_GT(overlapping, 500);
+    EXPECT_GT(apart, 500);
+}

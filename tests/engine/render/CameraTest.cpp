@@ -148,6 +148,13 @@ TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
     EXPECT_NEAR(path->PositionAt(0.5f, Normalized).x, 20, 0.1f);
     EXPECT_THAT(path->OrientationAt(2) * Axis::Forward, IsAt(Axis::Right));
     EXPECT_NEAR(path->PositionAt(path->FindClosest({23, 0, 9})).x, 23, 0.1f);
+    // The search follows the path's object and its waypoints when they change.
+    path->GetObject().SetPosition({0, 5, 30});
+    EXPECT_NEAR(path->PositionAt(path->FindClosest({23, 0, 39})).x, 23, 0.1f);
+    path->waypoints[2] = {10, 0, 40};
+    EXPECT_NEAR(path->PositionAt(path->FindClosest({10, 0, 60})).z, 60, 0.5f);
+    path->waypoints[2] = {40, 0, 0};
+    path->GetObject().SetPosition({0, 5, 0});
     EXPECT_EQ(path->Standardize(3.5f, PathUnits), 2);
     path->looped = true;
     EXPECT_EQ(path->Standardize(3.5f, PathUnits), 0.5f);

@@ -1,5 +1,6 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
+#include <ranges>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
@@ -224,6 +225,42 @@ TEST_F(SceneryTest, ThePictureAndItsShadowsCollectedTogetherHaveWhatEachWouldHav
     };
     EXPECT_EQ(bent(picture), 2);
     EXPECT_EQ(bent(shadows), 2);
+}
+
+TEST_F(SceneryTest, AShadowHasTheMeshesOfEachFigureTogetherThoughTheyCameApart) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const auto figure = [&](Vec3 at) {
+        const Ref<Object> object = Build("{Animator: {model: Cases/Figure}}");
+        object->SetPosition(at);
+        return object;
+    };
+    const auto wear = [&](const Ref<Object>& wearer) {
+        Build("{SkinnedMeshRenderer: {mesh: 'Cases/Figure#Body'}}")->SetParent(wearer);
+    };
+    // Each figure puts on a second piece after the others have theirs, so that its pieces are met apart.
+    const std::array figures{figure({0, 0, 4}), figure({2, 0, 6}), figure({-2, 0, 5})};
+    Build("MeshRenderer: {mesh: 'Cases/Figure#Body'}")->SetPosition({1, 0, 3});
+    for (const Ref<Object>& wearer : figures)
+        wear(wearer);
+    for (const Ref<Object>& wearer : figures | std::views::reverse)
+        wear(wearer);
+    RunFrames(1);
+
+    const Vec3 eye{0, 1.5f, 0}, sunAt = eye + Vec3(0, 0, 5);
+    RenderQueue shadow{.pass = RenderQueue::Pass::NearShadow,
+                       .frustum = Frustum(glm::orthoLH_NO(-20.0f, 20.0f, -20.0f, 20.0f, -300.0f, 300.0f) *
+                                          glm::lookAtLH(sunAt, sunAt - Axis::Up, Vec3(0, 0, 1))),
+                       .eye = eye};
+    CollectRenderers(shadow, LayerMask::All());
+    std::vector<const void*> runs;
+    for (std::size_t draw = 0; draw < shadow.meshes.size(); ++draw)
+        if (draw == 0 || shadow.meshes[draw].figure != shadow.meshes[draw - 1].figure)
+            runs.push_back(shadow.meshes[draw].figure);
+    // One run for each figure and one for the mesh that no animator bends, each figure's two pieces whole.
+    EXPECT_EQ(shadow.meshes.size(), 3 * 2 + 1);
+    ASSERT_EQ(runs.size(), 3 + 1);
+    for (const Ref<Object>& wearer : figures)
+        EXPECT_EQ(std::ranges::count(runs, wearer->GetComponent<Animator>().Get()), 1);
 }
 
 TEST_F(SceneryTest, FaultyPicturesAndModelsAreLoggedOnceWhenFirstWanted) {
