@@ -7,6 +7,7 @@
 
 #include "bench/Benchmark.h"
 #include "bench/world/Process.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Files.h"
 #include "engine/base/Settings.h"
 #include "engine/content/Registry.h"
@@ -117,7 +118,8 @@ private:
 /// A server and its runners, who are spread over a square of land.
 class Field {
 public:
-    Field(const std::filesystem::path& content, int players, float side) : app(Options(content)) {
+    Field(const std::filesystem::path& content, int players, float side, bool animated)
+        : app(Options(content, animated)) {
         Service<NetworkManager>().makeTransport = [this] {
             return std::unique_ptr<Transport>(transport = new RecordingTransport);
         };
@@ -126,7 +128,13 @@ public:
             if (state != ConnectionState::Started)
                 return;
             server.LoadScene("Field", connection);
-            server.Spawn(*Instantiate("Runner", {.position = Vec3(0, 1000 * connection.Id(), 0)}), connection);
+            const Ref<Object> runner = Instantiate("Runner", {.position = Vec3(0, 1000 * connection.Id(), 0)});
+            // As the server does with a player's: it only follows the owner, and runs when it is read.
+            if (const auto animator = runner->GetComponent<Animator>()) {
+                animator->SetRunsWhenRead(true);
+                animator->SetEnabled(true);
+            }
+            server.Spawn(*runner, connection);
         });
         if (!server.Start(port))
             throw std::runtime_error("the server did not start");
@@ -174,12 +182,16 @@ public:
     }
 
 private:
-    static ApplicationOptions Options(const std::filesystem::path& content) {
+    static ApplicationOptions Options(const std::filesystem::path& content, bool animated) {
         Settings settings;
         settings.listen_address = address;
         // Every runner comes from the same address.
         settings.players_per_address = settings.max_players;
-        return {.side = Side::Server, .settings = std::make_shared<Settings>(settings), .contentRoots = {content}};
+        std::vector roots{content};
+        // The player's graph and figure come from the game's content.
+        if (animated)
+            std::ranges::copy(PackagedContentRoots(), std::back_inserter(roots));
+        return {.side = Side::Server, .settings = std::make_shared<Settings>(settings), .contentRoots = roots};
     }
 
     void StepRunners() {
@@ -229,9 +241,13 @@ void MoveACrowd(const bench::Arguments& arguments) {
     const auto content = std::filesystem::temp_directory_path() / fmt::format("tavrin-bench-{}", getpid());
     const std::shared_ptr<void> cleanUp(nullptr, [&](void*) { std::filesystem::remove_all(content); });
     WriteFileAtomically(content / "Scenes/Field.yaml", "children: {Ground: {}}");
-    WriteFileAtomically(
-        content / "Runner.yaml",
-        "{NetworkObject: {}, NetworkTransform: {}, NetworkObserver: {conditions: [{type: BenchSight}]}}");
+    const bool animated = bench::Flag(arguments, "--animated");
+    WriteFileAtomically(content / "Runner.yaml",
+                        fmt::format("{{NetworkObject: {{}}, NetworkTransform: {{}}, NetworkObserver: {{conditions: "
+                                    "[{{type: BenchSight}}]}}{}}}",
+                                    animated ? ", NetworkAnimator: {}, Animator: {enabled: false, graph: Player/Graph, "
+                                               "model: Characters/Avatar, optionalEvents: ['*']}"
+                                             : ""));
 
     const int chosen = bench::Option(arguments, "--players", 0);
     const int inSight = bench::Option(arguments, "--in-sight", 30);
@@ -242,12 +258,13 @@ void MoveACrowd(const bench::Arguments& arguments) {
     for (const int players : chosen > 0 ? std::vector{chosen} : std::vector{100, 1000}) {
         const float side =
             sight * std::sqrt(std::numbers::pi_v<float> * static_cast<float>(players) / static_cast<float>(inSight));
-        Field(content, players, side).Measure(bench::Option(arguments, "--frames", 300));
+        Field(content, players, side, animated).Measure(bench::Option(arguments, "--frames", 300));
     }
 }
 
 }  // namespace
 
 REGISTER_BENCHMARK("network",
-                   "the server's frame with moving players over UDP [--players N] [--in-sight N] [--frames N]",
+                   "the server's frame with moving players over UDP [--players N] [--in-sight N] [--frames N] "
+                   "[--animated: each carries a player's animator]",
                    MoveACrowd);

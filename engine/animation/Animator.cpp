@@ -114,16 +114,21 @@ int Animator::Arrivals() {
     return Service<Animators>().arrivals;
 }
 
+Animators& Animator::Clock() const {
+    if (!clock)
+        clock = &Service<Animators>();
+    return *clock;
+}
+
 void Animator::OnCreate() {
-    ++Service<Animators>().arrivals;
+    ++Clock().arrivals;
 }
 
 void Animator::OnEnable() {
     if (!runsWhenRead)
-        return Service<Animators>().Add(*this);
-    const Animators& animators = Service<Animators>();
-    caughtUpFrames = animators.frames;
-    caughtUpSeconds = animators.seconds;
+        return Clock().Add(*this);
+    caughtUpFrames = Clock().frames;
+    caughtUpSeconds = Clock().seconds;
 }
 
 // A stopped animator stands still, so one that runs when read first runs over what it owed while it was going.
@@ -141,24 +146,24 @@ void Animator::SetRunsWhenRead(bool value) {
     CatchUp();
     runsWhenRead = value;
     if (value) {
-        const Animators& animators = Service<Animators>();
-        caughtUpFrames = animators.frames;
-        caughtUpSeconds = animators.seconds;
+        caughtUpFrames = Clock().frames;
+        caughtUpSeconds = Clock().seconds;
     } else if (IsActiveAndEnabled()) {
-        Service<Animators>().Add(*this);
+        Clock().Add(*this);
     }
 }
 
 void Animator::CatchUp() const {
-    // Reads are const, but the animator that they read has only put off work that was due.
-    if (runsWhenRead && IsActiveAndEnabled())
+    // Reads are const, but the animator that they read has only put off work that was due. Most reads come after
+    // another in the same frame, which has left nothing owed.
+    if (runsWhenRead && IsActiveAndEnabled() && Clock().frames != caughtUpFrames)
         const_cast<Animator*>(this)->RunOwedTime();
 }
 
 // One long step raises the same as the frames that it stands for, but layer by layer; where more than one layer
 // may raise something, the frames are run one by one, so that what they raise comes in the same order.
 void Animator::RunOwedTime() {
-    const Animators& animators = Service<Animators>();
+    const Animators& animators = Clock();
     const std::uint64_t since = std::exchange(caughtUpFrames, animators.frames), frames = animators.frames - since;
     const double seconds = animators.seconds - std::exchange(caughtUpSeconds, animators.seconds);
     if (frames == 0)

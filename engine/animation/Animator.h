@@ -9,6 +9,7 @@
 namespace engine {
 
 class AnimatorGraph;
+class Animators;
 struct AnimatorNotice;
 struct Model;
 struct Skeleton;
@@ -111,6 +112,8 @@ private:
     void OnDisable() override;
 
     Player& Bound() const;
+    /// What counts the frames and seconds that every animator of this application has been run for.
+    Animators& Clock() const;
     int LayerOf(AnimatorName state, int layer) const;
     /// Whether it may run: enabled, or catching up on the time that it owed when it was stopped.
     bool Runs() const { return IsActiveAndEnabled() || catchingUpBeforeStop; }
@@ -124,6 +127,7 @@ private:
     void RefreshPose();
 
     mutable std::unique_ptr<Player> player;
+    mutable Animators* clock = nullptr;
     Vec3 lookAtPosition{0};
     float lookAtWeight = 0;
     int poseCount = 0;

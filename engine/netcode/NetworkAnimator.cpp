@@ -155,7 +155,8 @@ void NetworkAnimator::LateUpdate() {
 }
 
 void NetworkAnimator::WriteState(WireWriter& writer) {
-    std::vector<AnimatorCommand> commands;
+    std::vector<AnimatorCommand>& commands = written;
+    commands.clear();
     if (animator) {
         // Later changes are measured against what was sent, so old and new observers must agree on that.
         if (drives)

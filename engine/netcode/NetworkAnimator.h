@@ -62,6 +62,8 @@ private:
     std::vector<AnimatorCommand> queued;
     /// The last commands that arrived, kept for their room.
     std::vector<AnimatorCommand> received;
+    /// The last state written for a newcomer, kept for its room.
+    std::vector<AnimatorCommand> written;
     double nextBeat = 0;
     /// What an owner sends is repeated to every observer.
     RateLimit relayLimit{600, 120};

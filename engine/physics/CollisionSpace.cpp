@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <tuple>
 
 #include "engine/content/Resources.h"
 #include "engine/physics/CharacterController.h"
@@ -147,12 +148,33 @@ void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers
         triggerTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
 }
 
-void CollisionSpace::SearchPartners(const Collider& collider, const Aabb& box, LayerMask solidLayers,
-                                    LayerMask triggerLayers) {
+int CollisionSpace::MovedIn(const Tree& tree) const {
+    return tree.movedFor == lastTaken ? tree.moved : 0;
+}
+
+// A tree that moved whole comes first, since the other side may then leave it unsearched; of two such, the one with
+// fewer parts, which makes fewer searches. Two different trees always differ in their kind or their layer.
+bool CollisionSpace::NamesPairsWith(const Tree& own, const Tree& other) const {
+    const auto rank = [this](const Tree& tree) {
+        const int moved = MovedIn(tree);
+        return std::tuple(moved < tree.boxes.Size(), moved, tree.triggers, tree.bit);
+    };
+    return rank(own) < rank(other);
+}
+
+bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const Part& other) const {
+    if (other.movedFor != lastTaken)
+        return true;
+    return other.tree == &ownTree ? other.serial > collider.serial : NamesPairsWith(ownTree, *other.tree);
+}
+
+void CollisionSpace::SearchPartners(const Collider& collider, const Tree& ownTree, const Aabb& box,
+                                    LayerMask solidLayers, LayerMask triggerLayers) {
     numbers.clear();
     const auto search = [&](const Tree& tree) {
-        const int moved = tree.movedFor == lastTaken ? tree.moved : 0;
-        if (moved < tree.boxes.Size() || tree.newest > collider.serial)
+        const bool allMoved = MovedIn(tree) >= tree.boxes.Size();
+        const bool namesAny = &tree == &ownTree ? tree.newest > collider.serial : NamesPairsWith(ownTree, tree);
+        if (!allMoved || namesAny)
             tree.boxes.Collect(box, DVec3(0), numbers);
     };
     for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
@@ -178,10 +200,10 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        SearchPartners(collider, own.bounds, collider.isTrigger ? layers : LayerMask{}, layers);
+        SearchPartners(collider, *own.tree, own.bounds, collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.movedFor == lastTaken) ||
+            if (!own.bounds.Touches(other.bounds) || !Names(*own.tree, collider, other) ||
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))

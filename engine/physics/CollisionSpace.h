@@ -53,7 +53,8 @@ public:
     std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                       Triggers triggers);
     /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
-    /// were both taken by the last `TakeMoved`, only the older names the other.
+    /// were both taken by the last `TakeMoved`, only one names the other: in one tree the older, and across two
+    /// trees the one in the tree that `NamesPairsWith` the other.
     void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
     /// before is dropped, and its memory serves the next call. What moves from now on is taken by the next call.
@@ -73,9 +74,16 @@ private:
     void CountMoved(Tree& tree, std::uint64_t movedFor, int change);
     /// Leaves the parts that it finds in `numbers`.
     void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
+    /// How many of a tree's parts were taken by the last `TakeMoved`.
+    int MovedIn(const Tree& tree) const;
+    /// Of two trees, whether the moved parts of `own` name those of `other` that moved too: a tree that moved whole
+    /// does, so that the other need not search it at all, and of two such the smaller.
+    bool NamesPairsWith(const Tree& own, const Tree& other) const;
+    /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
+    bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
     /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
-    /// moved and is older than the collider is not searched: those parts name the collider themselves.
-    void SearchPartners(const Collider& collider, const geometry::Aabb& box, LayerMask solidLayers,
+    /// moved is not searched when its parts name the collider themselves.
+    void SearchPartners(const Collider& collider, const Tree& ownTree, const geometry::Aabb& box, LayerMask solidLayers,
                         LayerMask triggerLayers);
 
     std::array<LayerMask, 32> matrix;

@@ -191,8 +191,12 @@ bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, boo
     const std::span<const Vec3> own(places.data() + connection.firstPlace, connection.placeCount);
     for (size_t i = turn.firstSure; i < turn.firstSure + turn.sureCount; ++i) {
         const float distance = observesNow ? sureWithin[i].kept : sureWithin[i].shown;
-        if (std::ranges::none_of(
-                own, [&](Vec3 place) { return DistanceSquared(place, turn.position) <= distance * distance; }))
+        // As `DistanceSquared` measures, worked out here, since it is asked of every pair.
+        const auto within = [&](Vec3 place) {
+            const Vec3 apart = place - turn.position;
+            return glm::dot(apart, apart) <= distance * distance;
+        };
+        if (std::ranges::none_of(own, within))
             return false;
     }
     return true;

@@ -132,8 +132,8 @@ private:
 
 // Sensors and bodies that move in any order, stand or jump: each step's calls must be exactly those that the
 // overlaps imply, exits before entries, each group by pair in the order of enabling, and the older one of a pair
-// told first. Where all of one kind are older than all of the other and nearly always all move, the older ones
-// alone find their pairs, but not in the steps where one of them stands.
+// told first. Where all of one kind move, they alone find their pairs with the other kind, and where both kinds all
+// move, the fewer do, whichever are older; not so in the steps where one of them stands.
 TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
     struct Case {
         const char* name;
@@ -147,6 +147,7 @@ TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
         {"mixed, some always stand", everyThird, everyFifthStands},
         {"sensors older, nearly all move", [](int member) { return member < 40; }, theFirstStandsInEveryThirdStep},
         {"bodies older, nearly all move", [](int member) { return member >= 20; }, theFirstStandsInEveryThirdStep},
+        {"a few new sensors, all move", [](int member) { return member >= 50; }, [](int, int) { return false; }},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
