@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -237,6 +238,11 @@ public:
         return poll(&socket, 1, 0) == 0;
     }
 
+    HandOvers CountedHandOvers() const {
+        const std::scoped_lock lock(mutex);
+        return handOvers;
+    }
+
     double ThreadSeconds() const {
         timespec spent{};
         if (!workerClock || clock_gettime(*workerClock, &spent) != 0)
@@ -282,6 +288,8 @@ private:
             const std::scoped_lock lock(mutex);
             taken.swap(arrived);
             heldBytes = 0;
+            handOvers.eventsTaken += taken.size();
+            handOvers.handOversTaken += std::exchange(handOversWaiting, 0);
             if (returned.empty())
                 returned.swap(spare);
         }
@@ -348,6 +356,7 @@ private:
             } else {
                 const size_t bytes = Service(batch);
                 const std::scoped_lock lock(mutex);
+                CountHandOver(batch.size());
                 arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
                                std::make_move_iterator(batch.end()));
                 heldBytes += bytes;
@@ -451,6 +460,15 @@ private:
         return result;
     }
 
+    /// Under the lock.
+    void CountHandOver(size_t events) {
+        if (events == 0)
+            return;
+        ++handOvers.bySize[std::min<size_t>(std::bit_width(events) - 1, handOvers.bySize.size() - 1)];
+        handOvers.events += events;
+        ++handOversWaiting;
+    }
+
     /// Keeps `HasPeers` without walking every slot.
     void Count(const ENetPeer& peer, bool live) {
         const auto slot = static_cast<size_t>(&peer - host->peers);
@@ -484,6 +502,8 @@ private:
     std::vector<Arrival> arrived;
     std::vector<std::vector<uint8_t>> returned;
     size_t heldBytes = 0;
+    HandOvers handOvers;
+    uint64_t handOversWaiting = 0;  ///< In `arrived`.
     bool stopping = false;
     std::atomic<int> livePeers = 0;
     int wakeFd = -1;
@@ -508,6 +528,11 @@ std::unique_ptr<Transport> MakeUdpTransport() {
 double ThreadSecondsOf(const Transport& transport) {
     const auto* udp = dynamic_cast<const UdpTransport*>(&transport);
     return udp ? udp->ThreadSeconds() : 0;
+}
+
+HandOvers HandOversOf(const Transport& transport) {
+    const auto* udp = dynamic_cast<const UdpTransport*>(&transport);
+    return udp ? udp->CountedHandOvers() : HandOvers{};
 }
 
 }  // namespace engine
