@@ -351,17 +351,10 @@ private:
             work.Clear();
             if (stop)
                 return;
-            if (!room) {
+            if (room)
+                Service(batch);
+            else
                 enet_host_flush(host);
-            } else {
-                const size_t bytes = Service(batch);
-                const std::scoped_lock lock(mutex);
-                CountHandOver(batch.size());
-                arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
-                               std::make_move_iterator(batch.end()));
-                heldBytes += bytes;
-            }
-            batch.clear();
             {
                 const std::scoped_lock lock(mutex);
                 working = false;
@@ -384,20 +377,34 @@ private:
         lastService = std::chrono::steady_clock::now();
     }
 
-    /// Sends what is queued, reads what the socket holds into `batch`, and returns the size of its packets.
-    size_t Service(std::vector<Arrival>& batch) {
-        size_t bytes = 0;
+    /// Sends what is queued and reads what the socket holds, handing each of ENet's batches to the frame as soon as it
+    /// is read: so the frame takes all that came before it began to receive, not whole rounds of reading, and a
+    /// burst is shared out by when it came. Stops at the limit of what may be held.
+    void Service(std::vector<Arrival>& batch) {
         ENetEvent event;
         for (;;) {
             const enet_uint32 before = host->totalReceivedPackets;
             enet_host_service(host, nullptr, 0);
             HurryHandshakes();
+            size_t bytes = 0;
             while (enet_host_check_events(host, &event) > 0) {
                 batch.push_back(Translate(event));
                 bytes += batch.back().event.packet.size();
             }
-            if (host->totalReceivedPackets - before < fullBatch || bytes >= heldBytesLimit)
-                return bytes;
+            bool room = true;
+            if (!batch.empty()) {
+                const std::scoped_lock lock(mutex);
+                CountHandOver(batch.size());
+                arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
+                               std::make_move_iterator(batch.end()));
+                heldBytes += bytes;
+                room = heldBytes < heldBytesLimit;
+                if (reusable.empty())
+                    reusable.swap(returned);
+                batch.clear();
+            }
+            if (host->totalReceivedPackets - before < fullBatch || !room)
+                return;
         }
     }
 
