@@ -1,5 +1,7 @@
 // The whole server, under load and without any.
 
+#include <numeric>
+
 #include "bench/Benchmark.h"
 #include "bench/world/Realm.h"
 
@@ -27,22 +29,61 @@ struct Reading {
           cpuSeconds(CpuSeconds(realm.ServerId())) {
         std::ranges::copy(realm.Board().bytesOfKind, kinds.begin());
         std::ranges::copy(realm.Board().motionBytesByRange, ranges.begin());
+        std::ranges::copy(realm.Board().handOverSizes, handOverSizes.begin());
     }
 
     std::size_t frames;
     std::int64_t bytes;
     std::array<std::int64_t, messageKinds> kinds{};
     std::array<std::int64_t, motionRanges> ranges{};
+    std::array<std::int64_t, std::tuple_size_v<decltype(Scoreboard::handOverSizes)>> handOverSizes{};
     int kills, deaths, purchases;
     double cpuSeconds;
 };
 
+template <class Value>
 std::vector<double> FrameTimes(const Scoreboard& board, const Reading& from, const Reading& to,
-                               float Scoreboard::Frame::* kind) {
+                               Value Scoreboard::Frame::* kind) {
     std::vector<double> times;
     for (std::size_t frame = from.frames; frame < to.frames; ++frame)
         times.push_back(board.frames[frame % board.frames.size()].*kind);
     return times;
+}
+
+/// How the frames took in what arrived: the events each took and how long that took, in all frames and in the
+/// slowest hundredth; and the network thread's hand-overs by their size, as shares of all of them.
+Figures Intake(const Scoreboard& board, const Reading& from, const Reading& to) {
+    const std::vector<double> cpu = FrameTimes(board, from, to, &Scoreboard::Frame::cpuMilliseconds);
+    const std::vector<double> events = FrameTimes(board, from, to, &Scoreboard::Frame::eventsTaken);
+    const std::vector<double> receiving = FrameTimes(board, from, to, &Scoreboard::Frame::receiveMilliseconds);
+    const std::vector<double> handOvers = FrameTimes(board, from, to, &Scoreboard::Frame::handOversTaken);
+    Figures figures{{"frame_events_p50", Percentile(events, 0.5)},
+                    {"frame_events_p99", Percentile(events, 0.99)},
+                    {"frame_hand_overs_p50", Percentile(handOvers, 0.5)},
+                    {"frame_receive_ms_p50", Percentile(receiving, 0.5)},
+                    {"frame_receive_ms_p99", Percentile(receiving, 0.99)}};
+    if (cpu.empty())
+        return figures;
+    const double slow = Percentile(cpu, 0.99);
+    double slowEvents = 0, slowReceiving = 0;
+    int slowFrames = 0;
+    for (std::size_t frame = 0; frame < cpu.size(); ++frame) {
+        if (cpu[frame] >= slow) {
+            slowEvents += events[frame];
+            slowReceiving += receiving[frame];
+            ++slowFrames;
+        }
+    }
+    figures.emplace_back("slowest_frames_events", slowEvents / slowFrames);
+    figures.emplace_back("slowest_frames_receive_ms", slowReceiving / slowFrames);
+    std::array<double, std::tuple_size_v<decltype(Reading::handOverSizes)>> sizes{};
+    for (std::size_t size = 0; size < sizes.size(); ++size)
+        sizes[size] = static_cast<double>(to.handOverSizes[size] - from.handOverSizes[size]);
+    const double all = std::accumulate(sizes.begin(), sizes.end(), 0.0);
+    for (std::size_t size = 0; size < sizes.size(); ++size)
+        if (sizes[size] > 0)
+            figures.emplace_back(fmt::format("hand_overs_of_{}_events_up_share", 1 << size), sizes[size] / all);
+    return figures;
 }
 
 /// What each player was sent a second, by kind of message and by how far away the movement was, and the rest
@@ -99,6 +140,7 @@ void MeasureLoad(const Arguments& arguments) {
         {"down_bytes_per_player_second", static_cast<double>(to.bytes - from.bytes) / bots.count / seconds},
     };
     std::ranges::move(BytesByKind(from, to, static_cast<double>(bots.count) * seconds), std::back_inserter(figures));
+    std::ranges::move(Intake(board, from, to), std::back_inserter(figures));
     const int neverEntered = bots.count - board.botsPlaying;
     figures.emplace_back("errors", neverEntered + realm.Finish());
     figures.emplace_back("moves_refused", realm.MovesRefused());

@@ -29,6 +29,11 @@ struct Scoreboard {
         /// Of the main thread, which the machine's other work does not lengthen.
         float cpuMilliseconds;
         float wallMilliseconds;
+        /// Of the main thread, taking in what the clients sent.
+        float receiveMilliseconds;
+        /// What the network's thread had handed over when the frame began to receive, and in how many hand-overs.
+        std::uint16_t eventsTaken;
+        std::uint16_t handOversTaken;
     };
 
     // From the server
@@ -39,6 +44,8 @@ struct Scoreboard {
     /// A ring, of which `frameCount` have been written.
     std::array<Frame, 1 << 17> frames;
     std::atomic<std::size_t> frameCount;
+    /// The network thread's hand-overs by their size: 1 event, 2 to 3, 4 to 7, and so on.
+    std::array<std::atomic<std::int64_t>, 12> handOverSizes;
     /// How many times it has written its ledger, as asked.
     std::atomic<int> ledgersWritten;
 

@@ -7,6 +7,8 @@
 #include "engine/base/MainLoop.h"
 #include "engine/base/Random.h"
 #include "engine/navigation/Navigation.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/transport/UdpTransport.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Program.h"
 #include "game/core/SceneNames.h"
@@ -85,26 +87,58 @@ Task<void> KeepLedgers(Scoreboard& board) {
     }
 }
 
-/// Its first system must come before all others, and its last after them.
+/// Its first system must come before all others, and its last after them; `Received` must come first in each phase
+/// that may follow receiving.
 class FrameTimer {
 public:
     explicit FrameTimer(Scoreboard& board) : board(board) {}
 
-    void Begin() { began = std::chrono::steady_clock::now(); }
+    void Begin() {
+        began = std::chrono::steady_clock::now();
+        beganCpu = ThreadCpuMilliseconds();
+        received = false;
+    }
+
+    /// Its first call in a frame counts.
+    void Received() {
+        if (!std::exchange(received, true))
+            receiveMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - beganCpu);
+    }
 
     void End() {
         const std::chrono::duration<float, std::milli> wall = std::chrono::steady_clock::now() - began;
         // From end to end, since sleeping takes no processor time.
         const double cpu = ThreadCpuMilliseconds();
-        board.frames[board.frameCount % board.frames.size()] = {static_cast<float>(cpu - std::exchange(lastCpu, cpu)),
-                                                                wall.count()};
+        const HandOvers handOvers = transport ? HandOversOf(*transport) : HandOvers{};
+        const auto since = [](uint64_t now, uint64_t& last) {
+            return static_cast<std::uint16_t>(std::min<uint64_t>(now - std::exchange(last, now), UINT16_MAX));
+        };
+        board.frames[board.frameCount % board.frames.size()] = {
+            .cpuMilliseconds = static_cast<float>(cpu - std::exchange(lastCpu, cpu)),
+            .wallMilliseconds = wall.count(),
+            .receiveMilliseconds = std::exchange(receiveMilliseconds, 0.0f),
+            .eventsTaken = since(handOvers.eventsTaken, last.eventsTaken),
+            .handOversTaken = since(handOvers.handOversTaken, last.handOversTaken)};
+        for (std::size_t size = 0; size < handOvers.bySize.size(); ++size)
+            board.handOverSizes[size] = static_cast<std::int64_t>(handOvers.bySize[size]);
         ++board.frameCount;
+    }
+
+    /// The server's, while it listens: a new one starts counting afresh.
+    void Watch(const Transport* listening) {
+        transport = listening;
+        last = {};
     }
 
 private:
     Scoreboard& board;
+    const Transport* transport = nullptr;
+    HandOvers last;
     std::chrono::steady_clock::time_point began;
+    double beganCpu = 0;
     double lastCpu = 0;
+    float receiveMilliseconds = 0;
+    bool received = false;
 };
 
 }  // namespace
@@ -114,6 +148,14 @@ void RunWatchedServer(Scoreboard& board, int monsters) {
     Application app(ProgramOptions(Side::Server, Devices::None));
     const Application::Scope scope(app);
     app.AddSystem(Phase::Input, [&] { timer.Begin(); });
+    // A frame may take no physics step.
+    app.AddSystem(Phase::PhysicsUpdate, [&] { timer.Received(); });
+    app.AddSystem(Phase::Update, [&] { timer.Received(); });
+    app.Get<NetworkManager>().makeTransport = [&timer] {
+        std::unique_ptr<Transport> transport = MakeUdpTransport();
+        timer.Watch(transport.get());
+        return transport;
+    };
     StartGame();
     app.AddSystem(Phase::Cleanup, [&] { timer.End(); });
     KeepWorld(board, monsters).Forget();

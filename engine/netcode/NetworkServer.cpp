@@ -259,15 +259,15 @@ void NetworkServer::ReceiveAll() {
             break;
         if (event->kind == TransportEvent::Kind::Connected) {
             Accept(event->peer);
-        } else if (const auto known = connectionOfPeer.find(event->peer); known != connectionOfPeer.end()) {
-            const Connection connection = known->second;
+        } else if (Connection* known = ConnectionOfPeer(event->peer)) {
+            const Connection connection = *known;
             if (event->kind == TransportEvent::Kind::Packet) {
                 ReceivePacket(connection, event->packet);
                 // A handler may have stopped the server, and taken the transport with it.
                 if (transport)
                     transport->Return(std::move(event->packet));
             } else {
-                connectionOfPeer.erase(known);
+                *known = nullptr;
                 End(connection);
             }
         }
@@ -281,6 +281,8 @@ void NetworkServer::Accept(PeerId peer) {
     record.peer = peer;
     record.address = transport->AddressOf(peer);
     connections[record.id] = connection;
+    if (peer >= connectionOfPeer.size())
+        connectionOfPeer.resize(peer + 1);
     connectionOfPeer[peer] = connection;
     ++addresses[record.address].connections;
     if (introductionSeconds)
@@ -451,12 +453,16 @@ void NetworkServer::End(const Connection& connection) {
     connections.erase(record.id);
 }
 
+Connection* NetworkServer::ConnectionOfPeer(PeerId peer) {
+    return peer < connectionOfPeer.size() && connectionOfPeer[peer] ? &connectionOfPeer[peer] : nullptr;
+}
+
 void NetworkServer::Hangup(const Connection& connection) {
     ConnectionRecord& record = *connection.Record();
-    const auto link = connectionOfPeer.find(record.peer);
-    if (link == connectionOfPeer.end() || link->second != connection)
+    Connection* link = ConnectionOfPeer(record.peer);
+    if (!link || *link != connection)
         return;
-    connectionOfPeer.erase(link);
+    *link = nullptr;
     record.outbox.SendTo(*transport, record.peer);
     transport->Disconnect(record.peer);
 }

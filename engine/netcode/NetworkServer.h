@@ -123,6 +123,8 @@ private:
     /// Sends off the gathered movement; done before any connection is let go.
     void FlushMotion();
     void Hangup(const Connection& connection);
+    /// None if the peer has no connection.
+    Connection* ConnectionOfPeer(PeerId peer);
     void SpawnPlaced();
     void Retire(NetworkObject& networked, DespawnMode mode);
 
@@ -130,7 +132,8 @@ private:
     ConnectionState state = ConnectionState::Stopped;
     std::unique_ptr<Transport> transport;
     std::map<int, Connection> connections;
-    std::unordered_map<PeerId, Connection> connectionOfPeer;
+    /// By the transport's peer, which names a slot of its own: a list, since every packet looks its sender up.
+    std::vector<Connection> connectionOfPeer;
     std::unique_ptr<Observation> observation;
     MotionFanOut motionRelay;
     BroadcastTable broadcasts;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -237,6 +238,11 @@ public:
         return poll(&socket, 1, 0) == 0;
     }
 
+    HandOvers CountedHandOvers() const {
+        const std::scoped_lock lock(mutex);
+        return handOvers;
+    }
+
     double ThreadSeconds() const {
         timespec spent{};
         if (!workerClock || clock_gettime(*workerClock, &spent) != 0)
@@ -282,6 +288,8 @@ private:
             const std::scoped_lock lock(mutex);
             taken.swap(arrived);
             heldBytes = 0;
+            handOvers.eventsTaken += taken.size();
+            handOvers.handOversTaken += std::exchange(handOversWaiting, 0);
             if (returned.empty())
                 returned.swap(spare);
         }
@@ -343,16 +351,10 @@ private:
             work.Clear();
             if (stop)
                 return;
-            if (!room) {
+            if (room)
+                Service(batch);
+            else
                 enet_host_flush(host);
-            } else {
-                const size_t bytes = Service(batch);
-                const std::scoped_lock lock(mutex);
-                arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
-                               std::make_move_iterator(batch.end()));
-                heldBytes += bytes;
-            }
-            batch.clear();
             {
                 const std::scoped_lock lock(mutex);
                 working = false;
@@ -375,20 +377,34 @@ private:
         lastService = std::chrono::steady_clock::now();
     }
 
-    /// Sends what is queued, reads what the socket holds into `batch`, and returns the size of its packets.
-    size_t Service(std::vector<Arrival>& batch) {
-        size_t bytes = 0;
+    /// Sends what is queued and reads what the socket holds, handing each of ENet's batches to the frame as soon as it
+    /// is read: so the frame takes all that came before it began to receive, not whole rounds of reading, and a
+    /// burst is shared out by when it came. Stops at the limit of what may be held.
+    void Service(std::vector<Arrival>& batch) {
         ENetEvent event;
         for (;;) {
             const enet_uint32 before = host->totalReceivedPackets;
             enet_host_service(host, nullptr, 0);
             HurryHandshakes();
+            size_t bytes = 0;
             while (enet_host_check_events(host, &event) > 0) {
                 batch.push_back(Translate(event));
                 bytes += batch.back().event.packet.size();
             }
-            if (host->totalReceivedPackets - before < fullBatch || bytes >= heldBytesLimit)
-                return bytes;
+            bool room = true;
+            if (!batch.empty()) {
+                const std::scoped_lock lock(mutex);
+                CountHandOver(batch.size());
+                arrived.insert(arrived.end(), std::make_move_iterator(batch.begin()),
+                               std::make_move_iterator(batch.end()));
+                heldBytes += bytes;
+                room = heldBytes < heldBytesLimit;
+                if (reusable.empty())
+                    reusable.swap(returned);
+                batch.clear();
+            }
+            if (host->totalReceivedPackets - before < fullBatch || !room)
+                return;
         }
     }
 
@@ -451,6 +467,15 @@ private:
         return result;
     }
 
+    /// Under the lock.
+    void CountHandOver(size_t events) {
+        if (events == 0)
+            return;
+        ++handOvers.bySize[std::min<size_t>(std::bit_width(events) - 1, handOvers.bySize.size() - 1)];
+        handOvers.events += events;
+        ++handOversWaiting;
+    }
+
     /// Keeps `HasPeers` without walking every slot.
     void Count(const ENetPeer& peer, bool live) {
         const auto slot = static_cast<size_t>(&peer - host->peers);
@@ -484,6 +509,8 @@ private:
     std::vector<Arrival> arrived;
     std::vector<std::vector<uint8_t>> returned;
     size_t heldBytes = 0;
+    HandOvers handOvers;
+    uint64_t handOversWaiting = 0;  ///< In `arrived`.
     bool stopping = false;
     std::atomic<int> livePeers = 0;
     int wakeFd = -1;
@@ -508,6 +535,11 @@ std::unique_ptr<Transport> MakeUdpTransport() {
 double ThreadSecondsOf(const Transport& transport) {
     const auto* udp = dynamic_cast<const UdpTransport*>(&transport);
     return udp ? udp->ThreadSeconds() : 0;
+}
+
+HandOvers HandOversOf(const Transport& transport) {
+    const auto* udp = dynamic_cast<const UdpTransport*>(&transport);
+    return udp ? udp->CountedHandOvers() : HandOvers{};
 }
 
 }  // namespace engine

@@ -125,6 +125,42 @@ TEST(UdpTransport, PacketsOfFlushesThatTheThreadTakesTogetherArriveWholeAndInOrd
     EXPECT_EQ(client.heard, sent);
 }
 
+// A burst is handed to the frame batch by batch as the thread reads it, not once the socket is dry, so that a frame
+// that begins to receive meanwhile takes what had come before it; and it still arrives whole and in order.
+TEST(UdpTransport, ABurstIsHandedOverAsItIsRead) {
+    Link server, client;
+    ASSERT_TRUE(server.transport->Listen(address, port + 30, 4, 4));
+    ASSERT_TRUE(client.transport->Connect(address, port + 30));
+    int connected = 0;
+    const auto take = [&](Transport& side, const TransportEvent& event) {
+        connected += event.kind == Kind::Connected;
+        if (&side == server.transport.get() && event.kind == Kind::Packet)
+            server.heard.push_back(Text(event.packet));
+    };
+    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
+    // ENet drops what comes before the server's side has seen the connection.
+    ASSERT_TRUE(Until(sides, take, [&] { return connected == 2; }));
+
+    // Each fills a datagram of its own, and all leave at once, far faster than the thread's round.
+    constexpr int burst = 1500;
+    std::vector<std::string> sent;
+    for (int i = 0; i < burst; ++i) {
+        sent.push_back(std::to_string(i));
+        sent.back().resize(Transport::datagramSize, '.');
+        client.transport->Send(0, Channel::Unreliable, Bytes(sent.back()));
+    }
+    client.transport->Flush();
+    ASSERT_TRUE(Until(sides, take, [&] { return server.heard.size() == sent.size(); }));
+    EXPECT_EQ(server.heard, sent);
+
+    // ENet reads at most 256 datagrams in a go.
+    const HandOvers handOvers = HandOversOf(*server.transport);
+    EXPECT_EQ(handOvers.events, burst + 1);
+    for (size_t size = 9; size < handOvers.bySize.size(); ++size)
+        EXPECT_EQ(handOvers.bySize[size], 0U) << "hand-overs of " << (1 << size) << " events or more";
+    EXPECT_EQ(handOvers.eventsTaken, handOvers.events);
+}
+
 TEST(UdpTransport, PacketsReadIntoTheRoomOfReturnedOnesArriveWhole) {
     Link server, client;
     ASSERT_TRUE(server.transport->Listen(address, port + 10, 4, 4));
