@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 
 constexpr const char* address = "127.41.7.3";
-constexpr uint16_t port = 39871;
+// Below the system's range of ports for outgoing sockets, of which the clients of other suites and programs hold many.
+constexpr uint16_t port = 29871;
 
 using Kind = TransportEvent::Kind;
 
