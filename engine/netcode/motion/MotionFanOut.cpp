@@ -17,13 +17,29 @@ namespace {
 constexpr float closeRange = 15;
 constexpr float farRange = 30;
 
-bool Reaches(MotionFanOut::Reach reach, const std::optional<Vec3>& viewpoint, Vec3 position) {
-    if (reach == MotionFanOut::Reach::All)
-        return true;
-    const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
-    const float distanceSquared = glm::dot(offset, offset);
-    const float range = reach == MotionFanOut::Reach::Close ? closeRange : farRange;
-    return distanceSquared <= range * range;
+/// The tier of an observer so far away, as `Reach` counts them. What is not within a range, a distance that is
+/// not a number too, is beyond it.
+uint8_t TierOf(float distanceSquared) {
+    return static_cast<uint8_t>(!(distanceSquared <= closeRange * closeRange)) +
+           static_cast<uint8_t>(!(distanceSquared <= farRange * farRange));
+}
+static_assert(static_cast<int>(MotionFanOut::Reach::Close) == 0 &&
+              static_cast<int>(MotionFanOut::Reach::Distant) == 1 && static_cast<int>(MotionFanOut::Reach::All) == 2);
+// Within the first range every sample is told exactly, as it is whenever the time cannot be told roughly; beyond
+// it, the grain follows the tier.
+static_assert(static_cast<int>(MotionSample::Grain::Exact) == 0 && static_cast<int>(MotionSample::Grain::Fine) == 1 &&
+              static_cast<int>(MotionSample::Grain::Coarse) == 2);
+
+// Each sample's id is told from the one before it in the packet, in a packed integer.
+constexpr size_t longestId = 3;
+
+size_t WriteId(uint8_t* out, int difference) {
+    auto bits = static_cast<uint32_t>(difference) << 1 ^ static_cast<uint32_t>(difference >> 31);
+    size_t size = 0;
+    for (; bits >= 0x80; bits >>= 7)
+        out[size++] = static_cast<uint8_t>(bits | 0x80);
+    out[size++] = static_cast<uint8_t>(bits);
+    return size;
 }
 
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
@@ -37,7 +53,8 @@ size_t LaneOf(const ConnectionRecord* record, size_t lanes) {
 
 }  // namespace
 
-void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position) {
+void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position,
+                       bool roughTime) {
     if (lanes.empty())
         lanes.resize(static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
     const ConnectionRecord* const owner = object.Owner().Record();
@@ -45,11 +62,13 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
     bool any = false;
     for (const Connection& observer : object.Observers())
         if (ConnectionRecord* const record = observer.Record(); record != owner) {
-            lanes[LaneOf(record, lanes.size())].push_back({relay, record});
+            if (record->relayed.empty())
+                lanes[LaneOf(record, lanes.size())].push_back(record);
+            record->relayed.push_back(relay);
             any = true;
         }
     if (any)
-        relays.push_back({object.Id(), sample, position, reach});
+        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), RelayedSample(sample)});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
@@ -57,11 +76,12 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
         return;
     // The viewpoints are worked out here, where objects may be asked, for the threads to read.
     const uint64_t moment = Time().Moment();
-    for (const auto& [id, connection] : connections)
-        connection.Viewpoint(moment);
+    for (const auto& [id, connection] : connections) {
+        const std::optional<Vec3> viewpoint = connection.Viewpoint(moment);
+        connection.Record()->motionAnchor = viewpoint ? AnchorOf(*viewpoint) : MotionAnchor{};
+    }
 
-    if (framed.size() < relays.size())
-        framed.resize(relays.size());
+    ++flushes;
     try {
         Send(workers);
     } catch (...) {
@@ -74,25 +94,41 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 
 void MotionFanOut::Clear() {
     relays.clear();
-    for (std::vector<Recipient>& lane : lanes)
+    for (std::vector<ConnectionRecord*>& lane : lanes) {
+        for (ConnectionRecord* const record : lane)
+            record->relayed.clear();
         lane.clear();
+    }
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
-    const size_t chunks = lanes.size();
-    workers.Run(chunks, [&](size_t chunk) {
-        WireWriter body;
-        for (size_t i = chunk * relays.size() / chunks, end = (chunk + 1) * relays.size() / chunks; i < end; ++i) {
-            body.Clear();
-            NetworkObject::StartMessage(body, relays[i].id);
-            body.Write(relays[i].sample);
-            framed[i].Reframe(MessageKind::Motion, body);
-        }
-    });
     workers.Run(lanes.size(), [&](size_t lane) {
-        for (const auto& [index, recipient] : lanes[lane])
-            if (const Relay& relay = relays[index]; Reaches(relay.reach, recipient->viewpoint, relay.position))
-                recipient->outbox.Post(framed[index], Channel::Unreliable);
+        for (ConnectionRecord* const recipient : lanes[lane]) {
+            // What is read of the observer for every sample is taken once.
+            const bool placed = recipient->viewpoint.has_value();
+            const Vec3 viewpoint = recipient->viewpoint.value_or(Vec3(0));
+            const MotionAnchor anchor = recipient->motionAnchor;
+            Outbox& outbox = recipient->outbox;
+            int lastId = recipient->lastRelayedId;
+            for (const uint32_t index : recipient->relayed) {
+                const Relay& relay = relays[index];
+                const Vec3 offset = viewpoint - relay.position;
+                const uint8_t tier = placed ? TierOf(glm::dot(offset, offset)) : 0;
+                if (tier > relay.furthest)
+                    continue;
+                WireWriter& packet =
+                    outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
+                        head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
+                        WriteAnchor(head, anchor);
+                        lastId = 0;
+                    });
+                uint8_t* const entry = packet.Room(longestId + MotionSample::longestRelayed);
+                const size_t idSize = WriteId(entry, relay.id - std::exchange(lastId, relay.id));
+                packet.Keep(idSize + relay.sample.Encode(entry + idSize, anchor,
+                                                         static_cast<MotionSample::Grain>(relay.rough ? tier : 0)));
+            }
+            recipient->lastRelayedId = lastId;
+        }
     });
 }
 
