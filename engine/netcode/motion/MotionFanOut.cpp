@@ -45,44 +45,33 @@ size_t WriteId(uint8_t* out, int difference) {
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
 constexpr size_t lanesPerThread = 4;
 
-/// Shares the connections out among the lanes by where their records lie.
-size_t LaneOf(const ConnectionRecord* record, size_t lanes) {
-    const uint64_t mixed = (reinterpret_cast<uintptr_t>(record) >> 4) * 0x9E3779B97F4A7C15u;
-    return static_cast<size_t>((mixed >> 32) % lanes);
-}
-
 }  // namespace
 
 void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position,
                        bool roughTime) {
-    if (lanes.empty())
-        lanes.resize(static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
+    // Only the observers' handles are read here, in the order that they lie; their records are read in one tight
+    // loop at the flush, where what lies between the objects' late updates does not push them out of the cache.
     const ConnectionRecord* const owner = object.Owner().Record();
-    const auto relay = static_cast<uint32_t>(relays.size());
-    bool any = false;
+    const auto first = static_cast<uint32_t>(gathered.size());
     for (const Connection& observer : object.Observers())
-        if (ConnectionRecord* const record = observer.Record(); record != owner) {
-            if (record->relayed.empty())
-                lanes[LaneOf(record, lanes.size())].push_back(record);
-            record->relayed.push_back(relay);
-            any = true;
-        }
-    if (any)
-        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), RelayedSample(sample)});
+        if (ConnectionRecord* const record = observer.Record(); record != owner)
+            gathered.push_back(record);
+    if (gathered.size() > first)
+        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), first,
+                          static_cast<uint32_t>(gathered.size()), RelayedSample(sample)});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
     if (relays.empty())
         return;
-    // The viewpoints are worked out here, where objects may be asked, for the threads to read.
+    // The viewpoints are worked out here, where objects may be asked, for the loops to read.
     const uint64_t moment = Time().Moment();
-    for (const auto& [id, connection] : connections) {
-        const std::optional<Vec3> viewpoint = connection.Viewpoint(moment);
-        connection.Record()->motionAnchor = viewpoint ? AnchorOf(*viewpoint) : MotionAnchor{};
-    }
+    for (const auto& [id, connection] : connections)
+        connection.Viewpoint(moment);
 
     ++flushes;
     try {
+        Sort();
         Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
@@ -94,28 +83,70 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 
 void MotionFanOut::Clear() {
     relays.clear();
-    for (std::vector<ConnectionRecord*>& lane : lanes) {
-        for (ConnectionRecord* const record : lane)
-            record->relayed.clear();
-        lane.clear();
+    gathered.clear();
+    pairs.clear();
+    recipients.clear();
+    counts.clear();
+}
+
+void MotionFanOut::Sort() {
+    // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
+    // work, and each recipient that is left is given a slot.
+    for (uint32_t index = 0; index < relays.size(); ++index) {
+        const Relay& relay = relays[index];
+        for (uint32_t i = relay.first; i < relay.last; ++i) {
+            if (i + 8 < gathered.size())
+                __builtin_prefetch(&gathered[i + 8]->viewpoint);
+            ConnectionRecord* const record = gathered[i];
+            if (record->viewpoint && relay.furthest < static_cast<uint8_t>(Reach::All)) {
+                const Vec3 offset = *record->viewpoint - relay.position;
+                if (TierOf(glm::dot(offset, offset)) > relay.furthest)
+                    continue;
+            }
+            if (record->relayRun != flushes) {
+                record->relayRun = flushes;
+                record->relaySlot = static_cast<uint32_t>(recipients.size());
+                recipients.push_back(record);
+                counts.push_back(0);
+            }
+            ++counts[record->relaySlot];
+            pairs.push_back(uint64_t{record->relaySlot} << 32 | index);
+        }
     }
+
+    // Each recipient's samples in the order that they came, one recipient after another. Only the small lists
+    // of this relay are touched here, and no record.
+    starts.resize(recipients.size() + 1);
+    uint32_t start = 0;
+    for (size_t slot = 0; slot < recipients.size(); ++slot) {
+        starts[slot] = start;
+        start += std::exchange(counts[slot], start);
+    }
+    starts.back() = start;
+    sorted.resize(pairs.size());
+    for (const uint64_t pair : pairs)
+        sorted[counts[pair >> 32]++] = static_cast<uint32_t>(pair);
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
-    workers.Run(lanes.size(), [&](size_t lane) {
-        for (ConnectionRecord* const recipient : lanes[lane]) {
+    // The recipients are shared out among the lanes in runs, so that each outbox is written by one thread alone.
+    const size_t lanes = std::min(
+        recipients.size(), static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
+    workers.Run(lanes, [&](size_t lane) {
+        for (size_t slot = lane * recipients.size() / lanes, end = (lane + 1) * recipients.size() / lanes; slot < end;
+             ++slot) {
+            ConnectionRecord* const recipient = recipients[slot];
             // What is read of the observer for every sample is taken once.
             const bool placed = recipient->viewpoint.has_value();
             const Vec3 viewpoint = recipient->viewpoint.value_or(Vec3(0));
-            const MotionAnchor anchor = recipient->motionAnchor;
+            const MotionAnchor anchor = placed ? AnchorOf(viewpoint) : MotionAnchor{};
             Outbox& outbox = recipient->outbox;
-            int lastId = recipient->lastRelayedId;
-            for (const uint32_t index : recipient->relayed) {
-                const Relay& relay = relays[index];
+            int lastId = 0;
+            for (uint32_t i = starts[slot]; i < starts[slot + 1]; ++i) {
+                const Relay& relay = relays[sorted[i]];
                 const Vec3 offset = viewpoint - relay.position;
                 const uint8_t tier = placed ? TierOf(glm::dot(offset, offset)) : 0;
-                if (tier > relay.furthest)
-                    continue;
+                // Each flush begins a packet, whose head says whence its ids are told.
                 WireWriter& packet =
                     outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
                         head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
@@ -127,7 +158,6 @@ void MotionFanOut::Send(WorkerPool& workers) {
                 packet.Keep(idSize + relay.sample.Encode(entry + idSize, anchor,
                                                          static_cast<MotionSample::Grain>(relay.rough ? tier : 0)));
             }
-            recipient->lastRelayedId = lastId;
         }
     });
 }

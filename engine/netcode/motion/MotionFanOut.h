@@ -32,7 +32,7 @@ public:
     void Flush(const std::map<int, Connection>& connections, WorkerPool& workers);
 
 private:
-    // What the loop over observers reads first, before the sample, which only those reached read.
+    // What the loop over each recipient's samples reads of each.
     struct Relay {
         Vec3 position;
         /// The furthest tier of observers reached: 0 within the first range, 1 within the second, 2 beyond.
@@ -40,16 +40,27 @@ private:
         /// Observers beyond the first range may be told the sample roughly.
         bool rough;
         int id;
+        /// Its observers' records among those gathered.
+        uint32_t first, last;
         RelayedSample sample;
     };
     void Clear();
-    /// Posts each relay's sample to those of its recipients that it reaches.
+    /// Leaves out the observers that a sample does not reach, and lays out the rest by recipient.
+    void Sort();
+    /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
 
     std::vector<Relay> relays;
-    /// The observers that have samples gathered, shared out into lanes, each of which one thread posts to at a
-    /// time. Every connection has one lane, told by where its record lies, so that no record is read to tell it.
-    std::vector<std::vector<ConnectionRecord*>> lanes;
+    /// The observers of each relay in turn, but the owner, as they were when it was added.
+    std::vector<ConnectionRecord*> gathered;
+    /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, the relay below.
+    std::vector<uint64_t> pairs;
+    /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
+    std::vector<ConnectionRecord*> recipients;
+    std::vector<uint32_t> counts;
+    /// Where each slot's relays begin in `sorted`, and the end of the last.
+    std::vector<uint32_t> starts;
+    std::vector<uint32_t> sorted;
     uint64_t flushes = 0;  ///< Tells the packets of one flush from those of the last, whose anchors may differ.
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <limits>
 #include <optional>
 #include <string>
@@ -20,19 +19,18 @@ struct ConnectionRecord {
     std::string address;
     bool active = true;
     std::vector<Ref<NetworkObject>> objects;
-    // Beside the outbox, since every message to an observer is measured from the one and goes into the other; a
-    // sample relayed to it also reads the anchor and the last id, and an animator's message the placed viewpoint.
-    /// The viewpoint in the steps of a packed pose, whence the movement relayed to it is told.
-    std::array<int32_t, 3> motionAnchor{};
-    int lastRelayedId = 0;  ///< Of the last sample in the packet of movement under way, whence the next is told.
-    /// The movement samples gathered for it since the relay last sent, in the order that they came.
-    std::vector<uint32_t> relayed;
+    // What the relay of movement reads of each observer of every sample, in one cache line.
+    alignas(64) std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
+    static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
+    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
+    /// The relay of movement's last gathering that had a sample for it, and its place in that gathering.
+    uint64_t relayRun = 0;
+    uint32_t relaySlot = 0;
+    // Beside the outbox, since every animator's message to an observer is measured from the one and goes into the
+    // other.
     /// The viewpoint when animators' observers were last placed: none until they first were, and until then it
     /// is sent every change.
     std::optional<Vec3> placedViewpoint;
-    std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
-    static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
-    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
     Outbox outbox;
 
     // The rest is the server's.
