@@ -23,7 +23,7 @@ struct ConnectionRecord {
     alignas(64) std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
-    /// The relay of movement's last gathering that had a sample for it, and its place in that gathering.
+    /// The last flush of the relay of movement that had a sample for it, and its slot among that flush's recipients.
     uint64_t relayRun = 0;
     uint32_t relaySlot = 0;
     // Beside the outbox, since every animator's message to an observer is measured from the one and goes into the
