@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 
+#include <array>
 #include <bit>
 
 #include "engine/animation/GraphCheck.h"
@@ -11,7 +12,9 @@ namespace engine {
 namespace {
 
 /// Ends a frame's work on a layer whose transitions chase each other without using up time.
-constexpr int mostStepsPerFrame = 32;
+constexpr std::uint64_t mostStepsPerFrame = 32;
+/// The same for a catch-up over many frames.
+constexpr std::uint64_t mostStepsAtOnce = std::uint64_t(1) << 20;
 /// The same for behaviours that keep starting each other's states.
 constexpr std::size_t mostNoticesAtOnce = 1000;
 constexpr float fastestSpeed = 100;
@@ -31,7 +34,8 @@ Rig MakeRig(const AnimatorGraph& graph, const std::shared_ptr<const Model>& mode
 
 REGISTER_COMPONENT(Animator);
 
-/// Advances the enabled animators, so that the others cost nothing.
+/// Advances the enabled animators, so that the others cost nothing. Those that run when read are left out, and
+/// work out what they owe from the frames and seconds counted here.
 class Animators {
 public:
     Animators() {
@@ -43,20 +47,38 @@ public:
             animators.emplace_back(animator);
     }
 
+    /// The length of a frame since that count was reached; beyond those remembered, the mean of the rest.
+    double LengthOf(std::uint64_t frame, std::uint64_t since, double owed) const {
+        if (frames - frame < lengths.size())
+            return lengths[frame % lengths.size()];
+        double remembered = 0;
+        for (std::uint64_t later = frames - lengths.size() + 1; later <= frames; ++later)
+            remembered += lengths[later % lengths.size()];
+        return (owed - remembered) / double(frames - lengths.size() - since);
+    }
+
     int arrivals = 0;
+    std::uint64_t frames = 0;
+    double seconds = 0;
 
 private:
     void Run() {
+        ++frames;
+        seconds += Time().delta;
+        lengths[frames % lengths.size()] = Time().delta;
         // By index: an event may enable further animators.
         for (std::size_t i = 0; i < animators.size(); ++i)
-            if (const Ref<Animator> animator = animators[i]; animator && animator->IsActiveAndEnabled())
+            if (const Ref<Animator> animator = animators[i];
+                animator && animator->IsActiveAndEnabled() && !animator->runsWhenRead)
                 Guarded("Animator", [&] { animator->Advance(Time().delta); });
         std::erase_if(animators, [](const Ref<Animator>& animator) {
-            return !animator || !(animator->scheduled = animator->IsActiveAndEnabled());
+            return !animator || !(animator->scheduled = animator->IsActiveAndEnabled() && !animator->runsWhenRead);
         });
     }
 
     std::vector<Ref<Animator>> animators;
+    /// Of the latest frames, by their count.
+    std::array<float, 64> lengths{};
 };
 
 struct Animator::Player {
@@ -97,7 +119,56 @@ void Animator::OnCreate() {
 }
 
 void Animator::OnEnable() {
-    Service<Animators>().Add(*this);
+    if (!runsWhenRead)
+        return Service<Animators>().Add(*this);
+    const Animators& animators = Service<Animators>();
+    caughtUpFrames = animators.frames;
+    caughtUpSeconds = animators.seconds;
+}
+
+// A stopped animator stands still, so one that runs when read first runs over what it owed while it was going.
+void Animator::OnDisable() {
+    if (!runsWhenRead || IsBeingDestroyed())
+        return;
+    catchingUpBeforeStop = true;
+    RunOwedTime();
+    catchingUpBeforeStop = false;
+}
+
+void Animator::SetRunsWhenRead(bool value) {
+    if (runsWhenRead == value)
+        return;
+    CatchUp();
+    runsWhenRead = value;
+    if (value) {
+        const Animators& animators = Service<Animators>();
+        caughtUpFrames = animators.frames;
+        caughtUpSeconds = animators.seconds;
+    } else if (IsActiveAndEnabled()) {
+        Service<Animators>().Add(*this);
+    }
+}
+
+void Animator::CatchUp() const {
+    // Reads are const, but the animator that they read has only put off work that was due.
+    if (runsWhenRead && IsActiveAndEnabled())
+        const_cast<Animator*>(this)->RunOwedTime();
+}
+
+// One long step raises the same as the frames that it stands for, but layer by layer; where more than one layer
+// may raise something, the frames are run one by one, so that what they raise comes in the same order.
+void Animator::RunOwedTime() {
+    const Animators& animators = Service<Animators>();
+    const std::uint64_t since = std::exchange(caughtUpFrames, animators.frames), frames = animators.frames - since;
+    const double seconds = animators.seconds - std::exchange(caughtUpSeconds, animators.seconds);
+    if (frames == 0)
+        return;
+    Guarded("Animator", [&] {
+        if (frames == 1 || std::ranges::count_if(Bound().layers, &LayerPlayer::IsQuiet) + 1 >= LayerCount())
+            return Advance(seconds, frames);
+        for (std::uint64_t frame = since + 1; frame <= since + frames && Runs(); ++frame)
+            Advance(animators.LengthOf(frame, since, seconds));
+    });
 }
 
 Animator::Player& Animator::Bound() const {
@@ -129,11 +200,13 @@ std::span<const AnimatorParameter> Animator::Parameters() const {
 }
 
 float Animator::Value(int parameter) const {
+    CatchUp();
     const std::vector<float>& values = Bound().context.values;
     return parameter >= 0 && parameter < int(values.size()) ? values[parameter] : 0;
 }
 
 void Animator::SetValue(int parameter, float value) {
+    CatchUp();
     AnimatorContext& context = Bound().context;
     std::vector<float>& values = context.values;
     if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
@@ -159,6 +232,7 @@ void Animator::CrossFade(AnimatorName state, float duration, int layer, float no
     layer = LayerOf(state, layer);
     if (layer < 0)
         return;
+    CatchUp();
     player->layers[layer].Start(player->context.graph->layers[layer].FindState(state.hash),
                                 Bounded(duration * TargetState(layer).length, latestStart),
                                 Bounded(normalizedTime, latestStart));
@@ -169,6 +243,7 @@ void Animator::CrossFadeInFixedTime(AnimatorName state, float seconds, int layer
     layer = LayerOf(state, layer);
     if (layer < 0)
         return;
+    CatchUp();
     const float length = player->layers[layer].LengthOf(player->context.graph->layers[layer].FindState(state.hash));
     CrossFade(state, seconds / TargetState(layer).length, layer, offsetSeconds / length);
 }
@@ -178,21 +253,25 @@ int Animator::LayerCount() const {
 }
 
 StateInfo Animator::CurrentState(int layer) const {
+    CatchUp();
     const LayerPlayer* found = Bound().Layer(layer);
     return found ? found->Current() : StateInfo();
 }
 
 StateInfo Animator::TargetState(int layer) const {
+    CatchUp();
     const LayerPlayer* found = Bound().Layer(layer);
     return found ? found->Target() : StateInfo();
 }
 
 float Animator::LayerWeight(int layer) const {
+    CatchUp();
     const LayerPlayer* found = Bound().Layer(layer);
     return found ? found->weight : 0;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
+    CatchUp();
     if (LayerPlayer* found = Bound().Layer(layer))
         found->weight = Clamp01(weight);
     poseStale = true;
@@ -208,23 +287,24 @@ void Animator::SetLookAtWeight(float weight) {
     poseStale = true;
 }
 
-void Animator::Advance(float seconds) {
+void Animator::Advance(double seconds, std::uint64_t frames) {
     // Root motion is not applied on a side that only follows the animator, so it need not be worked out there.
     Bound().context.travels = applyRootMotion;
-    for (int layer = 0; layer < LayerCount() && IsActiveAndEnabled(); ++layer)
-        AdvanceLayer(layer, seconds);
+    for (int layer = 0; layer < LayerCount() && Runs(); ++layer)
+        AdvanceLayer(layer, seconds, frames);
     poseStale = true;
-    if (!IsActiveAndEnabled())
+    if (!Runs())
         return;
     ApplyRootMotion();
     ApplyObjectTracks();
 }
 
 // The frame is cut at every exit time and every end of a cross-fade, so what happens and in which
-// order does not depend on the frame rate.
-void Animator::AdvanceLayer(int index, float seconds) {
+// order does not depend on the frame rate, nor on how many frames are run at once.
+void Animator::AdvanceLayer(int index, double seconds, std::uint64_t frames) {
     LayerPlayer& layer = player->layers[index];
-    for (int step = 0; step < mostStepsPerFrame && seconds > 0 && IsActiveAndEnabled(); ++step) {
+    const std::uint64_t steps = std::min(mostStepsPerFrame * frames, mostStepsAtOnce);
+    for (std::uint64_t step = 0; step < steps && seconds > 0 && Runs(); ++step) {
         // A state's behaviours may clear a parameter on entry, before its transitions look at it.
         DeliverNotices();
         layer.TakeTransition();
@@ -233,7 +313,8 @@ void Animator::AdvanceLayer(int index, float seconds) {
         const float rate = Bounded(speed, fastestSpeed);
         if (rate == 0)
             break;
-        const float wanted = seconds * rate, length = std::min(wanted, layer.TimeToNextChange());
+        // In double, so that time owed over many frames adds up as closely as the frames themselves would.
+        const double wanted = seconds * rate, length = std::min(wanted, double(layer.TimeToNextChange()));
         layer.Step(length);
         seconds = (wanted - length) / rate;
     }
@@ -248,7 +329,7 @@ void Animator::DeliverNotices() {
     if (notices.empty())
         return;
     std::size_t delivered = 0;
-    while (delivered < notices.size() && delivered < mostNoticesAtOnce && IsActiveAndEnabled())
+    while (delivered < notices.size() && delivered < mostNoticesAtOnce && Runs())
         Deliver(AnimatorNotice(notices[delivered++]));
     notices.erase(notices.begin(), notices.begin() + std::ptrdiff_t(delivered));
 }
@@ -310,11 +391,13 @@ const Skeleton& Animator::Bones() const {
 Mat4 Animator::BoneMatrix(int bone) {
     if (bone < 0 || bone >= int(Bones().bones.size()))
         return Mat4(1);
+    CatchUp();
     RefreshPose();
     return player->context.rig.BoneMatrix(bone);
 }
 
 std::span<const Mat4> Animator::SkinMatrices(const Skeleton& meshSkeleton) {
+    CatchUp();
     RefreshPose();
     return player->context.rig.SkinMatrices(meshSkeleton);
 }

@@ -15,6 +15,8 @@ struct Skeleton;
 
 /// Plays an animator graph on an object. States, transitions, behaviours, events and root motion run
 /// every frame between the frame calls and the late ones; bones are worked out only when asked for.
+/// One that runs when read lets its time pile up instead, and runs its graph over the time owed before
+/// anything reads or writes it.
 ///
 /// A clip event calls the operation of its name (see `OPERATIONS`) on the components of this object.
 /// A parameter or state that the graph lacks is ignored and reads as 0. A disabled animator stands
@@ -74,6 +76,14 @@ public:
     /// knows when to look again.
     static int Arrivals();
 
+    /// For an animator that no code hangs on between its reads: its behaviours and events come all at once when it
+    /// is next read or written, which sees it as though it had run in every frame.
+    void SetRunsWhenRead(bool value);
+    bool RunsWhenRead() const { return runsWhenRead; }
+    /// Runs one whose time has piled up over the time owed. Reads and writes do this by themselves; a change of
+    /// `speed` must come after it.
+    void CatchUp() const;
+
     void CheckContent() override;
 
     /// Raised by `SetTrigger` with the trigger's hash.
@@ -98,11 +108,15 @@ private:
 
     void OnCreate() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     Player& Bound() const;
     int LayerOf(AnimatorName state, int layer) const;
-    void Advance(float seconds);
-    void AdvanceLayer(int layer, float seconds);
+    /// Whether it may run: enabled, or catching up on the time that it owed when it was stopped.
+    bool Runs() const { return IsActiveAndEnabled() || catchingUpBeforeStop; }
+    void RunOwedTime();
+    void Advance(double seconds, std::uint64_t frames = 1);
+    void AdvanceLayer(int layer, double seconds, std::uint64_t frames);
     void DeliverNotices();
     void Deliver(const AnimatorNotice& notice);
     void ApplyObjectTracks();
@@ -115,6 +129,11 @@ private:
     int poseCount = 0;
     bool poseStale = true;
     bool scheduled = false;
+    bool runsWhenRead = false;
+    bool catchingUpBeforeStop = false;
+    /// Of one that runs when read: how many frames and seconds all animators had been run for when it last caught up.
+    std::uint64_t caughtUpFrames = 0;
+    double caughtUpSeconds = 0;
 };
 
 }  // namespace engine

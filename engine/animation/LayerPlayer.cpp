@@ -123,6 +123,19 @@ void LayerPlayer::Drop(std::size_t count) {
     playbacks.erase(playbacks.begin(), playbacks.begin() + std::ptrdiff_t(count));
 }
 
+bool LayerPlayer::IsQuiet() const {
+    const Playback& target = playbacks.back();
+    const AnimatorGraph::State& state = TargetState();
+    if (IsFading() || !state.events.empty() || (!target.quiet && !state.behaviours.empty()))
+        return false;
+    if (wanting.run != target.run || wanting.fading || !std::isinf(wanting.nextExit) || WatchedChanged())
+        return false;
+    return std::ranges::none_of(state.blend.points, [&](const BlendTree::Point& point) {
+        const Clip* clip = context.rig.ClipAt(point.clip);
+        return clip && !clip->events.empty();
+    });
+}
+
 void LayerPlayer::TakeTransition() {
     const Playback& target = playbacks.back();
     if (wanting.run == target.run && wanting.fading == IsFading() && target.time + tolerance < wanting.nextExit &&
@@ -174,7 +187,7 @@ float LayerPlayer::TimeToNextChange() const {
     return soonest;
 }
 
-void LayerPlayer::Step(float seconds) {
+void LayerPlayer::Step(double seconds) {
     const bool travels = context.travels && mask.all();
     Vec3 travel(0);
     for (Playback& playback : playbacks) {
@@ -183,9 +196,9 @@ void LayerPlayer::Step(float seconds) {
             Measure(playback);
         const double from = playback.time;
         const float presenceBefore = playback.Presence();
-        playback.time += double(seconds) / playback.length;
+        playback.time += seconds / playback.length;
         playback.faded =
-            seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + seconds;
+            seconds >= playback.fadeSeconds - playback.faded ? playback.fadeSeconds : playback.faded + float(seconds);
         if (travels)
             travel = glm::mix(travel, Travel(playback, from), (presenceBefore + playback.Presence()) / 2);
         if (!playback.live)

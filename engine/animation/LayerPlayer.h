@@ -47,12 +47,15 @@ public:
     void TakeTransition();
     /// The longest step that passes neither the end of a cross-fade nor an exit time.
     float TimeToNextChange() const;
-    void Step(float seconds);
+    void Step(double seconds);
     void QueueUpdates();
     /// Makes no more updates for that run of a state, whose behaviours have all said that they would do nothing.
     void Quieten(int run);
 
     bool IsFading() const { return playbacks.size() > 1; }
+    /// Whether stepping on can tell game code nothing: no fade, no event, no behaviour that wants updates, and no
+    /// transition that may hold while the values stay as they are.
+    bool IsQuiet() const;
     /// While fading, the state that is being left.
     StateInfo Current() const;
     /// The state that was started last.

@@ -95,9 +95,13 @@ void Rig::Place(const Pose& pose, const Gaze& gaze) {
 }
 
 std::size_t Rig::SkinFor(const Skeleton& meshSkeleton) {
+    // A figure's meshes ask in the same order in every view, so the skin after the last one asked for is tried first.
+    for (const std::size_t guess : {lastSkin + 1, lastSkin})
+        if (guess < skins.size() && skins[guess].skeleton == &meshSkeleton)
+            return lastSkin = guess;
     const auto known = std::ranges::find(skins, &meshSkeleton, &Skin::skeleton);
     if (known != skins.end())
-        return std::size_t(known - skins.begin());
+        return lastSkin = std::size_t(known - skins.begin());
 
     // The pieces of an outfit each come with a copy of the same skeleton: they are bent by the same matrices.
     Skin skin{&meshSkeleton};
@@ -117,7 +121,7 @@ std::size_t Rig::SkinFor(const Skeleton& meshSkeleton) {
             skin.bones.push_back(skeleton->Find(bone.name));
     }
     skins.push_back(std::move(skin));
-    return skins.size() - 1;
+    return lastSkin = skins.size() - 1;
 }
 
 std::span<const Mat4> Rig::SkinMatrices(const Skeleton& meshSkeleton) {

@@ -63,6 +63,7 @@ private:
     std::vector<std::vector<int>> trackBones;  ///< For each model, our bone for each that it animates, or -1.
     std::vector<Mat4> placed;
     std::vector<Skin> skins;
+    std::size_t lastSkin = 0;
 };
 
 }  // namespace engine

@@ -153,6 +153,7 @@ Curve<T> ReadCurve(const tinygltf::Model& file, const tinygltf::AnimationSampler
     }
     if (!std::ranges::is_sorted(curve.times))
         Refuse("the keys of a clip are out of order");
+    curve.Prepare();
     return curve;
 }
 

@@ -75,7 +75,20 @@ float NavAgent::RemainingDistance() {
 }
 
 bool NavAgent::ReachedEndOfPath() {
-    return crowdedOut || RemainingDistance() <= ArrivalDistance();
+    return crowdedOut || RemainsWithin(ArrivalDistance());
+}
+
+bool NavAgent::RemainsWithin(float distance) {
+    if (!destination)
+        return distance >= 0;
+    CatchUp();
+    if (!route)
+        return Length(Flattened(*destination - Position())) <= distance;
+    // The way is never shorter than the straight line to its end; the margin covers the rounding of adding it up.
+    // Far from the end, then, nothing need be measured.
+    if (route->StraightToEnd() > 1.001f * distance + 1e-5f)
+        return false;
+    return route->LookAhead(distance).length <= distance;
 }
 
 bool NavAgent::ReachedDestination() {
@@ -139,15 +152,24 @@ Vec3 NavAgent::Wish() {
     CatchUp();
     if (!destination || isStopped || crowdedOut || !(maxSpeed > 0))
         return Vec3(0);
-    const Route::Outlook ahead =
-        route ? route->LookAhead() : Route::Outlook{*destination, Length(Flattened(*destination - Position()))};
+    Route::Outlook ahead = route ? route->LookAhead(ArrivalDistance())
+                                 : Route::Outlook{*destination, Length(Flattened(*destination - Position()))};
     if (ahead.length < ArrivalDistance())
         return Vec3(0);
-    // It aims a little inside the stop distance, so that it does get there.
-    const float room = ahead.length - 0.8f * ArrivalDistance();
-    const float speed = std::min({maxSpeed, std::sqrt(acceleration * room), room / Time().delta});
+    float speed = ApproachSpeed(ahead.length);
+    // A first stretch that already allows full speed says the same of the whole way, which is longer.
+    if (!ahead.whole && speed < maxSpeed) {
+        ahead = route->LookAhead();
+        speed = ApproachSpeed(ahead.length);
+    }
     const Vec3 from = route ? route->Position() : Position();
     return Normalized(Flattened(ahead.corner - from)) * speed;
+}
+
+float NavAgent::ApproachSpeed(float remaining) const {
+    // It aims a little inside the stop distance, so that it does get there.
+    const float room = remaining - 0.8f * ArrivalDistance();
+    return std::min({maxSpeed, std::sqrt(acceleration * room), room / Time().delta});
 }
 
 void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {

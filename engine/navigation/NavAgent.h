@@ -51,6 +51,8 @@ public:
 
     /// The length of the path that is left, over the ground. It is up to date right after `SetDestination`.
     float RemainingDistance();
+    /// Whether `RemainingDistance` is at most `distance`, told without measuring a long way.
+    bool RemainsWithin(float distance);
     /// Whether it has come as near as it is going to.
     bool ReachedEndOfPath();
     /// Whether that is also within `stopDistance` of the destination itself.
@@ -64,6 +66,7 @@ private:
     void OnDisable() override;
 
     float ArrivalDistance() const;
+    float ApproachSpeed(float remaining) const;
     bool IsCarried() const;
     void CatchUp();
     void Replan(const Vec3& goal);

@@ -3,6 +3,7 @@
 #include <recastnavigation/DetourPathCorridor.h>
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -19,15 +20,24 @@ float GroundDistance(Vec3 a, Vec3 b) {
     return glm::length(Vec2(a.x - b.x, a.z - b.z));
 }
 
+/// Room for the start, which is left out, and the next corner: enough to steer by and, where that corner is still
+/// some way off, to tell that the walker is not nearly there.
+constexpr int FirstStretch = 2;
+/// Beyond so many the rest of the way counts as straight.
+constexpr int MostCorners = 32;
+
 template <int capacity>
 struct Corners {
     Corners(dtPathCorridor& corridor, dtNavMeshQuery* query, const dtQueryFilter* filter) {
-        std::array<unsigned char, capacity> flags;
         std::array<dtPolyRef, capacity> polygons;
         count = corridor.findCorners(&points[0].x, flags.data(), polygons.data(), capacity, query, filter);
     }
 
+    /// Whether the list runs to the end of the way. A shorter capacity gives the start of a longer one's list.
+    bool ReachesEnd() const { return count > 0 && (flags[count - 1] & DT_STRAIGHTPATH_END) != 0; }
+
     std::array<Vec3, capacity> points;
+    std::array<unsigned char, capacity> flags;
     int count = 0;
 };
 
@@ -40,6 +50,10 @@ Route::Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start)
 }
 
 Route::~Route() = default;
+
+float Route::StraightToEnd() const {
+    return GroundDistance(Position(), ToVec3(corridor->getTarget()));
+}
 
 Vec3 Route::Position() const {
     return ToVec3(corridor->getPos());
@@ -88,22 +102,32 @@ void Route::Straighten() {
     }
 }
 
-Route::Outlook Route::LookAhead() {
-    if (!measured)
-        measured = Measure();
+Route::Outlook Route::LookAhead(float beyond) {
+    if (measured && (measured->whole || measured->length > beyond))
+        return *measured;
+    if (!measured && std::isfinite(beyond)) {
+        measured = Measure<FirstStretch>();
+        if (measured->whole || measured->length > beyond)
+            return *measured;
+    }
+    measured = Measure<MostCorners>();
     return *measured;
 }
 
+template <int capacity>
 Route::Outlook Route::Measure() const {
-    const Corners<32> corners(*corridor, mesh->Query(), mesh->Filter());
+    const Corners<capacity> corners(*corridor, mesh->Query(), mesh->Filter());
+    // With room for every corner the list is whole however it ends; a shorter one is whole only if it says so.
+    const bool whole = capacity == MostCorners || corners.ReachesEnd();
     const Vec3 end = ToVec3(corridor->getTarget());
-    Outlook outlook{corners.count > 0 ? corners.points[0] : end, 0};
+    Outlook outlook{corners.count > 0 ? corners.points[0] : end, 0, whole};
     Vec3 last = Position();
     for (int i = 0; i < corners.count; ++i) {
         outlook.length += GroundDistance(last, corners.points[i]);
         last = corners.points[i];
     }
-    outlook.length += GroundDistance(last, end);
+    if (whole)
+        outlook.length += GroundDistance(last, end);
     return outlook;
 }
 

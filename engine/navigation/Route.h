@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <memory>
 
 #include "engine/navigation/NavMesh.h"
@@ -16,12 +17,16 @@ public:
     struct Outlook {
         Vec3 corner{0};
         float length = 0;
+        /// Whether `length` runs to the end; if not, it covers only the first stretch of the way.
+        bool whole = true;
     };
 
     Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start);
     ~Route();
 
     Vec3 Position() const;
+    /// The distance to the end as the crow flies, which the way is never shorter than.
+    float StraightToEnd() const;
 
     /// Finds the way to the reachable point nearest the destination.
     void Plan(Vec3 destination);
@@ -31,9 +36,13 @@ public:
     void MoveStart(Vec3 position);
     /// Cuts out detours that a straight line makes needless.
     void Straighten();
-    Outlook LookAhead();
+    /// The whole way, or where the way is longer than `beyond`, possibly only a first stretch of it that is
+    /// longer too. The stretch is the start of the whole measure, added up in the same order, so it is never
+    /// longer than the whole: a walker that asks only whether it is nearly there need not measure a long way.
+    Outlook LookAhead(float beyond = std::numeric_limits<float>::infinity());
 
 private:
+    template <int capacity>
     Outlook Measure() const;
 
     std::shared_ptr<const NavMesh> mesh;

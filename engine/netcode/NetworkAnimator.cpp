@@ -46,12 +46,14 @@ void VisitSettings(const Animator& animator, bool withFloats, auto&& visit) {
 void ApplySetting(Animator& animator, int slot, int hundredths) {
     const auto value = static_cast<float>(hundredths / 100.0);
     const int parameters = static_cast<int>(animator.Parameters().size());
-    if (slot < parameters)
+    if (slot < parameters) {
         animator.SetValue(slot, value);
-    else if (slot == SlotCount(animator) - 1)
+    } else if (slot == SlotCount(animator) - 1) {
+        animator.CatchUp();
         animator.speed = value;
-    else
+    } else {
         animator.SetLayerWeight(slot - parameters, value);
+    }
 }
 
 }  // namespace

@@ -29,12 +29,28 @@ constexpr float besideBy = 0.3f;
 constexpr float dipStep = 0.1f;
 /// Degrees to either side of its heading, for each step round what stands at the parent's back.
 constexpr float lookAside = 15;
+/// The most steps round, to either side: right round, so that backed against a wall under eaves, where it can neither
+/// rise nor back out, it looks along the wall or in from before the parent rather than leave them out.
+constexpr int widestAside = 12;
+/// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
+constexpr float fillsWithin = 1.5f;
 /// The share of the room that it keeps crowded, which counts as room enough.
 constexpr float enoughRoom = 0.8f;
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
 float Closed(float seconds, float lag) {
     return lag > 0 && seconds > 0 ? 1 - std::exp(-seconds / lag) : 1;
+}
+
+/// That share of the way from one offset about the parent to another, round the parent rather than straight across: a
+/// view that swings far round, as along a wall, would otherwise pass right by the parent's head.
+Vec3 Swung(Vec3 from, Vec3 to, float share) {
+    const float fromAcross = Length(Flattened(from)), toAcross = Length(Flattened(to));
+    if (fromAcross < 0.01f || toAcross < 0.01f)
+        return glm::mix(from, to, share);
+    const float yaw = Yaw(from) + DeltaAngle(Yaw(from), Yaw(to)) * share;
+    return AngleAxis(yaw, Axis::Up) * Axis::Forward * glm::mix(fromAcross, toAcross, share) +
+           Axis::Up * glm::mix(from.y, to.y, share);
 }
 
 }  // namespace
@@ -82,13 +98,16 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // far in it stands.
     const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
+    if (!seenPast)
+        seenPast = CloseBefore(standing, looking * Axis::Forward);
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
 }
 
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking) const {
-    // Down through the lower orbits to the lowest, on its own heading and then a little to either side, as round a
-    // post at the parent's back.
-    for (const float aside : {0.0f, lookAside, -lookAside, 2 * lookAside, -2 * lookAside})
+    // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
+    // each step, as round a post at the parent's back, or along the wall of a house whose eaves are over the parent.
+    for (int step = 0; step < widestAside * 2; ++step) {
+        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 0 ? -1.0f : 1.0f);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));
             const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *
@@ -98,6 +117,7 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
             if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped))
                 return dipped;
         }
+    }
     return std::nullopt;
 }
 
@@ -111,6 +131,19 @@ Ref<Object> FreeLookCamera::Between(Vec3 standing, Vec3 anchor) const {
         return LeftOutOfView(beside.front()->GetObject());
     const auto hit = Physics::Linecast(standing, anchor, overlooks, Triggers::Ignore);
     return hit ? LeftOutOfView(hit->collider->GetObject()) : Ref<Object>();
+}
+
+Ref<Object> FreeLookCamera::CloseBefore(Vec3 standing, Vec3 forward) const {
+    // Someone passing so near before it, though not between it and the parent, would fill a corner of the picture.
+    Ref<Object> nearest;
+    float nearestApart = fillsWithin;
+    for (const Ref<Collider>& collider : Physics::OverlapSphere(standing, fillsWithin, overlooks, Triggers::Ignore)) {
+        const Vec3 between = collider->GetObject().Position() - standing;
+        if (glm::dot(Flattened(between), Flattened(forward)) > 0 && Length(Flattened(between)) < nearestApart)
+            std::tie(nearest, nearestApart) =
+                std::pair{LeftOutOfView(collider->GetObject()), Length(Flattened(between))};
+    }
+    return nearest;
 }
 
 bool FreeLookCamera::ClearAhead(Vec3 from, Vec3 towards) const {
@@ -129,7 +162,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     // starts to rise at once, rather than linger so near that the parent fills the view.
     Vec3 shown = standing;
     if (settling && seconds > 0) {
-        const Vec3 eased = anchor + glm::mix(shownOffset, standing - anchor, Closed(seconds, backOutSeconds));
+        const Vec3 eased = anchor + Swung(shownOffset, standing - anchor, Closed(seconds, backOutSeconds));
         const bool clear = !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
                            !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
         shown = clear ? eased : standing;

@@ -16,9 +16,10 @@ class InputAction;
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
 /// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
 /// that far or a little further, and glides back down once it is passed; under a roof it looks in from a lower orbit,
-/// or a little to one side, instead; and, where it cannot, nearer than `hideParentWithin`, it leaves the parent out of
+/// or from further round, instead; and, where it cannot, nearer than `hideParentWithin`, it leaves the parent out of
 /// the view rather than look into its back: the nearest of the parent and its ancestors that holds something drawn.
-/// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`).
+/// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`), as it
+/// does someone who passes close before it.
 class FreeLookCamera : public VirtualCamera {
 public:
     struct InputAxis {
@@ -85,6 +86,9 @@ private:
     bool Beside(Vec3 standing) const;
     /// Who it `overlooks` stands beside it, or between it and `anchor`.
     Ref<Object> Between(Vec3 standing, Vec3 anchor) const;
+    /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
+    /// fill a corner of the picture, if anyone.
+    Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;
     /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.
     bool ClearAhead(Vec3 from, Vec3 towards) const;
     /// `wanted`, or above it on the ground that it lies in.

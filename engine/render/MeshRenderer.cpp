@@ -19,16 +19,28 @@ const MaterialPtr& MeshRenderer::OwnMaterial() {
 }
 
 void MeshRenderer::Submit(RenderQueue& queue) {
+    RenderQueue* const one = &queue;
+    SubmitToEach(std::span(&one, 1));
+}
+
+void MeshRenderer::SubmitToEach(std::span<RenderQueue* const> queues) {
+    SubmitAsModelled(queues, true);
+}
+
+void MeshRenderer::SubmitAsModelled(std::span<RenderQueue* const> queues, bool farShadows) {
     const std::shared_ptr<const Mesh>& shown = GetMesh();
     if (!shown)
         return;
     const Mat4& world = GetObject().WorldMatrix();
     const Bounds bounds = Bounds{shown->boundsMin, shown->boundsMax}.Transformed(world);
-    // The far shadows are kept for a while, so only what is large, and so unlikely to move, casts them.
-    if (queue.pass == RenderQueue::Pass::FarShadow && Length(bounds.Extents()) < queue.SmallestRadius())
-        return;
-    if (IsWanted(queue, bounds))
-        queue.meshes.push_back({.mesh = shown, .world = world, .material = material.get()});
+    for (RenderQueue* queue : queues) {
+        // The far shadows are kept for a while, so only what is large, and so unlikely to move, casts them.
+        if (queue->pass == RenderQueue::Pass::FarShadow &&
+            (!farShadows || Length(bounds.Extents()) < queue->SmallestRadius()))
+            continue;
+        if (IsWanted(*queue, bounds))
+            queue->meshes.push_back({.mesh = shown, .world = world, .material = material.get()});
+    }
 }
 
 bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) const {
@@ -60,13 +72,14 @@ bool SkinnedMeshRenderer::FigureInView(RenderQueue& queue, const Animator& anima
     return inView;
 }
 
-void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
+void SkinnedMeshRenderer::SubmitToEach(std::span<RenderQueue* const> queues) {
     const std::shared_ptr<const Mesh>& shown = GetMesh();
-    if (!shown || queue.pass == RenderQueue::Pass::FarShadow)
+    if (!shown || std::ranges::all_of(
+                      queues, [](const RenderQueue* queue) { return queue->pass == RenderQueue::Pass::FarShadow; }))
         return;
     const Ref<Animator> animator = Bender();
     if (!animator || !shown->skeleton)
-        return MeshRenderer::Submit(queue);
+        return SubmitAsModelled(queues, false);
 
     // Posing is what culling should save, so the bounds allow for any pose instead of measuring this one.
     // The view takes in all of a figure or none of it: one whose meshes came and went one by one at the
@@ -74,13 +87,21 @@ void SkinnedMeshRenderer::Submit(RenderQueue& queue) {
     const Mat4& world = animator->GetObject().WorldMatrix();
     const float reach = Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1;
     animator->figureReach = std::max(animator->figureReach, reach);
-    if ((castShadows || queue.pass == RenderQueue::Pass::Color) && FigureInView(queue, *animator, world) &&
-        Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(queue.eye) <= drawDistance)
-        queue.meshes.push_back({.mesh = shown,
-                                .world = world,
-                                .material = GetMaterial().get(),
-                                .bones = animator->SkinMatrices(*shown->skeleton),
-                                .figure = animator.Get()});
+    // The bounds hold their middle, so a middle within the distance needs them not.
+    const auto nearEnough = [&](Vec3 eye) {
+        return Distance(eye, Vec3(world[3])) <= drawDistance ||
+               Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(eye) <= drawDistance;
+    };
+    std::span<const Mat4> bones;
+    for (RenderQueue* queue : queues) {
+        if (queue->pass == RenderQueue::Pass::FarShadow || !(castShadows || queue->pass == RenderQueue::Pass::Color) ||
+            !FigureInView(*queue, *animator, world) || !nearEnough(queue->eye))
+            continue;
+        if (bones.empty())
+            bones = animator->SkinMatrices(*shown->skeleton);
+        queue->meshes.push_back(
+            {.mesh = shown, .world = world, .material = GetMaterial().get(), .bones = bones, .figure = animator.Get()});
+    }
 }
 
 }  // namespace engine

@@ -32,11 +32,14 @@ public:
     FIELDS(mesh, material, castShadows, drawDistance)
 
     void Submit(RenderQueue& queue) override;
+    void SubmitToEach(std::span<RenderQueue* const> queues) override;
     void CheckContent() override { GetMesh(); }
 
 protected:
     /// Whether something within these world bounds belongs in the queue.
     bool IsWanted(const RenderQueue& queue, const Bounds& bounds) const;
+    /// The mesh as it was modelled, in the far shadows too where `farShadows`.
+    void SubmitAsModelled(std::span<RenderQueue* const> queues, bool farShadows);
 
 private:
     LazyMesh mesh;
@@ -50,7 +53,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
 public:
     SkinnedMeshRenderer() { drawDistance = 120; }
 
-    void Submit(RenderQueue& queue) override;
+    void SubmitToEach(std::span<RenderQueue* const> queues) override;
 
 protected:
     void OnParentChanged() override { arrivalsSeen = -1; }

@@ -1,6 +1,7 @@
 #include "engine/render/PropField.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 
@@ -32,30 +33,64 @@ void PropField::Add(Vec3 position, float yaw, float scale) {
 }
 
 void PropField::Submit(RenderQueue& queue) const {
-    if (radius < queue.SmallestRadius())
-        return;
+    RenderQueue* const one = &queue;
+    SubmitToEach(std::span(&one, 1));
+}
 
-    const float farDistance = !looks.farMesh                               ? looks.drawDistance
-                              : queue.pass == RenderQueue::Pass::FarShadow ? 0
-                                                                           : looks.farDistance;
-    RenderQueue::InstancedDraw near{looks.mesh, {}};
-    RenderQueue::InstancedDraw far{looks.farMesh, {}};
-    for (const Square& square : squares) {
-        if (square.bounds.DistanceTo(queue.eye) > looks.drawDistance || !queue.frustum.Touches(square.bounds))
+void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
+    // Views from one eye share the distances; each tests its own volume.
+    struct Filling {
+        RenderQueue* queue;
+        float farDistance;
+        RenderQueue::InstancedDraw near, far;
+        bool squareSeen = false;
+    };
+    std::array<Filling, 3> fillings;
+    std::size_t count = 0;
+    for (RenderQueue* queue : queues) {
+        if (count == fillings.size() || (count > 0 && queue->eye != fillings[0].queue->eye)) {
+            for (RenderQueue* each : queues)
+                SubmitToEach(std::span(&each, 1));
+            return;
+        }
+        if (radius < queue->SmallestRadius())
             continue;
-        for (RenderQueue::Instance instance : square.instances) {
-            const float distance = glm::distance(instance.position, queue.eye);
-            if (distance >= looks.drawDistance ||
-                !queue.frustum.Touches(instance.position + Axis::Up * centerHeight * instance.scale,
-                                       radius * instance.scale))
+        const float farDistance = !looks.farMesh                                ? looks.drawDistance
+                                  : queue->pass == RenderQueue::Pass::FarShadow ? 0
+                                                                                : looks.farDistance;
+        fillings[count++] = {queue, farDistance, {looks.mesh, {}}, {looks.farMesh, {}}};
+    }
+    if (count == 0)
+        return;
+    const std::span<Filling> filling(fillings.data(), count);
+    const Vec3 eye = filling[0].queue->eye;
+
+    for (const Square& square : squares) {
+        if (square.bounds.DistanceTo(eye) > looks.drawDistance)
+            continue;
+        bool seen = false;
+        for (Filling& one : filling)
+            seen |= one.squareSeen = one.queue->frustum.Touches(square.bounds);
+        if (!seen)
+            continue;
+        for (const RenderQueue::Instance& instance : square.instances) {
+            const float distance = glm::distance(instance.position, eye);
+            if (distance >= looks.drawDistance)
                 continue;
-            instance.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);
-            (distance < farDistance ? near : far).instances.push_back(instance);
+            const Vec3 center = instance.position + Axis::Up * centerHeight * instance.scale;
+            for (Filling& one : filling) {
+                if (!one.squareSeen || !one.queue->frustum.Touches(center, radius * instance.scale))
+                    continue;
+                RenderQueue::Instance shown = instance;
+                shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);
+                (distance < one.farDistance ? one.near : one.far).instances.push_back(shown);
+            }
         }
     }
-    for (RenderQueue::InstancedDraw* draw : {&near, &far})
-        if (!draw->instances.empty())
-            queue.instanced.push_back(std::move(*draw));
+    for (Filling& one : filling)
+        for (RenderQueue::InstancedDraw* draw : {&one.near, &one.far})
+            if (!draw->instances.empty())
+                one.queue->instanced.push_back(std::move(*draw));
 }
 
 }  // namespace engine

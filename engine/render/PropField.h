@@ -19,6 +19,8 @@ public:
 
     void Add(Vec3 position, float yaw, float scale);
     void Submit(RenderQueue& queue) const;
+    /// Adds to each queue what `Submit` would.
+    void SubmitToEach(std::span<RenderQueue* const> queues) const;
 
 private:
     struct Square {

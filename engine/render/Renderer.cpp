@@ -40,21 +40,38 @@ void SortNearToFar(RenderQueue& queue) {
 }  // namespace
 
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
+    const Collection one{&queue, hidden, alsoHidden};
+    CollectRenderers(std::span(&one, 1), layers);
+}
+
+void CollectRenderers(std::span<const Collection> collections, LayerMask layers) {
     const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
-    // Most renderers add a mesh or none, so the queue is not moved as it grows.
-    queue.meshes.reserve(renderers.size());
+    // Most renderers add a mesh or none, so the queues are not moved as they grow.
+    for (const Collection& collection : collections)
+        collection.queue->meshes.reserve(renderers.size());
+    std::vector<RenderQueue*> wanting;
+    wanting.reserve(collections.size());
     for (const Ref<Renderer>& renderer : renderers) {
         const Object& object = renderer->GetObject();
-        if (layers.Contains(object.Layer()) && !(hidden && object.IsWithin(*hidden)) &&
-            !(alsoHidden && object.IsWithin(*alsoHidden)))
-            renderer->Submit(queue);
+        if (!layers.Contains(object.Layer()))
+            continue;
+        wanting.clear();
+        for (const Collection& collection : collections)
+            if (!(collection.hidden && object.IsWithin(*collection.hidden)) &&
+                !(collection.alsoHidden && object.IsWithin(*collection.alsoHidden)))
+                wanting.push_back(collection.queue);
+        if (!wanting.empty())
+            renderer->SubmitToEach(wanting);
     }
 
-    SortNearToFar(queue);
-    queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
-        return a.order != b.order ? a.order < b.order
-                                  : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);
-    });
+    for (const Collection& collection : collections) {
+        RenderQueue& queue = *collection.queue;
+        SortNearToFar(queue);
+        queue.blended.sort([&](const RenderQueue::BlendedDraw& a, const RenderQueue::BlendedDraw& b) {
+            return a.order != b.order ? a.order < b.order
+                                      : glm::dot(a.position, queue.forward) > glm::dot(b.position, queue.forward);
+        });
+    }
 }
 
 }  // namespace engine

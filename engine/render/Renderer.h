@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
 
@@ -12,15 +14,30 @@ class Renderer : public Component {
 public:
     /// Adds what it has in view to the queue.
     virtual void Submit(RenderQueue& queue) = 0;
+    /// Adds to each queue what `Submit` would. Views drawn from nearly the same place in one frame, such as the
+    /// picture and its near shadows, then share what does not depend on the view, worked out once.
+    virtual void SubmitToEach(std::span<RenderQueue* const> queues) {
+        for (RenderQueue* queue : queues)
+            Submit(*queue);
+    }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 };
 
+/// One queue to fill, and what is left out of it.
+struct Collection {
+    RenderQueue* queue;
+    const Object* hidden = nullptr;
+    const Object* alsoHidden = nullptr;
+};
+
 /// Fills a queue from every enabled renderer on those layers, except those within `hidden` or `alsoHidden`, meshes
 /// from near to far and those of a figure together.
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr,
                       const Object* alsoHidden = nullptr);
+/// Fills each queue as the call above would, in one pass over the renderers.
+void CollectRenderers(std::span<const Collection> collections, LayerMask layers);
 
 }  // namespace engine

@@ -57,13 +57,19 @@ Terrain::Terrain() = default;
 Terrain::~Terrain() = default;
 
 void Terrain::Submit(RenderQueue& queue) {
+    RenderQueue* const one = &queue;
+    SubmitToEach(std::span(&one, 1));
+}
+
+void Terrain::SubmitToEach(std::span<RenderQueue* const> queues) {
     if (!terrain)
         return;
     if (!scenery)
         scenery = std::make_unique<Scenery>(*terrain);
-    scenery->ground.Submit(queue);
+    for (RenderQueue* queue : queues)
+        scenery->ground.Submit(*queue);
     for (const PropField& field : scenery->props)
-        field.Submit(queue);
+        field.SubmitToEach(queues);
 }
 
 }  // namespace engine

@@ -20,6 +20,7 @@ public:
     FIELDS(terrain)
 
     void Submit(RenderQueue& queue) override;
+    void SubmitToEach(std::span<RenderQueue* const> queues) override;
 
 private:
     struct Scenery;

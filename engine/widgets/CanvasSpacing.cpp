@@ -25,6 +25,14 @@ struct CanvasSpacing::LaidOut {
     std::uint64_t frame = 0;
     const Camera* camera = nullptr;
     std::deque<std::pair<const Object*, WidgetTree>> trees;
+
+    /// The widgets under a canvas as they were laid out for this camera in this frame, if they are still kept.
+    std::pair<const Object*, WidgetTree>* Kept(const Object& canvas, const Camera& viewer) {
+        if (frame != Time().frame || camera != &viewer)
+            return nullptr;
+        const auto found = std::ranges::find(trees, &canvas, [](const auto& kept) { return kept.first; });
+        return found == trees.end() ? nullptr : &*found;
+    }
 };
 
 /// Once a frame, after the camera has moved, lifts each canvas in view above the nearer ones that it would cover.
@@ -64,7 +72,8 @@ struct CanvasSpacing::Rule {
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
-            canvas->spacing->outOfSight = glm::any(glm::greaterThan(glm::abs(resting), edge));
+            canvas->spacing->outOfSight =
+                glm::any(glm::greaterThan(glm::abs(resting), edge)) || OwnerBehindTheEye(*camera, *canvas->spacing);
             if (canvas->spacing->outOfSight)
                 continue;
             // Kept whole on the screen; one wider than the screen stays centred where it rests.
@@ -197,11 +206,19 @@ struct CanvasSpacing::Rule {
         return seen;
     }
 
+    /// Whether what the canvas stands over is at or behind the near plane, though the canvas itself is before it: the
+    /// view then looks up past something beside or behind the eye, and a name shown there would name nothing in sight.
+    static bool OwnerBehindTheEye(const Camera& camera, const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        return owner && AtOrBehindTheEye(camera, *owner);
+    }
+
     static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {
         return glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward()) <= camera.nearClip;
     }
 
-    /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree`.
+    /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree` unless it
+    /// holds them already.
     static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing, WidgetTree& tree) {
         const Object& eye = camera.GetObject();
         Object& object = spacing->GetObject();
@@ -213,7 +230,8 @@ struct CanvasSpacing::Rule {
         const float distance = Length(offset);
         if (depth <= camera.nearClip || distance > canvas->drawDistance)
             return std::nullopt;
-        tree.Add(object);
+        if (tree.Entries().empty())
+            tree.Add(object);
         const Vec2 size = tree.Entries().front().appearance.size;
         const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
         return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
@@ -228,9 +246,13 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // From the camera's plane at one metre to pixels from the bottom left.
     const Vec2 edge = camera->HalfSizeAt(1), pixels = camera->PixelSize();
     const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+    // The plates were laid out to be spaced apart in this frame, and have only moved since.
+    LaidOut& laidOut = Service<LaidOut>();
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-        WidgetTree tree;
-        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, tree); seen && !spacing->OutOfSight())
+        WidgetTree fresh;
+        const auto kept = laidOut.Kept(spacing->GetObject(), *camera);
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, kept ? kept->second : fresh);
+            seen && !spacing->OutOfSight())
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
     }
@@ -238,14 +260,11 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
 }
 
 bool CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree) {
-    LaidOut& laidOut = Service<LaidOut>();
-    if (laidOut.frame != Time().frame || laidOut.camera != &camera)
+    const auto kept = Service<LaidOut>().Kept(canvas, camera);
+    if (!kept)
         return false;
-    const auto found = std::ranges::find(laidOut.trees, &canvas, [](const auto& kept) { return kept.first; });
-    if (found == laidOut.trees.end())
-        return false;
-    tree = std::move(found->second);
-    found->first = nullptr;
+    tree = std::move(kept->second);
+    kept->first = nullptr;
     tree.Refit(&camera);
     return true;
 }
@@ -277,8 +296,12 @@ void CanvasSpacing::OnDisable() {
 }
 
 std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas() {
-    std::vector<std::pair<Vec2, Vec2>> areas;
     WidgetLooks looks;
+    return ShownAreas(looks);
+}
+
+std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas(WidgetLooks& looks) {
+    std::vector<std::pair<Vec2, Vec2>> areas;
     for (const Ref<CoversWorldLabels>& cover : Service<Roster<CoversWorldLabels>>().Members()) {
         const Appearance look = looks.Of(cover->GetObject());
         // A notice that has faded out, or not yet in, hides nothing.

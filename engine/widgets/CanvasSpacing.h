@@ -9,14 +9,16 @@
 namespace engine {
 
 class Camera;
+class WidgetLooks;
 class WidgetTree;
 
 /// Keeps the world canvas on its object from covering others that carry one, and from being cut by the screen's
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
-/// is whole, and while the place where it rests is off the screen, or at or behind the camera's near plane, it is not
-/// shown at all; nor is one that a shown `CoversWorldLabels` of the display would lie over, nor one that what stands
-/// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.
+/// is whole, and while the place where it rests is off the screen, or it or what it stands over is at or behind the
+/// camera's near plane, it is not shown at all; nor is one that a shown `CoversWorldLabels` of the display would lie
+/// over, nor one that what stands in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests.
+/// On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there
@@ -81,6 +83,8 @@ public:
 
     /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
+    /// The same, measured in `looks`, which may hold the display's widgets already.
+    static std::vector<std::pair<Vec2, Vec2>> ShownAreas(WidgetLooks& looks);
 
 private:
     void OnEnable() override;

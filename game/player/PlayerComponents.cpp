@@ -213,6 +213,9 @@ Task<void> PlayerComponents::SetUpOnServer() {
     PlayerGO = GetObject();
     PlayerSyncVar->InitStat();
     DestroyCameraRigs();
+    // Here the animator only follows the owner's, and no rule hangs on its states or clips: it is read for a new
+    // observer and briefly after each state that the owner reports, so it runs only then, over the time owed.
+    Animator->SetRunsWhenRead(true);
     Animator->SetEnabled(true);
 }
 

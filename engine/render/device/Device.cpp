@@ -85,19 +85,32 @@ Mat4 ScreenToClip() {
     return glm::orthoLH_NO(0.0f, size.x, 0.0f, size.y, -1e5f, 1e5f);
 }
 
-RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
+RenderQueue EmptyQueue(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
     const Object& object = camera.GetObject();
-    RenderQueue queue{.pass = pass,
-                      .frustum = Frustum(viewProjection),
-                      .eye = object.Position(),
-                      .right = object.Right(),
-                      .up = object.Up(),
-                      .forward = object.Forward()};
+    return {.pass = pass,
+            .frustum = Frustum(viewProjection),
+            .eye = object.Position(),
+            .right = object.Right(),
+            .up = object.Up(),
+            .forward = object.Forward()};
+}
+
+Collection CollectionOf(const Camera& camera, RenderQueue& queue) {
     // The hidden still cast their shadows, so that the ground does not look lit through them.
-    const bool colour = pass == RenderQueue::Pass::Color;
-    CollectRenderers(queue, camera.layers, colour && camera.hidden ? &*camera.hidden : nullptr,
-                     colour && camera.seenPast ? &*camera.seenPast : nullptr);
+    if (queue.pass != RenderQueue::Pass::Color)
+        return {&queue};
+    return {&queue, camera.hidden ? &*camera.hidden : nullptr, camera.seenPast ? &*camera.seenPast : nullptr};
+}
+
+RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
+    RenderQueue queue = EmptyQueue(camera, pass, viewProjection);
+    const Collection collection = CollectionOf(camera, queue);
+    CollectRenderers(std::span(&collection, 1), camera.layers);
     return queue;
+}
+
+Mat4 ViewProjection(const Camera& camera) {
+    return camera.ProjectionMatrix() * camera.ViewMatrix();
 }
 
 }  // namespace
@@ -212,7 +225,15 @@ void Device::DrawWorld(const Camera& camera, bool blurred) {
 void Device::UpdateShadows(const Camera& camera) {
     const auto drawDepth = [&](RenderQueue::Pass pass, const Mat4& viewProjection) {
         SetFrameBlock(camera, viewProjection, false);
-        painter.PaintSolids(Collect(camera, pass, viewProjection));
+        if (pass != RenderQueue::Pass::NearShadow)
+            return painter.PaintSolids(Collect(camera, pass, viewProjection));
+        // The picture, drawn next from the same eye, is collected in the same pass over the renderers, which then
+        // work out once what the two views share.
+        RenderQueue shadow = EmptyQueue(camera, pass, viewProjection);
+        collected.emplace(&camera, EmptyQueue(camera, RenderQueue::Pass::Color, ViewProjection(camera)));
+        const std::array both{CollectionOf(camera, shadow), CollectionOf(camera, collected->second)};
+        CollectRenderers(both, camera.layers);
+        painter.PaintSolids(shadow);
     };
     shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), drawDepth);
 }
@@ -220,7 +241,10 @@ void Device::UpdateShadows(const Camera& camera) {
 void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
     const Mat4 projection = camera.ProjectionMatrix();
     const Mat4 viewProjection = projection * camera.ViewMatrix();
-    const RenderQueue queue = Collect(camera, RenderQueue::Pass::Color, viewProjection);
+    const RenderQueue queue = collected && collected->first == &camera
+                                  ? std::move(collected->second)
+                                  : Collect(camera, RenderQueue::Pass::Color, viewProjection);
+    collected.reset();
     SetFrameBlock(camera, viewProjection, withShadows);
 
     gl::ClearDepth();

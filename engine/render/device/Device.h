@@ -47,6 +47,8 @@ private:
     TexturePtr foreground;
     TexturePtr noise;
     DrawList list;
+    /// The picture of a camera, collected with its near shadows just before it is drawn.
+    std::optional<std::pair<const Camera*, RenderQueue>> collected;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ class QuestBoard : public NPCMain {
 public:
     void OpenDialogue() override {
         LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
-        LocalPlayer()->PlayerCamera->ShowBeside(Position());
+        LocalPlayer()->PlayerCamera->ShowBeside(GetObject());
         DialogueManager::Instance()->Greeting();
         DialogueManager::Instance()->SetupDialogue();
         LocalPlayer()->RPC->CMDGetChoiceQuestBoardServer();
@@ -82,7 +82,7 @@ Routine NPCMain::TurnBackAfterTalk() {
 void NPCMain::OpenDialogue() {
     LocalPlayer()->PlayerInputManager->SetPlayerInputDisable();
     FaceEachOther();
-    LocalPlayer()->PlayerCamera->ShowBeside(Position());
+    LocalPlayer()->PlayerCamera->ShowBeside(GetObject());
     DialogueManager& dialogue = *DialogueManager::Instance();
     dialogue.SetupDialogue();
     dialogue.SetupEmotionCurrent(dialogue.GetNPCEmotion(npcData->npcID));

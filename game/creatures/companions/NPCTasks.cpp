@@ -183,7 +183,7 @@ class PatrolTown : public NPCAction {
 
     TaskStatus OnUpdate() override {
         _limit -= Time().delta;
-        return _limit <= 0 || townNPC->Agent->RemainingDistance() <= townNPC->Agent->stopDistance ? Success : Running;
+        return _limit <= 0 || townNPC->Agent->RemainsWithin(townNPC->Agent->stopDistance) ? Success : Running;
     }
 
     float _limit = 0;

@@ -31,7 +31,7 @@ private:
             Pause().Forget();
     }
 
-    bool HasArrived() const { return Agent->RemainingDistance() <= Agent->stopDistance; }
+    bool HasArrived() const { return Agent->RemainsWithin(Agent->stopDistance); }
 
     Task<void> Pause() {
         Agent->isStopped = true;

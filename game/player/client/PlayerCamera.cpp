@@ -73,25 +73,39 @@ void PlayerCamera::ChangeSensitivity(float step) {
     currentCamera->yAxis.maxSpeed = defaultYSensitivity * ySensitivity;
 }
 
-void PlayerCamera::ShowBeside(Vec3 speaker) {
+void PlayerCamera::ShowBeside(const Object& speaker) {
     // Off to the side by at least this much, the speaker stands clear of the player even close to them; by at most
     // this much, the view looks past the player's shoulder at the speaker's face rather than at the player's.
-    constexpr float clearAngle = 35, widestAngle = 60;
-    const Vec3 towards = Flattened(speaker - Player()->GetObject().Position());
+    constexpr float clearAngle = 35, widestAngle = 60, besideAngle = 85;
+    // Someone who comes this near a line from the view to the speaker's face or middle would cover them, hat and
+    // shoulders; within the last stretch of it, beside the speaker, they stand beside or behind them instead.
+    constexpr float coversWithin = 0.5f, besideSpeaker = 0.9f, middle = 1;
+    const Vec3 towards = Flattened(speaker.Position() - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;
     const float off = DeltaAngle(Yaw(towards), currentCamera->xAxis.value);
     const float kept = std::clamp(std::abs(off), clearAngle, widestAngle);
     const float side = off < 0 ? -1 : 1;
-    // The least swing first; then the other side, then the widest on each, for when a wall or a stall is in the way.
-    const std::array offsets{side * kept, -side * kept, side * widestAngle, -side * widestAngle};
-    const Vec3 face = speaker + Axis::Up * currentCamera->aimOffset.y;
+    // The least swing first; then the other side, then the widest on each, for when a wall, a stall or a neighbour is
+    // in the way; and, with a neighbour close behind the player, from the side of the two.
+    const std::array offsets{side * kept,         -side * kept,       side * widestAngle,
+                             -side * widestAngle, side * besideAngle, -side * besideAngle};
+    const Vec3 face = speaker.Position() + Axis::Up * currentCamera->aimOffset.y;
     const Vec3 head = Player()->GetObject().Position() + Axis::Up * currentCamera->aimOffset.y;
+    // A neighbour between the view and the player would also move the view, to look over them or in before them.
+    const auto covered = [&](Vec3 place) {
+        return std::ranges::any_of(std::array{face, speaker.Position() + Axis::Up * middle, head}, [&](Vec3 seen) {
+            const float reach = Distance(place, seen) - besideSpeaker;
+            return reach > 0 && Physics::SphereCast(place, coversWithin, seen - place, reach, currentCamera->overlooks,
+                                                    Triggers::Ignore);
+        });
+    };
     float best = offsets[0], bestRoom = -1;
     for (const float offset : offsets) {
         const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
         const float room = Distance(place, head);
-        if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore)) {
+        if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore) &&
+            !covered(place)) {
             best = offset;
             break;
         }

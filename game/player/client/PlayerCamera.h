@@ -27,8 +27,9 @@ public:
     void OnAimingSwitchCamera();
     /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is
     /// about to show, with the player standing neither right between them nor with their back to the speaker; and to
-    /// the other side, or further, where a wall would crowd the view or something would stand before the speaker.
-    void ShowBeside(Vec3 speaker);
+    /// the other side, or further, where a wall would crowd the view or something, or someone, would stand before the
+    /// speaker.
+    void ShowBeside(const Object& speaker);
     void GetIncreaseSensitivity() { ChangeSensitivity(0.1f); }
     void GetDecreaseSensitivity() { ChangeSensitivity(-0.1f); }
 

@@ -63,7 +63,7 @@ std::vector<Block> DisplayBlocks(WidgetLooks& looks) {
     const UI_GameHUD_Popup& hud = HudView();
     if (hud.HUD && hud.HUD->GetObject().IsActive())
         AddBlocksUnder(looks, hud.HUD->GetObject(), hud.cameraRotate.Get(), blocks);
-    for (const auto& cover : CoversWorldLabels::ShownAreas())
+    for (const auto& cover : CoversWorldLabels::ShownAreas(looks))
         blocks.push_back(cover);
     return blocks;
 }

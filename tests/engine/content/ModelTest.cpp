@@ -1,3 +1,4 @@
+#include "engine/content/Clip.h"
 #include "engine/content/Model.h"
 #include "engine/content/Resources.h"
 #include "tests/support/EngineTest.h"
@@ -48,4 +49,23 @@ TEST_F(ModelTest, WhatIsMissingOrCorruptIsLoggedOnce) {
     EXPECT_EQ(log.Count("Figure#Tail"), 1);
     EXPECT_EQ(log.Count("Nothing#Body"), 1);
     EXPECT_EQ(log.Count("Broken.glb"), 1);
+}
+
+TEST_F(ModelTest, TurnsBetweenKeysWorkedOutOnceGiveWhatSlerpGivesToTheBit) {
+    const Quat turned = glm::angleAxis(1.2f, Normalized(Vec3(0.3f, 1, -0.2f)));
+    // Apart, the far way round, barely apart (mixed, not turned), alike, and a half turn.
+    for (const auto& [from, next] :
+         std::vector<std::pair<Quat, Quat>>{{Quat(1, 0, 0, 0), turned},
+                                            {turned, -glm::angleAxis(0.4f, Vec3(1, 0, 0))},
+                                            {turned, glm::normalize(turned + Quat(0, 1e-4f, 0, 0))},
+                                            {turned, turned},
+                                            {Quat(1, 0, 0, 0), glm::angleAxis(3.1f, Vec3(0, 0, 1))}}) {
+        Curve<Quat> curve{.times = {0, 0.5f}, .values = {from, next}};
+        curve.Prepare();
+        for (const float time : {0.0f, 0.05f, 0.2f, 0.3333f, 0.49f}) {
+            const Quat expected = glm::slerp(from, next, time / 0.5f);
+            const Quat got = curve.At(time);
+            EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << time;
+        }
+    }
 }

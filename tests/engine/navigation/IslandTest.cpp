@@ -31,3 +31,42 @@ TEST_F(EngineTest, EveryBossOfTheIslandCanBeReachedOnFootFromTheTown) {
     for (const auto& [name, goal] : goals)
         EXPECT_LT(Distance(Walk(Route(mesh, *gate), goal), goal), 1) << name;
 }
+
+// A walker that only asks whether it is nearly there, or whether it may go at full speed, is told from the first
+// corners of a long way; what it is told must be the start of the whole measure, so that it decides as before.
+TEST_F(EngineTest, AFirstStretchOfTheWayAheadIsTheStartOfTheWholeMeasure) {
+    const auto mesh = Service<Resources>().Require<NavMesh>("World/MMO_Tavrel/Navigation");
+    const auto gate = mesh->Nearest({640, 29.5f, 717}, 1);
+    ASSERT_TRUE(gate);
+
+    const Vec3 goals[] = {{800, 42, 920}, {680, 27, 222}, {650, 30, 700}};
+    const float limits[] = {0.2f, 1, 4, 30};
+    int stretches = 0, wholes = 0;
+    for (const Vec3& goal : goals) {
+        Route route(mesh, *gate);
+        route.Plan(goal);
+        for (int step = 0; step < 1500; ++step) {
+            const float beyond = limits[step % std::size(limits)];
+            const Route::Outlook first = route.LookAhead(beyond);
+            const Route::Outlook whole = route.LookAhead();
+            ASSERT_TRUE(whole.whole);
+            ASSERT_EQ(first.corner, whole.corner) << step;
+            if (first.whole) {
+                ++wholes;
+                ASSERT_EQ(first.length, whole.length) << step;
+            } else {
+                ++stretches;
+                ASSERT_GT(first.length, beyond) << step;
+                ASSERT_LE(first.length, whole.length) << step;
+            }
+            if (whole.length < 0.1f)
+                break;
+            if (step % 15 == 0)
+                route.Straighten();
+            route.MoveStart(MoveTowards(route.Position(), whole.corner, 0.7f));
+        }
+        EXPECT_LT(Distance(route.Position(), goal), 2);
+    }
+    EXPECT_GT(stretches, 100);
+    EXPECT_GT(wholes, 100);
+}

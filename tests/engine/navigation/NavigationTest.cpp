@@ -194,6 +194,32 @@ TEST_F(WalledField, TwoHundredAgentsGetRoundTheWallToTheirGoals) {
     EXPECT_LT(squashed, looks / 16) << "without avoidance it is one in six";
 }
 
+// Asking only whether the way left is short must give what measuring all of it gives, on every frame of a walk
+// round the wall and up to the goal.
+TEST_F(WalledField, WhetherTheWayLeftIsShortAgreesWithItsMeasureOnEveryFrame) {
+    Load();
+    std::vector<Ref<NavAgent>> agents;
+    for (int i = 0; i < 8; ++i) {
+        agents.push_back(PutAgent({22 + i * 5.0f, 5, 30}));
+        agents.back()->stopDistance = i % 2 ? 0.2f : 1;
+        agents.back()->SetDestination({58 - i * 5.0f, 5, 50});
+    }
+    const float distances[] = {0, 0.2f, 1, 4, 25};
+    int near = 0, far = 0;
+    for (int frame = 0; frame < 900; ++frame) {
+        RunFor(0.05f, 0.05f);
+        for (const auto& agent : agents)
+            for (const float distance : distances) {
+                const bool within = agent->RemainsWithin(distance);
+                ASSERT_EQ(within, agent->RemainingDistance() <= distance) << frame << " " << distance;
+                ++(within ? near : far);
+            }
+    }
+    EXPECT_TRUE(std::ranges::all_of(agents, [](const auto& agent) { return agent->ReachedEndOfPath(); }));
+    EXPECT_GT(near, 1000);
+    EXPECT_GT(far, 1000);
+}
+
 TEST_F(PhysicsTest, TheIslandsBakedMeshLeadsFromTheGladeToTheTown) {
     Resources& resources = Service<Resources>();
     Put<NavSurface>("Ground", {}, resources.Require<NavMesh>("World/MMO_Tavrel/Navigation"));

@@ -1,3 +1,6 @@
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/render/Graphics.h"
@@ -49,6 +52,43 @@ TEST_F(SceneryTest, PropsAreCulledAndSwappedByDistance) {
     EXPECT_EQ(queue.instanced[1].instances.size(), 1);
 }
 
+TEST_F(SceneryTest, PropsForTwoViewsFromOneEyeAreWhatEachViewWouldHaveAlone) {
+    const auto tree = std::make_shared<Mesh>(Mesh{.vertices = {{.position = {3, 0, 0}}}});
+    PropField field({tree, std::make_shared<Mesh>(), 50, 200});
+    for (int x = -40; x <= 40; x += 8)
+        for (int z = -30; z <= 230; z += 13)
+            field.Add(Vec3(x, 0, z), float(x + z), 1 + float(z % 3) / 4);
+    const auto views = [] {
+        const Vec3 eye{0, 2, 0};
+        return std::pair{RenderQueue{.frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.3f, 500.0f) *
+                                                        glm::lookAtLH(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0))),
+                                     .eye = eye},
+                         RenderQueue{.pass = RenderQueue::Pass::NearShadow,
+                                     .frustum = Frustum(glm::orthoLH_NO(-25.0f, 25.0f, -25.0f, 25.0f, -300.0f, 300.0f) *
+                                                        glm::lookAtLH(eye, eye - Vec3(0, 1, 0), Vec3(0, 0, 1))),
+                                     .eye = eye}};
+    };
+    const auto shown = [](const RenderQueue& queue) {
+        std::vector<std::tuple<const Mesh*, float, float, float, float>> all;
+        for (const RenderQueue::InstancedDraw& draw : queue.instanced)
+            for (const RenderQueue::Instance& one : draw.instances)
+                all.emplace_back(draw.mesh.get(), one.position.x, one.position.z, one.scale, one.cosYaw);
+        return all;
+    };
+
+    auto [picture, shadows] = views();
+    field.Submit(picture);
+    field.Submit(shadows);
+    auto [picturePart, shadowPart] = views();
+    const std::array both{&shadowPart, &picturePart};
+    field.SubmitToEach(both);
+
+    EXPECT_EQ(shown(picturePart), shown(picture));
+    EXPECT_EQ(shown(shadowPart), shown(shadows));
+    EXPECT_EQ(picture.instanced.size(), 2);
+    EXPECT_NE(shown(picture).size(), shown(shadows).size());
+}
+
 TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
     WriteContent("Skin.yaml", "{type: Material, colors: {Hair: '#FF0000'}}");
     const auto one = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();
@@ -85,6 +125,70 @@ TEST_F(SceneryTest, ASkinnedMeshIsBentByTheNearestAnimatorAboveItWhereverItGoes)
     nearer->DestroyComponent();
     RunFrames(1);
     EXPECT_EQ(bender(), arrived.Get());
+}
+
+TEST_F(SceneryTest, ThePictureAndItsShadowsCollectedTogetherHaveWhatEachWouldHaveAlone) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const auto place = [](std::string_view yaml, Vec3 at) {
+        const Ref<Object> object = Build(yaml);
+        object->SetPosition(at);
+        return object;
+    };
+    const std::string figure =
+        "{Animator: {model: Cases/Figure}, children: {Coat: {SkinnedMeshRenderer: {mesh: "
+        "'Cases/Figure#Body'}}, Boots: {SkinnedMeshRenderer: {mesh: 'Cases/Figure#Body'}}}}";
+    // Ahead, behind (in the shadows alone), far ahead (in the picture alone), beyond the draw distance, hidden from
+    // the picture, casting no shadow, and a mesh and a skinned mesh with no animator.
+    const Ref<Object> ahead = place(figure, {0, 0, 10});
+    place(figure, {0, 0, -10});
+    place(figure, {0, 0, 100});
+    place(figure, {0, 0, 200});
+    const Ref<Object> hidden = place(figure, {3, 0, 12});
+    place(
+        "{Animator: {model: Cases/Figure}, children: {Cape: {SkinnedMeshRenderer: {mesh: 'Cases/Figure#Body', "
+        "castShadows: false}}}}",
+        {-3, 0, 12});
+    place("MeshRenderer: {mesh: 'Cases/Figure#Body'}", {2, 0, 5});
+    place("SkinnedMeshRenderer: {mesh: 'Cases/Figure#Body'}", {-2, 0, 6});
+    RunFrames(1);
+
+    const Vec3 eye{0, 1.5f, 0};
+    const auto queues = [&] {
+        const Mat4 view = glm::lookAtLH(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0));
+        const Vec3 sunAt = eye + Vec3(0, 0, 8);
+        const Mat4 light = glm::lookAtLH(sunAt, sunAt + Normalized(Vec3(0.2f, -1, 0.3f)), Vec3(0, 0, 1));
+        return std::pair{
+            RenderQueue{.frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.3f, 500.0f) * view), .eye = eye},
+            RenderQueue{.pass = RenderQueue::Pass::NearShadow,
+                        .frustum = Frustum(glm::orthoLH_NO(-20.0f, 20.0f, -20.0f, 20.0f, -300.0f, 300.0f) * light),
+                        .eye = eye}};
+    };
+    using Drawn = std::tuple<const Mesh*, Mat4, const Material*, const Mat4*, std::size_t, const void*>;
+    const auto drawn = [](const RenderQueue& queue) {
+        std::vector<Drawn> all;
+        for (const RenderQueue::MeshDraw& draw : queue.meshes)
+            all.emplace_back(draw.mesh.get(), draw.world, draw.material, draw.bones.data(), draw.bones.size(),
+                             draw.figure);
+        return all;
+    };
+
+    auto [picture, shadows] = queues();
+    CollectRenderers(picture, LayerMask::All(), hidden.Get());
+    CollectRenderers(shadows, LayerMask::All());
+    auto [picturePart, shadowPart] = queues();
+    const std::array both{Collection{&shadowPart}, Collection{&picturePart, hidden.Get()}};
+    CollectRenderers(both, LayerMask::All());
+
+    EXPECT_EQ(drawn(picturePart), drawn(picture));
+    EXPECT_EQ(drawn(shadowPart), drawn(shadows));
+    // The fixture tells them apart: each figure has two meshes, and the mesh and the unbent one are in both.
+    EXPECT_EQ(picture.meshes.size(), 2 + 2 + 1 + 2);
+    EXPECT_EQ(shadows.meshes.size(), 2 + 2 + 2 + 2);
+    const auto bent = [&](const RenderQueue& queue) {
+        return std::ranges::count(queue.meshes, ahead->GetComponent<Animator>().Get(), &RenderQueue::MeshDraw::figure);
+    };
+    EXPECT_EQ(bent(picture), 2);
+    EXPECT_EQ(bent(shadows), 2);
 }
 
 TEST_F(SceneryTest, FaultyPicturesAndModelsAreLoggedOnceWhenFirstWanted) {

@@ -1,4 +1,6 @@
 #include "engine/base/Preferences.h"
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/FreeLookCamera.h"
 #include "game/creatures/CharacterNPC.h"
@@ -56,6 +58,43 @@ TEST_F(TownTest, TheTalkIsOnOfferWithinReachWhicheverWayThePlayerCame) {
     for (const float metres : {4.0f, 2.2f, 1.2f, 2.2f, 1.2f, 2.2f, 3.2f}) {
         Place(ada, maud + away * metres);
         EXPECT_EQ(ada.CanTap("Talk"), metres < 3) << metres << " m off";
+    }
+}
+
+TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
+    const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+    for (const auto& [name, id] : {std::pair{"Marla", "NPCCV3"}, {"Corin", "NPCCV10"}}) {
+        const Vec3 keeper = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
+        // The stall nearest the keeper, who stands before its middle, with the customer across its counter.
+        std::optional<Vec3> stall;
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& one : prop.instances)
+                    if (!stall || Distance(one.position, keeper) < Distance(*stall, keeper))
+                        stall = one.position;
+        ASSERT_TRUE(stall);
+        ASSERT_LT(Distance(*stall, keeper), 3) << name << " keeps a stall";
+        const Vec3 across = Normalized(Flattened(*stall - keeper)), along = glm::cross(Axis::Up, across);
+        for (const float aside : {-1.0f, 0.0f, 1.0f}) {
+            SCOPED_TRACE(fmt::format("{}, {} m along the counter", name, aside));
+            // Walked up to the counter from the street, until it stops the player.
+            Place(ada, *stall + across * 3.0f + along * aside + Axis::Up * 0.1f, Yaw(-across));
+            for (int stride = 0; stride < 10; ++stride)
+                Adventurer(ada).StrideTowards(keeper + along * aside);
+            Wait(0.3f);
+            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(*stall + along * aside)), 1)
+                << "the counter stops the player";
+            ASSERT_TRUE(ada.CanTap("Talk"));
+            if (aside == 0)
+                ada.Picture(fmt::format("creatures-counter-{}", name));
+            ada.Tap("Talk");
+            EXPECT_EQ(ada.Run([] {
+                const DialogueManager& dialogue = *DialogueManager::Instance();
+                return dialogue.IsOpen() ? std::string(dialogue.npcCurrent->npcData->npcID) : std::string();
+            }),
+                      id);
+            ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        }
     }
 }
 

@@ -97,6 +97,28 @@ protected:
         return nearest;
     }
 
+    /// The share of the picture of someone standing at `seen` that someone nearer the view, standing at `before`,
+    /// covers: each of them taken as a box on the screen, from the feet to over the head and as wide as their
+    /// shoulders.
+    float CoveredBy(Vec3 seen, Vec3 before) {
+        return ada.Run([&] {
+            const Ref<Camera> view = Camera::Main();
+            const auto box = [&](Vec3 foot) {
+                const Vec3 low = view->WorldToScreen(foot), high = view->WorldToScreen(foot + Axis::Up * 2.0f);
+                const float across = 0.45f * Service<Screen>().Size().y /
+                                     (2 * std::tan(view->fieldOfView * DegreesToRadians / 2) * (low.z + high.z) / 2);
+                return std::pair{Vec2(std::min(low.x, high.x) - across, std::min(low.y, high.y)),
+                                 Vec2(std::max(low.x, high.x) + across, std::max(low.y, high.y))};
+            };
+            if (Distance(view->Position(), before) >= Distance(view->Position(), seen))
+                return 0.0f;
+            const auto [low, high] = box(seen);
+            const auto [nearLow, nearHigh] = box(before);
+            const Vec2 overlap = glm::max(Vec2(0), glm::min(high, nearHigh) - glm::max(low, nearLow));
+            return overlap.x * overlap.y / ((high.x - low.x) * (high.y - low.y));
+        });
+    }
+
     /// Pixels across the screen between the middles of two bodies standing there.
     float ApartOnScreen(Vec3 one, Vec3 other) {
         return ada.Run([&] {
@@ -232,6 +254,44 @@ TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker
         }
     }
     EXPECT_GE(talks, 10);
+}
+
+// Round the innkeeper, whose neighbour the cook stands four metres off by his fire, from each side, with the view first
+// on either hand: the one who speaks is shown, not the cook before them.
+TEST_F(Viewing, ADialogueShowsItsSpeakerRatherThanANeighbourBeforeThem) {
+    const Vec3 tilda{622, 29.5f, 765};
+    int talks = 0;
+    for (int side = 0; side < 16; ++side) {
+        const float around = side * 22.5f;
+        for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
+            const Vec3 at = tilda + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            Stand(ada, at, around + 180);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
+            Wait(0.5f);
+            if (!ada.CanTap("Talk"))
+                continue;
+            ada.Tap("Talk");
+            Wait(1);
+            if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) != "NPCCV7") {
+                ada.Tap("#closeDialogueButton");
+                Wait(0.5f);
+                continue;
+            }
+            ++talks;
+            const float covered = CoveredBy(tilda, Service<World>().FindObject("Bram")->Position());
+            EXPECT_LT(covered, 0.15f) << "from " << around << " degrees round, " << apart << " m off, the view first "
+                                      << hand << ": the cook hides the speaker";
+            ada.Picture(fmt::format("dialogue-tilda-{}-{}-{}", int(around), int(apart * 10), int(hand)));
+            ada.Tap("#closeDialogueButton");
+            Wait(0.5f);
+        }
+    }
+    EXPECT_GE(talks, 12);
 }
 
 namespace {
@@ -641,6 +701,93 @@ TEST_F(InSight, AtElderMaudAndTheTownBonfire) {
             check("after");
         }
     RunClientsAt(30);
+}
+
+}  // namespace
+
+namespace {
+
+// By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
+// towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
+// turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
+// out; it looks along the wall instead.
+TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
+    StandLooking({627, 29.6f, 763.2f}, 270, 270);
+    SetKey(ada, "w", true);
+    ASSERT_TRUE(WaitUntil([&] { return ada.Position().x < 621; }, 5)) << "the walk never passed the lamp";
+    SetKey(ada, "w", false);
+    Wait(0.3f);
+    for (int step = 0; step < 10; ++step) {
+        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {-38, 0}); });
+        Wait(0.1f);
+        EXPECT_EQ(Seen(), "") << "turned back " << step + 1 << " times, to "
+                              << ada.Player()->PlayerCamera->currentCamera->xAxis.value;
+    }
+    ada.Picture("eaves-turned-back");
+    SetKey(ada, "d", true);
+    for (int quarter = 0; quarter < 6; ++quarter) {
+        Wait(0.25f);
+        EXPECT_EQ(Seen(), "") << "walked on for " << (quarter + 1) * 0.25f << " s, to " << ada.Position().x << " "
+                              << ada.Position().z;
+    }
+    SetKey(ada, "d", false);
+    ada.Picture("eaves-walked-on");
+
+    std::vector<std::string> unseen;
+    for (float x = 619; x <= 625; x += 1)
+        for (float z = 761; z <= 768; z += 1) {
+            const Vec3 at{x, 29.6f, z};
+            // Where the innkeeper, the fire or the goods stand, nobody can.
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            for (float heading = 0; heading < 360; heading += 45) {
+                StandLooking(at, heading, heading);
+                Wait(0.2f);
+                if (const std::string seen = Seen(); !seen.empty()) {
+                    unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
+                    if (unseen.size() <= 4)
+                        ada.Picture(fmt::format("eaves-unseen-{}", unseen.size()));
+                }
+            }
+        }
+    EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A townsperson close before the view, though not between it and the player, as a stroller passing by it: they are
+// left out of the picture rather than fill a corner of it.
+TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
+    const struct {
+        float ahead, aside, tilt;
+    } places[] = {{0.6f, 0.5f, 0.3f}, {0.8f, -0.6f, 0.3f}, {0.5f, 0.9f, 0.1f}, {1.0f, -0.4f, 0}, {0.9f, 0.7f, 0.5f}};
+    for (const auto& [ahead, aside, tilt] : places) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        const auto [person, body] = ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
+                                      Normalized(Flattened(view.Right())) * aside) +
+                            Axis::Up * ada.Position().y;
+            const Ref<Object> guard = Service<World>().FindObject("Osric");
+            guard->SetPosition(at);
+            const Ref<Object> person = guard->Find("Body");
+            return std::pair{person,
+                             geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
+        });
+        Wait(0.3f);
+        const std::string where = fmt::format("{} m ahead of the view, {} m aside, tilted {}", ahead, aside, tilt);
+        EXPECT_EQ(Seen(), "") << where;
+        if (ada.Run([&] { return Camera::Main()->seenPast != person; }))
+            EXPECT_LT(ShareWithin({body}, 1.5f), 0.05f) << where << ": they fill a corner of the picture";
+        ada.Picture(fmt::format("close-before-{}-{}", int(ahead * 10), int(aside * 10)));
+    }
 }
 
 }  // namespace

@@ -471,10 +471,14 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         return Ref<Object>(plate->GetObject());
     });
     Wait(0.5f);
+    // Slid in from the screen's edge, it stands elsewhere than where it rests.
+    const Vec3 resting = client->Run([&] { return caption->LocalPosition(); });
     // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
     // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
-    // the open; and on the ring of the stick, beside its knob, which the ring shows through.
-    const auto [box, notice, level, minimap, words, ring] = client->Run([] {
+    // the open; on the ring of the stick, beside its knob, which the ring shows through; with its lower edge on the
+    // experience bar, which is too thin to hide what it crosses; and half under the portrait, where the name would show
+    // cut off by the screen's edge.
+    const auto [box, notice, level, minimap, words, ring, bar, portrait] = client->Run([] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
@@ -483,12 +487,16 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
         const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
         const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
+        const auto [barLow, barHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Exp_Bar_Hud"));
+        const auto [faceLow, faceHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("HUD_EditProfile_BTN"));
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
                           Vec2((low.x + high.x) / 2, high.y - 20),
                           Vec2(mapLow.x, (mapLow.y + mapHigh.y) / 2),
                           Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y),
-                          Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f)};
+                          Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f),
+                          Vec2(barLow.x * 0.6f + barHigh.x * 0.4f, barHigh.y + 12),
+                          Vec2(faceLow.x, (faceLow.y + faceHigh.y) / 2)};
     });
 
     // Right of the middle, clear of the boxes and above the ground, which would hide it.
@@ -499,12 +507,29 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"half under the minimap", minimap, false},
                                               {"against the banner's words", words, false},
                                               {"on the stick's ring", ring, false},
+                                              {"over the experience bar", bar, false},
+                                              {"half under the portrait", portrait, false},
                                               {"in the open", open, true}}) {
-        client->Run([&] {
-            caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - caption->LocalPosition());
-        });
+        client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - resting); });
         Wait(0.1f);
         EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; }), shown) << where;
+    }
+
+    // A townsperson's name, lower than a player's plate, fits between the portrait and the pinned quest, where the
+    // buttons of the quests stand against the screen's edge.
+    const auto [cook, beside] = client->Run([] {
+        const Ref<Object> cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        cook->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+        const auto [low, high] = Corners(*HudView().GetObject().Root()->FindDescendant("questOpenButton"));
+        return std::pair{cook, Vec2(low.x, (low.y + high.y) / 2)};
+    });
+    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+    for (const auto& [where, pixel, shown] :
+         {std::tuple{"half under the buttons of the quests", beside, false}, {"in the open", open, true}}) {
+        client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, 8}) - above); });
+        Wait(0.1f);
+        EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0; }), shown)
+            << "the cook's name " << where;
     }
 }
 

@@ -1,3 +1,5 @@
+#include "engine/render/FreeLookCamera.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/CollectionName.h"
 #include "game/quests/client/QuestManager.h"
@@ -60,7 +62,10 @@ protected:
         }
         if (const auto way = OnFoot.find(id); way != OnFoot.end()) {
             Place(*client, way->second);
-            Ash().WalkTo(Ash().Goal(id));
+            // Looking up the way, whichever way the last dialogue left the view.
+            const Vec3 goal = Ash().Goal(id);
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = Yaw(goal - way->second); });
+            Ash().WalkTo(goal);
             client->Picture("quests-on-foot-" + id);
         } else {
             Visit(id);

@@ -2,8 +2,10 @@
 
 #include "engine/base/Strings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/QuestManager.h"
@@ -33,7 +35,8 @@ void Adventurer::GiveUp(const std::string& what) {
 
 void Adventurer::Steer(Vec3 direction, float seconds) {
     static constexpr const char* Keys[] = {"w", "w+d", "d", "s+d", "s", "s+a", "a", "w+a"};
-    const float view = client.Run([] { return Yaw(Camera::Main()->GetObject().Forward()); });
+    // The keys walk along the heading that the view has been turned to, which it keeps while it stands aside.
+    const float view = client.Run([&] { return client.Player()->PlayerCamera->currentCamera->xAxis.value; });
     client.Key(Keys[RoundToInt(Repeat(Yaw(direction) - view, 360) / 45) % 8], seconds);
 }
 
@@ -44,8 +47,9 @@ void Adventurer::StrideTowards(Vec3 goal) {
 void Adventurer::WalkTo(Vec3 goal, float within) {
     const int strides = 100 + CeilToInt(Distance(client.Position(), goal) * 4);
     const auto left = [&] { return Length(Flattened(goal - client.Position())); };
-    // The nearest that it has come, and the strides since it last came nearer.
-    float nearest = left();
+    // The nearest that it has come, the highest that it has climbed, and the strides since it last came nearer or
+    // climbed higher: up a wall, a climber gains height and comes no nearer across.
+    float nearest = left(), highest = client.Position().y;
     int gainless = 0;
     for (int stride = 0; stride < strides; ++stride) {
         const Vec3 before = client.Position();
@@ -55,8 +59,10 @@ void Adventurer::WalkTo(Vec3 goal, float within) {
         if (TapToReadOn())
             continue;
         Steer(way, Stride);
-        gainless = left() < nearest - 0.05f ? 0 : gainless + 1;
+        const bool climbed = client.Position().y > highest + 0.05f;
+        gainless = left() < nearest - 0.05f || climbed ? 0 : gainless + 1;
         nearest = std::min(nearest, left());
+        highest = std::max(highest, client.Position().y);
         // Pressed against something whose face stands square to the way, the keys on either side of it slide the
         // player to and fro along the face, which moves but comes no nearer.
         if (Distance(before, client.Position()) >= 0.1f && gainless < 4)
@@ -67,6 +73,7 @@ void Adventurer::WalkTo(Vec3 goal, float within) {
         if (Distance(wedged, client.Position()) < 0.1f)
             Steer(AngleAxis(-135, Axis::Up) * way, 3 * Stride);
         nearest = left();
+        highest = client.Position().y;
         gainless = 0;
     }
     GiveUp(fmt::format("walk to {} {}", goal.x, goal.z));

@@ -525,6 +525,31 @@ TEST_F(DisplayPartsTest, APlateRightBeforeTheEyeStaysSmallAndOneAtTheNearPlaneIs
     }
 }
 
+TEST_F(DisplayPartsTest, APlateWhoseOwnerIsBehindTheEyeIsNotShownThoughThePlateIsBeforeIt) {
+    const Ref<Camera> camera = LookAhead();
+    // Looking up, the plate over a boar beside and a little behind the eye comes into the foot of the view.
+    camera->GetObject().SetRotation(AngleAxis(-35, Axis::Right));
+    const Ref<Object> plate = Instantiate("Monster/Kinds/Boar")->GetComponentInChildren<MonsterUI>()->GetObject();
+    const Vec3 resting = plate->LocalPosition();
+    struct Stand {
+        const char* where;
+        float depth;
+        bool shown;
+    };
+    for (const Stand& stand :
+         {Stand{"with the boar before the eye", 3, true}, Stand{"with the boar behind the eye", 0.5f, false}}) {
+        SCOPED_TRACE(stand.where);
+        plate->Parent()->SetPosition(camera->ScreenToWorld({640, 200, stand.depth}) - resting);
+        ASSERT_EQ(glm::dot(plate->Parent()->Position() - camera->Position(), camera->GetObject().Forward()) > 0,
+                  stand.shown);
+        RunFrames();
+        EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
+        EXPECT_EQ(std::ranges::any_of(CanvasSpacing::ShownAreas(),
+                                      [&](const CanvasSpacing::Area& shown) { return shown.object == plate; }),
+                  stand.shown);
+    }
+}
+
 TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
     Service<Screen>().SetSize(1280, 720);
     const Ref<Object> eye = Object::Create("Eye");

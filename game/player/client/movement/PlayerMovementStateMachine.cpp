@@ -4,6 +4,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/player/AttachPoint.h"
 #include "game/player/CharacterData.h"
@@ -128,8 +129,12 @@ bool PlayerMovementStateMachine::TouchesWater(float radius) const {
 }
 
 Vec3 PlayerMovementStateMachine::MoveDirection() const {
-    const Ref<Camera> camera = Player()->PlayerCamera->Camera;
-    return Normalized(Flattened(camera->GetObject().Rotation() * Vec3(movementInput.x, 0, movementInput.y)));
+    // Along the heading that the player has turned the view to: the view looks along it, except where it stands aside
+    // of a wall or of someone in the way, and the keys and the stick do not turn with it there.
+    const PlayerCamera& view = *Player()->PlayerCamera;
+    const Quat heading =
+        view.currentCamera ? AngleAxis(view.currentCamera->xAxis.value, Axis::Up) : view.Camera->GetObject().Rotation();
+    return Normalized(Flattened(heading * Vec3(movementInput.x, 0, movementInput.y)));
 }
 
 Vec3 PlayerMovementStateMachine::AdjustVelocityToSlope(Vec3 velocity) const {

@@ -71,7 +71,7 @@ public:
     bool IsSwim() const { return TouchesWater(0.17f); }
     /// Whether a sphere at the swimming probe does.
     bool TouchesWater(float radius) const;
-    /// Level, of length 1 or 0, and relative to the camera.
+    /// Level, of length 1 or 0, and relative to the view's heading.
     Vec3 MoveDirection() const;
     /// Tilts a move that goes downhill, so that it follows the ground.
     Vec3 AdjustVelocityToSlope(Vec3 velocity) const;
