@@ -27,6 +27,10 @@ bool IsFinite(const Aabb& box) {
 }  // namespace
 
 CollisionSpace::CollisionSpace() {
+    for (int layer = 0; layer < 32; ++layer) {
+        solidTrees[layer].bit = triggerTrees[layer].bit = 1u << layer;
+        triggerTrees[layer].triggers = true;
+    }
     matrix.fill(LayerMask::All());
     if (const auto table = Service<Resources>().Find<LayerTable>("Project/Layers"))
         matrix = table->Matrix();
@@ -44,13 +48,27 @@ void CollisionSpace::NoteMoved(Collider& collider) {
     if (std::exchange(collider.movedFor, round) == round)
         return;
     moved.emplace_back(collider);
-    for (const int number : collider.parts)
+    for (const int number : collider.parts) {
         parts[number].movedFor = round;
+        CountMoved(*parts[number].tree, round, 1);
+    }
+}
+
+void CollisionSpace::CountMoved(Tree& tree, std::uint64_t movedFor, int change) {
+    if (movedFor != round)
+        return;
+    if (std::exchange(tree.movedFor, round) != round)
+        tree.moved = 0;
+    tree.moved += change;
 }
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
     for (const int number : collider.parts) {
-        parts[number].tree->Remove(parts[number].leaf);
+        Tree& tree = *parts[number].tree;
+        tree.boxes.Remove(parts[number].leaf);
+        CountMoved(tree, parts[number].movedFor, -1);
+        if (tree.boxes.Size() == 0)
+            FilledOf(tree) &= ~tree.bit;
         parts[number] = {};
         freeParts.push_back(number);
     }
@@ -87,14 +105,14 @@ void CollisionSpace::Place(Collider& collider) {
     NoteMoved(collider);
 
     collider.placedLayer = collider.Layer();
-    AabbTree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
+    Tree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
     const Ref<Object> root = collider.GetObject().Root();
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
         part.bounds = boxes[0];
         part.root = root;
-        tree.Move(part.leaf, part.bounds);
+        tree.boxes.Move(part.leaf, part.bounds);
         return;
     }
 
@@ -107,17 +125,40 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.emplace_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
-        parts[number] = {bounds, collider.serial, collider.movedFor,          solids[i], collider,
-                         root,   &tree,           tree.Insert(bounds, number)};
+        parts[number] = {bounds,
+                         collider.serial,
+                         collider.movedFor,
+                         solids[i],
+                         collider,
+                         root,
+                         &tree,
+                         tree.boxes.Insert(bounds, number)};
+        tree.newest = std::max(tree.newest, collider.serial);
+        FilledOf(tree) |= tree.bit;
+        CountMoved(tree, collider.movedFor, 1);
     }
 }
 
 void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {
     numbers.clear();
-    for (std::uint32_t bits = solidLayers.bits; bits != 0; bits &= bits - 1)
-        solidTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
-    for (std::uint32_t bits = triggerLayers.bits; bits != 0; bits &= bits - 1)
-        triggerTrees[std::countr_zero(bits)].Collect(box, motion, numbers);
+    for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
+        solidTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+    for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
+        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+}
+
+void CollisionSpace::SearchPartners(const Collider& collider, const Aabb& box, LayerMask solidLayers,
+                                    LayerMask triggerLayers) {
+    numbers.clear();
+    const auto search = [&](const Tree& tree) {
+        const int moved = tree.movedFor == lastTaken ? tree.moved : 0;
+        if (moved < tree.boxes.Size() || tree.newest > collider.serial)
+            tree.boxes.Collect(box, DVec3(0), numbers);
+    };
+    for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
+        search(solidTrees[std::countr_zero(bits)]);
+    for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
+        search(triggerTrees[std::countr_zero(bits)]);
 }
 
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
@@ -137,7 +178,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        Search(own.bounds, DVec3(0), collider.isTrigger ? layers : LayerMask{}, layers);
+        SearchPartners(collider, own.bounds, collider.isTrigger ? layers : LayerMask{}, layers);
         for (const int number : numbers) {
             const Part& other = parts[number];
             if (!own.bounds.Touches(other.bounds) || (other.serial <= collider.serial && other.movedFor == lastTaken) ||

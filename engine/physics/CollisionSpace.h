@@ -14,6 +14,19 @@ namespace engine {
 /// so whatever stands still costs nothing. Each layer has trees of its own, so a search pays only for its layers.
 class CollisionSpace {
 public:
+    /// The boxes of one layer's solids or triggers, with what the trigger step needs to know of them as a whole.
+    struct Tree {
+        geometry::AabbTree boxes;
+        /// No part in the tree has a later serial; a part that leaves does not lower it.
+        std::uint64_t newest = 0;
+        /// How many of its parts bear the mark of having moved for the call of `TakeMoved` named by `movedFor`.
+        int moved = 0;
+        std::uint64_t movedFor = 0;
+        /// Its layer's bit in the mask of layers whose trees hold something.
+        std::uint32_t bit = 0;
+        bool triggers = false;
+    };
+
     /// One solid of a collider. A pointer to it is good until the next search.
     struct Part {
         // What rules most candidates of a search out comes first, on the line that the search reads anyway.
@@ -26,7 +39,7 @@ public:
         Ref<Collider> collider;
         /// The root of the collider's object when it was placed, which a change of parents places again.
         Ref<Object> root;
-        geometry::AabbTree* tree = nullptr;
+        Tree* tree = nullptr;
         geometry::AabbTree::Leaf leaf = geometry::AabbTree::NoLeaf;
     };
 
@@ -55,12 +68,22 @@ private:
     void Place(Collider& collider);
     void NoteMoved(Collider& collider);
     void ReleaseParts(Collider& collider);
+    std::uint32_t& FilledOf(const Tree& tree) { return tree.triggers ? triggersFilled : solidsFilled; }
+    /// Counts a part that gains or loses the mark `movedFor` in its tree, if that is the mark of what moves now.
+    void CountMoved(Tree& tree, std::uint64_t movedFor, int change);
     /// Leaves the parts that it finds in `numbers`.
     void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
+    /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
+    /// moved and is older than the collider is not searched: those parts name the collider themselves.
+    void SearchPartners(const Collider& collider, const geometry::Aabb& box, LayerMask solidLayers,
+                        LayerMask triggerLayers);
 
     std::array<LayerMask, 32> matrix;
-    std::array<geometry::AabbTree, 32> solidTrees;
-    std::array<geometry::AabbTree, 32> triggerTrees;
+    std::array<Tree, 32> solidTrees;
+    std::array<Tree, 32> triggerTrees;
+    /// The layers whose trees are not empty, so that a search does not visit the others.
+    std::uint32_t solidsFilled = 0;
+    std::uint32_t triggersFilled = 0;
     std::vector<Part> parts;
     std::vector<int> freeParts;
     std::vector<Ref<Collider>> stale;

@@ -373,14 +373,24 @@ Object::Match Object::Search(Cast cast, Reach reach, std::vector<Match>* all) co
 }
 
 const std::vector<Object::Match>& Object::Matches(Cast cast) const {
-    for (const auto& [asked, matches] : matched)
-        if (asked == cast)
-            return matches;
+    const auto address = reinterpret_cast<std::uintptr_t>(cast);
+    std::uint8_t& place = matchedAt[((address >> 4) ^ (address >> 7)) % matchedAt.size()];
+    if (place < matched.size() && matched[place].first == cast)
+        return matched[place].second;
+    const auto remember = [&](std::size_t index) -> const std::vector<Match>& {
+        if (index <= UINT8_MAX)
+            place = static_cast<std::uint8_t>(index);
+        return matched[index].second;
+    };
+    for (std::size_t index = 0; index < matched.size(); ++index)
+        if (matched[index].first == cast)
+            return remember(index);
     std::vector<Match> matches;
     for (const auto& component : components)
         if (void* found = cast(component.get()))
             matches.push_back({found, component->GetLifetime()});
-    return matched.emplace_back(cast, std::move(matches)).second;
+    matched.emplace_back(cast, std::move(matches));
+    return remember(matched.size() - 1);
 }
 
 bool Object::Perform(std::string_view operation, const OperationArgument& argument) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -222,6 +223,10 @@ private:
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
     mutable std::vector<std::pair<Cast, std::vector<Match>>> matched;
+    /// Where in `matched` a cast was last found, by a few bits of its address: the widgets ask each of their objects
+    /// for several kinds every frame, and a long list would be read through for each. A place that no longer holds
+    /// its cast is only a miss.
+    mutable std::array<std::uint8_t, 8> matchedAt{};
     /// Those of its components that want to hear of each move.
     std::vector<Component*> watchers;
     bool activeSelf = true;

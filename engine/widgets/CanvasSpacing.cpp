@@ -160,10 +160,12 @@ struct CanvasSpacing::Rule {
         if (spacing.bodyMiddle <= 0 || !owner)
             return false;
         const Vec3 from = camera.Position();
-        const Vec3 middle = owner->Position() + Axis::Up * spacing.bodyMiddle;
-        const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * 0.75f);
-        for (const Vec3& point :
-             {middle, middle - across, middle + across, middle + Axis::Up * (spacing.bodyMiddle * 0.75f)})
+        // A young one, drawn smaller than its kind, is as much lower and narrower.
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float height = spacing.bodyMiddle * scale;
+        const Vec3 middle = owner->Position() + Axis::Up * height;
+        const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
+        for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
             if (!Physics::Linecast(from, point, spacing.hiddenBy, Triggers::Ignore))
                 return false;
         return true;

@@ -25,10 +25,11 @@ public:
     /// hides half its width or more in one piece, as a wall or a house's corner does. Something narrower, a post or a
     /// branch, leaves it whole. None by default.
     LayerMask hiddenBy;
-    /// What it names, when it stands over something: the middle of that, in metres above the origin of the canvas's
-    /// parent, and its half width. While `hiddenBy` hides all of it from the camera, across and to near its top, the
-    /// canvas is not shown either, though nothing stands before the canvas itself: a name over a tent or a haystack,
-    /// with what it names out of sight behind it, would point at nothing. None by default.
+    /// What it names, when it stands over something: the middle of that above the origin of the canvas's parent, and
+    /// its half width, both in the parent's own units, so that a smaller one of the same kind is tried lower. While
+    /// `hiddenBy` hides all of it from the camera, across and to near its top, the canvas is not shown either, though
+    /// nothing stands before the canvas itself: a name over a tent or a haystack, with what it names out of sight
+    /// behind it, would point at nothing. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius)

@@ -91,6 +91,40 @@ WidgetTree Interface::ScreenTree() {
     return tree;
 }
 
+WidgetTree Interface::ScreenTreeFrom(int fromOrder) {
+    // A widget's order is the sum of its canvas's and of those around it, so only a tree that holds a shown canvas
+    // whose sum reaches the order, with a control under it, can list a control at or above it. Laying out only those
+    // trees keeps a check made while no window is open from laying out the whole display.
+    std::vector<Object*> roots;
+    for (const Ref<Canvas>& canvas : canvases) {
+        if (!canvas || !canvas->IsActiveAndEnabled() || canvas->inWorld)
+            continue;
+        int order = 0;
+        Object* root = nullptr;
+        bool inWorld = false;
+        for (Object* object = &canvas->GetObject(); object; object = object->Parent().Get())
+            if (const Ref<Canvas> around = object->GetComponent<Canvas>()) {
+                order += around->order;
+                root = object;
+                inWorld |= around->inWorld;
+            }
+        if (order < fromOrder || inWorld || std::ranges::find(roots, root) != roots.end())
+            continue;
+        // A window kept ready with its contents hidden has no control to show.
+        const auto takesPresses = [](const Ref<PointerHandler>& handler) {
+            return handler->IsEnabled() && handler->TakesPresses();
+        };
+        if (std::ranges::any_of(canvas->GetObject().GetComponentsInChildren<PointerHandler>(), takesPresses))
+            roots.push_back(root);
+    }
+    WidgetTree tree;
+    for (const Ref<Canvas>& canvas : canvases)
+        if (canvas && std::ranges::find(roots, &canvas->GetObject()) != roots.end() && canvas->IsActiveAndEnabled())
+            tree.Add(canvas->GetObject());
+    tree.SortByOrder();
+    return tree;
+}
+
 std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
     const Vec3 forward = camera.GetObject().Forward();
     const auto depth = [&](const Ref<Canvas>& canvas) {
@@ -144,7 +178,7 @@ bool Interface::ShowsControls(int fromOrder) {
         const auto* handler = dynamic_cast<PointerHandler*>(part);
         return handler && handler->TakesPresses();
     };
-    const WidgetTree tree = ScreenTree();
+    const WidgetTree tree = ScreenTreeFrom(fromOrder);
     return std::ranges::any_of(tree.Entries(), [&](const WidgetTree::Entry& entry) {
         const Appearance& shown = entry.appearance;
         if (shown.order < fromOrder || !shown.takesPointer || shown.alpha <= 0)

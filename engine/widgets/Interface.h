@@ -64,6 +64,8 @@ private:
     void AddCanvas(Ref<Canvas> canvas) { canvases.push_back(canvas); }
     void SetFocused(Ref<TextInput> field);
     WidgetTree ScreenTree();
+    /// As much of the screen's tree as can hold widgets of that order or above.
+    WidgetTree ScreenTreeFrom(int fromOrder);
     std::vector<Ref<Canvas>> WorldCanvases(const Camera& camera);
     void PaintWorld(const Camera& camera, DrawList& list, bool underSprites);
 

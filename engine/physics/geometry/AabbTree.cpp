@@ -26,6 +26,7 @@ AabbTree::Leaf AabbTree::Insert(const Aabb& box, int number) {
     node.box = box;
     node.second = number;
     Attach(leaf, root);
+    ++size;
     return leaf;
 }
 
@@ -45,6 +46,7 @@ void AabbTree::Move(Leaf leaf, const Aabb& box) {
 void AabbTree::Remove(Leaf leaf) {
     Detach(leaf);
     Release(leaf);
+    --size;
 }
 
 void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const {

@@ -22,6 +22,8 @@ public:
     /// Appends the numbers of the boxes that `box` meets on its way along `motion`.
     void Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const;
 
+    /// How many boxes it holds.
+    int Size() const { return size; }
     /// The longest way from the root to a box; 0 for one box or none.
     int Height() const { return root == NoLeaf ? 0 : nodes[root].height; }
 
@@ -53,6 +55,7 @@ private:
 
     std::vector<Node> nodes;
     int root = NoLeaf;
+    int size = 0;
     int freeList = NoLeaf;
     /// Kept only for its memory.
     mutable std::vector<int> open;

@@ -26,6 +26,16 @@ void PlayerCombatStateController::OnTriggerEnter(Collider& other) {
         AddMonsterToNearbyEnemy(other.GetObject().Name(), monster);
 }
 
+void PlayerCombatStateController::OnTriggerStay(Collider& other) {
+    const Ref<Monster_Base> monster = other.Layer() == _monsterLayer ? other.GetComponent<Monster_Base>() : nullptr;
+    if (!monster || !_combat)
+        return;
+    const bool living = monster->HPHolder()->Health() > 0;
+    if (living != _combat->enemyNearby.contains(MonsterIdOf(other.GetObject().Name())))
+        living ? AddMonsterToNearbyEnemy(other.GetObject().Name(), monster)
+               : RemoveMonsterFromNearbyEnemy(other.GetObject().Name());
+}
+
 void PlayerCombatStateController::OnTriggerExit(Collider& other) {
     if (other.Layer() == _monsterLayer && other.GetComponent<Monster_Base>())
         RemoveMonsterFromNearbyEnemy(other.GetObject().Name());

@@ -30,6 +30,9 @@ public:
 
 private:
     void OnTriggerEnter(Collider& other) override;
+    /// A monster that comes back to life inside the trigger never enters it, and one that dies in it stays: both
+    /// are seen to as they stand.
+    void OnTriggerStay(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     PlayerTavrinStateMachine& Machine() const;
     Routine StartEnterPrepareState();

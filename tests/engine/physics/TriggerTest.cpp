@@ -132,68 +132,88 @@ private:
 
 // Sensors and bodies that move in any order, stand or jump: each step's calls must be exactly those that the
 // overlaps imply, exits before entries, each group by pair in the order of enabling, and the older one of a pair
-// told first.
+// told first. Where all of one kind are older than all of the other and nearly always all move, the older ones
+// alone find their pairs, but not in the steps where one of them stands.
 TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
-    struct Member {
-        Ref<SphereCollider> sphere;
-        float radius;
-        bool moves;
+    struct Case {
+        const char* name;
+        bool (*isSensor)(int member);
+        bool (*stands)(int member, int step);
     };
-    std::vector<std::string> log;
-    std::vector<Member> crowd;
-    RandomSource random(7);
-    for (int i = 0; i < 60; ++i) {
-        const bool sensor = i % 3 != 0;
-        const float radius = sensor ? random.Range(0.5f, 3.0f) : 0.4f;
-        const Vec3 at{random.Range(0.0f, 20.0f), 0, random.Range(0.0f, 20.0f)};
-        const auto sphere = Put<SphereCollider>(sensor ? "PlayerSensor" : "Player", at, radius);
-        sphere->SetTrigger(sensor);
-        sphere->GetObject().SetName(fmt::format("{:02}", i));
-        sphere->AddComponent<Diarist>()->log = &log;
-        crowd.push_back({sphere, radius, i % 5 != 0});
-    }
+    const auto everyThird = [](int member) { return member % 3 != 0; };
+    const auto everyFifthStands = [](int member, int) { return member % 5 == 0; };
+    const auto theFirstStandsInEveryThirdStep = [](int member, int step) { return member == 0 && step % 3 == 0; };
+    const Case cases[] = {
+        {"mixed, some always stand", everyThird, everyFifthStands},
+        {"sensors older, nearly all move", [](int member) { return member < 40; }, theFirstStandsInEveryThirdStep},
+        {"bodies older, nearly all move", [](int member) { return member >= 20; }, theFirstStandsInEveryThirdStep},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        struct Member {
+            Ref<SphereCollider> sphere;
+            float radius;
+            int number;
+        };
+        std::vector<std::string> log;
+        std::vector<Member> crowd;
+        RandomSource random(7);
+        for (int i = 0; i < 60; ++i) {
+            const bool sensor = test.isSensor(i);
+            const float radius = sensor ? random.Range(0.5f, 3.0f) : 0.4f;
+            const Vec3 at{random.Range(0.0f, 20.0f), 0, random.Range(0.0f, 20.0f)};
+            const auto sphere = Put<SphereCollider>(sensor ? "PlayerSensor" : "Player", at, radius);
+            sphere->SetTrigger(sensor);
+            sphere->GetObject().SetName(fmt::format("{:02}", i));
+            sphere->AddComponent<Diarist>()->log = &log;
+            crowd.push_back({sphere, radius, i});
+        }
 
-    // Every pair of a sensor and a body that overlap, by their numbers, which follow the order of enabling.
-    const auto overlapping = [&] {
-        std::set<std::pair<int, int>> pairs;
-        for (int a = 0; a < std::ssize(crowd); ++a)
-            for (int b = a + 1; b < std::ssize(crowd); ++b)
-                if (crowd[a].sphere->IsTrigger() != crowd[b].sphere->IsTrigger() &&
-                    Distance(crowd[a].sphere->GetObject().Position(), crowd[b].sphere->GetObject().Position()) <
-                        crowd[a].radius + crowd[b].radius)
-                    pairs.emplace(a, b);
-        return pairs;
-    };
-    const auto calls = [&](const std::set<std::pair<int, int>>& pairs, const char* sign) {
-        std::vector<std::string> expected;
-        for (const auto& [a, b] : pairs)
-            for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
-                expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
-        return expected;
-    };
+        // Every pair of a sensor and a body that overlap, by their numbers, which follow the order of enabling.
+        const auto overlapping = [&] {
+            std::set<std::pair<int, int>> pairs;
+            for (int a = 0; a < std::ssize(crowd); ++a)
+                for (int b = a + 1; b < std::ssize(crowd); ++b)
+                    if (crowd[a].sphere->IsTrigger() != crowd[b].sphere->IsTrigger() &&
+                        Distance(crowd[a].sphere->GetObject().Position(), crowd[b].sphere->GetObject().Position()) <
+                            crowd[a].radius + crowd[b].radius)
+                        pairs.emplace(a, b);
+            return pairs;
+        };
+        const auto calls = [&](const std::set<std::pair<int, int>>& pairs, const char* sign) {
+            std::vector<std::string> expected;
+            for (const auto& [a, b] : pairs)
+                for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
+                    expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
+            return expected;
+        };
 
-    std::set<std::pair<int, int>> before;
-    for (int step = 0; step < 40; ++step) {
+        std::set<std::pair<int, int>> before;
+        for (int step = 0; step < 40; ++step) {
+            RunFrames();
+            const std::set<std::pair<int, int>> now = overlapping();
+            std::set<std::pair<int, int>> ended, begun;
+            std::ranges::set_difference(before, now, std::inserter(ended, ended.end()));
+            std::ranges::set_difference(now, before, std::inserter(begun, begun.end()));
+            std::vector<std::string> expected = calls(ended, "-");
+            std::ranges::copy(calls(begun, "+"), std::back_inserter(expected));
+            ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
+            before = now;
+
+            // In another order than that of enabling, so that a newer one is often looked at before an older one.
+            std::vector<Member> movers = crowd;
+            random.Shuffle(movers);
+            for (const Member& member : movers)
+                if (!test.stands(member.number, step)) {
+                    Object& object = member.sphere->GetObject();
+                    const bool jumps = random.Range(0, 10) == 0;
+                    const Vec3 way{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
+                    object.SetPosition(jumps ? Vec3{random.Range(0.0f, 20.0f), 0, random.Range(0.0f, 20.0f)}
+                                             : object.Position() + way);
+                }
+        }
+        for (const Member& member : crowd)
+            member.sphere->GetObject().Destroy();
         RunFrames();
-        const std::set<std::pair<int, int>> now = overlapping();
-        std::set<std::pair<int, int>> ended, begun;
-        std::ranges::set_difference(before, now, std::inserter(ended, ended.end()));
-        std::ranges::set_difference(now, before, std::inserter(begun, begun.end()));
-        std::vector<std::string> expected = calls(ended, "-");
-        std::ranges::copy(calls(begun, "+"), std::back_inserter(expected));
-        ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
-        before = now;
-
-        // In another order than that of enabling, so that a newer one is often looked at before an older one.
-        std::vector<Member> movers = crowd;
-        random.Shuffle(movers);
-        for (const Member& member : movers)
-            if (member.moves) {
-                Object& object = member.sphere->GetObject();
-                const bool jumps = random.Range(0, 10) == 0;
-                const Vec3 way{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
-                object.SetPosition(jumps ? Vec3{random.Range(0.0f, 20.0f), 0, random.Range(0.0f, 20.0f)}
-                                         : object.Position() + way);
-            }
     }
 }

@@ -215,6 +215,30 @@ TEST_F(LifeCycle, ComponentsAreFoundByAnyOfTheirClassesAsTheyComeAndGo) {
     EXPECT_THAT(object->GetComponents<Probe>(), testing::ElementsAre(talker));
 }
 
+template <int N>
+class Kind : public Component {};
+
+TEST_F(LifeCycle, EachKindOfComponentIsFoundAmongMoreKindsThanAnObjectRemembersPlacesFor) {
+    // Asked for in turn, several times over, as each kind is added and then destroyed.
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        constexpr int Kinds = sizeof...(N);
+        std::array<Component*, Kinds> attached{};
+        const auto answers = [&] { return std::array<Component*, Kinds>{object->GetComponent<Kind<N>>().Get()...}; };
+        for (int round = 0; round < 2 * Kinds; ++round) {
+            for (int again = 0; again < 3; ++again)
+                ASSERT_EQ(answers(), attached) << "round " << round;
+            const int kind = round % Kinds;
+            if (round < Kinds) {
+                ((N == kind ? void(attached[N] = object->AddComponent<Kind<N>>().Get()) : void()), ...);
+            } else {
+                attached[kind]->DestroyComponent();
+                attached[kind] = nullptr;
+                RunFrames();
+            }
+        }
+    }(std::make_integer_sequence<int, 20>());
+}
+
 TEST_F(LifeCycle, ReparentingKeepsThePoseAskedForAndRescuesFromDestruction) {
     object->SetPose({10, 0, 0}, FromEuler(0, 90, 0));
     object->SetLocalScale(Vec3(2));

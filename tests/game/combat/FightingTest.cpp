@@ -1,12 +1,16 @@
 #include <cmath>
+#include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/World_Scene_Manager.h"
+#include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
@@ -409,6 +413,76 @@ TEST_F(Fighting, TheCursorIsHeldInPlayAndFreeWhileTheMenuOrAWindowIsOpenOrAltHas
     EXPECT_FALSE(menuOpen()) << "a teleport closes the menu";
     EXPECT_FALSE(freed());
     hero->Picture("cursor-menu-after-teleport");
+}
+
+/// Whether a widget that takes presses shows at that order or above, found on the whole screen's tree.
+bool ControlsShownOnWholeScreen(int fromOrder) {
+    WidgetTree tree;
+    for (const Ref<Canvas>& canvas : Service<World>().FindComponents<Canvas>())
+        if (canvas->IsActiveAndEnabled() && !canvas->inWorld &&
+            !(canvas->GetObject().Parent() && canvas->GetObject().Parent()->GetComponentInParents<Canvas>()))
+            tree.Add(canvas->GetObject());
+    const Vec2 screen(Service<Screen>().Size());
+    return std::ranges::any_of(tree.Entries(), [&](const WidgetTree::Entry& entry) {
+        Appearance shown = entry.appearance;
+        if (shown.order < fromOrder || !shown.takesPointer || shown.alpha <= 0)
+            return false;
+        shown.ClipTo(-shown.size / 2.0f, shown.size / 2.0f);
+        const Vec2 seen = glm::min(shown.clip->max, screen) - glm::max(shown.clip->min, Vec2(0));
+        return seen.x > 0 && seen.y > 0 && std::ranges::any_of(entry.node->parts, [](WidgetPart* part) {
+                   const auto* handler = dynamic_cast<PointerHandler*>(part);
+                   return handler && handler->TakesPresses();
+               });
+    });
+}
+
+TEST_F(Fighting, TheCursorsCheckForWindowsAgreesWithTheWholeScreenAtEveryFrame) {
+    FaceDummy();
+    Wield("WB0101");
+    constexpr int WindowOrder = 20;
+    int frames = 0, shown = 0;
+    const auto compareFor = [&](int count) {
+        for (int frame = 0; frame < count; ++frame) {
+            Step();
+            const auto [whole, answer] = hero->Run([&] {
+                return std::pair(ControlsShownOnWholeScreen(WindowOrder),
+                                 Service<Interface>().ShowsControls(WindowOrder));
+            });
+            ASSERT_EQ(answer, whole) << "at frame " << frames;
+            ++frames;
+            shown += answer;
+        }
+    };
+    const auto clickOn = [&](Ref<Button> UI_GameHUD_Popup::* button) {
+        hero->Run([&] {
+            Object& widget = (HudView().*button)->GetObject();
+            Service<Input>().MoveMouse(WidgetTree::AppearanceOf(widget).ToScreen(Vec2(0)), Vec2(0));
+        });
+        Click();
+    };
+
+    compareFor(18);
+    hero->Key("alt");
+    compareFor(18);
+    // The menu fades in and out, and choosing an entry opens a window or a dialogue over it.
+    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+    compareFor(24);
+    clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+    compareFor(24);
+    // From play, an entry of the menu, and what it opened closed again.
+    const auto throughTheMenu = [&](Ref<Button> UI_GameHUD_Popup::* entry, const std::function<void()>& close) {
+        hero->Key("alt");
+        clickOn(&UI_GameHUD_Popup::TRH_menuButton);
+        compareFor(18);
+        clickOn(entry);
+        compareFor(24);
+        close();
+        compareFor(24);
+    };
+    throughTheMenu(&UI_GameHUD_Popup::HUD_Menu_Map, [&] { hero->Tap("#Close_Map_BTN"); });
+    throughTheMenu(&UI_GameHUD_Popup::HUD_Menu_Switch, [&] { hero->Run([] { SystemWarning()->CancelWarning(); }); });
+    EXPECT_GT(shown, 20);
+    EXPECT_LT(shown, frames - 20);
 }
 
 TEST_F(Fighting, AClickRightAfterAltGoesWhereAltHasJustPutTheCursor) {

@@ -349,4 +349,54 @@ TEST_F(MonsterTest, WalkedIntoTheMeadowFromTheRoadAPlayerBeatsItsBoarsWithClicks
     EXPECT_EQ(beaten, 2);
 }
 
+TEST_F(MonsterTest, BoarsRoundThePlayerThatFightBackTakeClicksAtAPersonsPaceAlsoOnceTheyHaveComeBackToLife) {
+    WieldTheFirstSword();
+    Place(ada, Meadow);
+    const Vec3 left = ada.Run([&] { return -ada.Player()->GetObject().Right(); });
+    const Vec3 ahead = ada.Run([&] { return ada.Player()->GetObject().Forward(); });
+    // One beside, one ahead at the edge of the turn's reach, one behind the view.
+    const std::vector<Ref<Monster_Base>> boars{
+        Spawn("Monster/Kinds/Boar", Meadow + left * 2.0f),
+        Spawn("Monster/Kinds/Boar", Meadow + ahead * 5.5f + left),
+        Spawn("Monster/Kinds/Boar", Meadow - ahead * 4.5f),
+    };
+    const auto living = [&] {
+        return std::ranges::count_if(boars, [](const auto& boar) { return boar->HPHolder()->Health() > 0; });
+    };
+    const auto health = [&] {
+        float sum = 0;
+        for (const Ref<Monster_Base>& boar : boars)
+            sum += std::max(0.0f, boar->HPHolder()->Health());
+        return sum;
+    };
+    // Each fell where it stood, and comes back there: beside the player, inside the sensor all the while.
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round == 1 ? "first meeting" : "after they came back to life");
+        ASSERT_TRUE(WaitUntil([&] { return living() == 3; }, 30));
+        const float hurt = Stats().HP();
+        for (const Ref<Monster_Base>& boar : boars)
+            Hit(*boar, 1);
+        const float pace[] = {0.3f, 0.45f, 0.6f, 0.35f, 0.5f};
+        int clicks = 0, landed = 0;
+        for (; clicks < 40 && living() > 0; ++clicks) {
+            const float before = health();
+            ada.Key("mouse-left", 0.06f);
+            Wait(pace[clicks % 5]);
+            landed += health() < before;
+            // The turn goes to the nearest that the client counts as near, and only those show the numbers of a hit.
+            for (const Ref<Monster_Base>& boar : boars) {
+                const std::string name = MonsterIdOf(boar->GetObject().Name());
+                if (Distance(boar->Position(), ada.Position()) < 6)
+                    EXPECT_EQ(ada.Run([&] { return ada.Player()->PlayerCombat()->enemyNearby.contains(name); }),
+                              boar->HPHolder()->Health() > 0)
+                        << name << " at " << Distance(boar->Position(), ada.Position()) << " m, "
+                        << boar->HPHolder()->Health() << " health, click " << clicks;
+            }
+        }
+        EXPECT_LT(Stats().HP(), hurt) << "the boars fought back";
+        EXPECT_EQ(living(), 0) << landed << " of " << clicks << " clicks landed";
+        EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed";
+    }
+}
+
 }  // namespace

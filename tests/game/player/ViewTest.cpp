@@ -363,6 +363,26 @@ protected:
         if (ada.CanTap("#popupTutorialCloseButton"))
             ada.Tap("#popupTutorialCloseButton");
     }
+
+    /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
+    /// player out of the picture, with a picture of the first four (`name`-unseen-N). Where a keeper, goods or a fire
+    /// stand, nobody can, so such a place is passed over.
+    void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen) {
+        if (ada.Run([&] {
+                return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                            Triggers::Ignore);
+            }))
+            return;
+        for (float heading = 0; heading < 360; heading += 45) {
+            StandLooking(at, heading, heading);
+            Wait(0.2f);
+            if (const std::string seen = Seen(); !seen.empty()) {
+                unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
+                if (unseen.size() <= 4)
+                    ada.Picture(fmt::format("{}-unseen-{}", name, unseen.size()));
+            }
+        }
+    }
 };
 
 // Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
@@ -437,24 +457,8 @@ TEST_F(InSight, RoundTheMarketStalls) {
                            {2.4f, 0, 0}, {-2.4f, 0, 0},   {0, 0, -2.2f}};
     std::vector<std::string> unseen;
     for (const auto& [stall, turn] : stalls)
-        for (const Vec3& place : places) {
-            const Vec3 at = stall + turn * place + Axis::Up * 0.1f;
-            // Where the stall's keeper or its goods stand, nobody can.
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                Triggers::Ignore);
-                }))
-                continue;
-            for (float heading = 0; heading < 360; heading += 45) {
-                StandLooking(at, heading, heading);
-                Wait(0.2f);
-                if (const std::string seen = Seen(); !seen.empty()) {
-                    unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
-                    if (unseen.size() <= 4)
-                        ada.Picture(fmt::format("stall-unseen-{}", unseen.size()));
-                }
-            }
-        }
+        for (const Vec3& place : places)
+            LookRoundFrom(stall + turn * place + Axis::Up * 0.1f, "stall", unseen);
     EXPECT_THAT(unseen, testing::IsEmpty());
 }
 
@@ -735,24 +739,8 @@ TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
 
     std::vector<std::string> unseen;
     for (float x = 619; x <= 625; x += 1)
-        for (float z = 761; z <= 768; z += 1) {
-            const Vec3 at{x, 29.6f, z};
-            // Where the innkeeper, the fire or the goods stand, nobody can.
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                Triggers::Ignore);
-                }))
-                continue;
-            for (float heading = 0; heading < 360; heading += 45) {
-                StandLooking(at, heading, heading);
-                Wait(0.2f);
-                if (const std::string seen = Seen(); !seen.empty()) {
-                    unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
-                    if (unseen.size() <= 4)
-                        ada.Picture(fmt::format("eaves-unseen-{}", unseen.size()));
-                }
-            }
-        }
+        for (float z = 761; z <= 768; z += 1)
+            LookRoundFrom({x, 29.6f, z}, "eaves", unseen);
     EXPECT_THAT(unseen, testing::IsEmpty());
 }
 

@@ -473,12 +473,21 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     Wait(0.5f);
     // Slid in from the screen's edge, it stands elsewhere than where it rests.
     const Vec3 resting = client->Run([&] { return caption->LocalPosition(); });
+    // Half the plate's height, right of the middle, clear of the boxes and above the ground, which would hide it.
+    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
+    client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({open, 12}) - resting); });
+    Wait(0.1f);
+    const float halfHigh = client->Run([] {
+        const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
+        return shown.size() == 1 ? (shown[0].max.y - shown[0].min.y) / 2 : 0.0f;
+    });
+    ASSERT_GT(halfHigh, 4);
     // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
     // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
     // the open; on the ring of the stick, beside its knob, which the ring shows through; with its lower edge on the
-    // experience bar, which is too thin to hide what it crosses; and half under the portrait, where the name would show
-    // cut off by the screen's edge.
-    const auto [box, notice, level, minimap, words, ring, bar, portrait] = client->Run([] {
+    // experience bar, which is too thin to hide what it crosses; half under the portrait, where the name would show
+    // cut off by the screen's edge; and its top tucked under the mana bar or the level's badge, which cut it mid-word.
+    const auto [box, notice, level, minimap, words, ring, bar, portrait, mana, badge] = client->Run([halfHigh] {
         const auto middle = [](Object& object) {
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
@@ -489,6 +498,8 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
         const auto [barLow, barHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Exp_Bar_Hud"));
         const auto [faceLow, faceHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("HUD_EditProfile_BTN"));
+        const auto [manaLow, manaHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Mp_Bar"));
+        const auto [badgeLow, badgeHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Level"));
         return std::tuple{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
                           middle(*HudView().obtainedContents->Children().front()),
                           Vec2((low.x + high.x) / 2, high.y - 20),
@@ -496,11 +507,11 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                           Vec2((wordsLow.x + wordsHigh.x) / 2, wordsLow.y),
                           Vec2((stickLow.x + stickHigh.x) / 2, stickHigh.y - (stickHigh.y - stickLow.y) * 0.12f),
                           Vec2(barLow.x * 0.6f + barHigh.x * 0.4f, barHigh.y + 12),
-                          Vec2(faceLow.x, (faceLow.y + faceHigh.y) / 2)};
+                          Vec2(faceLow.x, (faceLow.y + faceHigh.y) / 2),
+                          Vec2((manaLow.x + manaHigh.x) / 2, manaLow.y - halfHigh + 4),
+                          Vec2((badgeLow.x + badgeHigh.x) / 2, badgeLow.y - halfHigh + 4)};
     });
 
-    // Right of the middle, clear of the boxes and above the ground, which would hide it.
-    const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
     for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
                                               {"behind the notice", notice, false},
                                               {"behind the new level", level, false},
@@ -509,6 +520,8 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"on the stick's ring", ring, false},
                                               {"over the experience bar", bar, false},
                                               {"half under the portrait", portrait, false},
+                                              {"its top under the mana bar", mana, false},
+                                              {"its top under the level's badge", badge, false},
                                               {"in the open", open, true}}) {
         client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - resting); });
         Wait(0.1f);

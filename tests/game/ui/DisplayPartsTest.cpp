@@ -50,6 +50,15 @@ protected:
         plate->SetUpLevel(level);
         return plate->GetObject();
     }
+
+    /// The island, with its ground laid as a collider, so that lines of sight meet the world's own ground and props.
+    static std::shared_ptr<TerrainData> LayTheIslandsGround() {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const Ref<Object> ground = Object::Create("Ground");
+        ground->SetLayer(Layers::Index("Ground"));
+        ground->AddComponent<TerrainCollider>(island);
+        return island;
+    }
 };
 
 TEST_F(DisplayPartsTest, NumbersShowTheirAmountsForAMoment) {
@@ -580,6 +589,45 @@ TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
     }
 }
 
+/// How tall a world canvas is drawn for `camera`, in pixels.
+float HeightDrawn(const Camera& camera, Object& canvasObject) {
+    WidgetTree tree;
+    tree.Add(canvasObject, nullptr, &camera);
+    const Appearance& look = tree.Entries().front().appearance;
+    const auto onScreen = [&](Vec2 at) { return camera.WorldToScreen(Vec3(look.frame * Vec4(at, 0, 1))).y; };
+    return std::abs(onScreen(look.size / 2.0f) - onScreen(-look.size / 2.0f));
+}
+
+// A quest's mark over a townsperson beside the view, and a damage number struck there, are still drawn, and no taller
+// than a button of the display, rather than over the quest's box or the quick slots.
+TEST_F(DisplayPartsTest, AQuestsMarkAndADamageNumberBesideTheViewKeepAReadableSize) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> mark = Instantiate("Quests/Pooled/questIcon")->Find("questIconNPC");
+    mark->SetActive(true);
+    const Ref<Object> icon = mark->Find("questIconTranform");
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    const float tallest = 0.15f * 720;
+    for (const float metres : {0.6f, 1.0f, 2.0f, 4.0f, 8.0f}) {
+        SCOPED_TRACE(testing::Message() << metres << " m ahead");
+        mark->SetPosition(Vec3(0, 0, metres) - icon->LocalPosition());
+        numbers->ShowPopUpDamage(11, false, Vec3(0, -1, metres));
+        // The number is at its largest halfway through its moment.
+        RunFor(0.2f);
+        const auto shown = numbers->GetComponentsInChildren<DamagePopUp>();
+        ASSERT_EQ(shown.size(), 1);
+        Object& number = shown.front()->textMesh->GetObject();
+        for (Object* label : {&number, icon.Get()}) {
+            SCOPED_TRACE(label->Name());
+            EXPECT_TRUE(std::ranges::any_of(Service<Interface>().VisibleWidgets(), [&](const Interface::Visible& seen) {
+                return seen.object.Get() == label;
+            }));
+            EXPECT_LE(HeightDrawn(*camera, *label), tallest);
+        }
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
@@ -700,10 +748,7 @@ TEST_F(DisplayPartsTest, APlateOverSomethingHiddenLowBehindATentIsNotShownAndAPo
 // behind its corner, and in the open beside it.
 TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
     Service<Screen>().SetSize(1280, 720);
-    const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-    const Ref<Object> ground = Object::Create("Ground");
-    ground->SetLayer(Layers::Index("Ground"));
-    ground->AddComponent<TerrainCollider>(island);
+    const auto island = LayTheIslandsGround();
     const auto prop =
         std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#House"); });
     ASSERT_NE(prop, island->props.end());
@@ -751,6 +796,75 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
         plate->Parent()->SetPosition(from + way(stand.degrees) * depth - plate->LocalPosition());
         RunFrames();
         EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
+    }
+}
+
+// In the glade and the town square, a creature wholly out of sight behind a prop, seen from where the view follows
+// a player: over the heap of crates and barrels, a boulder, a lone barrel and the town's bonfire.
+TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) {
+    Service<Screen>().SetSize(1280, 720);
+    const auto island = LayTheIslandsGround();
+    const Ref<Object> eye = Object::Create("Eye");
+    eye->SetTag("MainCamera");
+    eye->AddComponent<Camera>();
+    const auto groundAt = [](Vec3 place) {
+        return Physics::Raycast(place + Axis::Up * 50.0f, -Axis::Up, 100, Layers::Mask({"Ground"}), Triggers::Ignore)
+            ->point;
+    };
+    const auto islandProp = [&](const std::string& kind, Vec3 near) {
+        const auto prop = std::ranges::find_if(
+            island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with("#" + kind); });
+        EXPECT_NE(prop, island->props.end()) << kind;
+        return std::ranges::min(prop->instances, {}, [&](const auto& one) { return Distance(one.position, near); })
+            .position;
+    };
+    const Ref<Object> bonfire = Instantiate("Map/Bonfire");
+    bonfire->SetPosition({633, 29.5f, 767});
+    // A flat rock in the open meadow, a little taller than a young boar.
+    const Ref<Object> rock = Object::Create("Rock");
+    rock->SetPosition(groundAt({700, 29, 640}));
+    rock->SetRotation(LookRotation(Vec3(0.6f, 0, 0.8f)));
+    rock->AddComponent<BoxCollider>(Vec3(2.6f, 2, 1.4f));
+
+    struct Stand {
+        const char* where;
+        Vec3 prop;
+        const char* creature;
+        float behind;
+    };
+    for (const Stand& stand :
+         {Stand{"a rabbit behind the crates and barrels", islandProp("Goods", {579, 31, 567}), "Monster/Kinds/Rabbit",
+                1.6f},
+          Stand{"a young boar behind a boulder", islandProp("Boulder", {607, 31, 572}), "Monster/Kinds/YoungBoar",
+                2.2f},
+          Stand{"a young boar behind a flat rock", rock->Position(), "Monster/Kinds/YoungBoar", 1.1f},
+          Stand{"a rabbit behind a barrel", islandProp("Barrel", {628, 29.5f, 750}), "Monster/Kinds/Rabbit", 0.8f},
+          Stand{"Bram behind the bonfire", bonfire->Position(), "Town/Talker", 1.5f}}) {
+        SCOPED_TRACE(stand.where);
+        const Ref<Object> creature = Instantiate(stand.creature);
+        const Ref<CanvasSpacing> plate = creature->GetComponentInChildren<CanvasSpacing>();
+        ASSERT_TRUE(plate);
+        // The view stands 7 m off, where it follows a player, and looks at the prop.
+        const Vec3 base = groundAt(stand.prop);
+        const Vec3 away(0.6f, 0, 0.8f);
+        const Vec3 from = groundAt(base - away * 7.0f) + Axis::Up * 2.4f;
+        creature->SetPosition(groundAt(base + away * stand.behind));
+        eye->SetPosition(from);
+        eye->SetRotation(LookRotation(Normalized(base + Axis::Up * 0.8f - from)));
+        const auto shown = [&] {
+            RunFrames();
+            return WidgetTree::AppearanceOf(plate->GetObject()).alpha > 0;
+        };
+        // What it names is out of sight: no line from the eye reaches its body's collider, top, middle or sides.
+        const auto [middle, extents] = creature->GetComponentInChildren<CapsuleCollider>()->Bounds();
+        const Vec3 across = eye->Right() * (std::min(extents.x, extents.z) - 0.02f);
+        for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (extents.y - 0.05f)})
+            ASSERT_TRUE(Physics::Linecast(from, point, Layers::Mask({"Default", "Ground", "Wall"}), Triggers::Ignore))
+                << "the fixture leaves it in sight";
+        EXPECT_FALSE(shown()) << "behind it";
+        creature->SetPosition(groundAt(base + away * stand.behind - Vec3(0.8f, 0, -0.6f) * 2.5f));
+        EXPECT_TRUE(shown()) << "stepped out beside it";
+        creature->Destroy();
     }
 }
 
