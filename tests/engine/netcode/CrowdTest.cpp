@@ -191,6 +191,7 @@ private:
             WireReader body(ReadBody(messages, kind));
             if (kind != MessageKind::Motions)
                 continue;
+            EXPECT_LE(packet.size(), Transport::datagramSize);
             const MotionAnchor anchor = ReadAnchor(body);
             for (int64_t id = 0; !body.AtEnd();) {
                 id += body.ReadPacked();
@@ -206,13 +207,15 @@ private:
     std::map<int, std::vector<Vec3>>& heard;
 };
 
-/// Two watchers 40 m apart, and between them three walkers, 5, 20 and 35 m from the first, walking side by side.
+/// Two watchers 40 m apart, and between them walkers walking side by side: by default three, 5, 20 and 35 m from
+/// the first.
 class Watchers : public NetworkTest {
 public:
     static constexpr std::array<float, 2> watcherAt{0, 40};
-    static constexpr std::array<float, 3> walkerAt{5, 20, 35};
+    const std::vector<float> walkerAt;
 
-    Watchers() : heard(watcherAt.size()) {
+    explicit Watchers(std::vector<float> walkersAt = {5, 20, 35})
+        : walkerAt(std::move(walkersAt)), heard(watcherAt.size()) {
         for (size_t i = 0; i < watcherAt.size(); ++i) {
             Host& client = AddClient();
             client.app.Get<NetworkManager>().makeTransport = [this, i] {
@@ -260,17 +263,18 @@ private:
 // beyond, each walker's in the order taken and told where it was, though the two watchers place the same walkers
 // at opposite ends.
 TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
-    const std::vector<std::vector<std::vector<Vec3>>> heard = Watchers().Walk(120);
+    Watchers watchers;
+    const std::vector<std::vector<std::vector<Vec3>>> heard = watchers.Walk(120);
     for (size_t watcher = 0; watcher < heard.size(); ++watcher) {
         SCOPED_TRACE(watcher);
         std::array<double, 3> countOfTier{};
         for (size_t walker = 0; walker < heard[watcher].size(); ++walker) {
             SCOPED_TRACE(walker);
             const std::vector<Vec3>& positions = heard[watcher][walker];
-            const float distance = std::abs(Watchers::walkerAt[walker] - Watchers::watcherAt[watcher]);
+            const float distance = std::abs(watchers.walkerAt[walker] - Watchers::watcherAt[watcher]);
             countOfTier[distance < 15 ? 0 : distance < 30 ? 1 : 2] = static_cast<double>(positions.size());
             for (size_t i = 0; i < positions.size(); ++i) {
-                EXPECT_NEAR(positions[i].z, Watchers::walkerAt[walker], 0.016f) << i;
+                EXPECT_NEAR(positions[i].z, watchers.walkerAt[walker], 0.016f) << i;
                 if (i > 0)
                     EXPECT_GT(positions[i].x, positions[i - 1].x) << i;
             }
@@ -278,6 +282,24 @@ TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
         EXPECT_GE(countOfTier[0], 30);
         EXPECT_NEAR(countOfTier[1], countOfTier[0] / 2, 2);
         EXPECT_NEAR(countOfTier[2], countOfTier[0] / 4, 2);
+    }
+}
+
+// More walkers close by than one datagram holds the samples of: each flush's samples run on into further packets,
+// each opening with its own anchor, and none is lost or misread.
+TEST(CrowdTest, SamplesThatFillMoreThanADatagramRunOnIntoTheNext) {
+    constexpr size_t walkers = 150;
+    Watchers watchers(std::vector<float>(walkers, 5));
+    const std::vector<std::vector<Vec3>> heard = watchers.Walk(60)[0];
+    for (size_t walker = 0; walker < walkers; ++walker) {
+        SCOPED_TRACE(walker);
+        const std::vector<Vec3>& positions = heard[walker];
+        EXPECT_GE(positions.size(), 20u);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_NEAR(positions[i].z, 5, 0.004f) << i;
+            if (i > 0)
+                EXPECT_GT(positions[i].x, positions[i - 1].x) << i;
+        }
     }
 }
 
