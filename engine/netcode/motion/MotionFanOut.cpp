@@ -1,6 +1,7 @@
 #include "engine/netcode/motion/MotionFanOut.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/base/Settings.h"
@@ -32,6 +33,10 @@ static_assert(static_cast<int>(MotionSample::Grain::Exact) == 0 && static_cast<i
 
 // Each sample's id is told from the one before it in the packet, in a packed integer.
 constexpr size_t longestId = 3;
+
+// A recipient's pair names the relay in its low bits, and the recipient's tier above them.
+constexpr int tierShift = 30;
+constexpr uint32_t relayMask = (uint32_t{1} << tierShift) - 1;
 
 size_t WriteId(uint8_t* out, int difference) {
     auto bits = static_cast<uint32_t>(difference) << 1 ^ static_cast<uint32_t>(difference >> 31);
@@ -84,24 +89,36 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 void MotionFanOut::Clear() {
     relays.clear();
     gathered.clear();
-    pairs.clear();
     recipients.clear();
     counts.clear();
 }
 
 void MotionFanOut::Sort() {
     // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
-    // work, and each recipient that is left is given a slot.
+    // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
+    ConnectionRecord* const* const records = gathered.data();
+    const size_t total = gathered.size();
+    // Kept from one flush to the next, as it is only written up to what is kept.
+    if (pairs.size() < total)
+        pairs.resize(total);
+    size_t kept = 0;
     for (uint32_t index = 0; index < relays.size(); ++index) {
         const Relay& relay = relays[index];
+        const Vec3 position = relay.position;
+        const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
+        const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
         for (uint32_t i = relay.first; i < relay.last; ++i) {
-            if (i + 8 < gathered.size())
-                __builtin_prefetch(&gathered[i + 8]->viewpoint);
-            ConnectionRecord* const record = gathered[i];
-            if (record->viewpoint && relay.furthest < static_cast<uint8_t>(Reach::All)) {
-                const Vec3 offset = *record->viewpoint - relay.position;
-                if (TierOf(glm::dot(offset, offset)) > relay.furthest)
+            if (i + 8 < total)
+                __builtin_prefetch(&records[i + 8]->viewpoint);
+            ConnectionRecord* const record = records[i];
+            uint8_t tier = 0;
+            if (record->viewpoint) {
+                const Vec3 offset = *record->viewpoint - position;
+                const float distanceSquared = glm::dot(offset, offset);
+                // What is not within reach, a distance that is not a number too, is beyond it.
+                if (!toAll && !(distanceSquared <= limit))
                     continue;
+                tier = TierOf(distanceSquared);
             }
             if (record->relayRun != flushes) {
                 record->relayRun = flushes;
@@ -110,7 +127,7 @@ void MotionFanOut::Sort() {
                 counts.push_back(0);
             }
             ++counts[record->relaySlot];
-            pairs.push_back(uint64_t{record->relaySlot} << 32 | index);
+            pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
         }
     }
 
@@ -123,9 +140,9 @@ void MotionFanOut::Sort() {
         start += std::exchange(counts[slot], start);
     }
     starts.back() = start;
-    sorted.resize(pairs.size());
-    for (const uint64_t pair : pairs)
-        sorted[counts[pair >> 32]++] = static_cast<uint32_t>(pair);
+    sorted.resize(kept);
+    for (size_t i = 0; i < kept; ++i)
+        sorted[counts[pairs[i] >> 32]++] = static_cast<uint32_t>(pairs[i]);
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
@@ -142,21 +159,35 @@ void MotionFanOut::Send(WorkerPool& workers) {
             const MotionAnchor anchor = placed ? AnchorOf(viewpoint) : MotionAnchor{};
             Outbox& outbox = recipient->outbox;
             int lastId = 0;
+            // What the packet under way can still take: its room is weighed once for each piece that might not
+            // fit, rather than for every piece.
+            constexpr size_t longestEntry = longestId + MotionSample::longestRelayed;
+            size_t left = 0;
+            WireWriter* packet = nullptr;
             for (uint32_t i = starts[slot]; i < starts[slot + 1]; ++i) {
-                const Relay& relay = relays[sorted[i]];
-                const Vec3 offset = viewpoint - relay.position;
-                const uint8_t tier = placed ? TierOf(glm::dot(offset, offset)) : 0;
-                // Each flush begins a packet, whose head says whence its ids are told.
-                WireWriter& packet =
-                    outbox.Extend(flushes, longestId + MotionSample::longestRelayed, [&](WireWriter& head) {
+                const uint32_t entry = sorted[i];
+                const Relay& relay = relays[entry & relayMask];
+                const auto tier = static_cast<uint8_t>(entry >> tierShift);
+                if (left < longestEntry) {
+                    // Each flush begins a packet, whose head says whence its ids are told.
+                    std::optional<size_t> begun;
+                    packet = &outbox.Extend(flushes, longestEntry, [&](WireWriter& head) {
+                        begun = head.Size();
                         head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
                         WriteAnchor(head, anchor);
                         lastId = 0;
                     });
-                uint8_t* const entry = packet.Room(longestId + MotionSample::longestRelayed);
-                const size_t idSize = WriteId(entry, relay.id - std::exchange(lastId, relay.id));
-                packet.Keep(idSize + relay.sample.Encode(entry + idSize, anchor,
-                                                         static_cast<MotionSample::Grain>(relay.rough ? tier : 0)));
+                    // The first piece of each recipient begins its packet, and so does every one that would not
+                    // have fitted; were one to join a packet, its room would be weighed again for the next.
+                    left = begun ? Transport::datagramSize - (packet->Size() - *begun) : 0;
+                }
+                uint8_t* const out = packet->Room(longestEntry);
+                const size_t idSize = WriteId(out, relay.id - std::exchange(lastId, relay.id));
+                const size_t size =
+                    idSize +
+                    relay.sample.Encode(out + idSize, anchor, static_cast<MotionSample::Grain>(relay.rough ? tier : 0));
+                packet->Keep(size);
+                left -= size;
             }
         }
     });

@@ -53,13 +53,15 @@ private:
     std::vector<Relay> relays;
     /// The observers of each relay in turn, but the owner, as they were when it was added.
     std::vector<ConnectionRecord*> gathered;
-    /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, the relay below.
+    /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
+    /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
     std::vector<uint64_t> pairs;
     /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
     std::vector<ConnectionRecord*> recipients;
     std::vector<uint32_t> counts;
     /// Where each slot's relays begin in `sorted`, and the end of the last.
     std::vector<uint32_t> starts;
+    /// The tiers and relays of `pairs`, recipient by recipient.
     std::vector<uint32_t> sorted;
     uint64_t flushes = 0;  ///< Tells the packets of one flush from those of the last, whose anchors may differ.
 };

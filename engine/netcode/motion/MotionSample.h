@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -91,8 +92,12 @@ public:
                                       (static_cast<uint64_t>(uy) & mask) << (timeBits + offsetBits) |
                                       (static_cast<uint64_t>(uz) & mask) << (timeBits + 2 * offsetBits);
                 out[0] = static_cast<uint8_t>(flags | (fineForm + shift - 1));
-                for (int i = 0; i < 8; ++i)
-                    out[1 + i] = static_cast<uint8_t>(bits >> (8 * i));
+                if constexpr (std::endian::native == std::endian::little) {
+                    std::memcpy(out + 1, &bits, sizeof bits);
+                } else {
+                    for (int i = 0; i < 8; ++i)
+                        out[1 + i] = static_cast<uint8_t>(bits >> (8 * i));
+                }
                 return 9;
             }
         }
