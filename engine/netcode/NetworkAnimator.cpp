@@ -213,6 +213,13 @@ void NetworkAnimator::Relay(const std::vector<AnimatorCommand>& commands, const 
         std::ranges::all_of(commands, [](const AnimatorCommand& command) { return command.kind == Kind::Setting; });
     const Vec3 at = PlacedAt();
     const Outbox::Framed message(MessageKind::Animation, body);
+    if (!settingsOnly && !held[0].any && !held[1].any) {
+        // Nothing was held back from anyone, so all are sent this alike, wherever they are.
+        for (const Connection& observer : object.Observers())
+            if (observer != object.Owner())
+                observer.Record()->outbox.Post(message);
+        return;
+    }
     std::array<std::optional<Outbox::Framed>, 2> heldMessages;
     bool holds = false;
     for (const Connection& observer : object.Observers()) {

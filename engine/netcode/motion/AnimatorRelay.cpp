@@ -4,16 +4,8 @@
 
 #include "engine/base/Application.h"
 #include "engine/netcode/NetworkAnimator.h"
-#include "engine/netcode/protocol/ConnectionRecord.h"
 
 namespace engine {
-namespace {
-
-// The ranges of movement's tiers.
-constexpr float closeRange = 15;
-constexpr float farRange = 30;
-
-}  // namespace
 
 void AnimatorRelay::Tick(const std::map<int, Connection>& connections) {
     const auto tick = static_cast<int64_t>(std::floor(Time().now / interval));
@@ -32,16 +24,6 @@ void AnimatorRelay::Tick(const std::map<int, Connection>& connections) {
     const uint64_t moment = Time().Moment();
     for (const auto& [id, connection] : connections)
         connection.Record()->placedViewpoint = connection.Viewpoint(moment);
-}
-
-AnimatorRelay::Tier AnimatorRelay::TierOf(const ConnectionRecord& observer, Vec3 position) {
-    if (!observer.placedViewpoint)
-        return Tier::Close;
-    const Vec3 offset = *observer.placedViewpoint - position;
-    const float distanceSquared = glm::dot(offset, offset);
-    if (distanceSquared <= closeRange * closeRange)
-        return Tier::Close;
-    return distanceSquared <= farRange * farRange ? Tier::Distant : Tier::Far;
 }
 
 }  // namespace engine

@@ -8,11 +8,11 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/netcode/Connection.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
 
 namespace engine {
 
 class NetworkAnimator;
-struct ConnectionRecord;
 
 /// The server's relay of animators to their observers, tiered by distance as movement is. Within 15 m an
 /// observer is sent every change as it comes. Further off, a message of settings alone is held back, and the
@@ -29,13 +29,25 @@ public:
     void Tick(const std::map<int, Connection>& connections);
     /// Counts the times that observers were placed.
     uint64_t Period() const { return period; }
-    /// Where an observer is placed for an object that stood at `position` when they were.
-    static Tier TierOf(const ConnectionRecord& observer, Vec3 position);
+    /// Where an observer is placed for an object that stood at `position` when they were. Asked for every
+    /// observer of every message, and so worked out where it is asked.
+    static Tier TierOf(const ConnectionRecord& observer, Vec3 position) {
+        if (!observer.placedViewpoint)
+            return Tier::Close;
+        const Vec3 offset = *observer.placedViewpoint - position;
+        const float distanceSquared = glm::dot(offset, offset);
+        if (distanceSquared <= closeRange * closeRange)
+            return Tier::Close;
+        return distanceSquared <= farRange * farRange ? Tier::Distant : Tier::Far;
+    }
     /// It holds something back, to be sent at the next tick.
     void Hold(const Ref<NetworkAnimator>& animator) { holding.push_back(animator); }
 
     /// Between the sendings to observers up to 30 m away.
     static constexpr double interval = 0.1;
+    // The ranges of movement's tiers.
+    static constexpr float closeRange = 15;
+    static constexpr float farRange = 30;
 
 private:
     std::vector<Ref<NetworkAnimator>> holding;
