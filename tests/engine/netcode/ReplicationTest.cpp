@@ -134,7 +134,8 @@ TEST_P(Replication, AnimatorsFollowTheirDriver) {
 }
 
 // Beyond 15 m an animator's settings arrive a few times a second, with the latest value of each; a trigger or a
-// state arrives at once, and a watcher who comes nearer meanwhile still gets what was held back from it.
+// state arrives at once, after what was held back before it, and a watcher who comes nearer meanwhile still gets
+// what was held back from it.
 TEST_P(Replication, DistantWatchersGetTheLatestSettingsAndEveryStateStart) {
     Service<NearCondition::Pen>().pal = watcher.connection;
     const auto placeWatcher = [&](float away) {
@@ -159,10 +160,12 @@ TEST_P(Replication, DistantWatchersGetTheLatestSettingsAndEveryStateStart) {
 
     Animate([](Animator&, NetworkAnimator& networked) { networked.SetTrigger("Hit"); });
     RunUntil([&] { return Plays(watcher, player, "Flinch"); });
-    Animate([](Animator& animator, NetworkAnimator& networked) {
-        animator.SetInteger("Skill", 2);
-        networked.CrossFadeInFixedTime("Cast", 0.1f, 0);
-    });
+    // A setting held back, and then a state start that reaches the server in the same frame: the setting comes
+    // first, or the watcher's "Cast" would end at once.
+    Animate([](Animator& animator, NetworkAnimator&) { animator.SetInteger("Skill", 2); });
+    mover.app.RunFrame(FrameLength);
+    Animate([](Animator&, NetworkAnimator& networked) { networked.CrossFadeInFixedTime("Cast", 0.1f, 0); });
+    mover.app.RunFrame(FrameLength);
     RunUntil([&] { return Plays(watcher, player, "Cast"); });
     EXPECT_EQ(As(watcher, [&] { return AnimatorOn(watcher, player)->GetInteger("Skill"); }), 2);
 
