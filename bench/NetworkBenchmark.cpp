@@ -96,7 +96,7 @@ private:
         // Its own player is the first object that it is given.
         for (WireReader messages(packet); !objectId && !messages.AtEnd();) {
             const auto kind = static_cast<MessageKind>(messages.ReadByte());
-            WireReader body(messages.ReadBlock());
+            WireReader body(ReadBody(messages, kind));
             if (kind == MessageKind::LoadScene) {
                 WireWriter ticket;
                 ticket.WriteUInt32(body.ReadUInt32());

@@ -25,7 +25,7 @@ std::size_t BotLink::Receive(Tally& tally) {
         for (WireReader messages(event->packet); !messages.AtEnd();) {
             const std::span<const std::uint8_t> before = messages.Rest();
             const auto kind = static_cast<MessageKind>(messages.ReadByte());
-            WireReader body(messages.ReadBlock());
+            WireReader body(ReadBody(messages, kind));
             Count(tally, kind, before.first(before.size() - messages.Rest().size()), body);
             Hear(kind, body);
             if (body.Failed())
@@ -39,6 +39,8 @@ std::size_t BotLink::Receive(Tally& tally) {
 }
 
 void BotLink::Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t> message, WireReader body) const {
+    if (kind == MessageKind::Motions)
+        return CountMotions(tally, message.size(), body);
     const auto index = static_cast<std::size_t>(kind);
     if (index >= messageKinds)
         return;
@@ -46,11 +48,30 @@ void BotLink::Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t
     if (kind != MessageKind::Motion)
         return;
     body.ReadUInt16();
-    const auto sample = body.Read<MotionSample>();
+    tally.motionByRange[RangeOf(body.Read<MotionSample>())] += message.size();
+}
+
+void BotLink::CountMotions(Tally& tally, std::size_t size, WireReader body) const {
+    tally.kinds[static_cast<std::size_t>(MessageKind::Motion)] += size;
+    // The head goes with the first sample.
+    std::size_t counted = 0;
+    const MotionAnchor anchor = ReadAnchor(body);
+    while (!body.AtEnd()) {
+        body.ReadPacked();
+        MotionSample sample;
+        sample.ReadRelayed(body, anchor);
+        if (body.Failed())
+            return;
+        const std::size_t upTo = size - body.Rest().size();
+        tally.motionByRange[RangeOf(sample)] += upTo - counted;
+        counted = upTo;
+    }
+}
+
+std::size_t BotLink::RangeOf(const MotionSample& sample) const {
     const float distance = glm::distance(sample.pose.Position(), position);
-    const auto range =
-        static_cast<std::size_t>(std::ranges::count_if(motionRangeEdges, [&](float edge) { return distance > edge; }));
-    tally.motionByRange[range] += message.size();
+    return static_cast<std::size_t>(
+        std::ranges::count_if(motionRangeEdges, [&](float edge) { return distance > edge; }));
 }
 
 void BotLink::Flush() {
@@ -120,6 +141,18 @@ void BotLink::Hear(MessageKind kind, WireReader& body) {
         if (const auto monster = monsters.find(body.ReadUInt16()); monster != monsters.end())
             monster->second.position = body.Read<MotionSample>().pose.Position();
         return;
+    case MessageKind::Motions: {
+        const MotionAnchor anchor = ReadAnchor(body);
+        for (std::int64_t id = 0; !body.AtEnd();) {
+            // A bot keeps no times, and so takes only where a sample is.
+            const auto monster = monsters.find(static_cast<int>(id += body.ReadPacked()));
+            MotionSample sample;
+            sample.ReadRelayed(body, anchor);
+            if (monster != monsters.end() && !body.Failed())
+                monster->second.position = sample.pose.Position();
+        }
+        return;
+    }
     default:
         return;
     }

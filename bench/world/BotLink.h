@@ -76,6 +76,9 @@ private:
     WireWriter AboutPlayer() const;
     void Hear(MessageKind kind, WireReader& body);
     void Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t> message, WireReader body) const;
+    void CountMotions(Tally& tally, std::size_t size, WireReader body) const;
+    /// Which of the scoreboard's ranges of distance the sample's object stands in.
+    std::size_t RangeOf(const MotionSample& sample) const;
     void HearSpawn(WireReader& body);
 
     std::unique_ptr<Transport> transport;

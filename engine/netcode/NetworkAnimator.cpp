@@ -3,7 +3,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/netcode/motion/MotionPlayback.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
 #include "engine/netcode/wire/Wire.h"
 
 namespace engine {
@@ -138,8 +140,11 @@ void NetworkAnimator::Publish(bool withFloats) {
         return;
     WireWriter body = GetNetworkObject()->BeginMessage();
     body.Write(queued);
+    if (IsServer())
+        Relay(queued, body);
+    else
+        GetNetworkObject()->PostStream(MessageKind::Animation, body, Channel::Reliable);
     queued.clear();
-    GetNetworkObject()->PostStream(MessageKind::Animation, body, Channel::Reliable);
 }
 
 void NetworkAnimator::LateUpdate() {
@@ -196,8 +201,122 @@ void NetworkAnimator::Receive(WireReader& reader) {
     if (IsServer()) {
         WireWriter body = GetNetworkObject()->BeginMessage();
         body.WriteBytes(bytes);
-        GetNetworkObject()->PostStream(MessageKind::Animation, body, Channel::Reliable);
+        Relay(received, body);
     }
+}
+
+// The server's relay
+
+void NetworkAnimator::Relay(const std::vector<AnimatorCommand>& commands, const WireWriter& body) {
+    using Tier = AnimatorRelay::Tier;
+    const NetworkObject& object = *GetNetworkObject();
+    const bool settingsOnly =
+        std::ranges::all_of(commands, [](const AnimatorCommand& command) { return command.kind == Kind::Setting; });
+    const Vec3 at = PlacedAt();
+    const Outbox::Framed message(MessageKind::Animation, body);
+    if (!settingsOnly && !held[0].any && !held[1].any) {
+        // Nothing was held back from anyone, so all are sent this alike, wherever they are.
+        for (const Connection& observer : object.Observers())
+            if (observer != object.Owner())
+                observer.Record()->outbox.Post(message);
+        return;
+    }
+    std::array<std::optional<Outbox::Framed>, 2> heldMessages;
+    bool holds = false;
+    for (const Connection& observer : object.Observers()) {
+        if (observer == object.Owner())
+            continue;
+        Outbox& outbox = observer.Record()->outbox;
+        if (const Tier tier = AnimatorRelay::TierOf(*observer.Record(), at); tier != Tier::Close) {
+            if (settingsOnly) {
+                holds = true;
+                continue;
+            }
+            // What was held back came before this.
+            const size_t index = tier == Tier::Distant ? 0 : 1;
+            if (held[index].any) {
+                if (!heldMessages[index])
+                    heldMessages[index] = HeldMessage(index);
+                outbox.Post(*heldMessages[index]);
+            }
+        }
+        outbox.Post(message);
+    }
+
+    if (!settingsOnly) {
+        // Every observer is up to date.
+        for (Held& tier : held)
+            Forget(tier);
+        return;
+    }
+    if (!holds)
+        return;
+    for (Held& tier : held) {
+        tier.settings.resize(sentSettings.size());
+        for (const AnimatorCommand& command : commands) {
+            if (command.subject >= 0 && command.subject < std::ssize(tier.settings)) {
+                tier.settings[static_cast<size_t>(command.subject)] = command.amount;
+                tier.any = true;
+            }
+        }
+    }
+    if (!std::exchange(listed, true))
+        Service<NetworkServer>().AnimationRelay().Hold(Ref<NetworkAnimator>(*this));
+}
+
+void NetworkAnimator::SendHeld(bool far) {
+    using Tier = AnimatorRelay::Tier;
+    listed = false;
+    if (!IsSpawned()) {
+        for (Held& tier : held)
+            Forget(tier);
+        return;
+    }
+    std::array<std::optional<Outbox::Framed>, 2> messages;
+    for (size_t index = 0; index < held.size(); ++index)
+        if (held[index].any && (index == 0 || far))
+            messages[index] = HeldMessage(index);
+    const NetworkObject& object = *GetNetworkObject();
+    const Vec3 at = PlacedAt();
+    for (const Connection& observer : object.Observers()) {
+        if (observer == object.Owner())
+            continue;
+        const Tier tier = AnimatorRelay::TierOf(*observer.Record(), at);
+        const size_t index = tier == Tier::Distant ? 0 : 1;
+        if (tier != Tier::Close && messages[index])
+            observer.Record()->outbox.Post(*messages[index]);
+    }
+    for (size_t index = 0; index < held.size(); ++index)
+        if (messages[index])
+            Forget(held[index]);
+    if (held[1].any) {
+        listed = true;
+        Service<NetworkServer>().AnimationRelay().Hold(Ref<NetworkAnimator>(*this));
+    }
+}
+
+Outbox::Framed NetworkAnimator::HeldMessage(size_t index) const {
+    std::vector<AnimatorCommand> settings;
+    const std::vector<std::optional<int>>& values = held[index].settings;
+    for (size_t slot = 0; slot < values.size(); ++slot)
+        if (values[slot])
+            settings.push_back({.kind = Kind::Setting, .subject = static_cast<int>(slot), .amount = *values[slot]});
+    WireWriter body = GetNetworkObject()->BeginMessage();
+    body.Write(settings);
+    return {MessageKind::Animation, body};
+}
+
+void NetworkAnimator::Forget(Held& tier) {
+    if (!std::exchange(tier.any, false))
+        return;
+    std::ranges::fill(tier.settings, std::nullopt);
+}
+
+Vec3 NetworkAnimator::PlacedAt() {
+    const uint64_t period = Service<NetworkServer>().AnimationRelay().Period();
+    if (std::exchange(placedPeriod, period) != period)
+        placedAt = GetNetworkObject()->Position();
+    return placedAt;
 }
 
 void NetworkAnimator::Apply(const AnimatorCommand& command) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
 #include "engine/animation/AnimatorName.h"
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/netcode/motion/AnimatorCommand.h"
+#include "engine/netcode/protocol/Outbox.h"
 #include "engine/netcode/protocol/RateLimit.h"
 
 namespace engine {
@@ -54,6 +56,27 @@ private:
     void Receive(WireReader& reader);
     void Apply(const AnimatorCommand& command);
     void FollowStates();
+
+    // On the server, the relay to observers (see `AnimatorRelay`).
+    friend class AnimatorRelay;
+    /// Sends `body`, which holds `commands`, to the observers of the tiers that are due it, and holds it back from
+    /// the rest.
+    void Relay(const std::vector<AnimatorCommand>& commands, const WireWriter& body);
+    /// Sends what was held back for the distant tier, and with a new period for the far one too.
+    void SendHeld(bool far);
+    /// Where the object stood when its observers were last placed.
+    Vec3 PlacedAt();
+    struct Held {
+        std::vector<std::optional<int>> settings;  ///< The latest of each, by slot.
+        bool any = false;
+    };
+    Outbox::Framed HeldMessage(size_t index) const;
+    static void Forget(Held& tier);
+    /// What was held back from the distant and the far tier.
+    std::array<Held, 2> held;
+    bool listed = false;
+    uint64_t placedPeriod = 0;
+    Vec3 placedAt{0};
 
     mutable Ref<Animator> animator;
     bool drives = false;

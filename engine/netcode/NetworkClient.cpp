@@ -4,6 +4,7 @@
 #include "engine/content/Template.h"
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/motion/MotionSample.h"
 #include "engine/netcode/protocol/CallTable.h"
 #include "engine/netcode/protocol/ConnectionRecord.h"
 #include "engine/netcode/protocol/SpawnHeader.h"
@@ -98,7 +99,7 @@ void NetworkClient::ReceivePacket(std::span<const uint8_t> packet) {
     WireReader messages(packet);
     for (const uint64_t current = session; !messages.AtEnd() && session == current;) {
         const auto kind = static_cast<MessageKind>(messages.ReadByte());
-        WireReader body(messages.ReadBlock());
+        WireReader body(ReadBody(messages, kind));
         if (messages.Failed())
             body.Fail(messages.Error());
         else
@@ -135,6 +136,8 @@ void NetworkClient::ReceiveMessage(MessageKind kind, WireReader& reader) {
     case MessageKind::Motion:
     case MessageKind::Animation:
         return ReceiveAboutObject(kind, reader);
+    case MessageKind::Motions:
+        return ReceiveMotions(reader);
     default:
         return reader.Fail("no server sends that kind");
     }
@@ -166,6 +169,23 @@ void NetworkClient::ReceiveAboutObject(MessageKind kind, WireReader& reader) {
             call->receive(*receiver, reader, nullptr);
     } else {
         object->ReceiveStream(kind, reader);
+    }
+}
+
+void NetworkClient::ReceiveMotions(WireReader& reader) {
+    const MotionAnchor anchor = ReadAnchor(reader);
+    int64_t id = 0;
+    while (!reader.AtEnd()) {
+        id += reader.ReadPacked();
+        // Movement may overtake a spawn, as above.
+        const Ref<NetworkObject> object =
+            id >= 0 && id < noObjectId ? manager.FindObject(static_cast<int>(id)) : nullptr;
+        MotionSample sample;
+        sample.ReadRelayed(reader, anchor, object ? object->LatestSampleTime() : 0);
+        if (reader.Failed())
+            return;
+        if (object)
+            object->ReceiveSample(sample);
     }
 }
 

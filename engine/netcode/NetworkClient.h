@@ -57,6 +57,7 @@ private:
     void ReceiveMessage(MessageKind kind, WireReader& reader);
     void ReceiveWelcome(WireReader& reader);
     void ReceiveAboutObject(MessageKind kind, WireReader& reader);
+    void ReceiveMotions(WireReader& reader);
     void ReceiveSpawn(WireReader& reader);
     Ref<NetworkObject> Provide(const SpawnHeader& header);
     void Retire(NetworkObject& networked);

@@ -214,4 +214,13 @@ void NetworkObject::ReceiveStream(MessageKind kind, WireReader& reader) const {
         animator->Receive(reader);
 }
 
+void NetworkObject::ReceiveSample(const MotionSample& sample) const {
+    if (transform)
+        transform->Take(sample);
+}
+
+uint16_t NetworkObject::LatestSampleTime() const {
+    return transform ? transform->latest.time : 0;
+}
+
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class NetworkAnimator;
+struct MotionSample;
 class NetworkComponent;
 class NetworkObserver;
 class NetworkTransform;
@@ -91,6 +92,10 @@ private:
     void ReceiveValue(WireReader& reader) const;
     /// Hands a `Motion` or `Animation` message to its component.
     void ReceiveStream(MessageKind kind, WireReader& reader) const;
+    /// Hands a sample of a `Motions` message to its transform.
+    void ReceiveSample(const MotionSample& sample) const;
+    /// The time of the newest sample that its transform has.
+    uint16_t LatestSampleTime() const;
     Ref<NetworkComponent> PartWithKey(uint32_t key) const;
 
     int id = -1;

@@ -28,6 +28,10 @@ int TakeFreeId(int& next, int count, const auto& taken) {
 
 NetworkServer::NetworkServer()
     : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connections)) {
+    App().AddSystem(Phase::Receive, [this] {
+        if (state == ConnectionState::Started)
+            animatorRelay.Tick(connections);
+    });
     App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
     // After every object's late update, in which movement is gathered: the manager has made the world, and with it
     // the system that runs those, already.
@@ -318,7 +322,7 @@ void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint
 
     while (!messages.AtEnd() && sender.IsActive()) {
         const auto kind = static_cast<MessageKind>(messages.ReadByte());
-        WireReader body(messages.ReadBlock(), WireReader::Origin::Client);
+        WireReader body(ReadBody(messages, kind), WireReader::Origin::Client);
         if (messages.Failed())
             break;
         try {

@@ -12,6 +12,7 @@
 #include "engine/netcode/Connection.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/motion/AnimatorRelay.h"
 #include "engine/netcode/motion/MotionFanOut.h"
 #include "engine/netcode/protocol/BroadcastTable.h"
 #include "engine/netcode/protocol/RateLimit.h"
@@ -97,6 +98,8 @@ public:
 
     /// For the networking framework: where movement is gathered to be sent off at the end of the late update.
     MotionFanOut& MotionRelay() { return motionRelay; }
+    /// For the networking framework: how animators reach their observers.
+    AnimatorRelay& AnimationRelay() { return animatorRelay; }
     /// Objects visited so far in taking ended connections from their observers.
     size_t DepartureSteps() const;
 
@@ -136,6 +139,7 @@ private:
     std::vector<Connection> connectionOfPeer;
     std::unique_ptr<Observation> observation;
     MotionFanOut motionRelay;
+    AnimatorRelay animatorRelay;
     BroadcastTable broadcasts;
     std::map<std::string, std::vector<Ref<Object>>> pools;
     RateLimit logBudget{1000, 10};

@@ -64,6 +64,9 @@ void NetworkTransform::LateUpdate() {
         return object.PostStream(MessageKind::Motion, body, latest.resting ? Channel::Reliable : Channel::Unreliable);
     }
 
+    // What all observers were sent last is what the furthest have, unless they lost it.
+    const int sinceToAll = latest.MillisecondsAfter(latestToAll);
+    const bool roughTime = sinceToAll > 0 && sinceToAll <= MotionSample::roughTimeReach;
     MotionFanOut::Reach reach = MotionFanOut::Reach::All;
     if (toAll) {
         latestToAll = latestToDistant = latest;
@@ -74,7 +77,7 @@ void NetworkTransform::LateUpdate() {
         reach = toDistant ? MotionFanOut::Reach::Distant : MotionFanOut::Reach::Close;
     }
     if (!object.Observers().empty())
-        Service<NetworkServer>().MotionRelay().Add(object, latest, reach, Position());
+        Service<NetworkServer>().MotionRelay().Add(object, latest, reach, Position(), roughTime);
 }
 
 bool NetworkTransform::TakeSample() {
@@ -104,7 +107,12 @@ bool NetworkTransform::TakeSample() {
 
 void NetworkTransform::Receive(WireReader& reader) {
     const auto sample = reader.Read<MotionSample>();
-    if (!reader.Finish() || drives || sample.MillisecondsAfter(latest) <= 0)
+    if (reader.Finish())
+        Take(sample);
+}
+
+void NetworkTransform::Take(const MotionSample& sample) {
+    if (drives || sample.MillisecondsAfter(latest) <= 0)
         return;
     if (IsServer() && judge && !judge->Admits(sample))
         return;

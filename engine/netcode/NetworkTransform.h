@@ -37,6 +37,7 @@ private:
     /// Whether there is news in `latest`.
     bool TakeSample();
     void Receive(WireReader& reader);
+    void Take(const MotionSample& sample);
 
     MotionSample latest;
     /// The latest that all observers were sent too, and the latest that those at a middle distance were.

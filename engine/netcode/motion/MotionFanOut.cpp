@@ -1,6 +1,7 @@
 #include "engine/netcode/motion/MotionFanOut.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/base/Settings.h"
@@ -17,52 +18,65 @@ namespace {
 constexpr float closeRange = 15;
 constexpr float farRange = 30;
 
-bool Reaches(MotionFanOut::Reach reach, const std::optional<Vec3>& viewpoint, Vec3 position) {
-    if (reach == MotionFanOut::Reach::All)
-        return true;
-    const Vec3 offset = viewpoint ? *viewpoint - position : Vec3(0);
-    const float distanceSquared = glm::dot(offset, offset);
-    const float range = reach == MotionFanOut::Reach::Close ? closeRange : farRange;
-    return distanceSquared <= range * range;
+/// The tier of an observer so far away, as `Reach` counts them. What is not within a range, a distance that is
+/// not a number too, is beyond it.
+uint8_t TierOf(float distanceSquared) {
+    return static_cast<uint8_t>(!(distanceSquared <= closeRange * closeRange)) +
+           static_cast<uint8_t>(!(distanceSquared <= farRange * farRange));
+}
+static_assert(static_cast<int>(MotionFanOut::Reach::Close) == 0 &&
+              static_cast<int>(MotionFanOut::Reach::Distant) == 1 && static_cast<int>(MotionFanOut::Reach::All) == 2);
+// Within the first range every sample is told exactly, as it is whenever the time cannot be told roughly; beyond
+// it, the grain follows the tier.
+static_assert(static_cast<int>(MotionSample::Grain::Exact) == 0 && static_cast<int>(MotionSample::Grain::Fine) == 1 &&
+              static_cast<int>(MotionSample::Grain::Coarse) == 2);
+
+// Each sample's id is told from the one before it in the packet, in a packed integer.
+constexpr size_t longestId = 3;
+
+// A recipient's pair names the relay in its low bits, and the recipient's tier above them.
+constexpr int tierShift = 30;
+constexpr uint32_t relayMask = (uint32_t{1} << tierShift) - 1;
+
+size_t WriteId(uint8_t* out, int difference) {
+    auto bits = static_cast<uint32_t>(difference) << 1 ^ static_cast<uint32_t>(difference >> 31);
+    size_t size = 0;
+    for (; bits >= 0x80; bits >>= 7)
+        out[size++] = static_cast<uint8_t>(bits | 0x80);
+    out[size++] = static_cast<uint8_t>(bits);
+    return size;
 }
 
 /// Lanes enough that a thread held up elsewhere holds up few outboxes.
 constexpr size_t lanesPerThread = 4;
 
-/// Shares the connections out among the lanes by where their records lie.
-size_t LaneOf(const ConnectionRecord* record, size_t lanes) {
-    const uint64_t mixed = (reinterpret_cast<uintptr_t>(record) >> 4) * 0x9E3779B97F4A7C15u;
-    return static_cast<size_t>((mixed >> 32) % lanes);
-}
-
 }  // namespace
 
-void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position) {
-    if (lanes.empty())
-        lanes.resize(static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
+void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position,
+                       bool roughTime) {
+    // Only the observers' handles are read here, in the order that they lie; their records are read in one tight
+    // loop at the flush, where what lies between the objects' late updates does not push them out of the cache.
     const ConnectionRecord* const owner = object.Owner().Record();
-    const auto relay = static_cast<uint32_t>(relays.size());
-    bool any = false;
+    const auto first = static_cast<uint32_t>(gathered.size());
     for (const Connection& observer : object.Observers())
-        if (ConnectionRecord* const record = observer.Record(); record != owner) {
-            lanes[LaneOf(record, lanes.size())].push_back({relay, record});
-            any = true;
-        }
-    if (any)
-        relays.push_back({object.Id(), sample, position, reach});
+        if (ConnectionRecord* const record = observer.Record(); record != owner)
+            gathered.push_back(record);
+    if (gathered.size() > first)
+        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), first,
+                          static_cast<uint32_t>(gathered.size()), RelayedSample(sample)});
 }
 
 void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
     if (relays.empty())
         return;
-    // The viewpoints are worked out here, where objects may be asked, for the threads to read.
+    // The viewpoints are worked out here, where objects may be asked, for the loops to read.
     const uint64_t moment = Time().Moment();
     for (const auto& [id, connection] : connections)
         connection.Viewpoint(moment);
 
-    if (framed.size() < relays.size())
-        framed.resize(relays.size());
+    ++flushes;
     try {
+        Sort();
         Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
@@ -74,25 +88,108 @@ void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPoo
 
 void MotionFanOut::Clear() {
     relays.clear();
-    for (std::vector<Recipient>& lane : lanes)
-        lane.clear();
+    gathered.clear();
+    recipients.clear();
+    counts.clear();
+}
+
+void MotionFanOut::Sort() {
+    // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
+    // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
+    ConnectionRecord* const* const records = gathered.data();
+    const size_t total = gathered.size();
+    // Kept from one flush to the next, as it is only written up to what is kept.
+    if (pairs.size() < total)
+        pairs.resize(total);
+    size_t kept = 0;
+    for (uint32_t index = 0; index < relays.size(); ++index) {
+        const Relay& relay = relays[index];
+        const Vec3 position = relay.position;
+        const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
+        const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
+        for (uint32_t i = relay.first; i < relay.last; ++i) {
+            if (i + 8 < total)
+                __builtin_prefetch(&records[i + 8]->viewpoint);
+            ConnectionRecord* const record = records[i];
+            uint8_t tier = 0;
+            if (record->viewpoint) {
+                const Vec3 offset = *record->viewpoint - position;
+                const float distanceSquared = glm::dot(offset, offset);
+                // What is not within reach, a distance that is not a number too, is beyond it.
+                if (!toAll && !(distanceSquared <= limit))
+                    continue;
+                tier = TierOf(distanceSquared);
+            }
+            if (record->relayRun != flushes) {
+                record->relayRun = flushes;
+                record->relaySlot = static_cast<uint32_t>(recipients.size());
+                recipients.push_back(record);
+                counts.push_back(0);
+            }
+            ++counts[record->relaySlot];
+            pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
+        }
+    }
+
+    // Each recipient's samples in the order that they came, one recipient after another. Only the small lists
+    // of this relay are touched here, and no record.
+    starts.resize(recipients.size() + 1);
+    uint32_t start = 0;
+    for (size_t slot = 0; slot < recipients.size(); ++slot) {
+        starts[slot] = start;
+        start += std::exchange(counts[slot], start);
+    }
+    starts.back() = start;
+    sorted.resize(kept);
+    for (size_t i = 0; i < kept; ++i)
+        sorted[counts[pairs[i] >> 32]++] = static_cast<uint32_t>(pairs[i]);
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
-    const size_t chunks = lanes.size();
-    workers.Run(chunks, [&](size_t chunk) {
-        WireWriter body;
-        for (size_t i = chunk * relays.size() / chunks, end = (chunk + 1) * relays.size() / chunks; i < end; ++i) {
-            body.Clear();
-            NetworkObject::StartMessage(body, relays[i].id);
-            body.Write(relays[i].sample);
-            framed[i].Reframe(MessageKind::Motion, body);
+    // The recipients are shared out among the lanes in runs, so that each outbox is written by one thread alone.
+    const size_t lanes = std::min(
+        recipients.size(), static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
+    workers.Run(lanes, [&](size_t lane) {
+        for (size_t slot = lane * recipients.size() / lanes, end = (lane + 1) * recipients.size() / lanes; slot < end;
+             ++slot) {
+            ConnectionRecord* const recipient = recipients[slot];
+            // What is read of the observer for every sample is taken once.
+            const bool placed = recipient->viewpoint.has_value();
+            const Vec3 viewpoint = recipient->viewpoint.value_or(Vec3(0));
+            const MotionAnchor anchor = placed ? AnchorOf(viewpoint) : MotionAnchor{};
+            Outbox& outbox = recipient->outbox;
+            int lastId = 0;
+            // What the packet under way can still take: its room is weighed once for each piece that might not
+            // fit, rather than for every piece.
+            constexpr size_t longestEntry = longestId + MotionSample::longestRelayed;
+            size_t left = 0;
+            WireWriter* packet = nullptr;
+            for (uint32_t i = starts[slot]; i < starts[slot + 1]; ++i) {
+                const uint32_t entry = sorted[i];
+                const Relay& relay = relays[entry & relayMask];
+                const auto tier = static_cast<uint8_t>(entry >> tierShift);
+                if (left < longestEntry) {
+                    // Each flush begins a packet, whose head says whence its ids are told.
+                    std::optional<size_t> begun;
+                    packet = &outbox.Extend(flushes, longestEntry, [&](WireWriter& head) {
+                        begun = head.Size();
+                        head.WriteByte(static_cast<uint8_t>(MessageKind::Motions));
+                        WriteAnchor(head, anchor);
+                        lastId = 0;
+                    });
+                    // The first piece of each recipient begins its packet, and so does every one that would not
+                    // have fitted; were one to join a packet, its room would be weighed again for the next.
+                    left = begun ? Transport::datagramSize - (packet->Size() - *begun) : 0;
+                }
+                uint8_t* const out = packet->Room(longestEntry);
+                const size_t idSize = WriteId(out, relay.id - std::exchange(lastId, relay.id));
+                const size_t size =
+                    idSize +
+                    relay.sample.Encode(out + idSize, anchor, static_cast<MotionSample::Grain>(relay.rough ? tier : 0));
+                packet->Keep(size);
+                left -= size;
+            }
         }
-    });
-    workers.Run(lanes.size(), [&](size_t lane) {
-        for (const auto& [index, recipient] : lanes[lane])
-            if (const Relay& relay = relays[index]; Reaches(relay.reach, recipient->viewpoint, relay.position))
-                recipient->outbox.Post(framed[index], Channel::Unreliable);
     });
 }
 

@@ -16,39 +16,54 @@ class WorkerPool;
 /// The server's relay of the movement samples that go out unreliably. They are gathered as the objects take
 /// them and sent off together: encoded, and posted into the observers' outboxes, on the engine's threads, each
 /// outbox by one thread alone. Nothing else goes into an outbox's unreliable lane, so each gets the same
-/// messages in the same order as if every sample had been posted as it came.
+/// samples in the same order as if every sample had been posted as it came. Each packet holds one `Motions`
+/// message, whose positions are told from where the observer stood when the flush began.
 class MotionFanOut {
 public:
     /// Who of the observers is sent a sample: those within a tier's distance of it, or all.
     enum class Reach : uint8_t { Close, Distant, All };
 
     /// Takes the object's observers as they are now; `position` is where it stands, whence observers are measured.
-    void Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position);
+    /// `roughTime` says that every observer beyond the first range has a sample of it that is recent enough for
+    /// this one's time to be told roughly.
+    void Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position, bool roughTime);
     bool Empty() const { return relays.empty(); }
     /// Posts everything gathered. Every observer is among `connections`: the server flushes before it lets one go.
     void Flush(const std::map<int, Connection>& connections, WorkerPool& workers);
 
 private:
+    // What the loop over each recipient's samples reads of each.
     struct Relay {
-        int id;
-        MotionSample sample;
         Vec3 position;
-        Reach reach;
+        /// The furthest tier of observers reached: 0 within the first range, 1 within the second, 2 beyond.
+        uint8_t furthest;
+        /// Observers beyond the first range may be told the sample roughly.
+        bool rough;
+        int id;
+        /// Its observers' records among those gathered.
+        uint32_t first, last;
+        RelayedSample sample;
     };
-    struct Recipient {
-        uint32_t relay;
-        ConnectionRecord* connection;
-    };
-
     void Clear();
-    /// Encodes each relay's sample, and posts it to those of its recipients that it reaches.
+    /// Leaves out the observers that a sample does not reach, and lays out the rest by recipient.
+    void Sort();
+    /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
 
     std::vector<Relay> relays;
-    /// Each relay's observers but its owner, shared out into lanes, each of which one thread posts to at a time.
-    /// Every connection has one lane, told by where its record lies, so that no record is read to tell it.
-    std::vector<std::vector<Recipient>> lanes;
-    std::vector<Outbox::Framed> framed;  ///< By relay; kept, with their room, from one flush to the next.
+    /// The observers of each relay in turn, but the owner, as they were when it was added.
+    std::vector<ConnectionRecord*> gathered;
+    /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
+    /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
+    std::vector<uint64_t> pairs;
+    /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
+    std::vector<ConnectionRecord*> recipients;
+    std::vector<uint32_t> counts;
+    /// Where each slot's relays begin in `sorted`, and the end of the last.
+    std::vector<uint32_t> starts;
+    /// The tiers and relays of `pairs`, recipient by recipient.
+    std::vector<uint32_t> sorted;
+    uint64_t flushes = 0;  ///< Tells the packets of one flush from those of the last, whose anchors may differ.
 };
 
 }  // namespace engine

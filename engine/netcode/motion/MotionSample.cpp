@@ -1,7 +1,10 @@
 #include "engine/netcode/motion/MotionSample.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <numbers>
 
 #include "engine/netcode/wire/WireReader.h"
@@ -19,10 +22,28 @@ constexpr float partScale = maxPart * std::numbers::sqrt2_v<float>;
 
 constexpr uint8_t restingFlag = 1;
 constexpr uint8_t uprightFlag = 2;
+// The relayed form begins with the form in its lowest two bits, then the flags above, then the teleport count.
+enum RelayedForm : uint8_t { wholePosition, fromAnchor, fineGrain, coarseGrain };
+constexpr uint8_t formBits = 3;
+constexpr uint8_t relayedUpright = 4;
+constexpr uint8_t relayedResting = 8;
+constexpr int relayedTeleportShift = 4;
 
+// A rough sample is eight bytes: the time in steps of 4 ms, three offsets from the anchor, and the heading.
+constexpr int roughTimeBits = 10;
+constexpr int roughTimeUnit = 4;
+constexpr uint16_t roughTimeCycle = (1 << roughTimeBits) * roughTimeUnit;
+constexpr int roughOffsetBits = 14;
+constexpr int roughTurnBits = 12;
+
+/// The nearest whole number, halves away from zero, within the limit either way.
 int32_t Quantise(float value, int32_t limit) {
-    const auto bound = static_cast<float>(limit);
-    return std::isnan(value) ? 0 : static_cast<int32_t>(std::lround(std::clamp(value, -bound, bound)));
+    if (std::isnan(value))
+        return 0;
+    // A float's double, and that and a half, are exact, so that this rounds as the library does.
+    const auto bound = static_cast<double>(limit);
+    const double clamped = std::clamp(static_cast<double>(value), -bound, bound);
+    return static_cast<int32_t>(clamped < 0 ? clamped - 0.5 : clamped + 0.5);
 }
 
 uint32_t PackSmallestThree(const Quat& rotation) {
@@ -52,12 +73,47 @@ Quat UnpackSmallestThree(uint32_t bits) {
     return glm::normalize(Quat(parts[3], parts[0], parts[1], parts[2]));
 }
 
+std::array<int32_t, 3> ReadSteps(WireReader& reader) {
+    std::array<int32_t, 3> steps{};
+    for (int32_t& step : steps) {
+        step = reader.ReadByte();
+        step += static_cast<int16_t>(reader.ReadUInt16()) * 256;
+    }
+    return steps;
+}
+
+int32_t UnitOf(uint8_t form) {
+    return form == fineGrain ? 2 : 4;
+}
+
+/// The lowest so many bytes of the number, lowest first.
+void StoreLittle(uint8_t* out, uint64_t value, size_t bytes) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, &value, bytes);
+    } else {
+        for (size_t i = 0; i < bytes; ++i)
+            out[i] = static_cast<uint8_t>(value >> (8 * i));
+    }
+}
+
+void WriteSteps(WireWriter& writer, const std::array<int32_t, 3>& steps) {
+    // Each in three bytes, lowest first.
+    uint8_t* const out = writer.Room(9);
+    for (size_t axis = 0; axis < steps.size(); ++axis)
+        StoreLittle(out + 3 * axis, static_cast<uint32_t>(steps[axis]), 3);
+    writer.Keep(9);
+}
+
 }  // namespace
+
+MotionAnchor AnchorOf(const Vec3& position) {
+    return {Quantise(position.x * stepsPerMetre, maxSteps), Quantise(position.y * stepsPerMetre, maxSteps),
+            Quantise(position.z * stepsPerMetre, maxSteps)};
+}
 
 PackedPose PackedPose::Of(const Vec3& position, const Quat& rotation) {
     PackedPose pose;
-    pose.steps = {Quantise(position.x * stepsPerMetre, maxSteps), Quantise(position.y * stepsPerMetre, maxSteps),
-                  Quantise(position.z * stepsPerMetre, maxSteps)};
+    pose.steps = AnchorOf(position);
     pose.upright = std::abs(rotation.x) + std::abs(rotation.z) < 1e-3f;
     pose.turn = pose.upright
                     ? static_cast<uint16_t>(Quantise(2 * std::atan2(rotation.y, rotation.w) * yawStepsPerRadian, 65536))
@@ -80,10 +136,7 @@ void MotionSample::WriteWire(WireWriter& writer) const {
     writer.WriteByte(
         static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
     writer.WriteUInt16(time);
-    for (const int32_t step : pose.steps) {
-        writer.WriteByte(static_cast<uint8_t>(step));
-        writer.WriteUInt16(static_cast<uint16_t>(step >> 8));
-    }
+    WriteSteps(writer, pose.steps);
     if (pose.upright)
         writer.WriteUInt16(static_cast<uint16_t>(pose.turn));
     else
@@ -96,11 +149,93 @@ void MotionSample::ReadWire(WireReader& reader) {
     resting = (flags & restingFlag) != 0;
     pose.upright = (flags & uprightFlag) != 0;
     time = reader.ReadUInt16();
-    for (int32_t& step : pose.steps) {
-        step = reader.ReadByte();
-        step += static_cast<int16_t>(reader.ReadUInt16()) * 256;
+    pose.steps = ReadSteps(reader);
+    pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
+}
+
+void MotionSample::WriteRelayed(WireWriter& writer, const MotionAnchor& anchor, Grain grain) const {
+    std::array<uint8_t, longestRelayed> bytes{};
+    writer.WriteBytes(std::span(bytes).first(RelayedSample(*this).Encode(bytes.data(), anchor, grain)));
+}
+
+RelayedSample::RelayedSample(const MotionSample& sample)
+    : steps(sample.pose.steps),
+      flags(static_cast<uint8_t>(sample.teleports << relayedTeleportShift | (sample.pose.upright ? relayedUpright : 0) |
+                                 (sample.resting ? relayedResting : 0))),
+      roughable(sample.pose.upright && !sample.resting) {
+    static_assert(timeBits == roughTimeBits && offsetBits == roughOffsetBits && fineForm == fineGrain &&
+                  coarseGrain == fineGrain + 1);
+    static_assert(
+        static_cast<int>(MotionSample::Grain::Fine) == 1 && static_cast<int>(MotionSample::Grain::Coarse) == 2,
+        "A grain is the shift from steps to its units");
+    const uint32_t turn = sample.pose.turn;
+    constexpr int turnDrop = 16 - roughTurnBits;
+    roughBits = ((uint32_t{sample.time} + roughTimeUnit / 2) / roughTimeUnit) & ((1u << roughTimeBits) - 1);
+    roughBits |= uint64_t{((turn + (1u << (turnDrop - 1))) >> turnDrop) & ((1u << roughTurnBits) - 1)}
+                 << (roughTimeBits + 3 * roughOffsetBits);
+
+    // The form told from an anchor, but for the offsets, which each observer fills in.
+    const size_t turnBytes = sample.pose.upright ? 2 : 4;
+    near[0] = flags | fromAnchor;
+    StoreLittle(&near[1], sample.time, 2);
+    StoreLittle(&near[9], turn, turnBytes);
+    nearSize = static_cast<uint8_t>(9 + turnBytes);
+}
+
+size_t RelayedSample::EncodeWhole(uint8_t* out) const {
+    // The time and the turn are those of the form told from an anchor, with the whole position between.
+    const size_t turnBytes = nearSize - 9u;
+    out[0] = flags | wholePosition;
+    std::memcpy(out + 1, &near[1], 2);
+    for (size_t axis = 0; axis < steps.size(); ++axis)
+        StoreLittle(out + 3 + 3 * axis, static_cast<uint32_t>(steps[axis]), 3);
+    std::memcpy(out + 12, &near[9], turnBytes);
+    return 12 + turnBytes;
+}
+
+void MotionSample::ReadRelayed(WireReader& reader, const MotionAnchor& anchor, uint16_t previous) {
+    const uint8_t flags = reader.ReadByte();
+    const uint8_t form = flags & formBits;
+    teleports = flags >> relayedTeleportShift;
+    resting = (flags & relayedResting) != 0;
+    pose.upright = (flags & relayedUpright) != 0;
+    if (form == fineGrain || form == coarseGrain) {
+        uint64_t bits = reader.ReadUInt32();
+        bits |= uint64_t{reader.ReadUInt32()} << 32;
+        // The time nearest the previous one that has the bits told. One that overtook a later sample reads as
+        // older, and so does one whose observer has lost too many before it; either is then dropped.
+        const auto told = static_cast<uint16_t>((bits & ((1u << roughTimeBits) - 1)) * roughTimeUnit);
+        int ahead = static_cast<uint16_t>(told - previous) % roughTimeCycle;
+        if (ahead > roughTimeCycle / 2)
+            ahead -= roughTimeCycle;
+        time = static_cast<uint16_t>(previous + ahead);
+        bits >>= roughTimeBits;
+        for (size_t axis = 0; axis < anchor.size(); ++axis) {
+            // Sign-extended from its bits.
+            const auto offset =
+                static_cast<int32_t>(static_cast<int64_t>(bits << (64 - roughOffsetBits)) >> (64 - roughOffsetBits));
+            pose.steps[axis] = anchor[axis] + offset * UnitOf(form);
+            bits >>= roughOffsetBits;
+        }
+        pose.turn = static_cast<uint32_t>(bits << (16 - roughTurnBits)) & 0xFFFF;
+        return;
+    }
+    time = reader.ReadUInt16();
+    if (form == fromAnchor) {
+        for (size_t axis = 0; axis < anchor.size(); ++axis)
+            pose.steps[axis] = anchor[axis] + static_cast<int16_t>(reader.ReadUInt16());
+    } else {
+        pose.steps = ReadSteps(reader);
     }
     pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();
+}
+
+void WriteAnchor(WireWriter& writer, const MotionAnchor& anchor) {
+    WriteSteps(writer, anchor);
+}
+
+MotionAnchor ReadAnchor(WireReader& reader) {
+    return ReadSteps(reader);
 }
 
 void MotionClock::Start(double now, uint16_t stamp) {

@@ -19,10 +19,18 @@ struct ConnectionRecord {
     std::string address;
     bool active = true;
     std::vector<Ref<NetworkObject>> objects;
-    // Beside the outbox, since every message to an observer is measured from the one and goes into the other.
-    std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
+    // What the relay of movement reads of each observer of every sample, in one cache line.
+    alignas(64) std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
+    /// The last flush of the relay of movement that had a sample for it, and its slot among that flush's recipients.
+    uint64_t relayRun = 0;
+    uint32_t relaySlot = 0;
+    // Beside the outbox, since every animator's message to an observer is measured from the one and goes into the
+    // other.
+    /// The viewpoint when animators' observers were last placed: none until they first were, and until then it
+    /// is sent every change.
+    std::optional<Vec3> placedViewpoint;
     Outbox outbox;
 
     // The rest is the server's.

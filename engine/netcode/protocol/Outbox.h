@@ -30,10 +30,25 @@ public:
         // Most such messages join the packet under way, and only its room needs weighing.
         Lane& lane = lanes[static_cast<size_t>(channel)];
         const size_t size = message.bytes.Size();
-        if (!lane.packetStarts.empty() && lane.messages.Size() - lane.packetStarts.back() + size <= LimitOf(channel))
+        if (!lane.packetStarts.empty() && !lane.openRun &&
+            lane.messages.Size() - lane.packetStarts.back() + size <= LimitOf(channel))
             return lane.messages.WriteBytes(message.bytes.Bytes());
         if (Lane* begun = Make(size, channel))
             begun->messages.WriteBytes(message.bytes.Bytes());
+    }
+    /// Where to write a piece, of at most `size` bytes, of a message that runs to the end of its unreliable packet
+    /// and that opens with what `writeHead` writes. Pieces of one `run` (never 0) join the packet under way while
+    /// they fit, and the head is written once for each packet.
+    template <class WriteHead>
+    WireWriter& Extend(uint64_t run, size_t size, WriteHead&& writeHead) {
+        Lane& lane = lanes[static_cast<size_t>(Channel::Unreliable)];
+        if (lane.packetStarts.empty() || lane.openRun != run ||
+            lane.messages.Size() - lane.packetStarts.back() + size > LimitOf(Channel::Unreliable)) {
+            lane.packetStarts.push_back(lane.messages.Size());
+            lane.openRun = run;
+            writeHead(lane.messages);
+        }
+        return lane.messages;
     }
     void SendTo(Transport& transport, PeerId peer);
 
@@ -41,6 +56,7 @@ private:
     struct Lane {
         WireWriter messages;
         std::vector<size_t> packetStarts;
+        uint64_t openRun = 0;  ///< The run that the packet under way ends with, which nothing may follow.
     };
 
     /// The lane that a message of this size goes into, with a packet begun where it would not fit; none if it

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/netcode/wire/WireReader.h"
+
 namespace engine {
 
 /// A packet is a run of messages, each its kind, the length of its body, and the body.
-/// All but `Motion` travel on the reliable channel, and so keep one order.
+/// All but `Motion` and `Motions` travel on the reliable channel, and so keep one order.
 enum class MessageKind : uint8_t {
     Welcome,     ///< To a client: its id.
     Broadcast,   ///< Either way: the key of the message's type, the message.
@@ -18,7 +20,14 @@ enum class MessageKind : uint8_t {
     Call,        ///< Either way: the object's id, the call's key, the arguments.
     Motion,      ///< Either way: the object's id, a `MotionSample`.
     Animation,   ///< Either way: the object's id, a run of animator commands.
+    Motions,     ///< To a client: a `MotionAnchor`, then the ids and relayed samples of several objects. It has no
+                 ///< length, and runs to the end of its packet.
 };
+
+/// The body of a message in a packet, once its kind has been read.
+inline std::span<const uint8_t> ReadBody(WireReader& messages, MessageKind kind) {
+    return kind == MessageKind::Motions ? messages.ReadBytes(messages.Rest().size()) : messages.ReadBlock();
+}
 
 constexpr uint16_t noObjectId = 0xFFFF;
 

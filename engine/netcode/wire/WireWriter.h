@@ -55,6 +55,13 @@ public:
         std::memcpy(room.data() + size, raw.data(), raw.size());
         size += raw.size();
     }
+    /// Room for up to `count` more bytes, to be written in place and then kept by `Keep`.
+    uint8_t* Room(size_t count) {
+        if (room.size() - size < count)
+            Grow(count);
+        return room.data() + size;
+    }
+    void Keep(size_t count) { size += count; }
     /// Bytes with their count in front, so that a reader can step over them.
     void WriteBlock(std::span<const uint8_t> raw);
 

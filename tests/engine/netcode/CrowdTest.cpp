@@ -3,6 +3,9 @@
 
 #include "engine/base/Random.h"
 #include "engine/netcode/NetworkObserver.h"
+#include "engine/netcode/motion/MotionSample.h"
+#include "engine/netcode/protocol/Protocol.h"
+#include "engine/netcode/wire/WireReader.h"
 #include "tests/engine/netcode/NetworkTest.h"
 
 namespace probe {
@@ -148,6 +151,155 @@ TEST(CrowdTest, EveryClientIsSentTheSameBytesWhateverTheNumberOfThreads) {
         for (size_t i = 0; i < alone.size(); ++i)
             EXPECT_TRUE(shared[i] == alone[i])
                 << "client " << i << ": " << shared[i].size() << " bytes against " << alone[i].size();
+    }
+}
+
+}  // namespace probe
+
+namespace probe {
+namespace {
+
+/// Hands on what its link carries, and reads the movement relayed in it: the position of every sample, by object.
+class MotionTap final : public Transport {
+public:
+    MotionTap(std::unique_ptr<Transport> link, std::map<int, std::vector<Vec3>>& heard)
+        : link(std::move(link)), heard(heard) {}
+
+    bool Listen(const std::string& address, uint16_t port, int peers, int perAddress) override {
+        return link->Listen(address, port, peers, perAddress);
+    }
+    bool Connect(const std::string& address, uint16_t port) override { return link->Connect(address, port); }
+    std::optional<TransportEvent> Receive() override {
+        std::optional<TransportEvent> event = link->Receive();
+        if (event && event->kind == TransportEvent::Kind::Packet)
+            Read(event->packet);
+        return event;
+    }
+    void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
+        link->Send(peer, channel, packet);
+    }
+    void Flush() override { link->Flush(); }
+    void Disconnect(PeerId peer) override { link->Disconnect(peer); }
+    std::string AddressOf(PeerId peer) const override { return link->AddressOf(peer); }
+    bool HasPeers() const override { return link->HasPeers(); }
+    double Now() const override { return link->Now(); }
+
+private:
+    void Read(std::span<const uint8_t> packet) {
+        for (WireReader messages(packet); !messages.AtEnd() && !messages.Failed();) {
+            const auto kind = static_cast<MessageKind>(messages.ReadByte());
+            WireReader body(ReadBody(messages, kind));
+            if (kind != MessageKind::Motions)
+                continue;
+            EXPECT_LE(packet.size(), Transport::datagramSize);
+            const MotionAnchor anchor = ReadAnchor(body);
+            for (int64_t id = 0; !body.AtEnd();) {
+                id += body.ReadPacked();
+                MotionSample sample;
+                sample.ReadRelayed(body, anchor);
+                ASSERT_FALSE(body.Failed()) << body.Error();
+                heard[static_cast<int>(id)].push_back(sample.pose.Position());
+            }
+        }
+    }
+
+    std::unique_ptr<Transport> link;
+    std::map<int, std::vector<Vec3>>& heard;
+};
+
+/// Two watchers 40 m apart, and between them walkers walking side by side: by default three, 5, 20 and 35 m from
+/// the first.
+class Watchers : public NetworkTest {
+public:
+    static constexpr std::array<float, 2> watcherAt{0, 40};
+    const std::vector<float> walkerAt;
+
+    explicit Watchers(std::vector<float> walkersAt = {5, 20, 35})
+        : walkerAt(std::move(walkersAt)), heard(watcherAt.size()) {
+        for (size_t i = 0; i < watcherAt.size(); ++i) {
+            Host& client = AddClient();
+            client.app.Get<NetworkManager>().makeTransport = [this, i] {
+                return std::make_unique<MotionTap>(network.MakeTransport(), heard[i]);
+            };
+            Connect(client);
+            Enter(client, Hall);
+            Place(Vec3(0, 0, watcherAt[i]), client.connection);
+        }
+        for (const float z : walkerAt)
+            walkers.push_back(Place(Vec3(0, 0, z), {}));
+    }
+
+    /// What each watcher heard of each walker, in walker order.
+    std::vector<std::vector<std::vector<Vec3>>> Walk(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (const Ref<Probe>& walker : walkers)
+                walker->GetObject().SetPosition(walker->Position() + Vec3(0.01f, 0, 0));
+            Step();
+        }
+        std::vector<std::vector<std::vector<Vec3>>> byWalker(heard.size());
+        for (size_t i = 0; i < heard.size(); ++i)
+            for (const Ref<Probe>& walker : walkers)
+                byWalker[i].push_back(heard[i][walker->ObjectId()]);
+        return byWalker;
+    }
+
+private:
+    void TestBody() override {}
+
+    Ref<Probe> Place(Vec3 at, const Connection& owner) {
+        const Ref<Probe> walker = Instantiate<Probe>("Netcode/Walker", {.position = at});
+        walker->GetComponent<NetworkObserver>()->conditions = {std::make_shared<WideCondition>()};
+        EXPECT_TRUE(server.Spawn(walker->GetObject(), owner));
+        return walker;
+    }
+
+    std::vector<std::map<int, std::vector<Vec3>>> heard;
+    std::vector<Ref<Probe>> walkers;
+};
+
+}  // namespace
+
+// Each watcher is sent every sample of what moves within 15 m of it, every second one within 30 m and every fourth
+// beyond, each walker's in the order taken and told where it was, though the two watchers place the same walkers
+// at opposite ends.
+TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
+    Watchers watchers;
+    const std::vector<std::vector<std::vector<Vec3>>> heard = watchers.Walk(120);
+    for (size_t watcher = 0; watcher < heard.size(); ++watcher) {
+        SCOPED_TRACE(watcher);
+        std::array<double, 3> countOfTier{};
+        for (size_t walker = 0; walker < heard[watcher].size(); ++walker) {
+            SCOPED_TRACE(walker);
+            const std::vector<Vec3>& positions = heard[watcher][walker];
+            const float distance = std::abs(watchers.walkerAt[walker] - Watchers::watcherAt[watcher]);
+            countOfTier[distance < 15 ? 0 : distance < 30 ? 1 : 2] = static_cast<double>(positions.size());
+            for (size_t i = 0; i < positions.size(); ++i) {
+                EXPECT_NEAR(positions[i].z, watchers.walkerAt[walker], 0.016f) << i;
+                if (i > 0)
+                    EXPECT_GT(positions[i].x, positions[i - 1].x) << i;
+            }
+        }
+        EXPECT_GE(countOfTier[0], 30);
+        EXPECT_NEAR(countOfTier[1], countOfTier[0] / 2, 2);
+        EXPECT_NEAR(countOfTier[2], countOfTier[0] / 4, 2);
+    }
+}
+
+// More walkers close by than one datagram holds the samples of: each flush's samples run on into further packets,
+// each opening with its own anchor, and none is lost or misread.
+TEST(CrowdTest, SamplesThatFillMoreThanADatagramRunOnIntoTheNext) {
+    constexpr size_t walkers = 150;
+    Watchers watchers(std::vector<float>(walkers, 5));
+    const std::vector<std::vector<Vec3>> heard = watchers.Walk(60)[0];
+    for (size_t walker = 0; walker < walkers; ++walker) {
+        SCOPED_TRACE(walker);
+        const std::vector<Vec3>& positions = heard[walker];
+        EXPECT_GE(positions.size(), 20u);
+        for (size_t i = 0; i < positions.size(); ++i) {
+            EXPECT_NEAR(positions[i].z, 5, 0.004f) << i;
+            if (i > 0)
+                EXPECT_GT(positions[i].x, positions[i - 1].x) << i;
+        }
     }
 }
 

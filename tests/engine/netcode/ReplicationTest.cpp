@@ -1,3 +1,5 @@
+#include <set>
+
 #include "engine/animation/Animator.h"
 #include "engine/netcode/NetworkAnimator.h"
 #include "engine/netcode/NetworkTransform.h"
@@ -40,13 +42,14 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(, Replication, testing::Bool(), [](const auto& udp) { return udp.param ? "Udp" : "Lossy"; });
 
-// Watchers further away are sent fewer samples.
+// Watchers further away are sent fewer samples, and one so far that the samples cannot be told from where it
+// stands is sent them whole.
 TEST_P(Replication, RemoteMovementIsSmoothAndEndsWhereItShould) {
     constexpr float stride = 0.03f;
     constexpr int frames = 300;
     Service<NearCondition::Pen>().pal = watcher.connection;
     float x = 0;
-    for (const float away : {0.0f, 25.0f, 50.0f}) {
+    for (const float away : {0.0f, 25.0f, 50.0f, 200.0f}) {
         SCOPED_TRACE(away);
         As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({x, 0, away}); });
         RunFor(2);
@@ -128,6 +131,49 @@ TEST_P(Replication, AnimatorsFollowTheirDriver) {
     RunUntil([&] { return watcher.CopyOf(monster) && Plays(watcher, monster, "Sneak"); });
     EXPECT_TRUE(AnimatorOn(watcher, monster)->GetBool("Crouch"));
     EXPECT_FALSE(AnimatorOn(watcher, monster)->applyRootMotion);
+}
+
+// Beyond 15 m an animator's settings arrive a few times a second, with the latest value of each; a trigger or a
+// state arrives at once, after what was held back before it, and a watcher who comes nearer meanwhile still gets
+// what was held back from it.
+TEST_P(Replication, DistantWatchersGetTheLatestSettingsAndEveryStateStart) {
+    Service<NearCondition::Pen>().pal = watcher.connection;
+    const auto placeWatcher = [&](float away) {
+        As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({0, 0, away}); });
+    };
+    const auto paceSeen = [&] { return As(watcher, [&] { return AnimatorOn(watcher, player)->GetFloat("Pace"); }); };
+    for (const auto& [away, fewest, most] : {std::tuple(0.0f, 15u, 45u), std::tuple(50.0f, 3u, 12u)}) {
+        SCOPED_TRACE(away);
+        placeWatcher(away);
+        RunFor(1);
+        std::set<float> seen;
+        for (int frame = 1; frame <= 60; ++frame) {
+            Animate([&](Animator& animator, NetworkAnimator&) { animator.SetFloat("Pace", away + frame / 100.0f); });
+            Step();
+            seen.insert(paceSeen());
+        }
+        EXPECT_GE(seen.size(), fewest);
+        EXPECT_LE(seen.size(), most);
+        RunFor(1);
+        EXPECT_FLOAT_EQ(paceSeen(), away + 0.6f);
+    }
+
+    Animate([](Animator&, NetworkAnimator& networked) { networked.SetTrigger("Hit"); });
+    RunUntil([&] { return Plays(watcher, player, "Flinch"); });
+    // A setting held back, and then a state start that reaches the server in the same frame: the setting comes
+    // first, or the watcher's "Cast" would end at once.
+    Animate([](Animator& animator, NetworkAnimator&) { animator.SetInteger("Skill", 2); });
+    mover.app.RunFrame(FrameLength);
+    Animate([](Animator&, NetworkAnimator& networked) { networked.CrossFadeInFixedTime("Cast", 0.1f, 0); });
+    mover.app.RunFrame(FrameLength);
+    RunUntil([&] { return Plays(watcher, player, "Cast"); });
+    EXPECT_EQ(As(watcher, [&] { return AnimatorOn(watcher, player)->GetInteger("Skill"); }), 2);
+
+    Animate([](Animator& animator, NetworkAnimator&) { animator.SetFloat("Pace", 7); });
+    RunUntil([&] { return player->GetComponent<Animator>()->GetFloat("Pace") == 7; });
+    placeWatcher(0);
+    RunFor(1);
+    EXPECT_EQ(paceSeen(), 7);
 }
 
 TEST_P(Replication, ALateJoinerGetsTheSameState) {

@@ -179,6 +179,63 @@ TEST(Wire, QuantisesPosesClosely) {
     }
 }
 
+// Relayed samples are told from the observer's anchor where they can be, and read back to the bit; those for
+// distant observers lose only what is too small to see there, and are told exactly where they cannot be told so.
+TEST(Wire, RelaysSamplesExactlyNearAndRoughlyFar) {
+    using enum MotionSample::Grain;
+    const MotionAnchor anchor{1000, -20, -70000};
+    const PackedPose upright = PackedPose::Of({3.9f, -0.1f, -273.4f}, Quat(Vec3(0, 2.5f, 0)));
+    const auto at = [&](std::array<int32_t, 3> steps, bool isUpright = true) {
+        PackedPose pose = isUpright ? upright : PackedPose::Of({}, Quat(Vec3(1, 2, 3)));
+        pose.steps = steps;
+        return pose;
+    };
+    struct Case {
+        MotionSample sample;
+        MotionSample::Grain grain;
+        size_t size;
+        int32_t stepsOff;  ///< The most that the position may be off by, in steps; the time is off by at most 2 ms.
+    };
+    const Case cases[] = {
+        {{.time = 65535, .pose = upright, .teleports = 15}, Exact, 11, 0},
+        {{.time = 7, .pose = at({1000 + 32767, -20 - 32768, -70000}), .resting = true}, Exact, 11, 0},
+        {{.time = 8, .pose = at({1000 + 32768, -20, -70000})}, Exact, 14, 0},
+        {{.time = 9, .pose = at({1000, -20 - 32769, -70000}), .teleports = 5}, Exact, 14, 0},
+        {{.time = 10, .pose = at({-8388607, 8388607, 0}, false)}, Exact, 16, 0},
+        {{.time = 11, .pose = at({1001, -21, -69999}, false)}, Exact, 13, 0},
+        {{.time = 65534, .pose = upright, .teleports = 3}, Fine, 9, 1},
+        {{.time = 1201, .pose = at({1000 + 16381, -20 - 16381, -70001})}, Fine, 9, 1},
+        {{.time = 1202, .pose = at({1000 + 16383, -20, -70000})}, Fine, 11, 0},
+        {{.time = 1203, .pose = at({1000 - 32762, -20, -70000 + 32762})}, Coarse, 9, 2},
+        {{.time = 1204, .pose = at({1000, -20, -70000 + 32767})}, Coarse, 11, 0},
+        {{.time = 1205, .pose = at({1000, -20, -70000}, false)}, Coarse, 13, 0},
+        {{.time = 1206, .pose = upright, .resting = true}, Coarse, 11, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sample.time);
+        WireWriter writer;
+        c.sample.WriteRelayed(writer, anchor, c.grain);
+        EXPECT_EQ(writer.Size(), c.size);
+        // The reader's last sample is nearly two seconds older, across the clock's wrap for the first.
+        const auto previous = static_cast<uint16_t>(c.sample.time - 1990);
+        WireReader reader(writer.Bytes());
+        MotionSample read;
+        read.ReadRelayed(reader, anchor, previous);
+        EXPECT_TRUE(reader.Finish());
+        for (size_t axis = 0; axis < 3; ++axis)
+            EXPECT_LE(std::abs(read.pose.steps[axis] - c.sample.pose.steps[axis]), c.stepsOff) << axis;
+        EXPECT_LE(std::abs(read.MillisecondsAfter(c.sample)), c.stepsOff ? 2 : 0);
+        EXPECT_LE(std::abs(static_cast<int16_t>(read.pose.turn - c.sample.pose.turn)), c.stepsOff ? 8 : 0);
+        EXPECT_EQ(std::tuple(read.pose.upright, read.teleports, read.resting),
+                  std::tuple(c.sample.pose.upright, c.sample.teleports, c.sample.resting));
+
+        // One that overtook a later sample is read as older than that.
+        WireReader again(writer.Bytes());
+        read.ReadRelayed(again, anchor, static_cast<uint16_t>(c.sample.time + 300));
+        EXPECT_LE(std::abs(read.MillisecondsAfter(c.sample)), c.stepsOff ? 2 : 0);
+    }
+}
+
 using WireReferences = NetworkTest;
 
 TEST_F(WireReferences, NameConnectionsObjectsAndComponents) {
