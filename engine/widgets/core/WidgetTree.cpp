@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Object.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Interface.h"
 
 namespace engine {
 namespace {
@@ -178,6 +179,10 @@ Appearance WidgetLooks::Of(Object& object) {
         if (!WidgetNode::IsShownOnParent(*above, nullptr))
             return WidgetTree::AppearanceOf(object);
 
+    // From the frame's layout to its painting the display is laid out once for all who look at it.
+    if (!App().IsServer())
+        if (const Appearance* shown = Service<Interface>().InDisplay(object))
+            return *shown;
     auto tree = std::ranges::find(trees, &root, [](const auto& known) { return known.first; });
     if (tree == trees.end()) {
         tree = trees.emplace(trees.end(), &root, WidgetTree());
