@@ -118,8 +118,21 @@ void Interface::DisplayChanged() {
     displayMoved = false;
 }
 
-void Interface::DisplayMoved() {
-    displayMoved = display != nullptr;
+void Interface::DisplayMoved(Object& moved) {
+    if (!display)
+        return;
+    // One not listed is not drawn, nor is anything under it.
+    const auto at = displayed.find(&moved);
+    if (at == displayed.end())
+        return;
+    const Ref<Object> parent = moved.Parent();
+    const auto above = parent ? displayed.find(parent.Get()) : displayed.end();
+    if (above == displayed.end()) {
+        displayMoved = true;
+        return;
+    }
+    const Appearance parentLook = display->Entries()[above->second].appearance;
+    display->Refit(at->second, parentLook, [this](const Object& object) { return displayed.at(&object); });
 }
 
 WidgetTree Interface::ScreenTree() {

@@ -62,9 +62,9 @@ public:
     const Appearance* InDisplay(const Object& object);
     /// What changes a widget of the display after the frame's layout says so here: `DisplayChanged` for what a layout
     /// reads (a text, a size, a widget shown or hidden), `DisplayMoved` for a widget only moved, turned or scaled,
-    /// which is placed again where it now stands without being laid out.
+    /// which is placed again, with those under it, where it now stands without being laid out.
     void DisplayChanged();
-    void DisplayMoved();
+    void DisplayMoved(Object& moved);
 
 private:
     friend class Canvas;

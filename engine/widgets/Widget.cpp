@@ -42,7 +42,7 @@ void Widget::SetScreenPosition(Vec2 pixel) {
     const Vec2 move = parent.ToLocal(pixel) - parent.ToLocal(looks.Of(GetObject()).ToScreen(Vec2(0)));
     GetObject().SetLocalPosition(GetObject().LocalPosition() + Vec3(move, 0));
     if (!App().IsServer())
-        Service<Interface>().DisplayMoved();
+        Service<Interface>().DisplayMoved(GetObject());
 }
 
 Vec2 Widget::ScreenToLocal(Vec2 pixel) {

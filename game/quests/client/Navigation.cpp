@@ -254,7 +254,7 @@ void Navigation::DisplayWaypoint() {
         return;
     // The display is laid out once a frame, before the marker is placed, and is told what the marker changes in it.
     Interface& display = Service<Interface>();
-    const Object& arrow = navigationDirectionImage->GetObject();
+    Object& arrow = navigationDirectionImage->GetObject();
     const bool arrowWasShown = arrow.IsActiveSelf();
     const Vec3 arrowWasAt = arrow.LocalPosition(), arrowWasScaled = arrow.LocalScale();
     const std::string distanceWas = navigationText->text;
@@ -274,7 +274,7 @@ void Navigation::DisplayWaypoint() {
     if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas)
         display.DisplayChanged();
     else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
-        display.DisplayMoved();
+        display.DisplayMoved(arrow);
 
     std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
     const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
