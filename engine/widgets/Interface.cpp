@@ -76,6 +76,63 @@ Interface::Interface() {
     Service<Graphics>().drawWorld.Add(
         this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, false); });
     App().AddSystem(Phase::Input, [this] { Update(); });
+    App().AddSystem(Phase::Cleanup, [this] { DisplayChanged(); });
+}
+
+Interface::~Interface() = default;
+
+const WidgetTree* Interface::Display() {
+    const Clock& clock = Time();
+    if (clock.phase < Phase::Layout || clock.phase > Phase::Present)
+        return nullptr;
+    const bool fresh = !display || displayFrame != clock.frame;
+    if (fresh) {
+        display = std::make_unique<WidgetTree>(ScreenTree());
+        displayFrame = clock.frame;
+    } else if (displayMoved) {
+        // Nothing that a layout reads has changed, so each widget keeps its size and only appears elsewhere.
+        display->Refit(nullptr);
+        display->SortByOrder();
+    }
+    if (fresh || displayMoved) {
+        displayed.clear();
+        const std::vector<WidgetTree::Entry>& entries = display->Entries();
+        for (std::size_t index = 0; index < entries.size(); ++index)
+            displayed.emplace(entries[index].node->object, index);
+    }
+    displayMoved = false;
+    return display.get();
+}
+
+const Appearance* Interface::InDisplay(const Object& object) {
+    const WidgetTree* shown = Display();
+    if (!shown)
+        return nullptr;
+    const auto found = displayed.find(&object);
+    return found == displayed.end() ? nullptr : &shown->Entries()[found->second].appearance;
+}
+
+void Interface::DisplayChanged() {
+    display.reset();
+    displayed.clear();
+    displayMoved = false;
+}
+
+void Interface::DisplayMoved(Object& moved) {
+    if (!display)
+        return;
+    // One not listed is not drawn, nor is anything under it.
+    const auto at = displayed.find(&moved);
+    if (at == displayed.end())
+        return;
+    const Ref<Object> parent = moved.Parent();
+    const auto above = parent ? displayed.find(parent.Get()) : displayed.end();
+    if (above == displayed.end()) {
+        displayMoved = true;
+        return;
+    }
+    const Appearance parentLook = display->Entries()[above->second].appearance;
+    display->Refit(at->second, parentLook, [this](const Object& object) { return displayed.at(&object); });
 }
 
 WidgetTree Interface::ScreenTree() {
@@ -144,7 +201,10 @@ std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
 }
 
 void Interface::PaintScreen(DrawList& list) {
-    ScreenTree().Paint(list);
+    if (const WidgetTree* shown = Display())
+        shown->Paint(list);
+    else
+        ScreenTree().Paint(list);
 }
 
 void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprites) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <memory>
+#include <unordered_map>
 
 #include "engine/input/Input.h"
 #include "engine/widgets/PointerEvents.h"
@@ -17,6 +19,7 @@ class WidgetTree;
 class Interface : public Referent {
 public:
     Interface();
+    ~Interface();
 
     /// The objects that stop a pointer at that pixel, the foremost first.
     std::vector<Ref<Object>> ObjectsAt(Vec2 pixel);
@@ -51,6 +54,18 @@ public:
 
     void PaintScreen(DrawList& list);
 
+    /// The display as it stands, laid out once a frame for all that looks at it from the frame's layout to its
+    /// painting: what the plates keep clear of, what points at things in the world, and the painting itself. Null
+    /// before the frame's layout and between frames, when game code may change any widget.
+    const WidgetTree* Display();
+    /// How an object of the display appears in `Display()`, if it is listed there.
+    const Appearance* InDisplay(const Object& object);
+    /// What changes a widget of the display after the frame's layout says so here: `DisplayChanged` for what a layout
+    /// reads (a text, a size, a widget shown or hidden), `DisplayMoved` for a widget only moved, turned or scaled,
+    /// which is placed again, with those under it, where it now stands without being laid out.
+    void DisplayChanged();
+    void DisplayMoved(Object& moved);
+
 private:
     friend class Canvas;
     friend class TextInput;
@@ -76,6 +91,11 @@ private:
     void EndPress(const Press& press);
 
     std::vector<Ref<Canvas>> canvases;
+    std::unique_ptr<WidgetTree> display;
+    /// Where each object listed in `display` stands in its entries.
+    std::unordered_map<const Object*, std::size_t> displayed;
+    std::uint64_t displayFrame = 0;
+    bool displayMoved = false;
     std::map<int, Press> presses;
     Ref<TextInput> focused;
 };

@@ -1,6 +1,8 @@
 #include "engine/widgets/Widget.h"
 
+#include "engine/base/Application.h"
 #include "engine/content/Registry.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
 
 namespace engine {
@@ -35,9 +37,12 @@ Vec2 Widget::ScreenPosition() {
 void Widget::SetScreenPosition(Vec2 pixel) {
     if (!GetObject().Parent())
         return;
-    const Appearance parent = WidgetTree::AppearanceOf(*GetObject().Parent());
-    const Vec2 move = parent.ToLocal(pixel) - parent.ToLocal(ScreenPosition());
+    WidgetLooks looks;
+    const Appearance parent = looks.Of(*GetObject().Parent());
+    const Vec2 move = parent.ToLocal(pixel) - parent.ToLocal(looks.Of(GetObject()).ToScreen(Vec2(0)));
     GetObject().SetLocalPosition(GetObject().LocalPosition() + Vec3(move, 0));
+    if (!App().IsServer())
+        Service<Interface>().DisplayMoved(GetObject());
 }
 
 Vec2 Widget::ScreenToLocal(Vec2 pixel) {

@@ -53,12 +53,12 @@ const Material& MaterialOf(const RenderQueue::MeshDraw& draw) {
 
 /// How a part looks under an instance's material.
 FigureBatches::Slot LookOf(const MeshMaterial& part, const GpuCache::PartColors& colors,
+                           const std::vector<std::optional<Vec3>>& recoloured, std::size_t index,
                            const RenderQueue::MeshDraw& draw) {
     const Material& material = MaterialOf(draw);
     Vec4 color(colors.base, part.transparent ? part.baseColor.a : 1);
-    if (!material.colors.empty())
-        if (const auto slot = material.colors.find(part.name); slot != material.colors.end())
-            color = {Rgb(slot->second), color.a};
+    if (index < recoloured.size() && recoloured[index])
+        color = {*recoloured[index], color.a};
     const Vec3 own = colors.glow;
     return {
         .tint = color * Rgba(material.tint) * Rgba(draw.tint),
@@ -309,7 +309,7 @@ void Painter::PaintMesh(const RenderQueue::MeshDraw& draw, Layer layer, int inst
         gl::Program& program = Use(shaders::mesh, MeshVariant(layer == Layer::Depth, picture != nullptr, form));
         program.Set("model", draw.world);
         if (layer != Layer::Depth) {
-            const FigureBatches::Slot look = LookOf(part.material, colors[index], draw);
+            const FigureBatches::Slot look = LookOf(part.material, colors[index], RecolouredParts(draw), index, draw);
             program.Set("tint", look.tint);
             program.Set("glow", look.glow);
             program.Set("unlit", look.look.x);
@@ -375,6 +375,34 @@ void Painter::PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer l
     }
 }
 
+const std::vector<std::optional<Vec3>>& Painter::RecolouredParts(const RenderQueue::MeshDraw& draw) {
+    static const std::vector<std::optional<Vec3>> none;
+    const Material& material = MaterialOf(draw);
+    if (material.colors.empty())
+        return none;
+    auto [found, added] = recolourings.try_emplace({draw.mesh.get(), material.ColorsRevision()});
+    Recolouring& known = found->second;
+    // A mesh let go of may leave its place to another; the one kept here keeps its own count alive.
+    if (added || known.mesh.owner_before(draw.mesh) || draw.mesh.owner_before(known.mesh)) {
+        known.mesh = draw.mesh;
+        known.parts.assign(draw.mesh->parts.size(), std::nullopt);
+        for (std::size_t index = 0; index < known.parts.size(); ++index)
+            if (const auto slot = material.colors.find(draw.mesh->parts[index].material.name);
+                slot != material.colors.end())
+                known.parts[index] = Rgb(slot->second);
+    }
+    return known.parts;
+}
+
+void Painter::Sweep() {
+    figures.Sweep();
+    // Each change of a material's colours leaves what was found for the last, as does each mesh let go of.
+    if (recolourings.size() > 4096)
+        recolourings.clear();
+    else
+        std::erase_if(recolourings, [](const auto& known) { return known.second.mesh.expired(); });
+}
+
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
     // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
     std::size_t filled = 0;
@@ -382,10 +410,11 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
         if (firstSlots[draw] < 0)
             continue;
         const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
+        const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
         const std::size_t parts = figure[draw].mesh->parts.size();
         for (std::size_t part = 0; part < parts; ++part)
             slotBlock[firstSlots[draw] + part] =
-                LookOf(figure[draw].mesh->parts[part].material, colors[part], figure[draw]);
+                LookOf(figure[draw].mesh->parts[part].material, colors[part], recoloured, part, figure[draw]);
         filled = std::max(filled, firstSlots[draw] + parts);
     }
     std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/render/device/FigureBatches.h"
 
@@ -20,7 +22,7 @@ public:
     void PaintTranslucentMeshes(const RenderQueue& queue);
     void PaintList(const DrawList& list, const Mat4& toClip, bool testDepth);
     /// Lets go of what was not drawn for a while.
-    void Sweep() { figures.Sweep(); }
+    void Sweep();
 
 private:
     enum class Layer { Depth, Solid, Translucent };
@@ -34,6 +36,8 @@ private:
     /// The meshes of one figure, or one mesh that belongs to none.
     void PaintFigure(std::span<const RenderQueue::MeshDraw> figure, Layer layer);
     void FillSlots(std::span<const RenderQueue::MeshDraw> figure);
+    /// For each part of the draw's mesh, the colour that its material puts in place of the modelled one, if any.
+    const std::vector<std::optional<Vec3>>& RecolouredParts(const RenderQueue::MeshDraw& draw);
     void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer);
     void PaintGround(const RenderQueue::GroundDraw& draw, Layer layer);
     void BindBones(std::span<const Mat4> bones);
@@ -67,6 +71,24 @@ private:
     /// The same for the colours of the parts of a joined figure: the slots that the last one filled.
     std::array<FigureBatches::Slot, FigureBatches::maxSlots> slotBlock{};
     std::size_t slotsInBlock = 0;
+
+    /// The colours that a material gives a mesh's parts, found by the parts' names once for each mesh and state of the
+    /// material's colours rather than at every draw.
+    struct Recolouring {
+        std::weak_ptr<const Mesh> mesh;
+        std::vector<std::optional<Vec3>> parts;
+    };
+    struct RecolouringKey {
+        const Mesh* mesh;
+        std::uint64_t colors;
+        bool operator==(const RecolouringKey&) const = default;
+    };
+    struct HashRecolouringKey {
+        std::size_t operator()(const RecolouringKey& key) const {
+            return std::hash<const void*>()(key.mesh) ^ (std::hash<std::uint64_t>()(key.colors) * 0x9E3779B97F4A7C15u);
+        }
+    };
+    std::unordered_map<RecolouringKey, Recolouring, HashRecolouringKey> recolourings;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/scene/Object.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Interface.h"
 
 namespace engine {
 namespace {
@@ -82,6 +83,14 @@ void WidgetTree::Refit(const Camera* viewer) {
     entries.clear();
     for (WidgetNode& root : roots)
         List(root, PlaceRoot(root, viewer));
+}
+
+void WidgetTree::Refit(std::size_t at, const Appearance& parent,
+                       const std::function<std::size_t(const Object&)>& where) {
+    Entry& entry = entries[at];
+    entry.appearance = entry.node->AppearIn(parent);
+    for (const WidgetNode& child : entry.node->children)
+        Refit(where(*child.object), entry.appearance, where);
 }
 
 void WidgetTree::List(const WidgetNode& node, const Appearance& appearance) {
@@ -172,6 +181,12 @@ Appearance WidgetTree::AppearanceOf(Object& object) {
 }
 
 Appearance WidgetLooks::Of(Object& object) {
+    // From the frame's layout to its painting the display is laid out once for all who look at it. What is listed
+    // there is shown, and so are all above it.
+    if (!App().IsServer())
+        if (const Appearance* shown = Service<Interface>().InDisplay(object))
+            return *shown;
+
     Object& root = RootOf(object);
     // Counting something as shown changes the tree only where it and all above it are not already.
     for (Object* above = &object; above != &root; above = above->Parent().Get())

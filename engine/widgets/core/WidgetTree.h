@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <memory_resource>
 
@@ -30,6 +31,9 @@ public:
     /// Lays the trees out again for `viewer` where their canvases now stand, as `Add` would: for trees under which
     /// nothing has changed since they were added but where their canvases are.
     void Refit(const Camera* viewer);
+    /// Places again, as `Refit` would, the widget listed at `at` and those under it, given how its parent appears: for
+    /// a tree in which only that widget has been moved, turned or scaled. `where` tells where an object is listed.
+    void Refit(std::size_t at, const Appearance& parent, const std::function<std::size_t(const Object&)>& where);
     void SortByOrder();
     const std::vector<Entry>& Entries() const { return entries; }
 

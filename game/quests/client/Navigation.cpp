@@ -12,6 +12,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -251,6 +252,12 @@ void Navigation::DisplayWaypoint() {
     KeepTargetInView(target && navigationImage->IsActiveSelf());
     if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf())
         return;
+    // The display is laid out once a frame, before the marker is placed, and is told what the marker changes in it.
+    Interface& display = Service<Interface>();
+    Object& arrow = navigationDirectionImage->GetObject();
+    const bool arrowWasShown = arrow.IsActiveSelf();
+    const Vec3 arrowWasAt = arrow.LocalPosition(), arrowWasScaled = arrow.LocalScale();
+    const std::string distanceWas = navigationText->text;
     DisplayHeight(target->Position().y - playerTarget->Position().y);
 
     const Vec3 toTarget = target->Position() - camera->Position();
@@ -264,6 +271,10 @@ void Navigation::DisplayWaypoint() {
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
     const bool inPlainSight = whereItPoints && ahead <= 5;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+    if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas)
+        display.DisplayChanged();
+    else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
+        display.DisplayMoved(arrow);
 
     std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
     const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
@@ -302,8 +313,11 @@ void Navigation::DisplayWaypoint() {
                 acrossAName = true;
         }
     }
-    if (acrossAName)
+    if (acrossAName) {
+        if (!navigationText->text.empty())
+            display.DisplayChanged();
         navigationText->text = "";
+    }
     WidgetOf(GetObject()).SetScreenPosition(placed);
 }
 

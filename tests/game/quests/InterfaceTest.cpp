@@ -261,6 +261,86 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
     client->Picture("quests-waypoint");
 }
 
+/// Where the display laid out once for the frame differs from the display laid out afresh at this moment, if it does.
+std::string KeptDisplayDiffers() {
+    const WidgetTree* kept = Service<Interface>().Display();
+    if (!kept)
+        return "nothing kept";
+    WidgetTree fresh;
+    for (const Ref<Canvas>& canvas : Service<World>().FindComponents<Canvas>())
+        if (canvas->IsActiveAndEnabled() && !canvas->inWorld &&
+            !(canvas->GetObject().Parent() && canvas->GetObject().Parent()->GetComponentInParents<Canvas>()))
+            fresh.Add(canvas->GetObject());
+    if (fresh.Entries().size() != kept->Entries().size())
+        return fmt::format("{} widgets kept, {} laid out afresh", kept->Entries().size(), fresh.Entries().size());
+    for (const WidgetTree::Entry& entry : fresh.Entries()) {
+        const Appearance* shown = Service<Interface>().InDisplay(*entry.node->object);
+        const Appearance& look = entry.appearance;
+        if (!shown || shown->frame != look.frame || shown->size != look.size || shown->alpha != look.alpha ||
+            shown->brightness != look.brightness || shown->order != look.order ||
+            shown->takesPointer != look.takesPointer || shown->interactable != look.interactable ||
+            shown->pixelsPerUnit != look.pixelsPerUnit || shown->clip.has_value() != look.clip.has_value() ||
+            (shown->clip && (shown->clip->min != look.clip->min || shown->clip->max != look.clip->max)))
+            return entry.node->object->Name();
+    }
+    return "";
+}
+
+TEST_F(QuestInterface, TheDisplayLaidOutOnceAFrameIsWhatLayingItOutAfreshGivesAtEachLook) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    // Looked at after the plates are spaced apart, after the waypoint is placed, and when the display is painted.
+    std::vector<std::string> differences;
+    int looks = 0, painted = 0;
+    client->Run([&] {
+        const auto look = [&](const char* when) {
+            ++looks;
+            if (const std::string differs = KeptDisplayDiffers(); !differs.empty() && differences.size() < 5)
+                differences.push_back(fmt::format("frame {} {}: {}", Time().frame, when, differs));
+        };
+        App().AddSystem(Phase::Layout, [look] { look("after the plates"); });
+        App().AddSystem(Phase::Overlay, [look] { look("after the waypoint"); });
+        App().AddSystem(Phase::Present, [look, &painted] {
+            ++painted;
+            look("as it is painted");
+        });
+    });
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // The goal where its marker shows in the open, on the minimap's corner, behind, and low among the buttons, and
+    // then walked towards, so that the distance changes.
+    for (const Vec2& share : {Vec2(0.5f, 0.45f), Vec2(0.93f, 0.85f), Vec2(0.5f, -0.5f), Vec2(0.3f, 0.03f)}) {
+        client->Run([&] {
+            const Vec2 pixel = share * Vec2(Service<Screen>().Size());
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - marker->offset);
+            if (share.y < 0)
+                goal->SetPosition(Camera::Main()->Position() - Camera::Main()->GetObject().Forward() * 8.0f);
+            marker->target = goal;
+        });
+        Wait(0.2f);
+    }
+    client->Key("w", 0.6f);
+    const auto tap = [&](Ref<Button> UI_GameHUD_Popup::* button) {
+        client->Tap("#" + client->Run([&] { return (HudView().*button)->GetObject().Name(); }));
+        Wait(0.4f);
+    };
+    // The menu fading in, the map from it and closed, and a dialogue.
+    client->Key("alt");
+    tap(&UI_GameHUD_Popup::TRH_menuButton);
+    tap(&UI_GameHUD_Popup::HUD_Menu_Map);
+    client->Tap("#Close_Map_BTN");
+    Wait(0.4f);
+    client->Run([] {
+        DialogueManager::Instance()->DialogueHint({"Wren: The boar came out at dawn.", "Wren: Mind its tusks."},
+                                                  nullptr);
+    });
+    Wait(0.6f);
+    client->Key("mouse-left", 0.06f);
+    Wait(0.4f);
+    EXPECT_EQ(differences, std::vector<std::string>());
+    EXPECT_GT(painted, 60);
+    EXPECT_EQ(looks, painted * 3);
+}
+
 TEST_F(QuestInterface, TheWaypointFollowsATurnOfTheViewInTheSameFrame) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
