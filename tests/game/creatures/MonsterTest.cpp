@@ -432,6 +432,8 @@ TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerW
             ada.Key("mouse-left", 0.06f);
             Wait(pace[clicks % 5]);
             landed += health() < before;
+            if (met == 0 && clicks == 2)
+                ada.Picture("creatures-walking-swing");
             if (clicks == 0)
                 facing = glm::dot(Normalized(Flattened(boar->Position() - ada.Position())),
                                   ada.Run([&] { return ada.Player()->GetObject().Forward(); }));
