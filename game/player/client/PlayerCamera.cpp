@@ -192,6 +192,10 @@ void PlayerCamera::PhysicsUpdate() {
 }
 
 void PlayerCamera::FaceTravel() {
+    // A swing holds the feet, so there is no travel to face: turning to the keys would take the blow off the monster
+    // that the click turned to.
+    if (Player()->TavrinStateMachine->onAttackState)
+        return;
     const Vec3 direction = Player()->MovementStateMachine->MoveDirection();
     if (direction != Vec3(0))
         GetObject().SetRotation(

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Widgets.h"
@@ -397,6 +398,54 @@ TEST_F(MonsterTest, BoarsRoundThePlayerThatFightBackTakeClicksAtAPersonsPaceAlso
         EXPECT_EQ(living(), 0) << landed << " of " << clicks << " clicks landed";
         EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed";
     }
+}
+
+TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {
+    WieldTheFirstSword();
+    Place(ada, {682, 29.5f, 668});
+    Wait(3);
+    const auto boars = Placed("MS002");
+    const auto health = [&] {
+        float sum = 0;
+        for (const Ref<Monster_Base>& boar : boars)
+            sum += std::max(0.0f, boar->HPHolder()->Health());
+        return sum;
+    };
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    const float pace[] = {0.3f, 0.45f, 0.6f, 0.35f, 0.5f};
+    int met = 0;
+    for (const Ref<Monster_Base>& boar : boars) {
+        if (!boar->GetObject().IsActive() || boar->HPHolder()->Health() <= 0 || boar->target_GO)
+            continue;
+        SCOPED_TRACE(boar->GetObject().Name());
+        // Standing, grazing or wandering as it pleases, beside a player who holds the key to walk on ahead and clicks.
+        const Vec3 at = boar->Position() + Vec3(met % 2 ? 1.6f : -1.6f, 0, 0);
+        Place(ada, {at.x, boar->Position().y + 0.4f, at.z}, met % 2 ? 0 : 180);
+        Wait(0.4f);
+        walk(true);
+        int clicks = 0, landed = 0;
+        float facing = -1;
+        for (; clicks < 20 && boar->HPHolder()->Health() > 0; ++clicks) {
+            const float before = health();
+            ada.Key("mouse-left", 0.06f);
+            Wait(pace[clicks % 5]);
+            landed += health() < before;
+            if (met == 0 && clicks == 2)
+                ada.Picture("creatures-walking-swing");
+            if (clicks == 0)
+                facing = glm::dot(Normalized(Flattened(boar->Position() - ada.Position())),
+                                  ada.Run([&] { return ada.Player()->GetObject().Forward(); }));
+        }
+        walk(false);
+        EXPECT_GT(facing, 0.8f) << "the first click turned the player to the boar, and the keys did not turn her back";
+        EXPECT_LE(boar->HPHolder()->Health(), 0) << landed << " of " << clicks << " clicks landed";
+        EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed";
+        if (++met == 3)
+            break;
+    }
+    EXPECT_EQ(met, 3) << "the meadow's boars were awake and had not fought";
 }
 
 }  // namespace
