@@ -383,6 +383,50 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
+// A rabbit grazing behind Wren, its plate just over her name on the screen, does not lift her marker off her and up
+// the stone behind: what stands beyond the target lies under the marker, as it lies behind her in the world.
+TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const auto [wren, passer] = client->Run([&] {
+        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
+        marker->target = character;
+        const Ref<Object> other = Object::Create("Rabbit");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Rabbit");
+        plate->SetUpLevel(1);
+        other->SetPosition({0, -500, 0});
+        return std::pair{character, other};
+    });
+    const Vec3 at = client->Run([&] { return wren->Position(); });
+    Place(*client, at + Vec3(-2, 0, -3), 0);
+    Wait(1);
+    const auto [name, alone] =
+        client->Run([&] { return std::pair{NameOnScreen(*wren), Corners(marker->GetObject())}; });
+    ASSERT_TRUE(client->Run([&] { return NameDrawn(*wren); }));
+    // Metres beyond her: the plate stands where the marker was, over her name.
+    for (const float beyond : {4.0f, 8.0f}) {
+        client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec2 pixel = (alone.first + alone.second) / 2.0f;
+            const float depth = glm::dot(wren->Position() - camera.Position(), camera.GetObject().Forward()) + beyond;
+            passer->SetPosition(camera.ScreenToWorld({pixel, depth}) - passer->Find("Caption")->LocalPosition());
+        });
+        Wait(0.3f);
+        const auto [plate, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject())};
+        });
+        SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
+        ASSERT_TRUE(Overlap(plate, alone)) << "the plate stands where the marker was";
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
+        const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
+        EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
+    }
+    client->Picture("quests-waypoint-before-a-plate");
+}
+
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
