@@ -752,18 +752,34 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
     ASSERT_TRUE(client->WaitUntil(shown, 5));
     client->Expect("Talk");
     Wait(0.2f);
-    const auto [card, talk, words] = client->Run([] {
+    const Vec3 feet = client->Position();
+    const auto [card, talk, words, figure, display] = client->Run([&] {
         const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
+        const UI_GameHUD_Popup& hud = HudView();
         std::vector<std::pair<Vec2, Vec2>> buttons;
-        for (const Ref<Object>& button : HudView().interactedContents->Children())
+        for (const Ref<Object>& button : hud.interactedContents->Children())
             buttons.push_back(Corners(*button));
-        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text)};
+        // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+        std::vector<std::pair<Vec2, Vec2>> parts{Corners(hud.minimapButton->GetObject()),
+                                                 Corners(*ui.questBoxScrollView->GetObject().Parent())};
+        for (int slot = 1; slot <= 4; ++slot)
+            parts.push_back(Corners(hud.SkillSlot(slot).button->GetObject()));
+        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text),
+                          std::pair{glm::min(low, high), glm::max(low, high)}, parts};
     });
     EXPECT_EQ(words, "Quest Complete");
     ASSERT_FALSE(talk.empty());
     for (const auto& button : talk)
         EXPECT_FALSE(Overlap(card, button)) << "the talk";
-    EXPECT_GE(card.first.x, 0) << "the notice is whole on the screen";
+    EXPECT_FALSE(Overlap(card, figure)) << "the player";
+    for (const auto& part : display)
+        EXPECT_FALSE(Overlap(card, part)) << "the display";
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
+        << "the notice is whole on the screen";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
 }
 
