@@ -149,6 +149,8 @@ Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent ext
 
 /// Pixels left between a name and the marker that stands on it or under it, so that the two read apart.
 constexpr float NameClearance = 4;
+/// Metres past the target within which another name still counts as beside it, and is kept clear of.
+constexpr float BeyondTheTarget = 2;
 
 /// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own
 /// place, just over the head, is where the name stands, and from afar the name keeps its size on the screen; so the
@@ -277,6 +279,13 @@ void Navigation::DisplayWaypoint() {
         display.DisplayMoved(arrow);
 
     std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
+    // A name that stands well beyond the target lies under the marker, as it lies behind the target in the world:
+    // clearing it would lift the marker off the target, up whatever stands behind.
+    const float targetsDistance = engine::Distance(target->Position() + offset, camera->Position());
+    std::erase_if(names, [&](const CanvasSpacing::Area& name) {
+        return !name.object ||
+               engine::Distance(name.object->Position(), camera->Position()) > targetsDistance + BeyondTheTarget;
+    });
     const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
     if (ahead < 0)
         pixel = BehindPlace(*camera, toTarget, screen);

@@ -33,8 +33,8 @@ namespace {
 
 constexpr float NoticeSeconds = 3;
 /// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
-/// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle, since
-/// the new level that it often brings is announced above the middle at the same moment.
+/// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
+/// the display is hidden, and else beside the minimap (`PlaceNotice`).
 constexpr float TakenFromTop = 130, DoneFromTop = 505;
 
 /// These two windows look after the heads-up display and the input themselves.
@@ -202,26 +202,20 @@ void QuestManager::PlaceNotice(bool accepted) {
     card.SetLocalPosition(Vec3(0));
     if (accepted)
         return;
-    // A quest handed in is announced where the buttons for what is near stand when the talk that took it leaves them
-    // on offer; then it stands to their left, clear of them.
+    // A quest handed in is announced at the right, under the minimap: the player stands in the middle, the new level
+    // that it often brings is announced above the player, and the buttons for what is near, which the talk that took
+    // it leaves on offer, stand below.
     const UI_GameHUD_Popup& hud = HudView();
-    if (!hud.interactpanel || !hud.interactpanel->GetObject().IsActive() || !hud.HUD->GetObject().IsActive())
+    if (!hud.HUD->GetObject().IsActive() || !hud.minimapButton || !hud.minimapButton->GetObject().IsActive())
         return;
     const Appearance look = WidgetTree::AppearanceOf(card);
     const auto [low, high] = PixelsOf(look);
-    float left = std::numeric_limits<float>::max();
-    for (const Ref<Object>& button : hud.interactedContents->Children()) {
-        if (!button->IsActiveSelf())
-            continue;
-        const auto [buttonLow, buttonHigh] = PixelsOf(WidgetTree::AppearanceOf(*button));
-        if (buttonLow.x < high.x && buttonHigh.x > low.x && buttonLow.y < high.y && buttonHigh.y > low.y)
-            left = std::min(left, buttonLow.x);
-    }
-    if (left == std::numeric_limits<float>::max())
-        return;
-    const float pixelsPerUnit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
-    constexpr float Gap = 12;
-    card.SetLocalPosition({(left - Gap - high.x) / pixelsPerUnit, 0, 0});
+    const auto [mapLow, mapHigh] = PixelsOf(WidgetTree::AppearanceOf(hud.minimapButton->GetObject()));
+    // Close to the minimap and the screen's right edge, as the new level is wide and the buttons below stand near.
+    constexpr float Gap = 4, FromTheEdge = 8;
+    const Vec2 move = Vec2(Service<Screen>().Size().x - FromTheEdge, mapLow.y - Gap) - high;
+    const Vec2 unit = look.ToScreen(Vec2(1, 1)) - look.ToScreen(Vec2(0));
+    card.SetLocalPosition({move.x / unit.x, move.y / unit.y, 0});
 }
 
 void QuestManager::HideUnusedRoot() {

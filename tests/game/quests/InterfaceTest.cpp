@@ -463,6 +463,50 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
+// A rabbit grazing behind Wren, its plate just over her name on the screen, does not lift her marker off her and up
+// the stone behind: what stands beyond the target lies under the marker, as it lies behind her in the world.
+TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const auto [wren, passer] = client->Run([&] {
+        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
+        marker->target = character;
+        const Ref<Object> other = Object::Create("Rabbit");
+        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
+        plate->GetObject().SetName("Caption");
+        plate->SetUpName("Rabbit");
+        plate->SetUpLevel(1);
+        other->SetPosition({0, -500, 0});
+        return std::pair{character, other};
+    });
+    const Vec3 at = client->Run([&] { return wren->Position(); });
+    Place(*client, at + Vec3(-2, 0, -3), 0);
+    Wait(1);
+    const auto [name, alone] =
+        client->Run([&] { return std::pair{NameOnScreen(*wren), Corners(marker->GetObject())}; });
+    ASSERT_TRUE(client->Run([&] { return NameDrawn(*wren); }));
+    // Metres beyond her: the plate stands where the marker was, over her name.
+    for (const float beyond : {4.0f, 8.0f}) {
+        client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec2 pixel = (alone.first + alone.second) / 2.0f;
+            const float depth = glm::dot(wren->Position() - camera.Position(), camera.GetObject().Forward()) + beyond;
+            passer->SetPosition(camera.ScreenToWorld({pixel, depth}) - passer->Find("Caption")->LocalPosition());
+        });
+        Wait(0.3f);
+        const auto [plate, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject())};
+        });
+        SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
+        ASSERT_TRUE(Overlap(plate, alone)) << "the plate stands where the marker was";
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
+        const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
+        EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
+    }
+    client->Picture("quests-waypoint-before-a-plate");
+}
+
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -788,18 +832,34 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
     ASSERT_TRUE(client->WaitUntil(shown, 5));
     client->Expect("Talk");
     Wait(0.2f);
-    const auto [card, talk, words] = client->Run([] {
+    const Vec3 feet = client->Position();
+    const auto [card, talk, words, figure, display] = client->Run([&] {
         const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
+        const UI_GameHUD_Popup& hud = HudView();
         std::vector<std::pair<Vec2, Vec2>> buttons;
-        for (const Ref<Object>& button : HudView().interactedContents->Children())
+        for (const Ref<Object>& button : hud.interactedContents->Children())
             buttons.push_back(Corners(*button));
-        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text)};
+        // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+        std::vector<std::pair<Vec2, Vec2>> parts{Corners(hud.minimapButton->GetObject()),
+                                                 Corners(*ui.questBoxScrollView->GetObject().Parent())};
+        for (int slot = 1; slot <= 4; ++slot)
+            parts.push_back(Corners(hud.SkillSlot(slot).button->GetObject()));
+        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text),
+                          std::pair{glm::min(low, high), glm::max(low, high)}, parts};
     });
     EXPECT_EQ(words, "Quest Complete");
     ASSERT_FALSE(talk.empty());
     for (const auto& button : talk)
         EXPECT_FALSE(Overlap(card, button)) << "the talk";
-    EXPECT_GE(card.first.x, 0) << "the notice is whole on the screen";
+    EXPECT_FALSE(Overlap(card, figure)) << "the player";
+    for (const auto& part : display)
+        EXPECT_FALSE(Overlap(card, part)) << "the display";
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
+        << "the notice is whole on the screen";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
 }
 

@@ -628,6 +628,36 @@ TEST_F(DisplayPartsTest, AQuestsMarkAndADamageNumberBesideTheViewKeepAReadableSi
     }
 }
 
+// A blow lands inside the body, behind the plate over it as the camera sees it, and the number rises through the
+// plate: it is drawn after the plate, whole, rather than cut by the health bar.
+TEST_F(DisplayPartsTest, ADamageNumberIsDrawnOverTheStruckMonstersPlate) {
+    LookAhead();
+    const Ref<Object> boar = Instantiate("Monster/Kinds/Boar");
+    boar->SetPosition({0, -1, 4});
+    const Ref<Object> plate = boar->GetComponentInChildren<MonsterUI>()->GetObject();
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    for (const float behind : {0.3f, 1.0f}) {
+        SCOPED_TRACE(testing::Message() << behind << " m behind the plate");
+        numbers->ShowPopUpDamage(11, false, plate->Position() + Vec3(0, -0.3f, behind));
+        RunFor(0.2f);
+        const auto shown = numbers->GetComponentsInChildren<DamagePopUp>();
+        ASSERT_EQ(shown.size(), 1);
+        const Ref<Object> number = shown.front()->textMesh->GetObject();
+        // Back to front: the number comes after the last of the plate's bar.
+        const std::vector<Interface::Visible> drawn = Service<Interface>().VisibleWidgets();
+        const auto at = [&](const Ref<Object>& what) {
+            return std::ranges::find_if(drawn, [&](const Interface::Visible& seen) { return seen.object == what; });
+        };
+        const Ref<Object> bar = plate->Find("Health");
+        ASSERT_TRUE(bar);
+        ASSERT_NE(at(bar), drawn.end());
+        ASSERT_NE(at(number), drawn.end());
+        EXPECT_GT(at(number) - drawn.begin(), at(bar) - drawn.begin());
+        RunFor(0.5f);
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
