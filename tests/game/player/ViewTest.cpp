@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Interface.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/quests/client/Navigation.h"
@@ -780,6 +781,30 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
             EXPECT_LT(ShareWithin({body}, 1.5f), 0.05f) << where << ": they fill a corner of the picture";
         ada.Picture(fmt::format("close-before-{}-{}", int(ahead * 10), int(aside * 10)));
     }
+}
+
+// Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
+// out of the picture with their name and quest mark, which would otherwise stand over the player with nobody under
+// them.
+TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
+    StandLooking(OpenGround, 0, 0);
+    ada.Run([&] {
+        const Object& view = Camera::Main()->GetObject();
+        Service<World>().FindObject("Osric")->SetPosition(
+            Flattened(view.Position() + Normalized(Flattened(view.Forward())) * 6.0f) + Axis::Up * ada.Position().y);
+    });
+    Wait(0.5f);
+    const auto labels = [&](bool leftOut) {
+        return ada.Run([&] {
+            const Ref<Object> guard = Service<World>().FindObject("Osric");
+            if (leftOut)
+                Camera::Main()->seenPast = guard->Find("Body");
+            return std::ranges::count_if(Service<Interface>().VisibleWidgets(),
+                                         [&](const auto& shown) { return shown.object->IsWithin(*guard); });
+        });
+    };
+    ASSERT_GT(labels(false), 0) << "Osric's name is not shown in the open";
+    EXPECT_EQ(labels(true), 0);
 }
 
 // The one whom the waypoint points at stays in the picture, or the marker would point at no one just as they are
