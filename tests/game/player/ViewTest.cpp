@@ -658,6 +658,74 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
     RunClientsAt(30);
 }
 
+// Anywhere round the glade's arch, the tent and the cook's fire, with the view turned every way, low and high, it looks
+// down on the player no more steeply than it does over the town wall.
+TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGround) {
+    const struct {
+        const char* where;
+        Vec3 centre;
+        float y;
+    } around[] = {{"the glade's arch", {599.3f, 0, 598}, 31},
+                  {"the tent", {602, 0, 580}, 31},
+                  {"the cook's fire", {627, 0, 763}, 29.6f}};
+    std::vector<std::string> steep;
+    for (const auto& [where, centre, y] : around)
+        for (float dx = -3; dx <= 3; dx += 1.5f)
+            for (float dz = -3; dz <= 3; dz += 1.5f) {
+                const Vec3 at{centre.x + dx, y, centre.z + dz};
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f,
+                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
+                    }))
+                    continue;
+                for (const float tilt : {0.3f, 0.6f})
+                    for (float heading = 0; heading < 360; heading += 45) {
+                        StandLooking(at, heading, heading);
+                        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                        Wait(0.4f);
+                        const float down = ada.Run(
+                            [] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+                        if (down >= 52)
+                            steep.push_back(
+                                fmt::format("{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees", where,
+                                            at.x, at.z, tilt, heading, down));
+                    }
+            }
+    EXPECT_THAT(steep, testing::IsEmpty());
+}
+
+// Backed against a stone, the inn under its eaves or a house, the view is turned by hand in small moves right round:
+// each move turns what is shown by as much as the hand moved, rather than nothing while the view stands aside of the
+// wall and then a great jump. (Only where the view would stand in the player's head does it still look aside.)
+TEST_F(InSight, TurnedByHandTheViewTurnsAsFarForEachMove) {
+    const Vec3 glade{590, 31, 580}, stone{580, 31, 580};
+    const struct {
+        const char* where;
+        Vec3 at;
+    } places[] = {{"by the west stone", stone + Normalized(Flattened(glade - stone)) * 1.2f + Axis::Up * 0.1f},
+                  {"under the inn's eaves", {627, 29.6f, 763.2f}},
+                  {"landed by the town's bonfire", {635, 29.7f, 765}}};
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    constexpr float move = 24;
+    for (const auto& [where, at] : places)
+        for (const float from : {0.0f, 180.0f}) {
+            StandLooking(at, from, from);
+            const float each =
+                move * ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+            std::vector<std::string> uneven;
+            float was = shownYaw();
+            for (int step = 0; step < 30; ++step) {
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {move, 0}); });
+                Wait(0.35f);
+                const float now = shownYaw(), turned = DeltaAngle(was, now);
+                if (turned < each * 0.5f || turned > each * 1.5f)
+                    uneven.push_back(fmt::format("move {} turned {:.1f} degrees, to {:.0f}", step + 1, turned, now));
+                was = now;
+            }
+            EXPECT_THAT(uneven, testing::IsEmpty()) << where << ", from " << from << ", " << each << " a move";
+        }
+}
+
 }  // namespace
 
 namespace {
