@@ -32,6 +32,9 @@ constexpr float lookAside = 15;
 /// The most steps round, to either side: right round, so that backed against a wall under eaves, where it can neither
 /// rise nor back out, it looks along the wall or in from before the parent rather than leave them out.
 constexpr int widestAside = 12;
+/// Metres below the point above the parent of the middle of its body, which someone it overlooks may hide though the
+/// head shows over them.
+constexpr float middleBelow = 0.6f;
 /// Metres that the parent walks, after the view was last turned by hand, before it looks aside again.
 constexpr float walksOnAfter = 0.3f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
@@ -98,8 +101,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
     // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
     // in before.
-    const bool overlooking =
-        overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) || Beside(closedIn));
+    const bool overlooking = overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) ||
+                                                     HidesMiddle(closedIn, anchor) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
     // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
@@ -164,6 +167,11 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
         }
     }
     return std::nullopt;
+}
+
+bool FreeLookCamera::HidesMiddle(Vec3 standing, Vec3 anchor) const {
+    return overlooks.bits != 0 &&
+           Physics::Linecast(standing, anchor - Axis::Up * middleBelow, overlooks, Triggers::Ignore).has_value();
 }
 
 bool FreeLookCamera::Beside(Vec3 standing) const {
@@ -269,7 +277,8 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
+                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                                  !HidesMiddle(risen, anchor);
                 const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
                 if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
                     Distance(risen, anchor) >= room * enoughRoom && DownAt(risen - anchor) <= steepestDown)

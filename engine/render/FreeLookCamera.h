@@ -93,6 +93,8 @@ private:
                                     int widest) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
+    /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
+    bool HidesMiddle(Vec3 standing, Vec3 anchor) const;
     /// Whether someone it `overlooks` stands so near `standing` as to fill much of the picture.
     bool Beside(Vec3 standing) const;
     /// Who it `overlooks` stands beside it, or between it and `anchor`.

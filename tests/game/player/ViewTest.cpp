@@ -138,7 +138,8 @@ TEST_F(Viewing, ADialogueShowsTheSpeakerBesideThePlayer) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
         Wait(0.5f);
         ada.Tap("Talk");
-        Wait(1);
+        // From over the speaker's head, where the view stood looking at the player's face, it swings round gently.
+        Wait(1.5f);
         const float ahead = ada.Run([&] {
             const Object& view = Camera::Main()->GetObject();
             return glm::dot(Normalized(Flattened(view.Forward())), Normalized(Flattened(wren - ada.Position())));
@@ -849,6 +850,38 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
             EXPECT_LT(ShareWithin({body}, 1.5f), 0.05f) << where << ": they fill a corner of the picture";
         ada.Picture(fmt::format("close-before-{}-{}", int(ahead * 10), int(aside * 10)));
     }
+}
+
+// A townsperson between the view and the player, a step or two before the player, as one whom the player has just
+// walked up to: the view looks over them at the player, rather than have them hide the player's body.
+TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
+    for (const float tilt : {0.2f, 0.45f})
+        for (const float apart : {0.9f, 1.4f, 2.2f})
+            for (const float aside : {0.0f, 0.3f}) {
+                StandLooking(OpenGround, 0, 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                ada.Run([&] {
+                    const Object& view = Camera::Main()->GetObject();
+                    const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
+                    Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
+                                                                      Normalized(Flattened(view.Right())) * aside);
+                });
+                Wait(0.5f);
+                const std::string where =
+                    fmt::format("{} m before the player, {} m aside, tilted {}", apart, aside, tilt);
+                EXPECT_EQ(Seen(), "") << where;
+                EXPECT_FALSE(ada.Run([&] {
+                    const Ref<Camera> view = Camera::Main();
+                    const Ref<Object> guard = Service<World>().FindObject("Osric");
+                    if (view->seenPast && view->seenPast->IsWithin(*guard))
+                        return false;
+                    const Vec3 middle = ada.Position() + Axis::Up * 0.9f, eye = view->Position();
+                    return Physics::Linecast(eye, middle, Layers::Mask({"NPC"}), Triggers::Ignore).has_value();
+                })) << where
+                    << ": they hide the player's body";
+                ada.Picture(fmt::format("between-{}-{}-{}", int(tilt * 100), int(apart * 10), int(aside * 10)));
+            }
 }
 
 // Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
