@@ -32,6 +32,11 @@ constexpr float lookAside = 15;
 /// The most steps round, to either side: right round, so that backed against a wall under eaves, where it can neither
 /// rise nor back out, it looks along the wall or in from before the parent rather than leave them out.
 constexpr int widestAside = 12;
+/// Metres below the point above the parent of the middle of its body, which someone it overlooks may hide though the
+/// head shows over them.
+constexpr float middleBelow = 0.6f;
+/// Metres that the parent walks, after the view was last turned by hand, before it looks aside again.
+constexpr float walksOnAfter = 0.3f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
 constexpr float fillsWithin = 1.5f;
 /// The share of the room that it keeps crowded, which counts as room enough.
@@ -65,6 +70,15 @@ Vec3 Swung(Vec3 from, Vec3 to, float share) {
 }  // namespace
 
 void FreeLookCamera::AddLook(Vec2 pixels) {
+    if (pixels.x != 0) {
+        // A turn by hand starts from what is shown: a view that stands aside of a wall would otherwise hold still while
+        // its heading moved underneath, and then jump.
+        if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
+            xAxis.value = Yaw(-shownOffset);
+        const Ref<Object> parent = GetObject().Parent();
+        turnedByHandAt = parent ? parent->Position() : Position();
+        turnedByHand = true;
+    }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
     yAxis.value = Clamp01(yAxis.value - pixels.y * yAxis.maxSpeed);
 }
@@ -74,6 +88,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Orbit orbit = OrbitAt(yAxis.value);
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
+    // Turned by hand, it keeps to its heading, as a player expects, until the parent walks on.
+    if (turnedByHand && Distance(Flattened(target), Flattened(turnedByHandAt)) > walksOnAfter)
+        turnedByHand = false;
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
 
@@ -84,8 +101,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
     // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
     // in before.
-    const bool overlooking =
-        overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) || Beside(closedIn));
+    const bool overlooking = overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) ||
+                                                     HidesMiddle(closedIn, anchor) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
     // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
@@ -94,13 +111,22 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
+    // Turned by hand, it keeps to its heading, so as to turn steadily with the hand, unless that would leave the parent
+    // out of the picture.
     if (risen == closedIn && Distance(closedIn, anchor) < room) {
-        if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy))
-            risen = *dipped;
-        else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90); high != closedIn)
-            risen = high;
-        else
-            risen = DippedUnder(anchor, followed, room, blocking, 0).value_or(closedIn);
+        const Vec3 crowded = risen;
+        for (int tries = turnedByHand ? 2 : 1; tries > 0; --tries) {
+            const int aside = tries == 2 ? 0 : widestAside;
+            if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, aside))
+                risen = *dipped;
+            else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90); high != closedIn)
+                risen = high;
+            else
+                risen = DippedUnder(anchor, followed, room, blocking, 0, aside).value_or(closedIn);
+            if (tries == 1 || Distance(risen, anchor) >= hideParentWithin)
+                break;
+            risen = crowded;
+        }
     }
     // Where it can do neither, it comes in before them as before a wall, rather than have them fill the picture; and
     // where that would leave the parent out, or them still at its shoulder, it looks through them instead.
@@ -122,11 +148,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
 }
 
-std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking,
-                                                float margin) const {
+std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
+                                                int widest) const {
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
     // each step, as round a post at the parent's back, or along the wall of a house whose eaves are over the parent.
-    for (int step = 0; step < widestAside * 2; ++step) {
+    for (int step = 0; step < std::max(1, widest * 2); ++step) {
         const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 0 ? -1.0f : 1.0f);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));
@@ -141,6 +167,11 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
         }
     }
     return std::nullopt;
+}
+
+bool FreeLookCamera::HidesMiddle(Vec3 standing, Vec3 anchor) const {
+    return overlooks.bits != 0 &&
+           Physics::Linecast(standing, anchor - Axis::Up * middleBelow, overlooks, Triggers::Ignore).has_value();
 }
 
 bool FreeLookCamera::Beside(Vec3 standing) const {
@@ -246,7 +277,8 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore);
+                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                                  !HidesMiddle(risen, anchor);
                 const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
                 if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
                     Distance(risen, anchor) >= room * enoughRoom && DownAt(risen - anchor) <= steepestDown)

@@ -62,7 +62,7 @@ public:
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
                      hideParentWithin)
 
-    /// Pixels to the right turn the view right; pixels up tilt it up.
+    /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
 
     Shot Frame(float seconds) override;
@@ -87,11 +87,14 @@ private:
     Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown) const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
-    /// Where on a lower orbit, or a little to one side of its heading, it would stand `room` or nearly from `anchor`,
-    /// if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
-    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin) const;
+    /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
+    /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
+    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
+                                    int widest) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
+    /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
+    bool HidesMiddle(Vec3 standing, Vec3 anchor) const;
     /// Whether someone it `overlooks` stands so near `standing` as to fill much of the picture.
     bool Beside(Vec3 standing) const;
     /// Who it `overlooks` stands beside it, or between it and `anchor`.
@@ -114,6 +117,9 @@ private:
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;
+    /// Turned by hand since the parent stood at `turnedByHandAt`.
+    bool turnedByHand = false;
+    Vec3 turnedByHandAt{0};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -16,6 +17,21 @@ constexpr float DragThreshold = 0.012f;
 
 using Takes = bool (PointerHandler::*)() const;
 using Hook = void (PointerHandler::*)(const PointerEvent&);
+
+/// Whether `canvas` names someone whom the camera looks through, and who is so left out of the picture: it hangs within
+/// them, or beside their body under one who holds nothing else that is drawn, as a townsperson's name or quest mark.
+bool NamesOneSeenPast(const Camera& camera, const Object& canvas) {
+    if (!camera.seenPast)
+        return false;
+    if (canvas.IsWithin(*camera.seenPast))
+        return true;
+    const Ref<Object> holder = camera.seenPast->Parent();
+    if (!holder || !canvas.IsWithin(*holder))
+        return false;
+    return std::ranges::all_of(holder->GetComponentsInChildren<Renderer>(), [&](const Ref<Renderer>& drawn) {
+        return drawn->GetObject().IsWithin(*camera.seenPast);
+    });
+}
 
 /// The nearest object, from `object` upwards, with a handler that says yes.
 Ref<Object> FindTarget(Ref<Object> object, const std::function<bool(PointerHandler&)>& takes) {
@@ -194,7 +210,8 @@ std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
     for (const Ref<Canvas>& canvas : canvases)
         if (canvas && canvas->inWorld && canvas->IsActiveAndEnabled() && camera.Sees(canvas->GetObject().Layer()) &&
             depth(canvas) > nearest &&
-            (camera.orthographic || Distance(canvas->Position(), camera.Position()) <= canvas->drawDistance))
+            (camera.orthographic || Distance(canvas->Position(), camera.Position()) <= canvas->drawDistance) &&
+            !NamesOneSeenPast(camera, canvas->GetObject()))
             seen.push_back(canvas);
     std::ranges::sort(seen, {}, [&](const Ref<Canvas>& canvas) { return std::pair(canvas->order, -depth(canvas)); });
     return seen;

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Interface.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/quests/client/Navigation.h"
@@ -137,7 +138,8 @@ TEST_F(Viewing, ADialogueShowsTheSpeakerBesideThePlayer) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
         Wait(0.5f);
         ada.Tap("Talk");
-        Wait(1);
+        // From over the speaker's head, where the view stood looking at the player's face, it swings round gently.
+        Wait(1.5f);
         const float ahead = ada.Run([&] {
             const Object& view = Camera::Main()->GetObject();
             return glm::dot(Normalized(Flattened(view.Forward())), Normalized(Flattened(wren - ada.Position())));
@@ -657,6 +659,74 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
     RunClientsAt(30);
 }
 
+// Anywhere round the glade's arch, the tent and the cook's fire, with the view turned every way, low and high, it looks
+// down on the player no more steeply than it does over the town wall.
+TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGround) {
+    const struct {
+        const char* where;
+        Vec3 centre;
+        float y;
+    } around[] = {{"the glade's arch", {599.3f, 0, 598}, 31},
+                  {"the tent", {602, 0, 580}, 31},
+                  {"the cook's fire", {627, 0, 763}, 29.6f}};
+    std::vector<std::string> steep;
+    for (const auto& [where, centre, y] : around)
+        for (float dx = -3; dx <= 3; dx += 1.5f)
+            for (float dz = -3; dz <= 3; dz += 1.5f) {
+                const Vec3 at{centre.x + dx, y, centre.z + dz};
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f,
+                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
+                    }))
+                    continue;
+                for (const float tilt : {0.3f, 0.6f})
+                    for (float heading = 0; heading < 360; heading += 45) {
+                        StandLooking(at, heading, heading);
+                        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                        Wait(0.4f);
+                        const float down = ada.Run(
+                            [] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+                        if (down >= 52)
+                            steep.push_back(
+                                fmt::format("{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees", where,
+                                            at.x, at.z, tilt, heading, down));
+                    }
+            }
+    EXPECT_THAT(steep, testing::IsEmpty());
+}
+
+// Backed against a stone, the inn under its eaves or a house, the view is turned by hand in small moves right round:
+// each move turns what is shown by as much as the hand moved, rather than nothing while the view stands aside of the
+// wall and then a great jump. (Only where the view would stand in the player's head does it still look aside.)
+TEST_F(InSight, TurnedByHandTheViewTurnsAsFarForEachMove) {
+    const Vec3 glade{590, 31, 580}, stone{580, 31, 580};
+    const struct {
+        const char* where;
+        Vec3 at;
+    } places[] = {{"by the west stone", stone + Normalized(Flattened(glade - stone)) * 1.2f + Axis::Up * 0.1f},
+                  {"under the inn's eaves", {627, 29.6f, 763.2f}},
+                  {"landed by the town's bonfire", {635, 29.7f, 765}}};
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    constexpr float move = 24;
+    for (const auto& [where, at] : places)
+        for (const float from : {0.0f, 180.0f}) {
+            StandLooking(at, from, from);
+            const float each =
+                move * ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+            std::vector<std::string> uneven;
+            float was = shownYaw();
+            for (int step = 0; step < 30; ++step) {
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {move, 0}); });
+                Wait(0.35f);
+                const float now = shownYaw(), turned = DeltaAngle(was, now);
+                if (turned < each * 0.5f || turned > each * 1.5f)
+                    uneven.push_back(fmt::format("move {} turned {:.1f} degrees, to {:.0f}", step + 1, turned, now));
+                was = now;
+            }
+            EXPECT_THAT(uneven, testing::IsEmpty()) << where << ", from " << from << ", " << each << " a move";
+        }
+}
+
 }  // namespace
 
 namespace {
@@ -780,6 +850,62 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
             EXPECT_LT(ShareWithin({body}, 1.5f), 0.05f) << where << ": they fill a corner of the picture";
         ada.Picture(fmt::format("close-before-{}-{}", int(ahead * 10), int(aside * 10)));
     }
+}
+
+// A townsperson between the view and the player, a step or two before the player, as one whom the player has just
+// walked up to: the view looks over them at the player, rather than have them hide the player's body.
+TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
+    for (const float tilt : {0.2f, 0.45f})
+        for (const float apart : {0.9f, 1.4f, 2.2f})
+            for (const float aside : {0.0f, 0.3f}) {
+                StandLooking(OpenGround, 0, 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                ada.Run([&] {
+                    const Object& view = Camera::Main()->GetObject();
+                    const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
+                    Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
+                                                                      Normalized(Flattened(view.Right())) * aside);
+                });
+                Wait(0.5f);
+                const std::string where =
+                    fmt::format("{} m before the player, {} m aside, tilted {}", apart, aside, tilt);
+                EXPECT_EQ(Seen(), "") << where;
+                EXPECT_FALSE(ada.Run([&] {
+                    const Ref<Camera> view = Camera::Main();
+                    const Ref<Object> guard = Service<World>().FindObject("Osric");
+                    if (view->seenPast && view->seenPast->IsWithin(*guard))
+                        return false;
+                    const Vec3 middle = ada.Position() + Axis::Up * 0.9f, eye = view->Position();
+                    return Physics::Linecast(eye, middle, Layers::Mask({"NPC"}), Triggers::Ignore).has_value();
+                })) << where
+                    << ": they hide the player's body";
+                ada.Picture(fmt::format("between-{}-{}-{}", int(tilt * 100), int(apart * 10), int(aside * 10)));
+            }
+}
+
+// Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
+// out of the picture with their name and quest mark, which would otherwise stand over the player with nobody under
+// them.
+TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
+    StandLooking(OpenGround, 0, 0);
+    ada.Run([&] {
+        const Object& view = Camera::Main()->GetObject();
+        Service<World>().FindObject("Osric")->SetPosition(
+            Flattened(view.Position() + Normalized(Flattened(view.Forward())) * 6.0f) + Axis::Up * ada.Position().y);
+    });
+    Wait(0.5f);
+    const auto labels = [&](bool leftOut) {
+        return ada.Run([&] {
+            const Ref<Object> guard = Service<World>().FindObject("Osric");
+            if (leftOut)
+                Camera::Main()->seenPast = guard->Find("Body");
+            return std::ranges::count_if(Service<Interface>().VisibleWidgets(),
+                                         [&](const auto& shown) { return shown.object->IsWithin(*guard); });
+        });
+    };
+    ASSERT_GT(labels(false), 0) << "Osric's name is not shown in the open";
+    EXPECT_EQ(labels(true), 0);
 }
 
 // The one whom the waypoint points at stays in the picture, or the marker would point at no one just as they are
