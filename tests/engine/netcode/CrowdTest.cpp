@@ -32,10 +32,10 @@ public:
     }
 };
 
-/// Hands on what its link carries, and notes every packet that reaches this end, by channel.
-class Recorder final : public Transport {
+/// Hands on all that its link carries, and shows each event that reaches this end to `Heard`.
+class Tap : public Transport {
 public:
-    Recorder(std::unique_ptr<Transport> link, std::vector<uint8_t>& notes) : link(std::move(link)), notes(notes) {}
+    explicit Tap(std::unique_ptr<Transport> link) : link(std::move(link)) {}
 
     bool Listen(const std::string& address, uint16_t port, int peers, int perAddress) override {
         return link->Listen(address, port, peers, perAddress);
@@ -43,11 +43,8 @@ public:
     bool Connect(const std::string& address, uint16_t port) override { return link->Connect(address, port); }
     std::optional<TransportEvent> Receive() override {
         std::optional<TransportEvent> event = link->Receive();
-        if (event) {
-            notes.push_back(static_cast<uint8_t>(event->kind));
-            notes.push_back(static_cast<uint8_t>(event->packet.size()));
-            notes.insert(notes.end(), event->packet.begin(), event->packet.end());
-        }
+        if (event)
+            Heard(*event);
         return event;
     }
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
@@ -59,8 +56,25 @@ public:
     bool HasPeers() const override { return link->HasPeers(); }
     double Now() const override { return link->Now(); }
 
+protected:
+    virtual void Heard(const TransportEvent& event) = 0;
+
 private:
     std::unique_ptr<Transport> link;
+};
+
+/// Notes every packet that reaches this end, by channel.
+class Recorder final : public Tap {
+public:
+    Recorder(std::unique_ptr<Transport> link, std::vector<uint8_t>& notes) : Tap(std::move(link)), notes(notes) {}
+
+private:
+    void Heard(const TransportEvent& event) override {
+        notes.push_back(static_cast<uint8_t>(event.kind));
+        notes.push_back(static_cast<uint8_t>(event.packet.size()));
+        notes.insert(notes.end(), event.packet.begin(), event.packet.end());
+    }
+
     std::vector<uint8_t>& notes;
 };
 
@@ -159,32 +173,18 @@ TEST(CrowdTest, EveryClientIsSentTheSameBytesWhateverTheNumberOfThreads) {
 namespace probe {
 namespace {
 
-/// Hands on what its link carries, and reads the movement relayed in it: the position of every sample, by object.
-class MotionTap final : public Transport {
+/// Reads the movement relayed in what reaches this end: the position of every sample, by object.
+class MotionTap final : public Tap {
 public:
     MotionTap(std::unique_ptr<Transport> link, std::map<int, std::vector<Vec3>>& heard)
-        : link(std::move(link)), heard(heard) {}
-
-    bool Listen(const std::string& address, uint16_t port, int peers, int perAddress) override {
-        return link->Listen(address, port, peers, perAddress);
-    }
-    bool Connect(const std::string& address, uint16_t port) override { return link->Connect(address, port); }
-    std::optional<TransportEvent> Receive() override {
-        std::optional<TransportEvent> event = link->Receive();
-        if (event && event->kind == TransportEvent::Kind::Packet)
-            Read(event->packet);
-        return event;
-    }
-    void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
-        link->Send(peer, channel, packet);
-    }
-    void Flush() override { link->Flush(); }
-    void Disconnect(PeerId peer) override { link->Disconnect(peer); }
-    std::string AddressOf(PeerId peer) const override { return link->AddressOf(peer); }
-    bool HasPeers() const override { return link->HasPeers(); }
-    double Now() const override { return link->Now(); }
+        : Tap(std::move(link)), heard(heard) {}
 
 private:
+    void Heard(const TransportEvent& event) override {
+        if (event.kind == TransportEvent::Kind::Packet)
+            Read(event.packet);
+    }
+
     void Read(std::span<const uint8_t> packet) {
         for (WireReader messages(packet); !messages.AtEnd() && !messages.Failed();) {
             const auto kind = static_cast<MessageKind>(messages.ReadByte());
@@ -203,7 +203,6 @@ private:
         }
     }
 
-    std::unique_ptr<Transport> link;
     std::map<int, std::vector<Vec3>>& heard;
 };
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Layers.h"
 #include "engine/content/Resources.h"
@@ -127,6 +129,39 @@ protected:
             const Ref<Camera> view = Camera::Main();
             return std::abs(view->WorldToScreen(one + Axis::Up).x - view->WorldToScreen(other + Axis::Up).x);
         });
+    }
+
+    /// Walks up to the speaker from each side of a round of sixteen from `firstSide` on, 1.6 and 2.4 m off, with the
+    /// view at first 30 degrees to either hand, and taps Talk wherever it is offered; whenever the one who answers
+    /// is `npcId`, `talked` looks at the dialogue's view. Gives how many times they answered.
+    int TalkRound(Vec3 speaker, int firstSide, const std::string& npcId,
+                  const std::function<void(float around, float apart, float hand)>& talked) {
+        int talks = 0;
+        for (int side = firstSide; side < 16; ++side) {
+            const float around = side * 22.5f;
+            for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
+                const Vec3 at = speaker + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                    Triggers::Ignore);
+                    }))
+                    continue;
+                Stand(ada, at, around + 180);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
+                Wait(0.5f);
+                if (!ada.CanTap("Talk"))
+                    continue;
+                ada.Tap("Talk");
+                Wait(1);
+                if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) == npcId) {
+                    ++talks;
+                    talked(around, apart, hand);
+                }
+                ada.Tap("#closeDialogueButton");
+                Wait(0.5f);
+            }
+        }
+        return talks;
     }
 };
 
@@ -263,37 +298,12 @@ TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker
 // on either hand: the one who speaks is shown, not the cook before them.
 TEST_F(Viewing, ADialogueShowsItsSpeakerRatherThanANeighbourBeforeThem) {
     const Vec3 tilda{622, 29.5f, 765};
-    int talks = 0;
-    for (int side = 0; side < 16; ++side) {
-        const float around = side * 22.5f;
-        for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
-            const Vec3 at = tilda + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                Triggers::Ignore);
-                }))
-                continue;
-            Stand(ada, at, around + 180);
-            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
-            Wait(0.5f);
-            if (!ada.CanTap("Talk"))
-                continue;
-            ada.Tap("Talk");
-            Wait(1);
-            if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) != "NPCCV7") {
-                ada.Tap("#closeDialogueButton");
-                Wait(0.5f);
-                continue;
-            }
-            ++talks;
-            const float covered = CoveredBy(tilda, Service<World>().FindObject("Bram")->Position());
-            EXPECT_LT(covered, 0.15f) << "from " << around << " degrees round, " << apart << " m off, the view first "
-                                      << hand << ": the cook hides the speaker";
-            ada.Picture(fmt::format("dialogue-tilda-{}-{}-{}", int(around), int(apart * 10), int(hand)));
-            ada.Tap("#closeDialogueButton");
-            Wait(0.5f);
-        }
-    }
+    const int talks = TalkRound(tilda, 0, "NPCCV7", [&](float around, float apart, float hand) {
+        const float covered = CoveredBy(tilda, Service<World>().FindObject("Bram")->Position());
+        EXPECT_LT(covered, 0.15f) << "from " << around << " degrees round, " << apart << " m off, the view first "
+                                  << hand << ": the cook hides the speaker";
+        ada.Picture(fmt::format("dialogue-tilda-{}-{}-{}", int(around), int(apart * 10), int(hand)));
+    });
     EXPECT_GE(talks, 12);
 }
 
@@ -997,39 +1007,16 @@ TEST_F(InSight, ADialogueLooksPastNoRoofOrWallAtItsSpeaker) {
     const std::vector<geometry::Solid> houses = IslandPropsNear(
         maud, 30, {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel", "#TownWall", "#Tower"});
     ASSERT_FALSE(houses.empty());
-    int talks = 0;
     float most = 0;
-    for (int side = 6; side < 16; ++side) {
-        const float around = side * 22.5f;
-        for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
-            const Vec3 at = maud + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                Triggers::Ignore);
-                }))
-                continue;
-            Stand(ada, at, around + 180);
-            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
-            Wait(0.5f);
-            if (!ada.CanTap("Talk"))
-                continue;
-            ada.Tap("Talk");
-            Wait(1);
-            if (ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) == "NPCCV4") {
-                ++talks;
-                const std::string from =
-                    fmt::format("from {} degrees round, {} m off, the view first {}", around, apart, hand);
-                EXPECT_EQ(Seen(), "") << from;
-                const float share = ShareWithin(houses, 4);
-                EXPECT_LT(share, 0.03f) << from << ": a roof or a wall stands across the picture";
-                if (share > most)
-                    ada.Picture(fmt::format("dialogue-maud-{}-{}-{}", int(around), int(apart * 10), int(hand)));
-                most = std::max(most, share);
-            }
-            ada.Tap("#closeDialogueButton");
-            Wait(0.5f);
-        }
-    }
+    const int talks = TalkRound(maud, 6, "NPCCV4", [&](float around, float apart, float hand) {
+        const std::string from = fmt::format("from {} degrees round, {} m off, the view first {}", around, apart, hand);
+        EXPECT_EQ(Seen(), "") << from;
+        const float share = ShareWithin(houses, 4);
+        EXPECT_LT(share, 0.03f) << from << ": a roof or a wall stands across the picture";
+        if (share > most)
+            ada.Picture(fmt::format("dialogue-maud-{}-{}-{}", int(around), int(apart * 10), int(hand)));
+        most = std::max(most, share);
+    });
     EXPECT_GE(talks, 10);
 }
 
