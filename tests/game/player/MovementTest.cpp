@@ -579,6 +579,61 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
     }
 }
 
+// A player who runs along the front of a house in the town's streets, leaning a little into it, slides along its
+// whole length, past its door and window boxes, rather than being held at them.
+TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWindows) {
+    Stand(ada, OpenGround, 0);
+    SetKey(ada, "w", true);
+    Wait(0.5f);
+    const float pace = Pace(ada);
+    SetKey(ada, "w", false);
+    // Each front the way along it that no heap of goods or townsperson stands in.
+    const struct {
+        const char* kind;
+        Vec3 near;
+        std::vector<float> ways;
+    } houses[] = {{"TownHouse", {632, 29.5f, 735}, {1, -1}},
+                  {"House", {623, 29.5f, 740}, {-1}},
+                  {"TallHouse", {648, 29.5f, 735}, {1}},
+                  {"Inn", {620, 29.5f, 769}, {1}}};
+    for (const auto& [kind, near, ways] : houses) {
+        const TerrainData::Instance house = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+            return std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
+                return Distance(instance.position, near);
+            });
+        });
+        const Quat turned = AngleAxis(house.yaw, Axis::Up);
+        const Vec3 out = turned * Axis::Forward, along = turned * Axis::Right;
+        // Where the front stops someone at the height of the hips, at its middle.
+        const float front = ada.Run([&] {
+            const Vec3 from = house.position + out * 6.0f + Axis::Up * 1.1f;
+            return 6 - Physics::Raycast(from, -out, 6, LayerMask::Of(0))->distance;
+        });
+        for (const float way : ways) {
+            SCOPED_TRACE(fmt::format("{}, {}", kind, way > 0 ? "one way" : "the other"));
+            const Vec3 start = house.position + out * (front + 0.5f) - along * (way * 3.5f);
+            const float ground = ada.Run(
+                [&] { return Physics::Raycast(start + Axis::Up * 5.0f, -Axis::Up, 10, LayerMask::Of(6))->point.y; });
+            // Twenty degrees into the front.
+            const Vec3 heading = AngleAxis(way * 20.0f, Axis::Up) * (along * way);
+            Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(heading));
+            Wait(0.2f);
+            const Vec3 from = ada.Position();
+            SetKey(ada, "w", true);
+            Wait(1);
+            SetKey(ada, "w", false);
+            const float slid = glm::dot(ada.Position() - from, along * way);
+            // As far as on open ground at that heading, less a little for the first touch.
+            EXPECT_GT(slid, 0.85f * pace * std::cos(20 * DegreesToRadians)) << "held along the front";
+            if (way == ways.front())
+                ada.Picture(fmt::format("along-the-{}", kind));
+        }
+    }
+}
+
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
 // walks away at once.
 TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {
