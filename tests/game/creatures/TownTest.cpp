@@ -65,7 +65,7 @@ TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
     const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
     for (const auto& [name, id] : {std::pair{"Marla", "NPCCV3"}, {"Corin", "NPCCV10"}}) {
         const Vec3 keeper = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
-        // The stall nearest the keeper, who stands before its middle, with the customer across its counter.
+        // The stall nearest the keeper, who stands out before the middle of its counter, facing the square.
         std::optional<Vec3> stall;
         for (const TerrainData::Prop& prop : island->props)
             if (prop.mesh.Name().ends_with("Stall"))
@@ -74,16 +74,16 @@ TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
                         stall = one.position;
         ASSERT_TRUE(stall);
         ASSERT_LT(Distance(*stall, keeper), 3) << name << " keeps a stall";
-        const Vec3 across = Normalized(Flattened(*stall - keeper)), along = glm::cross(Axis::Up, across);
-        for (const float aside : {-1.0f, 0.0f, 1.0f}) {
+        const Vec3 back = Normalized(Flattened(*stall - keeper)), along = glm::cross(Axis::Up, back);
+        // Straight at her, and past her on either side up to the counter.
+        for (const float aside : {-1.2f, 0.0f, 1.2f}) {
             SCOPED_TRACE(fmt::format("{}, {} m along the counter", name, aside));
-            // Walked up to the counter from the street, until it stops the player.
-            Place(ada, *stall + across * 3.0f + along * aside + Axis::Up * 0.1f, Yaw(-across));
+            Place(ada, keeper - back * 3.0f + along * aside + Axis::Up * 0.1f, Yaw(back));
             for (int stride = 0; stride < 10; ++stride)
-                Adventurer(ada).StrideTowards(keeper + along * aside);
+                Adventurer(ada).StrideTowards(*stall + along * aside);
             Wait(0.3f);
-            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(*stall + along * aside)), 1)
-                << "the counter stops the player";
+            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(*stall + along * aside)), 2.3f)
+                << "the player came up to the counter or to her";
             ASSERT_TRUE(ada.CanTap("Talk"));
             if (aside == 0)
                 ada.Picture(fmt::format("creatures-counter-{}", name));

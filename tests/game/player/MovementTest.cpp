@@ -389,6 +389,8 @@ struct DrawnProp {
     std::string kind;
     geometry::Solid solid;
     float start = 3;
+    // The side, in degrees, from which a neighbour stands too close to it for a body to come up to it; none below 0.
+    float shut = -1;
 };
 
 class WalkingIntoProps : public Moving {
@@ -437,7 +439,7 @@ protected:
 
     /// Walks at each prop from eight sides and expects the player to come up to it and stop with the body outside.
     void WalkIntoEach(std::span<const DrawnProp> props) {
-        for (const auto& [kind, prop, distance] : props) {
+        for (const auto& [kind, prop, distance, shut] : props) {
             SCOPED_TRACE(kind);
             // From the body's axis, above a step that it may stand on, to the drawn surface.
             const auto clearance = [&] {
@@ -445,9 +447,12 @@ protected:
                     geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
                 return contact ? float(contact->distance) : Physics::Unlimited;
             };
-            WalkAtFromEverySide(prop.position, distance, clearance, [](float nearest) {
-                EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
+            float side = 0;
+            WalkAtFromEverySide(prop.position, distance, clearance, [&](float nearest) {
+                if (side != shut)
+                    EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
                 EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
+                side += 45;
             });
             ada.Picture(fmt::format("walked-into-{}", kind));
         }
@@ -477,11 +482,42 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"Bench", IslandPropNear("Bench", {644, 29.5, 761}), 2.1f},
         {"Fountain", IslandPropNear("Fountain", {640, 29.5, 757}), 4.5f},
         {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746})},
-        {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750})},
+        // It stands behind a stall's corner, too close to its side board to pass between.
+        {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750}), 3, 315},
         {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
         // Its tripod's feet stand out beyond the hearth's stones.
         {"CookingFire", PlacedObject("Cooking Fire")},
     });
+}
+
+// The room behind a stall's counter is the keeper's: walked at from any side, round its ends or at its back, the
+// player stays out of it.
+TEST_F(WalkingIntoProps, ThePlayerStaysOutOfTheRoomBehindAStallsCounter) {
+    for (const auto& [kind, near] :
+         {std::pair{"RedStall", Vec3{631, 29.5f, 746}}, {"BlueStall", Vec3{627, 29.5f, 751}}}) {
+        SCOPED_TRACE(kind);
+        const TerrainData::Instance stall = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+            return std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
+                return Distance(instance.position, near);
+            });
+        });
+        const Quat turned = AngleAxis(stall.yaw, Axis::Up);
+        // How far the body's axis is from the room between the counter, the rear poles and the ends, flat.
+        const auto fromTheRoom = [&] {
+            const Vec3 local = glm::inverse(turned) * (ada.Position() - stall.position) / stall.scale;
+            const float outX = std::max(std::abs(local.x) - 1.55f, 0.0f);
+            const float outZ = std::max({local.z - 0.1f, -1.1f - local.z, 0.0f});
+            return std::hypot(outX, outZ) * stall.scale;
+        };
+        const float nearest = WalkAtFromEverySide(stall.position, 3.5f, fromTheRoom, [](float nearest) {
+            EXPECT_GT(nearest, 0.2f) << "the player came into the keeper's room";
+        });
+        EXPECT_LT(nearest, 0.6f) << "the player never came up to the stall";
+        ada.Picture(fmt::format("outside-the-{}", kind));
+    }
 }
 
 }  // namespace
@@ -540,6 +576,61 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
                 EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
             });
         ada.Picture(fmt::format("pressed-against-{}", name));
+    }
+}
+
+// A player who runs along the front of a house in the town's streets, leaning a little into it, slides along its
+// whole length, past its door and window boxes, rather than being held at them.
+TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWindows) {
+    Stand(ada, OpenGround, 0);
+    SetKey(ada, "w", true);
+    Wait(0.5f);
+    const float pace = Pace(ada);
+    SetKey(ada, "w", false);
+    // Each front the way along it that no heap of goods or townsperson stands in.
+    const struct {
+        const char* kind;
+        Vec3 near;
+        std::vector<float> ways;
+    } houses[] = {{"TownHouse", {632, 29.5f, 735}, {1, -1}},
+                  {"House", {623, 29.5f, 740}, {-1}},
+                  {"TallHouse", {648, 29.5f, 735}, {1}},
+                  {"Inn", {620, 29.5f, 769}, {1}}};
+    for (const auto& [kind, near, ways] : houses) {
+        const TerrainData::Instance house = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
+            return std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
+                return Distance(instance.position, near);
+            });
+        });
+        const Quat turned = AngleAxis(house.yaw, Axis::Up);
+        const Vec3 out = turned * Axis::Forward, along = turned * Axis::Right;
+        // Where the front stops someone at the height of the hips, at its middle.
+        const float front = ada.Run([&] {
+            const Vec3 from = house.position + out * 6.0f + Axis::Up * 1.1f;
+            return 6 - Physics::Raycast(from, -out, 6, LayerMask::Of(0))->distance;
+        });
+        for (const float way : ways) {
+            SCOPED_TRACE(fmt::format("{}, {}", kind, way > 0 ? "one way" : "the other"));
+            const Vec3 start = house.position + out * (front + 0.5f) - along * (way * 3.5f);
+            const float ground = ada.Run(
+                [&] { return Physics::Raycast(start + Axis::Up * 5.0f, -Axis::Up, 10, LayerMask::Of(6))->point.y; });
+            // Twenty degrees into the front.
+            const Vec3 heading = AngleAxis(way * 20.0f, Axis::Up) * (along * way);
+            Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(heading));
+            Wait(0.2f);
+            const Vec3 from = ada.Position();
+            SetKey(ada, "w", true);
+            Wait(1);
+            SetKey(ada, "w", false);
+            const float slid = glm::dot(ada.Position() - from, along * way);
+            // As far as on open ground at that heading, less a little for the first touch.
+            EXPECT_GT(slid, 0.85f * pace * std::cos(20 * DegreesToRadians)) << "held along the front";
+            if (way == ways.front())
+                ada.Picture(fmt::format("along-the-{}", kind));
+        }
     }
 }
 

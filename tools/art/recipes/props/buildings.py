@@ -144,7 +144,7 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     ridge = eaves + span * 0.55 + 0.4
     mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
     # The window boxes stand out from the ground floor's front, and the chimney over the ridge.
-    set_out = window_boxes(mesh, depth / 2 + 0.15) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
+    set_out = window_boxes(mesh, depth / 2 + 0.15, (width + 0.3) / 2) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
     return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge) + set_out, 420, far)
 
 
@@ -156,14 +156,17 @@ def overhang(mesh, top):
     return solid(float(x), top, float(z), OVERHEAD)
 
 
-def window_boxes(mesh, front):
-    """A box round each run of what stands out beyond `front` at the height of the ground floor's window boxes, back
-    into the walls."""
+def window_boxes(mesh, front, side):
+    """One box round all that stands out beyond `front` at the height of the ground floor's window boxes, back into the
+    walls and out to the house's `side`s: a front even along its length, which one who walks along it slides past
+    rather than catches on the end of a window box, a door's handle or the gap between."""
     points = mesh.points.reshape(-1, 3)
     out = points[(points[:, 1] > 0.7) & (points[:, 1] < 1.5) & (points[:, 2] > front)]
-    out = out[np.argsort(out[:, 0])]
-    runs = np.split(out, np.flatnonzero(np.diff(out[:, 0]) > 0.3) + 1)
-    return [box_round(run, [None, None, 0]) for run in runs]
+    if not len(out):
+        return []
+    ledge = box_round(out, [None, None, 0])
+    ledge["box"]["center"][0], ledge["box"]["size"][0] = 0.0, float(2 * side)
+    return [ledge]
 
 
 def enclosing(mesh, bottom, top, floor=None):

@@ -51,12 +51,16 @@ def stall(cloth):
         for a, b in zip(profile, profile[1:])
     )
     poles = (beam((1.6, 0, 1.1), (1.6, 2.6, 1.1), 0.12) + beam((1.6, 0, -1.1), (1.6, 2.9, -1.1), 0.12)).both_sides()
+    # Low boards from the counter's ends back to the rear poles and between those: the keeper's room behind the counter
+    # is hers, and a customer stays before it.
+    sides = block(0.08, 0.75, 1.25, WOOD_DARK).move(1.6, 0, -0.48).both_sides()
+    boards = sides + block(3.28, 0.75, 0.08, WOOD_DARK).move(z=-1.1)
     counter = block(3.1, 0.85, 1, WOOD).mottle() + block(3.3, 0.08, 1.15, WOOD_LIGHT).move(y=0.85)
     for x, color in ((-1, RED), (0, LEAF), (1, ORANGE)):
         heap = lump(0.15, 1, 5, 3).move(z=0.19).around(4) + lump(0.15, 2, 5, 3).move(y=0.14)
         counter += (block(0.8, 0.14, 0.75, WOOD_DARK) + heap.paint(color).mottle(0.1).move(y=0.2)).move(x, 0.93)
     # Its own shape, so that the awning stops a camera and one can still stand under it.
-    return Prop(stripes.two_sided() + poles + counter.move(z=0.6), "mesh", hidden_within=NEAR_THE_EYE)
+    return Prop(stripes.two_sided() + poles + boards + counter.move(z=0.6), "mesh", hidden_within=NEAR_THE_EYE)
 
 
 def fountain():
