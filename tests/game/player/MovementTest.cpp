@@ -373,13 +373,19 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     EXPECT_LT(Distance(ada.Position(), OpenGround), 1);
 }
 
-/// The island's prop of that kind nearest to `near`, as its triangles stand.
-geometry::Solid IslandProp(const std::string& kind, Vec3 near) {
+/// The island's prop of that kind, and where it stands nearest to `near`.
+std::pair<const TerrainData::Prop*, TerrainData::Instance> IslandPlacing(const std::string& kind, Vec3 near) {
     const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
     const auto prop = std::ranges::find_if(
         island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
-    const TerrainData::Instance& nearest = std::ranges::min(
-        prop->instances, {}, [&](const TerrainData::Instance& instance) { return Distance(instance.position, near); });
+    return {&*prop, std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
+                return Distance(instance.position, near);
+            })};
+}
+
+/// The island's prop of that kind nearest to `near`, as its triangles stand.
+geometry::Solid IslandProp(const std::string& kind, Vec3 near) {
+    const auto [prop, nearest] = IslandPlacing(kind, near);
     return geometry::Solid::Of(SurfaceOfMesh(prop->mesh.Get()), nearest.position,
                                geometry::BasisOf(AngleAxis(nearest.yaw, Axis::Up)) * double(nearest.scale));
 }
@@ -405,6 +411,10 @@ protected:
 
     geometry::Solid IslandPropNear(const std::string& kind, Vec3 near) {
         return ada.Run([&] { return IslandProp(kind, near); });
+    }
+
+    TerrainData::Instance IslandPlacingNear(const std::string& kind, Vec3 near) {
+        return ada.Run([&] { return IslandPlacing(kind, near).second; });
     }
 
     /// Walks at `target` from eight sides, each time from `distance` away, and gives the least that `gap` came to
@@ -496,14 +506,7 @@ TEST_F(WalkingIntoProps, ThePlayerStaysOutOfTheRoomBehindAStallsCounter) {
     for (const auto& [kind, near] :
          {std::pair{"RedStall", Vec3{631, 29.5f, 746}}, {"BlueStall", Vec3{627, 29.5f, 751}}}) {
         SCOPED_TRACE(kind);
-        const TerrainData::Instance stall = ada.Run([&] {
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            const auto prop = std::ranges::find_if(
-                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
-            return std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
-                return Distance(instance.position, near);
-            });
-        });
+        const TerrainData::Instance stall = IslandPlacingNear(kind, near);
         const Quat turned = AngleAxis(stall.yaw, Axis::Up);
         // How far the body's axis is from the room between the counter, the rear poles and the ends, flat.
         const auto fromTheRoom = [&] {
@@ -597,14 +600,7 @@ TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWi
                   {"TallHouse", {648, 29.5f, 735}, {1}},
                   {"Inn", {620, 29.5f, 769}, {1}}};
     for (const auto& [kind, near, ways] : houses) {
-        const TerrainData::Instance house = ada.Run([&] {
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            const auto prop = std::ranges::find_if(
-                island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(fmt::format("#{}", kind)); });
-            return std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& instance) {
-                return Distance(instance.position, near);
-            });
-        });
+        const TerrainData::Instance house = IslandPlacingNear(kind, near);
         const Quat turned = AngleAxis(house.yaw, Axis::Up);
         const Vec3 out = turned * Axis::Forward, along = turned * Axis::Right;
         // Where the front stops someone at the height of the hips, at its middle.
