@@ -429,6 +429,12 @@ protected:
             const Vec3 start = Flattened(target) - towards * distance;
             const float ground = ada.Run(
                 [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
+            // Where a heap of goods or a wall stands, nobody can start.
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(start + Axis::Up * (ground + 0.9f), 0.4f, LayerMask::Of(0),
+                                                Triggers::Ignore);
+                }))
+                continue;
             Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
             // Walking on, it may slide round the target; what counts is how near it came.
             float walk = Physics::Unlimited;
