@@ -110,6 +110,7 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("farDistance", farDistance);
         field("drawDistance", drawDistance);
         field("hiddenWithin", hiddenWithin);
+        field("closeMesh", closeMesh);
         field("layer", layerName);
         field("tag", tag);
         field("collider", shapes);
@@ -154,6 +155,7 @@ void TerrainData::CheckContent() {
     for (const Prop& prop : props) {
         prop.mesh.Get();
         prop.farMesh.Get();
+        prop.closeMesh.Get();
     }
     if (!colors.empty() && !Service<Resources>().Locate(colors, {".png"}))
         throw std::runtime_error(fmt::format("there is no picture \"{}\"", colors));

@@ -58,6 +58,8 @@ public:
         float drawDistance = 250;
         /// Metres from the mesh's bounds within which the eye leaves a copy out of the picture; 0 never does.
         float hiddenWithin = 0;
+        /// If not empty, what is drawn of a copy within `hiddenWithin` instead.
+        LazyMesh closeMesh;
         /// The layer of the shapes that name none.
         int layer = 0;
         std::string tag;

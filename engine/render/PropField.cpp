@@ -51,7 +51,7 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
     struct Filling {
         RenderQueue* queue;
         float farDistance;
-        RenderQueue::InstancedDraw near, far;
+        RenderQueue::InstancedDraw near, far, close;
         bool squareSeen = false;
     };
     std::array<Filling, 3> fillings;
@@ -67,7 +67,7 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
         const float farDistance = !looks.farMesh                                ? looks.drawDistance
                                   : queue->pass == RenderQueue::Pass::FarShadow ? 0
                                                                                 : looks.farDistance;
-        fillings[count++] = {queue, farDistance, {looks.mesh, {}}, {looks.farMesh, {}}};
+        fillings[count++] = {queue, farDistance, {looks.mesh, {}}, {looks.farMesh, {}}, {looks.closeMesh, {}}};
     }
     if (count == 0)
         return;
@@ -90,18 +90,19 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
             for (Filling& one : filling) {
                 if (!one.squareSeen || !one.queue->frustum.Touches(center, radius * instance.scale))
                     continue;
-                if (one.queue->pass == RenderQueue::Pass::Color && looks.hiddenWithin > 0 &&
-                    distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
-                    BesideTheEye(instance, eye))
+                const bool beside = one.queue->pass == RenderQueue::Pass::Color && looks.hiddenWithin > 0 &&
+                                    distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
+                                    BesideTheEye(instance, eye);
+                if (beside && !looks.closeMesh)
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);
-                (distance < one.farDistance ? one.near : one.far).instances.push_back(shown);
+                (beside ? one.close : distance < one.farDistance ? one.near : one.far).instances.push_back(shown);
             }
         }
     }
     for (Filling& one : filling)
-        for (RenderQueue::InstancedDraw* draw : {&one.near, &one.far})
+        for (RenderQueue::InstancedDraw* draw : {&one.near, &one.far, &one.close})
             if (!draw->instances.empty())
                 one.queue->instanced.push_back(std::move(*draw));
 }

@@ -16,6 +16,9 @@ public:
         /// Metres from the mesh's bounds within which a copy is left out of the picture, though not out of the
         /// shadows, so that a banner or an awning beside the eye does not fill it; 0 always draws it.
         float hiddenWithin = 0;
+        /// What the picture shows of a copy within `hiddenWithin` instead, if anything: a stall's counter and boards
+        /// without the awning over them.
+        std::shared_ptr<const Mesh> closeMesh;
     };
 
     explicit PropField(Looks propLooks);

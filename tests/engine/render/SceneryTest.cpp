@@ -125,6 +125,31 @@ TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureButNotOfTheShadows) {
             << "the eye at " << eye.x << " " << eye.y << " " << eye.z << ", hidden within " << hiddenWithin;
 }
 
+// A prop that has something to show beside the eye, as a stall its counter under the awning, shows that there instead
+// of nothing, and itself further off.
+TEST_F(SceneryTest, APropBesideTheEyeShowsWhatItHasForThere) {
+    const auto mesh = [](float top) {
+        return std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-1.5f, 0, -1}}, {.position = {1.5f, top, 1}}},
+                                           .boundsMin = {-1.5f, 0, -1},
+                                           .boundsMax = {1.5f, top, 1}});
+    };
+    const auto whole = mesh(3), counter = mesh(1);
+    PropField field({whole, {}, 50, 200, 1.8f, counter});
+    field.Add({0, 0, 10}, 0, 1);
+    const auto drawn = [&](Vec3 eye, RenderQueue::Pass pass) {
+        RenderQueue queue{.pass = pass,
+                          .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.1f, 500.0f) *
+                                             glm::lookAtLH(eye, Vec3(0, 1, 10), Vec3(0, 1, 0))),
+                          .eye = eye};
+        field.Submit(queue);
+        EXPECT_EQ(queue.instanced.size(), 1);
+        return queue.instanced.empty() ? nullptr : queue.instanced[0].mesh.get();
+    };
+    EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::Color), counter.get()) << "1.2 m before it";
+    EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::NearShadow), whole.get()) << "in the shadows";
+    EXPECT_EQ(drawn({0, 2, 6}, RenderQueue::Pass::Color), whole.get()) << "3 m before it";
+}
+
 TEST_F(SceneryTest, AnOwnMaterialChangesNoOneElse) {
     WriteContent("Skin.yaml", "{type: Material, colors: {Hair: '#FF0000'}}");
     const auto one = Build("MeshRenderer: {material: Skin}")->GetComponent<MeshRenderer>();

@@ -429,6 +429,12 @@ protected:
             const Vec3 start = Flattened(target) - towards * distance;
             const float ground = ada.Run(
                 [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
+            // Where a heap of goods or a wall stands, nobody can start.
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(start + Axis::Up * (ground + 0.9f), 0.4f, LayerMask::Of(0),
+                                                Triggers::Ignore);
+                }))
+                continue;
             Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
             // Walking on, it may slide round the target; what counts is how near it came.
             float walk = Physics::Unlimited;
@@ -628,6 +634,64 @@ TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWi
                 ada.Picture(fmt::format("along-the-{}", kind));
         }
     }
+}
+
+// Each heap of goods in the town leaves room for a runner between it and what stands nearest it, such as the smithy
+// beside two of them: a narrower slot would catch one who runs through it.
+TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) {
+    Stand(ada, OpenGround, 0);
+    SetKey(ada, "w", true);
+    Wait(0.5f);
+    const float pace = Pace(ada);
+    SetKey(ada, "w", false);
+    const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+    const auto goods =
+        std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Goods"); });
+    ASSERT_NE(goods, island->props.end());
+    const Vec3 square{640, 29.5f, 757};
+    int heaps = 0;
+    for (const TerrainData::Instance& heap : goods->instances) {
+        if (Distance(Flattened(heap.position), Flattened(square)) > 30)
+            continue;
+        ++heaps;
+        // The way out of the heap's box in which the next thing is nearest, at the height of the hips.
+        const Quat turned = AngleAxis(heap.yaw, Axis::Up);
+        const Vec3 middle = heap.position + turned * Vec3(-0.3f, 1.0f, -0.4f);
+        const auto [way, gap] = ada.Run([&] {
+            std::pair nearest{Vec3(0), Physics::Unlimited};
+            for (float yaw = 0; yaw < 360; yaw += 5) {
+                const Vec3 local = AngleAxis(yaw, Axis::Up) * Axis::Forward;
+                const float half =
+                    std::min(1.25f / std::max(std::abs(local.x), 1e-3f), 0.85f / std::max(std::abs(local.z), 1e-3f));
+                const Vec3 out = turned * local;
+                for (const RaycastHit& hit :
+                     Physics::RaycastAll(middle, out, half + 3, LayerMask::Of(0), Triggers::Ignore))
+                    if (hit.distance > half + 0.01f && hit.distance - half < nearest.second)
+                        nearest = {out, hit.distance - half};
+            }
+            return nearest;
+        });
+        if (gap > 3)
+            continue;
+        SCOPED_TRACE(fmt::format("the heap at {:.0f} {:.0f}, {:.2f} m from the next thing", heap.position.x,
+                                 heap.position.z, gap));
+        // Through the middle of the slot, across it.
+        const Vec3 slot = middle + way * (gap / 2 + std::min(1.25f, 0.85f)), across = glm::cross(Axis::Up, way);
+        for (const float side : {1.0f, -1.0f}) {
+            const Vec3 start = Flattened(slot - across * (side * 2.5f));
+            const float ground = ada.Run(
+                [&] { return Physics::Raycast(start + Axis::Up * 40.0f, -Axis::Up, 80, LayerMask::Of(6))->point.y; });
+            Stand(ada, start + Axis::Up * (ground + 0.1f), Yaw(across * side));
+            Wait(0.2f);
+            const Vec3 from = ada.Position();
+            SetKey(ada, "w", true);
+            Wait(1.2f);
+            SetKey(ada, "w", false);
+            EXPECT_GT(glm::dot(ada.Position() - from, across * side), 0.8f * pace * 1.2f) << "held in the slot";
+            ada.Picture(fmt::format("between-goods-{}-{}", int(heap.position.x), int(side)));
+        }
+    }
+    EXPECT_EQ(heaps, 5);
 }
 
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back

@@ -8,6 +8,8 @@
 #include "engine/physics/Shapes.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/Terrain.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Interface.h"
 #include "game/creatures/client/NPCMain.h"
@@ -473,6 +475,39 @@ TEST_F(InSight, RoundTheMarketStalls) {
         for (const Vec3& place : places)
             LookRoundFrom(stall + turn * place + Axis::Up * 0.1f, "stall", unseen);
     EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+// An eye that passes just before a stall's awning leaves the awning out of the picture, which would fill it with
+// stripes, but not the counter, its goods and the boards under it.
+TEST_F(InSight, BesideAStallsAwningItsCounterStaysInThePicture) {
+    const std::vector<std::string> shown = ada.Run([] {
+        std::vector<std::string> missing;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const Ref<Terrain> ground = Service<World>().FindComponent<Terrain>();
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& stall : prop.instances) {
+                    const Quat turn = AngleAxis(stall.yaw, Axis::Up);
+                    // A little before the awning's front edge, at the height of the eye.
+                    const Vec3 eye = stall.position + turn * Vec3(0.5f, 1.8f, 2.6f);
+                    RenderQueue queue{
+                        .pass = RenderQueue::Pass::Color,
+                        .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.6f, 0.1f, 500.0f) *
+                                           glm::lookAtLH(eye, stall.position + Axis::Up * 0.8f, Axis::Up)),
+                        .eye = eye};
+                    ground->Submit(queue);
+                    const bool counter = std::ranges::any_of(queue.instanced, [&](const auto& draw) {
+                        return draw.mesh != prop.mesh.Get() &&
+                               std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& copy) {
+                                   return Distance(copy.position, stall.position) < 0.01f;
+                               });
+                    });
+                    if (!counter)
+                        missing.push_back(prop.mesh.Name());
+                }
+        return missing;
+    });
+    EXPECT_THAT(shown, testing::IsEmpty()) << "a stall's counter left out of the picture";
 }
 
 // Backed against each of the glade's standing stones, with the view turned about it low and high, the view rises over

@@ -59,8 +59,10 @@ def stall(cloth):
     for x, color in ((-1, RED), (0, LEAF), (1, ORANGE)):
         heap = lump(0.15, 1, 5, 3).move(z=0.19).around(4) + lump(0.15, 2, 5, 3).move(y=0.14)
         counter += (block(0.8, 0.14, 0.75, WOOD_DARK) + heap.paint(color).mottle(0.1).move(y=0.2)).move(x, 0.93)
-    # Its own shape, so that the awning stops a camera and one can still stand under it.
-    return Prop(stripes.two_sided() + poles + boards + counter.move(z=0.6), "mesh", hidden_within=NEAR_THE_EYE)
+    # Its own shape, so that the awning stops a camera and one can still stand under it. Beside the eye only the awning
+    # is left out of the picture: the counter, its goods and the keeper behind it stay.
+    below = poles + boards + counter.move(z=0.6)
+    return Prop(stripes.two_sided() + below, "mesh", hidden_within=NEAR_THE_EYE, close=below)
 
 
 def fountain():

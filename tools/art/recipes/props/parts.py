@@ -27,6 +27,7 @@ class Prop:
     # Metres from its bounds within which a view leaves it out of the picture: for what hangs at the height of the eye
     # beside a street, such as a banner or an awning, which so near would fill half of it with one colour.
     hidden_within: float = 0
+    close: Mesh = None  # What is drawn instead within `hidden_within`, as a stall's counter without its awning.
 
     @property
     def in_the_way(self):
@@ -36,7 +37,12 @@ class Prop:
 
 def write_props(path, props):
     meshes = {name: prop.mesh for name, prop in props.items()}
-    write_glb(path, meshes | {f"{name}Far": prop.far for name, prop in props.items() if prop.far})
+    write_glb(
+        path,
+        meshes
+        | {f"{name}Far": prop.far for name, prop in props.items() if prop.far}
+        | {f"{name}Close": prop.close for name, prop in props.items() if prop.close},
+    )
 
 
 def solid(x, y, z, bottom=0):

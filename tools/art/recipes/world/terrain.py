@@ -46,4 +46,6 @@ def describe(land, name):
         record["tag"] = prop.tag
     if prop.hidden_within:
         record["hiddenWithin"] = prop.hidden_within
+    if prop.close:
+        record["closeMesh"] = f"{mesh}Close"
     return record
