@@ -19,7 +19,6 @@
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
-#include "game/quests/client/QuestManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
@@ -276,16 +275,6 @@ void Navigation::KeepTargetInView(bool kept) {
         asked = keptInView;
 }
 
-bool Navigation::ShowMetres(int metres) {
-    if (!distanceLine)
-        return false;
-    const std::string line = QuestManager::GetDistanceMete(metres);
-    if (distanceLine->text == line)
-        return false;
-    distanceLine->text = line;
-    return true;
-}
-
 float Navigation::Distance() const {
     return target && playerTarget ? engine::Distance(target->Position(), playerTarget->Position()) : 0;
 }
@@ -306,7 +295,7 @@ void Navigation::DisplayWaypoint() {
 
     const Vec3 toTarget = target->Position() - camera->Position();
     const float ahead = glm::dot(toTarget, camera->GetObject().Forward());
-    const int metres = Metres();
+    const float metres = Distance();
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
@@ -314,9 +303,8 @@ void Navigation::DisplayWaypoint() {
     const bool whereItPoints = ahead >= 0 && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
     const bool inPlainSight = whereItPoints && ahead <= 5;
-    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", metres) : "999m+";
-    const bool lineChanged = ShowMetres(metres);
-    if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas || lineChanged)
+    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+    if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas)
         display.DisplayChanged();
     else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
         display.DisplayMoved(arrow);

@@ -27,14 +27,9 @@ public:
 
     Ref<Object> target, playerTarget;
     std::string navigationID;
-    /// The tracked quest's line that tells the same distance, which the marker writes as it writes its own, so that
-    /// the two read one figure.
-    Ref<Label> distanceLine;
 
     /// Metres from the player to the target.
     float Distance() const;
-    /// The distance as both it and the quest's box tell it, to the nearest metre.
-    int Metres() const { return RoundToInt(Distance()); }
     void DisplayNavigation(bool show) { navigationImage->SetActive(show); }
 
 private:
@@ -54,8 +49,6 @@ private:
     void OnDisable() override;
     void DisplayWaypoint();
     void DisplayHeight(float above);
-    /// Writes the figure to `distanceLine`, and says whether that changed it.
-    bool ShowMetres(int metres);
     /// Asks the player's view not to leave the target out for coming close before it, while the marker points at it.
     void KeepTargetInView(bool kept);
     /// Pixels from the marker's centre down to the foot of what it shows.

@@ -90,7 +90,6 @@ void QuestBox::SetNavigationPoint(const std::string& targetID) {
     navigationCurrent->navigationID = targetID;
     navigationCurrent->target = target;
     navigationCurrent->playerTarget = LocalPlayer()->GetObject();
-    navigationCurrent->distanceLine = questDistanceText;
     quests->AddQuestIconOnMap(MapIconID(), target->Position(), quests->UI()->navigationSprite);
 }
 
@@ -98,7 +97,6 @@ void QuestBox::ReturnNavigation() {
     if (!navigationCurrent)
         return;
     QuestManager::Instance()->RemoveQuestIconOnMap(MapIconID());
-    navigationCurrent->distanceLine = nullptr;
     ObjectPoolManager::Instance()->ReturnUIObjectToPool(PoolKeys::navigation, navigationCurrent->GetObject());
     navigationCurrent = nullptr;
 }
@@ -115,8 +113,7 @@ void QuestBox::SetDisplayDistance() {
 
 Routine QuestBox::DisplayQuestDistance() {
     while (navigationCurrent) {
-        // While the marker shows, it writes this line too, after the view has moved, as it writes its own figure.
-        questDistanceText->text = QuestManager::GetDistanceMete(navigationCurrent->Metres());
+        questDistanceText->text = QuestManager::GetDistanceMete(RoundToInt(navigationCurrent->Distance()));
         co_await Delay(0.1f);
     }
 }
