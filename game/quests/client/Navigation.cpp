@@ -194,6 +194,37 @@ bool CoversAPlate(const std::vector<CanvasSpacing::Area>& plates, Vec2 pixel, Ve
     return ClearOfPlates(plates, pixel, half, reach, true) != pixel;
 }
 
+/// Whether the marker at the pixel stands over the name, and not over what stands beside it.
+bool OverTheName(const CanvasSpacing::Area& name, Vec2 pixel) {
+    return pixel.x >= name.min.x && pixel.x <= name.max.x && pixel.y > name.max.y;
+}
+
+/// Whether the marker at the pixel stands level with the name and next to it, so that it reads as marking it.
+bool BesideTheName(const CanvasSpacing::Area& name, Vec2 pixel, Extent extent) {
+    const float gap = std::max(name.min.x - (pixel.x + extent.half), (pixel.x - extent.half) - name.max.x);
+    return pixel.y - extent.below < name.max.y && pixel.y + extent.above > name.min.y && gap >= 0 && gap <= extent.half;
+}
+
+/// The nearest place to the pixel clear of every block, the names among them, from which the marker still marks its
+/// target's name: over it, or where the display leaves no room there, level with it on either side, rather than down
+/// on the body under it. Where neither is clear, the nearest clear place, or the pixel.
+Vec2 ByTheName(const std::vector<Block>& blocks, const std::optional<CanvasSpacing::Area>& name, Vec2 pixel,
+               Extent extent, float margin, float acrossCost) {
+    const Vec2 clear = KeptClearOfTheDisplay(blocks, pixel, extent, margin, acrossCost);
+    if (!name || OverTheName(*name, clear))
+        return clear;
+    // The marker with its distance under it is centred on the name's height.
+    const float level = (name->min.y + name->max.y) / 2 + (extent.below - extent.above) / 2;
+    std::optional<Vec2> beside;
+    for (const float x : {name->max.x + extent.half + NameClearance, name->min.x - extent.half - NameClearance}) {
+        const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, margin, acrossCost);
+        if (ClearOf(blocks, place, extent, margin) && BesideTheName(*name, place, extent) &&
+            (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
+            beside = place;
+    }
+    return beside.value_or(clear);
+}
+
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
 /// the shoulder: at the centre when it is straight behind, and up to an eighth of the screen off towards the side of
 /// the shorter turn. It stands just over the row of buttons along the bottom edge, by the player's feet, where the
@@ -302,18 +333,23 @@ void Navigation::DisplayWaypoint() {
         const std::vector<Block> blocks = DisplayBlocks(looks);
         pixel = ClearOfPlates(names, pixel, half, reach, true);
         pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+        // Kept off the display, it keeps off the names too, so that the minimap or the buttons along the top do not
+        // push it down from over a name onto the name and the body under it.
+        std::vector<Block> clearOf = blocks;
+        for (const CanvasSpacing::Area& name : names)
+            clearOf.emplace_back(name.min, name.max);
         // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
         // one did.
         const Vec3 asked(half.x, reach, half.y);
         const float acrossCost = ahead < 0 ? 4 : 1;
         if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
-            lastClearing.blocks != blocks)
-            lastClearing = {blocks, pixel, KeptClearOfTheDisplay(blocks, pixel, extent, radius, acrossCost), asked,
+            lastClearing.blocks != clearOf)
+            lastClearing = {clearOf, pixel, ByTheName(clearOf, own, pixel, extent, radius, acrossCost), asked,
                             acrossCost};
         placed = lastClearing.to;
         if (CoversAPlate(names, placed, half, reach)) {
-            // Held down onto a name by the edge of the screen or by the display, it goes under the name where there
-            // is room; elsewhere it leaves out the distance that would lie across the name.
+            // Held down onto a name by the edge of the screen, with no clear place near, it goes under the name where
+            // there is room; elsewhere it leaves out the distance that would lie across the name.
             const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
             if (under.y - reach >= 0 && ClearOf(blocks, under, extent, radius) &&
                 !CoversAPlate(names, under, half, reach))

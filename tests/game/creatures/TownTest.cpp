@@ -233,6 +233,30 @@ TEST_F(TownTest, WalkersPatrolSpeakAndLookAtThePlayer) {
     EXPECT_FALSE(stroller->GetComponentInChildren<InteractChatBubble>());
 }
 
+// The navigation meshes know only the island's own props: a walker of the town that passes Bram's fire goes round its
+// stones and the tripod's feet rather than through them, and still walks on along its round.
+TEST_F(TownTest, TheWatchWalksRoundBramsCookingFire) {
+    const Vec3 fire = Flattened(Service<World>().FindObject("Cooking Fire")->Position());
+    const Ref<Object> watchman = Service<World>().FindObject("Watchman2");
+    Place(ada, fire + Vec3(4, 29.6f, -3), -53);
+    float nearest = 100;
+    bool pictured = false, roundDone = false;
+    for (int frame = 0; frame < 30 * 100; ++frame) {
+        Step();
+        const float off = Distance(Flattened(watchman->Position()), fire);
+        nearest = std::min(nearest, off);
+        roundDone = roundDone || Distance(Flattened(watchman->Position()), Vec3(605, 0, 757)) < 1.5f;
+        if (off < 2 && !pictured) {
+            ada.Picture("creatures-watch-by-the-fire");
+            pictured = true;
+        }
+    }
+    // The tripod's feet stand 1.15 m out, and the watchman's body is 0.35 m round.
+    EXPECT_GE(nearest, 1.5f);
+    EXPECT_LT(nearest, 3) << "he passes by the fire";
+    EXPECT_TRUE(roundDone) << "he comes to the west end of his round";
+}
+
 TEST(ChatBubbleTest, WrapsBetweenWords) {
     EXPECT_EQ(InteractChatBubble::WrapText("one two three four", 7), "one two \nthree \nfour");
     EXPECT_EQ(InteractChatBubble::WrapText("enormous", 7), "\nenormous");

@@ -463,6 +463,52 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
+// Where the minimap or the buttons along the top leave no room over Wren's name, the marker stands level with the name
+// beside it, not on her body under it.
+TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBesideTheName) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = client->Run([&] {
+        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
+        marker->target = character;
+        return character;
+    });
+    // The glade's name, shown on arrival, goes first: a name under it is not shown.
+    Wait(4.5f);
+    const Vec3 at = client->Run([&] { return wren->Position(); });
+    struct View {
+        float metres, heading, tilt;
+        const char* where;
+    };
+    for (const View& view : {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
+                             View{10, -48, 0.45f, "under the minimap"}}) {
+        Place(*client, at + Vec3(0, 0, -view.metres), 0);
+        client->Run([&] {
+            FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
+            camera.xAxis.value = view.heading;
+            camera.yAxis.value = view.tilt;
+        });
+        Wait(0.3f);
+        const auto [name, shown, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*wren), WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
+                              Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
+        });
+        SCOPED_TRACE(fmt::format("{} m from her, her name {}", view.metres, view.where));
+        ASSERT_TRUE(shown);
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
+        EXPECT_FALSE(Overlap(words, name)) << "the distance";
+        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+        const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y;
+        const float apart =
+            std::max(name.first.x - words.second.x, std::max(drawn.first.x, words.first.x) - name.second.x);
+        const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart < 50;
+        EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", her name between "
+                                    << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
+                                    << name.second.y;
+        client->Picture(fmt::format("quests-waypoint-by-the-name-{}", -view.heading));
+    }
+}
+
 // A rabbit grazing behind Wren, its plate just over her name on the screen, does not lift her marker off her and up
 // the stone behind: what stands beyond the target lies under the marker, as it lies behind her in the world.
 TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
