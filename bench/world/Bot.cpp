@@ -375,6 +375,14 @@ void RunBots(Scoreboard& board, const BotOptions& options, int share, int shares
     app.targetFrameRate = FrameRate;
     APIController::ChooseBaseUrls(app.GetSettings().build_kind);
     Admit(board, options, share, shares).Forget();
+    // A process sends its bots' messages together at the end of its frame, so a late frame leaves the server a
+    // frame without them and the next with twice as many.
+    auto last = std::chrono::steady_clock::now();
+    app.AddSystem(Phase::Input, [&board, &last] {
+        const auto now = std::chrono::steady_clock::now();
+        ++board.botFrames;
+        board.botFramesLate += now - std::exchange(last, now) > std::chrono::milliseconds(1000 * 11 / (10 * FrameRate));
+    });
     RunMainLoop(app);
 }
 

@@ -1,5 +1,6 @@
 // The whole server, under load and without any.
 
+#include <fstream>
 #include <numeric>
 
 #include "bench/Benchmark.h"
@@ -12,11 +13,16 @@ namespace {
 constexpr int DefaultMonsters = 500;
 /// For the bots to spread out and meet their first monsters.
 constexpr double WarmUpSeconds = 5;
+/// In the working directory, with `--frames-log`.
+constexpr const char* FramesLogFile = "frames.csv";
 
 constexpr std::array<const char*, messageKinds> kindNames{
     "welcome", "broadcast", "load_scene", "scene_ready", "spawn", "despawn", "value", "call", "motion", "animation"};
 constexpr std::array<const char*, motionRanges> rangeNames{"motion_within_15m", "motion_15_to_30m",
                                                            "motion_beyond_30m"};
+constexpr std::array<const char*, framePhases> phaseNames{
+    "input",  "receive", "physics_update", "simulate", "update",  "routines", "animate", "late_update",
+    "camera", "layout",  "overlay",        "send",     "present", "cleanup",  "outside"};
 
 /// The counters at one moment.
 struct Reading {
@@ -26,6 +32,8 @@ struct Reading {
           kills(realm.Board().kills),
           deaths(realm.Board().deaths),
           purchases(realm.Board().purchases),
+          botFrames(realm.Board().botFrames),
+          botFramesLate(realm.Board().botFramesLate),
           cpuSeconds(CpuSeconds(realm.ServerId())) {
         std::ranges::copy(realm.Board().bytesOfKind, kinds.begin());
         std::ranges::copy(realm.Board().motionBytesByRange, ranges.begin());
@@ -38,6 +46,7 @@ struct Reading {
     std::array<std::int64_t, motionRanges> ranges{};
     std::array<std::int64_t, std::tuple_size_v<decltype(Scoreboard::handOverSizes)>> handOverSizes{};
     int kills, deaths, purchases;
+    std::int64_t botFrames, botFramesLate;
     double cpuSeconds;
 };
 
@@ -57,25 +66,34 @@ Figures Intake(const Scoreboard& board, const Reading& from, const Reading& to) 
     const std::vector<double> events = FrameTimes(board, from, to, &Scoreboard::Frame::eventsTaken);
     const std::vector<double> receiving = FrameTimes(board, from, to, &Scoreboard::Frame::receiveMilliseconds);
     const std::vector<double> handOvers = FrameTimes(board, from, to, &Scoreboard::Frame::handOversTaken);
-    Figures figures{{"frame_events_p50", Percentile(events, 0.5)},
-                    {"frame_events_p99", Percentile(events, 0.99)},
-                    {"frame_hand_overs_p50", Percentile(handOvers, 0.5)},
-                    {"frame_receive_ms_p50", Percentile(receiving, 0.5)},
-                    {"frame_receive_ms_p99", Percentile(receiving, 0.99)}};
+    const std::vector<double> delta = FrameTimes(board, from, to, &Scoreboard::Frame::deltaMilliseconds);
+    const std::vector<double> steps = FrameTimes(board, from, to, &Scoreboard::Frame::physicsSteps);
+    Figures figures{
+        {"frame_events_p50", Percentile(events, 0.5)},
+        {"frame_events_p99", Percentile(events, 0.99)},
+        {"frame_hand_overs_p50", Percentile(handOvers, 0.5)},
+        {"frame_receive_ms_p50", Percentile(receiving, 0.5)},
+        {"frame_receive_ms_p99", Percentile(receiving, 0.99)},
+        {"frame_game_ms_mean", std::accumulate(delta.begin(), delta.end(), 0.0) / std::max<size_t>(delta.size(), 1)},
+        {"frame_game_ms_p99", Percentile(delta, 0.99)}};
     if (cpu.empty())
         return figures;
     const double slow = Percentile(cpu, 0.99);
-    double slowEvents = 0, slowReceiving = 0;
+    double slowEvents = 0, slowReceiving = 0, slowDelta = 0, slowSteps = 0;
     int slowFrames = 0;
     for (std::size_t frame = 0; frame < cpu.size(); ++frame) {
         if (cpu[frame] >= slow) {
             slowEvents += events[frame];
             slowReceiving += receiving[frame];
+            slowDelta += delta[frame];
+            slowSteps += steps[frame];
             ++slowFrames;
         }
     }
     figures.emplace_back("slowest_frames_events", slowEvents / slowFrames);
     figures.emplace_back("slowest_frames_receive_ms", slowReceiving / slowFrames);
+    figures.emplace_back("slowest_frames_game_ms", slowDelta / slowFrames);
+    figures.emplace_back("slowest_frames_physics_steps", slowSteps / slowFrames);
     std::array<double, std::tuple_size_v<decltype(Reading::handOverSizes)>> sizes{};
     for (std::size_t size = 0; size < sizes.size(); ++size)
         sizes[size] = static_cast<double>(to.handOverSizes[size] - from.handOverSizes[size]);
@@ -84,6 +102,55 @@ Figures Intake(const Scoreboard& board, const Reading& from, const Reading& to) 
         if (sizes[size] > 0)
             figures.emplace_back(fmt::format("hand_overs_of_{}_events_up_share", 1 << size), sizes[size] / all);
     return figures;
+}
+
+/// Where the main thread's time went, stage by stage of the frame: on the mean, and in the slowest hundredth of
+/// frames.
+Figures Phases(const Scoreboard& board, const Reading& from, const Reading& to) {
+    const std::vector<double> cpu = FrameTimes(board, from, to, &Scoreboard::Frame::cpuMilliseconds);
+    if (cpu.empty())
+        return {};
+    const double slow = Percentile(cpu, 0.99);
+    std::array<double, framePhases> all{}, slowest{};
+    int slowFrames = 0;
+    for (std::size_t frame = 0; frame < cpu.size(); ++frame) {
+        const auto& phases = board.frames[(from.frames + frame) % board.frames.size()].phaseMilliseconds;
+        const bool isSlow = cpu[frame] >= slow;
+        slowFrames += isSlow;
+        for (std::size_t phase = 0; phase < framePhases; ++phase) {
+            all[phase] += phases[phase];
+            if (isSlow)
+                slowest[phase] += phases[phase];
+        }
+    }
+    Figures figures;
+    for (std::size_t phase = 0; phase < framePhases; ++phase)
+        if (all[phase] > 0)
+            figures.emplace_back(fmt::format("phase_{}_ms_mean", phaseNames[phase]),
+                                 all[phase] / static_cast<double>(cpu.size()));
+    for (std::size_t phase = 0; phase < framePhases; ++phase)
+        if (all[phase] > 0)
+            figures.emplace_back(fmt::format("slowest_frames_phase_{}_ms", phaseNames[phase]),
+                                 slowest[phase] / slowFrames);
+    return figures;
+}
+
+/// Every measured frame, a line each, for a closer look at the slow ones.
+void WriteFrames(const Scoreboard& board, const Reading& from, const Reading& to, const char* path) {
+    std::ofstream file(path);
+    file << "cpu_ms,wall_ms,game_ms,physics_steps,events,hand_overs,receive_ms,network_ms";
+    for (const char* phase : phaseNames)
+        file << ',' << phase << "_ms";
+    file << '\n';
+    for (std::size_t frame = from.frames; frame < to.frames; ++frame) {
+        const Scoreboard::Frame& f = board.frames[frame % board.frames.size()];
+        file << fmt::format("{:.3f},{:.3f},{:.2f},{},{},{},{:.3f},{:.3f}", f.cpuMilliseconds, f.wallMilliseconds,
+                            f.deltaMilliseconds, f.physicsSteps, f.eventsTaken, f.handOversTaken, f.receiveMilliseconds,
+                            f.networkMilliseconds);
+        for (const float phase : f.phaseMilliseconds)
+            file << fmt::format(",{:.3f}", phase);
+        file << '\n';
+    }
 }
 
 /// What each player was sent a second, by kind of message and by how far away the movement was, and the rest
@@ -141,10 +208,17 @@ void MeasureLoad(const Arguments& arguments) {
     };
     std::ranges::move(BytesByKind(from, to, static_cast<double>(bots.count) * seconds), std::back_inserter(figures));
     std::ranges::move(Intake(board, from, to), std::back_inserter(figures));
+    std::ranges::move(Phases(board, from, to), std::back_inserter(figures));
     const int neverEntered = bots.count - board.botsPlaying;
     figures.emplace_back("errors", neverEntered + realm.Finish());
     figures.emplace_back("moves_refused", realm.MovesRefused());
+    figures.emplace_back("bot_frames", static_cast<double>(to.botFrames - from.botFrames));
+    figures.emplace_back("bot_frames_late_share",
+                         static_cast<double>(to.botFramesLate - from.botFramesLate) /
+                             static_cast<double>(std::max<std::int64_t>(to.botFrames - from.botFrames, 1)));
     PrintFigures(figures);
+    if (Flag(arguments, "--frames-log"))
+        WriteFrames(board, from, to, FramesLogFile);
 }
 
 void MeasureIdling(const Arguments& arguments) {
@@ -159,9 +233,11 @@ void MeasureIdling(const Arguments& arguments) {
                   {"errors", realm.Finish()}});
 }
 
-REGISTER_BENCHMARK(
-    "load", "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] [--threads N]",
-    MeasureLoad);
+REGISTER_BENCHMARK("load",
+                   "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] "
+                   "[--threads N] [--frames-log: "
+                   "each measured frame into frames.csv]",
+                   MeasureLoad);
 REGISTER_BENCHMARK("idle", "an empty server [--seconds N]", MeasureIdling);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/base/Application.h"
 #include "engine/base/Math.h"
 #include "engine/netcode/protocol/Protocol.h"
 
@@ -13,6 +14,9 @@ constexpr std::size_t messageKinds = static_cast<std::size_t>(engine::MessageKin
 /// The server sends movement less often beyond each of these distances.
 constexpr std::array<float, 2> motionRangeEdges{15, 30};
 constexpr std::size_t motionRanges = motionRangeEdges.size() + 1;
+/// The stages of the server's frame that are timed apart, and the rest: the work posted to the frame and the end of
+/// the one before.
+constexpr std::size_t framePhases = static_cast<std::size_t>(engine::Phase::Count) + 1;
 
 /// A round piece of land.
 struct Zone {
@@ -34,6 +38,13 @@ struct Scoreboard {
         /// What the network's thread had handed over when the frame began to receive, and in how many hand-overs.
         std::uint16_t eventsTaken;
         std::uint16_t handOversTaken;
+        /// The game time that the frame stands for, and the physics steps that it took.
+        float deltaMilliseconds;
+        std::uint16_t physicsSteps;
+        /// Of the server's network thread, from the end of the last frame to the end of this one.
+        float networkMilliseconds;
+        /// Of the main thread, in each stage of the frame; a stage that runs for each physics step, summed.
+        std::array<float, framePhases> phaseMilliseconds;
     };
 
     // From the server
@@ -51,6 +62,9 @@ struct Scoreboard {
 
     // From the bots
     std::atomic<int> botsPlaying;
+    /// The frames of the bots' processes, and those that began more than a tenth of a frame late after the one before.
+    std::atomic<std::int64_t> botFrames;
+    std::atomic<std::int64_t> botFramesLate;
     std::atomic<int> kills;
     std::atomic<int> deaths;
     std::atomic<int> purchases;

@@ -1,5 +1,6 @@
 #include "bench/world/WatchedServer.h"
 
+#include <numeric>
 #include <stdexcept>
 
 #include "bench/world/Ledger.h"
@@ -87,8 +88,8 @@ Task<void> KeepLedgers(Scoreboard& board) {
     }
 }
 
-/// Its first system must come before all others, and its last after them; `Received` must come first in each phase
-/// that may follow receiving.
+/// Its first systems must come before all others in each phase, and its last after them. The routines' own system
+/// comes first in its phase, so their time counts in the phase before.
 class FrameTimer {
 public:
     explicit FrameTimer(Scoreboard& board) : board(board) {}
@@ -96,29 +97,45 @@ public:
     void Begin() {
         began = std::chrono::steady_clock::now();
         beganCpu = ThreadCpuMilliseconds();
+        phaseBegan = beganCpu;
+        current = Phase::Input;
+        phases = {};
+        physicsSteps = 0;
         received = false;
     }
 
-    /// Its first call in a frame counts.
-    void Received() {
-        if (!std::exchange(received, true))
-            receiveMilliseconds = static_cast<float>(ThreadCpuMilliseconds() - beganCpu);
+    void Enter(Phase next) {
+        const double now = ThreadCpuMilliseconds();
+        phases[static_cast<std::size_t>(current)] += static_cast<float>(now - std::exchange(phaseBegan, now));
+        current = next;
+        physicsSteps += next == Phase::PhysicsUpdate;
+        // The first stage after receiving.
+        if ((next == Phase::PhysicsUpdate || next == Phase::Update) && !std::exchange(received, true))
+            receiveMilliseconds = static_cast<float>(now - beganCpu);
     }
 
     void End() {
         const std::chrono::duration<float, std::milli> wall = std::chrono::steady_clock::now() - began;
         // From end to end, since sleeping takes no processor time.
         const double cpu = ThreadCpuMilliseconds();
+        phases[static_cast<std::size_t>(current)] += static_cast<float>(cpu - phaseBegan);
+        const float frameCpu = static_cast<float>(cpu - std::exchange(lastCpu, cpu));
+        phases.back() = frameCpu - std::accumulate(phases.begin(), phases.end() - 1, 0.0f);
         const HandOvers handOvers = transport ? HandOversOf(*transport) : HandOvers{};
+        const double network = transport ? ThreadSecondsOf(*transport) * 1000 : 0;
         const auto since = [](uint64_t now, uint64_t& last) {
             return static_cast<std::uint16_t>(std::min<uint64_t>(now - std::exchange(last, now), UINT16_MAX));
         };
         board.frames[board.frameCount % board.frames.size()] = {
-            .cpuMilliseconds = static_cast<float>(cpu - std::exchange(lastCpu, cpu)),
+            .cpuMilliseconds = frameCpu,
             .wallMilliseconds = wall.count(),
             .receiveMilliseconds = std::exchange(receiveMilliseconds, 0.0f),
             .eventsTaken = since(handOvers.eventsTaken, last.eventsTaken),
-            .handOversTaken = since(handOvers.handOversTaken, last.handOversTaken)};
+            .handOversTaken = since(handOvers.handOversTaken, last.handOversTaken),
+            .deltaMilliseconds = Time().delta * 1000,
+            .physicsSteps = physicsSteps,
+            .networkMilliseconds = static_cast<float>(network - std::exchange(lastNetwork, network)),
+            .phaseMilliseconds = phases};
         for (std::size_t size = 0; size < handOvers.bySize.size(); ++size)
             board.handOverSizes[size] = static_cast<std::int64_t>(handOvers.bySize[size]);
         ++board.frameCount;
@@ -128,6 +145,7 @@ public:
     void Watch(const Transport* listening) {
         transport = listening;
         last = {};
+        lastNetwork = 0;
     }
 
 private:
@@ -137,7 +155,12 @@ private:
     std::chrono::steady_clock::time_point began;
     double beganCpu = 0;
     double lastCpu = 0;
+    double lastNetwork = 0;
+    double phaseBegan = 0;
+    Phase current = Phase::Input;
+    std::array<float, framePhases> phases{};
     float receiveMilliseconds = 0;
+    std::uint16_t physicsSteps = 0;
     bool received = false;
 };
 
@@ -148,9 +171,8 @@ void RunWatchedServer(Scoreboard& board, int monsters) {
     Application app(ProgramOptions(Side::Server, Devices::None));
     const Application::Scope scope(app);
     app.AddSystem(Phase::Input, [&] { timer.Begin(); });
-    // A frame may take no physics step.
-    app.AddSystem(Phase::PhysicsUpdate, [&] { timer.Received(); });
-    app.AddSystem(Phase::Update, [&] { timer.Received(); });
+    for (int phase = static_cast<int>(Phase::Receive); phase < static_cast<int>(Phase::Count); ++phase)
+        app.AddSystem(static_cast<Phase>(phase), [&timer, phase] { timer.Enter(static_cast<Phase>(phase)); });
     app.Get<NetworkManager>().makeTransport = [&timer] {
         std::unique_ptr<Transport> transport = MakeUdpTransport();
         timer.Watch(transport.get());

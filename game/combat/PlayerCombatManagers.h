@@ -14,7 +14,7 @@ class PlayerCombatManagers : public PlayerElements {
 public:
     SyncVar<bool> isGod{this};
     SyncVar<bool> isImmortal{this};
-    SyncVar<bool> isSpeedter{this};
+    SyncVar<bool> isSpeedter{this, false, &PlayerCombatManagers::OnSpeedterChanged};
     SyncVar<bool> IsDie{this};
     /// As the owner last reported it.
     SyncVar<::CombatState> CombatState{this};
@@ -44,6 +44,8 @@ public:
     /// A god stays immortal.
     void SetImmortal(bool value) { isImmortal = isGod || value; }
     void SetSpeedter(bool value) { isSpeedter = value; }
+    /// On the server, at every change of the developers' quick walk.
+    Event<bool> SpeedterChanged;
 
     /// On the server: damage before the player's defence.
     void TakeDamage(float damage);
@@ -72,6 +74,10 @@ public:
     void MovePlayer(Vec3 destination, Arrival arrival = Arrival::Teleport);
 
 private:
+    void OnSpeedterChanged(bool, bool now, bool asServer) {
+        if (asServer)
+            SpeedterChanged.Raise(now);
+    }
     void DamagedTarget(Object& target, float damage, float weakPointRate);
     void DamagedMonster(IMonster& monster, float damage, bool isCrit);
     void CastSkill(const SkillScriptable& skill);

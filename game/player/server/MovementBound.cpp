@@ -49,8 +49,14 @@ MovementAllowance::Pace MovementBound::Pace() {
     if (speed)
         fastestStat = std::max(fastestStat, speed->FinalValue());
     // Both are found only once the player is set up.
-    const Ref<PlayerCombatManagers> combat = Player().PlayerCombat();
-    return {.fastest = PlayerPace::Fastest(fastestStat, combat && combat->IsSpeedter()),
+    if (!combat) {
+        combat = Player().PlayerCombat();
+        if (combat) {
+            speedter = combat->IsSpeedter();
+            combat->SpeedterChanged.Add(this, [this](bool on) { speedter = on; });
+        }
+    }
+    return {.fastest = PlayerPace::Fastest(fastestStat, combat && speedter),
             .fallAcceleration = PlayerPace::FallAcceleration()};
 }
 

@@ -6,6 +6,7 @@
 #include "game/player/server/MovementAllowance.h"
 #include "game/progression/StatBase.h"
 
+class PlayerCombatManagers;
 class PlayerComponents;
 
 /// Holds a player to the paces of the game on the server. It keeps the last place that it accepted, which is where
@@ -44,4 +45,9 @@ private:
     /// The character's speed, taken from its table once it has loaded, since the table holds the same entries from
     /// then on; every sample reads it.
     StatPtr speed;
+    /// The player's combat part, found once the player is set up, and whether it has the developers' quick walk:
+    /// kept here as it changes, since every sample asks, and looking in the combat part would take the cache
+    /// lines of three objects for the one flag.
+    Ref<PlayerCombatManagers> combat;
+    bool speedter = false;
 };

@@ -2,6 +2,7 @@
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkTransform.h"
 #include "game/combat/HitTargets.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/server/ServerCombat.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/server/ServerInventory.h"
@@ -158,6 +159,24 @@ TEST_F(Bound, APlayerWhoGoesTooFarTooFastIsPutBackAndTheBystanderSeesNoJump) {
         EXPECT_LT(longestStep, 2) << "the bystander saw a jump";
     }
     EXPECT_TRUE(server.log.Has("[Movement] Refused"));
+}
+
+TEST_F(Bound, TheDevelopersQuickWalkGoesThroughWhileItIsOnAndNoLonger) {
+    // Ten seconds of it, which the gallop's allowance would cut short by 40 m.
+    const Cheat quick{"the quick walk", 200, PlayerPace::SpeedterSpeed, 100};
+    // Off first, so that the server has looked at the flag before it changes.
+    for (const bool on : {false, true, false}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        Player()->PlayerCombat()->SetSpeedter(on);
+        const Vec3 goal = dummy->Position();
+        Claim(quick, goal, true);
+        const float gone = Distance(Player()->Position(), goal + Vec3(0, 0.1f, -1.5f - quick.distance));
+        if (on)
+            EXPECT_GT(gone, quick.distance - 10);
+        else
+            EXPECT_LT(gone, quick.distance - 20);
+        EXPECT_LT(Distance(hero->Position(), Player()->Position()), 0.5f);
+    }
 }
 
 TEST_F(Bound, APlayerWhoIsNotThereReachesNothing) {
