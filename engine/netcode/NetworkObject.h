@@ -67,6 +67,7 @@ public:
     void PostStream(MessageKind kind, const WireWriter& body, Channel channel) const;
 
 private:
+    friend class NetworkManager;
     friend class NetworkClient;
     friend class NetworkServer;
     friend class Observation;
