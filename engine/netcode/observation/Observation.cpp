@@ -173,10 +173,9 @@ void Observation::RefreshDue() {
         return;
 
     // The threads read only what is taken down here: the grid, the places, the turns.
-    if (std::ranges::any_of(turns.begin(), turns.begin() + static_cast<ptrdiff_t>(due),
-                            [](const Turn& turn) { return !std::isinf(turn.reach); }))
-        Grid();
-    PlaceConnections();
+    const bool searches = std::ranges::any_of(turns.begin(), turns.begin() + static_cast<ptrdiff_t>(due),
+                                              [](const Turn& turn) { return !std::isinf(turn.reach); });
+    PlaceConnections(searches && gridFrame != Time().frame);
     WorkerPool& workers = App().Workers();
     const size_t chunks = std::min(due, static_cast<size_t>(workers.Threads()) * 4);
     if (seenByChunk.size() < chunks)
@@ -198,13 +197,16 @@ void Observation::Schedule(NetworkObject& object, double next) {
         manager.observerCheckById[static_cast<size_t>(object.Id())] = next;
 }
 
-void Observation::PlaceConnections() {
+void Observation::PlaceConnections(bool rebuildGrid) {
     ++placing;
     places.clear();
+    gridPlacings.clear();
     const uint64_t moment = Time().Moment();
     uint32_t index = 0;
     for (const auto& [id, connection] : connections) {
         ConnectionRecord& record = *connection.Record();
+        if (rebuildGrid)
+            Gather(connection);
         record.placing = placing;
         record.placeIndex = index++;
         record.firstPlace = static_cast<uint32_t>(places.size());
@@ -221,6 +223,10 @@ void Observation::PlaceConnections() {
         }
         record.placeCount =
             told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
+    }
+    if (rebuildGrid) {
+        grid.Rebuild(gridPlacings);
+        gridFrame = Time().frame;
     }
 }
 
@@ -389,11 +395,15 @@ const ConnectionGrid& Observation::Grid() {
         return grid;
     gridPlacings.clear();
     for (const auto& [id, connection] : connections)
-        for (const Ref<NetworkObject>& owned : connection.Objects())
-            if (owned)
-                gridPlacings.push_back({owned->Position(), &connection});
+        Gather(connection);
     grid.Rebuild(gridPlacings);
     return grid;
+}
+
+void Observation::Gather(const Connection& connection) {
+    for (const Ref<NetworkObject>& owned : connection.Objects())
+        if (owned)
+            gridPlacings.push_back({owned->Position(), &connection});
 }
 
 }  // namespace engine

@@ -64,8 +64,9 @@ private:
     void Refresh(NetworkObject& object, const Turn& turn);
     /// Sets when the object is next due, where the search for those due reads it.
     void Schedule(NetworkObject& object, double next);
-    /// Where each connection's objects are, as the conditions would measure them, for the threads to read.
-    void PlaceConnections();
+    /// Where each connection's objects are, as the conditions would measure them, for the threads to read; and,
+    /// if asked, the grid built in the same walk, as `Grid` would build it.
+    void PlaceConnections(bool rebuildGrid);
     /// `seen` is the thread's own, one for each placed connection.
     void Settle(Turn& turn, std::vector<uint64_t>& seen) const;
     bool Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const;
@@ -85,7 +86,10 @@ private:
     /// Everyone who might come to observe the object. Some of them are kept in `distant`.
     void FindCandidates(const NetworkObject& object, std::vector<const Connection*>& candidates,
                         std::vector<Connection>& distant);
+    /// Built at its first use in a frame, from where the connections' objects stand then.
     const ConnectionGrid& Grid();
+    /// Adds the connection's objects to what the grid is built from.
+    void Gather(const Connection& connection);
 
     NetworkManager& manager;
     const std::map<int, Connection>& connections;
