@@ -110,6 +110,7 @@ private:
     Ref<NetworkAnimator> animator;
 
     std::vector<Connection> observers;
+    uint32_t observersRevision = 0;  ///< Counts the changes to `observers`.
     Ref<NetworkObserver> conditions;
     double nextObserverCheck = 0;
 };

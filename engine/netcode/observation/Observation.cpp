@@ -41,8 +41,7 @@ void Observation::Refresh(NetworkObject& object) {
 void Observation::Refresh(NetworkObject& object, const Turn* turn) {
     // What was settled holds while the object has the observers that it had then; a hook that changed them falls
     // back on asking about everyone.
-    if (turn && turn->settled && turn->observers.size() == object.observers.size() &&
-        std::ranges::equal(turn->observers, object.observers, {}, {}, &Connection::Record))
+    if (turn && turn->settled && turn->revision == object.observersRevision)
         return Refresh(object, *turn);
 
     const bool timed = object.conditions && std::ranges::any_of(object.conditions->conditions, IsTimed);
@@ -56,6 +55,7 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
         if (!ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
+            ++object.observersRevision;
         }
     }
 
@@ -77,14 +77,15 @@ void Observation::Refresh(NetworkObject& object, const Turn& turn) {
     const bool timed = std::ranges::any_of(object.conditions->conditions, IsTimed);
     Schedule(object, timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity());
 
+    // From the last, so that taking one out moves only those already done.
     const Subject subject = SubjectOf(object);
-    for (size_t i = object.observers.size(); i-- > 0;) {
-        if (turn.verdicts[i] == Keep)
-            continue;
-        const Connection& observer = object.observers[i];
-        if (turn.verdicts[i] == Drop || !ShouldObserve(subject, observer, true)) {
+    for (const uint32_t unsure : turn.unsure | std::views::reverse) {
+        const auto i = static_cast<ptrdiff_t>(unsure & ~dropped);
+        const Connection& observer = object.observers[static_cast<size_t>(i)];
+        if ((unsure & dropped) != 0 || !ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
-            object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
+            object.observers.erase(object.observers.begin() + i);
+            ++object.observersRevision;
         }
     }
 
@@ -118,6 +119,7 @@ void Observation::Refresh(const Connection& connection) {
         if (observes) {
             Hide(*object, connection);
             std::erase(object->observers, connection);
+            ++object->observersRevision;
         } else if (WireWriter message; connection.IsActive()) {
             Show(*object, connection, message);
         }
@@ -232,7 +234,7 @@ void Observation::PlaceConnections(bool rebuildGrid) {
 
 void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
     turn.observers.clear();
-    turn.verdicts.clear();
+    turn.unsure.clear();
     turn.near.clear();
     turn.fresh.clear();
     turn.freshSure.clear();
@@ -249,15 +251,20 @@ void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
             return;
         seen[turn.owner->placeIndex] = turn.stamp;
     }
-    for (const Connection& observer : turn.object->observers) {
-        const ConnectionRecord& record = *observer.Record();
+    turn.revision = turn.object->observersRevision;
+    const std::vector<Connection>& observers = turn.object->observers;
+    for (uint32_t i = 0; i < observers.size(); ++i) {
+        const ConnectionRecord& record = *observers[i].Record();
         if (!placed(record))
             return;
         seen[record.placeIndex] = turn.stamp;
         turn.observers.push_back(&record);
         const bool owns = &record == turn.owner;
         turn.ownerObserves |= owns;
-        turn.verdicts.push_back(owns ? Keep : !inScene(record) ? Drop : Sure(turn, record, true) ? Keep : Ask);
+        if (!owns && !inScene(record))
+            turn.unsure.push_back(i | dropped);
+        else if (!owns && !Sure(turn, record, true))
+            turn.unsure.push_back(i);
     }
     grid.FindNear(turn.position, turn.reach, turn.near);
     for (const Connection* candidate : turn.near) {
@@ -296,8 +303,8 @@ void Observation::Forget(const Connection& connection) {
     ConnectionRecord& record = *connection.Record();
     for (const Ref<NetworkObject>& object : record.shown) {
         ++forgetSteps;
-        if (object)
-            std::erase(object->observers, connection);
+        if (object && std::erase(object->observers, connection) > 0)
+            ++object->observersRevision;
     }
     record.shown = {};
     record.shownTidied = 0;
@@ -357,6 +364,7 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, W
     ConnectionRecord& record = *connection.Record();
     record.outbox.Post(MessageKind::Spawn, message);
     networked.observers.push_back(connection);
+    ++networked.observersRevision;
     record.shown.emplace_back(&networked);
     if (record.shown.size() >= 2 * record.shownTidied + 64) {
         std::erase_if(record.shown,

@@ -48,16 +48,18 @@ private:
         uint64_t stamp = 0;    ///< Marks, in the threads' own lists, the connections that it has looked at.
         bool settled = false;  ///< Found below; unless it is, the object is refreshed as though nothing had been.
         bool ownerObserves = false;
-        /// The observers as they were, and what became of each: kept, dropped or to be asked.
+        /// The observers as they were, at `revision` of the object's, and those among them, by place, that are not
+        /// kept for sure: to be asked about, or marked `dropped` (for another scene).
         std::vector<const ConnectionRecord*> observers;
-        std::vector<uint8_t> verdicts;
+        uint32_t revision = 0;
+        std::vector<uint32_t> unsure;
         std::vector<const Connection*> near;  ///< Candidates from the grid, as `FindCandidates` would find them.
         /// Those of them who are new to the object, once each, in their order, active and in its scene; and which of
         /// them meet every condition for sure.
         std::vector<const Connection*> fresh;
         std::vector<uint8_t> freshSure;
     };
-    enum Verdict : uint8_t { Ask, Keep, Drop };
+    static constexpr uint32_t dropped = 1u << 31;
 
     void Refresh(NetworkObject& object, const Turn* turn);
     /// Applies what the threads settled: only observers that may go and candidates that are new are visited.
