@@ -36,6 +36,8 @@ public:
     Type GetConditionType() const override { return Type::Timed; }
     std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<BenchSight>(); }
     float Reach() const override { return sight; }
+    /// As a player's sight does, so that the server settles the pairs well within it itself.
+    std::optional<SureWithin> MetWithin() const override { return SureWithin{sight, sight * 1.1f}; }
 };
 REGISTER_ASSET(BenchSight);
 

@@ -1,5 +1,7 @@
 #include "engine/netcode/NetworkManager.h"
 
+#include <limits>
+
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkServer.h"
@@ -53,15 +55,20 @@ void NetworkManager::Index(int id, NetworkObject& object) {
     spawned[id] = &object;
     if (id < 0 || id >= noObjectId)
         return;
-    if (id >= std::ssize(byId))
+    if (id >= std::ssize(byId)) {
         byId.resize(static_cast<size_t>(id) + 1);
+        observerCheckById.resize(byId.size(), std::numeric_limits<double>::infinity());
+    }
     byId[static_cast<size_t>(id)] = &object;
+    observerCheckById[static_cast<size_t>(id)] = object.nextObserverCheck;
 }
 
 void NetworkManager::Unindex(int id) {
     spawned.erase(id);
-    if (id >= 0 && id < std::ssize(byId))
+    if (id >= 0 && id < std::ssize(byId)) {
         byId[static_cast<size_t>(id)] = nullptr;
+        observerCheckById[static_cast<size_t>(id)] = std::numeric_limits<double>::infinity();
+    }
 }
 
 std::vector<Ref<NetworkObject>> NetworkManager::SpawnedObjects() const {

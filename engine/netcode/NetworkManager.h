@@ -76,6 +76,9 @@ private:
     std::map<int, Ref<NetworkObject>> spawned;
     /// The same objects by their id, for a look-up with each message; ids from the wire all fit.
     std::vector<Ref<NetworkObject>> byId;
+    /// Beside `byId`, each object's `nextObserverCheck` (infinite for a free id), so that the refresh of observers
+    /// finds those due without visiting the rest.
+    std::vector<double> observerCheckById;
     std::map<std::string, std::vector<Placed>> placedByScene;
     std::vector<Ref<NetworkObject>> newlyPlaced;  // For the server to spawn.
     std::vector<Lingering> lingering;

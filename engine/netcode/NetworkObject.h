@@ -67,6 +67,7 @@ public:
     void PostStream(MessageKind kind, const WireWriter& body, Channel channel) const;
 
 private:
+    friend class NetworkManager;
     friend class NetworkClient;
     friend class NetworkServer;
     friend class Observation;
@@ -109,6 +110,7 @@ private:
     Ref<NetworkAnimator> animator;
 
     std::vector<Connection> observers;
+    uint32_t observersRevision = 0;  ///< Counts the changes to `observers`.
     Ref<NetworkObserver> conditions;
     double nextObserverCheck = 0;
 };

@@ -84,6 +84,7 @@ void NetworkServer::Stop() {
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
         if (object) {
             object->observers.clear();
+            ++object->observersRevision;
             Retire(*object, DespawnMode::Default);
         }
     }

@@ -39,19 +39,23 @@ void Observation::Refresh(NetworkObject& object) {
 }
 
 void Observation::Refresh(NetworkObject& object, const Turn* turn) {
+    // What was settled holds while the object has the observers that it had then; a hook that changed them falls
+    // back on asking about everyone.
+    if (turn && turn->settled && turn->revision == object.observersRevision)
+        return Refresh(object, *turn);
+
     const bool timed = object.conditions && std::ranges::any_of(object.conditions->conditions, IsTimed);
-    object.nextObserverCheck = timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity();
+    Schedule(object, timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity());
 
     ++search;
     const Subject subject = SubjectOf(object);
     for (size_t i = object.observers.size(); i-- > 0;) {
         const Connection& observer = object.observers[i];
         observer.Record()->lastSearch = search;
-        const bool sure =
-            turn && i < turn->observers.size() && turn->observers[i] == observer.Record() && turn->observersSure[i];
-        if (!ShouldObserve(subject, observer, true, sure)) {
+        if (!ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
+            ++object.observersRevision;
         }
     }
 
@@ -60,26 +64,50 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
     std::vector<const Connection*> candidates = std::move(candidateList);
     std::vector<Connection> distant = std::move(distantList);
     WireWriter message;
-    const auto consider = [&](const Connection& candidate, bool sure) {
-        if (candidate.IsActive() && std::exchange(candidate.Record()->lastSearch, search) != search &&
-            ShouldObserve(subject, candidate, false, sure))
-            Show(object, candidate, message);
-    };
-    if (turn && !std::isinf(turn->reach)) {
-        // The threads have searched the grid; only the distant candidates are left to find, as ever before any
-        // candidate is asked about.
-        distant = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates();
-        consider(object.Owner(), false);
-        for (size_t i = 0; i < turn->near.size(); ++i)
-            consider(*turn->near[i], turn->nearSure[i]);
-        for (const Connection& connection : distant)
-            consider(connection, false);
-    } else {
-        FindCandidates(object, candidates, distant);
-        for (const Connection* candidate : candidates)
-            consider(*candidate, false);
-    }
+    FindCandidates(object, candidates, distant);
+    for (const Connection* candidate : candidates)
+        if (candidate->IsActive() && std::exchange(candidate->Record()->lastSearch, search) != search &&
+            ShouldObserve(subject, *candidate, false))
+            Show(object, *candidate, message);
     candidateList = std::move(candidates);
+    distantList = std::move(distant);
+}
+
+void Observation::Refresh(NetworkObject& object, const Turn& turn) {
+    const bool timed = std::ranges::any_of(object.conditions->conditions, IsTimed);
+    Schedule(object, timed ? NextTurn(object.Id()) : std::numeric_limits<double>::infinity());
+
+    // From the last, so that taking one out moves only those already done.
+    const Subject subject = SubjectOf(object);
+    for (const uint32_t unsure : turn.unsure | std::views::reverse) {
+        const auto i = static_cast<ptrdiff_t>(unsure & ~dropped);
+        const Connection& observer = object.observers[static_cast<size_t>(i)];
+        if ((unsure & dropped) != 0 || !ShouldObserve(subject, observer, true)) {
+            Hide(object, observer);
+            object.observers.erase(object.observers.begin() + i);
+            ++object.observersRevision;
+        }
+    }
+
+    // In the order in which a search of all candidates meets them: the owner, those near, the distant ones. Each
+    // is asked about once, and none who observed the object already; the threads have sorted out those near.
+    std::vector<Connection> distant = std::move(distantList);
+    distant = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates();
+    WireWriter message;
+    const Connection& owner = object.Owner();
+    if (!turn.ownerObserves && owner.IsActive())
+        Show(object, owner, message);
+    for (size_t i = 0; i < turn.fresh.size(); ++i)
+        if (turn.freshSure[i] || ShouldObserve(subject, *turn.fresh[i], false))
+            Show(object, *turn.fresh[i], message);
+    for (auto candidate = distant.begin(); candidate != distant.end(); ++candidate) {
+        const ConnectionRecord* record = candidate->Record();
+        const auto same = [record](const Connection* near) { return near->Record() == record; };
+        if (candidate->IsActive() && record != owner.Record() && !std::ranges::count(turn.observers, record) &&
+            std::ranges::none_of(turn.near, same) && std::find(distant.begin(), candidate, *candidate) == candidate &&
+            ShouldObserve(subject, *candidate, false))
+            Show(object, *candidate, message);
+    }
     distantList = std::move(distant);
 }
 
@@ -91,6 +119,7 @@ void Observation::Refresh(const Connection& connection) {
         if (observes) {
             Hide(*object, connection);
             std::erase(object->observers, connection);
+            ++object->observersRevision;
         } else if (WireWriter message; connection.IsActive()) {
             Show(*object, connection, message);
         }
@@ -101,20 +130,24 @@ void Observation::RefreshDue() {
     const double now = Time().now;
     size_t due = 0;
     sureWithin.clear();
-    for (const auto& [id, object] : manager.spawned) {
-        if (!object || object->nextObserverCheck > now)
-            continue;
+    const auto take = [&](NetworkObject& object) {
         if (turns.size() == due)
             turns.emplace_back();
         Turn& turn = turns[due++];
-        turn.object = object.Get();
-        turn.position = object->Position();
+        turn.object = &object;
+        turn.owner = object.Owner().Record();
+        turn.position = object.Position();
         turn.reach = std::numeric_limits<float>::infinity();
         turn.firstSure = sureWithin.size();
         turn.sureCount = 0;
-        const auto* conditions = object->conditions ? &object->conditions->conditions : nullptr;
+        turn.stamp = ++stamps;
+        turn.settled = false;
+        const auto* conditions = object.conditions ? &object.conditions->conditions : nullptr;
         if (!conditions || conditions->empty())
-            continue;
+            return;
+        const Subject subject = SubjectOf(object);
+        turn.sceneId = subject.sceneId;
+        turn.everywhere = subject.everywhere;
         turn.reach = std::ranges::min(*conditions, {}, &ObserverCondition::Reach)->Reach();
         for (const auto& condition : *conditions)
             if (const auto within = condition->MetWithin())
@@ -123,33 +156,61 @@ void Observation::RefreshDue() {
             turn.sureCount = conditions->size();
         else
             sureWithin.resize(turn.firstSure);
-    }
+    };
+    // In the order of their ids; nearly all have one that indexes them flat.
+    const auto& spawned = manager.spawned;
+    const auto below = spawned.lower_bound(0);
+    for (auto entry = spawned.begin(); entry != below; ++entry)
+        if (entry->second && entry->second->nextObserverCheck <= now)
+            take(*entry->second);
+    const std::vector<double>& checks = manager.observerCheckById;
+    for (size_t id = 0; id < checks.size(); ++id)
+        if (checks[id] <= now)
+            if (const Ref<NetworkObject>& object = manager.byId[id])
+                take(*object);
+    for (auto entry = spawned.lower_bound(static_cast<int>(checks.size())); entry != spawned.end(); ++entry)
+        if (entry->second && entry->second->nextObserverCheck <= now)
+            take(*entry->second);
     if (due == 0)
         return;
 
     // The threads read only what is taken down here: the grid, the places, the turns.
-    if (std::ranges::any_of(turns.begin(), turns.begin() + static_cast<ptrdiff_t>(due),
-                            [](const Turn& turn) { return !std::isinf(turn.reach); }))
-        Grid();
-    PlaceConnections();
+    const bool searches = std::ranges::any_of(turns.begin(), turns.begin() + static_cast<ptrdiff_t>(due),
+                                              [](const Turn& turn) { return !std::isinf(turn.reach); });
+    PlaceConnections(searches && gridFrame != Time().frame);
     WorkerPool& workers = App().Workers();
     const size_t chunks = std::min(due, static_cast<size_t>(workers.Threads()) * 4);
+    if (seenByChunk.size() < chunks)
+        seenByChunk.resize(chunks);
+    for (std::vector<uint64_t>& seen : seenByChunk)
+        seen.resize(std::max(seen.size(), connections.size()));
     workers.Run(chunks, [&](size_t chunk) {
         for (size_t i = chunk * due / chunks, end = (chunk + 1) * due / chunks; i < end; ++i)
-            Settle(turns[i]);
+            Settle(turns[i], seenByChunk[chunk]);
     });
 
     for (size_t i = 0; i < due; ++i)
         Refresh(*turns[i].object, &turns[i]);
 }
 
-void Observation::PlaceConnections() {
+void Observation::Schedule(NetworkObject& object, double next) {
+    object.nextObserverCheck = next;
+    if (object.Id() >= 0 && object.Id() < std::ssize(manager.observerCheckById))
+        manager.observerCheckById[static_cast<size_t>(object.Id())] = next;
+}
+
+void Observation::PlaceConnections(bool rebuildGrid) {
     ++placing;
     places.clear();
+    gridPlacings.clear();
     const uint64_t moment = Time().Moment();
+    uint32_t index = 0;
     for (const auto& [id, connection] : connections) {
         ConnectionRecord& record = *connection.Record();
+        if (rebuildGrid)
+            Gather(connection);
         record.placing = placing;
+        record.placeIndex = index++;
         record.firstPlace = static_cast<uint32_t>(places.size());
         // As a distance condition measures: from the viewpoint, and from every other object as it stands now.
         if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
@@ -165,24 +226,60 @@ void Observation::PlaceConnections() {
         record.placeCount =
             told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
     }
+    if (rebuildGrid) {
+        grid.Rebuild(gridPlacings);
+        gridFrame = Time().frame;
+    }
 }
 
-void Observation::Settle(Turn& turn) const {
-    turn.near.clear();
-    turn.nearSure.clear();
+void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
     turn.observers.clear();
-    turn.observersSure.clear();
-    if (!std::isinf(turn.reach)) {
-        grid.FindNear(turn.position, turn.reach, turn.near);
-        for (const Connection* candidate : turn.near)
-            turn.nearSure.push_back(Sure(turn, *candidate->Record(), false));
-    }
-    if (turn.sureCount == 0)
+    turn.unsure.clear();
+    turn.near.clear();
+    turn.fresh.clear();
+    turn.freshSure.clear();
+    turn.ownerObserves = false;
+    if (std::isinf(turn.reach))
         return;
-    for (const Connection& observer : turn.object->observers) {
-        turn.observers.push_back(observer.Record());
-        turn.observersSure.push_back(Sure(turn, *observer.Record(), true));
+    // Only connections placed now have a place in `seen`; every connection is, unless it has gone.
+    const auto placed = [&](const ConnectionRecord& record) { return record.placing == placing; };
+    const auto inScene = [&](const ConnectionRecord& record) {
+        return record.sceneId != 0 && (record.sceneId == turn.sceneId || turn.everywhere);
+    };
+    if (turn.owner) {
+        if (!placed(*turn.owner))
+            return;
+        seen[turn.owner->placeIndex] = turn.stamp;
     }
+    turn.revision = turn.object->observersRevision;
+    const std::vector<Connection>& observers = turn.object->observers;
+    for (uint32_t i = 0; i < observers.size(); ++i) {
+        const ConnectionRecord& record = *observers[i].Record();
+        if (!placed(record))
+            return;
+        seen[record.placeIndex] = turn.stamp;
+        turn.observers.push_back(&record);
+        const bool owns = &record == turn.owner;
+        turn.ownerObserves |= owns;
+        if (!owns && !inScene(record))
+            turn.unsure.push_back(i | dropped);
+        else if (!owns && !Sure(turn, record, true))
+            turn.unsure.push_back(i);
+    }
+    grid.FindNear(turn.position, turn.reach, turn.near);
+    for (const Connection* candidate : turn.near) {
+        const ConnectionRecord& record = *candidate->Record();
+        // One that is not active is not marked, as a search would not mark it; it is never shown either.
+        if (!record.active)
+            continue;
+        if (!placed(record))
+            return;
+        if (std::exchange(seen[record.placeIndex], turn.stamp) == turn.stamp || !inScene(record))
+            continue;
+        turn.fresh.push_back(candidate);
+        turn.freshSure.push_back(Sure(turn, record, false));
+    }
+    turn.settled = true;
 }
 
 bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const {
@@ -206,8 +303,8 @@ void Observation::Forget(const Connection& connection) {
     ConnectionRecord& record = *connection.Record();
     for (const Ref<NetworkObject>& object : record.shown) {
         ++forgetSteps;
-        if (object)
-            std::erase(object->observers, connection);
+        if (object && std::erase(object->observers, connection) > 0)
+            ++object->observersRevision;
     }
     record.shown = {};
     record.shownTidied = 0;
@@ -229,14 +326,14 @@ Observation::Subject Observation::SubjectOf(const NetworkObject& object) {
     return {object, lastSceneId, &scene == &Service<World>().PersistentScene()};
 }
 
-bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow, bool sure) {
+bool Observation::ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow) {
     const NetworkObject& object = subject.object;
     if (connection == object.Owner())
         return true;
     const int loaded = connection.Record()->sceneId;
     if (loaded == 0 || (subject.sceneId != loaded && !subject.everywhere))
         return false;
-    if (!object.conditions || sure)
+    if (!object.conditions)
         return true;
 
     // A condition that fails changes nothing, and must not keep other objects from their turn.
@@ -267,6 +364,7 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, W
     ConnectionRecord& record = *connection.Record();
     record.outbox.Post(MessageKind::Spawn, message);
     networked.observers.push_back(connection);
+    ++networked.observersRevision;
     record.shown.emplace_back(&networked);
     if (record.shown.size() >= 2 * record.shownTidied + 64) {
         std::erase_if(record.shown,
@@ -305,11 +403,15 @@ const ConnectionGrid& Observation::Grid() {
         return grid;
     gridPlacings.clear();
     for (const auto& [id, connection] : connections)
-        for (const Ref<NetworkObject>& owned : connection.Objects())
-            if (owned)
-                gridPlacings.push_back({owned->Position(), &connection});
+        Gather(connection);
     grid.Rebuild(gridPlacings);
     return grid;
+}
+
+void Observation::Gather(const Connection& connection) {
+    for (const Ref<NetworkObject>& owned : connection.Objects())
+        if (owned)
+            gridPlacings.push_back({owned->Position(), &connection});
 }
 
 }  // namespace engine

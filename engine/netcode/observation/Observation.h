@@ -17,7 +17,7 @@ class NetworkManager;
 /// A connection observes what it owns, and what lies in its scene (or outside all scenes) and meets its conditions.
 class Observation {
 public:
-    Observation(const NetworkManager& manager, const std::map<int, Connection>& connections)
+    Observation(NetworkManager& manager, const std::map<int, Connection>& connections)
         : manager(manager), connections(connections) {}
 
     void Refresh(NetworkObject& object);
@@ -38,20 +38,39 @@ private:
     /// What the engine's threads settle for one object whose turn it is, each in a turn of its own.
     struct Turn {
         NetworkObject* object = nullptr;
+        const ConnectionRecord* owner = nullptr;
         Vec3 position{0};
+        int sceneId = 0;  ///< Of the object, as `Subject` tells it.
+        bool everywhere = false;
         float reach = 0;       ///< Of the narrowest condition; infinite, and the threads find nothing.
         size_t firstSure = 0;  ///< Into `sureWithin`, one for each condition; none unless all tell them.
         size_t sureCount = 0;
+        uint64_t stamp = 0;    ///< Marks, in the threads' own lists, the connections that it has looked at.
+        bool settled = false;  ///< Found below; unless it is, the object is refreshed as though nothing had been.
+        bool ownerObserves = false;
+        /// The observers as they were, at `revision` of the object's, and those among them, by place, that are not
+        /// kept for sure: to be asked about, or marked `dropped` (for another scene).
+        std::vector<const ConnectionRecord*> observers;
+        uint32_t revision = 0;
+        std::vector<uint32_t> unsure;
         std::vector<const Connection*> near;  ///< Candidates from the grid, as `FindCandidates` would find them.
-        std::vector<uint8_t> nearSure;        ///< Which of them meet every condition.
-        std::vector<const ConnectionRecord*> observers;  ///< The observers as they were, and which of them still do.
-        std::vector<uint8_t> observersSure;
+        /// Those of them who are new to the object, once each, in their order, active and in its scene; and which of
+        /// them meet every condition for sure.
+        std::vector<const Connection*> fresh;
+        std::vector<uint8_t> freshSure;
     };
+    static constexpr uint32_t dropped = 1u << 31;
 
     void Refresh(NetworkObject& object, const Turn* turn);
-    /// Where each connection's objects are, as the conditions would measure them, for the threads to read.
-    void PlaceConnections();
-    void Settle(Turn& turn) const;
+    /// Applies what the threads settled: only observers that may go and candidates that are new are visited.
+    void Refresh(NetworkObject& object, const Turn& turn);
+    /// Sets when the object is next due, where the search for those due reads it.
+    void Schedule(NetworkObject& object, double next);
+    /// Where each connection's objects are, as the conditions would measure them, for the threads to read; and,
+    /// if asked, the grid built in the same walk, as `Grid` would build it.
+    void PlaceConnections(bool rebuildGrid);
+    /// `seen` is the thread's own, one for each placed connection.
+    void Settle(Turn& turn, std::vector<uint64_t>& seen) const;
     bool Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const;
 
     /// What every connection is compared with, found once for all of them.
@@ -61,9 +80,7 @@ private:
         bool everywhere;  ///< It is in the persistent scene, which every scene shares.
     };
     Subject SubjectOf(const NetworkObject& object);
-    /// `sure` tells that every condition has been found met already.
-    static bool ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow,
-                              bool sure = false);
+    static bool ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow);
     static void Hide(const NetworkObject& object, const Connection& connection);
     /// `message` is encoded when it is first needed, and then serves every new observer.
     void Show(NetworkObject& object, const Connection& connection, WireWriter& message) const;
@@ -71,9 +88,12 @@ private:
     /// Everyone who might come to observe the object. Some of them are kept in `distant`.
     void FindCandidates(const NetworkObject& object, std::vector<const Connection*>& candidates,
                         std::vector<Connection>& distant);
+    /// Built at its first use in a frame, from where the connections' objects stand then.
     const ConnectionGrid& Grid();
+    /// Adds the connection's objects to what the grid is built from.
+    void Gather(const Connection& connection);
 
-    const NetworkManager& manager;
+    NetworkManager& manager;
     const std::map<int, Connection>& connections;
     ConnectionGrid grid;
     std::vector<ConnectionGrid::Placing> gridPlacings;
@@ -89,6 +109,8 @@ private:
     std::vector<ObserverCondition::SureWithin> sureWithin;
     std::vector<Vec3> places;
     uint64_t placing = 0;  ///< Counts `PlaceConnections`, which stamps the records it placed.
+    uint64_t stamps = 0;   ///< Given out to turns, never twice.
+    std::vector<std::vector<uint64_t>> seenByChunk;
 };
 
 }  // namespace engine

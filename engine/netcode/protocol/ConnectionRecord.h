@@ -47,6 +47,7 @@ struct ConnectionRecord {
     uint32_t firstPlace = 0;
     uint32_t placeCount = unplaced;
     uint64_t placing = 0;
+    uint32_t placeIndex = 0;  ///< Its place in the order of all connections at that stamp.
     // The objects it has been shown, some since hidden or gone, so that its leaving touches only those; tidied
     // once it has grown to twice what it held at the last tidying.
     std::vector<Ref<NetworkObject>> shown;

@@ -1,5 +1,8 @@
+#include <fmt/ranges.h>
+
 #include <map>
 #include <numeric>
+#include <ranges>
 
 #include "engine/base/Random.h"
 #include "engine/netcode/NetworkObserver.h"
@@ -397,6 +400,164 @@ TEST(CrowdTest, EveryFrameChecksTheSameShareOfObservers) {
     EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0), 2 * objects);  // Every half second.
     const auto [fewest, most] = std::ranges::minmax(counts);
     EXPECT_LE(most - fewest, 2) << testing::PrintToString(counts);
+}
+
+}  // namespace probe
+
+namespace probe {
+namespace {
+
+/// Met within 30 m, or 33 once observed, of any object of the connection, and by the partner of the first player
+/// wherever it is. Bounded, it tells its reach, its partner and the distances within which it is met for sure, so
+/// that the server settles what it can itself; unbounded, it tells nothing, and is asked about every pair.
+class Sight : public ObserverCondition {
+public:
+    static inline bool bounded = true;
+    static inline Connection partnered, partner;
+
+    bool ConditionMet(const Connection& connection, bool currentlyAdded) const override {
+        if (connection == partner && GetNetworkObject()->Owner() == partnered)
+            return true;
+        const float distance = currentlyAdded ? 33.0f : 30.0f;
+        const Vec3 position = GetNetworkObject()->Position();
+        return std::ranges::any_of(connection.Objects(), [&](const Ref<NetworkObject>& own) {
+            return DistanceSquared(own->Position(), position) <= distance * distance;
+        });
+    }
+    Type GetConditionType() const override { return Type::Timed; }
+    std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<Sight>(); }
+    float Reach() const override { return bounded ? 30 : std::numeric_limits<float>::infinity(); }
+    std::vector<Connection> DistantCandidates() const override {
+        if (bounded && partner && GetNetworkObject()->Owner() == partnered)
+            return {partner, partner};
+        return {};
+    }
+    std::optional<SureWithin> MetWithin() const override {
+        return bounded ? std::optional(SureWithin{30, 33}) : std::nullopt;
+    }
+};
+
+/// Players who come and go and change scenes, some with a companion, among monsters, all wandering a field.
+class Throng : public NetworkTest {
+public:
+    /// Who observes each object after every frame: the connections' ids, object by object.
+    std::vector<std::string> Observed(int frames) {
+        // The monsters are spawned in the scene that the first player brings, before any walker: a spawn finds its
+        // observers among the connections' objects as they stood at the last refresh, and would miss a walker
+        // spawned just before it till its turn.
+        Host& first = Join();
+        for (int i = 0; i < 8; ++i)
+            monsters.push_back(Walker({}));
+        // The partners start at opposite corners, so that each is mostly out of the other's sight.
+        Arrive(Vec3(0), &first);
+        Arrive(Vec3(field, 0, field));
+        for (int i = 2; i < 10; ++i)
+            Arrive();
+        Sight::partnered = players[0].host->connection;
+        Sight::partner = players[1].host->connection;
+        std::vector<std::string> seen;
+        for (int frame = 0; frame < frames; ++frame) {
+            Wander();
+            if (frame % 40 == 13)
+                Arrive();
+            // Neither of the partners leaves.
+            if (frame % 50 == 29)
+                for (Player& player : players | std::views::drop(2))
+                    if (std::exchange(player.present, false)) {
+                        player.host->connection.Disconnect();
+                        break;
+                    }
+            if (frame % 60 == 41) {
+                Player& player = players[static_cast<size_t>(frame / 60) % players.size()];
+                if (player.present)
+                    Enter(*player.host, std::exchange(player.away, !player.away) ? Hall : Yard);
+            }
+            // A monster goes over to the other scene and back, which its observers learn at its turn.
+            if (frame % 70 == 55) {
+                Object& monster = monsters[static_cast<size_t>(frame / 70) % monsters.size()]->GetObject();
+                const Ref<Scene> other = Service<World>().FindScene(monster.GetScene().Name() == Yard ? Hall : Yard);
+                if (other)
+                    monster.MoveToScene(*other);
+            }
+            Step();
+            std::string now;
+            for (const Ref<NetworkObject>& object : Service<NetworkManager>().SpawnedObjects()) {
+                std::vector<int> ids;
+                for (const Connection& observer : object->Observers())
+                    ids.push_back(observer.Id());
+                std::ranges::sort(ids);
+                now += fmt::format("{}: {}; ", object->Id(), fmt::join(ids, " "));
+            }
+            seen.push_back(std::move(now));
+        }
+        return seen;
+    }
+
+private:
+    struct Player {
+        Host* host;
+        std::vector<Ref<Probe>> walkers;
+        bool present = true;
+        bool away = false;
+    };
+
+    void TestBody() override {}
+
+    void Arrive(std::optional<Vec3> at = {}, Host* joined = nullptr) {
+        Player& player = players.emplace_back(joined ? joined : &Join());
+        player.walkers.push_back(Walker(player.host->connection, at));
+        if (players.size() % 3 == 0)
+            player.walkers.push_back(Walker(player.host->connection));
+    }
+
+    Ref<Probe> Walker(const Connection& owner, std::optional<Vec3> at = {}) {
+        if (!at)
+            at = Vec3(random.Range(0.0f, field), 0, random.Range(0.0f, field));
+        const Ref<Probe> walker = Instantiate<Probe>("Netcode/Walker", {.position = *at});
+        walker->GetComponent<NetworkObserver>()->conditions = {std::make_shared<Sight>()};
+        EXPECT_TRUE(server.Spawn(walker->GetObject(), owner));
+        return walker;
+    }
+
+    /// Each walker takes a step in a heading that changes now and then: a player's on its client, so that it
+    /// reaches the server as its movement, the rest on the server.
+    void Wander() {
+        const auto step = [&](Vec3 at) { return at + Vec3(random.Range(-1.5f, 1.5f), 0, random.Range(-1.5f, 1.5f)); };
+        for (Player& player : players)
+            for (const Ref<Probe>& walker : player.walkers)
+                if (player.present && walker)
+                    As(*player.host, [&] {
+                        if (const Ref<Probe> copy = player.host->CopyOf(walker))
+                            copy->GetObject().SetPosition(step(copy->Position()));
+                    });
+        for (const Ref<Probe>& monster : monsters)
+            monster->GetObject().SetPosition(step(monster->Position()));
+    }
+
+    static constexpr float field = 90;
+    RandomSource random{11};
+    std::vector<Player> players;
+    std::vector<Ref<Probe>> monsters;
+};
+
+std::vector<std::string> Observed(bool bounded, int frames) {
+    Sight::bounded = bounded;
+    std::vector<std::string> seen = Throng().Observed(frames);
+    Sight::partnered = Sight::partner = {};
+    return seen;
+}
+
+}  // namespace
+
+// The server settles what it can of the observers itself, visiting only those who may change; who observes what
+// must be what asking every condition about every pair finds, frame by frame, each observer once.
+TEST(CrowdTest, SettledObserversAreThoseThatAskingAboutEveryPairFinds) {
+    constexpr int frames = 400;
+    const std::vector<std::string> asked = Observed(false, frames);
+    const std::vector<std::string> settled = Observed(true, frames);
+    ASSERT_EQ(asked.size(), settled.size());
+    for (size_t frame = 0; frame < asked.size(); ++frame)
+        ASSERT_EQ(settled[frame], asked[frame]) << "frame " << frame;
 }
 
 }  // namespace probe
