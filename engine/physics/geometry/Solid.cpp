@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::geometry {
 namespace {
@@ -184,6 +185,36 @@ std::optional<Impact> RayAgainst(DVec3 origin, DVec3 motion, const Triangle& cor
     return Impact{fraction, origin + motion * fraction, glm::normalize(closing > 0 ? normal : -normal)};
 }
 
+/// A ray against a box with no radius, worked out across its three pairs of faces rather than by the solver's steps.
+/// Like a sweep, it is not stopped where it starts on or inside the box, nor by a face that it runs along.
+std::optional<Impact> RayAgainstBox(DVec3 origin, DVec3 motion, const Solid& box) {
+    const DVec3 start = origin - box.position;
+    double enter = -std::numeric_limits<double>::infinity(), leave = std::numeric_limits<double>::infinity();
+    int face = 0;
+    double facing = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // A box's basis is a turn alone, whose inverse is its transpose.
+        const double from = glm::dot(box.basis[axis], start), along = glm::dot(box.basis[axis], motion);
+        const double half = box.halfExtents[axis];
+        if (along == 0) {
+            if (std::abs(from) >= half)
+                return std::nullopt;
+            continue;
+        }
+        const double near = (-std::copysign(half, along) - from) / along,
+                     far = (std::copysign(half, along) - from) / along;
+        if (near > enter) {
+            enter = near;
+            face = axis;
+            facing = -std::copysign(1.0, along);
+        }
+        leave = std::min(leave, far);
+    }
+    if (!(enter <= leave) || enter <= 0 || enter > 1)
+        return std::nullopt;
+    return Impact{enter, origin + motion * enter, box.basis[face] * facing};
+}
+
 /// Keeps the earliest of the impacts that `test` finds in the stretch of the way inside a box.
 template <class Test>
 std::optional<Impact> SweepInStretches(const Aabb& mover, DVec3 motion, const Solid& other, const Test& test) {
@@ -290,6 +321,8 @@ std::optional<Contact> FindContact(const Solid& convex, const Solid& other, doub
 
 std::optional<Impact> Sweep(const Solid& convex, DVec3 motion, const Solid& other, double gap) {
     const bool isRay = gap == 0 && convex.radius == 0 && IsSphere(convex);
+    if (isRay && !other.surface && other.radius == 0)
+        return RayAgainstBox(convex.position, motion, other);
     gap = std::max(gap, SmallestGap);
     const ConvexPiece mover(convex);
     const auto test = [&](const Aabb& stretch, std::optional<Impact>& first) {
