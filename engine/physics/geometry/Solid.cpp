@@ -43,6 +43,48 @@ bool SphereOverlaps(const Solid& sphere, const Solid& convex) {
     return glm::length(outside) <= sphere.radius + convex.radius;
 }
 
+/// The point of a triangle nearest to `point`: inside it, on one of its edges, or at a corner, by which of their
+/// regions the point lies in.
+DVec3 NearestOnTriangle(DVec3 point, const Triangle& corners) {
+    const DVec3 a = corners[0], b = corners[1], c = corners[2];
+    const DVec3 ab = b - a, ac = c - a, ap = point - a;
+    const double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const DVec3 bp = point - b;
+    const double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const DVec3 cp = point - c;
+    const double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double whole = va + vb + vc;
+    if (!(whole > 0)) {
+        // A triangle with no area is its longest edge.
+        const auto onEdge = [&](DVec3 from, DVec3 to) {
+            const DVec3 along = to - from;
+            const double length = glm::dot(along, along);
+            return length > 0 ? from + along * std::clamp(glm::dot(point - from, along) / length, 0.0, 1.0) : from;
+        };
+        DVec3 nearest = a;
+        for (const DVec3& candidate : {onEdge(a, b), onEdge(b, c), onEdge(c, a)})
+            if (glm::dot(candidate - point, candidate - point) < glm::dot(nearest - point, nearest - point))
+                nearest = candidate;
+        return nearest;
+    }
+    return a + ab * (vb / whole) + ac * (vc / whole);
+}
+
 /// Something convex as the distance solver takes it. The shape's margin is its radius.
 struct Piece {
     const btConvexShape& shape;
@@ -291,6 +333,16 @@ bool Overlap(const Solid& first, const Solid& second) {
     const Aabb box = first.Bounds();
     if (!box.Touches(second.Bounds()))
         return false;
+    if (IsSphere(first)) {
+        // A sphere meets a surface where it comes within its radius of a triangle, which needs no solver.
+        const double reach = first.radius * first.radius;
+        bool overlaps = false;
+        second.VisitTriangles(box, [&](const Triangle& corners) {
+            const DVec3 apart = NearestOnTriangle(first.position, corners) - first.position;
+            overlaps = overlaps || glm::dot(apart, apart) <= reach;
+        });
+        return overlaps;
+    }
     const ConvexPiece convex(first);
     if (!second.surface) {
         const auto contact = ContactOfCores(convex.Moved(), ConvexPiece(second).Moved());

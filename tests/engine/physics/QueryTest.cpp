@@ -165,8 +165,8 @@ TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {
     EXPECT_TRUE(Overlap(mesh, Solid::Box({5, 2, 101}, DVec3(0.1))));
 }
 
-// Boxes and capsules, turned every way, near a rough roof of triangles and just clear of its planes: whether each
-// overlaps the surface is what the closest contact with any of its triangles says.
+// Boxes, capsules and spheres, turned every way, near a rough roof of triangles and just clear of its planes: whether
+// each overlaps the surface is what the closest contact with any of its triangles says.
 TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
     using namespace geometry;
     std::vector<Triangle> roof;
@@ -187,10 +187,11 @@ TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
         const glm::dmat3 turn = BasisOf(glm::normalize(Quat(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
                                                             random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f))));
         const Solid convex =
-            trial % 2 == 0
+            trial % 3 == 0
                 ? Solid::Box(at, DVec3(random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f)),
                              turn)
-                : Solid::Capsule(at, random.Range(0.1f, 0.5f), random.Range(1.0f, 2.0f), turn);
+            : trial % 3 == 1 ? Solid::Capsule(at, random.Range(0.1f, 0.5f), random.Range(1.0f, 2.0f), turn)
+                             : Solid::Sphere(at, random.Range(0.05f, 0.9f));
         const auto contact = FindContact(convex, surface, 0.5);
         const bool expected = contact && contact->distance <= 0;
         // Those that nearly touch are left to the solver's own judgement, which both answers share.
