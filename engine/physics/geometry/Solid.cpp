@@ -228,7 +228,8 @@ std::optional<Impact> RayAgainst(DVec3 origin, DVec3 motion, const Triangle& cor
 }
 
 /// A ray against a box with no radius, worked out across its three pairs of faces rather than by the solver's steps.
-/// Like a sweep, it is not stopped where it starts on or inside the box, nor by a face that it runs along.
+/// Like a sweep, it stops `SmallestGap` short of the face, and is not stopped where it starts on or inside the box,
+/// nor by a face that it runs along.
 std::optional<Impact> RayAgainstBox(DVec3 origin, DVec3 motion, const Solid& box) {
     const DVec3 start = origin - box.position;
     double enter = -std::numeric_limits<double>::infinity(), leave = std::numeric_limits<double>::infinity();
@@ -254,7 +255,12 @@ std::optional<Impact> RayAgainstBox(DVec3 origin, DVec3 motion, const Solid& box
     }
     if (!(enter <= leave) || enter <= 0 || enter > 1)
         return std::nullopt;
-    return Impact{enter, origin + motion * enter, box.basis[face] * facing};
+    const DVec3 normal = box.basis[face] * facing;
+    const double shortOf = SmallestGap / -glm::dot(motion, normal);
+    const double fraction = std::max(enter - shortOf, 0.0);
+    // Where it stopped, the nearest point of the face.
+    const DVec3 stopped = origin + motion * fraction;
+    return Impact{fraction, stopped - normal * glm::dot(stopped - (origin + motion * enter), normal), normal};
 }
 
 /// Keeps the earliest of the impacts that `test` finds in the stretch of the way inside a box.

@@ -207,7 +207,7 @@ TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
 }
 
 // Rays against boxes turned every way, from outside, from inside and along their faces: each meets a box where the
-// solver's sweep, which stops a hair short, meets it, with the same face.
+// solver's sweep meets it, a hair short of the same face.
 TEST(Solids, ARayMeetsABoxWhereTheSolverDoes) {
     using namespace geometry;
     RandomSource random(31);
@@ -234,9 +234,8 @@ TEST(Solids, ARayMeetsABoxWhereTheSolverDoes) {
                 faces += std::abs(local[axis]) > half[axis] - 1e-3;
             if (faces > 1)
                 continue;
-            // The solver stops a hundredth of a millimetre short of the face, which a glancing ray takes longer
-            // to cover.
-            const double allowed = 1e-4 + 2e-5 * length / -glm::dot(ray->normal, motion);
+            // The solver stops within a tenth of the gap, which a glancing ray takes longer to cover.
+            const double allowed = 1e-7 + 2e-6 * length / -glm::dot(ray->normal, motion);
             EXPECT_NEAR(ray->fraction * length, solver->fraction * length, allowed) << "trial " << trial;
             EXPECT_LT(glm::distance(ray->point, solver->point), allowed) << "trial " << trial;
             EXPECT_GT(glm::dot(ray->normal, solver->normal), 0.999) << "trial " << trial;
@@ -254,7 +253,8 @@ TEST(Solids, ARayMeetsABoxWhereTheSolverDoes) {
         DVec3 from, motion;
         std::optional<double> fraction;
     };
-    const Case cases[] = {{{-5, 0.5, 0}, {10, 0, 0}, 0.4},
+    // A hundredth of a millimetre short, as every sweep stops.
+    const Case cases[] = {{{-5, 0.5, 0}, {10, 0, 0}, 0.4 - 1e-6},
                           {{-5, 1.5, 0}, {10, 0, 0}, std::nullopt},
                           {{-5, 1, 0}, {10, 0, 0}, std::nullopt},
                           {{0, 0.5, 0}, {10, 0, 0}, std::nullopt},
