@@ -1,7 +1,11 @@
 // The whole client, in town among a crowd.
 
 #include <GLES3/gl3.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <array>
+#include <span>
 
 // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no`, only the measured frames are counted,
 // and the rest runs fast enough for the connection to the server to last.
@@ -16,10 +20,12 @@
 #include "bench/Benchmark.h"
 #include "bench/world/PacedClient.h"
 #include "bench/world/Realm.h"
+#include "engine/base/Enum.h"
 #include "engine/base/Settings.h"
 #include "engine/netcode/NetworkManager.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/render/Camera.h"
+#include "engine/widgets/Interface.h"
 #include "game/account/AccountScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -116,32 +122,108 @@ struct Samples {
     std::vector<double> times, drawCalls, avatars;
 };
 
+/// Where each measured frame's processor time went, by the stage of the frame that had run up to each mark, and what
+/// else that frame did beside its work: faults of memory, waits given up, and texts shaped.
+struct PhaseClock {
+    static constexpr int Stages = static_cast<int>(Phase::Count);
+    struct Frame {
+        std::array<double, Stages> milliseconds{};
+        long faults = 0, switches = 0;
+        int shaped = 0;
+        double total = 0;
+    };
+    std::vector<Frame> frames;
+    double mark = 0;
+    bool running = false;
+
+    void Install() {
+        for (int stage = 0; stage < Stages; ++stage)
+            App().AddSystem(static_cast<Phase>(stage), [this, stage] { Mark(stage); });
+    }
+    void Mark(int stage) {
+        if (!running)
+            return;
+        const double now = ThreadCpuMilliseconds();
+        frames.back().milliseconds[static_cast<std::size_t>(stage)] += now - mark;
+        mark = now;
+    }
+    static rusage Usage() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage;
+    }
+    void Print() const {
+        std::vector<const Frame*> sorted;
+        for (const Frame& frame : frames)
+            sorted.push_back(&frame);
+        std::ranges::sort(sorted, {}, &Frame::total);
+        const auto row = [](const char* name, std::span<const Frame* const> some) {
+            std::string line = fmt::format("{:8}", name);
+            double total = 0, faults = 0, switches = 0, shaped = 0;
+            for (int stage = 0; stage < Stages; ++stage) {
+                double sum = 0;
+                for (const Frame* frame : some)
+                    sum += frame->milliseconds[static_cast<std::size_t>(stage)];
+                line += fmt::format(" {:7.3f}", sum / some.size());
+            }
+            for (const Frame* frame : some)
+                total += frame->total, faults += frame->faults, switches += frame->switches, shaped += frame->shaped;
+            fmt::print("{} | {:6.3f} ms {:6.1f} faults {:4.1f} switches {:4.1f} shaped\n", line, total / some.size(),
+                       faults / some.size(), switches / some.size(), shaped / some.size());
+        };
+        std::string head = fmt::format("{:8}", "frames");
+        for (int stage = 0; stage < Stages; ++stage)
+            head += fmt::format(" {:>7}", EnumName(static_cast<Phase>(stage)).substr(0, 7));
+        fmt::print("{}\n", head);
+        const std::size_t n = sorted.size(), slow = std::max<std::size_t>(1, n / 100);
+        row("median", std::span(sorted).subspan(n / 2 - n / 20, n / 10));
+        row("slow 1%", std::span(sorted).last(slow));
+        for (const Frame* frame : std::span(sorted).last(slow))
+            row("one", std::span(&frame, 1));
+    }
+};
+
 /// The measured frames alone.
-Samples StepMeasuredFrames(PacedClient& client, int frames) {
+Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
     Tap& tap = Service<Tap>();
     Samples samples;
+    PhaseClock& clock = Service<PhaseClock>();
+    clock.running = true;
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
     client.ResetPace();
     for (int frame = 0; frame < frames; ++frame) {
+        const rusage usage = PhaseClock::Usage();
+        const int shaped = Service<Interface>().work.textsShaped;
         const double before = ThreadCpuMilliseconds();
+        clock.frames.emplace_back();
+        clock.mark = before;
         tap.drawCalls = 0;
         client.Step();
         samples.times.push_back(ThreadCpuMilliseconds() - before);
+        const rusage after = PhaseClock::Usage();
+        clock.frames.back().total = samples.times.back();
+        clock.frames.back().faults = after.ru_minflt + after.ru_majflt - usage.ru_minflt - usage.ru_majflt;
+        clock.frames.back().switches = after.ru_nivcsw - usage.ru_nivcsw;
+        clock.frames.back().shaped = Service<Interface>().work.textsShaped - shaped;
         samples.drawCalls.push_back(tap.drawCalls);
         samples.avatars.push_back(AvatarsInView());
     }
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
+    clock.running = false;
+    if (byPhase)
+        clock.Print();
     return samples;
 }
 
-Figures MeasureClient(PacedClient& client, int frames, const std::string& serverKey) {
+Figures MeasureClient(PacedClient& client, int frames, bool byPhase, const std::string& serverKey) {
     Tap& tap = Service<Tap>();
     tap.muted = true;
     Driver& driver = client.driver;
     StandInTown(driver, serverKey);
-    const auto [times, drawCalls, avatars] = StepMeasuredFrames(client, frames);
+    Service<PhaseClock>().Install();
+    const auto [times, drawCalls, avatars] = StepMeasuredFrames(client, frames, byPhase);
 
     // Some frames drawn in earnest, so that the memory includes the device's.
     tap.muted = false;
@@ -160,13 +242,14 @@ void MeasureFrames(const Arguments& arguments) {
     std::filesystem::current_path(realm.ClientFolder());
     const std::string serverKey = Settings::Load(realm.ServerFolder() / "settings.yaml").backend.key;
     PacedClient client;
-    Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate, serverKey);
+    Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate,
+                                    Flag(arguments, "--phases"), serverKey);
     figures.emplace_back("errors", client.errors + realm.Finish());
     figures.emplace_back("moves_refused", realm.MovesRefused());
     PrintFigures(figures);
 }
 
-REGISTER_BENCHMARK("frame", "the client's work in town, without the device's [--avatars N] [--seconds N]",
+REGISTER_BENCHMARK("frame", "the client's work in town, without the device's [--avatars N] [--seconds N] [--phases]",
                    MeasureFrames);
 
 }  // namespace

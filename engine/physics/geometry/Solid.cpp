@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine::geometry {
 namespace {
@@ -40,6 +41,48 @@ bool SphereOverlaps(const Solid& sphere, const Solid& convex) {
     const DVec3 center = (sphere.position - convex.position) * convex.basis;
     const DVec3 outside = glm::max(glm::abs(center) - convex.halfExtents, 0.0);
     return glm::length(outside) <= sphere.radius + convex.radius;
+}
+
+/// The point of a triangle nearest to `point`: inside it, on one of its edges, or at a corner, by which of their
+/// regions the point lies in.
+DVec3 NearestOnTriangle(DVec3 point, const Triangle& corners) {
+    const DVec3 a = corners[0], b = corners[1], c = corners[2];
+    const DVec3 ab = b - a, ac = c - a, ap = point - a;
+    const double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const DVec3 bp = point - b;
+    const double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const DVec3 cp = point - c;
+    const double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double whole = va + vb + vc;
+    if (!(whole > 0)) {
+        // A triangle with no area is its longest edge.
+        const auto onEdge = [&](DVec3 from, DVec3 to) {
+            const DVec3 along = to - from;
+            const double length = glm::dot(along, along);
+            return length > 0 ? from + along * std::clamp(glm::dot(point - from, along) / length, 0.0, 1.0) : from;
+        };
+        DVec3 nearest = a;
+        for (const DVec3& candidate : {onEdge(a, b), onEdge(b, c), onEdge(c, a)})
+            if (glm::dot(candidate - point, candidate - point) < glm::dot(nearest - point, nearest - point))
+                nearest = candidate;
+        return nearest;
+    }
+    return a + ab * (vb / whole) + ac * (vc / whole);
 }
 
 /// Something convex as the distance solver takes it. The shape's margin is its radius.
@@ -184,6 +227,42 @@ std::optional<Impact> RayAgainst(DVec3 origin, DVec3 motion, const Triangle& cor
     return Impact{fraction, origin + motion * fraction, glm::normalize(closing > 0 ? normal : -normal)};
 }
 
+/// A ray against a box with no radius, worked out across its three pairs of faces rather than by the solver's steps.
+/// Like a sweep, it stops `SmallestGap` short of the face, and is not stopped where it starts on or inside the box,
+/// nor by a face that it runs along.
+std::optional<Impact> RayAgainstBox(DVec3 origin, DVec3 motion, const Solid& box) {
+    const DVec3 start = origin - box.position;
+    double enter = -std::numeric_limits<double>::infinity(), leave = std::numeric_limits<double>::infinity();
+    int face = 0;
+    double facing = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        // A box's basis is a turn alone, whose inverse is its transpose.
+        const double from = glm::dot(box.basis[axis], start), along = glm::dot(box.basis[axis], motion);
+        const double half = box.halfExtents[axis];
+        if (along == 0) {
+            if (std::abs(from) >= half)
+                return std::nullopt;
+            continue;
+        }
+        const double near = (-std::copysign(half, along) - from) / along,
+                     far = (std::copysign(half, along) - from) / along;
+        if (near > enter) {
+            enter = near;
+            face = axis;
+            facing = -std::copysign(1.0, along);
+        }
+        leave = std::min(leave, far);
+    }
+    if (!(enter <= leave) || enter <= 0 || enter > 1)
+        return std::nullopt;
+    const DVec3 normal = box.basis[face] * facing;
+    const double shortOf = SmallestGap / -glm::dot(motion, normal);
+    const double fraction = std::max(enter - shortOf, 0.0);
+    // Where it stopped, the nearest point of the face.
+    const DVec3 stopped = origin + motion * fraction;
+    return Impact{fraction, stopped - normal * glm::dot(stopped - (origin + motion * enter), normal), normal};
+}
+
 /// Keeps the earliest of the impacts that `test` finds in the stretch of the way inside a box.
 template <class Test>
 std::optional<Impact> SweepInStretches(const Aabb& mover, DVec3 motion, const Solid& other, const Test& test) {
@@ -260,6 +339,16 @@ bool Overlap(const Solid& first, const Solid& second) {
     const Aabb box = first.Bounds();
     if (!box.Touches(second.Bounds()))
         return false;
+    if (IsSphere(first)) {
+        // A sphere meets a surface where it comes within its radius of a triangle, which needs no solver.
+        const double reach = first.radius * first.radius;
+        bool overlaps = false;
+        second.VisitTriangles(box, [&](const Triangle& corners) {
+            const DVec3 apart = NearestOnTriangle(first.position, corners) - first.position;
+            overlaps = overlaps || glm::dot(apart, apart) <= reach;
+        });
+        return overlaps;
+    }
     const ConvexPiece convex(first);
     if (!second.surface) {
         const auto contact = ContactOfCores(convex.Moved(), ConvexPiece(second).Moved());
@@ -290,6 +379,8 @@ std::optional<Contact> FindContact(const Solid& convex, const Solid& other, doub
 
 std::optional<Impact> Sweep(const Solid& convex, DVec3 motion, const Solid& other, double gap) {
     const bool isRay = gap == 0 && convex.radius == 0 && IsSphere(convex);
+    if (isRay && !other.surface && other.radius == 0)
+        return RayAgainstBox(convex.position, motion, other);
     gap = std::max(gap, SmallestGap);
     const ConvexPiece mover(convex);
     const auto test = [&](const Aabb& stretch, std::optional<Impact>& first) {

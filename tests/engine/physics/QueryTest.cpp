@@ -165,8 +165,8 @@ TEST(Solids, AMeshIsMetWhereItsTransformPutsIt) {
     EXPECT_TRUE(Overlap(mesh, Solid::Box({5, 2, 101}, DVec3(0.1))));
 }
 
-// Boxes and capsules, turned every way, near a rough roof of triangles and just clear of its planes: whether each
-// overlaps the surface is what the closest contact with any of its triangles says.
+// Boxes, capsules and spheres, turned every way, near a rough roof of triangles and just clear of its planes: whether
+// each overlaps the surface is what the closest contact with any of its triangles says.
 TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
     using namespace geometry;
     std::vector<Triangle> roof;
@@ -187,10 +187,11 @@ TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
         const glm::dmat3 turn = BasisOf(glm::normalize(Quat(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
                                                             random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f))));
         const Solid convex =
-            trial % 2 == 0
+            trial % 3 == 0
                 ? Solid::Box(at, DVec3(random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f), random.Range(0.05f, 0.8f)),
                              turn)
-                : Solid::Capsule(at, random.Range(0.1f, 0.5f), random.Range(1.0f, 2.0f), turn);
+            : trial % 3 == 1 ? Solid::Capsule(at, random.Range(0.1f, 0.5f), random.Range(1.0f, 2.0f), turn)
+                             : Solid::Sphere(at, random.Range(0.05f, 0.9f));
         const auto contact = FindContact(convex, surface, 0.5);
         const bool expected = contact && contact->distance <= 0;
         // Those that nearly touch are left to the solver's own judgement, which both answers share.
@@ -203,4 +204,68 @@ TEST(Solids, AConvexOverlapsASurfaceExactlyWhereItsClosestContactDoes) {
     // Both answers are well represented.
     EXPECT_GT(overlapping, 500);
     EXPECT_GT(apart, 500);
+}
+
+// Rays against boxes turned every way, from outside, from inside and along their faces: each meets a box where the
+// solver's sweep meets it, a hair short of the same face.
+TEST(Solids, ARayMeetsABoxWhereTheSolverDoes) {
+    using namespace geometry;
+    RandomSource random(31);
+    int hits = 0, misses = 0;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const glm::dmat3 turn = BasisOf(glm::normalize(Quat(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f),
+                                                            random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f))));
+        const DVec3 half(random.Range(0.05f, 2.0f), random.Range(0.05f, 2.0f), random.Range(0.05f, 2.0f));
+        const Solid box = Solid::Box(DVec3(random.Range(-1.0f, 1.0f), random.Range(-1.0f, 1.0f), 0), half, turn);
+        // Most start outside and aim near the box; some start inside it.
+        const DVec3 from = trial % 10 == 0 ? box.position + turn * (half * DVec3(random.InsideUnitSphere()) * 0.5)
+                                           : DVec3(random.InsideUnitSphere()) * 3.0 + DVec3(0, 0, -6);
+        const DVec3 towards = DVec3(random.InsideUnitSphere()) * 2.0;
+        const DVec3 motion = (towards - from) * static_cast<double>(random.Range(0.3f, 2.0f));
+        const auto ray = Sweep(Solid::Sphere(from, 0), motion, box);
+        // Any gap at all sends even a ray to the solver.
+        const auto solver = Sweep(Solid::Sphere(from, 0), motion, box, 1e-9);
+        const double length = glm::length(motion);
+        if (ray && solver) {
+            // Near an edge or a corner the solver's normal leans between two faces.
+            const DVec3 local = glm::transpose(turn) * (ray->point - box.position);
+            int faces = 0;
+            for (int axis = 0; axis < 3; ++axis)
+                faces += std::abs(local[axis]) > half[axis] - 1e-3;
+            if (faces > 1)
+                continue;
+            // The solver stops within a tenth of the gap, which a glancing ray takes longer to cover.
+            const double allowed = 1e-7 + 2e-6 * length / -glm::dot(ray->normal, motion);
+            EXPECT_NEAR(ray->fraction * length, solver->fraction * length, allowed) << "trial " << trial;
+            EXPECT_LT(glm::distance(ray->point, solver->point), allowed) << "trial " << trial;
+            EXPECT_GT(glm::dot(ray->normal, solver->normal), 0.999) << "trial " << trial;
+            ++hits;
+        } else {
+            EXPECT_EQ(ray.has_value(), solver.has_value()) << "trial " << trial;
+            ++misses;
+        }
+    }
+    EXPECT_GT(hits, 500);
+    EXPECT_GT(misses, 500);
+
+    // Square to an unturned box, where a way runs parallel to two pairs of faces.
+    struct Case {
+        DVec3 from, motion;
+        std::optional<double> fraction;
+    };
+    // A hundredth of a millimetre short, as every sweep stops.
+    const Case cases[] = {{{-5, 0.5, 0}, {10, 0, 0}, 0.4 - 1e-6},
+                          {{-5, 1.5, 0}, {10, 0, 0}, std::nullopt},
+                          {{-5, 1, 0}, {10, 0, 0}, std::nullopt},
+                          {{0, 0.5, 0}, {10, 0, 0}, std::nullopt},
+                          {{0, 5, 0.5}, {0, -2, 0}, std::nullopt}};
+    const Solid box = Solid::Box(DVec3(0), DVec3(1));
+    for (const Case& row : cases) {
+        const auto ray = Sweep(Solid::Sphere(row.from, 0), row.motion, box);
+        EXPECT_EQ(ray.has_value(), row.fraction.has_value()) << "case " << &row - cases;
+        if (ray && row.fraction) {
+            EXPECT_NEAR(ray->fraction, *row.fraction, 1e-9) << "case " << &row - cases;
+            EXPECT_THAT(ray->normal, IsNear(DVec3(-1, 0, 0), 1e-9));
+        }
+    }
 }
