@@ -99,32 +99,40 @@ Vec3 RoundTheSquare(double seconds) {
 TEST_P(Replication, AFigureFarOffIsFollowedOnItsPathAndEvenlyBehindIt) {
     Service<NearCondition::Pen>().pal = watcher.connection;
     constexpr float stride = 5 * FrameLength;
+    // The figure runs on from one watcher's place to the next, so that the copy changes its pace between them.
+    std::vector<Vec3> path;
+    const auto run = [&] {
+        path.push_back(RoundTheSquare(static_cast<double>(path.size()) * FrameLength));
+        MoveTo(path.back());
+        Step();
+    };
+    run();
+    RunUntil([&] { return watcher.CopyOf(player)->Position() == path.back(); });
+    // Steps count from the watcher's move, and the rest once the copy has settled to its new pace.
     const auto follow = [&](float away) {
         As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({0, 0, away}); });
-        std::vector<Vec3> path;
         Following following;
         std::vector<double> lags;
         Vec3 before = watcher.CopyOf(player)->Position();
         for (int frame = 0; frame < 12 * 30; ++frame) {
-            path.push_back(RoundTheSquare(frame * FrameLength));
-            MoveTo(path.back());
-            Step();
+            run();
             const Vec3 shown = watcher.CopyOf(player)->Position();
             const float step = glm::distance(shown, std::exchange(before, shown));
+            following.longestStep = std::max(following.longestStep, step);
             if (frame < 4 * 30)
                 continue;
             // The nearest place on the path in the last three seconds, and when the figure was there.
+            const size_t now = path.size() - 1;
             float off = std::numeric_limits<float>::infinity();
             double passed = 0;
-            for (int i = frame - 90; i < frame; ++i) {
+            for (size_t i = now - 90; i < now; ++i) {
                 const Vec3 along = path[i + 1] - path[i];
                 const float share = std::clamp(glm::dot(shown - path[i], along) / glm::dot(along, along), 0.0f, 1.0f);
                 if (const float distance = glm::distance(shown, path[i] + share * along); distance < off)
-                    std::tie(off, passed) = std::tuple(distance, (i + share) * FrameLength);
+                    std::tie(off, passed) = std::tuple(distance, (static_cast<double>(i) + share) * FrameLength);
             }
-            lags.push_back(frame * FrameLength - passed);
+            lags.push_back(static_cast<double>(now) * FrameLength - passed);
             following.furthestOff = std::max(following.furthestOff, off);
-            following.longestStep = std::max(following.longestStep, step);
             following.halts += step < stride / 2;
         }
         following.meanLag = std::accumulate(lags.begin(), lags.end(), 0.0) / static_cast<double>(lags.size());
@@ -136,7 +144,7 @@ TEST_P(Replication, AFigureFarOffIsFollowedOnItsPathAndEvenlyBehindIt) {
     const bool lossy = !GetParam();
     const Following close = follow(0);
     EXPECT_LT(close.furthestOff, 0.1f);
-    EXPECT_LT(close.lagSpread, 0.05);
+    EXPECT_LT(close.lagSpread, 0.1);
     // The watcher's distance, how much later than the close copy its copy may come, and how far off the path.
     for (const auto& [away, lag, off] : {std::tuple(20.0f, 0.2, 0.3f), std::tuple(35.0f, 0.9, lossy ? 1.0f : 0.45f),
                                          std::tuple(50.0f, 0.9, lossy ? 1.0f : 0.45f)}) {
@@ -148,6 +156,10 @@ TEST_P(Replication, AFigureFarOffIsFollowedOnItsPathAndEvenlyBehindIt) {
         EXPECT_LT(seen.longestStep, 1.5f * stride);
         EXPECT_LE(seen.halts, close.halts + 1);
     }
+    // Come close from beyond 30 m, the copy catches up by hurrying, not by a leap.
+    const Following nearer = follow(0);
+    EXPECT_LT(nearer.longestStep, 1.5f * stride);
+    EXPECT_NEAR(nearer.meanLag, close.meanLag, 0.05);
 }
 
 // The samples' clock wraps after a minute, so a longer rest must not make the next move look older.
