@@ -10,9 +10,10 @@ namespace engine {
 namespace {
 
 // Who watches from further away than the first range is sent every second sample, and beyond the second every
-// fourth. The intervals allow for the jitter of frames.
+// sixth: a multiple of the second, so that those further off are sent samples evenly spaced. The intervals allow for
+// the jitter of frames.
 constexpr int distantIntervalMs = 80;
-constexpr int farIntervalMs = 180;
+constexpr int farIntervalMs = 280;
 
 }  // namespace
 

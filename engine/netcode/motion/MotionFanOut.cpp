@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 // Who watches from further away than the first range is sent every second sample, and beyond the second every
-// fourth.
+// sixth.
 constexpr float closeRange = 15;
 constexpr float farRange = 30;
 

@@ -5,7 +5,8 @@
 namespace engine {
 namespace {
 
-// A longer silence than this was a pause, and not a run of lost samples.
+// A longer silence than this, or than the delay bridges where samples come further apart, was a pause, and not a
+// run of lost samples.
 constexpr double longestGap = 0.5;
 // Further behind than this, the playhead leaps instead of hurrying.
 constexpr double longestLag = 1.0;
@@ -27,7 +28,8 @@ void MotionPlayback::Add(const MotionSample& sample) {
 
     const double gap = sample.MillisecondsAfter(newest) / 1000.0;
     const double time = keys.back().time + gap;
-    if ((newest.resting || gap > longestGap) && gap > interval) {
+    const double pause = std::max(longestGap, Delay());
+    if ((newest.resting || gap > pause) && gap > interval) {
         // The object set off just before this sample, or a little earlier if they come further apart: it has not
         // crept here since the last one.
         if (IsFinished())

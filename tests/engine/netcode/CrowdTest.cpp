@@ -160,7 +160,7 @@ TEST(CrowdTest, EveryClientIsSentTheSameBytesWhateverTheNumberOfThreads) {
     size_t total = 0;
     for (const std::vector<uint8_t>& bytes : alone)
         total += bytes.size();
-    EXPECT_GT(total, 100'000u);
+    EXPECT_GT(total, 80'000u);
     for (const int threads : {1, 2, 5}) {
         SCOPED_TRACE(threads);
         const std::vector<std::vector<uint8_t>> shared = Received(threads);
@@ -261,7 +261,7 @@ private:
 
 }  // namespace
 
-// Each watcher is sent every sample of what moves within 15 m of it, every second one within 30 m and every fourth
+// Each watcher is sent every sample of what moves within 15 m of it, every second one within 30 m and every sixth
 // beyond, each walker's in the order taken and told where it was, though the two watchers place the same walkers
 // at opposite ends.
 TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
@@ -283,7 +283,7 @@ TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
         }
         EXPECT_GE(countOfTier[0], 30);
         EXPECT_NEAR(countOfTier[1], countOfTier[0] / 2, 2);
-        EXPECT_NEAR(countOfTier[2], countOfTier[0] / 4, 2);
+        EXPECT_NEAR(countOfTier[2], countOfTier[0] / 6, 2);
     }
 }
 

@@ -1,3 +1,4 @@
+#include <numeric>
 #include <set>
 
 #include "engine/animation/Animator.h"
@@ -61,11 +62,104 @@ TEST_P(Replication, RemoteMovementIsSmoothAndEndsWhereItShould) {
             steps.push_back(watcher.CopyOf(player)->Position().x - before);
         }
         EXPECT_THAT(steps, testing::Each(testing::AllOf(testing::Ge(0), testing::Lt(1.5f * stride))));
-        EXPECT_LE(std::count_if(steps.begin() + 30, steps.end(), [](float step) { return step < stride / 2; }), 3);
+        // The furthest set off well over a second later, as they are shown a second behind.
+        EXPECT_LE(std::count_if(steps.begin() + 45, steps.end(), [](float step) { return step < stride / 2; }), 3);
 
         RunUntil([&] { return std::abs(watcher.CopyOf(player)->Position().x - x) < 0.004f; });
         EXPECT_NEAR(player->Position().x, x, 0.004f);
     }
+}
+
+/// How a watcher's copy of a figure follows the figure: how long after it passes a place the copy passes
+/// there, how far the copy strays from the figure's path, and its steps from frame to frame.
+struct Following {
+    double meanLag = 0, lagSpread = 0;
+    float furthestOff = 0, longestStep = 0;
+    int halts = 0;
+};
+
+/// Where a figure that runs round a square 5.25 m wide at 5 m/s stands after `seconds`: its sharp corners, which
+/// come between the beats of its samples, are the hardest for a copy that draws straight lines between samples.
+Vec3 RoundTheSquare(double seconds) {
+    constexpr double side = 1.05;
+    constexpr std::array<Vec3, 5> corners{Vec3(-2.625f, 0, -2.625f), Vec3(2.625f, 0, -2.625f), Vec3(2.625f, 0, 2.625f),
+                                          Vec3(-2.625f, 0, 2.625f), Vec3(-2.625f, 0, -2.625f)};
+    const double lap = std::fmod(seconds, 4 * side) / side;
+    const auto edge = static_cast<size_t>(lap);
+    return glm::mix(corners[edge], corners[edge + 1], static_cast<float>(lap - static_cast<double>(edge)));
+}
+
+// A figure further off is sent fewer samples, which its watchers play further behind. How far behind, how far
+// from its path, and how evenly, is measured against the close figure's, as the figure runs round a square.
+// What would show at any distance, a jump, a halt or an uneven lag, is held to what a close figure does. What
+// only a far one may do is bounded by what goes unseen there: beyond 30 m a figure of a player's height stands
+// under 90 pixels high on a full-height screen of the game's view, so that rounding a sharp corner by less than
+// its own width (0.45 m; 1 m when the sample at the corner is lost) does not show, and nothing shows where it
+// really is, so that coming 0.9 s after a close copy goes unseen until it comes nearer and catches up.
+TEST_P(Replication, AFigureFarOffIsFollowedOnItsPathAndEvenlyBehindIt) {
+    Service<NearCondition::Pen>().pal = watcher.connection;
+    constexpr float stride = 5 * FrameLength;
+    // The figure runs on from one watcher's place to the next, so that the copy changes its pace between them.
+    std::vector<Vec3> path;
+    const auto run = [&] {
+        path.push_back(RoundTheSquare(static_cast<double>(path.size()) * FrameLength));
+        MoveTo(path.back());
+        Step();
+    };
+    run();
+    RunUntil([&] { return watcher.CopyOf(player)->Position() == path.back(); });
+    // Steps count from the watcher's move, and the rest once the copy has settled to its new pace.
+    const auto follow = [&](float away) {
+        As(watcher, [&] { watcher.CopyOf(lookout)->GetObject().SetPosition({0, 0, away}); });
+        Following following;
+        std::vector<double> lags;
+        Vec3 before = watcher.CopyOf(player)->Position();
+        for (int frame = 0; frame < 12 * 30; ++frame) {
+            run();
+            const Vec3 shown = watcher.CopyOf(player)->Position();
+            const float step = glm::distance(shown, std::exchange(before, shown));
+            following.longestStep = std::max(following.longestStep, step);
+            if (frame < 4 * 30)
+                continue;
+            // The nearest place on the path in the last three seconds, and when the figure was there.
+            const size_t now = path.size() - 1;
+            float off = std::numeric_limits<float>::infinity();
+            double passed = 0;
+            for (size_t i = now - 90; i < now; ++i) {
+                const Vec3 along = path[i + 1] - path[i];
+                const float share = std::clamp(glm::dot(shown - path[i], along) / glm::dot(along, along), 0.0f, 1.0f);
+                if (const float distance = glm::distance(shown, path[i] + share * along); distance < off)
+                    std::tie(off, passed) = std::tuple(distance, (static_cast<double>(i) + share) * FrameLength);
+            }
+            lags.push_back(static_cast<double>(now) * FrameLength - passed);
+            following.furthestOff = std::max(following.furthestOff, off);
+            following.halts += step < stride / 2;
+        }
+        following.meanLag = std::accumulate(lags.begin(), lags.end(), 0.0) / static_cast<double>(lags.size());
+        for (const double lag : lags)
+            following.lagSpread = std::max(following.lagSpread, std::abs(lag - following.meanLag));
+        return following;
+    };
+
+    const bool lossy = !GetParam();
+    const Following close = follow(0);
+    EXPECT_LT(close.furthestOff, 0.1f);
+    EXPECT_LT(close.lagSpread, 0.1);
+    // The watcher's distance, how much later than the close copy its copy may come, and how far off the path.
+    for (const auto& [away, lag, off] : {std::tuple(20.0f, 0.2, 0.3f), std::tuple(35.0f, 0.9, lossy ? 1.0f : 0.45f),
+                                         std::tuple(50.0f, 0.9, lossy ? 1.0f : 0.45f)}) {
+        SCOPED_TRACE(away);
+        const Following seen = follow(away);
+        EXPECT_LT(seen.meanLag - close.meanLag, lag);
+        EXPECT_LT(seen.lagSpread, lossy ? 0.25 : 0.2);
+        EXPECT_LT(seen.furthestOff, off);
+        EXPECT_LT(seen.longestStep, 1.5f * stride);
+        EXPECT_LE(seen.halts, close.halts + 1);
+    }
+    // Come close from beyond 30 m, the copy catches up by hurrying, not by a leap.
+    const Following nearer = follow(0);
+    EXPECT_LT(nearer.longestStep, 1.5f * stride);
+    EXPECT_NEAR(nearer.meanLag, close.meanLag, 0.05);
 }
 
 // The samples' clock wraps after a minute, so a longer rest must not make the next move look older.
