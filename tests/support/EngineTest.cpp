@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 
@@ -57,6 +58,19 @@ int TestLog::Count(std::string_view text) {
 std::optional<std::string> TestLog::First(std::string_view text) const {
     const auto found = std::ranges::find_if(lines, [&](const Line& line) { return Contains(line.text, text); });
     return found == lines.end() ? std::nullopt : std::optional(found->text);
+}
+
+bool TestLog::HasNumber(std::string_view digits) const {
+    const auto inWord = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (const Line& line : lines) {
+        const std::string_view text = line.text;
+        for (size_t at = text.find(digits); at != std::string_view::npos; at = text.find(digits, at + 1)) {
+            const size_t end = at + digits.size();
+            if ((at == 0 || !inWord(text[at - 1])) && (end == text.size() || !inWord(text[end])))
+                return true;
+        }
+    }
+    return false;
 }
 
 ApplicationOptions TestOptions(const TemporaryFolder& folder, TestLog& log, Side side) {

@@ -38,6 +38,8 @@ public:
     /// How many lines contain `text`. Errors among them count as expected.
     int Count(std::string_view text);
     bool Has(std::string_view text) { return Count(text) > 0; }
+    /// Whether a line holds `digits` as a word of its own, not as part of a longer number or name.
+    bool HasNumber(std::string_view digits) const;
     /// The first line that contains `text`, if any. It does not count as expected.
     std::optional<std::string> First(std::string_view text) const;
 

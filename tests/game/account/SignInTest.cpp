@@ -223,9 +223,13 @@ TEST_F(SignInTest, NoLogHoldsAPasswordACodeATokenAPinOrAKey) {
     ASSERT_TRUE(server.log.Has("Ann")) << "the lines are kept";
 
     // The backend runs inside the test, so its lines are among those of the program that asked it.
-    for (TestProgram* side : std::initializer_list<TestProgram*>{&server, &client})
-        for (const std::string& secret : {password, code, guestId, pin, token, std::string(TestBackend::Key)})
+    // The PIN and the mailed code are a few digits, which a longer number, an id or a digest may hold by chance.
+    for (TestProgram* side : std::initializer_list<TestProgram*>{&server, &client}) {
+        for (const std::string& secret : {password, guestId, token, std::string(TestBackend::Key)})
             EXPECT_FALSE(side->log.Has(secret)) << secret;
+        for (const std::string& secret : {pin, code})
+            EXPECT_FALSE(side->log.HasNumber(secret)) << secret;
+    }
 }
 
 TEST_F(SignInTest, TheRecordFileHasItsStreamFormatAndDamageIsTold) {
