@@ -448,4 +448,47 @@ TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerW
     EXPECT_EQ(met, 3) << "the meadow's boars were awake and had not fought";
 }
 
+TEST_F(MonsterTest, ABoarBesideAPlayerWhoKeepsWalkingFallsToClicksAtAnyFrameRate) {
+    WieldTheFirstSword();
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    // At a low rate a quick click is pressed and let go between two frames, and the window hands on both at once.
+    const auto click = [&] {
+        ada.Run([&] {
+            Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), true);
+            Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), false);
+        });
+    };
+    const float pace[] = {0.3f, 0.45f, 0.6f, 0.35f, 0.5f};
+    const std::vector<std::vector<float>> rates{{30}, {10}, {15}, {60}, {25, 8, 18, 12, 22}, {40, 6, 40, 40, 9}};
+    // Away from the meadow's own boars, so that the turn has only this one to go to.
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    for (const std::vector<float>& rate : rates) {
+        SCOPED_TRACE(fmt::format("{} frames a second", fmt::join(rate, ", ")));
+        RunClientsAt(30);
+        Place(ada, field);
+        const Vec3 left = ada.Run([&] { return -ada.Player()->GetObject().Right(); });
+        // One that has not fought and grazes where it stands, beside a player who holds the key to walk on ahead.
+        const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field + left * 1.6f);
+        OwnData(*boar).walk_speed = 0;
+        Wait(1);
+        RunClientsAt(rate);
+        walk(true);
+        int clicks = 0;
+        float facing = -1;
+        for (; clicks < 20 && boar->HPHolder()->Health() > 0; ++clicks) {
+            click();
+            Wait(pace[clicks % 5]);
+            if (clicks == 0)
+                facing = glm::dot(Normalized(Flattened(boar->Position() - ada.Position())),
+                                  ada.Run([&] { return ada.Player()->GetObject().Forward(); }));
+        }
+        walk(false);
+        EXPECT_GT(facing, 0.8f) << "the first click turned the player to the boar";
+        EXPECT_LE(boar->HPHolder()->Health(), 0) << "after " << clicks << " clicks";
+        Wait(1);
+    }
+}
+
 }  // namespace

@@ -177,6 +177,7 @@ void GameTest::Place(TestClient& client, Vec3 position, float yaw) {
 }
 
 void GameTest::Step() {
+    const float clientFrame = clientFrames[nextFrame++ % clientFrames.size()];
     network.Advance(clientFrame);
     // The server keeps its own rate, whatever the clients' machines manage.
     for (serverDue += clientFrame; serverDue > FrameLength / 2; serverDue -= FrameLength)
@@ -185,8 +186,17 @@ void GameTest::Step() {
         client.app.RunFrame(clientFrame);
 }
 
+int GameTest::FramesWithin(float seconds) const {
+    if (clientFrames.size() == 1)
+        return RoundToInt(seconds / clientFrames.front());
+    int frames = 0;
+    for (double left = seconds; left > clientFrames[(nextFrame + frames) % clientFrames.size()] / 2; ++frames)
+        left -= clientFrames[(nextFrame + frames) % clientFrames.size()];
+    return frames;
+}
+
 void GameTest::Wait(float seconds) {
-    for (int frame = RoundToInt(seconds / clientFrame); frame > 0; --frame)
+    for (int frame = FramesWithin(seconds); frame > 0; --frame)
         Step();
 }
 
@@ -199,11 +209,18 @@ void GameTest::RunClientAt(TestClient& client, float framesPerSecond, float seco
 }
 
 void GameTest::RunClientsAt(float framesPerSecond) {
-    clientFrame = 1 / framesPerSecond;
+    RunClientsAt(std::vector{framesPerSecond});
+}
+
+void GameTest::RunClientsAt(std::vector<float> framesPerSecond) {
+    clientFrames.clear();
+    for (const float rate : framesPerSecond)
+        clientFrames.push_back(1 / rate);
+    nextFrame = 0;
 }
 
 bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {
-    for (int frame = RoundToInt(seconds / clientFrame); frame > 0 && !server.Run(condition); --frame)
+    for (int frame = FramesWithin(seconds); frame > 0 && !server.Run(condition); --frame)
         Step();
     return server.Run(condition);
 }

@@ -82,6 +82,9 @@ public:
     /// From now on every client runs at that many frames a second, as on a slower or a faster machine, while the
     /// server keeps its own rate.
     void RunClientsAt(float framesPerSecond);
+    /// From now on the clients' frames follow these rates in turn, over and over, as on a machine whose frames are
+    /// of uneven length.
+    void RunClientsAt(std::vector<float> framesPerSecond);
     /// False if the time ran out first. The condition runs on the server.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
 
@@ -94,9 +97,13 @@ public:
 
 private:
     static Settings LocalSettings();
+    /// How many of the clients' next frames make up that time.
+    int FramesWithin(float seconds) const;
 
     std::map<std::string, TemporaryFolder> devices;
-    float clientFrame = FrameLength;
+    /// The lengths of the clients' frames, taken in turn.
+    std::vector<float> clientFrames{FrameLength};
+    std::size_t nextFrame = 0;
     /// The time that the clients have run ahead of the server.
     float serverDue = 0;
 
