@@ -41,6 +41,14 @@ protected:
     Ref<Tavrin::Quests::Navigation> Marker() {
         return client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
     }
+    /// Points the marker at Wren, and gives her.
+    Ref<Object> PointAtWren(const Ref<Tavrin::Quests::Navigation>& marker) {
+        return client->Run([&] {
+            const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
+            marker->target = character;
+            return character;
+        });
+    }
 };
 
 TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
@@ -432,11 +440,7 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
 TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> wren = client->Run([&] {
-        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
-        marker->target = character;
-        return character;
-    });
+    const Ref<Object> wren = PointAtWren(marker);
     const Vec3 at = client->Run([&] { return wren->Position(); });
     // Over the head, lifted only as far as the name needs, the marker points at her and not at the air above her,
     // until the name is too far off to be drawn. Standing a little aside keeps the name clear of the player and of the
@@ -468,11 +472,7 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
 TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBesideTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> wren = client->Run([&] {
-        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
-        marker->target = character;
-        return character;
-    });
+    const Ref<Object> wren = PointAtWren(marker);
     // The glade's name, shown on arrival, goes first: a name under it is not shown.
     Wait(4.5f);
     const Vec3 at = client->Run([&] { return wren->Position(); });
