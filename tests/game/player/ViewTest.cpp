@@ -1,4 +1,5 @@
 #include <functional>
+#include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Layers.h"
@@ -1074,6 +1075,7 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                   {"the glade's bonfire", {606, 31, 594}}};
     const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
     std::vector<std::string> swung;
+    std::set<std::string> pictured;
     int walks = 0;
     for (const auto& [where, centre] : places)
         for (const float apart : {1.6f, 2.4f})
@@ -1094,6 +1096,9 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                     Wait(0.4f);
                     const float turnedTo = shownYaw();
                     const Vec3 from = ada.Position();
+                    const bool picture = pictured.insert(where).second;
+                    if (picture)
+                        ada.Picture(fmt::format("kept-heading-{}-set-off", where));
                     float furthest = 0;
                     SetKey(ada, key, true);
                     for (int tenth = 0; tenth < 12; ++tenth) {
@@ -1105,6 +1110,8 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                             furthest = off;
                     }
                     const float walked = Distance(Flattened(from), Flattened(ada.Position()));
+                    if (picture)
+                        ada.Picture(fmt::format("kept-heading-{}-stepped-{}", where, key));
                     if (walked < 0.3f)
                         continue;
                     ++walks;
