@@ -1,5 +1,7 @@
 #include "engine/render/FreeLookCamera.h"
 
+#include <span>
+
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
@@ -35,8 +37,6 @@ constexpr int widestAside = 12;
 /// Metres below the point above the parent of the middle of its body, which someone it overlooks may hide though the
 /// head shows over them.
 constexpr float middleBelow = 0.6f;
-/// Metres that the parent walks, after the view was last turned by hand, before it looks aside again.
-constexpr float walksOnAfter = 0.3f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
 constexpr float fillsWithin = 1.5f;
 /// The share of the room that it keeps crowded, which counts as room enough.
@@ -75,22 +75,21 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         // its heading moved underneath, and then jump.
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
-        const Ref<Object> parent = GetObject().Parent();
-        turnedByHandAt = parent ? parent->Position() : Position();
         turnedByHand = true;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
     yAxis.value = Clamp01(yAxis.value - pixels.y * yAxis.maxSpeed);
+    handHeading = xAxis.value;
 }
 
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
+    // A heading written directly, as by a dialogue's close or a landing, is no longer the one turned to by hand.
+    if (turnedByHand && xAxis.value != handHeading)
+        turnedByHand = false;
     AddLook(Vec2(0));  // Brings values that were written directly back into their ranges.
     const Orbit orbit = OrbitAt(yAxis.value);
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
-    // Turned by hand, it keeps to its heading, as a player expects, until the parent walks on.
-    if (turnedByHand && Distance(Flattened(target), Flattened(turnedByHandAt)) > walksOnAfter)
-        turnedByHand = false;
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
 
@@ -111,21 +110,22 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
-    // Turned by hand, it keeps to its heading, so as to turn steadily with the hand, unless that would leave the parent
-    // out of the picture.
+    // Turned by hand, it keeps to that heading while the parent walks on, as a player expects, so as to turn steadily
+    // with the hand and carry the keys where it points: it looks aside at most two small steps, and further only where
+    // it would otherwise stand in the parent's head.
     if (risen == closedIn && Distance(closedIn, anchor) < room) {
-        const Vec3 crowded = risen;
-        for (int tries = turnedByHand ? 2 : 1; tries > 0; --tries) {
-            const int aside = tries == 2 ? 0 : widestAside;
+        static constexpr int byHand[] = {0, 1, 2, widestAside}, left[] = {widestAside};
+        const std::span<const int> widths = turnedByHand ? std::span<const int>(byHand) : std::span<const int>(left);
+        for (const int aside : widths) {
             if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, aside))
                 risen = *dipped;
             else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90); high != closedIn)
                 risen = high;
             else
                 risen = DippedUnder(anchor, followed, room, blocking, 0, aside).value_or(closedIn);
-            if (tries == 1 || Distance(risen, anchor) >= hideParentWithin)
+            if (aside == widths.back() || Distance(risen, anchor) >= hideParentWithin)
                 break;
-            risen = crowded;
+            risen = closedIn;
         }
     }
     // Where it can do neither, it comes in before them as before a wall, rather than have them fill the picture; and
@@ -152,8 +152,14 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
                                                 int widest) const {
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
     // each step, as round a post at the parent's back, or along the wall of a house whose eaves are over the parent.
+    // Turned by hand, the side on which it stands now first, so that it does not flick from one side to the other as
+    // the parent moves.
+    const float first =
+        turnedByHand && Length(Flattened(shownOffset)) > 0.01f && DeltaAngle(xAxis.value, Yaw(-shownOffset)) > 0
+            ? 1.0f
+            : -1.0f;
     for (int step = 0; step < std::max(1, widest * 2); ++step) {
-        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 0 ? -1.0f : 1.0f);
+        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 0 ? first : -first);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));
             const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *

@@ -117,9 +117,9 @@ private:
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;
-    /// Turned by hand since the parent stood at `turnedByHandAt`.
+    /// Turned by hand to `handHeading`, and not since written otherwise.
     bool turnedByHand = false;
-    Vec3 turnedByHandAt{0};
+    float handHeading = 0;
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

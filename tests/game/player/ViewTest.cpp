@@ -1,4 +1,5 @@
 #include <functional>
+#include <set>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Layers.h"
@@ -1053,6 +1054,80 @@ TEST_F(InSight, ADialogueLooksPastNoRoofOrWallAtItsSpeaker) {
         most = std::max(most, share);
     });
     EXPECT_GE(talks, 10);
+}
+
+}  // namespace
+
+namespace {
+
+// Turned by hand beside a stall's counter, the forge, a house front inside the south gate and the glade's bonfire, and
+// then walked or strafed a short way: the view keeps the heading that the hand turned it to, rather than swing round
+// by itself once the player steps off, so that the keys carry the player where the view pointed. (Where it would stand
+// in the player's head it may look a little aside.)
+TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
+    const struct {
+        const char* where;
+        Vec3 centre;
+    } places[] = {{"Marla's stall", {631, 29.5f, 746}},
+                  {"the blue stall", {627, 29.5f, 751}},
+                  {"Gorm's forge", {650, 29.5f, 745.5f}},
+                  {"the house inside the south gate", {644, 29.5f, 721}},
+                  {"the glade's bonfire", {606, 31, 594}}};
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    std::vector<std::string> swung;
+    std::set<std::string> pictured;
+    int walks = 0;
+    for (const auto& [where, centre] : places)
+        for (const float apart : {1.6f, 2.4f})
+            for (float bearing = 0; bearing < 360; bearing += 45) {
+                const Vec3 at = centre + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.1f;
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f,
+                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
+                    }))
+                    continue;
+                // Along what stands there, either way, with a key for each way of stepping off.
+                for (const auto& [side, key] : {std::pair{90.0f, "w"}, std::pair{-90.0f, "a"}, std::pair{90.0f, "d"}}) {
+                    StandLooking(at, bearing + side, bearing + side);
+                    for (int move = 0; move < 4; ++move) {
+                        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {-30, 0}); });
+                        Wait(0.05f);
+                    }
+                    Wait(0.4f);
+                    const float turnedTo = shownYaw();
+                    const Vec3 from = ada.Position();
+                    const bool picture = pictured.insert(where).second;
+                    if (picture)
+                        ada.Picture(fmt::format("kept-heading-{}-set-off", where));
+                    float furthest = 0;
+                    SetKey(ada, key, true);
+                    for (int tenth = 0; tenth < 12; ++tenth) {
+                        if (tenth == 4)
+                            SetKey(ada, key, false);
+                        Wait(0.1f);
+                        const float off = DeltaAngle(turnedTo, shownYaw());
+                        if (std::abs(off) > std::abs(furthest))
+                            furthest = off;
+                    }
+                    const float walked = Distance(Flattened(from), Flattened(ada.Position()));
+                    if (picture)
+                        ada.Picture(fmt::format("kept-heading-{}-stepped-{}", where, key));
+                    if (walked < 0.3f)
+                        continue;
+                    ++walks;
+                    // Two small steps aside, as round a post, may be taken; a swing may not.
+                    if (std::abs(furthest) > 35) {
+                        swung.push_back(
+                            fmt::format("{}, at {:.1f} {:.1f}, turned to {:.0f}, {} for {:.1f} m: {:.0f} "
+                                        "degrees off",
+                                        where, at.x, at.z, turnedTo, key, walked, furthest));
+                        if (swung.size() <= 4)
+                            ada.Picture(fmt::format("kept-heading-swung-{}", swung.size()));
+                    }
+                }
+            }
+    EXPECT_GE(walks, 100);
+    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << walks << " walks swung";
 }
 
 }  // namespace
