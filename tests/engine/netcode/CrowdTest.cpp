@@ -14,6 +14,13 @@
 namespace probe {
 namespace {
 
+/// Whether any object of `connection` stands within `distance` of `position`.
+bool AnyWithin(const Connection& connection, Vec3 position, float distance) {
+    return std::ranges::any_of(connection.Objects(), [&](const Ref<NetworkObject>& own) {
+        return DistanceSquared(own->Position(), position) <= distance * distance;
+    });
+}
+
 /// Met within 40 m, or 44 once observed, measured from every object of the connection. Unless told not to, it
 /// says so, and the server settles such pairs itself.
 class WideCondition : public ObserverCondition {
@@ -21,11 +28,7 @@ public:
     static inline bool tellsDistances = true;
 
     bool ConditionMet(const Connection& connection, bool currentlyAdded) const override {
-        const float distance = currentlyAdded ? 44.0f : 40.0f;
-        const Vec3 position = GetNetworkObject()->Position();
-        return std::ranges::any_of(connection.Objects(), [&](const Ref<NetworkObject>& own) {
-            return DistanceSquared(own->Position(), position) <= distance * distance;
-        });
+        return AnyWithin(connection, GetNetworkObject()->Position(), currentlyAdded ? 44.0f : 40.0f);
     }
     Type GetConditionType() const override { return Type::Timed; }
     std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<WideCondition>(); }
@@ -418,11 +421,7 @@ public:
     bool ConditionMet(const Connection& connection, bool currentlyAdded) const override {
         if (connection == partner && GetNetworkObject()->Owner() == partnered)
             return true;
-        const float distance = currentlyAdded ? 33.0f : 30.0f;
-        const Vec3 position = GetNetworkObject()->Position();
-        return std::ranges::any_of(connection.Objects(), [&](const Ref<NetworkObject>& own) {
-            return DistanceSquared(own->Position(), position) <= distance * distance;
-        });
+        return AnyWithin(connection, GetNetworkObject()->Position(), currentlyAdded ? 33.0f : 30.0f);
     }
     Type GetConditionType() const override { return Type::Timed; }
     std::shared_ptr<ObserverCondition> Clone() const override { return std::make_shared<Sight>(); }

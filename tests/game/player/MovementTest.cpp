@@ -427,8 +427,7 @@ protected:
             SCOPED_TRACE(fmt::format("from {}", yaw));
             const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
             const Vec3 start = Flattened(target) - towards * distance;
-            const float ground = ada.Run(
-                [&] { return Physics::Raycast(start + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y; });
+            const float ground = GroundAt(start);
             // Where a heap of goods or a wall stands, nobody can start.
             if (ada.Run([&] {
                     return Physics::CheckSphere(start + Axis::Up * (ground + 0.9f), 0.4f, LayerMask::Of(0),
@@ -476,6 +475,34 @@ protected:
 
     /// How far the player's feet are from `target`, flat.
     float FlatDistanceTo(Vec3 target) { return Distance(Flattened(ada.Position()), Flattened(target)); }
+
+    /// The ground's height under `place`.
+    float GroundAt(Vec3 place) {
+        return ada.Run([&] {
+            return Physics::Raycast(Flattened(place) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
+        });
+    }
+
+    /// How fast the player runs on open ground.
+    float OpenGroundPace() {
+        Stand(ada, OpenGround, 0);
+        SetKey(ada, "w", true);
+        Wait(0.5f);
+        const float pace = Pace(ada);
+        SetKey(ada, "w", false);
+        return pace;
+    }
+
+    /// Stands the player on the ground at `start` facing `heading`, runs for `seconds`, and gives the way it went.
+    Vec3 RunFrom(Vec3 start, Vec3 heading, float seconds) {
+        Stand(ada, Flattened(start) + Axis::Up * (GroundAt(start) + 0.1f), Yaw(heading));
+        Wait(0.2f);
+        const Vec3 from = ada.Position();
+        SetKey(ada, "w", true);
+        Wait(seconds);
+        SetKey(ada, "w", false);
+        return ada.Position() - from;
+    }
 };
 
 TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
@@ -591,11 +618,7 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
 // A player who runs along the front of a house in the town's streets, leaning a little into it, slides along its
 // whole length, past its door and window boxes, rather than being held at them.
 TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWindows) {
-    Stand(ada, OpenGround, 0);
-    SetKey(ada, "w", true);
-    Wait(0.5f);
-    const float pace = Pace(ada);
-    SetKey(ada, "w", false);
+    const float pace = OpenGroundPace();
     // Each front the way along it that no heap of goods or townsperson stands in.
     const struct {
         const char* kind;
@@ -617,17 +640,9 @@ TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWi
         for (const float way : ways) {
             SCOPED_TRACE(fmt::format("{}, {}", kind, way > 0 ? "one way" : "the other"));
             const Vec3 start = house.position + out * (front + 0.5f) - along * (way * 3.5f);
-            const float ground = ada.Run(
-                [&] { return Physics::Raycast(start + Axis::Up * 5.0f, -Axis::Up, 10, LayerMask::Of(6))->point.y; });
             // Twenty degrees into the front.
             const Vec3 heading = AngleAxis(way * 20.0f, Axis::Up) * (along * way);
-            Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(heading));
-            Wait(0.2f);
-            const Vec3 from = ada.Position();
-            SetKey(ada, "w", true);
-            Wait(1);
-            SetKey(ada, "w", false);
-            const float slid = glm::dot(ada.Position() - from, along * way);
+            const float slid = glm::dot(RunFrom(start, heading, 1), along * way);
             // As far as on open ground at that heading, less a little for the first touch.
             EXPECT_GT(slid, 0.85f * pace * std::cos(20 * DegreesToRadians)) << "held along the front";
             if (way == ways.front())
@@ -639,11 +654,7 @@ TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWi
 // Each heap of goods in the town leaves room for a runner between it and what stands nearest it, such as the smithy
 // beside two of them: a narrower slot would catch one who runs through it.
 TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) {
-    Stand(ada, OpenGround, 0);
-    SetKey(ada, "w", true);
-    Wait(0.5f);
-    const float pace = Pace(ada);
-    SetKey(ada, "w", false);
+    const float pace = OpenGroundPace();
     const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
     const auto goods =
         std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Goods"); });
@@ -678,16 +689,8 @@ TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) 
         // Through the middle of the slot, across it.
         const Vec3 slot = middle + way * (gap / 2 + std::min(1.25f, 0.85f)), across = glm::cross(Axis::Up, way);
         for (const float side : {1.0f, -1.0f}) {
-            const Vec3 start = Flattened(slot - across * (side * 2.5f));
-            const float ground = ada.Run(
-                [&] { return Physics::Raycast(start + Axis::Up * 40.0f, -Axis::Up, 80, LayerMask::Of(6))->point.y; });
-            Stand(ada, start + Axis::Up * (ground + 0.1f), Yaw(across * side));
-            Wait(0.2f);
-            const Vec3 from = ada.Position();
-            SetKey(ada, "w", true);
-            Wait(1.2f);
-            SetKey(ada, "w", false);
-            EXPECT_GT(glm::dot(ada.Position() - from, across * side), 0.8f * pace * 1.2f) << "held in the slot";
+            const Vec3 ran = RunFrom(slot - across * (side * 2.5f), across * side, 1.2f);
+            EXPECT_GT(glm::dot(ran, across * side), 0.8f * pace * 1.2f) << "held in the slot";
             ada.Picture(fmt::format("between-goods-{}-{}", int(heap.position.x), int(side)));
         }
     }
