@@ -20,6 +20,7 @@
 #include "bench/Benchmark.h"
 #include "bench/world/PacedClient.h"
 #include "bench/world/Realm.h"
+#include "bench/world/StageClock.h"
 #include "engine/base/Enum.h"
 #include "engine/base/Settings.h"
 #include "engine/netcode/NetworkManager.h"
@@ -133,7 +134,7 @@ struct PhaseClock {
         double total = 0;
     };
     std::vector<Frame> frames;
-    double mark = 0;
+    StageClock<Stages> stages;
     bool running = false;
 
     void Install() {
@@ -143,9 +144,7 @@ struct PhaseClock {
     void Mark(int stage) {
         if (!running)
             return;
-        const double now = ThreadCpuMilliseconds();
-        frames.back().milliseconds[static_cast<std::size_t>(stage)] += now - mark;
-        mark = now;
+        stages.Mark(static_cast<std::size_t>(stage), ThreadCpuMilliseconds());
     }
     static rusage Usage() {
         rusage usage{};
@@ -197,11 +196,12 @@ Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
         const int shaped = Service<Interface>().work.textsShaped;
         const double before = ThreadCpuMilliseconds();
         clock.frames.emplace_back();
-        clock.mark = before;
+        clock.stages.Start(before);
         tap.drawCalls = 0;
         client.Step();
         samples.times.push_back(ThreadCpuMilliseconds() - before);
         const rusage after = PhaseClock::Usage();
+        clock.frames.back().milliseconds = clock.stages.Times();
         clock.frames.back().total = samples.times.back();
         clock.frames.back().faults = after.ru_minflt + after.ru_majflt - usage.ru_minflt - usage.ru_majflt;
         clock.frames.back().switches = after.ru_nivcsw - usage.ru_nivcsw;

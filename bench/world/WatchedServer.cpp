@@ -1,10 +1,12 @@
 #include "bench/world/WatchedServer.h"
 
+#include <algorithm>
 #include <numeric>
 #include <stdexcept>
 
 #include "bench/world/Ledger.h"
 #include "bench/world/Process.h"
+#include "bench/world/StageClock.h"
 #include "engine/base/MainLoop.h"
 #include "engine/base/Random.h"
 #include "engine/navigation/Navigation.h"
@@ -97,16 +99,15 @@ public:
     void Begin() {
         began = std::chrono::steady_clock::now();
         beganCpu = ThreadCpuMilliseconds();
-        phaseBegan = beganCpu;
+        stages.Start(beganCpu);
         current = Phase::Input;
-        phases = {};
         physicsSteps = 0;
         received = false;
     }
 
     void Enter(Phase next) {
         const double now = ThreadCpuMilliseconds();
-        phases[static_cast<std::size_t>(current)] += static_cast<float>(now - std::exchange(phaseBegan, now));
+        stages.Mark(static_cast<std::size_t>(current), now);
         current = next;
         physicsSteps += next == Phase::PhysicsUpdate;
         // The first stage after receiving.
@@ -118,8 +119,10 @@ public:
         const std::chrono::duration<float, std::milli> wall = std::chrono::steady_clock::now() - began;
         // From end to end, since sleeping takes no processor time.
         const double cpu = ThreadCpuMilliseconds();
-        phases[static_cast<std::size_t>(current)] += static_cast<float>(cpu - phaseBegan);
+        stages.Mark(static_cast<std::size_t>(current), cpu);
         const float frameCpu = static_cast<float>(cpu - std::exchange(lastCpu, cpu));
+        std::array<float, framePhases> phases{};
+        std::ranges::copy(stages.Times(), phases.begin());
         phases.back() = frameCpu - std::accumulate(phases.begin(), phases.end() - 1, 0.0f);
         const HandOvers handOvers = transport ? HandOversOf(*transport) : HandOvers{};
         const double network = transport ? ThreadSecondsOf(*transport) * 1000 : 0;
@@ -156,9 +159,8 @@ private:
     double beganCpu = 0;
     double lastCpu = 0;
     double lastNetwork = 0;
-    double phaseBegan = 0;
+    StageClock<framePhases> stages;
     Phase current = Phase::Input;
-    std::array<float, framePhases> phases{};
     float receiveMilliseconds = 0;
     std::uint16_t physicsSteps = 0;
     bool received = false;
