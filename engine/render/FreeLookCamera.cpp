@@ -117,13 +117,20 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         static constexpr int byHand[] = {0, 1, 2, widestAside}, left[] = {widestAside};
         const std::span<const int> widths = turnedByHand ? std::span<const int>(byHand) : std::span<const int>(left);
         for (const int aside : widths) {
-            if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, aside))
+            const bool last = aside == widths.back();
+            // Turned by hand, looking down from right over the head keeps the heading, where the rest would swing it
+            // far round.
+            const Vec3 overHead =
+                turnedByHand && last ? RisenOverCrowding(anchor, closedIn, wanted, room, 90, true) : closedIn;
+            if (overHead != closedIn)
+                risen = overHead;
+            else if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, aside))
                 risen = *dipped;
-            else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90); high != closedIn)
+            else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90, last); high != closedIn)
                 risen = high;
             else
                 risen = DippedUnder(anchor, followed, room, blocking, 0, aside).value_or(closedIn);
-            if (aside == widths.back() || Distance(risen, anchor) >= hideParentWithin)
+            if (last || Distance(risen, anchor) >= hideParentWithin)
                 break;
             risen = closedIn;
         }
@@ -253,7 +260,8 @@ bool FreeLookCamera::Roomy(Vec3 standing, Vec3 anchor, float margin) const {
             ClearAhead(standing, anchor));
 }
 
-Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown) const {
+Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown,
+                                       bool overHead) const {
     if (keepsWithin <= 0 || Distance(standing, anchor) >= room)
         return standing;
     // Up over what crowds it, and then back towards its orbit, so as to look down on the anchor from the side at no
@@ -268,6 +276,7 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
     Vec3 foot = MoveTowards(standing, anchor, clearance);
     foot -= back * std::max(0.0f, cameraRadius + clearance - glm::dot(Flattened(foot - anchor), back));
     const float highest = orbits[0].height - aimOffset.y;
+    const float closedBack = glm::dot(Flattened(standing - anchor), back);
     // Where it can, it keeps a little way off what it rises over, which so near would fill a corner of the view.
     for (const float margin : {keepsClearBy, 0.0f})
         for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
@@ -283,11 +292,19 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-                const bool seen = !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
-                                  !HidesMiddle(risen, anchor);
+                const bool seen =
+                    !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                    !Physics::Linecast(risen, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+                    !HidesMiddle(risen, anchor);
                 const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
-                if (seen && roomy && glm::dot(Flattened(risen - anchor), back) >= leastAside &&
-                    Distance(risen, anchor) >= room * enoughRoom && DownAt(risen - anchor) <= steepestDown)
+                const float backBy = glm::dot(Flattened(risen - anchor), back);
+                // More steeply than that only to see past the top of something tall, and so from over it: beyond where
+                // it closed in, by its own width. Before it, it would look straight down on the head, which it does
+                // only where nothing else is left but to swing far round.
+                const float down = DownAt(risen - anchor);
+                const bool over = overHead || down <= steepestRisen || backBy >= closedBack + cameraRadius * 2;
+                if (seen && roomy && over && backBy >= leastAside && Distance(risen, anchor) >= room * enoughRoom &&
+                    down <= steepestDown)
                     return risen;
             }
         }

@@ -83,8 +83,10 @@ private:
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
     /// `room` from `anchor` or more and still see it, looking down on it no more than `steepestDown` degrees below the
-    /// level.
-    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown) const;
+    /// level; more steeply than `steepestRisen` only from beyond `standing`, unless `overHead`, which lets it look down
+    /// from right over the anchor.
+    Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown,
+                           bool overHead = false) const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from

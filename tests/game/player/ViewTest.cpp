@@ -773,6 +773,75 @@ TEST_F(InSight, TurnedByHandTheViewTurnsAsFarForEachMove) {
         }
 }
 
+// Standing on the glade's bonfire's stone with the fire at the player's back, the view is turned by hand a quarter turn
+// either way in small moves: at each it stands back from the head, looks down on it from no nearer overhead than a
+// look over the fire needs, and neither stands within the horns, nor has them fill the picture, nor sees the player
+// through them.
+TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
+    const Vec3 bonfire{606, 31, 594};
+    const std::vector<geometry::Solid> drawn = ada.Run([] {
+        std::vector<geometry::Solid> solids;
+        for (const Ref<MeshRenderer>& shown : Service<World>().FindComponents<MeshRenderer>())
+            if (shown->GetObject().Name() == "H0002_Bonfire")
+                solids.push_back(geometry::Solid::Of(SurfaceOfMesh(shown->GetMesh()), shown->GetObject().Position(),
+                                                     geometry::BasisOf(shown->GetObject().Rotation())));
+        return solids;
+    });
+    ASSERT_EQ(drawn.size(), 1u);
+    const float nearPlane = NearPlaneReach();
+    const auto downward = [&] {
+        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+    };
+    // Whether the bonfire stands between the eye and the player's head, middle or knees.
+    const auto cutBy = [&] {
+        const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
+        return std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
+            const geometry::DVec3 way(ada.Position() + Axis::Up * up - eye);
+            return geometry::Sweep(geometry::Solid::Sphere(eye, 0), way, drawn.front()).has_value();
+        });
+    };
+    std::vector<std::string> faults;
+    int turns = 0, picturedTurns = 0;
+    for (float bearing = 0; bearing < 360; bearing += 30)
+        for (const float apart : {1.45f, 1.9f}) {
+            const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC", "Wall"}),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            for (const float move : {-25.0f, 25.0f}) {
+                StandLooking(at, bearing, bearing);
+                Wait(0.3f);
+                ++turns;
+                bool pictured = false;
+                for (int step = 1; step <= 11; ++step) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {move, 0}); });
+                    Wait(0.3f);
+                    const std::string trace = fmt::format("from {} degrees round, {} m off, {} px a move, move {}",
+                                                          bearing, apart, move, step);
+                    std::string fault = Seen();
+                    if (const float down = downward(); fault.empty() && down >= 70)
+                        fault = fmt::format("{:.0f} degrees down", down);
+                    else if (const float nearest = NearestToView(drawn); fault.empty() && nearest < nearPlane)
+                        fault = fmt::format("the eye within the bonfire, {:.2f} m from it", nearest);
+                    else if (const float share = ShareWithin(drawn, 1); fault.empty() && share > 0.25f)
+                        fault = fmt::format("the bonfire within a metre across {:.0f}% of the picture", share * 100);
+                    else if (fault.empty() && cutBy())
+                        fault = "the bonfire stands across the player";
+                    if (fault.empty())
+                        continue;
+                    faults.push_back(trace + ": " + fault);
+                    if (!pictured && ++picturedTurns <= 8)
+                        ada.Picture(fmt::format("bonfire-turn-{}-{}-{}", int(bearing), int(apart * 100), int(move)));
+                    pictured = true;
+                }
+            }
+        }
+    EXPECT_GE(turns, 12);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << turns << " turns";
+}
+
 }  // namespace
 
 namespace {
