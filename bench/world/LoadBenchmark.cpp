@@ -198,6 +198,14 @@ Figures BytesByCall(const Reading& from, const Reading& to, double playerSeconds
             heard.emplace_back(total.first - bytes, total.second - count, key);
     }
     std::ranges::sort(heard, std::greater{});
+    // Calls of different classes may share a name; those are told apart by their keys.
+    const auto nameOf = [](std::uint32_t key) -> std::string {
+        const engine::CallEntry* call = engine::FindCall(key);
+        return call ? call->name : fmt::format("{:08x}", key);
+    };
+    std::map<std::string, int> uses;
+    for (const auto& [bytes, count, key] : heard)
+        ++uses[nameOf(key)];
     Figures figures;
     double restBytes = 0, restCount = 0;
     for (std::size_t i = 0; i < heard.size(); ++i) {
@@ -207,8 +215,9 @@ Figures BytesByCall(const Reading& from, const Reading& to, double playerSeconds
             restCount += static_cast<double>(count);
             continue;
         }
-        const engine::CallEntry* call = engine::FindCall(key);
-        const std::string name = call ? call->name : fmt::format("{:08x}", key);
+        std::string name = nameOf(key);
+        if (uses[name] > 1)
+            name += fmt::format("_{:08x}", key);
         figures.emplace_back(fmt::format("down_bytes_call_{}", name), static_cast<double>(bytes) / playerSeconds);
         figures.emplace_back(fmt::format("down_calls_{}", name), static_cast<double>(count) / playerSeconds);
     }
