@@ -123,13 +123,17 @@ public:
 private:
     void Update() override {
         BotLink::Tally tally;
-        board->bytesReceived += static_cast<std::int64_t>(link.Receive(tally));
+        const TransportTraffic traffic = link.Receive(tally);
+        board->bytesReceived += static_cast<std::int64_t>(traffic.bytes);
+        board->datagramsReceived += static_cast<std::int64_t>(traffic.datagrams);
         for (std::size_t kind = 0; kind < messageKinds; ++kind)
             if (tally.kinds[kind])
                 board->bytesOfKind[kind] += static_cast<std::int64_t>(tally.kinds[kind]);
         for (std::size_t range = 0; range < motionRanges; ++range)
             if (tally.motionByRange[range])
                 board->motionBytesByRange[range] += static_cast<std::int64_t>(tally.motionByRange[range]);
+        for (const auto& [key, heard] : tally.calls)
+            board->AddCall(key, static_cast<std::int64_t>(heard.first), static_cast<std::int64_t>(heard.second));
         if (link.lost) {
             LogError("{} lost its connection.", GetObject().Name());
             GetObject().Destroy();

@@ -19,7 +19,7 @@ void BotLink::Connect(const std::string& address, std::uint16_t port) {
     lost = !transport->Connect(address, port);
 }
 
-std::size_t BotLink::Receive(Tally& tally) {
+TransportTraffic BotLink::Receive(Tally& tally) {
     while (const std::optional<TransportEvent> event = transport ? transport->Receive() : std::nullopt) {
         lost |= event->kind == TransportEvent::Kind::Disconnected;
         for (WireReader messages(event->packet); !messages.AtEnd();) {
@@ -33,9 +33,10 @@ std::size_t BotLink::Receive(Tally& tally) {
         }
     }
     if (!transport)
-        return 0;
-    const std::uint64_t total = transport->Received().bytes;
-    return static_cast<std::size_t>(total - std::exchange(bytesCounted, total));
+        return {};
+    const TransportTraffic total = transport->Received();
+    const TransportTraffic before = std::exchange(counted, total);
+    return {.datagrams = total.datagrams - before.datagrams, .bytes = total.bytes - before.bytes};
 }
 
 void BotLink::Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t> message, WireReader body) const {
@@ -45,6 +46,13 @@ void BotLink::Count(Tally& tally, MessageKind kind, std::span<const std::uint8_t
     if (index >= messageKinds)
         return;
     tally.kinds[index] += message.size();
+    if (kind == MessageKind::Call) {
+        body.ReadUInt16();
+        auto& [bytes, count] = tally.calls[body.ReadUInt32()];
+        bytes += message.size();
+        ++count;
+        return;
+    }
     if (kind != MessageKind::Motion)
         return;
     body.ReadUInt16();

@@ -9,6 +9,7 @@
 #include "engine/netcode/protocol/BroadcastTable.h"
 #include "engine/netcode/protocol/CallTable.h"
 #include "engine/netcode/protocol/Outbox.h"
+#include "engine/netcode/transport/Transport.h"
 #include "game/core/Engine.h"
 
 namespace bench {
@@ -26,10 +27,13 @@ public:
     struct Tally {
         std::array<std::uint64_t, messageKinds> kinds{};
         std::array<std::uint64_t, motionRanges> motionByRange{};
+        /// By the call's key: its bytes and how many.
+        std::map<std::uint32_t, std::pair<std::uint64_t, std::uint64_t>> calls;
     };
 
-    /// Returns the bytes that arrived on the wire, with all headers, and adds the messages to `tally`.
-    std::size_t Receive(Tally& tally);
+    /// Returns the datagrams and the bytes that arrived on the wire, with all headers, and adds the messages to
+    /// `tally`.
+    TransportTraffic Receive(Tally& tally);
     void Flush();
 
     template <class Message>
@@ -82,7 +86,7 @@ private:
     void HearSpawn(WireReader& body);
 
     std::unique_ptr<Transport> transport;
-    std::uint64_t bytesCounted = 0;
+    TransportTraffic counted;
     Outbox outbox;
     BroadcastTable broadcasts;
     std::map<std::uint32_t, std::function<void(WireReader&)>> callHandlers;

@@ -1,10 +1,12 @@
 // The whole server, under load and without any.
 
 #include <fstream>
+#include <map>
 #include <numeric>
 
 #include "bench/Benchmark.h"
 #include "bench/world/Realm.h"
+#include "engine/netcode/protocol/CallTable.h"
 
 namespace bench {
 namespace {
@@ -29,6 +31,7 @@ struct Reading {
     explicit Reading(const Realm& realm)
         : frames(realm.Board().frameCount),
           bytes(realm.Board().bytesReceived),
+          datagrams(realm.Board().datagramsReceived),
           kills(realm.Board().kills),
           deaths(realm.Board().deaths),
           purchases(realm.Board().purchases),
@@ -38,11 +41,17 @@ struct Reading {
         std::ranges::copy(realm.Board().bytesOfKind, kinds.begin());
         std::ranges::copy(realm.Board().motionBytesByRange, ranges.begin());
         std::ranges::copy(realm.Board().handOverSizes, handOverSizes.begin());
+        for (const Scoreboard::CallBytes& slot : realm.Board().calls)
+            if (const std::uint64_t marked = slot.markedKey)
+                calls[static_cast<std::uint32_t>(marked)] = {slot.bytes, slot.count};
     }
 
     std::size_t frames;
     std::int64_t bytes;
+    std::int64_t datagrams;
     std::array<std::int64_t, messageKinds> kinds{};
+    /// By the call's key: bytes and how many.
+    std::map<std::uint32_t, std::pair<std::int64_t, std::int64_t>> calls;
     std::array<std::int64_t, motionRanges> ranges{};
     std::array<std::int64_t, std::tuple_size_v<decltype(Scoreboard::handOverSizes)>> handOverSizes{};
     int kills, deaths, purchases;
@@ -168,7 +177,54 @@ Figures BytesByKind(const Reading& from, const Reading& to, double playerSeconds
     for (std::size_t range = 0; range < motionRanges; ++range)
         figures.emplace_back(fmt::format("down_bytes_{}", rangeNames[range]),
                              static_cast<double>(to.ranges[range] - from.ranges[range]) / playerSeconds);
+    const auto datagrams = static_cast<double>(to.datagrams - from.datagrams);
     figures.emplace_back("down_bytes_headers", static_cast<double>(to.bytes - from.bytes - messages) / playerSeconds);
+    figures.emplace_back("down_datagrams", datagrams / playerSeconds);
+    figures.emplace_back("down_header_bytes_per_datagram",
+                         static_cast<double>(to.bytes - from.bytes - messages) / std::max(datagrams, 1.0));
+    return figures;
+}
+
+/// The calls that each player was sent, in bytes and in number a second, the most bytes first, as far as
+/// `callsShown`; the rest together.
+Figures BytesByCall(const Reading& from, const Reading& to, double playerSeconds) {
+    constexpr std::size_t callsShown = 12;
+    std::vector<std::tuple<std::int64_t, std::int64_t, std::uint32_t>> heard;
+    for (const auto& [key, total] : to.calls) {
+        const auto earlier = from.calls.find(key);
+        const auto [bytes, count] =
+            earlier == from.calls.end() ? std::pair<std::int64_t, std::int64_t>{} : earlier->second;
+        if (total.first > bytes)
+            heard.emplace_back(total.first - bytes, total.second - count, key);
+    }
+    std::ranges::sort(heard, std::greater{});
+    // Calls of different classes may share a name; those are told apart by their keys.
+    const auto nameOf = [](std::uint32_t key) -> std::string {
+        const engine::CallEntry* call = engine::FindCall(key);
+        return call ? call->name : fmt::format("{:08x}", key);
+    };
+    std::map<std::string, int> uses;
+    for (const auto& [bytes, count, key] : heard)
+        ++uses[nameOf(key)];
+    Figures figures;
+    double restBytes = 0, restCount = 0;
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        const auto [bytes, count, key] = heard[i];
+        if (i >= callsShown) {
+            restBytes += static_cast<double>(bytes);
+            restCount += static_cast<double>(count);
+            continue;
+        }
+        std::string name = nameOf(key);
+        if (uses[name] > 1)
+            name += fmt::format("_{:08x}", key);
+        figures.emplace_back(fmt::format("down_bytes_call_{}", name), static_cast<double>(bytes) / playerSeconds);
+        figures.emplace_back(fmt::format("down_calls_{}", name), static_cast<double>(count) / playerSeconds);
+    }
+    if (restCount > 0) {
+        figures.emplace_back("down_bytes_call_others", restBytes / playerSeconds);
+        figures.emplace_back("down_calls_others", restCount / playerSeconds);
+    }
     return figures;
 }
 
@@ -176,6 +232,7 @@ void MeasureLoad(const Arguments& arguments) {
     const BotOptions bots{.count = Option(arguments, "--players", 100), .crowd = Flag(arguments, "--crowd")};
     const int seconds = Option(arguments, "--seconds", 30);
     Realm realm;
+    realm.Board().serverFrameRate = Option(arguments, "--frame-rate", 0);
     if (const int threads = Option(arguments, "--threads", 0); threads > 0)
         realm.SetServerThreads(threads);
     const Scoreboard& board = realm.Board();
@@ -205,8 +262,11 @@ void MeasureLoad(const Arguments& arguments) {
         {"server_cpu_percent", (to.cpuSeconds - from.cpuSeconds) / seconds * 100},
         {"server_rss_mb", PeakMegabytes(realm.ServerId())},
         {"down_bytes_per_player_second", static_cast<double>(to.bytes - from.bytes) / bots.count / seconds},
+        {"down_bytes_per_player_frame", static_cast<double>(to.bytes - from.bytes) / bots.count /
+                                            static_cast<double>(std::max<size_t>(cpu.size(), 1))},
     };
     std::ranges::move(BytesByKind(from, to, static_cast<double>(bots.count) * seconds), std::back_inserter(figures));
+    std::ranges::move(BytesByCall(from, to, static_cast<double>(bots.count) * seconds), std::back_inserter(figures));
     std::ranges::move(Intake(board, from, to), std::back_inserter(figures));
     std::ranges::move(Phases(board, from, to), std::back_inserter(figures));
     const int neverEntered = bots.count - board.botsPlaying;
@@ -233,11 +293,12 @@ void MeasureIdling(const Arguments& arguments) {
                   {"errors", realm.Finish()}});
 }
 
-REGISTER_BENCHMARK("load",
-                   "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] "
-                   "[--threads N] [--frames-log: "
-                   "each measured frame into frames.csv]",
-                   MeasureLoad);
+REGISTER_BENCHMARK(
+    "load",
+    "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] "
+    "[--threads N] [--frame-rate N: the server's, rather than its own] [--frames-log: each measured frame into "
+    "frames.csv]",
+    MeasureLoad);
 REGISTER_BENCHMARK("idle", "an empty server [--seconds N]", MeasureIdling);
 
 }  // namespace

@@ -72,10 +72,37 @@ struct Scoreboard {
     /// Of the messages, with their framing, by kind; and of movement, by how far the bot was from what moved.
     std::array<std::atomic<std::int64_t>, messageKinds> bytesOfKind;
     std::array<std::atomic<std::int64_t>, motionRanges> motionBytesByRange;
+    /// The datagrams that carried all of it.
+    std::atomic<std::int64_t> datagramsReceived;
+    /// Of the calls, with their framing, by the call. A slot is taken by the first bot to hear a call, which writes
+    /// its key with a mark above, so that an empty slot (zero) is told from every key.
+    struct CallBytes {
+        std::atomic<std::uint64_t> markedKey;
+        std::atomic<std::int64_t> bytes;
+        std::atomic<std::int64_t> count;
+    };
+    std::array<CallBytes, 256> calls;
+    /// Adds what was heard of one call; a call beyond the slots counts only in `bytesOfKind`.
+    void AddCall(std::uint32_t key, std::int64_t bytes, std::int64_t count) {
+        const std::uint64_t marked = std::uint64_t{1} << 32 | key;
+        for (std::size_t probe = 0; probe < calls.size(); ++probe) {
+            CallBytes& slot = calls[(key + probe) % calls.size()];
+            std::uint64_t held = slot.markedKey.load();
+            if (held == 0 && slot.markedKey.compare_exchange_strong(held, marked))
+                held = marked;
+            if (held == marked) {
+                slot.bytes += bytes;
+                slot.count += count;
+                return;
+            }
+        }
+    }
 
     // From the benchmark
     /// The bots stand still, and neither fight nor buy.
     std::atomic<bool> holding;
+    /// The server's frames a second, where not its own.
+    std::atomic<int> serverFrameRate;
     std::atomic<int> ledgersAsked;
 };
 

@@ -61,6 +61,8 @@ int CountAwake(const MonsterZoneManager& manager) {
 
 Task<void> KeepWorld(Scoreboard& board, int monsters) {
     co_await Until([] { return ServerSystemManager::Instance() && !MasterData().questMasterData.empty(); });
+    if (board.serverFrameRate > 0)
+        App().targetFrameRate = board.serverFrameRate;
     TavrinsSystem::Instance()->Scene->LoadServerConnectionScene(SceneNames::World);
     const Ref<MonsterZoneManager> manager = MonsterZoneManager::Instance();
     AddCopies(*manager, monsters);
