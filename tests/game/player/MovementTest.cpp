@@ -697,6 +697,55 @@ TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) 
     EXPECT_EQ(heaps, 5);
 }
 
+// A newcomer who follows the waypoint runs into the smithy by its open front and is stopped by what stands at its back
+// or by a side wall; turning by hand until the view looks out of the front again, they run out past the side walls'
+// ends. Where they could stand too near the back wall, in the nook between the bench and the hearth or at a narrow
+// bench, the view had no room behind them: as the heading came round to the front it looked far aside, and never showed
+// the way out.
+TEST_F(WalkingIntoProps, RunIntoTheSmithyAPlayerTurnsTillTheViewLooksOutAndRunsOut) {
+    const TerrainData::Instance smithy = IslandPlacingNear("Smithy", {655, 29.5f, 741});
+    const Quat turned = AngleAxis(smithy.yaw, Axis::Up);
+    const float out = Yaw(turned * Axis::Forward);
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    // Five degrees a move.
+    const float move = 5 / ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    std::vector<std::string> held;
+    int inside = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float x : {-2.5f, -1.2f, 0.0f, 0.45f, 0.8f, 1.5f, 2.5f, 3.1f})
+            // Straight at the back, and aslant into its corners and along the side walls.
+            for (const float slant : {0.0f, 35.0f, -35.0f}) {
+                RunClientsAt(rate);
+                RunFrom(smithy.position + turned * Vec3(x, 0, 1),
+                        turned * (AngleAxis(slant, Axis::Up) * -Axis::Forward), 2.5f);
+                Wait(0.3f);
+                const Vec3 stopped = glm::inverse(turned) * (ada.Position() - smithy.position);
+                // Aslant by a side wall's end, one may run out between it and the front post, and be out already.
+                if (std::abs(stopped.x) > 3.6f || stopped.z > 0.5f)
+                    continue;
+                ++inside;
+                if (x == 0.45f && slant == 0)
+                    ada.Picture(fmt::format("run-into-the-smithy-{}", int(rate)));
+                const float way = slant < 0 || (slant == 0 && x < 0.5f) ? -1.0f : 1.0f;
+                int moves = 0;
+                for (; moves < 60 && std::abs(DeltaAngle(shownYaw(), out)) > 30; ++moves) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {move * way, 0}); });
+                    Wait(0.1f);
+                }
+                SetKey(ada, "w", true);
+                Wait(2);
+                SetKey(ada, "w", false);
+                const Vec3 ran = glm::inverse(turned) * (ada.Position() - smithy.position);
+                if (moves == 60 || ran.z < 1)
+                    held.push_back(fmt::format(
+                        "at {} frames a second, stopped at {:.1f} {:.1f}: {}", rate, stopped.x, stopped.z,
+                        moves == 60 ? "the view never looked out" : fmt::format("ran to {:.1f} {:.1f}", ran.x, ran.z)));
+            }
+    EXPECT_THAT(held, testing::IsEmpty());
+    EXPECT_GT(inside, 30) << "runs that stopped inside the smithy";
+    RunClientsAt(30);
+}
+
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
 // walks away at once.
 TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {
