@@ -21,6 +21,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/quests/InteractObject.h"
 #include "tests/game/player/PlayerTest.h"
 
 namespace {
@@ -413,6 +414,18 @@ protected:
         return ada.Run([&] { return IslandProp(kind, near); });
     }
 
+    /// The rock or tree of the gathering node nearest to `near`, as the client draws it.
+    geometry::Solid NodeNear(Vec3 near) {
+        return ada.Run([&] {
+            const auto nodes = Service<World>().FindComponents<InteractObject>();
+            const auto node =
+                std::ranges::min(nodes, {}, [&](const auto& each) { return Distance(each->Position(), near); });
+            const Object& body = *node->GetObject().Find("Body");
+            return geometry::Solid::Of(SurfaceOfMesh(body.GetComponent<MeshRenderer>()->GetMesh()), body.Position(),
+                                       geometry::BasisOf(body.Rotation()) * double(body.WorldScale().x));
+        });
+    }
+
     TerrainData::Instance IslandPlacingNear(const std::string& kind, Vec3 near) {
         return ada.Run([&] { return IslandPlacing(kind, near).second; });
     }
@@ -531,6 +544,52 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         // Its tripod's feet stand out beyond the hearth's stones.
         {"CookingFire", PlacedObject("Cooking Fire")},
     });
+}
+
+// A gathering node stops a body where its rock or trunk is drawn, whichever way the node is turned: a player who walks
+// into one from any side, and stops when it holds them, stands against it, outside it, and is offered it there.
+TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideStopsAgainstItAndIsOfferedIt) {
+    const struct {
+        Vec3 near;
+        const char* offer;
+    } nodes[] = {{{615, 29.2f, 821}, "Mining Copper Ore"},
+                 {{613, 29.6f, 832}, "Mining Copper Ore"},
+                 {{601, 28.3f, 833}, "Cutting Timber"}};
+    for (const auto& [near, offer] : nodes) {
+        Stand(ada, near + Vec3(0, 0.5f, -4), 0);
+        Wait(0.5f);
+        const geometry::Solid drawn = NodeNear(near);
+        const Vec3 middle(drawn.position);
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            SCOPED_TRACE(fmt::format("{} at {:.0f} {:.0f}, from {}", offer, near.x, near.z, yaw));
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            const Vec3 start = Flattened(middle) - towards * 3.5f;
+            Stand(ada, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            Wait(0.3f);
+            // The lesson on gathering opens beside the first node that a player comes to, and holds them still.
+            if (ada.CanTap("#popupTutorialCloseButton"))
+                ada.Tap("#popupTutorialCloseButton");
+            // Up to it, and no further once it slides along it.
+            SetKey(ada, "w", true);
+            Wait(0.3f);
+            for (float was = Physics::Unlimited; FlatDistanceTo(middle) < was - 0.02f;) {
+                was = FlatDistanceTo(middle);
+                Wait(0.1f);
+            }
+            SetKey(ada, "w", false);
+            Wait(0.3f);
+            if (ada.CanTap("#popupTutorialCloseButton"))
+                ada.Tap("#popupTutorialCloseButton");
+            // From the body's axis, at the height of the hips and above, to what is drawn.
+            const auto contact =
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), drawn, 2);
+            const float clearance = contact ? float(contact->distance) : Physics::Unlimited;
+            EXPECT_LT(clearance, 0.7f) << "it walked up to the node";
+            EXPECT_GT(clearance, 0.25f) << "and stopped with its body outside what is drawn";
+            EXPECT_TRUE(ada.Sees(offer)) << "stopped against it, " << FlatDistanceTo(middle) << " m from its middle";
+        }
+        ada.Picture(fmt::format("walked-into-node-{:.0f}-{:.0f}", near.x, near.z));
+    }
 }
 
 // The room behind a stall's counter is the keeper's: walked at from any side, round its ends or at its back, the
