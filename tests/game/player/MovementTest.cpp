@@ -21,6 +21,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/quests/InteractObject.h"
 #include "tests/game/player/PlayerTest.h"
 
 namespace {
@@ -413,6 +414,18 @@ protected:
         return ada.Run([&] { return IslandProp(kind, near); });
     }
 
+    /// The rock or tree of the gathering node nearest to `near`, as the client draws it.
+    geometry::Solid NodeNear(Vec3 near) {
+        return ada.Run([&] {
+            const auto nodes = Service<World>().FindComponents<InteractObject>();
+            const auto node =
+                std::ranges::min(nodes, {}, [&](const auto& each) { return Distance(each->Position(), near); });
+            const Object& body = *node->GetObject().Find("Body");
+            return geometry::Solid::Of(SurfaceOfMesh(body.GetComponent<MeshRenderer>()->GetMesh()), body.Position(),
+                                       geometry::BasisOf(body.Rotation()) * double(body.WorldScale().x));
+        });
+    }
+
     TerrainData::Instance IslandPlacingNear(const std::string& kind, Vec3 near) {
         return ada.Run([&] { return IslandPlacing(kind, near).second; });
     }
@@ -531,6 +544,52 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         // Its tripod's feet stand out beyond the hearth's stones.
         {"CookingFire", PlacedObject("Cooking Fire")},
     });
+}
+
+// A gathering node stops a body where its rock or trunk is drawn, whichever way the node is turned: a player who walks
+// into one from any side, and stops when it holds them, stands against it, outside it, and is offered it there.
+TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideStopsAgainstItAndIsOfferedIt) {
+    const struct {
+        Vec3 near;
+        const char* offer;
+    } nodes[] = {{{615, 29.2f, 821}, "Mining Copper Ore"},
+                 {{613, 29.6f, 832}, "Mining Copper Ore"},
+                 {{601, 28.3f, 833}, "Cutting Timber"}};
+    for (const auto& [near, offer] : nodes) {
+        Stand(ada, near + Vec3(0, 0.5f, -4), 0);
+        Wait(0.5f);
+        const geometry::Solid drawn = NodeNear(near);
+        const Vec3 middle(drawn.position);
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            SCOPED_TRACE(fmt::format("{} at {:.0f} {:.0f}, from {}", offer, near.x, near.z, yaw));
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            const Vec3 start = Flattened(middle) - towards * 3.5f;
+            Stand(ada, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            Wait(0.3f);
+            // The lesson on gathering opens beside the first node that a player comes to, and holds them still.
+            if (ada.CanTap("#popupTutorialCloseButton"))
+                ada.Tap("#popupTutorialCloseButton");
+            // Up to it, and no further once it slides along it.
+            SetKey(ada, "w", true);
+            Wait(0.3f);
+            for (float was = Physics::Unlimited; FlatDistanceTo(middle) < was - 0.02f;) {
+                was = FlatDistanceTo(middle);
+                Wait(0.1f);
+            }
+            SetKey(ada, "w", false);
+            Wait(0.3f);
+            if (ada.CanTap("#popupTutorialCloseButton"))
+                ada.Tap("#popupTutorialCloseButton");
+            // From the body's axis, at the height of the hips and above, to what is drawn.
+            const auto contact =
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), drawn, 2);
+            const float clearance = contact ? float(contact->distance) : Physics::Unlimited;
+            EXPECT_LT(clearance, 0.7f) << "it walked up to the node";
+            EXPECT_GT(clearance, 0.25f) << "and stopped with its body outside what is drawn";
+            EXPECT_TRUE(ada.Sees(offer)) << "stopped against it, " << FlatDistanceTo(middle) << " m from its middle";
+        }
+        ada.Picture(fmt::format("walked-into-node-{:.0f}-{:.0f}", near.x, near.z));
+    }
 }
 
 // The room behind a stall's counter is the keeper's: walked at from any side, round its ends or at its back, the
@@ -695,6 +754,55 @@ TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) 
         }
     }
     EXPECT_EQ(heaps, 5);
+}
+
+// A newcomer who follows the waypoint runs into the smithy by its open front and is stopped by what stands at its back
+// or by a side wall; turning by hand until the view looks out of the front again, they run out past the side walls'
+// ends. Where they could stand too near the back wall, in the nook between the bench and the hearth or at a narrow
+// bench, the view had no room behind them: as the heading came round to the front it looked far aside, and never showed
+// the way out.
+TEST_F(WalkingIntoProps, RunIntoTheSmithyAPlayerTurnsTillTheViewLooksOutAndRunsOut) {
+    const TerrainData::Instance smithy = IslandPlacingNear("Smithy", {655, 29.5f, 741});
+    const Quat turned = AngleAxis(smithy.yaw, Axis::Up);
+    const float out = Yaw(turned * Axis::Forward);
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    // Five degrees a move.
+    const float move = 5 / ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    std::vector<std::string> held;
+    int inside = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float x : {-2.5f, -1.2f, 0.0f, 0.45f, 0.8f, 1.5f, 2.5f, 3.1f})
+            // Straight at the back, and aslant into its corners and along the side walls.
+            for (const float slant : {0.0f, 35.0f, -35.0f}) {
+                RunClientsAt(rate);
+                RunFrom(smithy.position + turned * Vec3(x, 0, 1),
+                        turned * (AngleAxis(slant, Axis::Up) * -Axis::Forward), 2.5f);
+                Wait(0.3f);
+                const Vec3 stopped = glm::inverse(turned) * (ada.Position() - smithy.position);
+                // Aslant by a side wall's end, one may run out between it and the front post, and be out already.
+                if (std::abs(stopped.x) > 3.6f || stopped.z > 0.5f)
+                    continue;
+                ++inside;
+                if (x == 0.45f && slant == 0)
+                    ada.Picture(fmt::format("run-into-the-smithy-{}", int(rate)));
+                const float way = slant < 0 || (slant == 0 && x < 0.5f) ? -1.0f : 1.0f;
+                int moves = 0;
+                for (; moves < 60 && std::abs(DeltaAngle(shownYaw(), out)) > 30; ++moves) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {move * way, 0}); });
+                    Wait(0.1f);
+                }
+                SetKey(ada, "w", true);
+                Wait(2);
+                SetKey(ada, "w", false);
+                const Vec3 ran = glm::inverse(turned) * (ada.Position() - smithy.position);
+                if (moves == 60 || ran.z < 1)
+                    held.push_back(fmt::format(
+                        "at {} frames a second, stopped at {:.1f} {:.1f}: {}", rate, stopped.x, stopped.z,
+                        moves == 60 ? "the view never looked out" : fmt::format("ran to {:.1f} {:.1f}", ran.x, ran.z)));
+            }
+    EXPECT_THAT(held, testing::IsEmpty());
+    EXPECT_GT(inside, 30) << "runs that stopped inside the smithy";
+    RunClientsAt(30);
 }
 
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
