@@ -212,21 +212,25 @@ void Observation::PlaceConnections(bool rebuildGrid) {
     uint32_t index = 0;
     for (const auto& [id, connection] : connections) {
         ConnectionRecord& record = *connection.Record();
-        if (rebuildGrid)
-            Gather(connection);
         record.placing = placing;
         record.placeIndex = index++;
         record.firstPlace = static_cast<uint32_t>(places.size());
-        // As a distance condition measures: from the viewpoint, and from every other object as it stands now.
+        // As a distance condition measures: from the viewpoint, and from every other object as it stands now. The
+        // grid takes every object that is there, each read once for both; the places stop at one that is not.
         if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
             places.push_back(*viewpoint);
         bool told = true;
-        for (const Ref<NetworkObject>& own : record.objects | std::views::drop(1)) {
+        for (size_t i = 0; i < record.objects.size() && (told || rebuildGrid); ++i) {
+            const Ref<NetworkObject>& own = record.objects[i];
             if (!own) {
-                told = false;
-                break;
+                told = told && i == 0;
+                continue;
             }
-            places.push_back(own->Position());
+            const Vec3 position = own->Position();
+            if (rebuildGrid)
+                gridPlacings.push_back({position, &connection});
+            if (i > 0 && told)
+                places.push_back(position);
         }
         record.placeCount =
             told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
