@@ -165,8 +165,7 @@ void NetworkObject::Unregister() {
     Service<NetworkManager>().Unindex(std::exchange(id, -1));
 }
 
-void NetworkObject::WriteState(WireWriter& writer) const {
-    WireWriter state;
+void NetworkObject::WriteState(WireWriter& writer, WireWriter& state) const {
     for (const Ref<NetworkComponent>& part : Parts()) {
         state.Clear();
         for (SyncValue* value : part->syncValues)

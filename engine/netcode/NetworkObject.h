@@ -87,7 +87,9 @@ private:
     /// Takes it from its observers and out of every table.
     void Unregister();
 
-    void WriteState(WireWriter& writer) const;
+    /// Each part's state goes through `part` on its way into `writer`: a caller that keeps it from one object to the
+    /// next writes without allocating.
+    void WriteState(WireWriter& writer, WireWriter& part) const;
     /// Gives the components whose state was read.
     std::vector<Ref<NetworkComponent>> ReadState(WireReader& reader) const;
     void ReceiveValue(WireReader& reader) const;

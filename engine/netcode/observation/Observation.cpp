@@ -63,7 +63,7 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
     // inside another (from a spawn's own hooks) starts lists of its own.
     std::vector<const Connection*> candidates = std::move(candidateList);
     std::vector<Connection> distant = std::move(distantList);
-    WireWriter message;
+    SpawnMessage message = LendSpawnMessage();
     FindCandidates(object, candidates, distant);
     for (const Connection* candidate : candidates)
         if (candidate->IsActive() && std::exchange(candidate->Record()->lastSearch, search) != search &&
@@ -71,6 +71,7 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
             Show(object, *candidate, message);
     candidateList = std::move(candidates);
     distantList = std::move(distant);
+    Keep(std::move(message));
 }
 
 void Observation::Refresh(NetworkObject& object, const Turn& turn) {
@@ -93,7 +94,7 @@ void Observation::Refresh(NetworkObject& object, const Turn& turn) {
     // is asked about once, and none who observed the object already; the threads have sorted out those near.
     std::vector<Connection> distant = std::move(distantList);
     distant = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach)->DistantCandidates();
-    WireWriter message;
+    SpawnMessage message = LendSpawnMessage();
     const Connection& owner = object.Owner();
     if (!turn.ownerObserves && owner.IsActive())
         Show(object, owner, message);
@@ -109,9 +110,11 @@ void Observation::Refresh(NetworkObject& object, const Turn& turn) {
             Show(object, *candidate, message);
     }
     distantList = std::move(distant);
+    Keep(std::move(message));
 }
 
 void Observation::Refresh(const Connection& connection) {
+    SpawnMessage message = LendSpawnMessage();
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
         const bool observes = object->IsObservedBy(connection);
         if (ShouldObserve(SubjectOf(*object), connection, observes) == observes)
@@ -120,10 +123,12 @@ void Observation::Refresh(const Connection& connection) {
             Hide(*object, connection);
             std::erase(object->observers, connection);
             ++object->observersRevision;
-        } else if (WireWriter message; connection.IsActive()) {
+        } else if (connection.IsActive()) {
+            message.bytes.Clear();
             Show(*object, connection, message);
         }
     }
+    Keep(std::move(message));
 }
 
 void Observation::RefreshDue() {
@@ -207,21 +212,25 @@ void Observation::PlaceConnections(bool rebuildGrid) {
     uint32_t index = 0;
     for (const auto& [id, connection] : connections) {
         ConnectionRecord& record = *connection.Record();
-        if (rebuildGrid)
-            Gather(connection);
         record.placing = placing;
         record.placeIndex = index++;
         record.firstPlace = static_cast<uint32_t>(places.size());
-        // As a distance condition measures: from the viewpoint, and from every other object as it stands now.
+        // As a distance condition measures: from the viewpoint, and from every other object as it stands now. The
+        // grid takes every object that is there, each read once for both; the places stop at one that is not.
         if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
             places.push_back(*viewpoint);
         bool told = true;
-        for (const Ref<NetworkObject>& own : record.objects | std::views::drop(1)) {
+        for (size_t i = 0; i < record.objects.size() && (told || rebuildGrid); ++i) {
+            const Ref<NetworkObject>& own = record.objects[i];
             if (!own) {
-                told = false;
-                break;
+                told = told && i == 0;
+                continue;
             }
-            places.push_back(own->Position());
+            const Vec3 position = own->Position();
+            if (rebuildGrid)
+                gridPlacings.push_back({position, &connection});
+            if (i > 0 && told)
+                places.push_back(position);
         }
         record.placeCount =
             told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
@@ -350,7 +359,14 @@ void Observation::Hide(const NetworkObject& object, const Connection& connection
     connection.Record()->outbox.Post(MessageKind::Despawn, object.BeginMessage());
 }
 
-void Observation::Show(NetworkObject& networked, const Connection& connection, WireWriter& message) const {
+Observation::SpawnMessage Observation::LendSpawnMessage() {
+    SpawnMessage message = std::move(spawnMessage);
+    message.bytes.Clear();
+    return message;
+}
+
+void Observation::Show(NetworkObject& networked, const Connection& connection, SpawnMessage& spawn) const {
+    WireWriter& message = spawn.bytes;
     if (message.Empty()) {
         // Only objects with an origin are spawned; one whose scene has gone since cannot be told to a newcomer.
         const std::optional<ObjectOrigin> origin = manager.OriginOf(networked);
@@ -359,7 +375,7 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, W
         const Object& object = networked.GetObject();
         message.Write(SpawnHeader{networked.Id(), *origin, networked.Owner(), object.Position(), object.Rotation(),
                                   object.LocalScale()});
-        networked.WriteState(message);
+        networked.WriteState(message, spawn.part);
     }
     ConnectionRecord& record = *connection.Record();
     record.outbox.Post(MessageKind::Spawn, message);

@@ -82,8 +82,16 @@ private:
     Subject SubjectOf(const NetworkObject& object);
     static bool ShouldObserve(const Subject& subject, const Connection& connection, bool observesNow);
     static void Hide(const NetworkObject& object, const Connection& connection);
-    /// `message` is encoded when it is first needed, and then serves every new observer.
-    void Show(NetworkObject& object, const Connection& connection, WireWriter& message) const;
+    /// An object's spawn message, encoded when it is first needed and then sent to every new observer of it.
+    struct SpawnMessage {
+        WireWriter bytes;
+        WireWriter part;  ///< Each part's state on its way into `bytes`.
+    };
+    /// The room kept from the last spawn message, emptied, so that writing one allocates nothing once the crowd has
+    /// come. One lent inside another (from a condition's own spawn) starts empty; `Keep` takes it back.
+    SpawnMessage LendSpawnMessage();
+    void Keep(SpawnMessage&& message) { spawnMessage = std::move(message); }
+    void Show(NetworkObject& object, const Connection& connection, SpawnMessage& message) const;
 
     /// Everyone who might come to observe the object. Some of them are kept in `distant`.
     void FindCandidates(const NetworkObject& object, std::vector<const Connection*>& candidates,
@@ -102,6 +110,7 @@ private:
     size_t forgetSteps = 0;
     std::vector<const Connection*> candidateList;
     std::vector<Connection> distantList;
+    SpawnMessage spawnMessage;
     std::unordered_map<std::string, int> sceneIds;
     Ref<const Scene> lastScene;  ///< Of the last object looked at, and its id.
     int lastSceneId = 0;

@@ -9,14 +9,19 @@ void WireWriter::Grow(size_t more) {
     room.resize(std::max({size + more, room.size() * 2, size_t{16}}));
 }
 
+// A number's bytes go in place after one test for room, rather than one byte at a time.
 void WireWriter::WriteUInt16(uint16_t value) {
-    WriteByte(static_cast<uint8_t>(value));
-    WriteByte(static_cast<uint8_t>(value >> 8));
+    uint8_t* at = Room(2);
+    at[0] = static_cast<uint8_t>(value);
+    at[1] = static_cast<uint8_t>(value >> 8);
+    Keep(2);
 }
 
 void WireWriter::WriteUInt32(uint32_t value) {
-    WriteUInt16(static_cast<uint16_t>(value));
-    WriteUInt16(static_cast<uint16_t>(value >> 16));
+    uint8_t* at = Room(4);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<uint8_t>(value >> (8 * i));
+    Keep(4);
 }
 
 void WireWriter::WriteFloat(float value) {

@@ -166,6 +166,20 @@ TEST(Wire, AWriterHoldsOnlyWhatWasWrittenAcrossGrowthCopiesAndMoves) {
     EXPECT_EQ(std::vector(copy.Bytes().begin(), copy.Bytes().end()), std::vector<uint8_t>{5});
     copy = writer;
     EXPECT_EQ(std::vector(copy.Bytes().begin(), copy.Bytes().end()), std::vector<uint8_t>{9});
+
+    // Numbers that meet the end of the room at each of their bytes come out whole.
+    for (size_t start = 0; start < 6; ++start) {
+        WireWriter numbers(1);
+        std::vector<uint8_t> expected(start, 0xEE);
+        for (const uint8_t filler : expected)
+            numbers.WriteByte(filler);
+        for (int round = 0; round < 12; ++round) {
+            numbers.WriteUInt16(0x0102);
+            numbers.WriteUInt32(0x03040506);
+            expected.insert(expected.end(), {0x02, 0x01, 0x06, 0x05, 0x04, 0x03});
+        }
+        EXPECT_EQ(std::vector(numbers.Bytes().begin(), numbers.Bytes().end()), expected) << start;
+    }
 }
 
 TEST(Wire, QuantisesPosesClosely) {
