@@ -396,6 +396,9 @@ const std::vector<std::optional<Vec3>>& Painter::RecolouredParts(const RenderQue
 
 void Painter::Sweep() {
     figures.Sweep();
+    // What a figure long out of sight was filled with would hold its meshes.
+    std::erase_if(filledFigures, [&](const auto& known) { return sweeps - known.second.lastDrawn > 1; });
+    ++sweeps;
     // Each change of a material's colours leaves what was found for the last, as does each mesh let go of.
     if (recolourings.size() > 4096)
         recolourings.clear();
@@ -404,18 +407,39 @@ void Painter::Sweep() {
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
-    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
-    std::size_t filled = 0;
+    sources.clear();
     for (std::size_t draw = 0; draw < figure.size(); ++draw) {
         if (firstSlots[draw] < 0)
             continue;
-        const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
-        const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
-        const std::size_t parts = figure[draw].mesh->parts.size();
-        for (std::size_t part = 0; part < parts; ++part)
-            slotBlock[firstSlots[draw] + part] =
-                LookOf(figure[draw].mesh->parts[part].material, colors[part], recoloured, part, figure[draw]);
-        filled = std::max(filled, firstSlots[draw] + parts);
+        const RenderQueue::MeshDraw& one = figure[draw];
+        const Material& material = MaterialOf(one);
+        sources.push_back({one.mesh, one.material, material.ColorsRevision(), material.tint, material.glow,
+                           material.rim, material.unlit, one.tint, !one.bones.empty(), firstSlots[draw]});
+    }
+    FilledFigure& known = filledFigures[figure.front().figure];
+    known.lastDrawn = sweeps;
+    if (known.sources != sources) {
+        known.slots.clear();
+        for (std::size_t draw = 0; draw < figure.size(); ++draw) {
+            if (firstSlots[draw] < 0)
+                continue;
+            const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
+            const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
+            const std::vector<Mesh::Part>& parts = figure[draw].mesh->parts;
+            for (std::size_t part = 0; part < parts.size(); ++part)
+                known.slots.push_back(LookOf(parts[part].material, colors[part], recoloured, part, figure[draw]));
+        }
+        std::swap(known.sources, sources);
+    }
+
+    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
+    std::size_t filled = 0;
+    auto slot = known.slots.begin();
+    for (const LookSource& source : known.sources) {
+        const std::size_t parts = source.mesh->parts.size();
+        std::copy_n(slot, parts, slotBlock.begin() + source.firstSlot);
+        slot += static_cast<std::ptrdiff_t>(parts);
+        filled = std::max(filled, source.firstSlot + parts);
     }
     std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),
               slotBlock.begin() + static_cast<std::ptrdiff_t>(std::max(filled, slotsInBlock)), FigureBatches::Slot{});

@@ -89,6 +89,32 @@ private:
         }
     };
     std::unordered_map<RecolouringKey, Recolouring, HashRecolouringKey> recolourings;
+
+    /// What one mesh of a joined figure takes its slots' looks from. The mesh is held, so that while it is kept here
+    /// no other mesh can take its address.
+    struct LookSource {
+        std::shared_ptr<const Mesh> mesh;
+        const Material* material;
+        std::uint64_t colorsRevision;
+        Color materialTint;
+        Color materialGlow;
+        float rim;
+        bool unlit;
+        Color tint;
+        bool skinned;
+        int firstSlot;
+        bool operator==(const LookSource&) const = default;
+    };
+    /// The slots that a figure was last filled with, part after part of its joined meshes, and what from: a figure
+    /// drawn again as it was, as most are from frame to frame and from shadow to picture, takes them as they are.
+    struct FilledFigure {
+        std::vector<LookSource> sources;
+        std::vector<FigureBatches::Slot> slots;
+        unsigned lastDrawn = 0;
+    };
+    std::unordered_map<const void*, FilledFigure> filledFigures;
+    unsigned sweeps = 0;
+    std::vector<LookSource> sources;
 };
 
 }  // namespace engine

@@ -289,6 +289,11 @@ TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
          [&] { return dark(seen({-0.5f, 0})) && seen({0.5f, 0}).g > 0.5f; }},
         {[](const Figure& figure) { figure.cape->OwnMaterial()->tint = Color::White.WithAlpha(0.5f); },
          [&] { return seen({-0.5f, 1}).r > 0.1f && seen({-0.5f, 1}).r < 0.6f; }},
+        // A material's other looks change with no new colours, and the figure is drawn in the same meshes.
+        {[](const Figure& figure) { figure.cloth->OwnMaterial()->glow = Color(0, 0, 0.8f); },
+         [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g > 0.5f; }},
+        {[](const Figure& figure) { figure.cloth->OwnMaterial()->tint = Color(1, 0.2f, 1); },
+         [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g < 0.4f; }},
     };
     for (std::size_t step = 0; step < std::size(changes); ++step) {
         SCOPED_TRACE(step);
