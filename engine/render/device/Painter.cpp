@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "engine/content/Skeleton.h"
@@ -398,6 +399,7 @@ void Painter::Sweep() {
     figures.Sweep();
     // What a figure long out of sight was filled with would hold its meshes.
     std::erase_if(filledFigures, [&](const auto& known) { return sweeps - known.second.lastDrawn > 1; });
+    std::erase_if(sentBones, [&](const auto& sent) { return sweeps - sent.second.lastBound > 1; });
     ++sweeps;
     // Each change of a material's colours leaves what was found for the last, as does each mesh let go of.
     if (recolourings.size() > 4096)
@@ -505,15 +507,21 @@ void Painter::PaintGround(const RenderQueue::GroundDraw& draw, Layer layer) {
 void Painter::BindBones(std::span<const Mat4> bones) {
     if (bones.empty() || std::exchange(boundBones, bones.data()) == bones.data())
         return;
-    // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs emptying.
-    boneBlock.resize(Skeleton::maxBones);
-    const std::size_t count = std::min(bones.size(), boneBlock.size());
-    std::copy_n(bones.begin(), count, boneBlock.begin());
-    std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
-              boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
-    bonesInBlock = count;
-    Fill<Mat4>(GL_UNIFORM_BUFFER, boneBuffer, boneBlock, GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, boneBuffer);
+    SentBones& sent = sentBones[bones.data()];
+    sent.lastBound = sweeps;
+    if (sent.bones.size() != bones.size() || std::memcmp(sent.bones.data(), bones.data(), bones.size_bytes()) != 0) {
+        sent.bones.assign(bones.begin(), bones.end());
+        // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs
+        // emptying.
+        boneBlock.resize(Skeleton::maxBones);
+        const std::size_t count = std::min(bones.size(), boneBlock.size());
+        std::copy_n(bones.begin(), count, boneBlock.begin());
+        std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
+                  boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
+        bonesInBlock = count;
+        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, boneBlock, GL_STREAM_DRAW);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, sent.buffer);
 }
 
 void Painter::BuildPatch() {

@@ -54,7 +54,6 @@ private:
     gl::Buffer patchVertices;
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
-    gl::Buffer boneBuffer;
     gl::Buffer slotBuffer;
     gl::Buffer placementBuffer;
     std::vector<const RenderQueue::MeshDraw*> shared;
@@ -68,6 +67,14 @@ private:
     /// What was last sent as the bones' block, and how much of it the figure filled.
     std::vector<Mat4> boneBlock;
     std::size_t bonesInBlock = 0;
+    /// A figure's bones, once sent, stay in a buffer of their own while they are the same, so that its shadow and its
+    /// picture, and a figure that stands still, send them once.
+    struct SentBones {
+        gl::Buffer buffer;
+        std::vector<Mat4> bones;
+        unsigned lastBound = 0;
+    };
+    std::unordered_map<const Mat4*, SentBones> sentBones;
     /// The same for the colours of the parts of a joined figure: the slots that the last one filled.
     std::array<FigureBatches::Slot, FigureBatches::maxSlots> slotBlock{};
     std::size_t slotsInBlock = 0;
