@@ -409,10 +409,15 @@ void Painter::Sweep() {
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
+    // A figure's meshes may come in another order from view to view, as they are sorted by distance; their slots
+    // stay where they are.
+    slotOrder.clear();
+    for (std::size_t draw = 0; draw < figure.size(); ++draw)
+        if (firstSlots[draw] >= 0)
+            slotOrder.push_back(draw);
+    std::ranges::sort(slotOrder, {}, [&](std::size_t draw) { return firstSlots[draw]; });
     sources.clear();
-    for (std::size_t draw = 0; draw < figure.size(); ++draw) {
-        if (firstSlots[draw] < 0)
-            continue;
+    for (const std::size_t draw : slotOrder) {
         const RenderQueue::MeshDraw& one = figure[draw];
         const Material& material = MaterialOf(one);
         sources.push_back({one.mesh, one.material, material.ColorsRevision(), material.tint, material.glow,
@@ -422,9 +427,7 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
     known.lastDrawn = sweeps;
     if (known.sources != sources) {
         known.slots.clear();
-        for (std::size_t draw = 0; draw < figure.size(); ++draw) {
-            if (firstSlots[draw] < 0)
-                continue;
+        for (const std::size_t draw : slotOrder) {
             const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
             const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
             const std::vector<Mesh::Part>& parts = figure[draw].mesh->parts;

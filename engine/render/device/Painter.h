@@ -122,6 +122,7 @@ private:
     std::unordered_map<const void*, FilledFigure> filledFigures;
     unsigned sweeps = 0;
     std::vector<LookSource> sources;
+    std::vector<std::size_t> slotOrder;
 };
 
 }  // namespace engine
