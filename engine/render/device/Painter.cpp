@@ -426,32 +426,22 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
     FilledFigure& known = filledFigures[figure.front().figure];
     known.lastDrawn = sweeps;
     if (known.sources != sources) {
-        known.slots.clear();
-        for (const std::size_t draw : slotOrder) {
-            const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
-            const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
-            const std::vector<Mesh::Part>& parts = figure[draw].mesh->parts;
+        // The figure's own block, empty past its slots.
+        std::array<FigureBatches::Slot, FigureBatches::maxSlots> block{};
+        for (std::size_t at = 0; at < slotOrder.size(); ++at) {
+            const RenderQueue::MeshDraw& draw = figure[slotOrder[at]];
+            const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(draw.mesh);
+            const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(draw);
+            const std::vector<Mesh::Part>& parts = draw.mesh->parts;
             for (std::size_t part = 0; part < parts.size(); ++part)
-                known.slots.push_back(LookOf(parts[part].material, colors[part], recoloured, part, figure[draw]));
+                block.at(sources[at].firstSlot + part) =
+                    LookOf(parts[part].material, colors[part], recoloured, part, draw);
         }
+        Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, known.buffer, std::span<const FigureBatches::Slot>(block),
+                                  GL_STREAM_DRAW);
         std::swap(known.sources, sources);
     }
-
-    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
-    std::size_t filled = 0;
-    auto slot = known.slots.begin();
-    for (const LookSource& source : known.sources) {
-        const std::size_t parts = source.mesh->parts.size();
-        std::copy_n(slot, parts, slotBlock.begin() + source.firstSlot);
-        slot += static_cast<std::ptrdiff_t>(parts);
-        filled = std::max(filled, source.firstSlot + parts);
-    }
-    std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),
-              slotBlock.begin() + static_cast<std::ptrdiff_t>(std::max(filled, slotsInBlock)), FigureBatches::Slot{});
-    slotsInBlock = filled;
-    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, std::span<const FigureBatches::Slot>(slotBlock),
-                              GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, slotBuffer);
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, known.buffer);
 }
 
 void Painter::PaintShared(Layer layer) {

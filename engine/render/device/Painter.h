@@ -54,7 +54,6 @@ private:
     gl::Buffer patchVertices;
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
-    gl::Buffer slotBuffer;
     gl::Buffer placementBuffer;
     std::vector<const RenderQueue::MeshDraw*> shared;
     std::vector<Mat4> placements;
@@ -75,9 +74,6 @@ private:
         unsigned lastBound = 0;
     };
     std::unordered_map<const Mat4*, SentBones> sentBones;
-    /// The same for the colours of the parts of a joined figure: the slots that the last one filled.
-    std::array<FigureBatches::Slot, FigureBatches::maxSlots> slotBlock{};
-    std::size_t slotsInBlock = 0;
 
     /// The colours that a material gives a mesh's parts, found by the parts' names once for each mesh and state of the
     /// material's colours rather than at every draw.
@@ -112,11 +108,11 @@ private:
         int firstSlot;
         bool operator==(const LookSource&) const = default;
     };
-    /// The slots that a figure was last filled with, part after part of its joined meshes, and what from: a figure
-    /// drawn again as it was, as most are from frame to frame and from shadow to picture, takes them as they are.
+    /// The slots that a figure was last filled with, in a block of its own, and what from: a figure drawn again as it
+    /// was, as most are from frame to frame and from view to view, sends nothing.
     struct FilledFigure {
         std::vector<LookSource> sources;
-        std::vector<FigureBatches::Slot> slots;
+        gl::Buffer buffer;
         unsigned lastDrawn = 0;
     };
     std::unordered_map<const void*, FilledFigure> filledFigures;
