@@ -420,7 +420,7 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
     for (const std::size_t draw : slotOrder) {
         const RenderQueue::MeshDraw& one = figure[draw];
         const Material& material = MaterialOf(one);
-        sources.push_back({one.mesh, one.material, material.ColorsRevision(), material.tint, material.glow,
+        sources.push_back({one.mesh.get(), one.material, material.ColorsRevision(), material.tint, material.glow,
                            material.rim, material.unlit, one.tint, !one.bones.empty(), firstSlots[draw]});
     }
     FilledFigure& known = filledFigures[figure.front().figure];
@@ -428,8 +428,10 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
     if (known.sources != sources) {
         // The figure's own block, empty past its slots.
         std::array<FigureBatches::Slot, FigureBatches::maxSlots> block{};
+        known.meshes.clear();
         for (std::size_t at = 0; at < slotOrder.size(); ++at) {
             const RenderQueue::MeshDraw& draw = figure[slotOrder[at]];
+            known.meshes.push_back(draw.mesh);
             const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(draw.mesh);
             const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(draw);
             const std::vector<Mesh::Part>& parts = draw.mesh->parts;

@@ -93,10 +93,9 @@ private:
     };
     std::unordered_map<RecolouringKey, Recolouring, HashRecolouringKey> recolourings;
 
-    /// What one mesh of a joined figure takes its slots' looks from. The mesh is held, so that while it is kept here
-    /// no other mesh can take its address.
+    /// What one mesh of a joined figure takes its slots' looks from.
     struct LookSource {
-        std::shared_ptr<const Mesh> mesh;
+        const Mesh* mesh;
         const Material* material;
         std::uint64_t colorsRevision;
         Color materialTint;
@@ -112,6 +111,8 @@ private:
     /// was, as most are from frame to frame and from view to view, sends nothing.
     struct FilledFigure {
         std::vector<LookSource> sources;
+        /// Held, so that while they are kept here no other mesh can take their addresses.
+        std::vector<std::shared_ptr<const Mesh>> meshes;
         gl::Buffer buffer;
         unsigned lastDrawn = 0;
     };
