@@ -294,6 +294,11 @@ TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
          [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g > 0.5f; }},
         {[](const Figure& figure) { figure.cloth->OwnMaterial()->tint = Color(1, 0.2f, 1); },
          [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g < 0.4f; }},
+        // Another mesh in the same place, whose part the material does not recolour.
+        {[](const Figure& figure) {
+             figure.cloth->SetMesh(Squares(figure.cloth->GetMesh()->skeleton, {{"Bare", {0.5f, 0}}}));
+         },
+         [&] { return seen({0.5f, 0}).r > 0.5f; }},
     };
     for (std::size_t step = 0; step < std::size(changes); ++step) {
         SCOPED_TRACE(step);
