@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "engine/content/Skeleton.h"
@@ -396,6 +397,10 @@ const std::vector<std::optional<Vec3>>& Painter::RecolouredParts(const RenderQue
 
 void Painter::Sweep() {
     figures.Sweep();
+    // What a figure long out of sight was filled with would hold its meshes.
+    std::erase_if(filledFigures, [&](const auto& known) { return sweeps - known.second.lastDrawn > 1; });
+    std::erase_if(sentBones, [&](const auto& sent) { return sweeps - sent.second.lastBound > 1; });
+    ++sweeps;
     // Each change of a material's colours leaves what was found for the last, as does each mesh let go of.
     if (recolourings.size() > 4096)
         recolourings.clear();
@@ -404,25 +409,41 @@ void Painter::Sweep() {
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
-    // The table goes whole; of the slots that this figure leaves, only those that the last one filled need emptying.
-    std::size_t filled = 0;
-    for (std::size_t draw = 0; draw < figure.size(); ++draw) {
-        if (firstSlots[draw] < 0)
-            continue;
-        const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(figure[draw].mesh);
-        const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(figure[draw]);
-        const std::size_t parts = figure[draw].mesh->parts.size();
-        for (std::size_t part = 0; part < parts; ++part)
-            slotBlock[firstSlots[draw] + part] =
-                LookOf(figure[draw].mesh->parts[part].material, colors[part], recoloured, part, figure[draw]);
-        filled = std::max(filled, firstSlots[draw] + parts);
+    // A figure's meshes may come in another order from view to view, as they are sorted by distance; their slots
+    // stay where they are.
+    slotOrder.clear();
+    for (std::size_t draw = 0; draw < figure.size(); ++draw)
+        if (firstSlots[draw] >= 0)
+            slotOrder.push_back(draw);
+    std::ranges::sort(slotOrder, {}, [&](std::size_t draw) { return firstSlots[draw]; });
+    sources.clear();
+    for (const std::size_t draw : slotOrder) {
+        const RenderQueue::MeshDraw& one = figure[draw];
+        const Material& material = MaterialOf(one);
+        sources.push_back({one.mesh.get(), one.material, material.ColorsRevision(), material.tint, material.glow,
+                           material.rim, material.unlit, one.tint, !one.bones.empty(), firstSlots[draw]});
     }
-    std::fill(slotBlock.begin() + static_cast<std::ptrdiff_t>(filled),
-              slotBlock.begin() + static_cast<std::ptrdiff_t>(std::max(filled, slotsInBlock)), FigureBatches::Slot{});
-    slotsInBlock = filled;
-    Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, slotBuffer, std::span<const FigureBatches::Slot>(slotBlock),
-                              GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, slotBuffer);
+    FilledFigure& known = filledFigures[figure.front().figure];
+    known.lastDrawn = sweeps;
+    if (known.sources != sources) {
+        // The figure's own block, empty past its slots.
+        std::array<FigureBatches::Slot, FigureBatches::maxSlots> block{};
+        known.meshes.clear();
+        for (std::size_t at = 0; at < slotOrder.size(); ++at) {
+            const RenderQueue::MeshDraw& draw = figure[slotOrder[at]];
+            known.meshes.push_back(draw.mesh);
+            const std::vector<GpuCache::PartColors>& colors = cache.ColorsOf(draw.mesh);
+            const std::vector<std::optional<Vec3>>& recoloured = RecolouredParts(draw);
+            const std::vector<Mesh::Part>& parts = draw.mesh->parts;
+            for (std::size_t part = 0; part < parts.size(); ++part)
+                block.at(sources[at].firstSlot + part) =
+                    LookOf(parts[part].material, colors[part], recoloured, part, draw);
+        }
+        Fill<FigureBatches::Slot>(GL_UNIFORM_BUFFER, known.buffer, std::span<const FigureBatches::Slot>(block),
+                                  GL_STREAM_DRAW);
+        std::swap(known.sources, sources);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SlotBlock, known.buffer);
 }
 
 void Painter::PaintShared(Layer layer) {
@@ -481,15 +502,21 @@ void Painter::PaintGround(const RenderQueue::GroundDraw& draw, Layer layer) {
 void Painter::BindBones(std::span<const Mat4> bones) {
     if (bones.empty() || std::exchange(boundBones, bones.data()) == bones.data())
         return;
-    // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs emptying.
-    boneBlock.resize(Skeleton::maxBones);
-    const std::size_t count = std::min(bones.size(), boneBlock.size());
-    std::copy_n(bones.begin(), count, boneBlock.begin());
-    std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
-              boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
-    bonesInBlock = count;
-    Fill<Mat4>(GL_UNIFORM_BUFFER, boneBuffer, boneBlock, GL_STREAM_DRAW);
-    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, boneBuffer);
+    SentBones& sent = sentBones[bones.data()];
+    sent.lastBound = sweeps;
+    if (sent.bones.size() != bones.size() || std::memcmp(sent.bones.data(), bones.data(), bones.size_bytes()) != 0) {
+        sent.bones.assign(bones.begin(), bones.end());
+        // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs
+        // emptying.
+        boneBlock.resize(Skeleton::maxBones);
+        const std::size_t count = std::min(bones.size(), boneBlock.size());
+        std::copy_n(bones.begin(), count, boneBlock.begin());
+        std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
+                  boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
+        bonesInBlock = count;
+        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, boneBlock, GL_STREAM_DRAW);
+    }
+    glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, sent.buffer);
 }
 
 void Painter::BuildPatch() {

@@ -54,8 +54,6 @@ private:
     gl::Buffer patchVertices;
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
-    gl::Buffer boneBuffer;
-    gl::Buffer slotBuffer;
     gl::Buffer placementBuffer;
     std::vector<const RenderQueue::MeshDraw*> shared;
     std::vector<Mat4> placements;
@@ -68,9 +66,14 @@ private:
     /// What was last sent as the bones' block, and how much of it the figure filled.
     std::vector<Mat4> boneBlock;
     std::size_t bonesInBlock = 0;
-    /// The same for the colours of the parts of a joined figure: the slots that the last one filled.
-    std::array<FigureBatches::Slot, FigureBatches::maxSlots> slotBlock{};
-    std::size_t slotsInBlock = 0;
+    /// A figure's bones, once sent, stay in a buffer of their own while they are the same, so that its shadow and its
+    /// picture, and a figure that stands still, send them once.
+    struct SentBones {
+        gl::Buffer buffer;
+        std::vector<Mat4> bones;
+        unsigned lastBound = 0;
+    };
+    std::unordered_map<const Mat4*, SentBones> sentBones;
 
     /// The colours that a material gives a mesh's parts, found by the parts' names once for each mesh and state of the
     /// material's colours rather than at every draw.
@@ -89,6 +92,34 @@ private:
         }
     };
     std::unordered_map<RecolouringKey, Recolouring, HashRecolouringKey> recolourings;
+
+    /// What one mesh of a joined figure takes its slots' looks from.
+    struct LookSource {
+        const Mesh* mesh;
+        const Material* material;
+        std::uint64_t colorsRevision;
+        Color materialTint;
+        Color materialGlow;
+        float rim;
+        bool unlit;
+        Color tint;
+        bool skinned;
+        int firstSlot;
+        bool operator==(const LookSource&) const = default;
+    };
+    /// The slots that a figure was last filled with, in a block of its own, and what from: a figure drawn again as it
+    /// was, as most are from frame to frame and from view to view, sends nothing.
+    struct FilledFigure {
+        std::vector<LookSource> sources;
+        /// Held, so that while they are kept here no other mesh can take their addresses.
+        std::vector<std::shared_ptr<const Mesh>> meshes;
+        gl::Buffer buffer;
+        unsigned lastDrawn = 0;
+    };
+    std::unordered_map<const void*, FilledFigure> filledFigures;
+    unsigned sweeps = 0;
+    std::vector<LookSource> sources;
+    std::vector<std::size_t> slotOrder;
 };
 
 }  // namespace engine

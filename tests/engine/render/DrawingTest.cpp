@@ -289,6 +289,16 @@ TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
          [&] { return dark(seen({-0.5f, 0})) && seen({0.5f, 0}).g > 0.5f; }},
         {[](const Figure& figure) { figure.cape->OwnMaterial()->tint = Color::White.WithAlpha(0.5f); },
          [&] { return seen({-0.5f, 1}).r > 0.1f && seen({-0.5f, 1}).r < 0.6f; }},
+        // A material's other looks change with no new colours, and the figure is drawn in the same meshes.
+        {[](const Figure& figure) { figure.cloth->OwnMaterial()->glow = Color(0, 0, 0.8f); },
+         [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g > 0.5f; }},
+        {[](const Figure& figure) { figure.cloth->OwnMaterial()->tint = Color(1, 0.2f, 1); },
+         [&] { return seen({0.5f, 0}).b > 0.5f && seen({0.5f, 0}).g < 0.4f; }},
+        // Another mesh in the same place, whose part the material does not recolour.
+        {[](const Figure& figure) {
+             figure.cloth->SetMesh(Squares(figure.cloth->GetMesh()->skeleton, {{"Bare", {0.5f, 0}}}));
+         },
+         [&] { return seen({0.5f, 0}).r > 0.5f; }},
     };
     for (std::size_t step = 0; step < std::size(changes); ++step) {
         SCOPED_TRACE(step);
@@ -305,6 +315,52 @@ TEST_F(DrawingTest, AFiguresMeshesDrawnTogetherLookAsIfDrawnOneByOne) {
         show(alone, true);
         EXPECT_LE(Difference(joined, Service<Graphics>().Screenshot()), 2);
         show(together, true);
+    }
+}
+
+TEST_F(DrawingTest, ABendingFigureIsDrawnInEachFramesPoseAndAStillOneInItsOwn) {
+    // The head rises a metre in a second, and then stands.
+    WriteContent("Cases/Figure.glb",
+                 TestModel().Clip("Rise", 1, {{TestModel::Head, "translation", {0, 1, 0, 0, 2, 0}}}).Bytes());
+    WriteContent("Cases/Rise.yaml", "{type: AnimatorGraph, states: {Rise: Rise}}");
+    const auto camera = Build("{position: [0, 0.5, -5], Camera: {background: Color, backgroundColor: '#000000'}}")
+                            ->GetComponent<Camera>();
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+    const auto figure = [&](float x) {
+        const Ref<Object> object = Build(fmt::format(R"({{position: [{}, 0, 0],
+            Animator: {{graph: Cases/Rise, model: Cases/Figure}}, children: {{
+            Body: {{SkinnedMeshRenderer: {{material: {{colors: {{Skin: '#FFFFFF'}}}}}}}},
+            Cape: {{SkinnedMeshRenderer: {{material: {{colors: {{Cloth: '#FFFFFF'}}}}}}}}}}}})",
+                                                     x));
+        object->Find("Body")->GetComponent<MeshRenderer>()->SetMesh(Squares(bones, {{"Skin", {0, 0}}}));
+        object->Find("Cape")->GetComponent<MeshRenderer>()->SetMesh(Squares(bones, {{"Cloth", {0, -0.8f}}}));
+        return object;
+    };
+    // One drawn mesh by mesh, the other two figures joined; each square is 0.8 high.
+    figure(-1.5f)->Find("Cape")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    figure(0);
+    const Ref<Object> still = figure(1.5f);
+
+    const auto lit = [&](Vec3 at) {
+        const Vec2 point = camera->WorldToScreen(at);
+        return Shot(point).r > 0.3f;
+    };
+    const auto heights = [&](float x, float rise, bool caped) {
+        SCOPED_TRACE(fmt::format("at {} risen {}", x, rise));
+        EXPECT_TRUE(lit({x, rise, 0}));
+        EXPECT_FALSE(lit({x, rise + 0.6f, 0}));
+        EXPECT_EQ(lit({x, rise - 0.8f, 0}), caped);
+        EXPECT_FALSE(lit({x, rise - 1.4f, 0}));
+    };
+    for (const int step : {0, 1, 2}) {
+        const float rise = 0.3f * float(step);
+        heights(-1.5f, rise, false);
+        heights(0, rise, true);
+        heights(1.5f, std::min(rise, 0.3f), true);
+        // The third stops where it stands, and is drawn there while the others move on.
+        if (step == 1)
+            still->GetComponent<Animator>()->speed = 0;
+        RunFor(0.3f);
     }
 }
 
