@@ -1,4 +1,6 @@
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
@@ -580,6 +582,70 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
             EXPECT_FALSE(text.empty()) << "with room above the name";
         EXPECT_TRUE(text.empty() || !Overlap(words, name)) << "the distance, under " << height;
     }
+}
+
+// The top of the screen leaves no room over a name as the minimap does: the marker stands beside the name, and a name
+// moving a few pixels about where the room runs out does not flip it between over and beside.
+TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutFlipping) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> someone = Object::Create("Someone");
+        const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
+        name->SetName("Caption");
+        name->GetComponent<Label>()->text = "Wren";
+        name->GetComponent<Canvas>()->unitsPerMetre = 150;
+        marker->target = someone;
+        return someone;
+    });
+    const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
+    // Pixels from the name's middle up to the top edge, up towards the edge and back down, a few at a time; the middle
+    // of the screen across has nothing of the display over it.
+    std::vector<float> belowTheTop;
+    for (float below = 150; below >= 12; below -= 3)
+        belowTheTop.push_back(below);
+    const std::size_t turn = belowTheTop.size();
+    for (std::size_t i = turn - 1; i-- > 0;)
+        belowTheTop.push_back(belowTheTop[i]);
+    std::optional<float> wentBeside, wentBackOver;
+    bool wasBeside = false;
+    for (std::size_t i = 0; i < belowTheTop.size(); ++i) {
+        client->Run([&] {
+            const Vec2 pixel(Service<Screen>().Size().x * 0.45f, height - belowTheTop[i]);
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 9}));
+        });
+        Wait(0.05f);
+        const auto [name, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*goal), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject())};
+        });
+        SCOPED_TRACE(fmt::format("the name {} pixels under the top, {}", belowTheTop[i], i < turn ? "rising" : "back"));
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
+        EXPECT_FALSE(Overlap(words, name)) << "the distance";
+        EXPECT_LE(drawn.second.y, height) << "whole on the screen";
+        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+        const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y &&
+                          drawn.first.y >= name.second.y;
+        const float apart = std::max(name.first.x - std::max(drawn.second.x, words.second.x),
+                                     std::min(drawn.first.x, words.first.x) - name.second.x);
+        const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart >= 0 && apart < 50;
+        EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", the name between "
+                                    << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
+                                    << name.second.y;
+        if (beside && !wasBeside) {
+            EXPECT_FALSE(wentBeside) << "beside the name again, rising";
+            wentBeside = belowTheTop[i];
+            client->Picture("quests-waypoint-by-the-top-edge");
+        } else if (over && wasBeside) {
+            EXPECT_FALSE(wentBackOver) << "over the name again, rising";
+            wentBackOver = belowTheTop[i];
+        }
+        if (over || beside)
+            wasBeside = beside;
+    }
+    ASSERT_TRUE(wentBeside) << "the top edge left room over the name all the way";
+    ASSERT_TRUE(wentBackOver) << "it never went back over the name";
+    EXPECT_GE(*wentBackOver - *wentBeside, 6) << "pixels between where it goes beside and back over";
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
