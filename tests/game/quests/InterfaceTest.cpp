@@ -469,8 +469,8 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
-// Where the minimap or the buttons along the top leave no room over Wren's name, the marker stands level with the name
-// beside it, not on her body under it.
+// Where the minimap, the buttons along the top or the top of the screen leave no room over Wren's name, the marker
+// stands level with the name beside it, not on her body under it.
 TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBesideTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -482,8 +482,9 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
         float metres, heading, tilt;
         const char* where;
     };
-    for (const View& view : {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
-                             View{10, -48, 0.45f, "under the minimap"}}) {
+    for (const View& view :
+         {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
+          View{10, -48, 0.45f, "under the minimap"}, View{8, -10, 0.76f, "at the top of the screen"}}) {
         Place(*client, at + Vec3(0, 0, -view.metres), 0);
         client->Run([&] {
             FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
