@@ -42,13 +42,16 @@ struct Extent {
 using Block = std::pair<Vec2, Vec2>;
 
 /// Adds each thing under `object` that a player sees or presses on the display, a button, a picture or words, as one
-/// block with all that lies inside it.
+/// block with all that lies inside it. A picture filled to nothing, such as the shade of a cooldown that is not
+/// running, shows nothing there.
 void AddBlocksUnder(WidgetLooks& looks, const Object& object, const Object* skipped, std::vector<Block>& blocks) {
     for (const Ref<Object>& child : object.Children()) {
         if (!child->IsActiveSelf() || child.Get() == skipped)
             continue;
         const Ref<Label> words = child->GetComponent<Label>();
-        if (!child->GetComponent<Pressable>() && !child->GetComponent<Image>() && !(words && !words->text.empty())) {
+        const Ref<Image> picture = child->GetComponent<Image>();
+        const bool pictureShown = picture && (picture->fill > 0 || picture->backing);
+        if (!child->GetComponent<Pressable>() && !pictureShown && !(words && !words->text.empty())) {
             AddBlocksUnder(looks, *child, skipped, blocks);
             continue;
         }

@@ -847,6 +847,58 @@ TEST_F(QuestInterface, ACutsceneUncoversTheWorldWhenItEndsIsMissingOrIsSkippedAt
     EXPECT_TRUE(client->log.Has("CSVQ-None"));
 }
 
+// By a lit bonfire, its Teleport and Restore buttons beside the player, a goal behind still shows low by the player's
+// feet and under the buttons, not in the middle of the picture as if ahead; the shade of the potion's cooldown, empty
+// until a potion is drunk, holds it off nothing until then.
+TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    Place(*client, {606, 31.1f, 592});
+    client->Tap("???");
+    client->Expect("The ashes are cold");
+    Ash().ReadOn();
+    client->Expect("Teleport");
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> there = Object::Create("Goal");
+        marker->target = there;
+        return there;
+    });
+    const auto place = [&](float right) {
+        client->Run([&] {
+            const Object& eye = Camera::Main()->GetObject();
+            goal->SetPosition(eye.Position() - eye.Forward() * 6.0f + eye.Right() * right);
+        });
+        Wait(0.2f);
+        return client->Run([&] {
+            std::vector<std::pair<Vec2, Vec2>> buttons;
+            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                if (button->IsActive())
+                    buttons.push_back(Corners(*button));
+            return std::tuple{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject()), buttons,
+                              Corners(UI_Manager::Instance()->PlayerHUD->CooldownPotion->GetObject())};
+        });
+    };
+    // Metres to the camera's right.
+    for (const float right : {-9.0f, 0.0f, 9.0f}) {
+        const auto [drawn, words, buttons, _] = place(right);
+        SCOPED_TRACE(fmt::format("{} m right", right));
+        ASSERT_EQ(buttons.size(), 2u);
+        for (const auto& button : buttons) {
+            EXPECT_LT(drawn.second.y, button.first.y) << "under the button";
+            EXPECT_FALSE(Overlap(words, button)) << "the distance";
+        }
+    }
+    client->Picture("quests-waypoint-behind-by-a-bonfire");
+    // Once a potion is drunk its cooldown shows, and the marker keeps off it.
+    client->Run([] { UI_Manager::Instance()->PlayerHUD->DoSimplePotionCooldown(); });
+    for (const float right : {0.0f, 9.0f}) {
+        const auto [drawn, words, buttons, cooldown] = place(right);
+        SCOPED_TRACE(fmt::format("{} m right, a potion's cooldown shown", right));
+        EXPECT_FALSE(Overlap(drawn, cooldown));
+        EXPECT_FALSE(Overlap(words, cooldown));
+    }
+}
+
 TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
     const auto& lit = OnServer(*client)->CharacterData->LandMarkDatasServers;
     Place(*client, {606, 31.1f, 592});
