@@ -42,13 +42,16 @@ struct Extent {
 using Block = std::pair<Vec2, Vec2>;
 
 /// Adds each thing under `object` that a player sees or presses on the display, a button, a picture or words, as one
-/// block with all that lies inside it.
+/// block with all that lies inside it. A picture filled to nothing, such as the shade of a cooldown that is not
+/// running, shows nothing there.
 void AddBlocksUnder(WidgetLooks& looks, const Object& object, const Object* skipped, std::vector<Block>& blocks) {
     for (const Ref<Object>& child : object.Children()) {
         if (!child->IsActiveSelf() || child.Get() == skipped)
             continue;
         const Ref<Label> words = child->GetComponent<Label>();
-        if (!child->GetComponent<Pressable>() && !child->GetComponent<Image>() && !(words && !words->text.empty())) {
+        const Ref<Image> picture = child->GetComponent<Image>();
+        const bool pictureShown = picture && (picture->fill > 0 || picture->backing);
+        if (!child->GetComponent<Pressable>() && !pictureShown && !(words && !words->text.empty())) {
             AddBlocksUnder(looks, *child, skipped, blocks);
             continue;
         }
@@ -77,10 +80,10 @@ std::vector<Block> DisplayBlocks(WidgetLooks& looks) {
 constexpr float BlockClearance = 3;
 
 /// Whether the marker at the pixel, with its distance, is whole on the screen, as far from its edges as `margin` at
-/// its centre, and off every block.
-bool ClearOf(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, float margin) {
+/// its centre, across and up or down, and off every block.
+bool ClearOf(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, Vec2 margin) {
     const Vec2 screen = Service<Screen>().Size();
-    if (pixel.x < margin || pixel.x > screen.x - margin || pixel.y < margin || pixel.y > screen.y - margin ||
+    if (pixel.x < margin.x || pixel.x > screen.x - margin.x || pixel.y < margin.y || pixel.y > screen.y - margin.y ||
         pixel.x - extent.half < 0 || pixel.x + extent.half > screen.x || pixel.y - extent.below < 0 ||
         pixel.y + extent.above > screen.y)
         return false;
@@ -98,7 +101,7 @@ bool ClearOf(const std::vector<Block>& blocks, Vec2 pixel, Extent extent, float 
 /// clear of all. It looks no farther than `Reach` across or up, and only at the blocks within that; where nothing
 /// there is clear, it stays. A move across counts `acrossCost` times its length, so that a marker whose place across
 /// the screen tells the way, as for a target behind, rather goes up or down.
-Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent extent, float margin, float acrossCost) {
+Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent extent, Vec2 margin, float acrossCost) {
     if (ClearOf(all, pixel, extent, margin))
         return pixel;
     constexpr float Reach = 420;
@@ -205,24 +208,42 @@ bool BesideTheName(const CanvasSpacing::Area& name, Vec2 pixel, Extent extent) {
     return pixel.y - extent.below < name.max.y && pixel.y + extent.above > name.min.y && gap >= 0 && gap <= extent.half;
 }
 
+/// Pixels of room to spare over a name that a marker standing beside it needs before it goes back over it, so that a
+/// name moving a little by the top edge or under the display does not flip the marker between the two.
+constexpr float BackOverTheName = 12;
+
+/// Where the marker stands, and whether that is beside its target's name.
+struct ByName {
+    Vec2 pixel;
+    bool beside = false;
+};
+
 /// The nearest place to the pixel clear of every block, the names among them, from which the marker still marks its
-/// target's name: over it, or where the display leaves no room there, level with it on either side, rather than down
-/// on the body under it. Where neither is clear, the nearest clear place, or the pixel.
-Vec2 ByTheName(const std::vector<Block>& blocks, const std::optional<CanvasSpacing::Area>& name, Vec2 pixel,
-               Extent extent, float margin, float acrossCost) {
-    const Vec2 clear = KeptClearOfTheDisplay(blocks, pixel, extent, margin, acrossCost);
-    if (!name || OverTheName(*name, clear))
-        return clear;
+/// target's name: over it, or where the display or the top of the screen leaves no room there, level with it on
+/// either side, rather than down on the body under it. Where neither is clear, the nearest clear place, or the pixel.
+/// By a name the screen's edges are kept clear of as the display is, rather than by the margin of a marker held at
+/// an edge. One that stood beside the name last goes back over it only with room to spare there.
+ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::Area>& name, Vec2 pixel, Extent extent,
+                 float margin, float acrossCost, bool wasBeside) {
+    if (!name)
+        return {KeptClearOfTheDisplay(blocks, pixel, extent, Vec2(margin), acrossCost)};
+    const Vec2 screen = Service<Screen>().Size();
+    blocks.emplace_back(Vec2(-screen.x, screen.y), Vec2(2 * screen.x, 2 * screen.y));
+    blocks.emplace_back(Vec2(-screen.x, -screen.y), Vec2(2 * screen.x, 0));
+    const Vec2 edges(margin, 0);
+    const Vec2 clear = KeptClearOfTheDisplay(blocks, pixel, extent, edges, acrossCost);
+    if (OverTheName(*name, clear) && (!wasBeside || ClearOf(blocks, clear + Vec2(0, BackOverTheName), extent, edges)))
+        return {clear};
     // The marker with its distance under it is centred on the name's height.
     const float level = (name->min.y + name->max.y) / 2 + (extent.below - extent.above) / 2;
     std::optional<Vec2> beside;
     for (const float x : {name->max.x + extent.half + NameClearance, name->min.x - extent.half - NameClearance}) {
-        const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, margin, acrossCost);
-        if (ClearOf(blocks, place, extent, margin) && BesideTheName(*name, place, extent) &&
+        const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, edges, acrossCost);
+        if (ClearOf(blocks, place, extent, edges) && BesideTheName(*name, place, extent) &&
             (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
             beside = place;
     }
-    return beside.value_or(clear);
+    return beside ? ByName{*beside, true} : ByName{clear};
 }
 
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
@@ -343,15 +364,16 @@ void Navigation::DisplayWaypoint() {
         const Vec3 asked(half.x, reach, half.y);
         const float acrossCost = ahead < 0 ? 4 : 1;
         if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
-            lastClearing.blocks != clearOf)
-            lastClearing = {clearOf, pixel, ByTheName(clearOf, own, pixel, extent, radius, acrossCost), asked,
-                            acrossCost};
+            lastClearing.blocks != clearOf) {
+            const ByName by = ByTheName(clearOf, own, pixel, extent, radius, acrossCost, lastClearing.besideTheName);
+            lastClearing = {clearOf, pixel, by.pixel, asked, acrossCost, by.beside};
+        }
         placed = lastClearing.to;
         if (CoversAPlate(names, placed, half, reach)) {
             // Held down onto a name by the edge of the screen, with no clear place near, it goes under the name where
             // there is room; elsewhere it leaves out the distance that would lie across the name.
             const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
-            if (under.y - reach >= 0 && ClearOf(blocks, under, extent, radius) &&
+            if (under.y - reach >= 0 && ClearOf(blocks, under, extent, Vec2(radius)) &&
                 !CoversAPlate(names, under, half, reach))
                 placed = under;
             else

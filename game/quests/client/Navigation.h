@@ -40,6 +40,8 @@ private:
         Vec2 from{0}, to{0};
         Vec3 extent{0};
         float acrossCost = 0;
+        /// Whether it stood beside the target's name rather than over it.
+        bool besideTheName = false;
     };
     Clearing lastClearing;
     /// Whom it last asked the view to keep in the picture.

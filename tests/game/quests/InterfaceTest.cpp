@@ -1,4 +1,6 @@
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
@@ -467,8 +469,8 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
-// Where the minimap or the buttons along the top leave no room over Wren's name, the marker stands level with the name
-// beside it, not on her body under it.
+// Where the minimap, the buttons along the top or the top of the screen leave no room over Wren's name, the marker
+// stands level with the name beside it, not on her body under it.
 TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBesideTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -480,8 +482,9 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
         float metres, heading, tilt;
         const char* where;
     };
-    for (const View& view : {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
-                             View{10, -48, 0.45f, "under the minimap"}}) {
+    for (const View& view :
+         {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
+          View{10, -48, 0.45f, "under the minimap"}, View{8, -10, 0.76f, "at the top of the screen"}}) {
         Place(*client, at + Vec3(0, 0, -view.metres), 0);
         client->Run([&] {
             FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
@@ -580,6 +583,70 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
             EXPECT_FALSE(text.empty()) << "with room above the name";
         EXPECT_TRUE(text.empty() || !Overlap(words, name)) << "the distance, under " << height;
     }
+}
+
+// The top of the screen leaves no room over a name as the minimap does: the marker stands beside the name, and a name
+// moving a few pixels about where the room runs out does not flip it between over and beside.
+TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutFlipping) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> someone = Object::Create("Someone");
+        const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
+        name->SetName("Caption");
+        name->GetComponent<Label>()->text = "Wren";
+        name->GetComponent<Canvas>()->unitsPerMetre = 150;
+        marker->target = someone;
+        return someone;
+    });
+    const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
+    // Pixels from the name's middle up to the top edge, up towards the edge and back down, a few at a time; the middle
+    // of the screen across has nothing of the display over it.
+    std::vector<float> belowTheTop;
+    for (float below = 150; below >= 12; below -= 3)
+        belowTheTop.push_back(below);
+    const std::size_t turn = belowTheTop.size();
+    for (std::size_t i = turn - 1; i-- > 0;)
+        belowTheTop.push_back(belowTheTop[i]);
+    std::optional<float> wentBeside, wentBackOver;
+    bool wasBeside = false;
+    for (std::size_t i = 0; i < belowTheTop.size(); ++i) {
+        client->Run([&] {
+            const Vec2 pixel(Service<Screen>().Size().x * 0.45f, height - belowTheTop[i]);
+            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, 9}));
+        });
+        Wait(0.05f);
+        const auto [name, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*goal), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject())};
+        });
+        SCOPED_TRACE(fmt::format("the name {} pixels under the top, {}", belowTheTop[i], i < turn ? "rising" : "back"));
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
+        EXPECT_FALSE(Overlap(words, name)) << "the distance";
+        EXPECT_LE(drawn.second.y, height) << "whole on the screen";
+        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+        const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y &&
+                          drawn.first.y >= name.second.y;
+        const float apart = std::max(name.first.x - std::max(drawn.second.x, words.second.x),
+                                     std::min(drawn.first.x, words.first.x) - name.second.x);
+        const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart >= 0 && apart < 50;
+        EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", the name between "
+                                    << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
+                                    << name.second.y;
+        if (beside && !wasBeside) {
+            EXPECT_FALSE(wentBeside) << "beside the name again, rising";
+            wentBeside = belowTheTop[i];
+            client->Picture("quests-waypoint-by-the-top-edge");
+        } else if (over && wasBeside) {
+            EXPECT_FALSE(wentBackOver) << "over the name again, rising";
+            wentBackOver = belowTheTop[i];
+        }
+        if (over || beside)
+            wasBeside = beside;
+    }
+    ASSERT_TRUE(wentBeside) << "the top edge left room over the name all the way";
+    ASSERT_TRUE(wentBackOver) << "it never went back over the name";
+    EXPECT_GE(*wentBackOver - *wentBeside, 6) << "pixels between where it goes beside and back over";
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
@@ -778,6 +845,58 @@ TEST_F(QuestInterface, ACutsceneUncoversTheWorldWhenItEndsIsMissingOrIsSkippedAt
         EXPECT_TRUE(client->CanTap("#questOpenButton")) << missing;
     }
     EXPECT_TRUE(client->log.Has("CSVQ-None"));
+}
+
+// By a lit bonfire, its Teleport and Restore buttons beside the player, a goal behind still shows low by the player's
+// feet and under the buttons, not in the middle of the picture as if ahead; the shade of the potion's cooldown, empty
+// until a potion is drunk, holds it off nothing until then.
+TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    Place(*client, {606, 31.1f, 592});
+    client->Tap("???");
+    client->Expect("The ashes are cold");
+    Ash().ReadOn();
+    client->Expect("Teleport");
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> there = Object::Create("Goal");
+        marker->target = there;
+        return there;
+    });
+    const auto place = [&](float right) {
+        client->Run([&] {
+            const Object& eye = Camera::Main()->GetObject();
+            goal->SetPosition(eye.Position() - eye.Forward() * 6.0f + eye.Right() * right);
+        });
+        Wait(0.2f);
+        return client->Run([&] {
+            std::vector<std::pair<Vec2, Vec2>> buttons;
+            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                if (button->IsActive())
+                    buttons.push_back(Corners(*button));
+            return std::tuple{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject()), buttons,
+                              Corners(UI_Manager::Instance()->PlayerHUD->CooldownPotion->GetObject())};
+        });
+    };
+    // Metres to the camera's right.
+    for (const float right : {-9.0f, 0.0f, 9.0f}) {
+        const auto [drawn, words, buttons, _] = place(right);
+        SCOPED_TRACE(fmt::format("{} m right", right));
+        ASSERT_EQ(buttons.size(), 2u);
+        for (const auto& button : buttons) {
+            EXPECT_LT(drawn.second.y, button.first.y) << "under the button";
+            EXPECT_FALSE(Overlap(words, button)) << "the distance";
+        }
+    }
+    client->Picture("quests-waypoint-behind-by-a-bonfire");
+    // Once a potion is drunk its cooldown shows, and the marker keeps off it.
+    client->Run([] { UI_Manager::Instance()->PlayerHUD->DoSimplePotionCooldown(); });
+    for (const float right : {0.0f, 9.0f}) {
+        const auto [drawn, words, buttons, cooldown] = place(right);
+        SCOPED_TRACE(fmt::format("{} m right, a potion's cooldown shown", right));
+        EXPECT_FALSE(Overlap(drawn, cooldown));
+        EXPECT_FALSE(Overlap(words, cooldown));
+    }
 }
 
 TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
