@@ -24,9 +24,11 @@ int TakeFreeId(int& next, int count, const auto& taken) {
     return std::exchange(next, (next + 1) % count);
 }
 
-/// How many events ahead of the one under way each step of reading ahead looks: the first fetches the objects of
-/// a packet, the second their parts, and the third what those parts read, each step finding near what the one
-/// before it fetched. Three events apart, so that each fetch from memory has about three packets' work to arrive in.
+/// How many events ahead of the one under way each step of reading ahead looks: the first fetches a packet's bytes,
+/// which the network's thread wrote, the second the objects that it names, the third their parts, and the last what
+/// those parts read, each step finding near what the one before it fetched. Three events apart, so that each fetch
+/// from memory has about three packets' work to arrive in.
+constexpr size_t bytesAhead = 11;
 constexpr size_t objectsAhead = 8;
 constexpr size_t partsAhead = 5;
 constexpr size_t partsReadsAhead = 2;
@@ -317,6 +319,8 @@ void NetworkServer::ReadAhead() const {
         });
         return event;
     };
+    if (const TransportEvent* event = transport->Upcoming(bytesAhead); event && !event->packet.empty())
+        __builtin_prefetch(event->packet.data());
     const TransportEvent* first = visitAhead(objectsAhead, [](MessageKind, const Ref<NetworkObject>& object) {
         __builtin_prefetch(object.GetLifetime().slot);
         __builtin_prefetch(object.Whereabouts());
