@@ -216,22 +216,21 @@ void NetworkAnimator::Relay(const std::vector<AnimatorCommand>& commands, const 
     const Outbox::Framed message(MessageKind::Animation, body);
     if (!settingsOnly && !held[0].any && !held[1].any) {
         // Nothing was held back from anyone, so all are sent this alike, wherever they are.
-        VisitReadingAhead(object.Observers(), [&](const Connection& observer) {
+        for (const Connection& observer : object.Observers())
             if (observer != object.Owner())
                 observer.Record()->outbox.Post(message);
-        });
         return;
     }
     std::array<std::optional<Outbox::Framed>, 2> heldMessages;
     bool holds = false;
-    VisitReadingAhead(object.Observers(), [&](const Connection& observer) {
+    for (const Connection& observer : object.Observers()) {
         if (observer == object.Owner())
-            return;
+            continue;
         Outbox& outbox = observer.Record()->outbox;
         if (const Tier tier = AnimatorRelay::TierOf(*observer.Record(), at); tier != Tier::Close) {
             if (settingsOnly) {
                 holds = true;
-                return;
+                continue;
             }
             // What was held back came before this.
             const size_t index = tier == Tier::Distant ? 0 : 1;
@@ -242,7 +241,7 @@ void NetworkAnimator::Relay(const std::vector<AnimatorCommand>& commands, const 
             }
         }
         outbox.Post(message);
-    });
+    }
 
     if (!settingsOnly) {
         // Every observer is up to date.
@@ -279,14 +278,14 @@ void NetworkAnimator::SendHeld(bool far) {
             messages[index] = HeldMessage(index);
     const NetworkObject& object = *GetNetworkObject();
     const Vec3 at = PlacedAt();
-    VisitReadingAhead(object.Observers(), [&](const Connection& observer) {
+    for (const Connection& observer : object.Observers()) {
         if (observer == object.Owner())
-            return;
+            continue;
         const Tier tier = AnimatorRelay::TierOf(*observer.Record(), at);
         const size_t index = tier == Tier::Distant ? 0 : 1;
         if (tier != Tier::Close && messages[index])
             observer.Record()->outbox.Post(*messages[index]);
-    });
+    }
     for (size_t index = 0; index < held.size(); ++index)
         if (messages[index])
             Forget(held[index]);

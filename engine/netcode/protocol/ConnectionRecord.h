@@ -2,7 +2,6 @@
 
 #include <limits>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -56,19 +55,5 @@ struct ConnectionRecord {
     bool introduced = false;
     RateLimit logBudget{100, 1};
 };
-
-/// Calls `visit` for each connection in turn, with the outboxes of those a few places on asked for from memory
-/// meanwhile: the records of observers lie apart, and a post to each would otherwise wait for its own.
-template <class Visit>
-void VisitReadingAhead(std::span<const Connection> connections, Visit&& visit) {
-    constexpr size_t recordsAhead = 8, outboxesAhead = 4;
-    for (size_t i = 0; i < connections.size(); ++i) {
-        if (i + recordsAhead < connections.size())
-            __builtin_prefetch(&connections[i + recordsAhead].Record()->outbox);
-        if (i + outboxesAhead < connections.size())
-            connections[i + outboxesAhead].Record()->outbox.ReadAhead();
-        visit(connections[i]);
-    }
-}
 
 }  // namespace engine

@@ -51,13 +51,6 @@ public:
         return lane.messages;
     }
     void SendTo(Transport& transport, PeerId peer);
-    /// Asks memory for what the next reliable post reads and writes, ahead of it.
-    void ReadAhead() const {
-        const Lane& lane = lanes[static_cast<size_t>(Channel::Reliable)];
-        __builtin_prefetch(lane.messages.Bytes().data() + lane.messages.Size(), 1);
-        if (!lane.packetStarts.empty())
-            __builtin_prefetch(&lane.packetStarts.back());
-    }
 
 private:
     struct Lane {

@@ -1,4 +1,3 @@
-#include "engine/netcode/protocol/ConnectionRecord.h"
 #include "engine/scene/World.h"
 #include "tests/engine/netcode/NetworkTest.h"
 
@@ -31,21 +30,6 @@ protected:
     Listener listener;
     std::vector<ConnectionState> states;
 };
-
-// Reading ahead of a walk over observers visits each once and in order, however the list's length falls against
-// how far ahead it reads.
-TEST(Observers, AWalkThatReadsAheadVisitsEachOnceInOrder) {
-    for (const int count : {0, 1, 4, 5, 8, 9, 13}) {
-        std::vector<Connection> connections;
-        std::vector<int> expected, visited;
-        for (int id = 0; id < count; ++id) {
-            connections.emplace_back(std::make_shared<ConnectionRecord>(id));
-            expected.push_back(id);
-        }
-        VisitReadingAhead(connections, [&](const Connection& connection) { visited.push_back(connection.Id()); });
-        EXPECT_EQ(visited, expected) << count;
-    }
-}
 
 TEST_F(Connections, ClientSendsItsLastWordsButNothingWhileStopping) {
     server.On<Greeting>().Add(&listener, &Listener::Hear);
