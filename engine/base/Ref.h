@@ -89,8 +89,6 @@ public:
     /// The target or null, for use on the spot. Never store it.
     T* Get() const { return lifetime.IsAlive() ? target : nullptr; }
     Lifetime GetLifetime() const { return lifetime; }
-    /// Where the target lives or lived, to be fetched from memory ahead of its use: never to be followed.
-    const void* Whereabouts() const { return target; }
 
     /// The same target as another type; empty if it is not one.
     template <class U>

@@ -215,24 +215,6 @@ void NetworkObject::ReceiveStream(MessageKind kind, WireReader& reader) const {
         animator->Receive(reader);
 }
 
-void NetworkObject::ReadAheadOf(MessageKind kind, int step) const {
-    const auto fetch = [](const auto& part) {
-        __builtin_prefetch(part.GetLifetime().slot);
-        __builtin_prefetch(part.Whereabouts());
-    };
-    if (kind == MessageKind::Motion) {
-        if (step == 0) {
-            fetch(transform);
-            __builtin_prefetch(&GetObject());
-        } else if (const NetworkTransform* part = transform.Get()) {
-            part->ReadAhead();
-        }
-    } else if (kind == MessageKind::Animation && step == 0) {
-        fetch(animator);
-        __builtin_prefetch(observers.data());
-    }
-}
-
 void NetworkObject::ReceiveSample(const MotionSample& sample) const {
     if (transform)
         transform->Take(sample);

@@ -93,10 +93,6 @@ private:
     void ReceiveValue(WireReader& reader) const;
     /// Hands a `Motion` or `Animation` message to its component.
     void ReceiveStream(MessageKind kind, WireReader& reader) const;
-    /// Fetches from memory, ahead of a message of `kind` about this object, what receiving it will read: with
-    /// `step` 0 this object's parts, and with 1 what those parts read in turn, once step 0 has brought them near.
-    /// It changes nothing.
-    void ReadAheadOf(MessageKind kind, int step) const;
     /// Hands a sample of a `Motions` message to its transform.
     void ReceiveSample(const MotionSample& sample) const;
     /// The time of the newest sample that its transform has.

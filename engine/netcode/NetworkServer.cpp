@@ -24,32 +24,6 @@ int TakeFreeId(int& next, int count, const auto& taken) {
     return std::exchange(next, (next + 1) % count);
 }
 
-/// How many events ahead of the one under way each step of reading ahead looks: the first fetches a packet's bytes,
-/// which the network's thread wrote, the second the objects that it names, the third their parts, and the last what
-/// those parts read, each step finding near what the one before it fetched. Three events apart, so that each fetch
-/// from memory has about three packets' work to arrive in.
-constexpr size_t bytesAhead = 11;
-constexpr size_t objectsAhead = 8;
-constexpr size_t partsAhead = 5;
-constexpr size_t partsReadsAhead = 2;
-/// The messages of a packet that reading ahead looks into: nearly every packet holds fewer.
-constexpr int messagesAhead = 4;
-
-/// Calls `visit(kind, id)` for the object of each of the first messages of a packet that name one. What is not
-/// sound is passed over here, to be refused when its turn comes.
-void VisitNamedObjects(std::span<const uint8_t> packet, auto&& visit) {
-    WireReader messages(packet);
-    for (int message = 0; message < messagesAhead && !messages.AtEnd(); ++message) {
-        const auto kind = static_cast<MessageKind>(messages.ReadByte());
-        WireReader body(ReadBody(messages, kind));
-        if (messages.Failed())
-            return;
-        if (kind == MessageKind::Motion || kind == MessageKind::Animation || kind == MessageKind::Call)
-            if (const uint16_t id = body.ReadUInt16(); !body.Failed())
-                visit(kind, id);
-    }
-}
-
 }  // namespace
 
 NetworkServer::NetworkServer()
@@ -288,7 +262,6 @@ void NetworkServer::ReceiveAll() {
         std::optional<TransportEvent> event = transport->Receive();
         if (!event)
             break;
-        ReadAhead();
         if (event->kind == TransportEvent::Kind::Connected) {
             Accept(event->peer);
         } else if (Connection* known = ConnectionOfPeer(event->peer)) {
@@ -303,35 +276,6 @@ void NetworkServer::ReceiveAll() {
                 End(connection);
             }
         }
-    }
-}
-
-void NetworkServer::ReadAhead() const {
-    // Receiving is mostly waiting for each sender's objects to come from memory, one object after another; asked
-    // for a few packets early, they come while earlier packets are dealt with.
-    const auto visitAhead = [this](size_t ahead, auto&& visit) {
-        const TransportEvent* event = transport->Upcoming(ahead);
-        if (!event || event->kind != TransportEvent::Kind::Packet)
-            return event;
-        VisitNamedObjects(event->packet, [&](MessageKind kind, uint16_t id) {
-            if (id < manager.byId.size())
-                visit(kind, manager.byId[id]);
-        });
-        return event;
-    };
-    if (const TransportEvent* event = transport->Upcoming(bytesAhead); event && !event->packet.empty())
-        __builtin_prefetch(event->packet.data());
-    const TransportEvent* first = visitAhead(objectsAhead, [](MessageKind, const Ref<NetworkObject>& object) {
-        __builtin_prefetch(object.GetLifetime().slot);
-        __builtin_prefetch(object.Whereabouts());
-    });
-    if (first && first->peer < connectionOfPeer.size())
-        __builtin_prefetch(connectionOfPeer[first->peer].Record());
-    for (const auto& [ahead, step] : {std::pair{partsAhead, 0}, std::pair{partsReadsAhead, 1}}) {
-        visitAhead(ahead, [step](MessageKind kind, const Ref<NetworkObject>& object) {
-            if (const NetworkObject* known = object.Get())
-                known->ReadAheadOf(kind, step);
-        });
     }
 }
 

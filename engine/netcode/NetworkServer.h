@@ -108,8 +108,6 @@ private:
     void PostBroadcast(const std::vector<Connection>& addressees, const WireWriter& body) const;
 
     void ReceiveAll();
-    /// Fetches from memory what the packets a few events ahead will read, so that it is near when they come.
-    void ReadAhead() const;
     void Accept(PeerId peer);
     void ReceivePacket(const Connection& sender, std::span<const uint8_t> packet);
     void ReceiveMessage(const Connection& sender, MessageKind kind, WireReader& reader);

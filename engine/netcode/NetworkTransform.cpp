@@ -112,11 +112,6 @@ void NetworkTransform::Receive(WireReader& reader) {
         Take(sample);
 }
 
-void NetworkTransform::ReadAhead() const {
-    __builtin_prefetch(judge.GetLifetime().slot);
-    __builtin_prefetch(judge.Whereabouts());
-}
-
 void NetworkTransform::Take(const MotionSample& sample) {
     if (drives || sample.MillisecondsAfter(latest) <= 0)
         return;

@@ -38,8 +38,6 @@ private:
     bool TakeSample();
     void Receive(WireReader& reader);
     void Take(const MotionSample& sample);
-    /// Fetches from memory what taking a sample reads beyond this part, ahead of the sample.
-    void ReadAhead() const;
 
     MotionSample latest;
     /// The latest that all observers were sent too, and the latest that those at a middle distance were.

@@ -55,14 +55,6 @@ public:
         return std::move(inbox.extract(inbox.begin()).mapped());
     }
 
-    const TransportEvent* Upcoming(size_t ahead) const override {
-        auto arrival = inbox.begin();
-        for (; arrival != inbox.end() && arrival->first <= network->now; ++arrival)
-            if (ahead-- == 0)
-                return &arrival->second;
-        return nullptr;
-    }
-
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
         const auto link = links.find(peer);
         if (link == links.end() || packet.size() > maxPacketSize)

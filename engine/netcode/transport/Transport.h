@@ -49,9 +49,6 @@ public:
     virtual bool Connect(const std::string& address, uint16_t port) = 0;
 
     virtual std::optional<TransportEvent> Receive() = 0;
-    /// The event that `Receive` will give after `ahead` others, if this frame has it in hand already; for reading
-    /// ahead of the work, and so never to be acted on. None by default.
-    virtual const TransportEvent* Upcoming(size_t /*ahead*/) const { return nullptr; }
     /// Takes back the bytes of a packet that was received and dealt with, so that a later one may use their room.
     virtual void Return(std::vector<uint8_t>&& packet) { packet = {}; }
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) = 0;

@@ -179,10 +179,6 @@ public:
         return std::move(arrival.event);
     }
 
-    const TransportEvent* Upcoming(size_t ahead) const override {
-        return ahead < taken.size() - next ? &taken[next + ahead].event : nullptr;
-    }
-
     void Return(std::vector<uint8_t>&& packet) override {
         // Only the thread reads into them again, and only small ones are worth their keep.
         if (worker.joinable() && spare.size() < sparePackets && packet.capacity() <= sparePacketSize)

@@ -8,7 +8,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/netcode/transport/MemoryNetwork.h"
 #include "engine/netcode/transport/UdpTransport.h"
 #include "tests/support/Floods.h"
 
@@ -255,79 +254,6 @@ TEST(UdpTransport, UnfinishedHandshakesLeaveRoomForAPlayer) {
         EXPECT_TRUE(ConnectsSoon(to)) << flood.what;
         ++to;
     }
-}
-
-/// Receives all that `side` holds, noting before each event what it shows of those that come after it: the place
-/// that it should have among those heard, and its text. Every event is heard, a packet as its text.
-void ReceiveForeseeing(Transport& side, std::vector<std::string>& heard,
-                       std::vector<std::pair<size_t, std::string>>& foreseen) {
-    for (;;) {
-        for (const size_t ahead : {0, 1, 4, 9})
-            if (const TransportEvent* coming = side.Upcoming(ahead))
-                foreseen.emplace_back(heard.size() + ahead, coming->kind == Kind::Packet ? Text(coming->packet) : "");
-        const std::optional<TransportEvent> event = side.Receive();
-        if (!event)
-            return;
-        heard.push_back(event->kind == Kind::Packet ? Text(event->packet) : "");
-    }
-}
-
-// What the frame is shown of the events ahead of the next is what then comes, event for event.
-TEST(UdpTransport, WhatIsShownAheadIsWhatComes) {
-    Link server, client;
-    ASSERT_TRUE(server.transport->Listen(address, port + 40, 4, 4));
-    ASSERT_TRUE(client.transport->Connect(address, port + 40));
-    int connected = 0;
-    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
-    ASSERT_TRUE(Until(
-        sides, [&](Transport&, const TransportEvent& event) { connected += event.kind == Kind::Connected; },
-        [&] { return connected == 2; }));
-
-    std::vector<std::string> sent, heard;
-    for (int i = 0; i < 600; ++i) {
-        sent.push_back(std::to_string(i));
-        client.transport->Send(0, Channel::Unreliable, Bytes(sent.back()));
-        if (i % 50 == 49)
-            client.transport->Flush();
-    }
-    std::vector<std::pair<size_t, std::string>> foreseen;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (heard.size() < sent.size() && std::chrono::steady_clock::now() < end)
-        ReceiveForeseeing(*server.transport, heard, foreseen);
-    ASSERT_EQ(heard, sent);
-    // Most are shown ahead at every distance, and each as what it turns out to be.
-    EXPECT_GT(foreseen.size(), 3 * sent.size());
-    for (const auto& [index, text] : foreseen)
-        EXPECT_EQ(heard.at(index), text) << index;
-}
-
-// The network in the process shows ahead only what has arrived by its clock.
-TEST(MemoryNetwork, WhatIsShownAheadIsWhatComesOnceItHasArrived) {
-    MemoryNetwork network;
-    network.SetConditions({.latency = 0.1, .jitter = 0.05});
-    const std::unique_ptr<Transport> server = network.MakeTransport(), client = network.MakeTransport();
-    ASSERT_TRUE(server->Listen("", port, 4, 4));
-    ASSERT_TRUE(client->Connect("", port));
-    std::vector<std::string> sent{""}, heard;  // The connection comes first.
-    std::vector<std::pair<size_t, std::string>> foreseen;
-    for (int frame = 0; frame < 40; ++frame) {
-        for (int i = 0; i < 5; ++i) {
-            sent.push_back(std::to_string(frame) + "." + std::to_string(i));
-            client->Send(0, Channel::Reliable, Bytes(sent.back()));
-        }
-        network.Advance(0.02);
-        ReceiveForeseeing(*server, heard, foreseen);
-        while (client->Receive()) {
-        }
-        for (const auto& [index, text] : foreseen)
-            ASSERT_LT(index, heard.size()) << text << " was shown before it had arrived";
-    }
-    network.Advance(1);
-    ReceiveForeseeing(*server, heard, foreseen);
-    ASSERT_EQ(heard, sent);
-    EXPECT_GT(foreseen.size(), sent.size());
-    for (const auto& [index, text] : foreseen)
-        EXPECT_EQ(heard.at(index), text) << index;
 }
 
 }  // namespace
