@@ -135,8 +135,8 @@ TEST_F(Objects, TheServerChecksRightsAndArgumentsItself) {
     EXPECT_LT(host.log.Count("was dropped") + host.log.Count("boom"), 110);
 }
 
-// A frame that takes the packets of many clients at once looks ahead into them; each is still checked as it would
-// be alone, with the same refusals and the same calls heard as when the frame takes one client's packet.
+// A frame that takes the packets of many clients at once checks each as it would be checked alone, with the same
+// refusals and the same calls heard as when the frame takes one client's packet.
 TEST_F(Objects, EachOfManyPacketsTakenAtOnceIsCheckedAsItWouldBeAlone) {
     std::vector<Host*> senders{&owner, &other};
     for (int i = 0; i < 10; ++i)
