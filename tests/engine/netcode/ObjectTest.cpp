@@ -135,6 +135,44 @@ TEST_F(Objects, TheServerChecksRightsAndArgumentsItself) {
     EXPECT_LT(host.log.Count("was dropped") + host.log.Count("boom"), 110);
 }
 
+// A frame that takes the packets of many clients at once checks each as it would be checked alone, with the same
+// refusals and the same calls heard as when the frame takes one client's packet.
+TEST_F(Objects, EachOfManyPacketsTakenAtOnceIsCheckedAsItWouldBeAlone) {
+    std::vector<Host*> senders{&owner, &other};
+    for (int i = 0; i < 10; ++i)
+        senders.push_back(&Join());
+    Settle();
+    const uint16_t id = static_cast<uint16_t>(player->ObjectId());
+    const auto send = [&](Host& sender) {
+        const auto forge = [&](MessageKind kind, std::vector<uint8_t> bytes) {
+            WireWriter body;
+            body.WriteBytes(bytes);
+            As(sender, [&] { sender.Client().Post(kind, body); });
+        };
+        forge(MessageKind::Motion, {0xFE, 0xFF, 1, 2});                         // No such object.
+        forge(MessageKind::Call, {7});                                          // Cut short.
+        forge(MessageKind::Animation, {static_cast<uint8_t>(id), 0, 9, 9, 9});  // Not its own, or not sound.
+        forge(MessageKind::Spawn, {1, 2});                                      // No client sends that kind.
+        As(sender, [&] { sender.CopyOf(player)->Poke({}, {}, {static_cast<float>(sender.connection.Id()), 0, 0}); });
+    };
+    const auto outcome = [&] { return std::pair{host.log.Count("was dropped"), host.Notes()}; };
+
+    for (Host* sender : senders)
+        send(*sender);
+    RunFor(0.1f);
+    const auto together = outcome();
+    for (Host* sender : senders) {
+        send(*sender);
+        RunFor(0.1f);
+    }
+    const auto [dropped, notes] = outcome();
+    // The call cut short and the kind that no client sends; the rest are passed over without a word.
+    EXPECT_EQ(together.first, 2 * std::ssize(senders));
+    EXPECT_EQ(dropped - together.first, together.first);
+    EXPECT_EQ(notes, together.second);
+    EXPECT_EQ(std::ssize(notes), std::ssize(senders));
+}
+
 TEST_F(Objects, ComponentsAreFoundWhateverEachSideAddsOrDestroys) {
     const Ref<Extra> extra = player->AddComponent<Extra>();
     As(owner, [&] {
