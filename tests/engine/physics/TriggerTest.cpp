@@ -92,6 +92,24 @@ TEST_F(TriggerCalls, TriggersMeetTriggersButNotTheirOwnBody) {
     EXPECT_THAT(water->Take(), ElementsAre("+Detector"));
 }
 
+TEST_F(TriggerCalls, ATriggerMeetsWhatLeavesItsBodyWithoutMoving) {
+    const auto ship = Put<CharacterController>("Area", {});
+    const auto deck = PutTrigger("Detector", {}, 1);
+    deck->GetObject().SetParent(ship->GetObject());
+    const auto boat = Object::Create("Boat");
+    boat->AddComponent<RigidBody>()->useGravity = false;
+    boat->SetParent(ship->GetObject());
+    const auto cargo = PutTrigger("Water", {}, 1);
+    cargo->GetObject().SetParent(ship->GetObject());
+    EXPECT_THAT(StepAndAsk(deck), IsEmpty());
+
+    // Same root, same place, another body.
+    cargo->GetObject().SetParent(boat);
+    EXPECT_THAT(StepAndAsk(deck), ElementsAre("+Water"));
+    cargo->GetObject().SetParent(ship->GetObject());
+    EXPECT_THAT(StepAndAsk(deck), ElementsAre("-Water"));
+}
+
 TEST_F(TriggerCalls, AListenerMayDestroyEitherSide) {
     const auto trap = PutTrigger("PlayerSensor", {}, 2);
     trap->onEnter = [](Collider& other) { Service<World>().DestroyNow(other.GetObject()); };
@@ -204,14 +222,18 @@ TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
             // In another order than that of enabling, so that a newer one is often looked at before an older one.
             std::vector<Member> movers = crowd;
             random.Shuffle(movers);
-            for (const Member& member : movers)
-                if (!test.stands(member.number, step)) {
-                    Object& object = member.sphere->GetObject();
+            for (const Member& member : movers) {
+                Object& object = member.sphere->GetObject();
+                // One that stands may still turn, which changes nothing that it touches.
+                if (test.stands(member.number, step))
+                    object.SetRotation(glm::angleAxis(random.Range(0.0f, 6.0f), Axis::Up));
+                else {
                     const bool jumps = random.Range(0, 10) == 0;
                     const Vec3 way{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
                     object.SetPosition(jumps ? Vec3{random.Range(0.0f, 20.0f), 0, random.Range(0.0f, 20.0f)}
                                              : object.Position() + way);
                 }
+            }
         }
         for (const Member& member : crowd)
             member.sphere->GetObject().Destroy();
