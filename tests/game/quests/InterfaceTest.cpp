@@ -51,6 +51,18 @@ protected:
             return character;
         });
     }
+    /// Points the marker at someone new with a name plate of its own, and gives them.
+    Ref<Object> PointAtSomeoneNamed(const Ref<Tavrin::Quests::Navigation>& marker, const char* caption) {
+        return client->Run([&] {
+            const Ref<Object> someone = Object::Create("Someone");
+            const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
+            name->SetName("Caption");
+            name->GetComponent<Label>()->text = caption;
+            name->GetComponent<Canvas>()->unitsPerMetre = 150;
+            marker->target = someone;
+            return someone;
+        });
+    }
 };
 
 TEST_F(QuestInterface, PinsAtMostThreeAndTracksOneAlsoAfterLeaving) {
@@ -559,15 +571,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] {
-        const Ref<Object> someone = Object::Create("Someone");
-        const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
-        name->SetName("Caption");
-        name->GetComponent<Label>()->text = "Bram the Cook";
-        name->GetComponent<Canvas>()->unitsPerMetre = 150;
-        marker->target = someone;
-        return someone;
-    });
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Bram the Cook");
     // Where the name stands on the screen, as a share of its height from the bottom: with room above it, and without.
     for (const float height : {0.6f, 0.88f}) {
         client->Run([&] {
@@ -590,15 +594,7 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
 TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutFlipping) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] {
-        const Ref<Object> someone = Object::Create("Someone");
-        const Ref<Object> name = Instantiate("UI/WorldText", {.parent = someone});
-        name->SetName("Caption");
-        name->GetComponent<Label>()->text = "Wren";
-        name->GetComponent<Canvas>()->unitsPerMetre = 150;
-        marker->target = someone;
-        return someone;
-    });
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Wren");
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
     // Pixels from the name's middle up to the top edge, up towards the edge and back down, a few at a time; the middle
     // of the screen across has nothing of the display over it.
