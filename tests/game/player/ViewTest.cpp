@@ -65,6 +65,25 @@ protected:
         });
     }
 
+    /// Where one stands 0.6 m before the front of the house of that kind nearest the square, `along` metres from its
+    /// middle, and which way the house faces.
+    std::pair<Vec3, float> BeforeHouse(const char* kind, float along) {
+        return ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop =
+                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
+            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+                return Distance(house.position, Vec3(640, 29.5f, 757));
+            });
+            const Quat turn = AngleAxis(house.yaw, Axis::Up);
+            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(along, 1, 0);
+            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
+            if (!front)
+                throw DriverError(fmt::format("nothing stands before the {}", kind));
+            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw};
+        });
+    }
+
     /// How far from the eye the corners of the view's near plane lie: nothing drawn may come nearer.
     float NearPlaneReach() {
         return ada.Run([] {
@@ -611,26 +630,12 @@ TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
 // Before one town house of each kind, by a window box under the first window beside the door, the mouse turns the
 // view right round, low and at its highest, where it rises over the roof and its chimney.
 TEST_F(Viewing, TheViewStaysOutOfTheTownsHousesTheirWindowBoxesAndChimneysWhileItTurns) {
-    const Vec3 square{640, 29.5f, 757};
     const float reach = NearPlaneReach();
     for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel"}) {
-        const auto [at, facing] = ada.Run([&] {
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            const auto prop =
-                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
-            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
-                return Distance(house.position, square);
-            });
-            const Quat turn = AngleAxis(house.yaw, Axis::Up);
-            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(-2.3f, 1, 0);
-            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
-            if (!front)
-                throw DriverError(fmt::format("nothing stands before the {}", kind));
-            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw + 180};
-        });
+        const auto [at, faces] = BeforeHouse(kind, -2.3f);
         const auto house = IslandPropsNear(at, 6, {kind});
         for (const float tilt : {0.5f, 1.0f})
-            EXPECT_GE(NearestWhileTurning(at, facing, tilt, house, fmt::format("house-{}", kind + 1)), reach)
+            EXPECT_GE(NearestWhileTurning(at, faces + 180, tilt, house, fmt::format("house-{}", kind + 1)), reach)
                 << kind + 1 << ", tilted " << tilt << ": the view cuts into the house";
     }
 }
@@ -1223,33 +1228,25 @@ namespace {
 // it, at once, rather than hold to a place that the walls leave or trail the hand. Where no place on that heading is
 // clear, the view comes in along it, and so near the player leaves them out; it never stands inside the walls.
 TEST_F(InSight, BesideAHouseFrontThePictureTurnsWithTheMouse) {
-    const Vec3 square{640, 29.5f, 757};
-    std::vector<std::pair<std::string, std::pair<Vec3, float>>> places;
+    struct Place {
+        std::string where;
+        Vec3 at;
+        float facing;
+    };
+    std::vector<Place> places;
     for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn"})
-        for (const float beside : {-2.3f, 2.3f})
-            places.emplace_back(fmt::format("{} {}", kind + 1, beside), ada.Run([&] {
-                const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-                const auto prop = std::ranges::find_if(
-                    island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
-                const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
-                    return Distance(house.position, square);
-                });
-                const Quat turn = AngleAxis(house.yaw, Axis::Up);
-                const Vec3 out = turn * Axis::Forward, door = house.position + turn * Vec3(beside, 1, 0);
-                const auto front = Physics::Raycast(door + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
-                if (!front)
-                    throw DriverError(fmt::format("nothing stands before the {}", kind));
-                // Along the front, under the eaves.
-                return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw + 90};
-            }));
+        for (const float along : {-2.3f, 2.3f}) {
+            // Along the front, under the eaves.
+            const auto [at, faces] = BeforeHouse(kind, along);
+            places.push_back({fmt::format("{} {}", kind + 1, along), at, faces + 90});
+        }
     const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
     constexpr float pixels = 16;
     const float hand = 4 * pixels * ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
     std::vector<std::string> faults;
     int sweeps = 0;
-    for (const auto& [where, place] : places) {
-        const auto& [at, along] = place;
-        StandLooking(at, along, along);
+    for (const auto& [where, at, facing] : places) {
+        StandLooking(at, facing, facing);
         Wait(0.5f);
         bool pictured = false;
         for (int sweep = 0; sweep < 16; ++sweep) {
