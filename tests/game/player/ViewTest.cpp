@@ -1276,3 +1276,70 @@ TEST_F(InSight, BesideAHouseFrontThePictureTurnsWithTheMouse) {
 }
 
 }  // namespace
+
+namespace {
+
+// Turned by hand and then sprinted straight past Sir Aldous by the square's bonfire and its lamps, or strafed past Wren
+// among the glade's stones and past Hob beside his mill: once they stand at the player's back, the view looks over,
+// before or through them, or past what stands there, on the hand's heading rather than swing round by itself.
+TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
+    const struct {
+        const char* who;
+        Vec3 at;
+        const char* key;
+        float across;
+    } runs[] = {{"Sir Aldous", {636.5f, 29.5f, 772}, "w", 0},
+                {"Wren", {591, 31, 586}, "d", 90},
+                {"Wren", {591, 31, 586}, "a", -90},
+                {"Hob", {738, 29, 737}, "d", 90},
+                {"Hob", {738, 29, 737}, "a", -90}};
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    std::vector<std::string> swung;
+    int tries = 0;
+    for (const auto& [who, at, key, across] : runs)
+        for (float bearing = 0; bearing < 360; bearing += 45)
+            for (const float aside : {-0.8f, 0.8f}) {
+                // Heading along `bearing`, with them 4 m ahead of the way the keys carry the player and a little off
+                // it.
+                const float heading = bearing - across;
+                const Vec3 way = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+                const Vec3 from = at - way * 4.0f + glm::cross(Axis::Up, way) * aside;
+                const Vec3 ground = ada.Run([&] {
+                    const auto hit = Physics::Raycast(from + Axis::Up * 10.0f, -Axis::Up, 20, Layers::Mask({"Ground"}));
+                    return hit ? hit->point + Axis::Up * 0.1f : from;
+                });
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(ground + Axis::Up * 0.9f, 0.45f,
+                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
+                    }))
+                    continue;
+                StandLooking(ground, heading, heading);
+                for (int move = 0; move < 4; ++move) {
+                    ada.Run([] { Service<Input>().MoveMouse({600, 400}, {-10, 0}); });
+                    Wait(0.05f);
+                }
+                Wait(0.3f);
+                const float turnedTo = shownYaw();
+                float furthest = 0;
+                SetKey(ada, "shift", true);
+                SetKey(ada, key, true);
+                for (int tenth = 0; tenth < 30; ++tenth) {
+                    Wait(0.1f);
+                    if (const float off = DeltaAngle(turnedTo, shownYaw()); std::abs(off) > std::abs(furthest))
+                        furthest = off;
+                }
+                SetKey(ada, key, false);
+                SetKey(ada, "shift", false);
+                ++tries;
+                if (std::abs(furthest) > 20) {
+                    swung.push_back(fmt::format("past {}, from {:.1f} {:.1f}, turned to {:.0f}, {}: {:.0f} degrees off",
+                                                who, ground.x, ground.z, turnedTo, key, furthest));
+                    ada.Picture(fmt::format("past-someone-swung-{}", swung.size()));
+                }
+                Wait(0.3f);
+            }
+    EXPECT_GE(tries, 40);
+    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " runs swung";
+}
+
+}  // namespace
