@@ -1,7 +1,5 @@
 #include "engine/render/FreeLookCamera.h"
 
-#include <span>
-
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
@@ -76,6 +74,7 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
         turnedByHand = true;
+        handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
     yAxis.value = Clamp01(yAxis.value - pixels.y * yAxis.maxSpeed);
@@ -86,6 +85,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // A heading written directly, as by a dialogue's close or a landing, is no longer the one turned to by hand.
     if (turnedByHand && xAxis.value != handHeading)
         turnedByHand = false;
+    // The place shown turns with the hand at once, so that the glide eases only the way that the view finds for itself
+    // (a rise, a dip, a look aside) and never trails the hand.
+    if (turnedByHand)
+        shownOffset = AngleAxis(handTurn, Axis::Up) * shownOffset;
+    handTurn = 0;
     AddLook(Vec2(0));  // Brings values that were written directly back into their ranges.
     const Orbit orbit = OrbitAt(yAxis.value);
     const Ref<Object> parent = GetObject().Parent();
@@ -110,31 +114,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
-    // Turned by hand, it keeps to that heading while the parent walks on, as a player expects, so as to turn steadily
-    // with the hand and carry the keys where it points: it looks aside at most two small steps, and further only where
-    // it would otherwise stand in the parent's head.
-    if (risen == closedIn && Distance(closedIn, anchor) < room) {
-        static constexpr int byHand[] = {0, 1, 2, widestAside}, left[] = {widestAside};
-        const std::span<const int> widths = turnedByHand ? std::span<const int>(byHand) : std::span<const int>(left);
-        for (const int aside : widths) {
-            const bool last = aside == widths.back();
-            // Turned by hand, looking down from right over the head keeps the heading, where the rest would swing it
-            // far round.
-            const Vec3 overHead =
-                turnedByHand && last ? RisenOverCrowding(anchor, closedIn, wanted, room, 90, true) : closedIn;
-            if (overHead != closedIn)
-                risen = overHead;
-            else if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, aside))
-                risen = *dipped;
-            else if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90, last); high != closedIn)
-                risen = high;
-            else
-                risen = DippedUnder(anchor, followed, room, blocking, 0, aside).value_or(closedIn);
-            if (last || Distance(risen, anchor) >= hideParentWithin)
-                break;
-            risen = closedIn;
-        }
-    }
+    if (risen == closedIn && Distance(closedIn, anchor) < room)
+        risen = turnedByHand ? AlongTheHand(anchor, closedIn, wanted, room, blocking)
+                             : LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
     // Where it can do neither, it comes in before them as before a wall, rather than have them fill the picture; and
     // where that would leave the parent out, or them still at its shoulder, it looks through them instead.
     Ref<Object> seenPast;
@@ -155,18 +137,34 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
 }
 
+Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,
+                               bool overHead) const {
+    if (const auto dipped = DippedUnder(anchor, followed, room, blocking, keepsClearBy, widest))
+        return *dipped;
+    if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, 90, overHead); high != closedIn)
+        return high;
+    return DippedUnder(anchor, followed, room, blocking, 0, widest).value_or(closedIn);
+}
+
+Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const {
+    // Turned by hand, the picture goes where the hand sends it, and it keeps that heading while the parent walks on, so
+    // that the keys carry the parent where it points: it looks in from lower down or from over what crowds it on that
+    // heading, then down from right over the head; and where neither is clear, as against a house front under its
+    // eaves, it stays in as near as the walls keep it on that heading, and so near leaves the parent out, rather than
+    // look aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
+    if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
+        Distance(place, anchor) >= hideParentWithin)
+        return place;
+    return RisenOverCrowding(anchor, closedIn, wanted, room, 90, true);
+}
+
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
                                                 int widest) const {
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
-    // each step, as round a post at the parent's back, or along the wall of a house whose eaves are over the parent.
-    // Turned by hand, the side on which it stands now first, so that it does not flick from one side to the other as
-    // the parent moves.
-    const float first =
-        turnedByHand && Length(Flattened(shownOffset)) > 0.01f && DeltaAngle(xAxis.value, Yaw(-shownOffset)) > 0
-            ? 1.0f
-            : -1.0f;
+    // each step, turned to the right first, as round a post at the parent's back, or along the wall of a house whose
+    // eaves are over the parent.
     for (int step = 0; step < std::max(1, widest * 2); ++step) {
-        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 0 ? first : -first);
+        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));
             const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *

@@ -16,8 +16,9 @@ class InputAction;
 /// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
 /// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
 /// that far or a little further, and glides back down once it is passed; under a roof it looks in from a lower orbit,
-/// or from further round, instead; and, where it cannot, nearer than `hideParentWithin`, it leaves the parent out of
-/// the view rather than look into its back: the nearest of the parent and its ancestors that holds something drawn.
+/// or from further round, instead, though turned by hand only on the hand's heading; and, where it cannot, nearer than
+/// `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of the parent
+/// and its ancestors that holds something drawn.
 /// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`), as it
 /// does someone who passes close before it.
 class FreeLookCamera : public VirtualCamera {
@@ -89,6 +90,12 @@ private:
                            bool overHead = false) const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
+    /// Where it looks in from, crowded at `closedIn` under a roof or before a wall: from a lower orbit or up to
+    /// `widest` steps to one side, or from over what crowds it, from right over the anchor only with `overHead`.
+    Vec3 LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,
+                   bool overHead) const;
+    /// The same for a view turned by hand, which keeps to the hand's heading, or else stays at `closedIn`.
+    Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
     /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
     std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
@@ -122,6 +129,8 @@ private:
     /// Turned by hand to `handHeading`, and not since written otherwise.
     bool turnedByHand = false;
     float handHeading = 0;
+    /// Degrees that the hand has turned it since the last frame.
+    float handTurn = 0;
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

@@ -139,6 +139,41 @@ TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
     EXPECT_THAT(view->Position(), IsAt(Vec3(0, 0, -3))) << "it does not rise onto a deck that it cannot see through";
 }
 
+// Backed against a wall under eaves, where it can neither rise, nor dip, nor look down from over the head: left to
+// itself it looks along the wall, but turned by hand towards the wall it keeps the hand's heading, as near as the wall
+// lets it, and leaves the parent out.
+TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->keepsWithin = 2.5f;
+    walk->hideParentWithin = 1;
+    Build("{position: [0, 1.4, -1], BoxCollider: {size: [20, 2.8, 0.4]}}");
+    Build("{position: [0, 3, 0], BoxCollider: {size: [20, 0.2, 3]}}");
+    const auto shown = [&] { return Yaw(Flattened(view->Forward())); };
+    RunFor(1);
+    const float along = shown();
+    ASSERT_GT(std::abs(along), 45) << "left to itself, it looks along the wall";
+
+    walk->AddLook({-along, 0});
+    RunFrames();
+    EXPECT_NEAR(DeltaAngle(0, shown()), 0, 1);
+    EXPECT_GT(view->Position().z, -0.8f + 0.27f) << "the view stays out of the wall";
+    EXPECT_EQ(Camera::Main()->hidden, player);
+}
+
+// Risen over a wall at the parent's back, it glides to where it finds room, but a turn of the hand turns it at once.
+TEST_F(RigTest, RisenOverAWallItTurnsWithTheHandAtOnce) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->keepsWithin = 2.5f;
+    Build("{position: [0, 1.1, -1.5], BoxCollider: {size: [40, 2.2, 0.4]}}");
+    RunFor(1);
+    ASSERT_GT(view->Position().y, 3) << "it rises over the wall";
+    for (int frame = 0; frame < 20; ++frame) {
+        walk->AddLook({3, 0});
+        RunFrames();
+        EXPECT_NEAR(DeltaAngle(walk->xAxis.value, Yaw(Flattened(view->Forward()))), 0, 1) << "frame " << frame;
+    }
+}
+
 TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
     using enum CameraPath::Units;
     const auto path = Build("{position: [0, 5, 0], CameraPath: {waypoints: [[0, 0, 0], [10, 0, 0], [40, 0, 0]]}}")

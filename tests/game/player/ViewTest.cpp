@@ -65,6 +65,25 @@ protected:
         });
     }
 
+    /// Where one stands 0.6 m before the front of the house of that kind nearest the square, `along` metres from its
+    /// middle, and which way the house faces.
+    std::pair<Vec3, float> BeforeHouse(const char* kind, float along) {
+        return ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop =
+                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
+            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+                return Distance(house.position, Vec3(640, 29.5f, 757));
+            });
+            const Quat turn = AngleAxis(house.yaw, Axis::Up);
+            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(along, 1, 0);
+            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
+            if (!front)
+                throw DriverError(fmt::format("nothing stands before the {}", kind));
+            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw};
+        });
+    }
+
     /// How far from the eye the corners of the view's near plane lie: nothing drawn may come nearer.
     float NearPlaneReach() {
         return ada.Run([] {
@@ -315,14 +334,14 @@ namespace {
 /// Whether the view shows the player whole: drawn, on the screen, and with nothing solid between.
 class InSight : public Viewing {
 protected:
+    static constexpr std::string_view LeftOut = "the player is left out of the view";
+
     /// Nearer to the head than `nearest`, it counts as too near.
     std::string Seen(float nearest = 1.6f) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             const Object& player = ada.Player()->GetObject();
             const Vec3 head = ada.Position() + Axis::Up * 1.4f, eye = view->Position();
-            if (view->hidden && player.IsWithin(*view->hidden))
-                return "the player is left out of the view";
             // Someone whom the view looks through is left out of the picture.
             const auto shown = [&](const Ref<Collider>& collider) {
                 return !view->seenPast || !collider->GetObject().IsWithin(*view->seenPast);
@@ -332,6 +351,8 @@ protected:
                                            Triggers::Ignore),
                     shown))
                 return "the view is inside something solid";
+            if (view->hidden && player.IsWithin(*view->hidden))
+                return std::string(LeftOut);
             if (std::ranges::any_of(Physics::RaycastAll(eye, head - eye, Distance(eye, head),
                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore),
                                     [&](const RaycastHit& hit) { return shown(hit.collider); }))
@@ -537,7 +558,9 @@ TEST_F(InSight, RisenOverAStandingStoneItsTopStaysOutOfThePicture) {
 }
 
 // Outside the town, at the foot of its south-east wall and in the corner where that wall meets the tower by the south
-// gate, the mouse turns the view right round, low and high: the player stays in sight, and the view out of the stones.
+// gate, the mouse turns the view right round, low and high: the view stays out of the stones, and the player in sight
+// but where the hand turns it into the wall, which it then looks out from on the hand's heading, leaving the player
+// out.
 TEST_F(InSight, OutsideTheSouthEastWallAndItsTower) {
     const Vec3 middle{640, 29.5f, 757};
     const auto outside = [&](float bearing) {
@@ -558,7 +581,7 @@ TEST_F(InSight, OutsideTheSouthEastWallAndItsTower) {
                 ada.Run([] { Service<Input>().MoveMouse({600, 400}, {40, 0}); });
                 Wait(0.1f);
                 const std::string trace = fmt::format("{}, tilted {}, turned {} times", where, tilt, step + 1);
-                EXPECT_EQ(Seen(0.6f), "") << trace;
+                EXPECT_THAT(Seen(0.6f), testing::AnyOf("", LeftOut)) << trace;
                 EXPECT_GE(NearestToView(masonry), reach) << trace << ": the view cuts into the stones";
                 if (step % 6 == 5)
                     ada.Picture(fmt::format("outside-the-wall-{}-{}-{}", where, int(tilt * 100), step));
@@ -607,26 +630,12 @@ TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
 // Before one town house of each kind, by a window box under the first window beside the door, the mouse turns the
 // view right round, low and at its highest, where it rises over the roof and its chimney.
 TEST_F(Viewing, TheViewStaysOutOfTheTownsHousesTheirWindowBoxesAndChimneysWhileItTurns) {
-    const Vec3 square{640, 29.5f, 757};
     const float reach = NearPlaneReach();
     for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn", "#Chapel"}) {
-        const auto [at, facing] = ada.Run([&] {
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            const auto prop =
-                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
-            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
-                return Distance(house.position, square);
-            });
-            const Quat turn = AngleAxis(house.yaw, Axis::Up);
-            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(-2.3f, 1, 0);
-            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
-            if (!front)
-                throw DriverError(fmt::format("nothing stands before the {}", kind));
-            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw + 180};
-        });
+        const auto [at, faces] = BeforeHouse(kind, -2.3f);
         const auto house = IslandPropsNear(at, 6, {kind});
         for (const float tilt : {0.5f, 1.0f})
-            EXPECT_GE(NearestWhileTurning(at, facing, tilt, house, fmt::format("house-{}", kind + 1)), reach)
+            EXPECT_GE(NearestWhileTurning(at, faces + 180, tilt, house, fmt::format("house-{}", kind + 1)), reach)
                 << kind + 1 << ", tilted " << tilt << ": the view cuts into the house";
     }
 }
@@ -900,25 +909,36 @@ namespace {
 // By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
 // towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
 // turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
-// out; it looks along the wall instead.
+// out: set there by code it looks along the wall instead, and turned there by hand it keeps the hand's heading,
+// looking out from before the wall and leaving the player out.
 TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     StandLooking({627, 29.6f, 763.2f}, 270, 270);
     SetKey(ada, "w", true);
     ASSERT_TRUE(WaitUntil([&] { return ada.Position().x < 621; }, 5)) << "the walk never passed the lamp";
     SetKey(ada, "w", false);
     Wait(0.3f);
+    const auto keptToTheHand = [&] {
+        return ada.Run([&] {
+            return std::abs(DeltaAngle(ada.Player()->PlayerCamera->currentCamera->xAxis.value,
+                                       Yaw(Flattened(Camera::Main()->GetObject().Forward())))) < 5;
+        });
+    };
     for (int step = 0; step < 10; ++step) {
         ada.Run([] { Service<Input>().MoveMouse({600, 400}, {-38, 0}); });
         Wait(0.1f);
-        EXPECT_EQ(Seen(), "") << "turned back " << step + 1 << " times, to "
-                              << ada.Player()->PlayerCamera->currentCamera->xAxis.value;
+        const std::string trace = fmt::format("turned back {} times, to {}", step + 1,
+                                              ada.Player()->PlayerCamera->currentCamera->xAxis.value);
+        EXPECT_THAT(Seen(), testing::AnyOf("", LeftOut)) << trace;
+        EXPECT_TRUE(keptToTheHand()) << trace;
     }
     ada.Picture("eaves-turned-back");
     SetKey(ada, "d", true);
     for (int quarter = 0; quarter < 6; ++quarter) {
         Wait(0.25f);
-        EXPECT_EQ(Seen(), "") << "walked on for " << (quarter + 1) * 0.25f << " s, to " << ada.Position().x << " "
-                              << ada.Position().z;
+        const std::string trace =
+            fmt::format("walked on for {} s, to {} {}", (quarter + 1) * 0.25f, ada.Position().x, ada.Position().z);
+        EXPECT_THAT(Seen(), testing::AnyOf("", LeftOut)) << trace;
+        EXPECT_TRUE(keptToTheHand()) << trace;
     }
     SetKey(ada, "d", false);
     ada.Picture("eaves-walked-on");
@@ -1197,6 +1217,129 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
             }
     EXPECT_GE(walks, 100);
     EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << walks << " walks swung";
+}
+
+}  // namespace
+
+namespace {
+
+// Beside the fronts of the town's houses and the inn, under their eaves, on either hand of the door, the mouse turns
+// the view right round in short sweeps at a steady pace: each sweep turns the picture as far as the hand turned
+// it, at once, rather than hold to a place that the walls leave or trail the hand. Where no place on that heading is
+// clear, the view comes in along it, and so near the player leaves them out; it never stands inside the walls.
+TEST_F(InSight, BesideAHouseFrontThePictureTurnsWithTheMouse) {
+    struct Place {
+        std::string where;
+        Vec3 at;
+        float facing;
+    };
+    std::vector<Place> places;
+    for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn"})
+        for (const float along : {-2.3f, 2.3f}) {
+            // Along the front, under the eaves.
+            const auto [at, faces] = BeforeHouse(kind, along);
+            places.push_back({fmt::format("{} {}", kind + 1, along), at, faces + 90});
+        }
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    constexpr float pixels = 16;
+    const float hand = 4 * pixels * ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    std::vector<std::string> faults;
+    int sweeps = 0;
+    for (const auto& [where, at, facing] : places) {
+        StandLooking(at, facing, facing);
+        Wait(0.5f);
+        bool pictured = false;
+        for (int sweep = 0; sweep < 16; ++sweep) {
+            const float before = shownYaw();
+            // Four moves, 0.08 s apart: some 72 degrees a second.
+            for (int move = 0; move < 4; ++move) {
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                Wait(0.08f);
+            }
+            ++sweeps;
+            const float after = shownYaw(), shown = DeltaAngle(before, after);
+            std::string fault;
+            if (std::abs(shown - hand) > 5)
+                fault = fmt::format("the hand turned {:.1f} degrees, the picture {:.1f}", hand, shown);
+            else if (const std::string seen = Seen(1.4f); !seen.empty() && seen != LeftOut)
+                fault = seen;
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("{}, sweep {}, to {:.0f}: {}", where, sweep + 1, after, fault));
+                if (!pictured)
+                    ada.Picture(fmt::format("front-turn-{}", where.substr(0, where.find(' '))));
+                pictured = true;
+            }
+            Wait(0.4f);
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << sweeps << " sweeps";
+}
+
+}  // namespace
+
+namespace {
+
+// Turned by hand and then sprinted straight past Sir Aldous by the square's bonfire and its lamps, or strafed past Wren
+// among the glade's stones and past Hob beside his mill: once they stand at the player's back, the view looks over,
+// before or through them, or past what stands there, on the hand's heading rather than swing round by itself.
+TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
+    const struct {
+        const char* who;
+        Vec3 at;
+        const char* key;
+        float across;
+    } runs[] = {{"Sir Aldous", {636.5f, 29.5f, 772}, "w", 0},
+                {"Wren", {591, 31, 586}, "d", 90},
+                {"Wren", {591, 31, 586}, "a", -90},
+                {"Hob", {738, 29, 737}, "d", 90},
+                {"Hob", {738, 29, 737}, "a", -90}};
+    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
+    std::vector<std::string> swung;
+    int tries = 0;
+    for (const auto& [who, at, key, across] : runs)
+        for (float bearing = 0; bearing < 360; bearing += 45)
+            for (const float aside : {-0.8f, 0.8f}) {
+                // Heading along `bearing`, with them 4 m ahead of the way the keys carry the player and a little off
+                // it.
+                const float heading = bearing - across;
+                const Vec3 way = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+                const Vec3 from = at - way * 4.0f + glm::cross(Axis::Up, way) * aside;
+                const Vec3 ground = ada.Run([&] {
+                    const auto hit = Physics::Raycast(from + Axis::Up * 10.0f, -Axis::Up, 20, Layers::Mask({"Ground"}));
+                    return hit ? hit->point + Axis::Up * 0.1f : from;
+                });
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(ground + Axis::Up * 0.9f, 0.45f,
+                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
+                    }))
+                    continue;
+                StandLooking(ground, heading, heading);
+                for (int move = 0; move < 4; ++move) {
+                    ada.Run([] { Service<Input>().MoveMouse({600, 400}, {-10, 0}); });
+                    Wait(0.05f);
+                }
+                Wait(0.3f);
+                const float turnedTo = shownYaw();
+                float furthest = 0;
+                SetKey(ada, "shift", true);
+                SetKey(ada, key, true);
+                for (int tenth = 0; tenth < 30; ++tenth) {
+                    Wait(0.1f);
+                    if (const float off = DeltaAngle(turnedTo, shownYaw()); std::abs(off) > std::abs(furthest))
+                        furthest = off;
+                }
+                SetKey(ada, key, false);
+                SetKey(ada, "shift", false);
+                ++tries;
+                if (std::abs(furthest) > 20) {
+                    swung.push_back(fmt::format("past {}, from {:.1f} {:.1f}, turned to {:.0f}, {}: {:.0f} degrees off",
+                                                who, ground.x, ground.z, turnedTo, key, furthest));
+                    ada.Picture(fmt::format("past-someone-swung-{}", swung.size()));
+                }
+                Wait(0.3f);
+            }
+    EXPECT_GE(tries, 40);
+    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " runs swung";
 }
 
 }  // namespace
