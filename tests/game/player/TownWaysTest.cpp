@@ -1,6 +1,7 @@
+#include <optional>
+
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/scene/World.h"
 #include "game/quests/InteractObject.h"
 #include "tests/game/player/PlayerTest.h"
@@ -21,6 +22,7 @@ protected:
         return Square + Vec3(std::sin(bearing * DegreesToRadians), 0, std::cos(bearing * DegreesToRadians)) * metres;
     }
 
+    /// Nobody starts where a stall, a seat or a heap of goods stands.
     bool Free(Vec3 place) {
         return !ada.Run(
             [&] { return Physics::CheckSphere(place + Axis::Up * 0.9f, 0.4f, LayerMask::Of(0), Triggers::Ignore); });
@@ -75,8 +77,8 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
             walkOut("east", 90, side, metres);
 }
 
-// Out of the north gate, the rocks of the diggings are in plain view of a newcomer who looks the way that they lie,
-// and heading that way takes them there.
+// Out of the north gate, the rocks of the diggings are in plain view of a newcomer who looks left of the road, as the
+// smith tells them, and heading that way takes them there. Straight along the road they are out of the picture.
 TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
     const Vec3 gate = InTown(0, 49), diggings{614, 29.2f, 824};
     Stand(ada, gate, Yaw(diggings - gate));
@@ -91,19 +93,16 @@ TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
                 continue;
             const Vec3 on = view.WorldToViewport(top);
             const Vec3 eye = view.GetObject().Position();
+            // Leaves hide a rock as well as stone or the ground does.
             const auto hit = Physics::Raycast(eye, Normalized(top - eye), Distance(top, eye),
                                               LayerMask::Of(0) | LayerMask::Of(2) | LayerMask::Of(6), Triggers::Ignore);
             const bool hidden = hit && Distance(hit->point, top) > 1.2f;
-            fmt::print("rock at {:.0f} {:.0f}: on screen {:.2f} {:.2f} {:.1f}, hidden {}\n", top.x, top.z, on.x, on.y,
-                       on.z, hidden);
             rocks += on.z > 0 && on.x > 0 && on.x < 1 && on.y > 0 && on.y < 1 && !hidden;
         }
         return rocks;
     });
     EXPECT_GE(seen, 3) << "copper rocks in sight";
-    const auto seconds = Walk(gate, diggings, 8);
-    ASSERT_TRUE(seconds);
-    fmt::print("diggings from the north gate: {:.1f} s\n", *seconds);
+    EXPECT_TRUE(Walk(gate, diggings, 8));
     ada.Picture("at-the-diggings");
 }
 
