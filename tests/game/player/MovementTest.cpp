@@ -546,20 +546,28 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
     });
 }
 
-// A gathering node stops a body where its rock or trunk is drawn, whichever way the node is turned: a player who walks
-// into one from any side, and stops when it holds them, stands against it, outside it, and is offered it there.
-TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideStopsAgainstItAndIsOfferedIt) {
+// A gathering node is offered to a player who walks into it from any side, by the time their body meets what is
+// drawn: a rock or a trunk stops the body there, whichever way the node is turned, and a bush or a herb is walked into.
+TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideAndIsOfferedItWhereTheyMeet) {
     const struct {
         Vec3 near;
         const char* offer;
-    } nodes[] = {{{615, 29.2f, 821}, "Mining Copper Ore"},
-                 {{613, 29.6f, 832}, "Mining Copper Ore"},
-                 {{601, 28.3f, 833}, "Cutting Timber"}};
-    for (const auto& [near, offer] : nodes) {
+        bool solid;
+    } nodes[] = {{{615, 29.2f, 821}, "Mining Copper Ore", true}, {{613, 29.6f, 832}, "Mining Copper Ore", true},
+                 {{601, 28.3f, 833}, "Cutting Timber", true},    {{705, 29.5f, 752}, "Pick Berries", false},
+                 {{707, 29.9f, 736}, "Pick Berries", false},     {{617, 29.1f, 694}, "Pick Red Herb", false},
+                 {{569, 23.6f, 786}, "Pick Blue Herb", false},   {{684, 30.8f, 460}, "Pick Mushroom", false}};
+    for (const auto& [near, offer, solid] : nodes) {
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
         const geometry::Solid drawn = NodeNear(near);
         const Vec3 middle(drawn.position);
+        // From the body's axis, at the height of the hips and above, to what is drawn.
+        const auto clearance = [&] {
+            const auto contact =
+                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), drawn, 2);
+            return contact ? float(contact->distance) : Physics::Unlimited;
+        };
         for (float yaw = 0; yaw < 360; yaw += 45) {
             SCOPED_TRACE(fmt::format("{} at {:.0f} {:.0f}, from {}", offer, near.x, near.z, yaw));
             const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
@@ -569,24 +577,24 @@ TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideStopsAgainstItAndIsOf
             // The lesson on gathering opens beside the first node that a player comes to, and holds them still.
             if (ada.CanTap("#popupTutorialCloseButton"))
                 ada.Tap("#popupTutorialCloseButton");
-            // Up to it, and no further once it slides along it.
+            // Up to it, till the body meets it or stops against it.
             SetKey(ada, "w", true);
             Wait(0.3f);
-            for (float was = Physics::Unlimited; FlatDistanceTo(middle) < was - 0.02f;) {
+            for (float was = Physics::Unlimited; clearance() > 0.4f && FlatDistanceTo(middle) < was - 0.02f;) {
                 was = FlatDistanceTo(middle);
-                Wait(0.1f);
+                Step();
             }
+            EXPECT_TRUE(ada.Sees(offer)) << "offered where the body meets it, " << FlatDistanceTo(middle)
+                                         << " m from its middle";
             SetKey(ada, "w", false);
             Wait(0.3f);
             if (ada.CanTap("#popupTutorialCloseButton"))
                 ada.Tap("#popupTutorialCloseButton");
-            // From the body's axis, at the height of the hips and above, to what is drawn.
-            const auto contact =
-                geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), drawn, 2);
-            const float clearance = contact ? float(contact->distance) : Physics::Unlimited;
-            EXPECT_LT(clearance, 0.7f) << "it walked up to the node";
-            EXPECT_GT(clearance, 0.25f) << "and stopped with its body outside what is drawn";
-            EXPECT_TRUE(ada.Sees(offer)) << "stopped against it, " << FlatDistanceTo(middle) << " m from its middle";
+            if (solid) {
+                EXPECT_LT(clearance(), 0.7f) << "it walked up to the node";
+                EXPECT_GT(clearance(), 0.25f) << "and stopped with its body outside what is drawn";
+            }
+            EXPECT_TRUE(ada.Sees(offer)) << "standing against it, " << FlatDistanceTo(middle) << " m from its middle";
         }
         ada.Picture(fmt::format("walked-into-node-{:.0f}-{:.0f}", near.x, near.z));
     }

@@ -1,0 +1,109 @@
+#include <optional>
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/World.h"
+#include "game/quests/InteractObject.h"
+#include "tests/game/player/PlayerTest.h"
+#include "tests/game/support/Adventurer.h"
+
+namespace {
+
+/// A newcomer who knows only which way a gate or a place lies, and heads that way from the town's square.
+class TownWays : public PlayerTest {
+protected:
+    static inline const Vec3 Square{640, 29.6f, 757};
+
+    TestClient& ada = Join("Ada");
+    Adventurer walker{ada};
+
+    /// On the town's level ground, `metres` from the middle of the square along `bearing` (degrees from north).
+    static Vec3 InTown(float bearing, float metres) {
+        return Square + Vec3(std::sin(bearing * DegreesToRadians), 0, std::cos(bearing * DegreesToRadians)) * metres;
+    }
+
+    /// Nobody starts where a stall, a seat or a heap of goods stands.
+    bool Free(Vec3 place) {
+        return !ada.Run(
+            [&] { return Physics::CheckSphere(place + Axis::Up * 0.9f, 0.4f, LayerMask::Of(0), Triggers::Ignore); });
+    }
+
+    /// Seconds that the walker takes from `start` to within `within` of `goal`, heading straight for it and stepping
+    /// round what it meets; none if it gives up there.
+    std::optional<float> Walk(Vec3 start, Vec3 goal, float within) {
+        Stand(ada, start, Yaw(goal - start));
+        Wait(0.3f);
+        const double began = ada.Run([] { return Time().now; });
+        try {
+            walker.WalkTo(goal, within);
+        } catch (const DriverError& stuck) {
+            ADD_FAILURE() << stuck.what();
+            return std::nullopt;
+        }
+        return float(ada.Run([] { return Time().now; }) - began);
+    }
+};
+
+// Heading for a gate from the square's side, a newcomer goes out through it at about the pace of a straight walk, and
+// heading for the east gate, where the cook sends them for berries, from anywhere on the square: nothing on the way
+// pens them in among the stalls and the house fronts.
+TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
+    const float pace = [&] {
+        Stand(ada, OpenGround, 0);
+        SetKey(ada, "w", true);
+        Wait(0.5f);
+        const float metresPerSecond = Pace(ada);
+        SetKey(ada, "w", false);
+        return metresPerSecond;
+    }();
+    const auto walkOut = [&](const char* gate, float bearing, float side, float metres) {
+        const Vec3 start = InTown(side, metres), beyond = InTown(bearing, 51);
+        if (!Free(start))
+            return;
+        SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
+        const auto seconds = Walk(start, beyond, 2);
+        const float straight = Distance(Flattened(start), Flattened(beyond)) / pace;
+        if (seconds)
+            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way out";
+    };
+    for (const auto& [gate, bearing] :
+         {std::pair{"north", 0.0f}, {"east", 90.0f}, {"south", 180.0f}, {"west", 270.0f}}) {
+        for (float side = 0; side < 360; side += 45)
+            walkOut(gate, bearing, side, 11);
+        ada.Picture(fmt::format("out-of-the-{}-gate", gate));
+    }
+    for (float side = 0; side < 360; side += 22.5f)
+        for (const float metres : {8.0f, 14.0f})
+            walkOut("east", 90, side, metres);
+}
+
+// Out of the north gate, the rocks of the diggings are in plain view of a newcomer who looks left of the road, as the
+// smith tells them, and heading that way takes them there. Straight along the road they are out of the picture.
+TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
+    const Vec3 gate = InTown(0, 49), diggings{614, 29.2f, 824};
+    Stand(ada, gate, Yaw(diggings - gate));
+    Wait(1);
+    ada.Picture("diggings-from-the-north-gate");
+    const int seen = ada.Run([&] {
+        const Camera& view = *Camera::Main();
+        int rocks = 0;
+        for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>()) {
+            const Vec3 top = node->Position() + Axis::Up * 0.7f;
+            if (node->type != InteractType::Mining || Distance(top, diggings) > 20)
+                continue;
+            const Vec3 on = view.WorldToViewport(top);
+            const Vec3 eye = view.GetObject().Position();
+            // Leaves hide a rock as well as stone or the ground does.
+            const auto hit = Physics::Raycast(eye, Normalized(top - eye), Distance(top, eye),
+                                              LayerMask::Of(0) | LayerMask::Of(2) | LayerMask::Of(6), Triggers::Ignore);
+            const bool hidden = hit && Distance(hit->point, top) > 1.2f;
+            rocks += on.z > 0 && on.x > 0 && on.x < 1 && on.y > 0 && on.y < 1 && !hidden;
+        }
+        return rocks;
+    });
+    EXPECT_GE(seen, 3) << "copper rocks in sight";
+    EXPECT_TRUE(Walk(gate, diggings, 8));
+    ada.Picture("at-the-diggings");
+}
+
+}  // namespace
