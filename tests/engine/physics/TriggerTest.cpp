@@ -270,9 +270,10 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
     }
     std::vector<Ref<SphereCollider>> crowd;
     for (int i = 0; i < 48; ++i) {
+        // Triggers on the default layer meet each other as well as the bodies.
         const bool sensor = i % 3 == 0;
-        const auto sphere = Put<SphereCollider>(sensor ? "PlayerSensor" : "Player", somewhere(),
-                                                sensor ? random.Range(0.5f, 2.5f) : 0.4f);
+        const char* layer = !sensor ? "Player" : i % 2 == 0 ? "PlayerSensor" : "Default";
+        const auto sphere = Put<SphereCollider>(layer, somewhere(), sensor ? random.Range(0.5f, 2.5f) : 0.4f);
         sphere->SetTrigger(sensor);
         Object& object = sphere->GetObject();
         object.SetName(fmt::format("{:02}", i));
@@ -297,11 +298,16 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
             scale *= glm::abs(object->LocalScale());
         return sphere.Radius() * std::max({scale.x, scale.y, scale.z});
     };
+    const auto meets = [](const SphereCollider& a, const SphereCollider& b) {
+        if (a.IsTrigger() && b.IsTrigger())
+            return a.Layer() == Layers::Index("Default") && b.Layer() == Layers::Index("Default");
+        return a.IsTrigger() || b.IsTrigger();
+    };
     const auto overlapping = [&] {
         std::set<std::pair<int, int>> pairs;
         for (int a = 0; a < std::ssize(crowd); ++a)
             for (int b = a + 1; b < std::ssize(crowd); ++b)
-                if (crowd[a]->IsTrigger() != crowd[b]->IsTrigger() &&
+                if (meets(*crowd[a], *crowd[b]) &&
                     Distance(toWorld(crowd[a]->GetObject(), Vec3(0)), toWorld(crowd[b]->GetObject(), Vec3(0))) <
                         worldRadius(*crowd[a]) + worldRadius(*crowd[b]))
                     pairs.emplace(a, b);
@@ -352,7 +358,8 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
         }
         for (const Ref<Object>& mount : mounts)
             if (mount->Parent() && random.Range(0, 3) == 0)
-                mount->SetLocalRotation(someTurn());
+                random.Range(0, 2) == 0 ? mount->SetLocalRotation(someTurn())
+                                        : mount->SetLocalPosition({random.Range(-2.0f, 2.0f), 0, 0});
         for (const Ref<SphereCollider>& sphere : crowd) {
             Object& object = sphere->GetObject();
             const int roll = random.Range(0, 12);
@@ -364,6 +371,10 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
                 object.SetLocalScale(someScale());
             else if (roll == 2)
                 sphere->SetRadius(random.Range(0.5f, 2.5f));
+            else if (roll == 3)
+                object.SetLocalPosition({random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+            else if (roll == 4)
+                object.SetParent(random.Range(0, 4) == 0 ? Ref<Object>() : mounts[random.Range(0, std::ssize(mounts))]);
         }
     }
     // So that the test is sure to have seen a busy crowd.
