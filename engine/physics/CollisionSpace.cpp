@@ -104,7 +104,8 @@ void CollisionSpace::Place(Collider& collider) {
             solids[kept] = std::move(solids[i]);
         ++kept;
     }
-    solids.resize(kept);
+    if (kept != solids.size())
+        solids.resize(kept);
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
     NoteMoved(collider);
@@ -169,8 +170,7 @@ bool CollisionSpace::NamesPairsWith(const Tree& own, const Tree& other) const {
 // What a moved part searches and names depends only on its tree and on what the last `TakeMoved` took, so it is
 // worked out for the first of a tree's parts and kept for the others.
 void CollisionSpace::PlanSearches(Tree& own) {
-    if (std::exchange(own.plannedFor, lastTaken) == lastTaken)
-        return;
+    own.plannedFor = lastTaken;
     const LayerMask layers = matrix[std::countr_zero(own.bit)];
     own.solidsSearched = own.triggersSearched = own.solidsNamed = own.triggersNamed = 0;
     // A solid looks only for triggers, and so never in its own tree.
@@ -199,7 +199,8 @@ bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const 
 }
 
 void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, const Aabb& box) {
-    PlanSearches(ownTree);
+    if (ownTree.plannedFor != lastTaken)
+        PlanSearches(ownTree);
     numbers.clear();
     // Its own tree, unless every part in it has moved and none is newer, so that all of them name it.
     const bool searchesOwn =

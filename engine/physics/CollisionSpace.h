@@ -88,7 +88,7 @@ private:
     /// Of two trees, whether the moved parts of `own` name those of `other` that moved too: a tree that moved whole
     /// does, so that the other need not search it at all, and of two such the smaller.
     bool NamesPairsWith(const Tree& own, const Tree& other) const;
-    /// Works out, once in a trigger step, which trees the moved parts of `own` search and whose pairs they name.
+    /// Works out, for the trigger step, which trees the moved parts of `own` search and whose pairs they name.
     void PlanSearches(Tree& own);
     /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
     bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
