@@ -146,6 +146,24 @@ private:
     }
 };
 
+/// The calls that a change of the overlapping pairs makes, the pairs by the numbers of their members: exits before
+/// entries, each group in the order of the pairs, and of a pair the lower number told first.
+std::vector<std::string> CallsBetween(const std::set<std::pair<int, int>>& before,
+                                      const std::set<std::pair<int, int>>& now) {
+    std::vector<std::string> expected;
+    const auto add = [&](const std::set<std::pair<int, int>>& from, const std::set<std::pair<int, int>>& to,
+                         const char* sign) {
+        std::set<std::pair<int, int>> changed;
+        std::ranges::set_difference(from, to, std::inserter(changed, changed.end()));
+        for (const auto& [a, b] : changed)
+            for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
+                expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
+    };
+    add(before, now, "-");
+    add(now, before, "+");
+    return expected;
+}
+
 }  // namespace
 
 // Sensors and bodies that move in any order, stand or jump: each step's calls must be exactly those that the
@@ -199,24 +217,12 @@ TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
                         pairs.emplace(a, b);
             return pairs;
         };
-        const auto calls = [&](const std::set<std::pair<int, int>>& pairs, const char* sign) {
-            std::vector<std::string> expected;
-            for (const auto& [a, b] : pairs)
-                for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
-                    expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
-            return expected;
-        };
 
         std::set<std::pair<int, int>> before;
         for (int step = 0; step < 40; ++step) {
             RunFrames();
             const std::set<std::pair<int, int>> now = overlapping();
-            std::set<std::pair<int, int>> ended, begun;
-            std::ranges::set_difference(before, now, std::inserter(ended, ended.end()));
-            std::ranges::set_difference(now, before, std::inserter(begun, begun.end()));
-            std::vector<std::string> expected = calls(ended, "-");
-            std::ranges::copy(calls(begun, "+"), std::back_inserter(expected));
-            ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
+            ASSERT_EQ(std::exchange(log, {}), CallsBetween(before, now)) << "step " << step;
             before = now;
 
             // In another order than that of enabling, so that a newer one is often looked at before an older one.
@@ -313,24 +319,13 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
                     pairs.emplace(a, b);
         return pairs;
     };
-    const auto calls = [&](const std::set<std::pair<int, int>>& pairs, const char* sign) {
-        std::vector<std::string> expected;
-        for (const auto& [a, b] : pairs)
-            for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
-                expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
-        return expected;
-    };
 
     std::set<std::pair<int, int>> before;
     int changes = 0;
     for (int step = 0; step < 60; ++step) {
         RunFrames();
         const std::set<std::pair<int, int>> now = overlapping();
-        std::set<std::pair<int, int>> ended, begun;
-        std::ranges::set_difference(before, now, std::inserter(ended, ended.end()));
-        std::ranges::set_difference(now, before, std::inserter(begun, begun.end()));
-        std::vector<std::string> expected = calls(ended, "-");
-        std::ranges::copy(calls(begun, "+"), std::back_inserter(expected));
+        const std::vector<std::string> expected = CallsBetween(before, now);
         ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
         changes += std::ssize(expected);
         before = now;
