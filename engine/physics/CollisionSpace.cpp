@@ -94,13 +94,18 @@ void CollisionSpace::Place(Collider& collider) {
     collider.AddSolids(solids);
     // One box of NaNs would blind its whole tree.
     boxes.clear();
-    std::erase_if(solids, [this](const Solid& solid) {
-        const Aabb box = solid.Bounds();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < solids.size(); ++i) {
+        const Aabb box = solids[i].Bounds();
         if (!IsFinite(box))
-            return true;
+            continue;
         boxes.push_back(box);
-        return false;
-    });
+        if (kept != i)
+            solids[kept] = std::move(solids[i]);
+        ++kept;
+    }
+    if (kept != solids.size())
+        solids.resize(kept);
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
     NoteMoved(collider);
@@ -162,25 +167,51 @@ bool CollisionSpace::NamesPairsWith(const Tree& own, const Tree& other) const {
     return rank(own) < rank(other);
 }
 
+// What a moved part searches and names depends only on its tree and on what the last `TakeMoved` took, so it is
+// worked out for the first of a tree's parts and kept for the others.
+void CollisionSpace::PlanSearches(Tree& own) {
+    own.plannedFor = lastTaken;
+    const LayerMask layers = matrix[std::countr_zero(own.bit)];
+    own.solidsSearched = own.triggersSearched = own.solidsNamed = own.triggersNamed = 0;
+    // A solid looks only for triggers, and so never in its own tree.
+    own.meetsItself = own.triggers && (layers.bits & own.bit) != 0;
+    const auto plan = [&](const Tree& tree, std::uint32_t& searched, std::uint32_t& named) {
+        if (&tree == &own)
+            return;
+        const bool names = NamesPairsWith(own, tree);
+        if (names)
+            named |= tree.bit;
+        if (MovedIn(tree) < tree.boxes.Size() || names)
+            searched |= tree.bit;
+    };
+    for (std::uint32_t bits = (own.triggers ? layers.bits : 0) & solidsFilled; bits != 0; bits &= bits - 1)
+        plan(solidTrees[std::countr_zero(bits)], own.solidsSearched, own.solidsNamed);
+    for (std::uint32_t bits = layers.bits & triggersFilled; bits != 0; bits &= bits - 1)
+        plan(triggerTrees[std::countr_zero(bits)], own.triggersSearched, own.triggersNamed);
+}
+
 bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const Part& other) const {
     if (other.movedFor != lastTaken)
         return true;
-    return other.tree == &ownTree ? other.serial > collider.serial : NamesPairsWith(ownTree, *other.tree);
+    if (other.tree == &ownTree)
+        return other.serial > collider.serial;
+    return ((other.tree->triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & other.tree->bit) != 0;
 }
 
-void CollisionSpace::SearchPartners(const Collider& collider, const Tree& ownTree, const Aabb& box,
-                                    LayerMask solidLayers, LayerMask triggerLayers) {
+void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, const Aabb& box) {
+    if (ownTree.plannedFor != lastTaken)
+        PlanSearches(ownTree);
     numbers.clear();
-    const auto search = [&](const Tree& tree) {
-        const bool allMoved = MovedIn(tree) >= tree.boxes.Size();
-        const bool namesAny = &tree == &ownTree ? tree.newest > collider.serial : NamesPairsWith(ownTree, tree);
-        if (!allMoved || namesAny)
-            tree.boxes.Collect(box, DVec3(0), numbers);
-    };
-    for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
-        search(solidTrees[std::countr_zero(bits)]);
-    for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
-        search(triggerTrees[std::countr_zero(bits)]);
+    // Its own tree, unless every part in it has moved and none is newer, so that all of them name it.
+    const bool searchesOwn =
+        ownTree.meetsItself && (MovedIn(ownTree) < ownTree.boxes.Size() || ownTree.newest > collider.serial);
+    const std::uint32_t own = searchesOwn ? ownTree.bit : 0;
+    const std::uint32_t solidBits = ownTree.solidsSearched | (ownTree.triggers ? 0 : own);
+    const std::uint32_t triggerBits = ownTree.triggersSearched | (ownTree.triggers ? own : 0);
+    for (std::uint32_t bits = solidBits; bits != 0; bits &= bits - 1)
+        solidTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
+    for (std::uint32_t bits = triggerBits; bits != 0; bits &= bits - 1)
+        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
 }
 
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
@@ -196,11 +227,10 @@ std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& bo
 }
 
 void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners) {
-    const LayerMask layers = matrix[collider.placedLayer];
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        SearchPartners(collider, *own.tree, own.bounds, collider.isTrigger ? layers : LayerMask{}, layers);
+        SearchPartners(collider, *own.tree, own.bounds);
         for (const int number : numbers) {
             const Part& other = parts[number];
             if (!own.bounds.Touches(other.bounds) || !Names(*own.tree, collider, other) ||

@@ -25,6 +25,15 @@ public:
         /// Its layer's bit in the mask of layers whose trees hold something.
         std::uint32_t bit = 0;
         bool triggers = false;
+        /// What its moved parts make of the other trees in the trigger step named by `plannedFor`, the same for
+        /// each of them: the layers whose trees they search, and those whose moved parts they name.
+        std::uint64_t plannedFor = 0;
+        std::uint32_t solidsSearched = 0;
+        std::uint32_t triggersSearched = 0;
+        std::uint32_t solidsNamed = 0;
+        std::uint32_t triggersNamed = 0;
+        /// Whether its parts may pair with each other: triggers of a layer that meets itself.
+        bool meetsItself = false;
     };
 
     /// One solid of a collider. A pointer to it is good until the next search.
@@ -79,12 +88,13 @@ private:
     /// Of two trees, whether the moved parts of `own` name those of `other` that moved too: a tree that moved whole
     /// does, so that the other need not search it at all, and of two such the smaller.
     bool NamesPairsWith(const Tree& own, const Tree& other) const;
+    /// Works out, for the trigger step, which trees the moved parts of `own` search and whose pairs they name.
+    void PlanSearches(Tree& own);
     /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
     bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
     /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
     /// moved is not searched when its parts name the collider themselves.
-    void SearchPartners(const Collider& collider, const Tree& ownTree, const geometry::Aabb& box, LayerMask solidLayers,
-                        LayerMask triggerLayers);
+    void SearchPartners(const Collider& collider, Tree& ownTree, const geometry::Aabb& box);
 
     std::array<LayerMask, 32> matrix;
     std::array<Tree, 32> solidTrees;

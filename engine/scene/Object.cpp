@@ -150,6 +150,7 @@ void Object::Relink(Object* newParent, Scene& newScene, KeepPose keep) {
         localPosition = parent ? parent->InverseTransformPoint(position) : position;
         localRotation = parent ? glm::conjugate(parent->Rotation()) * rotation : rotation;
         localScale = parent ? Unscale(scale, parent->WorldScale()) : scale;
+        localStale = true;
     }
     MarkMoved();
 
@@ -251,39 +252,52 @@ void Object::MarkMoved() {
         watchers[i]->OnMoved();
 }
 
+Mat4 Object::LocalMatrix() const {
+    Mat4 matrix = glm::mat4_cast(localRotation);
+    for (int axis = 0; axis < 3; ++axis)
+        matrix[axis] *= localScale[axis];
+    matrix[3] = Vec4(localPosition, 1);
+    return matrix;
+}
+
 void Object::RefreshWorld() const {
     if (!std::exchange(worldStale, false))
         return;
-    worldMatrix = glm::mat4_cast(localRotation);
-    for (int axis = 0; axis < 3; ++axis)
-        worldMatrix[axis] *= localScale[axis];
-    worldMatrix[3] = Vec4(localPosition, 1);
     worldRotation = localRotation;
     worldScale = localScale;
-    if (parent) {
-        worldMatrix = parent->WorldMatrix() * worldMatrix;
-        if (!std::exchange(listedFresh, true))
-            parent->freshChildren.push_back(const_cast<Object*>(this));
-        worldRotation = parent->worldRotation * worldRotation;
-        worldScale *= parent->worldScale;
+    if (!parent) {
+        worldMatrix = LocalMatrix();
+        return;
     }
+    if (std::exchange(localStale, false))
+        localMatrix = LocalMatrix();
+    worldMatrix = parent->WorldMatrix() * localMatrix;
+    if (!std::exchange(listedFresh, true))
+        parent->freshChildren.push_back(const_cast<Object*>(this));
+    worldRotation = parent->worldRotation * worldRotation;
+    worldScale *= parent->worldScale;
 }
 
 void Object::SetLocalPosition(Vec3 value) {
-    if (std::exchange(localPosition, value) != value)
-        MarkMoved();
+    if (std::exchange(localPosition, value) == value)
+        return;
+    localStale = true;
+    MarkMoved();
 }
 
 void Object::SetLocalRotation(Quat value) {
     if (value == localRotation)
         return;
     localRotation = glm::normalize(value);
+    localStale = true;
     MarkMoved();
 }
 
 void Object::SetLocalScale(Vec3 value) {
-    if (std::exchange(localScale, value) != value)
-        MarkMoved();
+    if (std::exchange(localScale, value) == value)
+        return;
+    localStale = true;
+    MarkMoved();
 }
 
 // Poses are read far more often than they change: the test is made here, and the call only when it is due.

@@ -214,6 +214,7 @@ private:
     /// Changes the structure of this object and of every one above it.
     void Restructure();
     void RefreshWorld() const;
+    Mat4 LocalMatrix() const;
 
     std::string name;
     std::string tag;
@@ -236,6 +237,9 @@ private:
     std::uint32_t structure = 0;
     // Beside the local pose, which a move has just written.
     mutable bool worldStale = true;
+    /// Whether `localMatrix` lags behind the local pose. A child whose own pose stands while its parent moves, such
+    /// as a sensor or a carried part, then needs only its parent's matrix to be brought up to date.
+    mutable bool localStale = true;
     /// Whether it is among its parent's `freshChildren`.
     mutable bool listedFresh = false;
     /// The children whose world poses have been worked out since this object last moved: only they need to hear
@@ -246,6 +250,8 @@ private:
     Quat localRotation;
     Vec3 localScale{1};
     mutable Mat4 worldMatrix;
+    /// The local pose as a matrix; kept only for a child, since a root's is its world matrix.
+    mutable Mat4 localMatrix;
     mutable Quat worldRotation;
     mutable Vec3 worldScale{1};
 };

@@ -146,6 +146,24 @@ private:
     }
 };
 
+/// The calls that a change of the overlapping pairs makes, the pairs by the numbers of their members: exits before
+/// entries, each group in the order of the pairs, and of a pair the lower number told first.
+std::vector<std::string> CallsBetween(const std::set<std::pair<int, int>>& before,
+                                      const std::set<std::pair<int, int>>& now) {
+    std::vector<std::string> expected;
+    const auto add = [&](const std::set<std::pair<int, int>>& from, const std::set<std::pair<int, int>>& to,
+                         const char* sign) {
+        std::set<std::pair<int, int>> changed;
+        std::ranges::set_difference(from, to, std::inserter(changed, changed.end()));
+        for (const auto& [a, b] : changed)
+            for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
+                expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
+    };
+    add(before, now, "-");
+    add(now, before, "+");
+    return expected;
+}
+
 }  // namespace
 
 // Sensors and bodies that move in any order, stand or jump: each step's calls must be exactly those that the
@@ -199,24 +217,12 @@ TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
                         pairs.emplace(a, b);
             return pairs;
         };
-        const auto calls = [&](const std::set<std::pair<int, int>>& pairs, const char* sign) {
-            std::vector<std::string> expected;
-            for (const auto& [a, b] : pairs)
-                for (const auto& [own, other] : {std::pair(a, b), std::pair(b, a)})
-                    expected.push_back(fmt::format("{:02}{}{:02}", own, sign, other));
-            return expected;
-        };
 
         std::set<std::pair<int, int>> before;
         for (int step = 0; step < 40; ++step) {
             RunFrames();
             const std::set<std::pair<int, int>> now = overlapping();
-            std::set<std::pair<int, int>> ended, begun;
-            std::ranges::set_difference(before, now, std::inserter(ended, ended.end()));
-            std::ranges::set_difference(now, before, std::inserter(begun, begun.end()));
-            std::vector<std::string> expected = calls(ended, "-");
-            std::ranges::copy(calls(begun, "+"), std::back_inserter(expected));
-            ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
+            ASSERT_EQ(std::exchange(log, {}), CallsBetween(before, now)) << "step " << step;
             before = now;
 
             // In another order than that of enabling, so that a newer one is often looked at before an older one.
@@ -239,4 +245,133 @@ TEST_F(TriggerCalls, ACrowdHearsOfEveryChangeOfOverlapInTheOrderOfItsPairs) {
             member.sphere->GetObject().Destroy();
         RunFrames();
     }
+}
+
+// Sensors hang on carriers that walk, turn and grow, some of them one level further down, and now and then change
+// carriers; bodies walk among them. Each step's calls must be exactly those that the overlaps imply, with the world
+// poses worked out here from the local ones, so that a pose that the objects failed to bring up to date shows.
+TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
+    std::vector<std::string> log;
+    RandomSource random(11);
+    const auto somewhere = [&] { return Vec3{random.Range(0.0f, 16.0f), 0, random.Range(0.0f, 16.0f)}; };
+    const auto someTurn = [&] {
+        return glm::angleAxis(random.Range(0.0f, 6.0f), glm::normalize(Vec3{random.Range(-0.3f, 0.3f), 1, 0}));
+    };
+    const auto someScale = [&] {
+        return random.Range(0, 2) == 0 ? Vec3(random.Range(0.5f, 2.0f))
+                                       : Vec3{random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f), 1};
+    };
+
+    std::vector<Ref<Object>> carriers, mounts;
+    for (int i = 0; i < 8; ++i) {
+        const Ref<Object> carrier = Object::Create(fmt::format("carrier{}", i));
+        carrier->SetPosition(somewhere());
+        carriers.push_back(carrier);
+        mounts.push_back(carrier);
+        if (i % 2 == 0) {
+            const Ref<Object> pivot = Object::Create(fmt::format("pivot{}", i), carrier);
+            pivot->SetLocalPosition({random.Range(-2.0f, 2.0f), 0, random.Range(-2.0f, 2.0f)});
+            mounts.push_back(pivot);
+        }
+    }
+    std::vector<Ref<SphereCollider>> crowd;
+    for (int i = 0; i < 48; ++i) {
+        // Triggers on the default layer meet each other as well as the bodies.
+        const bool sensor = i % 3 == 0;
+        const char* layer = !sensor ? "Player" : i % 2 == 0 ? "PlayerSensor" : "Default";
+        const auto sphere = Put<SphereCollider>(layer, somewhere(), sensor ? random.Range(0.5f, 2.5f) : 0.4f);
+        sphere->SetTrigger(sensor);
+        Object& object = sphere->GetObject();
+        object.SetName(fmt::format("{:02}", i));
+        object.AddComponent<Diarist>()->log = &log;
+        // Half of them lie where their carrier is, unturned and unscaled.
+        if (sensor) {
+            object.SetParent(mounts[random.Range(0, std::ssize(mounts))], KeepPose::Local);
+            object.SetLocalPosition(i % 2 == 0 ? Vec3(0)
+                                               : Vec3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+        }
+        crowd.push_back(sphere);
+    }
+
+    // The world's pose from the local poses alone.
+    const std::function<Vec3(const Object&, Vec3)> toWorld = [&](const Object& object, Vec3 point) {
+        const Vec3 inParent = object.LocalPosition() + object.LocalRotation() * (object.LocalScale() * point);
+        return object.Parent() ? toWorld(*object.Parent(), inParent) : inParent;
+    };
+    const auto worldRadius = [](const SphereCollider& sphere) {
+        Vec3 scale(1);
+        for (Ref<Object> object = sphere.GetObject(); object; object = object->Parent())
+            scale *= glm::abs(object->LocalScale());
+        return sphere.Radius() * std::max({scale.x, scale.y, scale.z});
+    };
+    const auto meets = [](const SphereCollider& a, const SphereCollider& b) {
+        if (a.IsTrigger() && b.IsTrigger())
+            return a.Layer() == Layers::Index("Default") && b.Layer() == Layers::Index("Default");
+        return a.IsTrigger() || b.IsTrigger();
+    };
+    const auto overlapping = [&] {
+        std::set<std::pair<int, int>> pairs;
+        for (int a = 0; a < std::ssize(crowd); ++a)
+            for (int b = a + 1; b < std::ssize(crowd); ++b)
+                if (meets(*crowd[a], *crowd[b]) &&
+                    Distance(toWorld(crowd[a]->GetObject(), Vec3(0)), toWorld(crowd[b]->GetObject(), Vec3(0))) <
+                        worldRadius(*crowd[a]) + worldRadius(*crowd[b]))
+                    pairs.emplace(a, b);
+        return pairs;
+    };
+
+    std::set<std::pair<int, int>> before;
+    int changes = 0;
+    for (int step = 0; step < 60; ++step) {
+        RunFrames();
+        const std::set<std::pair<int, int>> now = overlapping();
+        const std::vector<std::string> expected = CallsBetween(before, now);
+        ASSERT_EQ(std::exchange(log, {}), expected) << "step " << step;
+        changes += std::ssize(expected);
+        before = now;
+
+        // Some of the poses are read between changes, as game code does, so that a later change finds them fresh.
+        for (const Ref<Object>& carrier : carriers) {
+            switch (random.Range(0, 6)) {
+            case 0:
+                break;
+            case 1:
+                carrier->SetLocalScale(someScale());
+                break;
+            case 2:
+                carrier->SetRotation(someTurn());
+                break;
+            case 3:
+                carrier->SetPosition(somewhere());
+                break;
+            default:
+                carrier->SetPosition(carrier->Position() +
+                                     Vec3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+            }
+            if (random.Range(0, 2) == 0)
+                carrier->Child(0) ? (void)carrier->Child(0)->Position() : (void)carrier->Position();
+        }
+        for (const Ref<Object>& mount : mounts)
+            if (mount->Parent() && random.Range(0, 3) == 0)
+                random.Range(0, 2) == 0 ? mount->SetLocalRotation(someTurn())
+                                        : mount->SetLocalPosition({random.Range(-2.0f, 2.0f), 0, 0});
+        for (const Ref<SphereCollider>& sphere : crowd) {
+            Object& object = sphere->GetObject();
+            const int roll = random.Range(0, 12);
+            if (!sphere->IsTrigger())
+                object.SetPosition(object.Position() + Vec3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+            else if (roll == 0)
+                object.SetParent(mounts[random.Range(0, std::ssize(mounts))], KeepPose::Local);
+            else if (roll == 1)
+                object.SetLocalScale(someScale());
+            else if (roll == 2)
+                sphere->SetRadius(random.Range(0.5f, 2.5f));
+            else if (roll == 3)
+                object.SetLocalPosition({random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+            else if (roll == 4)
+                object.SetParent(random.Range(0, 4) == 0 ? Ref<Object>() : mounts[random.Range(0, std::ssize(mounts))]);
+        }
+    }
+    // So that the test is sure to have seen a busy crowd.
+    EXPECT_GT(changes, 100);
 }
