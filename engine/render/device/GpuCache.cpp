@@ -128,7 +128,7 @@ gl::Surface& GpuCache::SurfaceOf(const TexturePtr& renderTarget) {
     return surfaces.Find(renderTarget).first;
 }
 
-const GpuCache::GpuMesh& GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+GpuCache::GpuMesh& GpuCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     const auto [copy, isNew] = meshes.Find(mesh);
     if (isNew) {
         FillMesh(copy, mesh->vertices, mesh->indices);

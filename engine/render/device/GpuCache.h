@@ -38,6 +38,10 @@ public:
         gl::Buffer indices;
         /// One for each part; none where the part has no picture.
         std::vector<TexturePtr> pictures;
+        /// Whether the layout reads the painter's copies and placements. Those buffers are filled anew for each draw
+        /// but stay the same buffers, so the layout is told where they are once.
+        bool readsCopies = false;
+        bool readsPlacements = false;
     };
 
     struct GpuField {
@@ -51,7 +55,7 @@ public:
     /// Binds it, up to date and premultiplied; white for none.
     void Bind(gl::Unit unit, const TexturePtr& texture);
     gl::Surface& SurfaceOf(const TexturePtr& renderTarget);
-    const GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
+    GpuMesh& Get(const std::shared_ptr<const Mesh>& mesh);
     const GpuField& Get(const std::shared_ptr<const HeightField>& field);
     /// One for each part of the mesh. Nothing goes to the device for it, so a mesh that is only drawn joined to
     /// others needs no copy of its own.

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numeric>
 
 #include "engine/content/Skeleton.h"
 #include "engine/render/Material.h"
@@ -223,33 +222,37 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
 
     // A batch joins an earlier one that looks alike when nothing drawn in between overlaps it: where
     // nothing overlaps, the order of blended triangles makes no difference.
-    struct Group {
-        const DrawList::Batch* look;
-        Extent extent;
-        std::vector<const DrawList::Batch*> batches;
-        int first = 0;
-        int count = 0;
-    };
-    std::vector<Group> groups;
+    listGroups.clear();
+    batchGroups.clear();
     for (const DrawList::Batch& batch : list.Batches()) {
         const Extent extent = ExtentOf(list.Vertices().subspan(batch.first, batch.count), toClip);
-        std::size_t joined = groups.size();
-        while (joined > 0 && !LookAlike(*groups[joined - 1].look, batch) && !groups[joined - 1].extent.Meets(extent))
+        std::size_t joined = listGroups.size();
+        while (joined > 0 && !LookAlike(*listGroups[joined - 1].look, batch) &&
+               !Extent{listGroups[joined - 1].low, listGroups[joined - 1].high}.Meets(extent))
             --joined;
-        if (joined == 0 || !LookAlike(*groups[joined - 1].look, batch)) {
-            groups.push_back({.look = &batch});
-            joined = groups.size();
+        if (joined == 0 || !LookAlike(*listGroups[joined - 1].look, batch)) {
+            listGroups.push_back({.look = &batch});
+            joined = listGroups.size();
         }
-        groups[joined - 1].extent.Add(extent);
-        groups[joined - 1].batches.push_back(&batch);
+        ListGroup& group = listGroups[joined - 1];
+        group.low = glm::min(group.low, extent.min);
+        group.high = glm::max(group.high, extent.max);
+        group.count += batch.count;
+        batchGroups.push_back(joined - 1);
     }
-    listOrder.clear();
-    for (Group& group : groups) {
-        group.first = static_cast<int>(listOrder.size());
-        for (const DrawList::Batch* batch : group.batches)
-            listOrder.insert(listOrder.end(), list.Vertices().begin() + batch->first,
-                             list.Vertices().begin() + batch->first + batch->count);
-        group.count = static_cast<int>(listOrder.size()) - group.first;
+    // Each group's vertices together, its batches' in the list's order.
+    int placed = 0;
+    for (ListGroup& group : listGroups) {
+        group.first = std::exchange(placed, placed + group.count);
+        group.count = 0;
+    }
+    listOrder.resize(static_cast<std::size_t>(placed));
+    for (std::size_t index = 0; index < batchGroups.size(); ++index) {
+        const DrawList::Batch& batch = list.Batches()[index];
+        ListGroup& group = listGroups[batchGroups[index]];
+        std::ranges::copy(list.Vertices().subspan(batch.first, batch.count),
+                          listOrder.begin() + group.first + group.count);
+        group.count += batch.count;
     }
 
     SetState(true, testDepth);
@@ -258,7 +261,7 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
     glBindVertexArray(listLayout);
     Fill<DrawVertex>(GL_ARRAY_BUFFER, listVertices, listOrder, GL_STREAM_DRAW);
 
-    for (const Group& group : groups) {
+    for (const ListGroup& group : listGroups) {
         const DrawList::Batch& batch = *group.look;
         cache.Bind(gl::PictureUnit, batch.texture);
         const bool upsideDown = batch.texture && batch.texture->IsRenderTarget();
@@ -447,37 +450,44 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
 }
 
 void Painter::PaintShared(Layer layer) {
-    // Alike ones follow each other, in the order in which they were met.
-    std::vector<std::size_t> order(shared.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, {}, [&](std::size_t index) { return std::pair(SharingKey(*shared[index]), index); });
-    const auto alike = [&](std::size_t a, std::size_t b) { return SharingKey(*shared[a]) == SharingKey(*shared[b]); };
+    // Alike ones follow each other, in the order in which they were met. Each draw's key is worked out once, not for
+    // every comparison of the sort.
+    std::vector<std::pair<decltype(SharingKey(*shared.front())), std::size_t>> order;
+    order.reserve(shared.size());
+    for (std::size_t index = 0; index < shared.size(); ++index)
+        order.emplace_back(SharingKey(*shared[index]), index);
+    std::ranges::sort(order);
     for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
-        for (end = first + 1; end < order.size() && alike(order[first], order[end]);)
+        for (end = first + 1; end < order.size() && order[end].first == order[first].first;)
             ++end;
-        const RenderQueue::MeshDraw& draw = *shared[order[first]];
+        const RenderQueue::MeshDraw& draw = *shared[order[first].second];
         if (end - first == 1) {
             PaintMesh(draw, layer);
             continue;
         }
         placements.clear();
         for (std::size_t index = first; index < end; ++index)
-            placements.push_back(shared[order[index]]->world);
-        glBindVertexArray(cache.Get(draw.mesh).layout);
+            placements.push_back(shared[order[index].second]->world);
+        GpuCache::GpuMesh& copy = cache.Get(draw.mesh);
+        glBindVertexArray(copy.layout);
         Fill<Mat4>(GL_ARRAY_BUFFER, placementBuffer, placements, GL_STREAM_DRAW);
-        for (int column = 0; column < 4; ++column)
-            SetFloatAttribute(static_cast<GpuCache::Attribute>(GpuCache::Placement + column), 4, sizeof(Mat4),
-                              column * sizeof(Vec4), true);
+        if (!std::exchange(copy.readsPlacements, true))
+            for (int column = 0; column < 4; ++column)
+                SetFloatAttribute(static_cast<GpuCache::Attribute>(GpuCache::Placement + column), 4, sizeof(Mat4),
+                                  column * sizeof(Vec4), true);
         PaintMesh(draw, layer, static_cast<int>(placements.size()), true);
     }
 }
 
 void Painter::PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer) {
     using Instance = RenderQueue::Instance;
-    glBindVertexArray(cache.Get(draw.mesh).layout);
+    GpuCache::GpuMesh& copy = cache.Get(draw.mesh);
+    glBindVertexArray(copy.layout);
     Fill<Instance>(GL_ARRAY_BUFFER, instanceBuffer, draw.instances, GL_STREAM_DRAW);
-    SetFloatAttribute(GpuCache::InstanceFirst, 4, sizeof(Instance), offsetof(Instance, position), true);
-    SetFloatAttribute(GpuCache::InstanceSecond, 3, sizeof(Instance), offsetof(Instance, cosYaw), true);
+    if (!std::exchange(copy.readsCopies, true)) {
+        SetFloatAttribute(GpuCache::InstanceFirst, 4, sizeof(Instance), offsetof(Instance, position), true);
+        SetFloatAttribute(GpuCache::InstanceSecond, 3, sizeof(Instance), offsetof(Instance, cosYaw), true);
+    }
     PaintMesh({.mesh = draw.mesh}, layer, static_cast<int>(draw.instances.size()));
 }
 

@@ -58,6 +58,18 @@ private:
     std::vector<const RenderQueue::MeshDraw*> shared;
     std::vector<Mat4> placements;
     std::vector<DrawVertex> listOrder;
+    /// Batches of a list that look alike and go in one call: where on the screen they may fall, from -1 to 1, and
+    /// where their vertices lie in `listOrder`. Kept from list to list, as are the batches' groups, in the list's
+    /// order.
+    struct ListGroup {
+        const DrawList::Batch* look;
+        Vec2 low{1e9f};
+        Vec2 high{-1e9f};
+        int first = 0;
+        int count = 0;
+    };
+    std::vector<ListGroup> listGroups;
+    std::vector<std::size_t> batchGroups;
     /// For each mesh of the figure being drawn.
     std::vector<int> firstSlots;
     int patchIndexCount = 0;

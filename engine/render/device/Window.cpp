@@ -30,8 +30,8 @@ void KeepDriversLoaded() {
 
 }  // namespace
 
-Window::Window(const std::string& title, int width, int height, Mode mode) {
-    if (mode == Mode::Hidden) {
+Window::Window(const std::string& title, int width, int height, Mode mode) : hidden(mode == Mode::Hidden) {
+    if (hidden) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
         // Nobody reads a hidden window's events, so a signal must not be turned into one.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -49,7 +49,7 @@ Window::Window(const std::string& title, int width, int height, Mode mode) {
         SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | (mode == Mode::Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    const Uint32 flags = SDL_WINDOW_OPENGL | (hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
@@ -107,6 +107,10 @@ void Window::Close() {
     if (window)
         SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The hint is the process's: left behind, it would open a window shown later in the same process on no display,
+    // where it sees no pointer.
+    if (hidden)
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ private:
     void* context = nullptr;
     bool cursorVisible = true;
     bool cursorLocked = false;
+    bool hidden = false;
 };
 
 }  // namespace engine

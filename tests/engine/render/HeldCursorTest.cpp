@@ -89,6 +89,10 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
     const Display display;
     ASSERT_FALSE(display.name.empty()) << "no display server";
     setenv("DISPLAY", display.name.c_str(), 1);
+    // An off-screen window before it in the same process, as drawing tests open, must not take the display from it.
+    {
+        const Window earlier("drawn off screen", 16, 16, Window::Mode::Hidden);
+    }
     Window window("held", 320, 240, Window::Mode::Shown);
     UseSystemDevices();
     RunFrames(5);
