@@ -28,6 +28,10 @@ double NextTurn(int id) {
     return (std::floor((Time().now - offset) / checkInterval) + 1) * checkInterval + offset;
 }
 
+const Object* ObjectOf(const Ref<NetworkObject>& own) {
+    return own ? &own->GetObject() : nullptr;
+}
+
 bool IsTimed(const std::shared_ptr<ObserverCondition>& condition) {
     return condition->GetConditionType() == ObserverCondition::Type::Timed;
 }
@@ -221,7 +225,8 @@ void Observation::PlaceConnections(bool rebuildGrid) {
             places.push_back(*viewpoint);
         bool told = true;
         for (size_t i = 0; i < record.objects.size() && (told || rebuildGrid); ++i) {
-            const Ref<NetworkObject>& own = record.objects[i];
+            // The first is read where the viewpoint was, without the list's room or the component.
+            const Object* const own = i == 0 ? record.ViewpointNode() : ObjectOf(record.objects[i]);
             if (!own) {
                 told = told && i == 0;
                 continue;
