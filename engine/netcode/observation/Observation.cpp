@@ -214,7 +214,7 @@ void Observation::PlaceConnections(bool rebuildGrid) {
     gridPlacings.clear();
     const uint64_t moment = Time().Moment();
     uint32_t index = 0;
-    for (const auto& [id, connection] : connections) {
+    for (const Connection& connection : connections) {
         ConnectionRecord& record = *connection.Record();
         record.placing = placing;
         record.placeIndex = index++;
@@ -408,7 +408,7 @@ void Observation::FindCandidates(const NetworkObject& object, std::vector<const 
     if (object.conditions && !object.conditions->conditions.empty())
         narrowest = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach).get();
     if (!narrowest || std::isinf(narrowest->Reach())) {
-        for (const auto& [id, connection] : connections)
+        for (const Connection& connection : connections)
             candidates.push_back(&connection);
         return;
     }
@@ -423,7 +423,7 @@ const ConnectionGrid& Observation::Grid() {
     if (std::exchange(gridFrame, Time().frame) == Time().frame)
         return grid;
     gridPlacings.clear();
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connections)
         Gather(connection);
     grid.Rebuild(gridPlacings);
     return grid;
