@@ -1,8 +1,10 @@
 #include "engine/netcode/Connection.h"
 
 #include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/netcode/protocol/ConnectionRecord.h"
+#include "engine/scene/Object.h"
 
 namespace engine {
 
@@ -35,10 +37,17 @@ std::optional<Vec3> Connection::Viewpoint(uint64_t moment) const {
     if (!record)
         return std::nullopt;
     if (std::exchange(record->viewpointMoment, moment) != moment) {
-        const Ref<NetworkObject> own = FirstObject();
-        record->viewpoint = own ? std::optional(own->Position()) : std::nullopt;
+        const Object* const node = record->ViewpointNode();
+        record->viewpoint = node ? std::optional(node->Position()) : std::nullopt;
     }
     return record->viewpoint;
+}
+
+void ConnectionRecord::ObjectsChanged() {
+    viewpointMoment = never;
+    const NetworkObject* const first = objects.empty() ? nullptr : objects.front().Get();
+    viewpointNode = first ? &first->GetObject() : nullptr;
+    viewpointLife = first ? objects.front().GetLifetime() : Lifetime{};
 }
 
 void Connection::Disconnect() const {

@@ -121,7 +121,7 @@ void NetworkObject::Register(int spawnId, const Connection& spawnOwner, bool isO
     Service<NetworkManager>().Index(id, *this);
     if (owner) {
         owner.Record()->objects.emplace_back(this);
-        owner.Record()->viewpointMoment = ConnectionRecord::never;
+        owner.Record()->ObjectsChanged();
     }
 }
 
@@ -160,7 +160,7 @@ void NetworkObject::Unregister() {
     ++observersRevision;
     if (owner) {
         std::erase_if(owner.Record()->objects, [this](const auto& owned) { return !owned || owned == this; });
-        owner.Record()->viewpointMoment = ConnectionRecord::never;
+        owner.Record()->ObjectsChanged();
     }
     Service<NetworkManager>().Unindex(std::exchange(id, -1));
 }

@@ -27,10 +27,10 @@ int TakeFreeId(int& next, int count, const auto& taken) {
 }  // namespace
 
 NetworkServer::NetworkServer()
-    : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connections)) {
+    : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connectionsInOrder)) {
     App().AddSystem(Phase::Receive, [this] {
         if (state == ConnectionState::Started)
-            animatorRelay.Tick(connections);
+            animatorRelay.Tick(connectionsInOrder);
     });
     App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
     // After every object's late update, in which movement is gathered: the manager has made the world, and with it
@@ -79,6 +79,7 @@ void NetworkServer::Stop() {
         Hangup(connection);
     }
     connections.clear();
+    connectionsInOrder.clear();
     addresses.clear();
     unintroduced.clear();
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
@@ -93,11 +94,7 @@ void NetworkServer::Stop() {
 }
 
 std::vector<Connection> NetworkServer::Connections() const {
-    std::vector<Connection> all;
-    all.reserve(connections.size());
-    for (const auto& [id, connection] : connections)
-        all.push_back(connection);
-    return all;
+    return connectionsInOrder;
 }
 
 Connection NetworkServer::FindConnection(int id) const {
@@ -286,6 +283,7 @@ void NetworkServer::Accept(PeerId peer) {
     record.peer = peer;
     record.address = transport->AddressOf(peer);
     connections[record.id] = connection;
+    connectionsInOrder.insert(std::ranges::lower_bound(connectionsInOrder, record.id, {}, &Connection::Id), connection);
     if (peer >= connectionOfPeer.size())
         connectionOfPeer.resize(peer + 1);
     connectionOfPeer[peer] = connection;
@@ -413,7 +411,7 @@ size_t NetworkServer::DepartureSteps() const {
 
 void NetworkServer::FlushMotion() {
     if (!motionRelay.Empty())
-        motionRelay.Flush(connections, App().Workers());
+        motionRelay.Flush(connectionsInOrder, App().Workers());
 }
 
 void NetworkServer::SendAll() {
@@ -424,14 +422,14 @@ void NetworkServer::SendAll() {
     }
     if (state != ConnectionState::Started)
         return;
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connectionsInOrder)
         connection.Record()->outbox.SendTo(*transport, connection.Record()->peer);
     transport->Flush();
 }
 
 void NetworkServer::EndInactive() {
     std::vector<Connection> leaving;
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connectionsInOrder)
         if (!connection.IsActive())
             leaving.push_back(connection);
     for (const Connection& connection : leaving)
@@ -456,6 +454,7 @@ void NetworkServer::End(const Connection& connection) {
     observation->Forget(connection);
     record.outbox = {};
     connections.erase(record.id);
+    std::erase(connectionsInOrder, connection);
 }
 
 Connection* NetworkServer::ConnectionOfPeer(PeerId peer) {

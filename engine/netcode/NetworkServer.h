@@ -135,6 +135,9 @@ private:
     ConnectionState state = ConnectionState::Stopped;
     std::unique_ptr<Transport> transport;
     std::map<int, Connection> connections;
+    /// The same, in the order of their ids: the loops over them all in every frame walk this rather than the map,
+    /// whose nodes would each cost a cache miss of their own.
+    std::vector<Connection> connectionsInOrder;
     /// By the transport's peer, which names a slot of its own: a list, since every packet looks its sender up.
     std::vector<Connection> connectionOfPeer;
     std::unique_ptr<Observation> observation;

@@ -7,7 +7,7 @@
 
 namespace engine {
 
-void AnimatorRelay::Tick(const std::map<int, Connection>& connections) {
+void AnimatorRelay::Tick(const std::vector<Connection>& connections) {
     const auto tick = static_cast<int64_t>(std::floor(Time().now / interval));
     if (tick == lastTick)
         return;
@@ -22,7 +22,7 @@ void AnimatorRelay::Tick(const std::map<int, Connection>& connections) {
 
     ++period;
     const uint64_t moment = Time().Moment();
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connections)
         connection.Record()->placedViewpoint = connection.Viewpoint(moment);
 }
 

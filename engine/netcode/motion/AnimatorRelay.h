@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -26,7 +25,7 @@ public:
 
     /// Sends what is due, and after every 0.2 s places the observers afresh. Runs before the frame's messages
     /// are received.
-    void Tick(const std::map<int, Connection>& connections);
+    void Tick(const std::vector<Connection>& connections);
     /// Counts the times that observers were placed.
     uint64_t Period() const { return period; }
     /// Where an observer is placed for an object that stood at `position` when they were. Asked for every

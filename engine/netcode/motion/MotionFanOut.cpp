@@ -66,12 +66,12 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
                           static_cast<uint32_t>(gathered.size()), RelayedSample(sample)});
 }
 
-void MotionFanOut::Flush(const std::map<int, Connection>& connections, WorkerPool& workers) {
+void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool& workers) {
     if (relays.empty())
         return;
     // The viewpoints are worked out here, where objects may be asked, for the loops to read.
     const uint64_t moment = Time().Moment();
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connections)
         connection.Viewpoint(moment);
 
     ++flushes;

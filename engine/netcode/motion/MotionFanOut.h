@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 #include "engine/netcode/Connection.h"
@@ -29,7 +28,7 @@ public:
     void Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position, bool roughTime);
     bool Empty() const { return relays.empty(); }
     /// Posts everything gathered. Every observer is among `connections`: the server flushes before it lets one go.
-    void Flush(const std::map<int, Connection>& connections, WorkerPool& workers);
+    void Flush(const std::vector<Connection>& connections, WorkerPool& workers);
 
 private:
     // What the loop over each recipient's samples reads of each.

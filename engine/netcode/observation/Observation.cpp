@@ -28,6 +28,10 @@ double NextTurn(int id) {
     return (std::floor((Time().now - offset) / checkInterval) + 1) * checkInterval + offset;
 }
 
+const Object* ObjectOf(const Ref<NetworkObject>& own) {
+    return own ? &own->GetObject() : nullptr;
+}
+
 bool IsTimed(const std::shared_ptr<ObserverCondition>& condition) {
     return condition->GetConditionType() == ObserverCondition::Type::Timed;
 }
@@ -210,7 +214,7 @@ void Observation::PlaceConnections(bool rebuildGrid) {
     gridPlacings.clear();
     const uint64_t moment = Time().Moment();
     uint32_t index = 0;
-    for (const auto& [id, connection] : connections) {
+    for (const Connection& connection : connections) {
         ConnectionRecord& record = *connection.Record();
         record.placing = placing;
         record.placeIndex = index++;
@@ -221,7 +225,8 @@ void Observation::PlaceConnections(bool rebuildGrid) {
             places.push_back(*viewpoint);
         bool told = true;
         for (size_t i = 0; i < record.objects.size() && (told || rebuildGrid); ++i) {
-            const Ref<NetworkObject>& own = record.objects[i];
+            // The first is read where the viewpoint was, without the list's room or the component.
+            const Object* const own = i == 0 ? record.ViewpointNode() : ObjectOf(record.objects[i]);
             if (!own) {
                 told = told && i == 0;
                 continue;
@@ -403,7 +408,7 @@ void Observation::FindCandidates(const NetworkObject& object, std::vector<const 
     if (object.conditions && !object.conditions->conditions.empty())
         narrowest = std::ranges::min(object.conditions->conditions, {}, &ObserverCondition::Reach).get();
     if (!narrowest || std::isinf(narrowest->Reach())) {
-        for (const auto& [id, connection] : connections)
+        for (const Connection& connection : connections)
             candidates.push_back(&connection);
         return;
     }
@@ -418,7 +423,7 @@ const ConnectionGrid& Observation::Grid() {
     if (std::exchange(gridFrame, Time().frame) == Time().frame)
         return grid;
     gridPlacings.clear();
-    for (const auto& [id, connection] : connections)
+    for (const Connection& connection : connections)
         Gather(connection);
     grid.Rebuild(gridPlacings);
     return grid;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/observation/ConnectionGrid.h"
@@ -17,7 +17,8 @@ class NetworkManager;
 /// A connection observes what it owns, and what lies in its scene (or outside all scenes) and meets its conditions.
 class Observation {
 public:
-    Observation(NetworkManager& manager, const std::map<int, Connection>& connections)
+    /// `connections` in the order of their ids.
+    Observation(NetworkManager& manager, const std::vector<Connection>& connections)
         : manager(manager), connections(connections) {}
 
     void Refresh(NetworkObject& object);
@@ -102,7 +103,7 @@ private:
     void Gather(const Connection& connection);
 
     NetworkManager& manager;
-    const std::map<int, Connection>& connections;
+    const std::vector<Connection>& connections;
     ConnectionGrid grid;
     std::vector<ConnectionGrid::Placing> gridPlacings;
     std::optional<uint64_t> gridFrame;

@@ -11,18 +11,31 @@
 
 namespace engine {
 
+class Object;
+
 /// What all copies of a `Connection` share.
 struct ConnectionRecord {
     explicit ConnectionRecord(int clientId) : id(clientId) {}
 
+    /// Takes down what the viewpoint is read from, and has it read afresh.
+    void ObjectsChanged();
+    /// The node of the first of `objects`, if it lives.
+    const Object* ViewpointNode() const { return viewpointLife.IsAlive() ? viewpointNode : nullptr; }
+
     int id;
     std::string address;
     bool active = true;
+    /// Whoever changes it calls `ObjectsChanged`.
     std::vector<Ref<NetworkObject>> objects;
-    // What the relay of movement reads of each observer of every sample, in one cache line.
+    // What the relay of movement reads of each observer of every sample, in one cache line, with what the viewpoint
+    // is read from.
     alignas(64) std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
-    uint64_t viewpointMoment = never;  ///< Set back to `never` whenever `objects` changes.
+    uint64_t viewpointMoment = never;
+    /// The node of the first of `objects` and that object's life: every connection's viewpoint is worked out
+    /// several times a frame, and going through the list and the component would cost two more cache lines.
+    const Object* viewpointNode = nullptr;
+    Lifetime viewpointLife;
     /// The last flush of the relay of movement that had a sample for it, and its slot among that flush's recipients.
     uint64_t relayRun = 0;
     uint32_t relaySlot = 0;
@@ -30,7 +43,7 @@ struct ConnectionRecord {
     // other.
     /// The viewpoint when animators' observers were last placed: none until they first were, and until then it
     /// is sent every change.
-    std::optional<Vec3> placedViewpoint;
+    alignas(64) std::optional<Vec3> placedViewpoint;
     Outbox outbox;
 
     // The rest is the server's.

@@ -32,16 +32,15 @@ Outbox::Lane* Outbox::Make(size_t size, Channel channel) {
         return nullptr;
     }
     Lane& lane = lanes[static_cast<size_t>(channel)];
-    if (lane.packetStarts.empty() || lane.openRun ||
-        lane.messages.Size() - lane.packetStarts.back() + size > LimitOf(channel))
-        lane.packetStarts.push_back(lane.messages.Size());
+    if (lane.packetStarts.empty() || lane.openRun || lane.messages.Size() - lane.openStart + size > LimitOf(channel))
+        lane.Begin();
     lane.openRun = 0;
     return &lane;
 }
 
 void Outbox::SendTo(Transport& transport, PeerId peer) {
     for (const Channel channel : {Channel::Reliable, Channel::Unreliable}) {
-        auto& [messages, packetStarts, openRun] = lanes[static_cast<size_t>(channel)];
+        auto& [messages, packetStarts, openRun, openStart] = lanes[static_cast<size_t>(channel)];
         for (size_t i = 0; i < packetStarts.size(); ++i) {
             const size_t end = i + 1 < packetStarts.size() ? packetStarts[i + 1] : messages.Size();
             transport.Send(peer, channel, messages.Bytes().subspan(packetStarts[i], end - packetStarts[i]));
@@ -49,6 +48,7 @@ void Outbox::SendTo(Transport& transport, PeerId peer) {
         messages.Clear();
         packetStarts.clear();
         openRun = 0;
+        openStart = 0;
     }
 }
 

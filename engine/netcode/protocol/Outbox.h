@@ -31,7 +31,7 @@ public:
         Lane& lane = lanes[static_cast<size_t>(channel)];
         const size_t size = message.bytes.Size();
         if (!lane.packetStarts.empty() && !lane.openRun &&
-            lane.messages.Size() - lane.packetStarts.back() + size <= LimitOf(channel))
+            lane.messages.Size() - lane.openStart + size <= LimitOf(channel))
             return lane.messages.WriteBytes(message.bytes.Bytes());
         if (Lane* begun = Make(size, channel))
             begun->messages.WriteBytes(message.bytes.Bytes());
@@ -43,8 +43,8 @@ public:
     WireWriter& Extend(uint64_t run, size_t size, WriteHead&& writeHead) {
         Lane& lane = lanes[static_cast<size_t>(Channel::Unreliable)];
         if (lane.packetStarts.empty() || lane.openRun != run ||
-            lane.messages.Size() - lane.packetStarts.back() + size > LimitOf(Channel::Unreliable)) {
-            lane.packetStarts.push_back(lane.messages.Size());
+            lane.messages.Size() - lane.openStart + size > LimitOf(Channel::Unreliable)) {
+            lane.Begin();
             lane.openRun = run;
             writeHead(lane.messages);
         }
@@ -57,6 +57,14 @@ private:
         WireWriter messages;
         std::vector<size_t> packetStarts;
         uint64_t openRun = 0;  ///< The run that the packet under way ends with, which nothing may follow.
+        /// The last of `packetStarts`, kept here as well: an object's message is weighed against the packet
+        /// under way in the outbox of each of its observers, and the list's room would be one more cache line each.
+        size_t openStart = 0;
+
+        void Begin() {
+            openStart = messages.Size();
+            packetStarts.push_back(openStart);
+        }
     };
 
     /// The lane that a message of this size goes into, with a packet begun where it would not fit; none if it

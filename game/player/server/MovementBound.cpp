@@ -42,21 +42,38 @@ bool MovementBound::Admits(const MotionSample& sample) {
 }
 
 MovementAllowance::Pace MovementBound::Pace() {
+    if (!followed)
+        Follow();
+    return pace;
+}
+
+void MovementBound::Follow() {
     if (!speed) {
-        if (const CharacterData& character = *Player().CharacterData; character.IsLoaded())
+        if (const CharacterData& character = *Player().CharacterData; character.IsLoaded()) {
             speed = character.PlayerStat->_characterStats.at(Stat::MOV_SPD);
+            // A derived stat tells of every change; any other is read again for each sample.
+            if (const auto told = std::dynamic_pointer_cast<DerivedStat>(speed))
+                told->OnValueChange.Add(this, [this] { Repace(); });
+        }
     }
-    if (speed)
-        fastestStat = std::max(fastestStat, speed->FinalValue());
-    // Both are found only once the player is set up.
     if (!combat) {
         combat = Player().PlayerCombat();
         if (combat) {
             speedter = combat->IsSpeedter();
-            combat->SpeedterChanged.Add(this, [this](bool on) { speedter = on; });
+            combat->SpeedterChanged.Add(this, [this](bool on) {
+                speedter = on;
+                Repace();
+            });
         }
     }
-    return {.fastest = PlayerPace::Fastest(fastestStat, combat && speedter),
+    followed = combat && std::dynamic_pointer_cast<DerivedStat>(speed);
+    Repace();
+}
+
+void MovementBound::Repace() {
+    if (speed)
+        fastestStat = std::max(fastestStat, speed->FinalValue());
+    pace = {.fastest = PlayerPace::Fastest(fastestStat, combat && speedter),
             .fallAcceleration = PlayerPace::FallAcceleration()};
 }
 

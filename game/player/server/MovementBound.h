@@ -31,6 +31,9 @@ public:
 private:
     PlayerComponents& Player() const { return *player; }
     void PutBack(Vec3 claimed);
+    /// Finds what the pace hangs on, once the player is set up, and hears of its changes from then on.
+    void Follow();
+    void Repace();
 
     Ref<PlayerComponents> player;
     MovementAllowance allowance;
@@ -43,11 +46,14 @@ private:
     /// The owner reads the character's speed once, so the bound keeps the highest that it has seen.
     float fastestStat = 0;
     /// The character's speed, taken from its table once it has loaded, since the table holds the same entries from
-    /// then on; every sample reads it.
+    /// then on.
     StatPtr speed;
-    /// The player's combat part, found once the player is set up, and whether it has the developers' quick walk:
-    /// kept here as it changes, since every sample asks, and looking in the combat part would take the cache
-    /// lines of three objects for the one flag.
+    /// The player's combat part, found once the player is set up, and whether it has the developers' quick walk.
     Ref<PlayerCombatManagers> combat;
     bool speedter = false;
+    /// What every sample is weighed by, worked out again whenever the speed or the quick walk changes: reading
+    /// them for each sample would take the cache lines of the stat and of the combat part's handle.
+    MovementAllowance::Pace pace;
+    /// Both are found and heard from.
+    bool followed = false;
 };

@@ -209,5 +209,27 @@ TEST_F(Connections, OneNeverIntroducedIsEndedAndItsAddressLogsWithinABudget) {
     EXPECT_LE(lines, 11);
 }
 
+// Distances to a connection are measured from its first object, read afresh in each stage of a frame; when that
+// one goes, from the next.
+TEST_F(Connections, TheViewpointIsWhereTheFirstOwnObjectStandsAndPassesOnWhenItGoes) {
+    Host& client = Join();
+    const Connection connection = client.connection;
+    EXPECT_FALSE(connection.Viewpoint());
+    const Ref<Probe> first = Spawn("Walker", connection, Vec3(1, 0, 2));
+    const Ref<Probe> second = Spawn("Walker", connection, Vec3(5, 0, 6));
+    Step();
+    EXPECT_EQ(connection.Viewpoint(), Vec3(1, 0, 2));
+
+    first->GetObject().SetPosition(Vec3(3, 0, 4));
+    Step();
+    EXPECT_EQ(connection.Viewpoint(), Vec3(3, 0, 4)) << "moved";
+    first->GetObject().Destroy();
+    Step();
+    EXPECT_EQ(connection.Viewpoint(), Vec3(5, 0, 6)) << "the first gone";
+    second->GetObject().Destroy();
+    Step();
+    EXPECT_FALSE(connection.Viewpoint()) << "none left";
+}
+
 }  // namespace
 }  // namespace probe

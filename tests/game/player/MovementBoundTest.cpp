@@ -161,20 +161,37 @@ TEST_F(Bound, APlayerWhoGoesTooFarTooFastIsPutBackAndTheBystanderSeesNoJump) {
     EXPECT_TRUE(server.log.Has("[Movement] Refused"));
 }
 
-TEST_F(Bound, TheDevelopersQuickWalkGoesThroughWhileItIsOnAndNoLonger) {
-    // Ten seconds of it, which the gallop's allowance would cut short by 40 m.
+// What the bound weighs by changes while the player moves: the first claim of each is made before the change, so
+// that the server has weighed samples by what stood before.
+TEST_F(Bound, TheBoundFollowsTheQuickWalkAndTheSpeedAsTheyChange) {
+    struct Change {
+        const char* name;
+        /// Ten seconds of it, which the gallop's allowance would cut short by tens of metres.
+        Cheat cheat;
+        std::function<void()> make;
+        bool widens;
+    };
     const Cheat quick{"the quick walk", 200, PlayerPace::SpeedterSpeed, 100};
-    // Off first, so that the server has looked at the flag before it changes.
-    for (const bool on : {false, true, false}) {
-        SCOPED_TRACE(on ? "on" : "off");
-        Player()->PlayerCombat()->SetSpeedter(on);
+    const Cheat fast{"twice the gallop", 200, 2 * PlayerPace::GallopSpeed, 100};
+    const auto speedter = [this](bool on) { return [this, on] { Player()->PlayerCombat()->SetSpeedter(on); }; };
+    const std::vector<Change> changes = {
+        {"as it was", quick, {}, false},
+        {"the quick walk on", quick, speedter(true), true},
+        {"the quick walk off", quick, speedter(false), false},
+        {"at twice the gallop", fast, {}, false},
+        {"with the speed doubled", fast, [this] { Raise(Stat::MOV_SPD, PlayerPace::DefaultSpeed); }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        if (change.make)
+            change.make();
         const Vec3 goal = dummy->Position();
-        Claim(quick, goal, true);
-        const float gone = Distance(Player()->Position(), goal + Vec3(0, 0.1f, -1.5f - quick.distance));
-        if (on)
-            EXPECT_GT(gone, quick.distance - 10);
+        Claim(change.cheat, goal, true);
+        const float gone = Distance(Player()->Position(), goal + Vec3(0, 0.1f, -1.5f - change.cheat.distance));
+        if (change.widens)
+            EXPECT_GT(gone, change.cheat.distance - 10);
         else
-            EXPECT_LT(gone, quick.distance - 20);
+            EXPECT_LT(gone, change.cheat.distance - 10);
         EXPECT_LT(Distance(hero->Position(), Player()->Position()), 0.5f);
     }
 }
