@@ -44,9 +44,8 @@ protected:
     }
 };
 
-// Heading for a gate from the square's side, a newcomer goes out through it at about the pace of a straight walk, and
-// heading for the east gate, where the cook sends them for berries, from anywhere on the square: nothing on the way
-// pens them in among the stalls and the house fronts.
+// Heading for a gate from anywhere on the square, a newcomer goes out through it at about the pace of a straight walk:
+// nothing on the way pens them in among the stalls, the townspeople, the cook's fire and the house fronts.
 TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
     const float pace = [&] {
         Stand(ada, OpenGround, 0);
@@ -56,25 +55,22 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
         SetKey(ada, "w", false);
         return metresPerSecond;
     }();
-    const auto walkOut = [&](const char* gate, float bearing, float side, float metres) {
-        const Vec3 start = InTown(side, metres), beyond = InTown(bearing, 51);
-        if (!Free(start))
-            return;
-        SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
-        const auto seconds = Walk(start, beyond, 2);
-        const float straight = Distance(Flattened(start), Flattened(beyond)) / pace;
-        if (seconds)
-            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way out";
-    };
     for (const auto& [gate, bearing] :
          {std::pair{"north", 0.0f}, {"east", 90.0f}, {"south", 180.0f}, {"west", 270.0f}}) {
-        for (float side = 0; side < 360; side += 45)
-            walkOut(gate, bearing, side, 11);
+        for (float side = 0; side < 360; side += 22.5f) {
+            for (const float metres : {8.0f, 11.0f, 14.0f}) {
+                const Vec3 start = InTown(side, metres), beyond = InTown(bearing, 51);
+                if (!Free(start))
+                    continue;
+                SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
+                const auto seconds = Walk(start, beyond, 2);
+                const float straight = Distance(Flattened(start), Flattened(beyond)) / pace;
+                if (seconds)
+                    EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way out";
+            }
+        }
         ada.Picture(fmt::format("out-of-the-{}-gate", gate));
     }
-    for (float side = 0; side < 360; side += 22.5f)
-        for (const float metres : {8.0f, 14.0f})
-            walkOut("east", 90, side, metres);
 }
 
 // Out of the north gate, the rocks of the diggings are in plain view of a newcomer who looks left of the road, as the

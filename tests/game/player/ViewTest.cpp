@@ -319,7 +319,7 @@ TEST_F(Viewing, ADialogueLooksFromWhereThePlayerIsWholeAndNothingHidesTheSpeaker
 // Round the innkeeper, whose neighbour the cook stands four metres off by his fire, from each side, with the view first
 // on either hand: the one who speaks is shown, not the cook before them.
 TEST_F(Viewing, ADialogueShowsItsSpeakerRatherThanANeighbourBeforeThem) {
-    const Vec3 tilda{622, 29.5f, 765};
+    const Vec3 tilda{623.4f, 29.5f, 764.2f};
     const int talks = TalkRound(tilda, 0, "NPCCV7", [&](float around, float apart, float hand) {
         const float covered = CoveredBy(tilda, Service<World>().FindObject("Bram")->Position());
         EXPECT_LT(covered, 0.15f) << "from " << around << " degrees round, " << apart << " m off, the view first "
