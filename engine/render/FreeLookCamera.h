@@ -77,6 +77,8 @@ public:
 
 private:
     Orbit OrbitAt(float height) const;
+    /// Once `target` walks on from where a heading was written for it, keeps that heading as the hand's.
+    void HoldWrittenHeading(Vec3 target);
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
@@ -131,6 +133,10 @@ private:
     float handHeading = 0;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
+    /// The heading last written otherwise than by hand, and how far its parent has walked since.
+    float writtenHeading = 0;
+    float walkedSinceWritten = 0;
+    Vec3 lastTarget{0};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.
