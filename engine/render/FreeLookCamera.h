@@ -12,13 +12,13 @@ namespace engine {
 
 class InputAction;
 
-/// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
-/// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
-/// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
-/// that far or a little further, and glides back down once it is passed; under a roof it looks in from a lower orbit,
-/// or from further round, instead, though turned by hand only on the hand's heading; and, where it cannot, nearer than
-/// `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of the parent
-/// and its ancestors that holds something drawn.
+/// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may turn without
+/// turning the view, and it closes in rather than look through a wall, as near as it must; closed in nearer than
+/// `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from that far or a
+/// little further, and glides back down once it is passed; under a roof it looks in from a lower orbit, or from further
+/// round, instead, though turned by hand, or walked on from a heading written for it, only on that heading; and, where
+/// it cannot, nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the
+/// nearest of the parent and its ancestors that holds something drawn.
 /// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`), as it
 /// does someone who passes close before it.
 class FreeLookCamera : public VirtualCamera {

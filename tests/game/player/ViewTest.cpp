@@ -1402,6 +1402,9 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                 Wait(0.5f);
                 if (!talked || ada.Run([] { return DialogueManager::Instance()->IsOpen(); }))
                     continue;
+                // The glade's lessons may open as the talk closes.
+                if (ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
                 ++tries;
                 const float leftAt = ShownYaw();
                 if (const float furthest = SwingHolding(key, 2); std::abs(furthest) > steady) {
