@@ -156,11 +156,9 @@ void FreeLookCamera::HoldWrittenHeading(Vec3 target) {
     walkedSinceWritten += stepped;
     if (walkedSinceWritten < walkedOff)
         return;
-    // Once the parent walks on, a heading that was written for it is kept as a hand's turn is, from where it is shown:
-    // looked round from afresh at each step, it would swing to whichever side the walls left clear, and the keys, which
-    // walk along it, would carry the parent off where the picture no longer points.
-    if (Length(Flattened(shownOffset)) > 0.01f)
-        xAxis.value = DeltaAngle(0, Yaw(-shownOffset));
+    // Once the parent walks on, a heading that was written for it is kept as a hand's turn is: looked round from afresh
+    // at each step, it would swing to whichever side the walls left clear, away from the way that the keys carry the
+    // parent. The heading itself stays as written, for the keys already walk along it.
     turnedByHand = true;
     handHeading = xAxis.value;
 }
