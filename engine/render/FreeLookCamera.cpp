@@ -83,17 +83,20 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
 
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // A heading written directly, as by a dialogue's close or a landing, is no longer the one turned to by hand.
-    if (turnedByHand && xAxis.value != handHeading)
+    if (turnedByHand && xAxis.value != handHeading) {
         turnedByHand = false;
+        walkedSinceWritten = 0;
+    }
     // The place shown turns with the hand at once, so that the glide eases only the way that the view finds for itself
     // (a rise, a dip, a look aside) and never trails the hand.
     if (turnedByHand)
         shownOffset = AngleAxis(handTurn, Axis::Up) * shownOffset;
     handTurn = 0;
     AddLook(Vec2(0));  // Brings values that were written directly back into their ranges.
-    const Orbit orbit = OrbitAt(yAxis.value);
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
+    HoldWrittenHeading(target);
+    const Orbit orbit = OrbitAt(yAxis.value);
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
 
@@ -135,6 +138,29 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (!seenPast)
         seenPast = CloseBefore(standing, looking * Axis::Forward);
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+}
+
+void FreeLookCamera::HoldWrittenHeading(Vec3 target) {
+    // A step further than this in one frame is a landing elsewhere rather than a walk, and the heading that comes with
+    // it is looked round from as it stands there.
+    constexpr float walkedOff = 0.1f, landedBeyond = 3;
+    const float stepped = Length(Flattened(target - lastTarget));
+    lastTarget = target;
+    if (turnedByHand)
+        return;
+    if (xAxis.value != writtenHeading || stepped > landedBeyond) {
+        writtenHeading = xAxis.value;
+        walkedSinceWritten = 0;
+        return;
+    }
+    walkedSinceWritten += stepped;
+    if (walkedSinceWritten < walkedOff)
+        return;
+    // Once the parent walks on, a heading that was written for it is kept as a hand's turn is: looked round from afresh
+    // at each step, it would swing to whichever side the walls left clear, away from the way that the keys carry the
+    // parent. The heading itself stays as written, for the keys already walk along it.
+    turnedByHand = true;
+    handHeading = xAxis.value;
 }
 
 Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,

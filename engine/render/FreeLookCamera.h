@@ -12,13 +12,13 @@ namespace engine {
 
 class InputAction;
 
-/// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may
-/// turn without turning the view, and it closes in rather than look through a wall, as near as it must; closed in
-/// nearer than `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from
-/// that far or a little further, and glides back down once it is passed; under a roof it looks in from a lower orbit,
-/// or from further round, instead, though turned by hand only on the hand's heading; and, where it cannot, nearer than
-/// `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the nearest of the parent
-/// and its ancestors that holds something drawn.
+/// A virtual camera that circles its parent object. It orbits in the world's axes, so the parent may turn without
+/// turning the view, and it closes in rather than look through a wall, as near as it must; closed in nearer than
+/// `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from that far or a
+/// little further, and glides back down once it is passed; under a roof it looks in from a lower orbit, or from further
+/// round, instead, though turned by hand, or walked on from a heading written for it, only on that heading; and, where
+/// it cannot, nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the
+/// nearest of the parent and its ancestors that holds something drawn.
 /// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`), as it
 /// does someone who passes close before it.
 class FreeLookCamera : public VirtualCamera {
@@ -77,6 +77,8 @@ public:
 
 private:
     Orbit OrbitAt(float height) const;
+    /// Once `target` walks on from where a heading was written for it, keeps that heading as the hand's.
+    void HoldWrittenHeading(Vec3 target);
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
@@ -131,6 +133,10 @@ private:
     float handHeading = 0;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
+    /// The heading last written otherwise than by hand, and how far its parent has walked since.
+    float writtenHeading = 0;
+    float walkedSinceWritten = 0;
+    Vec3 lastTarget{0};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

@@ -160,6 +160,36 @@ TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
     EXPECT_EQ(Camera::Main()->hidden, player);
 }
 
+// A heading written for it, as by a dialogue's close or a landing, is looked round from while the parent stands there,
+// but kept as the hand's once the parent walks on: landed under eaves against a wall it looks along the wall, while
+// walked back under them from the open it keeps the heading and leaves the parent out rather than swing along the wall.
+TEST_F(RigTest, AWrittenHeadingIsKeptOnceTheParentWalksOn) {
+    walk->obstacles = LayerMask::Of(0);
+    walk->keepsWithin = 2.5f;
+    walk->hideParentWithin = 1;
+    Build("{position: [0, 1.4, -1], BoxCollider: {size: [20, 2.8, 0.4]}}");
+    Build("{position: [0, 3, 0], BoxCollider: {size: [20, 0.2, 3]}}");
+    const auto shown = [&] { return DeltaAngle(0, Yaw(Flattened(view->Forward()))); };
+    player->SetPosition({0, 0, 8});
+    RunFor(0.5f);
+    player->SetPosition({0, 0, 0});
+    RunFor(1);
+    EXPECT_GT(std::abs(shown()), 45) << "landed there, it looks along the wall";
+
+    player->SetPosition({0, 0, 4});
+    walk->xAxis.value = 0;
+    RunFor(1);
+    ASSERT_NEAR(shown(), 0, 5) << "out from under the eaves, it looks on its heading";
+    float furthest = 0;
+    for (int frame = 1; frame <= 60; ++frame) {
+        player->SetPosition({0, 0, 4 - frame / 15.0f});
+        RunFrames();
+        furthest = std::max(furthest, std::abs(shown()));
+    }
+    EXPECT_LT(furthest, 10) << "walked back under the eaves, it swung along the wall";
+    EXPECT_EQ(Camera::Main()->hidden, player);
+}
+
 // Risen over a wall at the parent's back, it glides to where it finds room, but a turn of the hand turns it at once.
 TEST_F(RigTest, RisenOverAWallItTurnsWithTheHandAtOnce) {
     walk->obstacles = LayerMask::Of(0);

@@ -401,6 +401,26 @@ protected:
             ada.Tap("#popupTutorialCloseButton");
     }
 
+    /// The heading of the picture shown, in degrees.
+    float ShownYaw() {
+        return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+    }
+
+    /// Holds `key` for `seconds` and gives the furthest, in degrees either way, that the picture's heading swung
+    /// meanwhile from the one shown when it was pressed.
+    float SwingHolding(const char* key, float seconds) {
+        const float from = ShownYaw();
+        float furthest = 0;
+        SetKey(ada, key, true);
+        for (float held = 0; held < seconds; held += 0.1f) {
+            Wait(0.1f);
+            if (const float off = DeltaAngle(from, ShownYaw()); std::abs(off) > std::abs(furthest))
+                furthest = off;
+        }
+        SetKey(ada, key, false);
+        return furthest;
+    }
+
     /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
     /// player out of the picture, with a picture of the first four (`name`-unseen-N). Where a keeper, goods or a fire
     /// stand, nobody can, so such a place is passed over.
@@ -1293,7 +1313,6 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
                 {"Wren", {591, 31, 586}, "a", -90},
                 {"Hob", {738, 29, 737}, "d", 90},
                 {"Hob", {738, 29, 737}, "a", -90}};
-    const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
     std::vector<std::string> swung;
     int tries = 0;
     for (const auto& [who, at, key, across] : runs)
@@ -1319,16 +1338,9 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
                     Wait(0.05f);
                 }
                 Wait(0.3f);
-                const float turnedTo = shownYaw();
-                float furthest = 0;
+                const float turnedTo = ShownYaw();
                 SetKey(ada, "shift", true);
-                SetKey(ada, key, true);
-                for (int tenth = 0; tenth < 30; ++tenth) {
-                    Wait(0.1f);
-                    if (const float off = DeltaAngle(turnedTo, shownYaw()); std::abs(off) > std::abs(furthest))
-                        furthest = off;
-                }
-                SetKey(ada, key, false);
+                const float furthest = SwingHolding(key, 3);
                 SetKey(ada, "shift", false);
                 ++tries;
                 if (std::abs(furthest) > 20) {
@@ -1340,6 +1352,70 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
             }
     EXPECT_GE(tries, 40);
     EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " runs swung";
+}
+
+}  // namespace
+
+namespace {
+
+// From each side of Wren among the glade's stones, of Osric in the street and of Elder Maud among the houses, the
+// player talks, closes the dialogue and then walks on or strafes away for two seconds: the view keeps the heading that
+// the dialogue left it at, as it would one turned by hand, rather than swing round by itself once the player steps off.
+TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
+    const struct {
+        const char* who;
+        Vec3 at;
+        const char* npcId;
+    } speakers[] = {{"Wren", {591, 31, 586}, "NPCCV1"},
+                    {"Osric", {642.5f, 29.5f, 722}, "NPCCV2"},
+                    {"Elder Maud", {652, 29.5f, 770}, "NPCCV4"}};
+    // Degrees that the picture may turn by itself while the player walks on: a look a little aside where it would
+    // stand in the player's head, not a swing round.
+    constexpr float steady = 20;
+    std::vector<std::string> swung;
+    int tries = 0;
+    for (const auto& [who, speaker, npcId] : speakers)
+        for (float around = 0; around < 360; around += 45)
+            for (const char* key : {"w", "a", "d"}) {
+                const Vec3 at = speaker + AngleAxis(around, Axis::Up) * Vec3(0, 0, 1.8f);
+                if (ada.Run([&] {
+                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
+                                                    Triggers::Ignore);
+                    }))
+                    continue;
+                StandLooking(at, around + 180, around + 150);
+                if (!ada.CanTap("Talk"))
+                    continue;
+                ada.Tap("Talk");
+                Wait(1);
+                const bool talked =
+                    ada.Run([] { return DialogueManager::Instance()->npcCurrent->npcData->npcID; }) == npcId;
+                // A first talk may tell its story before the choices, which Skip passes over.
+                for (int tap = 0; tap < 5 && ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); ++tap) {
+                    for (const char* button : {"#closeDialogueButton", "Skip", "#popupTutorialCloseButton"})
+                        if (ada.CanTap(button)) {
+                            ada.Tap(button);
+                            break;
+                        }
+                    Wait(0.3f);
+                }
+                Wait(0.5f);
+                if (!talked || ada.Run([] { return DialogueManager::Instance()->IsOpen(); }))
+                    continue;
+                // The glade's lessons may open as the talk closes.
+                if (ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                ++tries;
+                const float leftAt = ShownYaw();
+                if (const float furthest = SwingHolding(key, 2); std::abs(furthest) > steady) {
+                    swung.push_back(fmt::format("from {} degrees round {}, left at {:.0f}, {}: {:.0f} degrees off",
+                                                around, who, leftAt, key, furthest));
+                    ada.Picture(fmt::format("after-talk-swung-{}", swung.size()));
+                }
+                Wait(0.3f);
+            }
+    EXPECT_GE(tries, 40);
+    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " walks swung";
 }
 
 }  // namespace
