@@ -158,6 +158,9 @@ void PlayerCamera::Update() {
 void PlayerCamera::LateUpdate() {
     if (currentCamera && Player()->MovementStateMachine->movementStateIndex == PlayerMovementState::SWIM)
         currentCamera->yAxis.value = std::max(currentCamera->yAxis.value, LowestOrbitAboveWater);
+    // The cursor is taken or freed during a frame, and the next frame's input comes before any physics step: a look
+    // that waited for one would miss the first move after a window closes, and at a high frame rate the next few too.
+    LookWhileCursorHidden();
 }
 
 void PlayerCamera::FreeCursorForWindows() {
@@ -187,6 +190,12 @@ void PlayerCamera::PhysicsUpdate() {
     else if (currentStyle == CameraStyle::Basic && !movement.isClimb)
         movement.isRiding ? FaceView(*movement.mountingGO) : FaceTravel();
 
+    LookWhileCursorHidden();
+}
+
+void PlayerCamera::LookWhileCursorHidden() {
+    if (!currentCamera)
+        return;
     if (const auto& look = currentCamera->GetComponent<FreeLookInput>()->lookAction)
         look->SetEnabled(!Service<Screen>().cursorVisible);
 }

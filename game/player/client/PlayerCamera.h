@@ -43,6 +43,8 @@ private:
     void PhysicsUpdate() override;
 
     void FreeCursorForWindows();
+    /// The mouse turns the view only while the cursor is hidden.
+    void LookWhileCursorHidden();
     void ChangeSensitivity(float step);
     void SetNewCamera(Ref<FreeLookCamera> newCamera, Ref<FreeLookCamera> oldCamera);
     void SwitchToNewCamera(CameraStyle style);

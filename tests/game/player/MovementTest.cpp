@@ -164,6 +164,34 @@ TEST_F(Moving, ByTouchAndTheViewByMouse) {
     EXPECT_TRUE(Reaches(ada, DODGE));
 }
 
+TEST_F(Moving, EveryMoveOfTheMouseTurnsTheViewFromTheFrameTheBagCloses) {
+    Stand(ada, OpenGround, 0);
+    const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
+    const Screen& screen = ada.app.Get<Screen>();
+    const auto turnByMouse = [&](float pixels) {
+        const float before = rig->xAxis.value;
+        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+        Step();
+        return DeltaAngle(before, rig->xAxis.value);
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        ada.Tap("#TRH_inventoryButton");
+        Wait(0.5f);
+        ASSERT_TRUE(screen.cursorVisible) << rate;
+        ada.Tap("#inventoryCloseButton");
+        for (int frame = 0; frame < 100 && screen.cursorVisible; ++frame)
+            Step();
+        ASSERT_FALSE(screen.cursorVisible) << rate;
+        // The hand is already moving in the first frame after the cursor is taken.
+        EXPECT_NEAR(turnByMouse(100), 36, 0.1f) << "the first move at " << rate << " frames a second";
+        for (float since = 0; since < 1.5f; since += 0.1f) {
+            EXPECT_NEAR(turnByMouse(20), 7.2f, 0.1f) << since << " s after the bag closed, at " << rate;
+            Wait(0.1f - 1 / rate);
+        }
+    }
+}
+
 TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     const Vec3 foot{655, 32.1f, 848};
     Stand(ada, foot, 0);
