@@ -51,6 +51,16 @@ children:
       orbits: [{height: 8, radius: 1}, {height: 2, radius: 5}, {height: 0, radius: 3}]
 )");
     Ref<FreeLookCamera> walk = player->Find("Walk")->GetComponent<FreeLookCamera>();
+
+    /// A wall at the parent's back with eaves over them both, where the view can neither rise, nor dip, nor look down
+    /// from over the head.
+    void BackAgainstAWallUnderEaves() {
+        walk->obstacles = LayerMask::Of(0);
+        walk->keepsWithin = 2.5f;
+        walk->hideParentWithin = 1;
+        Build("{position: [0, 1.4, -1], BoxCollider: {size: [20, 2.8, 0.4]}}");
+        Build("{position: [0, 3, 0], BoxCollider: {size: [20, 0.2, 3]}}");
+    }
 };
 
 TEST_F(RigTest, OrbitsInTheWorldWhateverWayItsParentTurns) {
@@ -143,11 +153,7 @@ TEST_F(RigTest, RisesOverTheGroundBehindRatherThanClosingIn) {
 // itself it looks along the wall, but turned by hand towards the wall it keeps the hand's heading, as near as the wall
 // lets it, and leaves the parent out.
 TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
-    walk->obstacles = LayerMask::Of(0);
-    walk->keepsWithin = 2.5f;
-    walk->hideParentWithin = 1;
-    Build("{position: [0, 1.4, -1], BoxCollider: {size: [20, 2.8, 0.4]}}");
-    Build("{position: [0, 3, 0], BoxCollider: {size: [20, 0.2, 3]}}");
+    BackAgainstAWallUnderEaves();
     const auto shown = [&] { return Yaw(Flattened(view->Forward())); };
     RunFor(1);
     const float along = shown();
@@ -164,11 +170,7 @@ TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
 // but kept as the hand's once the parent walks on: landed under eaves against a wall it looks along the wall, while
 // walked back under them from the open it keeps the heading and leaves the parent out rather than swing along the wall.
 TEST_F(RigTest, AWrittenHeadingIsKeptOnceTheParentWalksOn) {
-    walk->obstacles = LayerMask::Of(0);
-    walk->keepsWithin = 2.5f;
-    walk->hideParentWithin = 1;
-    Build("{position: [0, 1.4, -1], BoxCollider: {size: [20, 2.8, 0.4]}}");
-    Build("{position: [0, 3, 0], BoxCollider: {size: [20, 0.2, 3]}}");
+    BackAgainstAWallUnderEaves();
     const auto shown = [&] { return DeltaAngle(0, Yaw(Flattened(view->Forward()))); };
     player->SetPosition({0, 0, 8});
     RunFor(0.5f);
