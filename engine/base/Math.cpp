@@ -164,4 +164,12 @@ Quat RotateTowards(Quat from, Quat to, float maxDegrees) {
     return angle <= maxDegrees ? to : Slerp(from, to, maxDegrees / angle);
 }
 
+Mat4 PoseMatrix(Vec3 position, Quat rotation, Vec3 scale) {
+    Mat4 matrix = glm::mat4_cast(rotation);
+    for (int axis = 0; axis < 3; ++axis)
+        matrix[axis] *= scale[axis];
+    matrix[3] = Vec4(position, 1);
+    return matrix;
+}
+
 }  // namespace engine

@@ -86,5 +86,7 @@ Quat LookRotation(Vec3 forward, Vec3 up = Axis::Up);
 Quat Slerp(Quat from, Quat to, float t);
 float Angle(Quat a, Quat b);
 Quat RotateTowards(Quat from, Quat to, float maxDegrees);
+/// Scales, then turns, then moves: a pose as one matrix.
+Mat4 PoseMatrix(Vec3 position, Quat rotation, Vec3 scale);
 
 }  // namespace engine

@@ -5,11 +5,7 @@
 namespace engine {
 
 Mat4 BonePose::Matrix() const {
-    Mat4 matrix = glm::mat4_cast(rotation);
-    for (int axis = 0; axis < 3; ++axis)
-        matrix[axis] *= scale[axis];
-    matrix[3] = Vec4(position, 1);
-    return matrix;
+    return PoseMatrix(position, rotation, scale);
 }
 
 int Skeleton::Find(std::string_view name) const {

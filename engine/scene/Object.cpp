@@ -253,11 +253,7 @@ void Object::MarkMoved() {
 }
 
 Mat4 Object::LocalMatrix() const {
-    Mat4 matrix = glm::mat4_cast(localRotation);
-    for (int axis = 0; axis < 3; ++axis)
-        matrix[axis] *= localScale[axis];
-    matrix[3] = Vec4(localPosition, 1);
-    return matrix;
+    return PoseMatrix(localPosition, localRotation, localScale);
 }
 
 void Object::RefreshWorld() const {

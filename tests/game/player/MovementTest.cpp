@@ -524,16 +524,6 @@ protected:
         });
     }
 
-    /// How fast the player runs on open ground.
-    float OpenGroundPace() {
-        Stand(ada, OpenGround, 0);
-        SetKey(ada, "w", true);
-        Wait(0.5f);
-        const float pace = Pace(ada);
-        SetKey(ada, "w", false);
-        return pace;
-    }
-
     /// Stands the player on the ground at `start` facing `heading`, runs for `seconds`, and gives the way it went.
     Vec3 RunFrom(Vec3 start, Vec3 heading, float seconds) {
         Stand(ada, Flattened(start) + Axis::Up * (GroundAt(start) + 0.1f), Yaw(heading));
@@ -713,7 +703,7 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
 // A player who runs along the front of a house in the town's streets, leaning a little into it, slides along its
 // whole length, past its door and window boxes, rather than being held at them.
 TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWindows) {
-    const float pace = OpenGroundPace();
+    const float pace = OpenGroundPace(ada);
     // Each front the way along it that no heap of goods or townsperson stands in.
     const struct {
         const char* kind;
@@ -749,7 +739,7 @@ TEST_F(WalkingIntoProps, RunningAlongAHousesFrontThePlayerSlidesPastItsDoorAndWi
 // Each heap of goods in the town leaves room for a runner between it and what stands nearest it, such as the smithy
 // beside two of them: a narrower slot would catch one who runs through it.
 TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) {
-    const float pace = OpenGroundPace();
+    const float pace = OpenGroundPace(ada);
     const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
     const auto goods =
         std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Goods"); });

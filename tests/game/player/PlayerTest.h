@@ -63,4 +63,14 @@ protected:
         Wait(seconds);
         return Length(Flattened(client.Position() - start)) / seconds;
     }
+
+    /// How fast the player runs on open ground.
+    float OpenGroundPace(TestClient& client) {
+        Stand(client, OpenGround, 0);
+        SetKey(client, "w", true);
+        Wait(0.5f);
+        const float pace = Pace(client);
+        SetKey(client, "w", false);
+        return pace;
+    }
 };

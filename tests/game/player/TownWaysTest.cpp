@@ -47,14 +47,7 @@ protected:
 // Heading for a gate from anywhere on the square, a newcomer goes out through it at about the pace of a straight walk:
 // nothing on the way pens them in among the stalls, the townspeople, the cook's fire and the house fronts.
 TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
-    const float pace = [&] {
-        Stand(ada, OpenGround, 0);
-        SetKey(ada, "w", true);
-        Wait(0.5f);
-        const float metresPerSecond = Pace(ada);
-        SetKey(ada, "w", false);
-        return metresPerSecond;
-    }();
+    const float pace = OpenGroundPace(ada);
     for (const auto& [gate, bearing] :
          {std::pair{"north", 0.0f}, {"east", 90.0f}, {"south", 180.0f}, {"west", 270.0f}}) {
         for (float side = 0; side < 360; side += 22.5f) {

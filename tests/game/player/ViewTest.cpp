@@ -27,6 +27,15 @@ class Viewing : public PlayerTest {
 protected:
     TestClient& ada = Join("Ada");
 
+    static constexpr bool WithWalls = true;
+    /// Whether a body standing at `at` would overlap a keeper, goods or a fire (and, `withWalls`, a wall), so that
+    /// nobody can stand there.
+    bool NobodyFitsAt(Vec3 at, bool withWalls = false) {
+        const LayerMask crowding =
+            withWalls ? Layers::Mask({"Default", "NPC", "Wall"}) : Layers::Mask({"Default", "NPC"});
+        return ada.Run([&] { return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, crowding, Triggers::Ignore); });
+    }
+
     /// The drawn triangles of the island's props within `reach` of `centre`, and of what the scene places there.
     std::vector<geometry::Solid> PropsNear(Vec3 centre, float reach) {
         return ada.Run([&] {
@@ -163,10 +172,7 @@ protected:
             const float around = side * 22.5f;
             for (const auto& [apart, hand] : {std::pair{1.6f, -30.0f}, {1.6f, 30.0f}, {2.4f, -30.0f}, {2.4f, 30.0f}}) {
                 const Vec3 at = speaker + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart);
-                if (ada.Run([&] {
-                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                    Triggers::Ignore);
-                    }))
+                if (NobodyFitsAt(at))
                     continue;
                 Stand(ada, at, around + 180);
                 ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = around + 180 + hand; });
@@ -425,10 +431,7 @@ protected:
     /// player out of the picture, with a picture of the first four (`name`-unseen-N). Where a keeper, goods or a fire
     /// stand, nobody can, so such a place is passed over.
     void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen) {
-        if (ada.Run([&] {
-                return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                            Triggers::Ignore);
-            }))
+        if (NobodyFitsAt(at))
             return;
         for (float heading = 0; heading < 360; heading += 45) {
             StandLooking(at, heading, heading);
@@ -749,10 +752,7 @@ TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGrou
         for (float dx = -3; dx <= 3; dx += 1.5f)
             for (float dz = -3; dz <= 3; dz += 1.5f) {
                 const Vec3 at{centre.x + dx, y, centre.z + dz};
-                if (ada.Run([&] {
-                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f,
-                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
-                    }))
+                if (NobodyFitsAt(at, WithWalls))
                     continue;
                 for (const float tilt : {0.3f, 0.6f})
                     for (float heading = 0; heading < 360; heading += 45) {
@@ -834,10 +834,7 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     for (float bearing = 0; bearing < 360; bearing += 30)
         for (const float apart : {1.45f, 1.9f}) {
             const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC", "Wall"}),
-                                                Triggers::Ignore);
-                }))
+            if (NobodyFitsAt(at, WithWalls))
                 continue;
             for (const float move : {-25.0f, 25.0f}) {
                 StandLooking(at, bearing, bearing);
@@ -1190,10 +1187,7 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
         for (const float apart : {1.6f, 2.4f})
             for (float bearing = 0; bearing < 360; bearing += 45) {
                 const Vec3 at = centre + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.1f;
-                if (ada.Run([&] {
-                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f,
-                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
-                    }))
+                if (NobodyFitsAt(at, WithWalls))
                     continue;
                 // Along what stands there, either way, with a key for each way of stepping off.
                 for (const auto& [side, key] : {std::pair{90.0f, "w"}, std::pair{-90.0f, "a"}, std::pair{90.0f, "d"}}) {
@@ -1327,10 +1321,7 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
                     const auto hit = Physics::Raycast(from + Axis::Up * 10.0f, -Axis::Up, 20, Layers::Mask({"Ground"}));
                     return hit ? hit->point + Axis::Up * 0.1f : from;
                 });
-                if (ada.Run([&] {
-                        return Physics::CheckSphere(ground + Axis::Up * 0.9f, 0.45f,
-                                                    Layers::Mask({"Default", "NPC", "Wall"}), Triggers::Ignore);
-                    }))
+                if (NobodyFitsAt(ground, WithWalls))
                     continue;
                 StandLooking(ground, heading, heading);
                 for (int move = 0; move < 4; ++move) {
@@ -1378,10 +1369,7 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
         for (float around = 0; around < 360; around += 45)
             for (const char* key : {"w", "a", "d"}) {
                 const Vec3 at = speaker + AngleAxis(around, Axis::Up) * Vec3(0, 0, 1.8f);
-                if (ada.Run([&] {
-                        return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, Layers::Mask({"Default", "NPC"}),
-                                                    Triggers::Ignore);
-                    }))
+                if (NobodyFitsAt(at))
                     continue;
                 StandLooking(at, around + 180, around + 150);
                 if (!ada.CanTap("Talk"))
