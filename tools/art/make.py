@@ -21,7 +21,7 @@ import sys
 import tempfile
 import time
 import traceback
-from concurrent.futures import ProcessPoolExecutor
+from concurrent.futures import ProcessPoolExecutor, as_completed
 from functools import cache
 from pathlib import Path
 
@@ -117,7 +117,6 @@ def run(job, name, part, key, store, out):
     if not result.is_dir():
         cook(name, part, result)
         seconds = round(time.monotonic() - started, 1)
-        print(f"art: {job} ({seconds} s)", flush=True)
     shutil.copytree(result, out, dirs_exist_ok=True, copy_function=shutil.copyfile)
     return sorted(str(file.relative_to(result)) for file in result.rglob("*") if file.is_file()), seconds
 
@@ -142,14 +141,18 @@ def update(out, store, prefixes, jobs):
     stale.sort(key=lambda name: -took.get(name, 0))
     # A process for each job, so that none finds what another left behind, such as the state of a random generator.
     fresh = {"mp_context": multiprocessing.get_context("forkserver"), "max_tasks_per_child": 1}
+    # Only this process writes the progress lines, so that no two jobs' lines run into each other.
     with ProcessPoolExecutor(jobs, initializer=os.nice, initargs=(NICENESS,), **fresh) as pool:
-        running = {name: pool.submit(run, name, *every[name], store, out) for name in stale}
-    for name, job in running.items():
-        if job.exception():
-            print(f"art: {name} failed", file=sys.stderr)
-            traceback.print_exception(job.exception())
-        else:
+        running = {pool.submit(run, name, *every[name], store, out): name for name in stale}
+        for job in as_completed(running):
+            name = running[job]
+            if job.exception():
+                print(f"art: {name} failed", file=sys.stderr)
+                traceback.print_exception(job.exception())
+                continue
             files, seconds = job.result()
+            if seconds is not None:
+                print(f"art: {name} ({seconds} s)", flush=True)
             made[name] = {"key": every[name][2], "files": files, "seconds": seconds or took.get(name, 0)}
     if stale or not manifest.exists():
         manifest.write_text(json.dumps(made, indent=1, sort_keys=True))
