@@ -82,7 +82,7 @@ protected:
     }
 
     /// An address of its own, so that the fixed ports are free.
-    const std::string address = fmt::format("127.{}.{}.2", 1 + getpid() / 256 % 250, getpid() % 256);
+    const std::string address = LoopbackOfThisProcess();
     const std::string bin = ExecutableFolder();
     TemporaryFolder home;
     std::optional<ChildProcess> backend;
@@ -125,7 +125,7 @@ TEST_F(RealPrograms, APlayerWalksAndIsFoundThereAfterARestart) {
 TEST_F(RealPrograms, AFloodOfSignInsFromOneAddressKeepsNobodyElseOut) {
     Start(backend, "backend", "https://");
     Start(server, "server", "quests.");
-    const std::string attacker = fmt::format("127.{}.{}.9", 1 + getpid() / 256 % 250, getpid() % 256);
+    const std::string attacker = LoopbackOfThisProcess(1);
     const std::string ann = R"("email":"ann@example.org")";
     Post(attacker, "quellmark/signup/verification/email", "{" + ann + "}");
     const std::string mail = ReadFile(*std::filesystem::directory_iterator(home.Path() / "server/outbox")).value();

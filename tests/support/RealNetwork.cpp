@@ -11,6 +11,12 @@
 
 namespace fs = std::filesystem;
 
+std::string LoopbackOfThisProcess(int nth) {
+    // Process ids stay below 2^22: the top six bits and the nth share the second byte.
+    const int id = getpid();
+    return fmt::format("127.{}.{}.{}", 64 * (nth + 1) + (id >> 16), id >> 8 & 255, id & 255);
+}
+
 ChildProcess::ChildProcess(const fs::path& folder, const std::string& command) {
     const std::string script = "cd \"$0\" && exec " + command;
     const char* arguments[] = {"sh", "-c", script.c_str(), folder.c_str(), nullptr};

@@ -7,6 +7,10 @@
 
 #include "tests/support/EngineTest.h"
 
+/// A loopback address that no other running process of the tests holds, the `nth` (0 to 2) of this one's, so that
+/// suites running side by side can take the same fixed ports.
+std::string LoopbackOfThisProcess(int nth = 0);
+
 /// Calls `step` until it returns true, for tests that wait on real sockets. False after a minute.
 bool PollUntil(const std::function<bool()>& step);
 

@@ -1,12 +1,11 @@
 #include "tests/engine/netcode/NetworkTest.h"
 
-#include <unistd.h>
-
 #include <thread>
 
 #include "engine/base/Settings.h"
 #include "engine/content/Template.h"
 #include "engine/netcode/transport/UdpTransport.h"
+#include "tests/support/RealNetwork.h"
 
 namespace probe {
 namespace {
@@ -22,11 +21,6 @@ ApplicationOptions ListeningOn(const std::string& address, int workerThreads, Ap
     return options;
 }
 
-std::string AddressOfThisProcess() {
-    const int id = getpid();
-    return fmt::format("127.{}.{}.{}", 128 + (id >> 16), id >> 8 & 255, id & 255);
-}
-
 }  // namespace
 
 NetworkTest::Host::Host(const TemporaryFolder& folder, Side side, const std::string& address, int workerThreads)
@@ -34,7 +28,7 @@ NetworkTest::Host::Host(const TemporaryFolder& folder, Side side, const std::str
       app(ListeningOn(address, workerThreads, TestOptions(folder, log, side))) {}
 
 NetworkTest::NetworkTest(Link link, int serverThreads)
-    : link(link), address(AddressOfThisProcess()), host(folder, Side::Server, address, serverThreads) {
+    : link(link), address(LoopbackOfThisProcess()), host(folder, Side::Server, address, serverThreads) {
     if (link == Link::Memory)
         Service<NetworkManager>().makeTransport = [this] { return network.MakeTransport(); };
     else

@@ -1,4 +1,4 @@
-// Real datagrams on a loopback address of this suite's own. The listening side serves from its thread, the
+// Real datagrams on a loopback address of this process's own. The listening side serves from its thread, the
 // connecting side from its caller, so each test waits on the wall clock, within a bound.
 
 #include <gtest/gtest.h>
@@ -10,11 +10,12 @@
 
 #include "engine/netcode/transport/UdpTransport.h"
 #include "tests/support/Floods.h"
+#include "tests/support/RealNetwork.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* address = "127.41.7.3";
+const std::string address = LoopbackOfThisProcess();
 // Below the system's range of ports for outgoing sockets, of which the clients of other suites and programs hold many.
 constexpr uint16_t port = 29871;
 
