@@ -15,7 +15,7 @@ protected:
         auto nodes = Service<World>().FindComponents<InteractObject>();
         std::erase_if(nodes, [&](const auto& node) { return node->ItemID() != itemID; });
         return *std::ranges::min_element(
-            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(614, 31, 824)); });
+            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(632, 31.6f, 839)); });
     }
 };
 
