@@ -235,7 +235,7 @@ protected:
     void BuyAPotionAtTheStall() {
         const int coins = Held(CoinItemId), potions = Held("C0001");
         // Near enough her counter that wherever the walk ends, she is within reach.
-        ash.WalkTo({633.4f, 0, 749}, 0.4f);
+        ash.WalkTo({632.6f, 0, 747.5f}, 0.4f);
         ash.Choose("Merchant");
         Picture(potions == 0 ? "11-shop" : "17-shop");
         for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {

@@ -2,6 +2,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/FreeLookCamera.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/TestSpawner.h"
@@ -61,29 +62,41 @@ TEST_F(TownTest, TheTalkIsOnOfferWithinReachWhicheverWayThePlayerCame) {
     }
 }
 
-TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
+TEST_F(TownTest, AKeeperStandsBehindTheCounterOfHerStallAndIsReachedFromBeforeIt) {
     const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
     for (const auto& [name, id] : {std::pair{"Marla", "NPCCV3"}, {"Corin", "NPCCV10"}}) {
+        SCOPED_TRACE(name);
         const Vec3 keeper = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
-        // The stall nearest the keeper, who stands out before the middle of its counter, facing the square.
-        std::optional<Vec3> stall;
+        std::optional<TerrainData::Instance> stall;
         for (const TerrainData::Prop& prop : island->props)
             if (prop.mesh.Name().ends_with("Stall"))
                 for (const TerrainData::Instance& one : prop.instances)
-                    if (!stall || Distance(one.position, keeper) < Distance(*stall, keeper))
-                        stall = one.position;
+                    if (!stall || Distance(one.position, keeper) < Distance(stall->position, keeper))
+                        stall = one;
         ASSERT_TRUE(stall);
-        ASSERT_LT(Distance(*stall, keeper), 3) << name << " keeps a stall";
-        const Vec3 back = Normalized(Flattened(*stall - keeper)), along = glm::cross(Axis::Up, back);
-        // Straight at her, and past her on either side up to the counter.
+        ASSERT_LT(Distance(stall->position, keeper), 3) << "keeps a stall";
+        // A stall's counter faces the square, and its keeper's room runs from the counter back to the boards behind.
+        const Vec3 front(std::sin(stall->yaw * DegreesToRadians), 0, std::cos(stall->yaw * DegreesToRadians));
+        const Vec3 along = glm::cross(Axis::Up, front);
+        const float out = glm::dot(Flattened(keeper - stall->position), front);
+        EXPECT_TRUE(out > -1.1f && out < 0.1f) << "she stands " << out << " m before the middle of her stall";
+        EXPECT_LT(std::abs(glm::dot(Flattened(keeper - stall->position), along)), 1.2f) << "within her room";
+        EXPECT_FALSE(ada.Run([&] {
+            return Physics::CheckSphere(keeper + Axis::Up * 0.4f, 0.34f, LayerMask::Of(0), Triggers::Ignore) ||
+                   Physics::CheckSphere(keeper + Axis::Up * 1.4f, 0.34f, LayerMask::Of(0), Triggers::Ignore);
+        })) << "nothing stands in her";
+
+        // From the square straight at her, and at either end of the counter.
         for (const float aside : {-1.2f, 0.0f, 1.2f}) {
-            SCOPED_TRACE(fmt::format("{}, {} m along the counter", name, aside));
-            Place(ada, keeper - back * 3.0f + along * aside + Axis::Up * 0.1f, Yaw(back));
+            SCOPED_TRACE(fmt::format("{} m along the counter", aside));
+            const Vec3 counter = stall->position + along * aside;
+            Place(ada, counter + front * 4.5f + Axis::Up * 0.1f, Yaw(-front));
             for (int stride = 0; stride < 10; ++stride)
-                Adventurer(ada).StrideTowards(*stall + along * aside);
+                Adventurer(ada).StrideTowards(counter);
             Wait(0.3f);
-            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(*stall + along * aside)), 2.3f)
-                << "the player came up to the counter or to her";
+            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(counter)), 2.3f)
+                << "the player came up to the counter";
+            EXPECT_GT(glm::dot(Flattened(ada.Position() - stall->position), front), 1.1f) << "and stays before it";
             ASSERT_TRUE(ada.CanTap("Talk"));
             if (aside == 0)
                 ada.Picture(fmt::format("creatures-counter-{}", name));
@@ -93,6 +106,8 @@ TEST_F(TownTest, AKeeperIsReachedFromBeforeTheCounterOfHerStall) {
                 return dialogue.IsOpen() ? std::string(dialogue.npcCurrent->npcData->npcID) : std::string();
             }),
                       id);
+            if (aside == 0)
+                ada.Picture(fmt::format("creatures-counter-{}-talk", name));
             ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
         }
     }
@@ -150,7 +165,7 @@ TEST_F(TownTest, TradersOpenTheirWindowsFromTheirOwnButtons) {
     };
     const auto shop = [&] { return ada.Run([] { return ShopManager::Instance()->UI->Shop_UI->IsActiveSelf(); }); };
 
-    walkUpTo({635, 29.6f, 741}, {633.6f, 29.6f, 748.8f}, "Merchant");
+    walkUpTo({635, 29.6f, 741}, {632.6f, 29.6f, 747.5f}, "Merchant");
     ASSERT_TRUE(shop());
     EXPECT_TRUE(ada.Sees("Small Health Potion"));
     ada.Picture("creatures-merchant");

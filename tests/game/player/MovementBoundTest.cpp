@@ -86,7 +86,7 @@ protected:
         auto nodes = Service<World>().FindComponents<InteractObject>();
         std::erase_if(nodes, [](const auto& node) { return node->ItemID() != "M0002"; });
         return *std::ranges::min_element(
-            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(614, 31, 824)); });
+            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(632, 31.6f, 839)); });
     }
 
     /// Stands the hero the cheat's distance short of a place beside `goal`, with the bystander along the way, and then

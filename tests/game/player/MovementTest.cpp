@@ -571,8 +571,8 @@ TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideAndIsOfferedItWhereTh
         Vec3 near;
         const char* offer;
         bool solid;
-    } nodes[] = {{{615, 29.2f, 821}, "Mining Copper Ore", true}, {{613, 29.6f, 832}, "Mining Copper Ore", true},
-                 {{601, 28.3f, 833}, "Cutting Timber", true},    {{705, 29.5f, 752}, "Pick Berries", false},
+    } nodes[] = {{{633, 31.8f, 838}, "Mining Copper Ore", true}, {{629, 31.7f, 841}, "Mining Copper Ore", true},
+                 {{626, 31.3f, 838}, "Cutting Timber", true},    {{705, 29.5f, 752}, "Pick Berries", false},
                  {{707, 29.9f, 736}, "Pick Berries", false},     {{617, 29.1f, 694}, "Pick Red Herb", false},
                  {{569, 23.6f, 786}, "Pick Blue Herb", false},   {{684, 30.8f, 460}, "Pick Mushroom", false}};
     for (const auto& [near, offer, solid] : nodes) {

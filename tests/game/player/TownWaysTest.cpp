@@ -3,7 +3,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Interface.h"
 #include "game/quests/InteractObject.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/player/PlayerTest.h"
 #include "tests/game/support/Adventurer.h"
 
@@ -42,6 +44,33 @@ protected:
         }
         return float(ada.Run([] { return Time().now; }) - began);
     }
+
+    /// How many of the copper rocks within 20 m of `diggings` a player sees: on the screen, clear of the display, and
+    /// hidden by no stone, leaves or ground.
+    int RocksInSight(Vec3 diggings) {
+        return ada.Run([&] {
+            const Camera& view = *Camera::Main();
+            const Vec3 eye = view.GetObject().Position();
+            int rocks = 0;
+            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>()) {
+                const Vec3 top = node->Position() + Axis::Up * 0.7f;
+                if (node->type != InteractType::Mining || Distance(top, diggings) > 20)
+                    continue;
+                const Vec3 on = view.WorldToViewport(top);
+                if (on.z <= 0 || on.x <= 0 || on.x >= 1 || on.y <= 0 || on.y >= 1)
+                    continue;
+                // The area that turns the view by touch lies behind the whole display, and hides nothing.
+                const auto covering = Service<Interface>().ObjectsAt(Vec2(view.WorldToScreen(top)));
+                if (!covering.empty() && covering.front() != HudView().cameraRotate)
+                    continue;
+                const auto hit =
+                    Physics::Raycast(eye, Normalized(top - eye), Distance(top, eye),
+                                     LayerMask::Of(0) | LayerMask::Of(2) | LayerMask::Of(6), Triggers::Ignore);
+                rocks += !hit || Distance(hit->point, top) < 1.2f;
+            }
+            return rocks;
+        });
+    }
 };
 
 // Heading for a gate from anywhere on the square, a newcomer goes out through it at about the pace of a straight walk:
@@ -66,31 +95,16 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
     }
 }
 
-// Out of the north gate, the rocks of the diggings are in plain view of a newcomer who looks left of the road, as the
-// smith tells them, and heading that way takes them there. Straight along the road they are out of the picture.
+// Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left
+// of the road as the smith tells them, and heading that way takes them there.
 TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
-    const Vec3 gate = InTown(0, 49), diggings{614, 29.2f, 824};
-    Stand(ada, gate, Yaw(diggings - gate));
-    Wait(1);
+    const Vec3 gate = InTown(0, 49), diggings = walker.Goal("IA_Diggings");
+    for (const float metres : {0.0f, 4.0f, 8.0f}) {
+        Stand(ada, gate + Axis::Forward * metres, 0);
+        Wait(1);
+        EXPECT_GE(RocksInSight(diggings), 3) << "copper rocks in sight " << metres << " m out of the gate";
+    }
     ada.Picture("diggings-from-the-north-gate");
-    const int seen = ada.Run([&] {
-        const Camera& view = *Camera::Main();
-        int rocks = 0;
-        for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>()) {
-            const Vec3 top = node->Position() + Axis::Up * 0.7f;
-            if (node->type != InteractType::Mining || Distance(top, diggings) > 20)
-                continue;
-            const Vec3 on = view.WorldToViewport(top);
-            const Vec3 eye = view.GetObject().Position();
-            // Leaves hide a rock as well as stone or the ground does.
-            const auto hit = Physics::Raycast(eye, Normalized(top - eye), Distance(top, eye),
-                                              LayerMask::Of(0) | LayerMask::Of(2) | LayerMask::Of(6), Triggers::Ignore);
-            const bool hidden = hit && Distance(hit->point, top) > 1.2f;
-            rocks += on.z > 0 && on.x > 0 && on.x < 1 && on.y > 0 && on.y < 1 && !hidden;
-        }
-        return rocks;
-    });
-    EXPECT_GE(seen, 3) << "copper rocks in sight";
     EXPECT_TRUE(Walk(gate, diggings, 8));
     ada.Picture("at-the-diggings");
 }

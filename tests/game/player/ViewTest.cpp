@@ -474,9 +474,10 @@ TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
 
 // Behind a townsperson at their stall or their fire, the view looks from the far side of them at the player: it looks
 // over them, comes in before them or looks through them, rather than stand inside them or fill the picture with them.
+// The keepers of the stalls stand behind their counters, so a player comes no nearer them than the counter's front.
 TEST_F(InSight, WithATownspersonBehindThePlayer) {
     const Vec3 square{640, 29.5f, 757};
-    for (const char* name : {"Marla", "Corin", "Bram", "Tilda"}) {
+    for (const auto& [name, nearest] : {std::pair{"Marla", 2.1f}, {"Corin", 2.1f}, {"Bram", 1.0f}, {"Tilda", 1.0f}}) {
         const auto [person, body] = ada.Run([&] {
             const Ref<Object> person = Service<World>().FindObject(name)->Find("Body");
             const Ref<CapsuleCollider> capsule = person->GetComponent<CapsuleCollider>();
@@ -485,7 +486,7 @@ TEST_F(InSight, WithATownspersonBehindThePlayer) {
                                                               capsule->Radius(), capsule->Height())};
         });
         const Vec3 away = Normalized(Flattened(square - person->Position()));
-        for (const float apart : {1.0f, 1.6f})
+        for (const float apart : {nearest, nearest + 0.6f})
             for (const float side : {-20.0f, 0.0f, 20.0f}) {
                 StandLooking(person->Position() + away * apart + Axis::Up * 0.1f, Yaw(away), Yaw(away) + side);
                 Wait(0.5f);

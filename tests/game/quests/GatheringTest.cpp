@@ -1,3 +1,7 @@
+#include "engine/input/Control.h"
+#include "engine/input/Input.h"
+#include "engine/render/FreeLookCamera.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/quests/InteractObject.h"
 #include "tests/game/quests/QuestTest.h"
@@ -11,7 +15,7 @@ protected:
         auto nodes = Service<World>().FindComponents<InteractObject>();
         std::erase_if(nodes, [&](const auto& node) { return node->ItemID() != itemID; });
         return *std::ranges::min_element(
-            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(614, 31, 824)); });
+            nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(632, 31.6f, 839)); });
     }
 };
 
@@ -70,6 +74,38 @@ TEST_F(Gathering, TheServerWantsThePlayerThereForTheWholeOfTheirOwnTime) {
     ask();
     Wait(4);
     EXPECT_EQ(claim(), 1) << "from a felled tree";
+}
+
+// Running up to a berry bush, on a slow machine or a quick one, a player is offered its berries before reaching its
+// leaves, where they could already pick, rather than once inside them: a bush has no body to stop them.
+TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
+    // The north end of the bushes by the farm, where nothing else is offered on the way in.
+    auto bushes = Service<World>().FindComponents<InteractObject>();
+    std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
+    const Vec3 bush = (*std::ranges::min_element(bushes, {}, [](const auto& node) {
+                          return Distance(node->Position(), Vec3(705, 29.5f, 752));
+                      }))->Position();
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float yaw : {180.0f, 270.0f, 90.0f}) {
+            SCOPED_TRACE(fmt::format("heading {} at {} frames a second", yaw, rate));
+            const Vec3 towards = AngleAxis(yaw, Axis::Up) * Axis::Forward;
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+            Place(*client, bush - towards * 6.0f + Axis::Up * 0.3f, yaw);
+            Wait(0.3f);
+            ASSERT_FALSE(client->Sees("Pick Berries"));
+            client->Run([] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true); });
+            float offeredAt = 0;
+            for (int frame = 0; frame < rate * 2 && !offeredAt; ++frame) {
+                Step();
+                if (client->Sees("Pick Berries"))
+                    offeredAt = Distance(Flattened(client->Position()), Flattened(bush));
+            }
+            client->Run([] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+            // The leaves reach some 0.65 m from the stem, and the body 0.35 m from its middle: a stride short of them.
+            EXPECT_GT(offeredAt, 1.5f) << "offered this far from the stem";
+        }
+    }
 }
 
 }  // namespace

@@ -61,9 +61,10 @@ protected:
             Wait(0.3f);
             SetKey("w", true);
             Wait(0.2f);
+            // In steps longer than a frame, for a quick machine's frames may pass between two steps of the physics.
             for (float was = Physics::Unlimited; FlatDistanceToChest() < was - 0.01f;) {
                 was = FlatDistanceToChest();
-                Step();
+                Wait(0.05f);
             }
             Wait(0.1f);
             return true;
@@ -75,37 +76,68 @@ protected:
         Place(*client, Chest + Vec3(8, 0, 8) + Axis::Up * 0.5f);
         Wait(0.5f);
     }
+
+    void HearWren() {
+        FinishFirstSteps();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+        Ash().Choose("Talk");
+        Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 2);
+        WalkAway();
+    }
 };
 
-// Pressed against the chest from any side where a body can stand, the player is offered it, and F opens it.
+// Pressed against the chest from any side where a body can stand, on a slow machine or a quick one, the player is
+// offered it, and F opens it.
 TEST_F(TutorialChest, IsOfferedAndOpenedFromEverySideAtWrensStep) {
-    FinishFirstSteps();
-    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
-    Ash().Choose("Talk");
-    Ash().SayFarewell();
-    ASSERT_EQ(Ash().Step("MQT"), 2);
-    WalkAway();
-
+    HearWren();
     int sides = 0;
-    // The chest faces 60 degrees: so one walk goes straight at its back, one at its latch and one at each side.
-    for (float yaw = 60; yaw < 420; yaw += 45) {
-        SCOPED_TRACE(fmt::format("from {}", yaw));
-        if (!PressAgainstTheChestFrom(yaw))
-            continue;
-        ++sides;
-        EXPECT_TRUE(client->Sees("Open Chest")) << "pressed against it, " << FlatDistanceToChest() << " m from it";
-        SetKey("w", false);
-        Wait(0.2f);
-        client->Key("f");
-        Wait(0.5f);
-        EXPECT_TRUE(ChestOpen()) << "F opens it";
-        EXPECT_FALSE(client->Sees("Open Chest"));
-        if (yaw == 60)
-            client->Picture("tutorial-chest-from-behind");
-        WalkAway();
-        EXPECT_FALSE(ChestOpen()) << "it closes behind the player";
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        // The chest faces 60 degrees: so one walk goes straight at its back, one at its latch and one at each side.
+        for (float yaw = 60; yaw < 420; yaw += 45) {
+            SCOPED_TRACE(fmt::format("from {} at {} frames a second", yaw, rate));
+            if (!PressAgainstTheChestFrom(yaw))
+                continue;
+            ++sides;
+            EXPECT_TRUE(client->Sees("Open Chest")) << "pressed against it, " << FlatDistanceToChest() << " m from it";
+            SetKey("w", false);
+            Wait(0.2f);
+            client->Key("f");
+            Wait(0.5f);
+            EXPECT_TRUE(ChestOpen()) << "F opens it";
+            EXPECT_FALSE(client->Sees("Open Chest"));
+            if (yaw == 60)
+                client->Picture("tutorial-chest-from-behind");
+            WalkAway();
+            EXPECT_FALSE(ChestOpen()) << "it closes behind the player";
+        }
     }
-    EXPECT_GE(sides, 5) << "most sides leave room to come up to it";
+    EXPECT_GE(sides, 10) << "most sides leave room to come up to it";
+}
+
+// Wherever a body fits within a couple of metres of the chest, behind it between it and the tent too, the player
+// standing there is offered it.
+TEST_F(TutorialChest, IsOfferedWhereverAPlayerStandsBesideIt) {
+    HearWren();
+    const Vec3 front = AngleAxis(60, Axis::Up) * Axis::Forward, right = glm::cross(Axis::Up, front);
+    int spots = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (float ahead = -2.2f; ahead < 2.3f; ahead += 0.55f)
+            for (float aside = -2.2f; aside < 2.3f; aside += 0.55f) {
+                const Vec3 spot = Flattened(Chest) + front * ahead + right * aside;
+                if (Distance(spot, Flattened(Chest)) > 2.2f || !Free(spot))
+                    continue;
+                ++spots;
+                Place(*client, spot + Axis::Up * (GroundAt(spot) + 0.1f), 240);
+                Wait(0.4f);
+                EXPECT_TRUE(client->Sees("Open Chest"))
+                    << ahead << " m before it and " << aside << " m aside, at " << rate << " frames a second";
+                WalkAway();
+            }
+    }
+    EXPECT_GT(spots, 40);
 }
 
 // Someone who reaches the chest before Wren sends them there is offered it once she does, without walking out first.

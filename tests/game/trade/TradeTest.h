@@ -16,10 +16,10 @@ protected:
     /// By model, with the coins.
     using Holdings = std::map<std::string, int>;
 
-    static inline const Vec3 Merchant{633.6f, 29.6f, 748.8f};
+    static inline const Vec3 Merchant{632.6f, 29.6f, 747.5f};
     static inline const Vec3 Blacksmith{649, 29.6f, 746.5f};
     static inline const Vec3 CookingFire{628.6f, 29.6f, 762};
-    static inline const Vec3 Market{630.6f, 29.6f, 752.5f};
+    static inline const Vec3 Market{629.1f, 29.6f, 751.7f};
 
     /// One who has read the tutorials that would otherwise open on the way.
     TestClient& Customer(const std::string& name = "Alice") {
