@@ -1407,3 +1407,41 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bag opened and closed by its buttons, and the display's menu, as a player does in play: each move of the mouse
+// from the frame after it closes turns the picture as far as the same move did before it opened, at any frame rate.
+TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
+    const auto turns = [&] {
+        std::vector<int> tenths;
+        for (int frame = 0; frame < 20; ++frame) {
+            const float before = ShownYaw();
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {10, 0}); });
+            Step();
+            tenths.push_back(int(std::round(DeltaAngle(before, ShownYaw()) * 10)));
+        }
+        return tenths;
+    };
+    const struct {
+        const char* window;
+        const char* opens;
+        const char* closes;
+    } windows[] = {{"the bag", "#TRH_inventoryButton", "#inventoryCloseButton"},
+                   {"the menu", "#TRH_menuButton", "#TRH_menuButton"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [window, opens, closes] : windows) {
+            RunClientsAt(rate);
+            StandLooking(OpenGround, 0, 0);
+            const std::vector<int> inPlay = turns();
+            ASSERT_GT(inPlay.front(), 0);
+            ada.Tap(opens);
+            Wait(1);
+            ada.Tap(closes);
+            EXPECT_EQ(turns(), inPlay) << window << " at " << rate
+                                       << " frames a second: tenths of a degree that each frame's move turned";
+        }
+    RunClientsAt(30);
+}
+
+}  // namespace
