@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "engine/base/Application.h"
@@ -131,6 +132,10 @@ private:
     Uint32 held = 0;
     glm::ivec2 heldAt{0};
     bool strayed = false;
+    /// Where the cursor was put back to, until the window system tells of it there. The window system tells of moves
+    /// in the order that it made them, so one that it tells of before then was made before the cursor went back, from
+    /// where it had gone.
+    std::optional<glm::ivec2> returning;
 
     static glm::ivec2 Middle(SDL_Window* window) {
         int width = 0;
@@ -140,7 +145,7 @@ private:
     }
 
     /// A held cursor's motion is read from where it went since it was last seen, every move counted, the first after
-    /// the cursor was taken too.
+    /// the cursor was taken too, and those made while it was being put back; its going back counts as none.
     Vec2 Motion(const SDL_MouseMotionEvent& motion) {
         SDL_Window* window = SDL_GetWindowFromID(motion.windowID);
         if (!window || !SDL_GetWindowGrab(window)) {
@@ -150,11 +155,14 @@ private:
         if (motion.windowID != held) {
             held = motion.windowID;
             heldAt = Middle(window);
+            returning.reset();
         }
         const glm::ivec2 at{motion.x, motion.y};
-        const glm::ivec2 moved = at - heldAt;
+        const glm::ivec2 moved = at == returning ? glm::ivec2(0) : at - heldAt;
+        if (at == returning)
+            returning.reset();
         heldAt = at;
-        strayed = strayed || at != Middle(window);
+        strayed = at != Middle(window);
         return {moved.x, -moved.y};
     }
 
@@ -163,8 +171,8 @@ private:
         SDL_Window* window = SDL_GetWindowFromID(held);
         if (!window || !SDL_GetWindowGrab(window) || !std::exchange(strayed, false))
             return;
-        heldAt = Middle(window);
-        SDL_WarpMouseInWindow(window, heldAt.x, heldAt.y);
+        returning = Middle(window);
+        SDL_WarpMouseInWindow(window, returning->x, returning->y);
     }
 
     void ReadDesktop(const SDL_Event& event, Input& input) {

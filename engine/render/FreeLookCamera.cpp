@@ -32,6 +32,9 @@ constexpr float lookAside = 15;
 /// The most steps round, to either side: right round, so that backed against a wall under eaves, where it can neither
 /// rise nor back out, it looks along the wall or in from before the parent rather than leave them out.
 constexpr int widestAside = 12;
+/// Steps to either side that a view turned by hand stands over the parent's shoulder, looking along the hand's heading:
+/// so far, the parent stays well within the picture.
+constexpr int overTheShoulder = 2;
 /// Metres below the point above the parent of the middle of its body, which someone it overlooks may hide though the
 /// head shows over them.
 constexpr float middleBelow = 0.6f;
@@ -130,11 +133,23 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         else
             seenPast = Between(closedIn, anchor);
     }
-    const Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
+    Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
     // far in it stands.
-    const Quat looking = LookRotation(aim - (standing == closedIn ? wanted : standing));
+    // Turned by hand, it looks along the hand's heading from wherever it stands, over a shoulder too.
+    Vec3 seenFrom = standing == closedIn ? wanted : standing;
+    if (turnedByHand && Length(Flattened(seenFrom - anchor)) > 0.01f)
+        seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(anchor - seenFrom), xAxis.value), Axis::Up) * (seenFrom - anchor);
+    const Quat looking = LookRotation(aim - seenFrom);
     const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
+    // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
+    const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
+    sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
+    const Vec3 stepped = standing + AngleAxis(xAxis.value, Axis::Up) * Axis::Right * sideStep;
+    if (std::abs(sideStep) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore))
+        standing = stepped;
+    else
+        sideStep = 0;
     if (!seenPast)
         seenPast = CloseBefore(standing, looking * Axis::Forward);
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
@@ -175,13 +190,30 @@ Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float ro
 Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const {
     // Turned by hand, the picture goes where the hand sends it, and it keeps that heading while the parent walks on, so
     // that the keys carry the parent where it points: it looks in from lower down or from over what crowds it on that
-    // heading, then down from right over the head; and where neither is clear, as against a house front under its
-    // eaves, it stays in as near as the walls keep it on that heading, and so near leaves the parent out, rather than
-    // look aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
+    // heading; failing that, from over a shoulder, a little to one side but still along the hand's heading, so that
+    // the parent stands off the middle of the picture, as past a lamp post at their back or round a house's corner;
+    // then down from right over the head; and where none is clear, as against a house front under its eaves, it stays
+    // in as near as the walls keep it on that heading, and so near leaves the parent out, rather than look aside, which
+    // would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
         Distance(place, anchor) >= hideParentWithin)
         return place;
+    for (const float margin : {keepsClearBy, 0.0f})
+        if (const auto shoulder = DippedUnder(anchor, followed, room, blocking, margin, overTheShoulder))
+            return *shoulder;
     return RisenOverCrowding(anchor, closedIn, wanted, room, 90, true);
+}
+
+float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
+    // So near the parent's head, in a corner, the wall beside it would fill that half of the picture; over the other
+    // shoulder, still looking along the hand's heading, it fills a sliver.
+    constexpr float nearSide = 1.2f, shoulder = 0.6f;
+    const Vec3 right = AngleAxis(xAxis.value, Axis::Up) * Axis::Right;
+    const float toRight = ClearDistance(standing, standing + right * nearSide, blocking),
+                toLeft = ClearDistance(standing, standing - right * nearSide, blocking);
+    if (std::min(toRight, toLeft) >= nearSide || std::abs(toRight - toLeft) < clearance)
+        return 0;
+    return toRight > toLeft ? std::min(toRight, shoulder) : -std::min(toLeft, shoulder);
 }
 
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
@@ -189,7 +221,7 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
     // each step, turned to the right first, as round a post at the parent's back, or along the wall of a house whose
     // eaves are over the parent.
-    for (int step = 0; step < std::max(1, widest * 2); ++step) {
+    for (int step = 0; step <= widest * 2; ++step) {
         const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));

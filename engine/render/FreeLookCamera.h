@@ -98,6 +98,8 @@ private:
                    bool overHead) const;
     /// The same for a view turned by hand, which keeps to the hand's heading, or else stays at `closedIn`.
     Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const;
+    /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
+    float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
     /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
     std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
@@ -128,6 +130,8 @@ private:
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;
+    /// Metres to the right of the hand's heading that it has stepped aside, left out beside a wall.
+    float sideStep = 0;
     /// Turned by hand to `handHeading`, and not since written otherwise.
     bool turnedByHand = false;
     float handHeading = 0;

@@ -121,6 +121,8 @@ void InventoryManager::CloseInventory() {
 void InventoryManager::ShowWindow(bool open) {
     SortingSystems::Instance()->SortingInventory();
     windowOpen = open;
+    // Closing, it takes no press while it fades, and so the cursor is held for the view from the frame that it closes.
+    UI->UI_inventory_panel->blocksPointer = open;
     // A fade that is still running the other way would undo this one.
     windowFade.Kill();
     hudFade.Kill();

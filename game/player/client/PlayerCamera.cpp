@@ -28,7 +28,6 @@ constexpr float CrowdedWithin = 4, CrowdedShare = 0.02f;
 constexpr float LowestOrbitAboveWater = 0.27f;
 /// Canvases below this order belong to the heads-up display; the display's menu stands at it.
 constexpr int LowestWindowOrder = 20;
-constexpr const char* WindowWatch = "WindowWatch";
 
 float YawOf(const Object& object) {
     return Yaw(object.Forward());
@@ -59,11 +58,9 @@ void PlayerCamera::Init() {
 void PlayerCamera::OnEnable() {
     if (const auto cursor = CursorManager::Instance(); cursor && !IsMobilePlatform)
         cursor->TurnOffUI();
-    CallEvery(WindowWatch, 0, 0.1f, [this] { FreeCursorForWindows(); });
 }
 
 void PlayerCamera::OnDisable() {
-    CancelCall(WindowWatch);
     if (const auto cursor = CursorManager::Instance())
         cursor->uiStates["lobby"] = true;
 }
@@ -158,6 +155,9 @@ void PlayerCamera::Update() {
 void PlayerCamera::LateUpdate() {
     if (currentCamera && Player()->MovementStateMachine->movementStateIndex == PlayerMovementState::SWIM)
         currentCamera->yAxis.value = std::max(currentCamera->yAxis.value, LowestOrbitAboveWater);
+    // Every frame, and before the look is let through, so that the move in the frame after a window closes turns the
+    // view as the one after it does.
+    FreeCursorForWindows();
     // The cursor is taken or freed during a frame, and the next frame's input comes before any physics step: a look
     // that waited for one would miss the first move after a window closes, and at a high frame rate the next few too.
     LookWhileCursorHidden();

@@ -92,6 +92,7 @@ void HUD_Managers::ToggleHUDMenu() {
 void HUD_Managers::OpenHUDMenu() {
     const UI_GameHUD_Popup& view = HudView();
     view.HUD_Menu->SetActive(true);
+    view.HUD_Menu->blocksPointer = true;
     RotateTo(view.TRH_menuButton->GetObject(), {0, 0, -180}, MenuSeconds);
     menuFade.Kill();
     menuFade = FadeTo(view.HUD_Menu, 1, MenuSeconds);
@@ -102,6 +103,8 @@ void HUD_Managers::CloseHUDMenu() {
     const UI_GameHUD_Popup& view = HudView();
     RotateTo(view.TRH_menuButton->GetObject(), Vec3(0), MenuSeconds);
     menuFade.Kill();
+    // Like a closing window, it takes no press while it fades, so that play resumes with the cursor held at once.
+    view.HUD_Menu->blocksPointer = false;
     menuFade = FadeTo(view.HUD_Menu, 0, MenuSeconds).OnComplete(this, [] { HudView().HUD_Menu->SetActive(false); });
     view.CombatContent->SetActive(true);
 }

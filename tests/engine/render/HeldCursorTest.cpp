@@ -110,4 +110,44 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
     unsetenv("DISPLAY");
 }
 
+// The window system tells of a move made while the cursor was being put back in the middle after it, and measured
+// from the middle, the move would be taken back when the cursor is told of there.
+TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
+    const Display display;
+    ASSERT_FALSE(display.name.empty()) << "no display server";
+    setenv("DISPLAY", display.name.c_str(), 1);
+    Window window("held", 320, 240, Window::Mode::Shown);
+    UseSystemDevices();
+    window.SetCursor(false, true);
+    RunFrames(3);
+    Jump({0, 0});
+
+    for (int round = 0; round < 3; ++round) {
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        SDL_WarpMouseGlobal(x + 25, y);
+        // Frame by frame, until the frame that reads the move, which puts the cursor back.
+        Vec2 motion{0};
+        for (int frame = 0; frame < 100 && motion == Vec2(0); ++frame) {
+            SDL_Delay(10);
+            RunFrames();
+            motion = Service<Input>().Value(Control::MouseDelta);
+        }
+        ASSERT_EQ(motion, Vec2(25, 0)) << "round " << round;
+        // Told of before the cursor's return, 15 pixels further right of where the cursor had gone.
+        SDL_Window* held = SDL_GetMouseFocus();
+        ASSERT_NE(held, nullptr);
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(held, &width, &height);
+        SDL_Event moved{};
+        moved.motion = {
+            SDL_MOUSEMOTION, SDL_GetTicks(), SDL_GetWindowID(held), 0, 0, width / 2 + 40, height / 2, 15, 0};
+        SDL_PushEvent(&moved);
+        EXPECT_EQ(Jump({0, 0}), Vec2(15, 0)) << "round " << round;
+    }
+    unsetenv("DISPLAY");
+}
+
 }  // namespace

@@ -1408,3 +1408,134 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bag opened and closed by its buttons, and the display's menu, as a player does in play: each move of the mouse
+// from the frame after it closes turns the picture as far as the same move did before it opened, at any frame rate.
+TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
+    const auto turns = [&] {
+        std::vector<int> tenths;
+        for (int frame = 0; frame < 20; ++frame) {
+            const float before = ShownYaw();
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {10, 0}); });
+            Step();
+            tenths.push_back(int(std::round(DeltaAngle(before, ShownYaw()) * 10)));
+        }
+        return tenths;
+    };
+    const struct {
+        const char* window;
+        const char* opens;
+        const char* closes;
+    } windows[] = {{"the bag", "#TRH_inventoryButton", "#inventoryCloseButton"},
+                   {"the menu", "#TRH_menuButton", "#TRH_menuButton"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [window, opens, closes] : windows) {
+            RunClientsAt(rate);
+            StandLooking(OpenGround, 0, 0);
+            const std::vector<int> inPlay = turns();
+            ASSERT_GT(inPlay.front(), 0);
+            ada.Tap(opens);
+            Wait(1);
+            ada.Tap(closes);
+            EXPECT_EQ(turns(), inPlay) << window << " at " << rate
+                                       << " frames a second: tenths of a degree that each frame's move turned";
+        }
+    RunClientsAt(30);
+}
+
+}  // namespace
+
+namespace {
+
+// Strafed into the corners of the house fronts by Elder Maud, by the smithy and by the gate where Osric stands, and
+// against the gate's towers, and stood round a lamp post and the quest board, the view is swept right round by hand:
+// where the walls leave it no room but at the head, and so leave the player out, it steps over the shoulder away from
+// a wall beside it rather than let that wall fill half the picture; and round a lamp post it looks past the post over
+// a shoulder rather than leave the player out.
+TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
+    struct Place {
+        std::string where;
+        Vec3 at;
+        float heading;
+        const char* strafe;
+    };
+    std::vector<Place> places;
+    for (const char* kind : {"#TownHouse", "#TallHouse", "#House", "#Cottage"})
+        for (const char* key : {"a", "d"}) {
+            const auto [at, faces] = BeforeHouse(kind, 0);
+            places.push_back({fmt::format("{}-{}", kind + 1, key), at, faces + 180, key});
+        }
+    for (const char* key : {"a", "d"})
+        places.push_back({fmt::format("gate-{}", key), {640, 29.5f, 711}, 0, key});
+    const Vec3 lamp{643.6384f, 29.5f, 774.11755f}, board{646, 29.5f, 771};
+    for (const auto& [what, centre, apart] : {std::tuple{"lamp", lamp, 0.7f}, {"board", board, 1.1f}})
+        for (float around = 0; around < 360; around += 45)
+            if (const Vec3 at = centre + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart); !NobodyFitsAt(at, WithWalls))
+                places.push_back({what, at, around, nullptr});
+
+    const auto downward = [&] {
+        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+    };
+    std::vector<std::string> walled, unseenAtLamps;
+    int leftOut = 0, steep = 0, moves = 0;
+    for (const auto& [where, at, heading, strafe] : places) {
+        StandLooking(at, heading, heading);
+        if (strafe) {
+            SetKey(ada, strafe, true);
+            Wait(4);
+            SetKey(ada, strafe, false);
+            Wait(0.3f);
+        }
+        const std::vector<geometry::Solid> near = PropsNear(ada.Position(), 10);
+        const std::string trace = fmt::format("{} at {:.1f} {:.1f}", where, ada.Position().x, ada.Position().z);
+        for (int move = 0; move < 24; ++move) {
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {42, 0}); });
+            Wait(0.15f);
+            ++moves;
+            const std::string seen = Seen(1.0f);
+            const float down = downward();
+            leftOut += seen == LeftOut;
+            steep += down > 70;
+            if (where == "lamp" && !seen.empty())
+                unseenAtLamps.push_back(fmt::format("{}, move {}: {}", trace, move + 1, seen));
+            if (seen != LeftOut)
+                continue;
+            if (const float share = ShareWithin(near, 1.5f); share > 0.4f) {
+                walled.push_back(fmt::format("{}, move {}: left out, with {:.0f}% of the picture within 1.5 m", trace,
+                                             move + 1, share * 100));
+                ada.Picture(fmt::format("walled-{}-{}", where, move + 1));
+            }
+        }
+        ada.Picture(fmt::format("swept-{}-{}", where, int(at.x * 10 + at.z)));
+    }
+    const std::string counts =
+        fmt::format("{} moves in {} places: {} left the player out, {} looked down past 70 degrees", moves,
+                    places.size(), leftOut, steep);
+    EXPECT_THAT(walled, testing::IsEmpty()) << counts;
+    EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
+}
+
+// The quest board's colliders hold all that is drawn of it, its posts and roof too: the view keeps out of what they
+// hold and looks through nothing else, so a roof beyond them would let it stand where the roof hides the player.
+TEST_F(Viewing, TheQuestBoardsCollidersHoldItsPostsAndRoof) {
+    const std::vector<std::string> outside = ada.Run([&] {
+        const Object& planks = *Service<World>().FindObject("Planks");
+        const geometry::Solid drawn =
+            geometry::Solid::Of(SurfaceOfMesh(planks.GetComponent<MeshRenderer>()->GetMesh()), planks.Position(),
+                                geometry::BasisOf(planks.Rotation()) * double(planks.WorldScale().x));
+        std::vector<std::string> corners;
+        drawn.VisitTriangles(drawn.Bounds(), [&](const geometry::Triangle& triangle) {
+            for (const geometry::DVec3& corner : triangle) {
+                const Vec3 at(corner);
+                if (!Physics::CheckSphere(at, 0.05f, Layers::Mask({"NPC"}), Triggers::Ignore))
+                    corners.push_back(fmt::format("{:.2f} {:.2f} {:.2f}", at.x, at.y - planks.Position().y, at.z));
+            }
+        });
+        return corners;
+    });
+    EXPECT_THAT(outside, testing::IsEmpty());
+}
+
+}  // namespace
