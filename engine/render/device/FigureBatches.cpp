@@ -27,7 +27,8 @@ struct Look {
     bool translucent;
     bool doubleSided;
     float alphaCutoff;
-    const void* picture;
+    /// Which of the pictures met.
+    std::size_t picture;
 
     auto operator<=>(const Look&) const = default;
 };
@@ -66,8 +67,10 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
 
     order.resize(figure.size());
     std::iota(order.begin(), order.end(), 0);
+    // By what the meshes are rather than where they lie: the order of the pieces is the order of their parts in the
+    // joined mesh, which decides which of two surfaces at one depth shows. Those alike in name stay as they came.
     std::ranges::sort(order, std::less<>(), [&](int draw) {
-        return std::pair(reinterpret_cast<std::uintptr_t>(pieces[draw].mesh), pieces[draw].fades);
+        return std::tuple<std::string_view, bool, int>(pieces[draw].mesh->name, pieces[draw].fades, draw);
     });
     outfit.clear();
     for (const int draw : order)
@@ -132,16 +135,21 @@ void FigureBatches::Join(std::span<const RenderQueue::MeshDraw> figure, std::spa
         std::size_t part;
     };
     std::vector<Item> items;
+    // Pictures count in the order they are first met, not by their addresses.
+    std::vector<const void*> pictures;
     for (std::size_t piece = 0; piece < order.size(); ++piece) {
         if (batch.firstSlots[piece] < 0)
             continue;
         const bool fades = Fades(figure[order[piece]]);
         for (std::size_t part = 0; part < meshOf(piece).parts.size(); ++part) {
             const MeshMaterial& material = meshOf(piece).parts[part].material;
-            items.push_back(
-                {{material.transparent || fades, material.doubleSided, material.alphaCutoff, material.picture.get()},
-                 piece,
-                 part});
+            auto picture = std::ranges::find(pictures, material.picture.get());
+            if (picture == pictures.end())
+                picture = pictures.insert(picture, material.picture.get());
+            items.push_back({{material.transparent || fades, material.doubleSided, material.alphaCutoff,
+                              static_cast<std::size_t>(picture - pictures.begin())},
+                             piece,
+                             part});
         }
     }
     std::ranges::sort(items, {}, [](const Item& item) { return std::tie(item.look, item.piece, item.part); });
