@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/content/Skeleton.h"
 #include "engine/render/Material.h"
@@ -65,13 +64,16 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
         return Wear(wearing, *again->batch);
     }
 
-    order.resize(figure.size());
-    std::iota(order.begin(), order.end(), 0);
     // By what the meshes are rather than where they lie: the order of the pieces is the order of their parts in the
-    // joined mesh, which decides which of two surfaces at one depth shows. Those alike in name stay as they came.
-    std::ranges::sort(order, std::less<>(), [&](int draw) {
-        return std::tuple<std::string_view, bool, int>(pieces[draw].mesh->name, pieces[draw].fades, draw);
-    });
+    // joined mesh, which decides which of two surfaces at one depth shows. Those alike in name stay as they came. Each
+    // piece's key is worked out once, not for every comparison of the sort.
+    pieceKeys.clear();
+    for (int draw = 0; draw < static_cast<int>(figure.size()); ++draw)
+        pieceKeys.emplace_back(std::hash<std::string_view>()(pieces[draw].mesh->name), pieces[draw].fades, draw);
+    std::ranges::sort(pieceKeys);
+    order.clear();
+    for (const auto& key : pieceKeys)
+        order.push_back(std::get<int>(key));
     outfit.clear();
     for (const int draw : order)
         outfit.push_back(pieces[draw]);

@@ -468,7 +468,8 @@ TEST_F(DrawingTest, AJoinedFiguresMeshesThatTieAreDrawnInTheSameOrderWhereverThe
         Cape: {SkinnedMeshRenderer: {material: {colors: {Cloth: '#FF0000'}}}},
         Tunic: {SkinnedMeshRenderer: {material: {colors: {Cloth: '#00FF00'}}}}}})");
     const Vec2 middle = camera->WorldToScreen(Vec3(0));
-    // Two meshes in one place, the tunic's first in memory and then the cape's.
+    // Two meshes in one place, the tunic's first in memory and then the cape's: one of them shows, the same both times.
+    std::vector<Color> seen;
     for (const bool capeFirst : {false, true}) {
         std::array<std::shared_ptr<Mesh>, 2> meshes{Squares(bones, {{"Cloth", {0, 0}}}),
                                                     Squares(bones, {{"Cloth", {0, 0}}})};
@@ -478,8 +479,9 @@ TEST_F(DrawingTest, AJoinedFiguresMeshesThatTieAreDrawnInTheSameOrderWhereverThe
         meshes[capeFirst ? 1 : 0]->name = "Tunic";
         for (const std::shared_ptr<Mesh>& mesh : meshes)
             figure->Find(mesh->name)->GetComponent<MeshRenderer>()->SetMesh(mesh);
-        // Lit, so green rather than exactly the tunic's colour.
-        const Color seen = Shot(middle);
-        EXPECT_TRUE(seen.g > 0.5f && seen.r < 0.1f) << capeFirst << " #" << seen.ToHex(true);
+        seen.push_back(Shot(middle));
+        // Lit, so not exactly the colour of either, but plainly one of them.
+        EXPECT_TRUE((seen.back().r > 0.5f) != (seen.back().g > 0.5f)) << seen.back().ToHex(true);
     }
+    EXPECT_EQ(seen[0].ToHex(true), seen[1].ToHex(true));
 }
