@@ -65,11 +65,13 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
     }
 
     // By what the meshes are rather than where they lie: the order of the pieces is the order of their parts in the
-    // joined mesh, which decides which of two surfaces at one depth shows. Those alike in name stay as they came. Each
+    // joined mesh, which decides which of two surfaces at one depth shows. Meshes of one size stay as they came. Each
     // piece's key is worked out once, not for every comparison of the sort.
     pieceKeys.clear();
-    for (int draw = 0; draw < static_cast<int>(figure.size()); ++draw)
-        pieceKeys.emplace_back(std::hash<std::string_view>()(pieces[draw].mesh->name), pieces[draw].fades, draw);
+    for (int draw = 0; draw < static_cast<int>(figure.size()); ++draw) {
+        const Mesh& mesh = *pieces[draw].mesh;
+        pieceKeys.emplace_back(mesh.indices.size(), mesh.vertices.size(), pieces[draw].fades, draw);
+    }
     std::ranges::sort(pieceKeys);
     order.clear();
     for (const auto& key : pieceKeys)
