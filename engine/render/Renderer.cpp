@@ -20,7 +20,7 @@ namespace {
 /// From near to far, the meshes of one figure together. Where draws tie on distance, the one met first comes first, a
 /// figure where its first mesh was met, so that their order, which decides which of two surfaces at one depth shows,
 /// never follows where anything lies in memory. Each draw's key is worked out once, and the keys are sorted with their
-/// places rather than the draws themselves, which are large; the same keys in the same order give the same order.
+/// places rather than the draws themselves, which are large.
 void SortNearToFar(RenderQueue& queue) {
     struct Keyed {
         std::pair<float, std::size_t> key;
@@ -40,7 +40,9 @@ void SortNearToFar(RenderQueue& queue) {
             first = met == figures.end() ? place : met->second;
             figures.emplace_back(draw.figure, first);
         }
-        keyed.push_back({{DistanceSquared(draw.world[3], queue.eye), first}, place});
+        // A figure's meshes keep among themselves the order they came in, so that every view has them alike.
+        keyed.push_back(
+            {{DistanceSquared(draw.world[3], queue.eye), first * queue.meshes.size() + (place - first)}, place});
     }
     std::ranges::sort(keyed, {}, &Keyed::key);
 
