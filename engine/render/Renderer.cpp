@@ -17,19 +17,33 @@ void Renderer::OnDisable() {
 
 namespace {
 
-/// From near to far, the meshes of one figure together. Each draw's key is worked out once, and the keys are sorted
-/// with their places rather than the draws themselves, which are large; the same comparisons on the same keys give
-/// the same order.
+/// From near to far, the meshes of one figure together. Where draws tie on distance, the one met first comes first, a
+/// figure where its first mesh was met, so that their order, which decides which of two surfaces at one depth shows,
+/// never follows where anything lies in memory. Each draw's key is worked out once, and the keys are sorted with their
+/// places rather than the draws themselves, which are large.
 void SortNearToFar(RenderQueue& queue) {
     struct Keyed {
-        std::pair<float, std::uintptr_t> key;
+        std::pair<float, std::size_t> key;
         std::size_t place;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(queue.meshes.size());
-    for (const RenderQueue::MeshDraw& draw : queue.meshes)
+    // Where each figure was first met. Its meshes nearly always come one after another, so the last answers most.
+    std::vector<std::pair<const void*, std::size_t>> figures;
+    for (std::size_t place = 0; place < queue.meshes.size(); ++place) {
+        const RenderQueue::MeshDraw& draw = queue.meshes[place];
+        std::size_t first = place;
+        if (draw.figure && !figures.empty() && figures.back().first == draw.figure) {
+            first = figures.back().second;
+        } else if (draw.figure) {
+            const auto met = std::ranges::find(figures, draw.figure, &std::pair<const void*, std::size_t>::first);
+            first = met == figures.end() ? place : met->second;
+            figures.emplace_back(draw.figure, first);
+        }
+        // A figure's meshes keep among themselves the order they came in, so that every view has them alike.
         keyed.push_back(
-            {{DistanceSquared(draw.world[3], queue.eye), reinterpret_cast<std::uintptr_t>(draw.figure)}, keyed.size()});
+            {{DistanceSquared(draw.world[3], queue.eye), first * queue.meshes.size() + (place - first)}, place});
+    }
     std::ranges::sort(keyed, {}, &Keyed::key);
 
     std::vector<RenderQueue::MeshDraw> sorted;

@@ -111,10 +111,18 @@ const WidgetTree* Interface::Display() {
         display->SortByOrder();
     }
     if (fresh || displayMoved) {
-        displayed.clear();
+        // The display is laid out anew every frame, nearly always listing the same objects in the same order, so
+        // where each stands is worked out again only when that changes.
         const std::vector<WidgetTree::Entry>& entries = display->Entries();
-        for (std::size_t index = 0; index < entries.size(); ++index)
-            displayed.emplace(entries[index].node->object, index);
+        const auto objectOf = [](const WidgetTree::Entry& entry) -> const Object* { return entry.node->object; };
+        if (!std::ranges::equal(entries, displayedObjects, {}, objectOf)) {
+            displayed.clear();
+            displayedObjects.clear();
+            for (std::size_t index = 0; index < entries.size(); ++index) {
+                displayed.emplace(objectOf(entries[index]), index);
+                displayedObjects.push_back(objectOf(entries[index]));
+            }
+        }
     }
     displayMoved = false;
     return display.get();
@@ -130,7 +138,6 @@ const Appearance* Interface::InDisplay(const Object& object) {
 
 void Interface::DisplayChanged() {
     display.reset();
-    displayed.clear();
     displayMoved = false;
 }
 

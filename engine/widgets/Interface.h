@@ -94,6 +94,8 @@ private:
     std::unique_ptr<WidgetTree> display;
     /// Where each object listed in `display` stands in its entries.
     std::unordered_map<const Object*, std::size_t> displayed;
+    /// The objects that `displayed` was made for, in their order; kept while there is no display too.
+    std::vector<const Object*> displayedObjects;
     std::uint64_t displayFrame = 0;
     bool displayMoved = false;
     std::map<int, Press> presses;

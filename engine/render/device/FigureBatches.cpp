@@ -3,7 +3,6 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <numeric>
 
 #include "engine/content/Skeleton.h"
 #include "engine/render/Material.h"
@@ -27,7 +26,8 @@ struct Look {
     bool translucent;
     bool doubleSided;
     float alphaCutoff;
-    const void* picture;
+    /// Which of the pictures met.
+    std::size_t picture;
 
     auto operator<=>(const Look&) const = default;
 };
@@ -64,11 +64,18 @@ const FigureBatches::Batch* FigureBatches::Find(std::span<const RenderQueue::Mes
         return Wear(wearing, *again->batch);
     }
 
-    order.resize(figure.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::ranges::sort(order, std::less<>(), [&](int draw) {
-        return std::pair(reinterpret_cast<std::uintptr_t>(pieces[draw].mesh), pieces[draw].fades);
-    });
+    // By what the meshes are rather than where they lie: the order of the pieces is the order of their parts in the
+    // joined mesh, which decides which of two surfaces at one depth shows. Meshes of one size stay as they came. Each
+    // piece's key is worked out once, not for every comparison of the sort.
+    pieceKeys.clear();
+    for (int draw = 0; draw < static_cast<int>(figure.size()); ++draw) {
+        const Mesh& mesh = *pieces[draw].mesh;
+        pieceKeys.emplace_back(mesh.indices.size(), mesh.vertices.size(), pieces[draw].fades, draw);
+    }
+    std::ranges::sort(pieceKeys);
+    order.clear();
+    for (const auto& key : pieceKeys)
+        order.push_back(std::get<int>(key));
     outfit.clear();
     for (const int draw : order)
         outfit.push_back(pieces[draw]);
@@ -132,16 +139,21 @@ void FigureBatches::Join(std::span<const RenderQueue::MeshDraw> figure, std::spa
         std::size_t part;
     };
     std::vector<Item> items;
+    // Pictures count in the order they are first met, not by their addresses.
+    std::vector<const void*> pictures;
     for (std::size_t piece = 0; piece < order.size(); ++piece) {
         if (batch.firstSlots[piece] < 0)
             continue;
         const bool fades = Fades(figure[order[piece]]);
         for (std::size_t part = 0; part < meshOf(piece).parts.size(); ++part) {
             const MeshMaterial& material = meshOf(piece).parts[part].material;
-            items.push_back(
-                {{material.transparent || fades, material.doubleSided, material.alphaCutoff, material.picture.get()},
-                 piece,
-                 part});
+            auto picture = std::ranges::find(pictures, material.picture.get());
+            if (picture == pictures.end())
+                picture = pictures.insert(picture, material.picture.get());
+            items.push_back({{material.transparent || fades, material.doubleSided, material.alphaCutoff,
+                              static_cast<std::size_t>(picture - pictures.begin())},
+                             piece,
+                             part});
         }
     }
     std::ranges::sort(items, {}, [](const Item& item) { return std::tie(item.look, item.piece, item.part); });

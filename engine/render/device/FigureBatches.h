@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/render/device/GpuCache.h"
@@ -100,6 +101,9 @@ private:
     std::unordered_map<const void*, Wearing> worn;
     unsigned frame = 1;
     std::vector<int> order;
+    /// For each draw of a figure, what it is sorted by: its mesh's numbers of indices and vertices, whether it fades,
+    /// and its place.
+    std::vector<std::tuple<std::size_t, std::size_t, bool, int>> pieceKeys;
     std::vector<Piece> pieces;
     Outfit outfit;
 };

@@ -450,16 +450,23 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
 }
 
 void Painter::PaintShared(Layer layer) {
-    // Alike ones follow each other, in the order in which they were met. Each draw's key is worked out once, not for
-    // every comparison of the sort.
+    // Alike ones follow each other, and each kind is drawn where its first was met: the keys hold addresses, which
+    // may only tell kinds apart, since the order of draws decides which of two surfaces at one depth shows. Each
+    // draw's key is worked out once, not for every comparison of the sort.
     std::vector<std::pair<decltype(SharingKey(*shared.front())), std::size_t>> order;
     order.reserve(shared.size());
     for (std::size_t index = 0; index < shared.size(); ++index)
         order.emplace_back(SharingKey(*shared[index]), index);
     std::ranges::sort(order);
+    // The first and end of each kind's run in `order`, by where its first was met.
+    std::vector<std::pair<std::size_t, std::size_t>> kinds;
     for (std::size_t first = 0, end = 0; first < order.size(); first = end) {
         for (end = first + 1; end < order.size() && order[end].first == order[first].first;)
             ++end;
+        kinds.emplace_back(first, end);
+    }
+    std::ranges::sort(kinds, {}, [&](const auto& kind) { return order[kind.first].second; });
+    for (const auto& [first, end] : kinds) {
         const RenderQueue::MeshDraw& draw = *shared[order[first].second];
         if (end - first == 1) {
             PaintMesh(draw, layer);

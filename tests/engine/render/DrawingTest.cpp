@@ -413,3 +413,75 @@ TEST_F(DrawingTest, MeshesAreCollectedFromNearToFarEachDrawWhole) {
     }
     EXPECT_EQ(order, (std::vector<float>{2, 3, 4, 5, 6, 8, 9}));
 }
+
+// Where draws tie, which of two surfaces at one depth shows must not follow where their meshes, materials or figures
+// happen to lie in memory: the one met last is drawn last, whichever lies first.
+TEST_F(DrawingTest, DrawsThatTieComeInTheOrderMetWhereverTheyLie) {
+    Build("Camera: {background: Color, backgroundColor: '#000000'}");
+    const auto red = Square("{position: [0, 0, 10], MeshRenderer: {material: {unlit: true, tint: '#FF0000'}}}");
+    const auto blue = Square("{position: [0, 0, 10], MeshRenderer: {material: {unlit: true, tint: '#0000FF'}}}");
+    for (const bool redLast : {false, true}) {
+        red->SetEnabled(false);
+        blue->SetEnabled(false);
+        (redLast ? blue : red)->SetEnabled(true);
+        (redLast ? red : blue)->SetEnabled(true);
+        EXPECT_THAT(Shot({32, 32}), Looks(redLast ? Color::Red : Color::Blue)) << redLast;
+    }
+}
+
+TEST_F(DrawingTest, FiguresThatTieAreCollectedInTheOrderMetWhereverTheyLie) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const auto camera = Build("{Camera: {}}")->GetComponent<Camera>();
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+    // Two figures as far from the eye, each in two meshes.
+    std::array<Ref<Object>, 2> figures;
+    for (int side = 0; side < 2; ++side) {
+        figures[side] = Build(fmt::format(R"({{position: [{}, 0, 6], Animator: {{model: Cases/Figure}}, children: {{
+            Body: {{SkinnedMeshRenderer: {{}}}}, Cape: {{SkinnedMeshRenderer: {{}}}}}}}})",
+                                          side == 0 ? -2 : 2));
+        for (const char* part : {"Body", "Cape"})
+            figures[side]->Find(part)->GetComponent<MeshRenderer>()->SetMesh(Squares(bones, {{"Cloth", {0, 0}}}));
+    }
+    for (const int last : {0, 1}) {
+        for (const Ref<Object>& figure : figures)
+            figure->SetActive(false);
+        figures[1 - last]->SetActive(true);
+        figures[last]->SetActive(true);
+        RenderQueue queue{.frustum = Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()),
+                          .eye = camera->Position()};
+        CollectRenderers(queue, camera->layers);
+        std::vector<const void*> order;
+        for (const RenderQueue::MeshDraw& draw : queue.meshes)
+            order.push_back(draw.figure);
+        const void* first = figures[1 - last]->GetComponent<Animator>().Get();
+        const void* second = figures[last]->GetComponent<Animator>().Get();
+        EXPECT_THAT(order, testing::ElementsAre(first, first, second, second)) << last;
+    }
+}
+
+TEST_F(DrawingTest, AJoinedFiguresMeshesThatTieAreDrawnInTheSameOrderWhereverTheyLie) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const auto camera = Build("{position: [0, 0.5, -4], Camera: {background: Color, backgroundColor: '#000000'}}")
+                            ->GetComponent<Camera>();
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+    const Ref<Object> figure = Build(R"({Animator: {model: Cases/Figure}, children: {
+        Cape: {SkinnedMeshRenderer: {material: {colors: {Cloth: '#FF0000'}}}},
+        Tunic: {SkinnedMeshRenderer: {material: {colors: {Cloth: '#00FF00'}}}}}})");
+    const Vec2 middle = camera->WorldToScreen(Vec3(0));
+    // Two meshes in one place, the tunic's first in memory and then the cape's: one of them shows, the same both times.
+    std::vector<Color> seen;
+    for (const bool capeFirst : {false, true}) {
+        std::array<std::shared_ptr<Mesh>, 2> meshes{Squares(bones, {{"Cloth", {0, 0}}}),
+                                                    Squares(bones, {{"Cloth", {0, 0}}})};
+        if (meshes[0].get() > meshes[1].get())
+            std::swap(meshes[0], meshes[1]);
+        meshes[capeFirst ? 0 : 1]->name = "Cape";
+        meshes[capeFirst ? 1 : 0]->name = "Tunic";
+        for (const std::shared_ptr<Mesh>& mesh : meshes)
+            figure->Find(mesh->name)->GetComponent<MeshRenderer>()->SetMesh(mesh);
+        seen.push_back(Shot(middle));
+        // Lit, so not exactly the colour of either, but plainly one of them.
+        EXPECT_TRUE((seen.back().r > 0.5f) != (seen.back().g > 0.5f)) << seen.back().ToHex(true);
+    }
+    EXPECT_EQ(seen[0].ToHex(true), seen[1].ToHex(true));
+}
