@@ -24,14 +24,6 @@ void Scheduler::ResumeAfter(float seconds, TaskPtr task) {
     timed.emplace(clock.now + (seconds > 0 ? seconds : 0), Sleeper{std::move(task), clock.frame, nullptr});
 }
 
-float Scheduler::NextShare() {
-    // Stepping by the golden ratio's fraction keeps any run of shares spread over the whole period.
-    constexpr double step = 0.6180339887498949;
-    lastShare += step;
-    lastShare -= static_cast<double>(static_cast<int>(lastShare));
-    return static_cast<float>(lastShare);
-}
-
 void Scheduler::RunFrame() {
     std::vector<Sleeper> due = std::exchange(polled, {});
     while (!timed.empty() && timed.begin()->first <= clock.now + Tolerance)

@@ -25,10 +25,6 @@ public:
     void ResumeAfterPhysicsStep(TaskPtr task) { afterStep.push_back(std::move(task)); }
     void ResumeAtEndOfFrame(TaskPtr task) { atEndOfFrame.push_back(std::move(task)); }
 
-    /// A share of a period, from 0 to 1, that differs from the last ones handed out and lies evenly among them,
-    /// so that work which many start together on one period can be given turns in different frames.
-    float NextShare();
-
     void RunFrame();
     void RunPhysicsStep();
     void RunEndOfFrame();
@@ -54,7 +50,6 @@ private:
     std::vector<TaskPtr> atEndOfFrame;
     std::vector<TaskPtr> buried;
     std::unordered_set<TaskState*> live;
-    double lastShare = 0;
 };
 
 }  // namespace engine

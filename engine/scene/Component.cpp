@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/base/Scheduler.h"
 #include "engine/base/TypeName.h"
 #include "engine/scene/World.h"
 
@@ -85,10 +84,6 @@ void Component::CallEvery(std::string callName, float firstAfter, float interval
     const Task<void> wait = WaitToCall(firstAfter);
     delayedCalls.push_back({std::move(callName), wait});
     CallWhenDue(wait, std::move(round)).Forget();
-}
-
-void Component::CallEveryInTurn(std::string callName, float interval, std::function<void()> call) {
-    CallEvery(std::move(callName), interval * App().GetScheduler().NextShare(), interval, std::move(call));
 }
 
 Task<void> Component::WaitToCall(float seconds) {

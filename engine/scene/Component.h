@@ -62,9 +62,6 @@ public:
 
     void CallAfter(std::string callName, float seconds, std::function<void()> call);
     void CallEvery(std::string callName, float firstAfter, float interval, std::function<void()> call);
-    /// As `CallEvery`, the first round within one interval, at a share of it that differs between the components
-    /// that ask: a check that many make on one beat then takes its turns spread over the frames of the beat.
-    void CallEveryInTurn(std::string callName, float interval, std::function<void()> call);
     bool IsCallPending(std::string_view callName) const;
     void CancelCall(std::string_view callName);
     void CancelAllCalls();

@@ -17,8 +17,7 @@ void Monster_Attack_Radius::Init_Monster_Attack_Raduis() {
 }
 
 void Monster_Attack_Radius::OnEnable() {
-    // A zone wakes all its monsters in one frame: their checks take turns over the second, not all in that frame.
-    CallEveryInTurn("CheckForTarget", 1, [this] { CheckForTarget(); });
+    CallEvery("CheckForTarget", 0, 1, [this] { CheckForTarget(); });
 }
 
 void Monster_Attack_Radius::CheckForTarget() {

@@ -1,6 +1,3 @@
-#include <map>
-#include <ranges>
-
 #include "engine/scene/World.h"
 #include "tests/support/EngineTest.h"
 
@@ -162,30 +159,6 @@ TEST_F(LifeCycle, DelayedCallsNeverRunInlineAndCanBeCancelled) {
     RunFor(1);
     EXPECT_EQ(Take(), "now");
     EXPECT_EQ(rounds, 3);
-}
-
-TEST_F(LifeCycle, ChecksStartedTogetherTakeTurnsOverTheirIntervalAndEachStillComesOnceInEvery) {
-    // Started in one frame, as a zone wakes its monsters: 25 checks a second over 50 frames a second.
-    constexpr int checks = 25;
-    std::vector<std::vector<std::uint64_t>> framesOf(checks);
-    std::map<std::uint64_t, int> callsInFrame;
-    for (int check = 0; check < checks; ++check) {
-        const auto probe = Object::Create(fmt::format("Checker{}", check))->AddComponent<Probe>(&diary);
-        probe->CallEveryInTurn("check", 1, [&, check] {
-            framesOf[check].push_back(Time().frame);
-            ++callsInFrame[Time().frame];
-        });
-    }
-    const std::uint64_t start = Time().frame;
-    RunFor(3);
-
-    for (const std::vector<std::uint64_t>& frames : framesOf) {
-        ASSERT_EQ(frames.size(), 3u);
-        EXPECT_LE(frames[0] - start, 50u);
-        EXPECT_NEAR(static_cast<double>(frames[1] - frames[0]), 50, 1);
-        EXPECT_NEAR(static_cast<double>(frames[2] - frames[1]), 50, 1);
-    }
-    EXPECT_LE(std::ranges::max(callsInFrame | std::views::values), 2);
 }
 
 TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
