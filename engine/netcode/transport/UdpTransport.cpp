@@ -46,13 +46,6 @@ constexpr enet_uint32 handshakeMs = 3'000;
 constexpr enet_uint32 handshakeCheckMs = 100;
 // Of IPv4 and UDP, before ENet's own.
 constexpr uint64_t ipAndUdpHeaders = 28;
-// A frame takes at most this much more than the frames before it took on the mean, and at least a batch of ENet's:
-// when the thread has been kept from its core, a frame after that takes part of what waited, the next frames the rest,
-// rather than one frame all of it.
-constexpr double frameShare = 1.25;
-constexpr size_t frameShareFloor = fullBatch;
-// How quickly the mean follows what comes in a frame: over about so many frames.
-constexpr double arrivalsMeanFrames = 8;
 // The room of packets that were received is handed back to the thread, that of this many at most and of none larger.
 constexpr size_t sparePackets = 4096;
 constexpr size_t sparePacketSize = 2048;
@@ -173,7 +166,7 @@ public:
     std::optional<TransportEvent> Receive() override {
         if (!host)
             return std::nullopt;
-        if (next == shareEnd && !Refill())
+        if (next == taken.size() && !Refill())
             return std::nullopt;
         Arrival& arrival = taken[next++];
         const PeerId peer = arrival.event.peer;
@@ -280,54 +273,28 @@ private:
 
     // The frame's side
 
-    /// Takes what has arrived, up to the frame's share. False, once, when a frame has taken its share of all that had
-    /// arrived when it began to receive, so that a flood cannot hold it.
+    /// Takes what has arrived. False, once, when a frame has taken all that had arrived when it began to
     /// receive, so that a flood cannot hold it.
     bool Refill() {
+        taken.clear();
+        next = 0;
         if (!worker.joinable()) {
-            taken.clear();
-            next = 0;
             Tally();
-            const bool read = ReadSocket();
-            shareEnd = taken.size();
-            return read;
+            return ReadSocket();
         }
         if (std::exchange(tookBatch, false))
             return false;
-        // What the last frame left of its share waits at the front, in the order it came.
-        taken.erase(taken.begin(), taken.begin() + static_cast<std::ptrdiff_t>(next));
-        next = 0;
-        size_t came = 0;
         {
             const std::scoped_lock lock(mutex);
-            came = arrived.size();
-            taken.insert(taken.end(), std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()));
-            arrived.clear();
+            taken.swap(arrived);
+            heldBytes = 0;
+            handOvers.eventsTaken += taken.size();
             handOvers.handOversTaken += std::exchange(handOversWaiting, 0);
             if (returned.empty())
                 returned.swap(spare);
         }
-        arrivalsMean += (static_cast<double>(came) - arrivalsMean) / arrivalsMeanFrames;
-        const auto share = std::max(frameShareFloor, static_cast<size_t>(arrivalsMean * frameShare));
-        shareEnd = std::min(taken.size(), share);
-        size_t waiting = 0;
-        for (size_t left = shareEnd; left < taken.size(); ++left)
-            waiting += taken[left].event.packet.size();
-        {
-            // What waits here still counts against what the thread may read, so that a flood stays in the socket.
-            const std::scoped_lock lock(mutex);
-            heldBytes = waiting + HeldBytesOf(arrived);
-            handOvers.eventsTaken += shareEnd;
-        }
-        tookBatch = shareEnd > 0;
+        tookBatch = !taken.empty();
         return tookBatch;
-    }
-
-    static size_t HeldBytesOf(const std::vector<Arrival>& arrivals) {
-        size_t bytes = 0;
-        for (const Arrival& arrival : arrivals)
-            bytes += arrival.event.packet.size();
-        return bytes;
     }
 
     /// Reads datagrams into `taken` for a transport without a thread. False, once, when the socket is dry
@@ -526,10 +493,6 @@ private:
     Orders orders;
     std::vector<Arrival> taken;
     size_t next = 0;
-    /// Where the share of the frame that is receiving ends in `taken`.
-    size_t shareEnd = 0;
-    /// Of the events that came for a frame, lately.
-    double arrivalsMean = 0;
     std::vector<Link> linkOf;  ///< As the events handed out tell it.
     std::vector<std::string> addresses;
     size_t batches = 0;

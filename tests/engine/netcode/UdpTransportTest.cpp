@@ -162,41 +162,6 @@ TEST(UdpTransport, ABurstIsHandedOverAsItIsRead) {
     EXPECT_EQ(handOvers.eventsTaken, handOvers.events);
 }
 
-// When the frame has fallen behind the thread, as when the frames were kept from their core, what waited is shared
-// out over the next frames rather than taken by one; nothing is lost and the order stays.
-TEST(UdpTransport, AFrameAfterABacklogTakesPartOfItAndTheNextFramesTheRestInOrder) {
-    Link server, client;
-    ASSERT_TRUE(server.transport->Listen(address, port + 35, 4, 4));
-    ASSERT_TRUE(client.transport->Connect(address, port + 35));
-    int connected = 0;
-    const auto take = [&](Transport&, const TransportEvent& event) { connected += event.kind == Kind::Connected; };
-    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
-    ASSERT_TRUE(Until(sides, take, [&] { return connected == 2; }));
-
-    constexpr int burst = 1500;
-    std::vector<std::string> sent;
-    for (int i = 0; i < burst; ++i) {
-        sent.push_back(std::to_string(i));
-        sent.back().resize(Transport::datagramSize, '.');
-        client.transport->Send(0, Channel::Unreliable, Bytes(sent.back()));
-    }
-    // The server's frame receives nothing until the thread has read every one.
-    ASSERT_TRUE(
-        Until({client.transport.get()}, take, [&] { return HandOversOf(*server.transport).events == burst + 1; }));
-
-    std::vector<size_t> takenByFrame;
-    while (server.heard.size() < sent.size() && takenByFrame.size() < 100) {
-        takenByFrame.push_back(0);
-        while (const std::optional<TransportEvent> event = server.transport->Receive()) {
-            server.heard.push_back(Text(event->packet));
-            ++takenByFrame.back();
-        }
-    }
-    EXPECT_EQ(server.heard, sent);
-    EXPECT_LT(takenByFrame.front(), burst / 2);
-    EXPECT_LE(takenByFrame.size(), 8u);
-}
-
 TEST(UdpTransport, PacketsReadIntoTheRoomOfReturnedOnesArriveWhole) {
     Link server, client;
     ASSERT_TRUE(server.transport->Listen(address, port + 10, 4, 4));
