@@ -1,6 +1,7 @@
 #include "engine/netcode/motion/MotionFanOut.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 #include "engine/base/Application.h"
@@ -93,9 +94,40 @@ void MotionFanOut::Clear() {
     counts.clear();
 }
 
+void MotionFanOut::ResetObservers(size_t size) {
+    observers.assign(size, Observer{});
+    observerShift = 64 - std::countr_zero(size);
+    observersHeld = 0;
+}
+
+MotionFanOut::Observer& MotionFanOut::ObserverOf(ConnectionRecord* record) {
+    // Records come from the allocator 16 bytes apart at least, so the bits below are the same for all.
+    const size_t mask = observers.size() - 1;
+    size_t at = (uint64_t{reinterpret_cast<uintptr_t>(record)} >> 4) * 0x9E3779B97F4A7C15u >> observerShift;
+    for (; observers[at].record; at = (at + 1) & mask)
+        if (observers[at].record == record)
+            return observers[at];
+    if (2 * (observersHeld + 1) > observers.size()) {
+        // Its size is kept from flush to flush, so it grows only while the crowd does.
+        std::vector<Observer> held = std::move(observers);
+        ResetObservers(2 * held.size());
+        for (const Observer& observer : held)
+            if (observer.record)
+                ObserverOf(observer.record) = observer;
+        return ObserverOf(record);
+    }
+    ++observersHeld;
+    Observer& added = observers[at];
+    added.record = record;
+    added.placed = record->viewpoint.has_value();
+    added.viewpoint = record->viewpoint.value_or(Vec3(0));
+    return added;
+}
+
 void MotionFanOut::Sort() {
     // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
     // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
+    ResetObservers(std::max<size_t>(16, observers.size()));
     ConnectionRecord* const* const records = gathered.data();
     const size_t total = gathered.size();
     // Kept from one flush to the next, as it is only written up to what is kept.
@@ -108,26 +140,23 @@ void MotionFanOut::Sort() {
         const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
         const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
         for (uint32_t i = relay.first; i < relay.last; ++i) {
-            if (i + 8 < total)
-                __builtin_prefetch(&records[i + 8]->viewpoint);
-            ConnectionRecord* const record = records[i];
+            Observer& observer = ObserverOf(records[i]);
             uint8_t tier = 0;
-            if (record->viewpoint) {
-                const Vec3 offset = *record->viewpoint - position;
+            if (observer.placed) {
+                const Vec3 offset = observer.viewpoint - position;
                 const float distanceSquared = glm::dot(offset, offset);
                 // What is not within reach, a distance that is not a number too, is beyond it.
                 if (!toAll && !(distanceSquared <= limit))
                     continue;
                 tier = TierOf(distanceSquared);
             }
-            if (record->relayRun != flushes) {
-                record->relayRun = flushes;
-                record->relaySlot = static_cast<uint32_t>(recipients.size());
-                recipients.push_back(record);
+            if (observer.slot == Observer::noSlot) {
+                observer.slot = static_cast<uint32_t>(recipients.size());
+                recipients.push_back(records[i]);
                 counts.push_back(0);
             }
-            ++counts[record->relaySlot];
-            pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
+            ++counts[observer.slot];
+            pairs[kept++] = uint64_t{observer.slot} << 32 | uint32_t{tier} << tierShift | index;
         }
     }
 
