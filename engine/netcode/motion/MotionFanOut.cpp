@@ -1,7 +1,6 @@
 #include "engine/netcode/motion/MotionFanOut.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 
 #include "engine/base/Application.h"
@@ -77,7 +76,7 @@ void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool&
 
     ++flushes;
     try {
-        Sort();
+        Sort(connections.size());
         Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
@@ -94,40 +93,19 @@ void MotionFanOut::Clear() {
     counts.clear();
 }
 
-void MotionFanOut::ResetObservers(size_t size) {
-    observers.assign(size, Observer{});
-    observerShift = 64 - std::countr_zero(size);
-    observersHeld = 0;
+MotionFanOut::Observer& MotionFanOut::ObserverOf(const ConnectionRecord& record) {
+    if (const uint32_t known = observerIndex.Find(&record); known != RecordIndex::none)
+        return observers[known];
+    observerIndex.Add(&record, static_cast<uint32_t>(observers.size()));
+    return observers.emplace_back(
+        Observer{.viewpoint = record.viewpoint.value_or(Vec3(0)), .placed = record.viewpoint.has_value()});
 }
 
-MotionFanOut::Observer& MotionFanOut::ObserverOf(ConnectionRecord* record) {
-    // Records come from the allocator 16 bytes apart at least, so the bits below are the same for all.
-    const size_t mask = observers.size() - 1;
-    size_t at = (uint64_t{reinterpret_cast<uintptr_t>(record)} >> 4) * 0x9E3779B97F4A7C15u >> observerShift;
-    for (; observers[at].record; at = (at + 1) & mask)
-        if (observers[at].record == record)
-            return observers[at];
-    if (2 * (observersHeld + 1) > observers.size()) {
-        // Its size is kept from flush to flush, so it grows only while the crowd does.
-        std::vector<Observer> held = std::move(observers);
-        ResetObservers(2 * held.size());
-        for (const Observer& observer : held)
-            if (observer.record)
-                ObserverOf(observer.record) = observer;
-        return ObserverOf(record);
-    }
-    ++observersHeld;
-    Observer& added = observers[at];
-    added.record = record;
-    added.placed = record->viewpoint.has_value();
-    added.viewpoint = record->viewpoint.value_or(Vec3(0));
-    return added;
-}
-
-void MotionFanOut::Sort() {
+void MotionFanOut::Sort(size_t connections) {
     // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
     // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
-    ResetObservers(std::max<size_t>(16, observers.size()));
+    observers.clear();
+    observerIndex.Reset(connections);
     ConnectionRecord* const* const records = gathered.data();
     const size_t total = gathered.size();
     // Kept from one flush to the next, as it is only written up to what is kept.
@@ -140,7 +118,7 @@ void MotionFanOut::Sort() {
         const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
         const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
         for (uint32_t i = relay.first; i < relay.last; ++i) {
-            Observer& observer = ObserverOf(records[i]);
+            Observer& observer = ObserverOf(*records[i]);
             uint8_t tier = 0;
             if (observer.placed) {
                 const Vec3 offset = observer.viewpoint - position;

@@ -6,6 +6,7 @@
 #include "engine/netcode/Connection.h"
 #include "engine/netcode/motion/MotionSample.h"
 #include "engine/netcode/protocol/Outbox.h"
+#include "engine/netcode/protocol/RecordIndex.h"
 
 namespace engine {
 
@@ -43,11 +44,8 @@ private:
         uint32_t first, last;
         RelayedSample sample;
     };
-    /// What the sort reads of an observer for each of its samples. The records lie far apart, each on a page of its
-    /// own, and reading one for every pair missed both the cache and the address translation nearly every time:
-    /// each observer's is read once a flush into a small table, found there by its record's address.
+    /// What the sort reads of an observer for each of its samples, taken from its record once a flush.
     struct Observer {
-        ConnectionRecord* record = nullptr;
         Vec3 viewpoint{0};
         bool placed = false;
         /// Among `recipients`, once a sample reaches it in this flush.
@@ -55,11 +53,9 @@ private:
         static constexpr uint32_t noSlot = UINT32_MAX;
     };
     void Clear();
-    /// Empties the table of observers and makes it `size` long, a power of two.
-    void ResetObservers(size_t size);
-    Observer& ObserverOf(ConnectionRecord* record);
+    Observer& ObserverOf(const ConnectionRecord& record);
     /// Leaves out the observers that a sample does not reach, and lays out the rest by recipient.
-    void Sort();
+    void Sort(size_t connections);
     /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
 
@@ -69,10 +65,9 @@ private:
     /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
     /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
     std::vector<uint64_t> pairs;
-    /// Open addressing, a power of two long and at most half full.
+    /// The observers met in this flush, found by their records in `observerIndex`.
     std::vector<Observer> observers;
-    int observerShift = 64;
-    size_t observersHeld = 0;
+    RecordIndex observerIndex;
     /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
     std::vector<ConnectionRecord*> recipients;
     std::vector<uint32_t> counts;
