@@ -76,7 +76,7 @@ void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool&
 
     ++flushes;
     try {
-        Sort(connections.size());
+        Sort();
         Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
@@ -93,19 +93,9 @@ void MotionFanOut::Clear() {
     counts.clear();
 }
 
-MotionFanOut::Observer& MotionFanOut::ObserverOf(const ConnectionRecord& record) {
-    if (const uint32_t known = observerIndex.Find(&record); known != RecordIndex::none)
-        return observers[known];
-    observerIndex.Add(&record, static_cast<uint32_t>(observers.size()));
-    return observers.emplace_back(
-        Observer{.viewpoint = record.viewpoint.value_or(Vec3(0)), .placed = record.viewpoint.has_value()});
-}
-
-void MotionFanOut::Sort(size_t connections) {
+void MotionFanOut::Sort() {
     // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
     // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
-    observers.clear();
-    observerIndex.Reset(connections);
     ConnectionRecord* const* const records = gathered.data();
     const size_t total = gathered.size();
     // Kept from one flush to the next, as it is only written up to what is kept.
@@ -118,23 +108,26 @@ void MotionFanOut::Sort(size_t connections) {
         const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
         const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
         for (uint32_t i = relay.first; i < relay.last; ++i) {
-            Observer& observer = ObserverOf(*records[i]);
+            if (i + 8 < total)
+                __builtin_prefetch(&records[i + 8]->viewpoint);
+            ConnectionRecord* const record = records[i];
             uint8_t tier = 0;
-            if (observer.placed) {
-                const Vec3 offset = observer.viewpoint - position;
+            if (record->viewpoint) {
+                const Vec3 offset = *record->viewpoint - position;
                 const float distanceSquared = glm::dot(offset, offset);
                 // What is not within reach, a distance that is not a number too, is beyond it.
                 if (!toAll && !(distanceSquared <= limit))
                     continue;
                 tier = TierOf(distanceSquared);
             }
-            if (observer.slot == Observer::noSlot) {
-                observer.slot = static_cast<uint32_t>(recipients.size());
-                recipients.push_back(records[i]);
+            if (record->relayRun != flushes) {
+                record->relayRun = flushes;
+                record->relaySlot = static_cast<uint32_t>(recipients.size());
+                recipients.push_back(record);
                 counts.push_back(0);
             }
-            ++counts[observer.slot];
-            pairs[kept++] = uint64_t{observer.slot} << 32 | uint32_t{tier} << tierShift | index;
+            ++counts[record->relaySlot];
+            pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
         }
     }
 

@@ -6,7 +6,6 @@
 #include "engine/netcode/Connection.h"
 #include "engine/netcode/motion/MotionSample.h"
 #include "engine/netcode/protocol/Outbox.h"
-#include "engine/netcode/protocol/RecordIndex.h"
 
 namespace engine {
 
@@ -44,18 +43,9 @@ private:
         uint32_t first, last;
         RelayedSample sample;
     };
-    /// What the sort reads of an observer for each of its samples, taken from its record once a flush.
-    struct Observer {
-        Vec3 viewpoint{0};
-        bool placed = false;
-        /// Among `recipients`, once a sample reaches it in this flush.
-        uint32_t slot = noSlot;
-        static constexpr uint32_t noSlot = UINT32_MAX;
-    };
     void Clear();
-    Observer& ObserverOf(const ConnectionRecord& record);
     /// Leaves out the observers that a sample does not reach, and lays out the rest by recipient.
-    void Sort(size_t connections);
+    void Sort();
     /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
 
@@ -65,9 +55,6 @@ private:
     /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
     /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
     std::vector<uint64_t> pairs;
-    /// The observers met in this flush, found by their records in `observerIndex`.
-    std::vector<Observer> observers;
-    RecordIndex observerIndex;
     /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
     std::vector<ConnectionRecord*> recipients;
     std::vector<uint32_t> counts;

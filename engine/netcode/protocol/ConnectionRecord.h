@@ -27,7 +27,8 @@ struct ConnectionRecord {
     bool active = true;
     /// Whoever changes it calls `ObjectsChanged`.
     std::vector<Ref<NetworkObject>> objects;
-    // The viewpoint in one cache line with what it is read from.
+    // What the relay of movement reads of each observer of every sample, in one cache line, with what the viewpoint
+    // is read from.
     alignas(64) std::optional<Vec3> viewpoint;  ///< As `Connection::Viewpoint` tells it.
     static constexpr uint64_t never = std::numeric_limits<uint64_t>::max();
     uint64_t viewpointMoment = never;
@@ -35,6 +36,9 @@ struct ConnectionRecord {
     /// several times a frame, and going through the list and the component would cost two more cache lines.
     const Object* viewpointNode = nullptr;
     Lifetime viewpointLife;
+    /// The last flush of the relay of movement that had a sample for it, and its slot among that flush's recipients.
+    uint64_t relayRun = 0;
+    uint32_t relaySlot = 0;
     // Beside the outbox, since every animator's message to an observer is measured from the one and goes into the
     // other.
     /// The viewpoint when animators' observers were last placed: none until they first were, and until then it

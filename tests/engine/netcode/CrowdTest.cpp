@@ -212,15 +212,15 @@ private:
     std::map<int, std::vector<Vec3>>& heard;
 };
 
-/// Watchers, by default two 40 m apart, and between them walkers walking side by side: by default three, 5, 20 and
-/// 35 m from the first.
+/// Two watchers 40 m apart, and between them walkers walking side by side: by default three, 5, 20 and 35 m from
+/// the first.
 class Watchers : public NetworkTest {
 public:
-    const std::vector<float> watcherAt;
+    static constexpr std::array<float, 2> watcherAt{0, 40};
     const std::vector<float> walkerAt;
 
-    explicit Watchers(std::vector<float> walkersAt = {5, 20, 35}, std::vector<float> watchersAt = {0, 40})
-        : watcherAt(std::move(watchersAt)), walkerAt(std::move(walkersAt)), heard(watcherAt.size()) {
+    explicit Watchers(std::vector<float> walkersAt = {5, 20, 35})
+        : walkerAt(std::move(walkersAt)), heard(watcherAt.size()) {
         for (size_t i = 0; i < watcherAt.size(); ++i) {
             Host& client = AddClient();
             client.app.Get<NetworkManager>().makeTransport = [this, i] {
@@ -265,13 +265,10 @@ private:
 }  // namespace
 
 // Each watcher is sent every sample of what moves within 15 m of it, every second one within 30 m and every sixth
-// beyond, each walker's in the order taken and told where it was, though the watchers at either end place the same
-// walkers at opposite ends. They are many, so that no watcher is taken for another at the flush.
+// beyond, each walker's in the order taken and told where it was, though the two watchers place the same walkers
+// at opposite ends.
 TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
-    std::vector<float> watchersAt;
-    for (int i = 0; i < 20; ++i)
-        watchersAt.push_back(i % 2 * 40.0f);
-    Watchers watchers({5, 20, 35}, watchersAt);
+    Watchers watchers;
     const std::vector<std::vector<std::vector<Vec3>>> heard = watchers.Walk(120);
     for (size_t watcher = 0; watcher < heard.size(); ++watcher) {
         SCOPED_TRACE(watcher);
@@ -279,7 +276,7 @@ TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
         for (size_t walker = 0; walker < heard[watcher].size(); ++walker) {
             SCOPED_TRACE(walker);
             const std::vector<Vec3>& positions = heard[watcher][walker];
-            const float distance = std::abs(watchers.walkerAt[walker] - watchers.watcherAt[watcher]);
+            const float distance = std::abs(watchers.walkerAt[walker] - Watchers::watcherAt[watcher]);
             countOfTier[distance < 15 ? 0 : distance < 30 ? 1 : 2] = static_cast<double>(positions.size());
             for (size_t i = 0; i < positions.size(); ++i) {
                 EXPECT_NEAR(positions[i].z, watchers.walkerAt[walker], 0.016f) << i;
