@@ -209,16 +209,16 @@ void Observation::Schedule(NetworkObject& object, double next) {
 }
 
 void Observation::PlaceConnections(bool rebuildGrid) {
+    ++placing;
     places.clear();
-    placed.clear();
-    placedIndex.Reset(connections.size());
     gridPlacings.clear();
     const uint64_t moment = Time().Moment();
+    uint32_t index = 0;
     for (const Connection& connection : connections) {
-        const ConnectionRecord& record = *connection.Record();
-        placedIndex.Add(&record, static_cast<uint32_t>(placed.size()));
-        Placed& place = placed.emplace_back(Placed{
-            .firstPlace = static_cast<uint32_t>(places.size()), .sceneId = record.sceneId, .active = record.active});
+        ConnectionRecord& record = *connection.Record();
+        record.placing = placing;
+        record.placeIndex = index++;
+        record.firstPlace = static_cast<uint32_t>(places.size());
         // As a distance condition measures: from the viewpoint, and from every other object as it stands now. The
         // grid takes every object that is there, each read once for both; the places stop at one that is not.
         if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
@@ -237,7 +237,8 @@ void Observation::PlaceConnections(bool rebuildGrid) {
             if (i > 0 && told)
                 places.push_back(position);
         }
-        place.placeCount = told ? static_cast<uint32_t>(places.size() - place.firstPlace) : unplaced;
+        record.placeCount =
+            told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
     }
     if (rebuildGrid) {
         grid.Rebuild(gridPlacings);
@@ -255,49 +256,59 @@ void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
     if (std::isinf(turn.reach))
         return;
     // Only connections placed now have a place in `seen`; every connection is, unless it has gone.
-    const auto inScene = [&](const Placed& connection) {
-        return connection.sceneId != 0 && (connection.sceneId == turn.sceneId || turn.everywhere);
+    const auto placed = [&](const ConnectionRecord& record) { return record.placing == placing; };
+    const auto inScene = [&](const ConnectionRecord& record) {
+        return record.sceneId != 0 && (record.sceneId == turn.sceneId || turn.everywhere);
     };
     if (turn.owner) {
-        const uint32_t index = placedIndex.Find(turn.owner);
-        if (index == RecordIndex::none)
+        if (!placed(*turn.owner))
             return;
-        seen[index] = turn.stamp;
+        seen[turn.owner->placeIndex] = turn.stamp;
     }
     turn.revision = turn.object->observersRevision;
     const std::vector<Connection>& observers = turn.object->observers;
+    // Each record lies apart from the others, and what is read of it first would miss the cache for every pair: it is
+    // asked for a few pairs ahead, as the relay of movement does.
+    constexpr size_t ahead = 8;
     for (uint32_t i = 0; i < observers.size(); ++i) {
-        const ConnectionRecord* const record = observers[i].Record();
-        const uint32_t index = placedIndex.Find(record);
-        if (index == RecordIndex::none)
+        if (i + ahead < observers.size())
+            __builtin_prefetch(&observers[i + ahead].Record()->placing);
+        const ConnectionRecord& record = *observers[i].Record();
+        if (!placed(record))
             return;
-        seen[index] = turn.stamp;
-        turn.observers.push_back(record);
-        const bool owns = record == turn.owner;
+        seen[record.placeIndex] = turn.stamp;
+        turn.observers.push_back(&record);
+        const bool owns = &record == turn.owner;
         turn.ownerObserves |= owns;
-        if (!owns && !inScene(placed[index]))
+        if (!owns && !inScene(record))
             turn.unsure.push_back(i | dropped);
-        else if (!owns && !Sure(turn, placed[index], true))
+        else if (!owns && !Sure(turn, record, true))
             turn.unsure.push_back(i);
     }
     grid.FindNear(turn.position, turn.reach, turn.near);
-    for (const Connection* candidate : turn.near) {
-        const uint32_t index = placedIndex.Find(candidate->Record());
+    for (size_t i = 0; i < turn.near.size(); ++i) {
+        if (i + ahead < turn.near.size()) {
+            const ConnectionRecord* const later = turn.near[i + ahead]->Record();
+            __builtin_prefetch(&later->active);
+            __builtin_prefetch(&later->placing);
+        }
+        const Connection* const candidate = turn.near[i];
+        const ConnectionRecord& record = *candidate->Record();
         // One that is not active is not marked, as a search would not mark it; it is never shown either.
-        if (index == RecordIndex::none ? !candidate->Record()->active : !placed[index].active)
+        if (!record.active)
             continue;
-        if (index == RecordIndex::none)
+        if (!placed(record))
             return;
-        if (std::exchange(seen[index], turn.stamp) == turn.stamp || !inScene(placed[index]))
+        if (std::exchange(seen[record.placeIndex], turn.stamp) == turn.stamp || !inScene(record))
             continue;
         turn.fresh.push_back(candidate);
-        turn.freshSure.push_back(Sure(turn, placed[index], false));
+        turn.freshSure.push_back(Sure(turn, record, false));
     }
     turn.settled = true;
 }
 
-bool Observation::Sure(const Turn& turn, const Placed& connection, bool observesNow) const {
-    if (turn.sureCount == 0 || connection.placeCount == unplaced)
+bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const {
+    if (turn.sureCount == 0 || connection.placing != placing || connection.placeCount == ConnectionRecord::unplaced)
         return false;
     const std::span<const Vec3> own(places.data() + connection.firstPlace, connection.placeCount);
     for (size_t i = turn.firstSure; i < turn.firstSure + turn.sureCount; ++i) {

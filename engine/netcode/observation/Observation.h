@@ -7,7 +7,6 @@
 
 #include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/observation/ConnectionGrid.h"
-#include "engine/netcode/protocol/RecordIndex.h"
 #include "engine/netcode/wire/WireWriter.h"
 
 namespace engine {
@@ -71,18 +70,9 @@ private:
     /// Where each connection's objects are, as the conditions would measure them, for the threads to read; and,
     /// if asked, the grid built in the same walk, as `Grid` would build it.
     void PlaceConnections(bool rebuildGrid);
-    /// What the threads read of each connection, taken down when the connections are placed, in their order.
-    struct Placed {
-        /// Where its objects are among `places`; `placeCount` is `unplaced` where they cannot all be told.
-        uint32_t firstPlace = 0;
-        uint32_t placeCount = 0;
-        int sceneId = 0;
-        bool active = false;
-    };
-    static constexpr uint32_t unplaced = UINT32_MAX;
     /// `seen` is the thread's own, one for each placed connection.
     void Settle(Turn& turn, std::vector<uint64_t>& seen) const;
-    bool Sure(const Turn& turn, const Placed& connection, bool observesNow) const;
+    bool Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const;
 
     /// What every connection is compared with, found once for all of them.
     struct Subject {
@@ -128,11 +118,8 @@ private:
     std::vector<Turn> turns;  ///< Kept with their lists from one frame to the next.
     std::vector<ObserverCondition::SureWithin> sureWithin;
     std::vector<Vec3> places;
-    /// The connections as they were placed, found by their records in `placedIndex`; one that it does not hold was
-    /// not placed.
-    std::vector<Placed> placed;
-    RecordIndex placedIndex;
-    uint64_t stamps = 0;  ///< Given out to turns, never twice.
+    uint64_t placing = 0;  ///< Counts `PlaceConnections`, which stamps the records it placed.
+    uint64_t stamps = 0;   ///< Given out to turns, never twice.
     std::vector<std::vector<uint64_t>> seenByChunk;
 };
 
