@@ -267,7 +267,12 @@ void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
     }
     turn.revision = turn.object->observersRevision;
     const std::vector<Connection>& observers = turn.object->observers;
+    // Each record lies apart from the others, and what is read of it first would miss the cache for every pair: it is
+    // asked for a few pairs ahead, as the relay of movement does.
+    constexpr size_t ahead = 8;
     for (uint32_t i = 0; i < observers.size(); ++i) {
+        if (i + ahead < observers.size())
+            __builtin_prefetch(&observers[i + ahead].Record()->placing);
         const ConnectionRecord& record = *observers[i].Record();
         if (!placed(record))
             return;
@@ -281,7 +286,13 @@ void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
             turn.unsure.push_back(i);
     }
     grid.FindNear(turn.position, turn.reach, turn.near);
-    for (const Connection* candidate : turn.near) {
+    for (size_t i = 0; i < turn.near.size(); ++i) {
+        if (i + ahead < turn.near.size()) {
+            const ConnectionRecord* const later = turn.near[i + ahead]->Record();
+            __builtin_prefetch(&later->active);
+            __builtin_prefetch(&later->placing);
+        }
+        const Connection* const candidate = turn.near[i];
         const ConnectionRecord& record = *candidate->Record();
         // One that is not active is not marked, as a search would not mark it; it is never shown either.
         if (!record.active)

@@ -52,8 +52,9 @@ struct ConnectionRecord {
     std::string scene;         ///< The scene that the client has loaded, and observes.
     std::string awaitedScene;  ///< The one that it has been told to load.
     uint32_t sceneTicket = 0;  ///< Tells the answer to the last such order from earlier ones.
-    uint64_t lastSearch = 0;   ///< The search for observers that last looked at it.
-    int sceneId = 0;           ///< `scene` as the observers compare it; beside `lastSearch`, which they also touch.
+    // What the refresh of observers reads of every observer of an object, in one cache line.
+    alignas(64) uint64_t lastSearch = 0;  ///< The search for observers that last looked at it.
+    int sceneId = 0;  ///< `scene` as the observers compare it; beside `lastSearch`, which they also touch.
     // Where its objects are, among the places that the refresh of observers took down with the stamp given;
     // `placeCount` is `unplaced` where they cannot all be told.
     static constexpr uint32_t unplaced = std::numeric_limits<uint32_t>::max();
