@@ -782,6 +782,50 @@ TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) 
     EXPECT_EQ(heaps, 5);
 }
 
+// A barrel beside a market stall stands against its boards or leaves a walker's breadth and more between them: a slot
+// a little narrower than a body, as behind the red, blue and teal stalls' ends, caught one who walked round the end on
+// the way to a gate.
+TEST_F(WalkingIntoProps, ABarrelBesideAStallStandsAgainstItOrLeavesRoomToPass) {
+    const auto placed = [&](const std::string& kind) {
+        return ada.Run([&] { return IslandPlacing(kind, {640, 29.5f, 757}).first->instances; });
+    };
+    // How far along `way` from `from` the first of the island's props of that kind is met.
+    const auto met = [](Vec3 from, Vec3 way, const std::string& kind) -> std::optional<float> {
+        for (const RaycastHit& hit : Physics::RaycastAll(from, way, 2.5f, LayerMask::Of(0), Triggers::Ignore))
+            if (hit.collider->GetObject().Path().ends_with("/" + kind))
+                return hit.distance;
+        return std::nullopt;
+    };
+    constexpr float breadth = 0.7f;
+    int besideStalls = 0;
+    for (const std::string kind : {"RedStall", "BlueStall", "TealStall"}) {
+        for (const TerrainData::Instance& stall : placed(kind)) {
+            for (const TerrainData::Instance& barrel : placed("Barrel")) {
+                if (Distance(Flattened(barrel.position), Flattened(stall.position)) > 3)
+                    continue;
+                ++besideStalls;
+                // At the height of the hips, out of the barrel every way, from its staves, met from outside, to the
+                // stall's boards.
+                const float gap = ada.Run([&] {
+                    const Vec3 middle = barrel.position + Axis::Up * 0.5f;
+                    float narrowest = Physics::Unlimited;
+                    for (float yaw = 0; yaw < 360; yaw += 5) {
+                        const Vec3 out = AngleAxis(yaw, Axis::Up) * Axis::Forward;
+                        const auto staves = met(middle + out * 2.5f, -out, "Barrel"), boards = met(middle, out, kind);
+                        if (staves && boards)
+                            narrowest = std::min(narrowest, *boards - (2.5f - *staves));
+                    }
+                    return narrowest;
+                });
+                EXPECT_TRUE(gap < 0.05f || gap > breadth + 0.2f)
+                    << fmt::format("a slot of {:.2f} m between the {} and the barrel at {:.1f} {:.1f}", gap, kind,
+                                   barrel.position.x, barrel.position.z);
+            }
+        }
+    }
+    EXPECT_EQ(besideStalls, 3);
+}
+
 // A newcomer who follows the waypoint runs into the smithy by its open front and is stopped by what stands at its back
 // or by a side wall; turning by hand until the view looks out of the front again, they run out past the side walls'
 // ends. Where they could stand too near the back wall, in the nook between the bench and the hearth or at a narrow
