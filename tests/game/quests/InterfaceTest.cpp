@@ -524,8 +524,8 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     }
 }
 
-// A rabbit grazing behind Wren, its plate just over her name on the screen, does not lift her marker off her and up
-// the stone behind: what stands beyond the target lies under the marker, as it lies behind her in the world.
+// A rabbit grazing behind Wren, its plate resting just over her name on the screen, does not lift her marker off her
+// and up the stone behind: the plate rises clear of the marker instead, which stays on her name.
 TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -546,7 +546,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
     const auto [name, alone] =
         client->Run([&] { return std::pair{NameOnScreen(*wren), Corners(marker->GetObject())}; });
     ASSERT_TRUE(client->Run([&] { return NameDrawn(*wren); }));
-    // Metres beyond her: the plate stands where the marker was, over her name.
+    // Metres beyond her: the plate rests where the marker stands, over her name.
     for (const float beyond : {4.0f, 8.0f}) {
         client->Run([&] {
             const Camera& camera = *Camera::Main();
@@ -560,7 +560,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
                               Corners(marker->navigationText->GetObject())};
         });
         SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
-        ASSERT_TRUE(Overlap(plate, alone)) << "the plate stands where the marker was";
+        EXPECT_FALSE(Overlap(plate, drawn) || Overlap(plate, words)) << "the plate lies across the marker";
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
         EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
