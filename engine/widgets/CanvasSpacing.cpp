@@ -43,6 +43,12 @@ struct CanvasSpacing::Rule {
         Ref<CanvasSpacing> spacing;
         float depth;
         Vec2 center, half;
+        /// The room kept on top of it, half across and up, in the same units.
+        Vec2 over{0};
+
+        float HalfWidth() const { return std::max(half.x, over.x); }
+        float Top() const { return center.y + half.y + over.y; }
+        float Bottom() const { return center.y - half.y; }
     };
 
     Rule() {
@@ -62,6 +68,8 @@ struct CanvasSpacing::Rule {
         const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
         LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
+        for (Seen& canvas : seen)
+            canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
         const auto isCovered = [&](const Seen& canvas) {
             const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
                        high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
@@ -85,10 +93,10 @@ struct CanvasSpacing::Rule {
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
                     if (nearer->spacing->OutOfSight())
                         continue;
-                    const Vec2 apart = glm::abs(canvas->center - nearer->center);
-                    const float above = nearer->center.y + nearer->half.y + canvas->half.y;
-                    if (apart.x < canvas->half.x + nearer->half.x && apart.y < canvas->half.y + nearer->half.y &&
-                        above > canvas->center.y) {
+                    const float apart = std::abs(canvas->center.x - nearer->center.x);
+                    const float above = nearer->Top() + canvas->half.y;
+                    if (apart < canvas->HalfWidth() + nearer->HalfWidth() && canvas->Bottom() < nearer->Top() &&
+                        canvas->Top() > nearer->Bottom() && above > canvas->center.y) {
                         canvas->center.y = above;
                         rose = true;
                     }

@@ -34,6 +34,11 @@ public:
     float bodyRadius = 0;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius)
 
+    /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
+    /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark
+    /// reads with this canvas and not with one beside it. None unless something asks.
+    Vec2 keptOver{0};
+
     /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.
     struct Area {
         Ref<Object> object;

@@ -281,6 +281,15 @@ void Navigation::OnEnable() {
 void Navigation::OnDisable() {
     Service<Roster<Navigation>>().Remove(*this);
     KeepTargetInView(false);
+    KeepRoomOn(nullptr, Vec2(0));
+}
+
+void Navigation::KeepRoomOn(const Ref<CanvasSpacing>& name, Vec2 room) {
+    if (roomOn && roomOn != name)
+        roomOn->keptOver = Vec2(0);
+    roomOn = name;
+    if (roomOn)
+        roomOn->keptOver = room;
 }
 
 void Navigation::KeepTargetInView(bool kept) {
@@ -304,8 +313,10 @@ void Navigation::DisplayWaypoint() {
     const Ref<Camera> camera = Camera::Main();
     // Someone whom the marker points at is not left out of the picture, or it would point at no one.
     KeepTargetInView(target && navigationImage->IsActiveSelf());
-    if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf())
+    if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf()) {
+        KeepRoomOn(nullptr, Vec2(0));
         return;
+    }
     // The display is laid out once a frame, before the marker is placed, and is told what the marker changes in it.
     Interface& display = Service<Interface>();
     Object& arrow = navigationDirectionImage->GetObject();
@@ -343,6 +354,8 @@ void Navigation::DisplayWaypoint() {
         pixel = BehindPlace(*camera, toTarget, screen);
     else if (own)
         names.push_back(*own);
+    const Ref<Object> caption = target->Find("Caption");
+    const Ref<CanvasSpacing> ownSpacing = own && caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
     Vec2 placed;
     bool acrossAName = false;
     {
@@ -352,6 +365,13 @@ void Navigation::DisplayWaypoint() {
         const float reach = Reach(looks);
         const Extent extent{half.x, reach, half.y};
         const std::vector<Block> blocks = DisplayBlocks(looks);
+        // On its target's name, centred and just clear of it, the marker reads with that name. The plates about it
+        // keep off the room that it takes there, from the next frame on, so that it need not climb over them and
+        // come to stand by someone else's name instead; a little is kept over it as under it, so that it reads
+        // apart from a plate above.
+        KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance));
+        if (own)
+            pixel = Vec2((own->min.x + own->max.x) / 2, own->max.y + NameClearance + reach);
         pixel = ClearOfPlates(names, pixel, half, reach, true);
         pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
         // Kept off the display, it keeps off the names too, so that the minimap or the buttons along the top do not

@@ -4,8 +4,9 @@
 #include "game/core/Engine.h"
 
 namespace engine {
+class CanvasSpacing;
 class WidgetLooks;
-}
+}  // namespace engine
 
 namespace Tavrin::Quests {
 
@@ -46,6 +47,8 @@ private:
     Clearing lastClearing;
     /// Whom it last asked the view to keep in the picture.
     Ref<Object> keptInView;
+    /// The name on which it last kept room for itself.
+    Ref<engine::CanvasSpacing> roomOn;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +56,8 @@ private:
     void DisplayHeight(float above);
     /// Asks the player's view not to leave the target out for coming close before it, while the marker points at it.
     void KeepTargetInView(bool kept);
+    /// Keeps room on top of the name, if any, for the marker with its distance, and gives up what it kept on another.
+    void KeepRoomOn(const Ref<engine::CanvasSpacing>& name, Vec2 room);
     /// Pixels from the marker's centre down to the foot of what it shows.
     float Reach(engine::WidgetLooks& looks) const;
     /// Half the width of what it shows, with the distance, and half the height of the marker itself.

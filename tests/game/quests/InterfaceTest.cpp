@@ -524,8 +524,8 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     }
 }
 
-// A rabbit grazing behind Wren, its plate just over her name on the screen, does not lift her marker off her and up
-// the stone behind: what stands beyond the target lies under the marker, as it lies behind her in the world.
+// A rabbit grazing behind Wren, its plate resting just over her name on the screen, does not lift her marker off her
+// and up the stone behind: the plate rises clear of the marker instead, which stays on her name.
 TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -546,7 +546,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
     const auto [name, alone] =
         client->Run([&] { return std::pair{NameOnScreen(*wren), Corners(marker->GetObject())}; });
     ASSERT_TRUE(client->Run([&] { return NameDrawn(*wren); }));
-    // Metres beyond her: the plate stands where the marker was, over her name.
+    // Metres beyond her: the plate rests where the marker stands, over her name.
     for (const float beyond : {4.0f, 8.0f}) {
         client->Run([&] {
             const Camera& camera = *Camera::Main();
@@ -560,7 +560,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
                               Corners(marker->navigationText->GetObject())};
         });
         SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
-        ASSERT_TRUE(Overlap(plate, alone)) << "the plate stands where the marker was";
+        EXPECT_FALSE(Overlap(plate, drawn) || Overlap(plate, words)) << "the plate lies across the marker";
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
         EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
@@ -687,6 +687,78 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
         EXPECT_FALSE(Overlap(drawn, plate)) << "the marker";
     }
     client->Picture("quests-waypoint-over-a-plate");
+}
+
+// With someone standing just beyond the target, their plate raised over the target's own, the marker still stands on
+// the target's name, centred and touching it, and not up by the other name: Tilda behind Bram, a dummy behind Wren.
+TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    struct Pair {
+        const char* target;
+        const char* beyond;
+        const char* picture;
+        std::array<Vec3, 4> from;
+    };
+    const Pair pairs[] = {
+        {"NPCCV6", "NPCCV7", "bram", {Vec3(4, 0, -4), Vec3(2.5f, 0, -5), Vec3(6, 0, -3), Vec3(8, 0, -2)}},
+        {"NPCCV1", nullptr, "wren", {Vec3(-0.5f, 0, -3), Vec3(0, 0, -5), Vec3(1, 0, -8), Vec3(-2, 0, -11)}}};
+    for (const Pair& pair : pairs) {
+        const auto [target, neighbour] = client->Run([&] {
+            const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID(pair.target)->GetObject();
+            marker->target = character;
+            if (pair.beyond)
+                return std::pair{character,
+                                 Ref<Object>(NPCManager::Instance()->GetNPCMainByID(pair.beyond)->GetObject())};
+            const Ref<Object> dummy = Object::Create("Dummy");
+            const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = dummy});
+            plate->GetObject().SetName("Caption");
+            plate->SetUpName("Training Dummy");
+            plate->SetUpLevel(1);
+            plate->GetObject().GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+            dummy->SetPosition(character->Position() + Vec3(0.4f, 0, 2.5f));
+            return std::pair{character, dummy};
+        });
+        const Vec3 at = client->Run([&] { return target->Position(); });
+        for (const Vec3& from : pair.from) {
+            Place(*client, at + from + Vec3(0, 0.1f, 0), glm::degrees(std::atan2(-from.x, -from.z)));
+            client->Run([&] {
+                client->Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(-from.x, -from.z));
+            });
+            // The name of the place arrived at goes first: a name under it is not shown.
+            Wait(from == pair.from.front() ? 4.5f : 0.5f);
+            const auto [name, shown, box, others, besideShown] = client->Run([&] {
+                auto marked = Corners(marker->GetObject());
+                if (!marker->navigationText->text.empty()) {
+                    const auto words = Corners(marker->navigationText->GetObject());
+                    marked = {glm::min(marked.first, words.first), glm::max(marked.second, words.second)};
+                }
+                std::vector<std::pair<Vec2, Vec2>> plates;
+                bool neighbourShown = false;
+                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                    if (area.object != target->Find("Caption")) {
+                        plates.emplace_back(area.min, area.max);
+                        neighbourShown = neighbourShown || area.object == neighbour->Find("Caption");
+                    }
+                return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
+                                  marked, plates, neighbourShown};
+            });
+            SCOPED_TRACE(fmt::format("{} m aside of {} and {} m before", from.x, pair.picture, -from.z));
+            client->Picture(
+                fmt::format("quests-waypoint-on-{}-{}-{}", pair.picture, RoundToInt(from.x), RoundToInt(-from.z)));
+            ASSERT_TRUE(shown);
+            EXPECT_TRUE(besideShown) << "the other name is not on the screen";
+            const float centre = (box.first.x + box.second.x) / 2, nameCentre = (name.first.x + name.second.x) / 2;
+            EXPECT_NEAR(centre, nameCentre, 2) << "across the name";
+            EXPECT_GE(box.first.y, name.second.y) << "on the name, not over it";
+            EXPECT_LE(box.first.y - name.second.y, 6) << "pixels over the name";
+            for (const auto& plate : others)
+                EXPECT_FALSE(Overlap(box, plate))
+                    << "the marker between " << box.first.x << ", " << box.first.y << " and " << box.second.x << ", "
+                    << box.second.y << " across a plate between " << plate.first.x << ", " << plate.first.y << " and "
+                    << plate.second.x << ", " << plate.second.y;
+        }
+    }
 }
 
 TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndANewLevel) {
