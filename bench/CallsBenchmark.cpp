@@ -39,10 +39,11 @@ void Run(const Arguments& arguments) {
         const double cost = Milliseconds([&] { app.RunFrame(FrameLength); });
         (Service<Tally>().rounds > before ? burst : quiet).push_back(cost);
     }
-    fmt::print("{} calls, {} rounds in {} frames: the frames they fall due in median {:.3f} ms, max {:.3f} ms; "
-               "the others median {:.3f} ms\n",
-               calls, Service<Tally>().rounds, burst.size(), Percentile(burst, 0.5), Percentile(burst, 1),
-               Percentile(quiet, 0.5));
+    fmt::print(
+        "{} calls, {} rounds in {} frames: the frames they fall due in median {:.3f} ms, max {:.3f} ms; "
+        "the others median {:.3f} ms\n",
+        calls, Service<Tally>().rounds, burst.size(), Percentile(burst, 0.5), Percentile(burst, 1),
+        Percentile(quiet, 0.5));
 }
 
 }  // namespace
