@@ -1,16 +1,43 @@
 #include "engine/scene/Component.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "engine/base/Scheduler.h"
 #include "engine/base/TypeName.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+/// A named call and its one task, which waits for each round in turn.
 struct Component::DelayedCall {
     std::string name;
-    Task<void> task;
+    std::optional<Task<void>> task;
+    /// Cleared as the last round begins, so that inside it nothing is pending any more.
+    bool waiting = true;
 };
+
+namespace {
+
+/// Hands a running coroutine its own state without suspending it.
+struct OwnState {
+    bool await_ready() const { return false; }
+    template <class Promise>
+    bool await_suspend(std::coroutine_handle<Promise> coroutine) {
+        state = coroutine.promise().state;
+        return false;
+    }
+    std::shared_ptr<TaskState> await_resume() { return std::move(state); }
+
+    std::shared_ptr<TaskState> state;
+};
+
+/// Suspends a task whose wake-up is already queued.
+struct Queued : Wait {
+    void await_suspend(const Waiter&) const {}
+};
+
+}  // namespace
 
 Component::Component() = default;
 Component::~Component() = default;
@@ -74,42 +101,55 @@ void Component::CallAfter(std::string callName, float seconds, std::function<voi
 }
 
 void Component::CallEvery(std::string callName, float firstAfter, float interval, std::function<void()> call) {
-    std::erase_if(delayedCalls, [](const DelayedCall& delayed) { return delayed.task.IsFinished(); });
-    // Each round is a call of its own, so that inside a last call nothing is pending any more.
-    auto round = [this, callName, interval, call = std::move(call), due = Time().now + firstAfter] {
-        if (interval > 0)
-            CallEvery(callName, std::max(static_cast<float>(due + interval - Time().now), 0.0f), interval, call);
-        call();
-    };
-    const Task<void> wait = WaitToCall(firstAfter);
-    delayedCalls.push_back({std::move(callName), wait});
-    CallWhenDue(wait, std::move(round)).Forget();
+    std::erase_if(delayedCalls, [](const auto& delayed) { return delayed->task->IsFinished(); });
+    auto delayed = std::make_shared<DelayedCall>(DelayedCall{.name = std::move(callName)});
+    delayedCalls.push_back(delayed);
+    const Task<void> task = RunDelayedCall(delayed, firstAfter, interval, std::move(call));
+    delayed->task = task;
+    task.Forget();
 }
 
-Task<void> Component::WaitToCall(float seconds) {
-    co_await Delay(seconds);
-}
-
-Task<void> Component::CallWhenDue(Task<void> wait, std::function<void()> call) {
-    co_await wait;
-    call();
+Task<void> Component::RunDelayedCall(std::shared_ptr<DelayedCall> delayed, float firstAfter, float interval,
+                                     std::function<void()> call) {
+    double due = Time().now + firstAfter;
+    co_await Delay(firstAfter);
+    const std::shared_ptr<TaskState> self = co_await OwnState{};
+    for (;;) {
+        if (interval > 0) {
+            // Queued before this round runs: inside it the call is still pending, and a failure does not end it.
+            const float next = std::max(static_cast<float>(due + interval - Time().now), 0.0f);
+            due = Time().now + next;
+            App().GetScheduler().ResumeAfter(next, self);
+        } else
+            delayed->waiting = false;
+        try {
+            call();
+        } catch (const TaskStopped&) {
+            // Silent, as it is for any task.
+        } catch (...) {
+            LogCurrentException("A task");
+        }
+        if (interval <= 0)
+            co_return;
+        co_await Queued{};
+    }
 }
 
 bool Component::IsCallPending(std::string_view callName) const {
-    return std::ranges::any_of(delayedCalls, [&](const DelayedCall& delayed) {
-        return delayed.name == callName && !delayed.task.IsFinished();
+    return std::ranges::any_of(delayedCalls, [&](const auto& delayed) {
+        return delayed->name == callName && delayed->waiting && !delayed->task->IsFinished();
     });
 }
 
 void Component::CancelCall(std::string_view callName) {
-    for (const DelayedCall& delayed : delayedCalls)
-        if (delayed.name == callName)
-            delayed.task.Stop();
+    for (const auto& delayed : std::vector(delayedCalls))
+        if (delayed->name == callName)
+            delayed->task->Stop();
 }
 
 void Component::CancelAllCalls() {
-    for (const DelayedCall& delayed : delayedCalls)
-        delayed.task.Stop();
+    for (const auto& delayed : std::vector(delayedCalls))
+        delayed->task->Stop();
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,11 +107,11 @@ private:
     void RefreshLifeCycle();
     void RunHook(void (Component::*hook)());
     void End();
-    Task<void> WaitToCall(float seconds);
-    Task<void> CallWhenDue(Task<void> wait, std::function<void()> call);
+    Task<void> RunDelayedCall(std::shared_ptr<DelayedCall> delayed, float firstAfter, float interval,
+                              std::function<void()> call);
 
     Object* object = nullptr;
-    std::vector<DelayedCall> delayedCalls;
+    std::vector<std::shared_ptr<DelayedCall>> delayedCalls;
     bool enabled = true;
     bool created = false;
     bool running = false;

@@ -161,6 +161,68 @@ TEST_F(LifeCycle, DelayedCallsNeverRunInlineAndCanBeCancelled) {
     EXPECT_EQ(rounds, 3);
 }
 
+TEST_F(LifeCycle, RepeatingCallsKeepTheirFramesAndOrderAmongOtherWaits) {
+    const auto probe = object->AddComponent<Probe>(&diary);
+    const auto at = [&](std::string_view what) { probe->Note(fmt::format("{}:{}", Time().frame, what)); };
+    // Rounds that fall due between frames, rounds shorter than a frame, and other waits due in the same frames.
+    probe->CallEvery("slow", 0.01f, 0.05f, [&] { at("slow"); });
+    probe->CallEvery("fast", 0, 0.01f, [&] { at("fast"); });
+    probe->CallAfter("once", 0.1f, [&] { at("once"); });
+    probe->CallEvery("late", -0.02f, 0.07f, [&] { at("late"); });
+    const auto waits = [](Probe&, std::function<void(std::string_view)> note) -> Task<void> {
+        for (int n = 0; n < 4; ++n) {
+            co_await Delay(0.05f);
+            note("wait");
+        }
+    };
+    waits(*probe, at).Forget();
+    RunFrames(8, 0.03f);
+    EXPECT_EQ(
+        Take(),
+        "1:fast 1:late 1:slow 2:fast 2:wait 2:late 2:slow 3:fast 4:fast 4:once 4:wait 4:slow 4:late 5:fast 6:fast "
+        "6:slow 6:wait 7:fast 7:late 7:slow 8:fast 8:wait");
+}
+
+TEST_F(LifeCycle, RepeatingCallsEndByNameFromInsideOrOutsideAndOutliveTheirFailures) {
+    const auto probe = object->AddComponent<Probe>(&diary);
+    int beats = 0;
+    probe->CallEvery("beat", 0, 0.05f, [&] {
+        probe->Note(probe->IsCallPending("beat") ? "beat" : "last beat");
+        if (++beats == 2)
+            probe->CancelCall("beat");
+        probe->Note(probe->IsCallPending("beat") ? "pending" : "cancelled");
+    });
+    probe->CallEvery("fail", 0, 0.05f, [] { throw std::runtime_error("failed round"); });
+    probe->CallEvery("outside", 0, 0.05f, [&] { probe->Note("outside"); });
+    RunFrames(4, 0.03f);
+    probe->CancelCall("outside");
+    EXPECT_FALSE(probe->IsCallPending("outside"));
+    EXPECT_TRUE(probe->IsCallPending("fail"));
+    EXPECT_FALSE(probe->IsCallPending("beat"));
+    RunFrames(4, 0.03f);
+    EXPECT_EQ(Take(), "beat pending outside beat cancelled outside outside");
+    EXPECT_EQ(log.Count("failed round"), 5);
+    probe->CancelCall("fail");
+
+    // A call that restarts itself under its own name runs on in its new rhythm.
+    probe->CallAfter("again", 0, [&] {
+        probe->Note("again");
+        probe->CancelCall("again");
+        probe->CallAfter("again", 0.1f, [&] { probe->Note("restarted"); });
+    });
+    RunFrames(8, 0.03f);
+    EXPECT_EQ(Take(), "again restarted");
+
+    // Its component's end ends it, and destroys what it holds.
+    const auto held = std::make_shared<int>(0);
+    probe->CallEvery("held", 0, 0.05f, [&, held] { probe->Note("held"); });
+    RunFrames(2, 0.03f);
+    probe->DestroyComponent();
+    RunFrames(4, 0.03f);
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(Take(), "held held");
+}
+
 TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
     const Ref<Object> child = Object::Create("Child", object);
     const Ref<Object> grandchild = Object::Create("Grandchild", child);
