@@ -427,6 +427,19 @@ protected:
         return furthest;
     }
 
+    /// Notes a run in which the picture swung, with a picture of where the first four ended (`name`-N).
+    void NoteSwing(std::vector<std::string>& swung, std::string what, std::string_view name) {
+        swung.push_back(std::move(what));
+        if (swung.size() <= 4)
+            ada.Picture(fmt::format("{}-{}", name, swung.size()));
+    }
+
+    /// Enough runs were made for a sweep to mean something, and in none of them did the picture swing.
+    static void ExpectNoSwing(const std::vector<std::string>& swung, int runs, int atLeast, std::string_view what) {
+        EXPECT_GE(runs, atLeast);
+        EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << runs << " " << what << " swung";
+    }
+
     /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
     /// player out of the picture, with a picture of the first four (`name`-unseen-N). Where a keeper, goods or a fire
     /// stand, nobody can, so such a place is passed over.
@@ -1220,18 +1233,15 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                         continue;
                     ++walks;
                     // Two small steps aside, as round a post, may be taken; a swing may not.
-                    if (std::abs(furthest) > 35) {
-                        swung.push_back(
-                            fmt::format("{}, at {:.1f} {:.1f}, turned to {:.0f}, {} for {:.1f} m: {:.0f} "
-                                        "degrees off",
-                                        where, at.x, at.z, turnedTo, key, walked, furthest));
-                        if (swung.size() <= 4)
-                            ada.Picture(fmt::format("kept-heading-swung-{}", swung.size()));
-                    }
+                    if (std::abs(furthest) > 35)
+                        NoteSwing(swung,
+                                  fmt::format("{}, at {:.1f} {:.1f}, turned to {:.0f}, {} for {:.1f} m: {:.0f} "
+                                              "degrees off",
+                                              where, at.x, at.z, turnedTo, key, walked, furthest),
+                                  "kept-heading-swung");
                 }
             }
-    EXPECT_GE(walks, 100);
-    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << walks << " walks swung";
+    ExpectNoSwing(swung, walks, 100, "walks");
 }
 
 }  // namespace
@@ -1335,15 +1345,14 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
                 const float furthest = SwingHolding(key, 3);
                 SetKey(ada, "shift", false);
                 ++tries;
-                if (std::abs(furthest) > 20) {
-                    swung.push_back(fmt::format("past {}, from {:.1f} {:.1f}, turned to {:.0f}, {}: {:.0f} degrees off",
-                                                who, ground.x, ground.z, turnedTo, key, furthest));
-                    ada.Picture(fmt::format("past-someone-swung-{}", swung.size()));
-                }
+                if (std::abs(furthest) > 20)
+                    NoteSwing(swung,
+                              fmt::format("past {}, from {:.1f} {:.1f}, turned to {:.0f}, {}: {:.0f} degrees off", who,
+                                          ground.x, ground.z, turnedTo, key, furthest),
+                              "past-someone-swung");
                 Wait(0.3f);
             }
-    EXPECT_GE(tries, 40);
-    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " runs swung";
+    ExpectNoSwing(swung, tries, 40, "runs");
 }
 
 }  // namespace
@@ -1396,15 +1405,14 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                     ada.Tap("#popupTutorialCloseButton");
                 ++tries;
                 const float leftAt = ShownYaw();
-                if (const float furthest = SwingHolding(key, 2); std::abs(furthest) > steady) {
-                    swung.push_back(fmt::format("from {} degrees round {}, left at {:.0f}, {}: {:.0f} degrees off",
-                                                around, who, leftAt, key, furthest));
-                    ada.Picture(fmt::format("after-talk-swung-{}", swung.size()));
-                }
+                if (const float furthest = SwingHolding(key, 2); std::abs(furthest) > steady)
+                    NoteSwing(swung,
+                              fmt::format("from {} degrees round {}, left at {:.0f}, {}: {:.0f} degrees off", around,
+                                          who, leftAt, key, furthest),
+                              "after-talk-swung");
                 Wait(0.3f);
             }
-    EXPECT_GE(tries, 40);
-    EXPECT_THAT(swung, testing::IsEmpty()) << swung.size() << " of " << tries << " walks swung";
+    ExpectNoSwing(swung, tries, 40, "walks");
 }
 
 }  // namespace
