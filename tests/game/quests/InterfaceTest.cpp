@@ -37,6 +37,21 @@
 
 namespace {
 
+/// A new object of its own, with a name plate.
+Ref<Object> WithAPlate(const char* object, const char* name, int level) {
+    const Ref<Object> owner = Object::Create(object);
+    const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = owner});
+    plate->GetObject().SetName("Caption");
+    plate->SetUpName(name);
+    plate->SetUpLevel(level);
+    return owner;
+}
+
+/// Lets only the display hide an object's plate.
+void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
+    owner->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+}
+
 class QuestInterface : public QuestTest {
 protected:
     /// The client's golden marker.
@@ -532,11 +547,7 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
     const auto [wren, passer] = client->Run([&] {
         const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV1")->GetObject();
         marker->target = character;
-        const Ref<Object> other = Object::Create("Rabbit");
-        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
-        plate->GetObject().SetName("Caption");
-        plate->SetUpName("Rabbit");
-        plate->SetUpLevel(1);
+        const Ref<Object> other = WithAPlate("Rabbit", "Rabbit", 1);
         other->SetPosition({0, -500, 0});
         return std::pair{character, other};
     });
@@ -649,11 +660,7 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const auto [goal, passer] = client->Run([&] {
-        const Ref<Object> someone = Object::Create("Goal"), other = Object::Create("Passer-by");
-        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = other});
-        plate->GetObject().SetName("Caption");
-        plate->SetUpName("Hana of the Long Road");
-        plate->SetUpLevel(3);
+        const Ref<Object> someone = Object::Create("Goal"), other = WithAPlate("Passer-by", "Hana of the Long Road", 3);
         marker->target = someone;
         return std::pair{someone, other};
     });
@@ -710,12 +717,8 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
             if (pair.beyond)
                 return std::pair{character,
                                  Ref<Object>(NPCManager::Instance()->GetNPCMainByID(pair.beyond)->GetObject())};
-            const Ref<Object> dummy = Object::Create("Dummy");
-            const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = dummy});
-            plate->GetObject().SetName("Caption");
-            plate->SetUpName("Training Dummy");
-            plate->SetUpLevel(1);
-            plate->GetObject().GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+            const Ref<Object> dummy = WithAPlate("Dummy", "Training Dummy", 1);
+            HiddenByNothingButTheDisplay(dummy);
             dummy->SetPosition(character->Position() + Vec3(0.4f, 0, 2.5f));
             return std::pair{character, dummy};
         });
@@ -766,14 +769,10 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);
         PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
         UI_Manager::Instance()->PlayerHUD->DoSimpleCenterTextPopup("Level Up", "2");
-        const Ref<Object> passer = Object::Create("Passer-by");
-        const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = passer});
-        plate->GetObject().SetName("Caption");
-        plate->SetUpName("Hana");
-        plate->SetUpLevel(3);
+        const Ref<Object> passer = WithAPlate("Passer-by", "Hana", 3);
         // Only the display hides it here: low on the screen the ground would.
-        plate->GetObject().GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
-        return Ref<Object>(plate->GetObject());
+        HiddenByNothingButTheDisplay(passer);
+        return passer->Find("Caption");
     });
     Wait(0.5f);
     // Slid in from the screen's edge, it stands elsewhere than where it rests.
@@ -849,7 +848,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     // buttons of the quests stand against the screen's edge.
     const auto [cook, beside] = client->Run([] {
         const Ref<Object> cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
-        cook->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
+        HiddenByNothingButTheDisplay(cook);
         const auto [low, high] = Corners(*HudView().GetObject().Root()->FindDescendant("questOpenButton"));
         return std::pair{cook, Vec2(low.x, (low.y + high.y) / 2)};
     });
