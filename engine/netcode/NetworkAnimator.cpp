@@ -138,7 +138,7 @@ void NetworkAnimator::Publish(bool withFloats) {
     QueueStates();
     if (queued.empty())
         return;
-    WireWriter body = GetNetworkObject()->BeginMessage();
+    WireWriter& body = BeginBody();
     body.Write(queued);
     if (IsServer())
         Relay(queued, body);
@@ -199,10 +199,16 @@ void NetworkAnimator::Receive(WireReader& reader) {
     for (const AnimatorCommand& command : received)
         Apply(command);
     if (IsServer()) {
-        WireWriter body = GetNetworkObject()->BeginMessage();
+        WireWriter& body = BeginBody();
         body.WriteBytes(bytes);
         Relay(received, body);
     }
+}
+
+WireWriter& NetworkAnimator::BeginBody() {
+    relayBody.Clear();
+    NetworkObject::StartMessage(relayBody, GetNetworkObject()->Id());
+    return relayBody;
 }
 
 // The server's relay
@@ -213,7 +219,8 @@ void NetworkAnimator::Relay(const std::vector<AnimatorCommand>& commands, const 
     const bool settingsOnly =
         std::ranges::all_of(commands, [](const AnimatorCommand& command) { return command.kind == Kind::Setting; });
     const Vec3 at = PlacedAt();
-    const Outbox::Framed message(MessageKind::Animation, body);
+    relayed.Reframe(MessageKind::Animation, body);
+    const Outbox::Framed& message = relayed;
     if (!settingsOnly && !held[0].any && !held[1].any) {
         // Nothing was held back from anyone, so all are sent this alike, wherever they are.
         for (const Connection& observer : object.Observers())

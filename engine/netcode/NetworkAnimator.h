@@ -54,6 +54,8 @@ private:
     void Publish(bool withFloats);
 
     void Receive(WireReader& reader);
+    /// The body of a message about the object, begun in the room of the last.
+    WireWriter& BeginBody();
     void Apply(const AnimatorCommand& command);
     void FollowStates();
 
@@ -87,6 +89,10 @@ private:
     std::vector<AnimatorCommand> received;
     /// The last state written for a newcomer, kept for its room.
     std::vector<AnimatorCommand> written;
+    /// The last message sent or relayed, and the same framed for observers, kept for their room: an owner's
+    /// animator sends several times a second, and each of those passed through two new buffers.
+    WireWriter relayBody;
+    Outbox::Framed relayed;
     double nextBeat = 0;
     /// What an owner sends is repeated to every observer.
     RateLimit relayLimit{600, 120};

@@ -102,12 +102,14 @@ private:
     Ref<NetworkComponent> PartWithKey(uint32_t key) const;
 
     int id = -1;
-    Connection owner;
     bool ownedHere = false;
     bool stopping = false;
     std::vector<Ref<NetworkComponent>> indexedParts;
     mutable std::vector<Ref<NetworkComponent>> parts;
     mutable std::uint32_t partsStructure = 0;
+    // What the server reads of the object for each movement sample and animator message from its owner, in one
+    // cache line: the sender is checked against the owner, and the message goes on to one of the two parts.
+    alignas(64) Connection owner;
     Ref<NetworkTransform> transform;
     Ref<NetworkAnimator> animator;
 

@@ -115,10 +115,11 @@ void NetworkTransform::Receive(WireReader& reader) {
 void NetworkTransform::Take(const MotionSample& sample) {
     if (drives || sample.MillisecondsAfter(latest) <= 0)
         return;
-    if (IsServer() && judge && !judge->Admits(sample))
+    const bool server = IsServer();
+    if (server && judge && !judge->Admits(sample))
         return;
     latest = sample;
-    if (IsClient())
+    if (!server)
         return playback.Add(sample);
     GetObject().SetPose(sample.pose.Position(), sample.pose.Rotation());
     unrelayed = true;

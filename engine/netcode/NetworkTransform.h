@@ -39,15 +39,17 @@ private:
     void Receive(WireReader& reader);
     void Take(const MotionSample& sample);
 
+    // What taking an owner's sample reads and writes, in one cache line: on the server every sample from every
+    // player comes through it, and each further line would be a wait of its own.
+    alignas(64) Ref<MotionJudge> judge;
+    bool drives = false;
+    bool teleported = false;
+    bool unrelayed = false;
     MotionSample latest;
     /// The latest that all observers were sent too, and the latest that those at a middle distance were.
     MotionSample latestToAll;
     MotionSample latestToDistant;
     MotionPlayback playback;
-    Ref<MotionJudge> judge;
-    bool drives = false;
-    bool teleported = false;
-    bool unrelayed = false;
     MotionClock clock;
     double nextSampleTime = 0;
 };

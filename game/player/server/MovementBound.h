@@ -35,14 +35,22 @@ private:
     void Follow();
     void Repace();
 
-    Ref<PlayerComponents> player;
-    MovementAllowance allowance;
+    // What weighing a sample reads, first, beside the judge's own table of calls: each of the owner's samples is
+    // weighed, and every cache line that it reads is a wait of its own.
     Vec3 accepted{0};
-    /// Until then, a sample that does not fit and shows no jump since the server's move is one that the owner sent
-    /// before it heard of that move.
-    double arrivalUntil = 0;
-    uint8_t teleportsBeforeArrival = 0;
     uint8_t teleportsHeard = 0;
+    /// Until `arrivalUntil`, a sample that does not fit and shows no jump since the server's move is one that the
+    /// owner sent before it heard of that move.
+    uint8_t teleportsBeforeArrival = 0;
+    /// Both are found and heard from.
+    bool followed = false;
+    /// What every sample is weighed by, worked out again whenever the speed or the quick walk changes: reading
+    /// them for each sample would take the cache lines of the stat and of the combat part's handle.
+    MovementAllowance::Pace pace;
+    MovementAllowance allowance;
+    double arrivalUntil = 0;
+
+    Ref<PlayerComponents> player;
     /// The owner reads the character's speed once, so the bound keeps the highest that it has seen.
     float fastestStat = 0;
     /// The character's speed, taken from its table once it has loaded, since the table holds the same entries from
@@ -51,9 +59,4 @@ private:
     /// The player's combat part, found once the player is set up, and whether it has the developers' quick walk.
     Ref<PlayerCombatManagers> combat;
     bool speedter = false;
-    /// What every sample is weighed by, worked out again whenever the speed or the quick walk changes: reading
-    /// them for each sample would take the cache lines of the stat and of the combat part's handle.
-    MovementAllowance::Pace pace;
-    /// Both are found and heard from.
-    bool followed = false;
 };
