@@ -8,18 +8,28 @@ namespace engine {
 
 REGISTER_COMPONENT(BoneAttachment);
 
-/// Those of this frame that have not been placed yet, with the sphere that holds each figure and what it holds once a
-/// view has asked: nothing moves them while the frame's views are drawn. A frame that draws nothing leaves them where
-/// they stood.
+/// Those of the latest frame that have not been placed yet, until the next frame's come: a picture taken between frames
+/// places them too. With each, once a view has asked, where what it holds may be drawn, which nothing moves while the
+/// frame's views are drawn; a figure returns from where it is drawn when the frame ends.
 struct BoneAttachment::Waiting {
     struct One {
         Ref<BoneAttachment> attachment;
-        std::optional<std::pair<Vec3, float>> sphere;
+        std::optional<Sight> sight;
     };
+    std::uint64_t frame = 0;
     std::vector<One> attachments;
 
     Waiting() {
-        App().AddSystem(Phase::Cleanup, [] { Service<Waiting>().attachments.clear(); });
+        App().AddSystem(Phase::Cleanup, [] {
+            for (One& one : Service<Waiting>().attachments)
+                one.sight.reset();
+        });
+    }
+
+    void Add(BoneAttachment& attachment) {
+        if (std::exchange(frame, Time().frame) != Time().frame)
+            attachments.clear();
+        attachments.push_back({attachment});
     }
 };
 
@@ -29,15 +39,15 @@ void BoneAttachment::CheckContent() {
         throw std::runtime_error(fmt::format("no animator above \"{}\" has a bone \"{}\"", GetObject().Path(), bone));
 }
 
-void BoneAttachment::PlaceThoseInSight(const std::function<bool(Vec3 center, float radius)>& mayShow) {
+void BoneAttachment::PlaceThoseInSight(const std::function<bool(const Sight&)>& mayShow) {
     std::vector<Waiting::One>& waiting = Service<Waiting>().attachments;
     std::erase_if(waiting, [&](Waiting::One& one) {
         const Ref<BoneAttachment>& attachment = one.attachment;
         if (!attachment || !attachment->animator || attachment->boneIndex < 0)
             return true;
-        if (!one.sphere)
-            one.sphere.emplace(attachment->animator->Position(), attachment->Reach());
-        if (!mayShow(one.sphere->first, one.sphere->second))
+        if (!one.sight)
+            one.sight = attachment->Seen();
+        if (!mayShow(*one.sight))
             return false;
         attachment->Place();
         return true;
@@ -62,7 +72,7 @@ void BoneAttachment::LateUpdate() {
     if (!animator || boneIndex < 0)
         return;
     if (MayWait())
-        Service<Waiting>().attachments.push_back({*this});
+        Service<Waiting>().Add(*this);
     else
         Place();
 }
@@ -112,18 +122,21 @@ bool BoneAttachment::MayWait() {
     return onlyDrawn;
 }
 
-float BoneAttachment::Reach() const {
+BoneAttachment::Sight BoneAttachment::Seen() const {
     const Object& figure = animator->GetObject();
     const Mat4& world = figure.WorldMatrix();
     const float scale = std::max({Length(Vec3(world[0])), Length(Vec3(world[1])), Length(Vec3(world[2]))});
-    // Its bone lies within the figure's reach in any pose, as the figure's skin does.
-    float reach = (animator->figureReach + offsetReach) * scale;
-    // What it holds is carried whole, however far it stands from it.
+    // Its bone lies within the figure's reach in any pose, as the figure's skin does; what it holds is carried whole,
+    // however far that stands from it.
+    Sight sight{figure.Position(), (animator->figureReach + offsetReach) * scale, LayerMask()};
     float farthest = 0;
     const Vec3 from = GetObject().Position();
-    for (const Ref<Component>& component : held)
+    for (const Ref<Component>& component : held) {
         farthest = std::max(farthest, Distance(component->Position(), from) + component->DrawnReach().value_or(0));
-    return reach + farthest;
+        sight.layers = sight.layers | LayerMask::Of(component->GetObject().Layer());
+    }
+    sight.radius += farthest;
+    return sight;
 }
 
 }  // namespace engine

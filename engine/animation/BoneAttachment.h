@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/LayerMask.h"
 
 namespace engine {
 
@@ -26,9 +27,16 @@ public:
 
     FIELDS(bone)
 
-    /// Places those left waiting in this frame whose figure, with all that it holds, `mayShow` may see: a sphere
-    /// about the figure's place, in world units. The views of a frame ask before they are filled.
-    static void PlaceThoseInSight(const std::function<bool(Vec3 center, float radius)>& mayShow);
+    /// Where what it holds may be drawn: within a sphere about the figure's place, in world units, and by views of
+    /// these layers.
+    struct Sight {
+        Vec3 center;
+        float radius;
+        LayerMask layers;
+    };
+    /// Places those left waiting in the latest frame whose sight `mayShow` takes in. The views of a frame ask before
+    /// they are filled.
+    static void PlaceThoseInSight(const std::function<bool(const Sight&)>& mayShow);
 
 private:
     struct Waiting;
@@ -42,8 +50,7 @@ private:
     void PlaceAt(const Mat4& boneMatrix);
     /// Whether it may wait for a view: its figure has been drawn, and what it holds only draws.
     bool MayWait();
-    /// How far from the figure's place what it holds may reach, in world units.
-    float Reach() const;
+    Sight Seen() const;
 
     Ref<Animator> animator;
     int boneIndex = -1;

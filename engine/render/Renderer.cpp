@@ -98,10 +98,11 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden
 
 void CollectRenderers(std::span<const Collection> collections, LayerMask layers) {
     // What figures hold waits for a view that may show it, so a figure that none shows is not posed for it.
-    BoneAttachment::PlaceThoseInSight([&](Vec3 center, float radius) {
-        return std::ranges::any_of(collections, [&](const Collection& collection) {
-            return collection.queue->frustum.Touches(center, radius);
-        });
+    BoneAttachment::PlaceThoseInSight([&](const BoneAttachment::Sight& sight) {
+        return (sight.layers & layers) != LayerMask() &&
+               std::ranges::any_of(collections, [&](const Collection& collection) {
+                   return collection.queue->frustum.Touches(sight.center, sight.radius);
+               });
     });
     const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
     // Most renderers add a mesh or none, so the queues are not moved as they grow.

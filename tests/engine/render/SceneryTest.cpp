@@ -348,11 +348,19 @@ TEST_F(SceneryTest, WhatAFigureHoldsIsPlacedForTheViewsThatMayShowItAndOnlyThen)
 
     const Vec3 eye{0, 1.5f, 0};
     RenderQueue picture;
-    App().AddSystem(Phase::Present, [&] {
+    const auto draw = [&] {
+        // A map's view from above takes in everyone, but none of what they hold is on its layers.
+        RenderQueue map;
+        CollectRenderers(map, LayerMask::Of(5));
         picture = {.frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.3f, 500.0f) *
                                       glm::lookAtLH(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0))),
                    .eye = eye};
         CollectRenderers(picture, LayerMask::All());
+    };
+    bool drawing = true;
+    App().AddSystem(Phase::Present, [&] {
+        if (drawing)
+            draw();
     });
     RunFrames(2);
     std::map<const Animator*, int> poses;
@@ -377,4 +385,11 @@ TEST_F(SceneryTest, WhatAFigureHoldsIsPlacedForTheViewsThatMayShowItAndOnlyThen)
                Distance(Vec3(draw.world[3]), hand) < 0.02f;
     };
     EXPECT_EQ(std::ranges::count_if(picture.meshes, lanceThere), 1);
+
+    // Frames that draw nothing leave it behind; a picture taken between frames places it.
+    drawing = false;
+    RunFrames(2, 0.1f);
+    EXPECT_THAT(lance.Position(), testing::Not(IsAt(handOf(reaching))));
+    draw();
+    EXPECT_THAT(lance.Position(), IsAt(handOf(reaching)));
 }
