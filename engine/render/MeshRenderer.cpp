@@ -43,15 +43,6 @@ void MeshRenderer::SubmitAsModelled(std::span<RenderQueue* const> queues, bool f
     }
 }
 
-std::optional<float> MeshRenderer::DrawnReach() const {
-    const std::shared_ptr<const Mesh>& shown = GetMesh();
-    if (!shown)
-        return 0.0f;
-    const Bounds bounds = Bounds{shown->boundsMin, shown->boundsMax}.Transformed(GetObject().WorldMatrix());
-    const Vec3 from = GetObject().Position();
-    return Length(glm::max(glm::abs(bounds.min - from), glm::abs(bounds.max - from)));
-}
-
 bool MeshRenderer::IsWanted(const RenderQueue& queue, const Bounds& bounds) const {
     return (castShadows || queue.pass == RenderQueue::Pass::Color) && bounds.DistanceTo(queue.eye) <= drawDistance &&
            queue.frustum.Touches(bounds);

@@ -34,7 +34,6 @@ public:
     void Submit(RenderQueue& queue) override;
     void SubmitToEach(std::span<RenderQueue* const> queues) override;
     void CheckContent() override { GetMesh(); }
-    std::optional<float> DrawnReach() const override;
 
 protected:
     /// Whether something within these world bounds belongs in the queue.
@@ -55,8 +54,6 @@ public:
     SkinnedMeshRenderer() { drawDistance = 120; }
 
     void SubmitToEach(std::span<RenderQueue* const> queues) override;
-    /// None: where it reaches follows the pose that bends it.
-    std::optional<float> DrawnReach() const override { return std::nullopt; }
 
 protected:
     void OnParentChanged() override { arrivalsSeen = -1; }

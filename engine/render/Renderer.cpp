@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/animation/BoneAttachment.h"
 #include "engine/base/Roster.h"
 #include "engine/render/RenderQueue.h"
 
@@ -97,13 +96,6 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden
 }
 
 void CollectRenderers(std::span<const Collection> collections, LayerMask layers) {
-    // What figures hold waits for a view that may show it, so a figure that none shows is not posed for it.
-    BoneAttachment::PlaceThoseInSight([&](const BoneAttachment::Sight& sight) {
-        return (sight.layers & layers) != LayerMask() &&
-               std::ranges::any_of(collections, [&](const Collection& collection) {
-                   return collection.queue->frustum.Touches(sight.center, sight.radius);
-               });
-    });
     const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
     // Most renderers add a mesh or none, so the queues are not moved as they grow.
     for (const Collection& collection : collections)

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,11 +72,6 @@ public:
 
     /// Called by the content checker on a copy that is never activated; throws if what it was given cannot work.
     virtual void CheckContent() {}
-
-    /// If all that it does with where its object stands is draw something there, how far from the object that may
-    /// reach, in world units; otherwise none. A thing held by a figure that no view shows is left where it stood,
-    /// rather than posing the figure for it, only while everything on it says how far it reaches.
-    virtual std::optional<float> DrawnReach() const { return std::nullopt; }
 
 protected:
     virtual void OnCreate() {}

@@ -24,9 +24,6 @@ class MeshObject : public Component {
 public:
     Ref<MeshRenderer> meshFilter;
     FIELDS(meshFilter)
-
-    /// It only names the renderer beside it.
-    std::optional<float> DrawnReach() const override { return 0.0f; }
 };
 
 /// Describes weapon models apart from the manager, whose own pool is the one in use.

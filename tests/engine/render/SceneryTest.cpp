@@ -4,7 +4,6 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
-#include "engine/content/Skeleton.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GroundPatches.h"
 #include "engine/render/MeshRenderer.h"
@@ -311,85 +310,4 @@ TEST_F(SceneryTest, WithoutADeviceNothingIsDrawn) {
     RunFrames(2);
     EXPECT_EQ(Service<Graphics>().ReadBack(Texture::CreateRenderTarget(8, 4))->Width(), 8);
     EXPECT_EQ(Texture(Service<Graphics>().Screenshot()).GetPixel(0, 0), Color::Clear);
-}
-
-namespace {
-
-/// Something on a held thing that does more with where it stands than draw there, as a sound or a collider does.
-struct Glint : Component {};
-
-}  // namespace
-
-// A figure is posed for what it holds only when a view of the frame may show the figure or the thing: a lance held by
-// a figure aside from the view can reach into it, and is then drawn where the bone has it in this frame.
-TEST_F(SceneryTest, WhatAFigureHoldsIsPlacedForTheViewsThatMayShowItAndOnlyThen) {
-    WriteContent("Cases/Figure.glb",
-                 TestModel()
-                     .Clip("Walk", 1, {{TestModel::Spine, "translation", {0, 0, 0, 0, 0, 1}}}, R"({"loop":true})")
-                     .Bytes());
-    WriteContent("Cases/Walks.yaml", "{type: AnimatorGraph, states: {Walk: Walk}}");
-    const auto place = [](Vec3 at, Vec3 heldFrom, Vec3 heldTo) {
-        const Ref<Object> figure = Build(
-            "{Animator: {model: Cases/Figure, graph: Cases/Walks}, children: {Coat: {SkinnedMeshRenderer: {mesh: "
-            "'Cases/Figure#Body'}}, Hand: {BoneAttachment: {bone: Head}, children: {Held: {MeshRenderer: {}}}}}}");
-        figure->SetPosition(at);
-        figure->Find("Hand/Held")
-            ->GetComponent<MeshRenderer>()
-            ->SetMesh(std::make_shared<Mesh>(Mesh{.boundsMin = heldFrom, .boundsMax = heldTo}));
-        return figure->GetComponent<Animator>();
-    };
-    const Vec3 small{0.1f};
-    const Ref<Animator> ahead = place({0, 0, 10}, -small, small);
-    const Ref<Animator> aside = place({40, 0, 10}, -small, small);
-    // Its lance reaches 40 m along the bone, back across the view.
-    const Ref<Animator> reaching = place({40, 0, 10}, {-40, -0.1f, -0.1f}, small);
-    const Ref<Animator> glinting = place({-40, 0, 10}, -small, small);
-    glinting->GetObject().Find("Hand/Held")->AddComponent<Glint>();
-
-    const Vec3 eye{0, 1.5f, 0};
-    RenderQueue picture;
-    const auto draw = [&] {
-        // A map's view from above takes in everyone, but none of what they hold is on its layers.
-        RenderQueue map;
-        CollectRenderers(map, LayerMask::Of(5));
-        picture = {.frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.3f, 500.0f) *
-                                      glm::lookAtLH(eye, eye + Vec3(0, 0, 1), Vec3(0, 1, 0))),
-                   .eye = eye};
-        CollectRenderers(picture, LayerMask::All());
-    };
-    bool drawing = true;
-    App().AddSystem(Phase::Present, [&] {
-        if (drawing)
-            draw();
-    });
-    RunFrames(2);
-    std::map<const Animator*, int> poses;
-    for (const Ref<Animator>& figure : {ahead, aside, reaching, glinting})
-        poses[figure.Get()] = figure->PoseCount();
-    RunFrames(3, 0.1f);
-
-    EXPECT_EQ(ahead->PoseCount(), poses[ahead.Get()] + 3);
-    EXPECT_EQ(aside->PoseCount(), poses[aside.Get()]);
-    EXPECT_EQ(reaching->PoseCount(), poses[reaching.Get()] + 3);
-    EXPECT_EQ(glinting->PoseCount(), poses[glinting.Get()] + 3);
-    // Where the bone has it now, drawn there: the walk has carried it on since it was last placed.
-    const auto handOf = [](const Ref<Animator>& figure) {
-        return figure->GetObject().TransformPoint(figure->BoneMatrix(figure->Bones().Find("Head"))[3]);
-    };
-    for (const Ref<Animator>& figure : {ahead, reaching, glinting})
-        EXPECT_THAT(figure->GetObject().Find("Hand")->Position(), IsAt(handOf(figure)));
-    const Object& lance = *reaching->GetObject().Find("Hand/Held");
-    const Vec3 hand = handOf(reaching);
-    const auto lanceThere = [&](const RenderQueue::MeshDraw& draw) {
-        return draw.mesh == lance.GetComponent<MeshRenderer>()->GetMesh() &&
-               Distance(Vec3(draw.world[3]), hand) < 0.02f;
-    };
-    EXPECT_EQ(std::ranges::count_if(picture.meshes, lanceThere), 1);
-
-    // Frames that draw nothing leave it behind; a picture taken between frames places it.
-    drawing = false;
-    RunFrames(2, 0.1f);
-    EXPECT_THAT(lance.Position(), testing::Not(IsAt(handOf(reaching))));
-    draw();
-    EXPECT_THAT(lance.Position(), IsAt(handOf(reaching)));
 }
