@@ -4,6 +4,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 
 namespace engine {
 
@@ -46,10 +47,28 @@ constexpr float enoughRoom = 0.8f;
 /// lower down or further round will do, unless its orbit looks down more steeply. From higher, over a town wall or a
 /// tall stone at the parent's back, the picture would hold nothing but the ground at the parent's feet.
 constexpr float steepestRisen = 50;
+/// Degrees below the level: the steepest that a view turned by hand looks down on the parent from over the head, where
+/// it can stand neither behind nor over a shoulder; still a look at the parent and the ground about them rather than a
+/// map.
+constexpr float steepestByHand = 68;
+/// Of what it passes within `fillsWithin`, the share of the picture that a post it looks past may fill.
+constexpr float slenderShare = 0.1f;
 
 /// Degrees below the level at which something at `offset` from a point looks down on it.
 float DownAt(Vec3 offset) {
     return std::atan2(offset.y, std::max(Length(Flattened(offset)), 1e-4f)) / DegreesToRadians;
+}
+
+/// Degrees from its heading of a step round, the first steps turned to the right: 0, then 15 right, 15 left, 30
+/// right...
+float AsideAt(int step) {
+    return float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
+}
+
+/// The screen's width over its height.
+float ScreenAspect() {
+    const Vec2 screen = Service<Screen>().Size();
+    return screen.x / std::max(screen.y, 1.0f);
 }
 
 /// The share of a gap that is closed in `seconds` by something that trails by `lag` seconds.
@@ -145,8 +164,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
     const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
     sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
+    // Easing back once it shows the parent again, it steps only where it still sees them, in the middle of the
+    // picture.
     const Vec3 stepped = standing + AngleAxis(xAxis.value, Axis::Up) * Axis::Right * sideStep;
-    if (std::abs(sideStep) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore))
+    if (std::abs(sideStep) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore) &&
+        (intoParent || (!Physics::Linecast(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor))))
         standing = stepped;
     else
         sideStep = 0;
@@ -192,16 +214,59 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // that the keys carry the parent where it points: it looks in from lower down or from over what crowds it on that
     // heading; failing that, from over a shoulder, a little to one side but still along the hand's heading, so that
     // the parent stands off the middle of the picture, as past a lamp post at their back or round a house's corner;
-    // then down from right over the head; and where none is clear, as against a house front under its eaves, it stays
-    // in as near as the walls keep it on that heading, and so near leaves the parent out, rather than look aside, which
-    // would turn the picture by itself, or swing round to a place that the walls would choose.
+    // then past a post at the parent's back; then from over the head, but never from right over it, where the picture
+    // would hold the ground at the parent's feet and no horizon, a map rather than a view; then closer in over a
+    // shoulder, as near as still shows the parent; and where none is clear, as against a house front under its eaves,
+    // it stays in as near as the walls keep it on that heading, and so near leaves the parent out, rather than look
+    // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
         Distance(place, anchor) >= hideParentWithin)
         return place;
+    // Over a shoulder only where the parent stays in the middle of the picture, clear of what the screen shows at its
+    // sides.
     for (const float margin : {keepsClearBy, 0.0f})
-        if (const auto shoulder = DippedUnder(anchor, followed, room, blocking, margin, overTheShoulder))
+        if (const auto shoulder = DippedUnder(anchor, followed, room, blocking, margin, overTheShoulder, true))
             return *shoulder;
-    return RisenOverCrowding(anchor, closedIn, wanted, room, 90, true);
+    if (const auto past = PastAPost(anchor, room, blocking))
+        return *past;
+    if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, steepestByHand, true); high != closedIn)
+        return high;
+    if (hideParentWithin > 0)
+        if (const auto nearer = DippedUnder(anchor, followed, hideParentWithin / enoughRoom + clearance, blocking, 0,
+                                            overTheShoulder, true))
+            return *nearer;
+    return closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask blocking) const {
+    // Something slender at the parent's back stops a camera that backs out from the parent, though from beyond it,
+    // a little to one side, nothing stands between the eye and the parent; something broader, such as a bonfire's
+    // horn, would fill a side of the picture from there.
+    const Orbit orbit = OrbitAt(yAxis.value);
+    for (int step = 1; step <= overTheShoulder * 2; ++step) {
+        const float aside = AsideAt(step);
+        const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
+                                                         Vec3(aimOffset.x, orbit.height, -orbit.radius));
+        const Vec3 place = MoveTowards(anchor, orbiting, room);
+        if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+            !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
+            !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+            !Beside(place) && Frames(place, anchor) && CrowdedShare(place, fillsWithin, ScreenAspect()) <= slenderShare)
+            return place;
+    }
+    return std::nullopt;
+}
+
+bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor) const {
+    const Vec3 offset = standing - anchor;
+    if (framesParentWithin >= 1 || Length(Flattened(offset)) < 0.01f)
+        return true;
+    // As `Frame` looks from there: along the hand's heading, at the aim.
+    const Vec3 seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(-offset), xAxis.value), Axis::Up) * offset;
+    const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
+    const Vec3 middle = glm::inverse(LookRotation(aim - seenFrom)) * (anchor - Axis::Up * middleBelow - standing);
+    const float halfWide = std::tan(fieldOfView * DegreesToRadians / 2) * ScreenAspect();
+    return middle.z > 0 && std::abs(middle.x / middle.z) <= halfWide * framesParentWithin;
 }
 
 float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
@@ -217,12 +282,12 @@ float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
 }
 
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
-                                                int widest) const {
+                                                int widest, bool framed) const {
     // Down through the lower orbits to the lowest, on its own heading and then a little further to either side at
     // each step, turned to the right first, as round a post at the parent's back, or along the wall of a house whose
     // eaves are over the parent.
     for (int step = 0; step <= widest * 2; ++step) {
-        const float aside = float((step + 1) / 2) * lookAside * (step % 2 == 1 ? 1.0f : -1.0f);
+        const float aside = AsideAt(step);
         for (float height = aside == 0 ? yAxis.value - dipStep : yAxis.value; height > -dipStep; height -= dipStep) {
             const Orbit orbit = OrbitAt(std::max(height, 0.0f));
             const Vec3 orbiting = AboveGround(target + AngleAxis(xAxis.value + aside, Axis::Up) *
@@ -231,7 +296,8 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
             // Keeping clear of what crowded it, it stands no further than it would have risen, so that it comes back
             // from there as gently as from a rise once the parent walks on.
             const Vec3 dipped = MoveTowards(anchor, orbiting, margin > 0 ? std::min(clear, room) : clear);
-            if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped) && Roomy(dipped, anchor, margin))
+            if (clear >= std::min(room, whole) * enoughRoom && !Beside(dipped) && Roomy(dipped, anchor, margin) &&
+                (!framed || aside == 0 || Frames(dipped, anchor)))
                 return dipped;
         }
     }

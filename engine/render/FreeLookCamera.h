@@ -57,11 +57,15 @@ public:
     float keepsWithin = 0;
     /// Metres from the point above the parent; 0 always shows it.
     float hideParentWithin = 0;
+    /// Turned by hand and standing over a shoulder, the share of the picture's half-width from its middle within which
+    /// the middle of the parent's body stays, clear of what the screen shows over the world at its sides; 1 lets it
+    /// reach the edge.
+    float framesParentWithin = 1;
     /// Someone whom it never leaves out for passing close before it, such as the one that the player is shown the
     /// way to, who would otherwise vanish just as they are reached. Set while it runs.
     Ref<Object> keptInView;
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
-                     hideParentWithin)
+                     hideParentWithin, framesParentWithin)
 
     /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -101,9 +105,16 @@ private:
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
-    /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground.
-    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,
-                                    int widest) const;
+    /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground;
+    /// `framed`, only where it `Frames` the parent.
+    std::optional<Vec3> DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin, int widest,
+                                    bool framed = false) const;
+    /// Over a shoulder, `room` from `anchor` beyond something slender that stops it backing out, such as a post at the
+    /// parent's back, where the eye sees the parent past it, if anywhere that `Frames` them.
+    std::optional<Vec3> PastAPost(Vec3 anchor, float room, LayerMask blocking) const;
+    /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
+    /// `framesParentWithin` of the picture's middle.
+    bool Frames(Vec3 standing, Vec3 anchor) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.

@@ -18,6 +18,8 @@
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/player/PlayerTest.h"
 #include "tests/game/support/Adventurer.h"
 
@@ -341,13 +343,15 @@ namespace {
 class InSight : public Viewing {
 protected:
     static constexpr std::string_view LeftOut = "the player is left out of the view";
+    /// Whose view is looked at: Ada's, or hers after she signs in again.
+    TestClient* seer = &ada;
 
     /// Nearer to the head than `nearest`, it counts as too near.
     std::string Seen(float nearest = 1.6f) {
-        return ada.Run([&]() -> std::string {
+        return seer->Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
-            const Object& player = ada.Player()->GetObject();
-            const Vec3 head = ada.Position() + Axis::Up * 1.4f, eye = view->Position();
+            const Object& player = seer->Player()->GetObject();
+            const Vec3 head = seer->Position() + Axis::Up * 1.4f, eye = view->Position();
             // Someone whom the view looks through is left out of the picture.
             const auto shown = [&](const Ref<Collider>& collider) {
                 return !view->seenPast || !collider->GetObject().IsWithin(*view->seenPast);
@@ -363,7 +367,7 @@ protected:
                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore),
                                     [&](const RaycastHit& hit) { return shown(hit.collider); }))
                 return "something stands between the view and the player";
-            if (!OnScreen(ada.Position()))
+            if (!OnScreen(seer->Position()))
                 return "the player is off the screen";
             if (Distance(eye, head) < nearest)
                 return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
@@ -380,7 +384,7 @@ protected:
 
     /// The share of the picture in which one of `solids` stands within `within` metres of the eye.
     float ShareWithin(const std::vector<geometry::Solid>& solids, float within) {
-        return ada.Run([&] {
+        return seer->Run([&] {
             const Ref<Camera> view = Camera::Main();
             const Vec2 screen = Service<Screen>().Size();
             constexpr int across = 32, down = 18;
@@ -1457,11 +1461,14 @@ TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
 
 namespace {
 
-// Strafed into the corners of the house fronts by Elder Maud, by the smithy and by the gate where Osric stands, and
-// against the gate's towers, and stood round a lamp post and the quest board, the view is swept right round by hand:
+// Strafed into the corners of the house fronts by Elder Maud, by the smithy, by the gate where Osric stands and just
+// inside it, and along the backs of the houses in the alley north-east of the square, and against the gate's towers,
+// and stood round a lamp post and the quest board, the view is swept right round by hand:
 // where the walls leave it no room but at the head, and so leave the player out, it steps over the shoulder away from
-// a wall beside it rather than let that wall fill half the picture; and round a lamp post it looks past the post over
-// a shoulder rather than leave the player out.
+// a wall beside it rather than let that wall fill half the picture; round a lamp post it looks past the post over
+// a shoulder rather than leave the player out; against the walls it never looks down on the head as on a map; wherever
+// it shows the player, over a shoulder too, the middle of their body is on the screen and clear of the display's
+// buttons.
 TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     struct Place {
         std::string where;
@@ -1475,8 +1482,21 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             const auto [at, faces] = BeforeHouse(kind, 0);
             places.push_back({fmt::format("{}-{}", kind + 1, key), at, faces + 180, key});
         }
-    for (const char* key : {"a", "d"})
+    for (const char* key : {"a", "d"}) {
         places.push_back({fmt::format("gate-{}", key), {640, 29.5f, 711}, 0, key});
+        places.push_back({fmt::format("inside-gate-{}", key), {640, 29.5f, 716}, 0, key});
+    }
+    // Between the houses of the outer ring and the town wall, facing the backs of the houses.
+    const Vec3 middle{640, 29.5f, 757};
+    for (const float bearing : {10.0f, 20.0f, 30.0f})
+        for (const char* key : {"a", "d"}) {
+            const Vec3 out = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+            const auto back = ada.Run(
+                [&] { return Physics::Raycast(middle + out * 44.0f + Axis::Up, -out, 8, Layers::Mask({"Default"})); });
+            if (back)
+                places.push_back({fmt::format("alley-{}-{}", bearing, key), back->point + out * 0.6f - Axis::Up,
+                                  bearing + 180, key});
+        }
     const Vec3 lamp{643.6384f, 29.5f, 774.11755f}, board{646, 29.5f, 771};
     for (const auto& [what, centre, apart] : {std::tuple{"lamp", lamp, 0.7f}, {"board", board, 1.1f}})
         for (float around = 0; around < 360; around += 45)
@@ -1486,8 +1506,21 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     const auto downward = [&] {
         return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
     };
-    std::vector<std::string> walled, unseenAtLamps;
-    int leftOut = 0, steep = 0, moves = 0;
+    // The middle of the player's body where the screen shows it, if it is under the display's buttons or off it.
+    const auto underTheDisplay = [&] {
+        return ada.Run([&]() -> std::string {
+            const Vec3 pixel = Camera::Main()->WorldToScreen(ada.Position() + Axis::Up);
+            if (!OnScreen(ada.Position()))
+                return "the middle of the player is off the screen";
+            const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
+            if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
+                return fmt::format("the middle of the player, at {:.0f} {:.0f}, is under {}", pixel.x, pixel.y,
+                                   target->Name());
+            return "";
+        });
+    };
+    std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons;
+    int leftOut = 0, moves = 0;
     for (const auto& [where, at, heading, strafe] : places) {
         StandLooking(at, heading, heading);
         if (strafe) {
@@ -1505,9 +1538,20 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             const std::string seen = Seen(1.0f);
             const float down = downward();
             leftOut += seen == LeftOut;
-            steep += down > 70;
-            if (where == "lamp" && !seen.empty())
+            // Round the lamp post the view may still look down over the post from beyond it.
+            if (down > 70 && where != "lamp") {
+                steepLooks.push_back(fmt::format("{}, move {}: {:.0f} degrees down", trace, move + 1, down));
+                ada.Picture(fmt::format("steep-{}-{}", where, move + 1));
+            }
+            if (where == "lamp" && !seen.empty()) {
                 unseenAtLamps.push_back(fmt::format("{}, move {}: {}", trace, move + 1, seen));
+                ada.Picture(fmt::format("unseen-lamp-{}-{}", unseenAtLamps.size(), move + 1));
+            }
+            if (seen.empty())
+                if (const std::string under = underTheDisplay(); !under.empty()) {
+                    underButtons.push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
+                    ada.Picture(fmt::format("under-{}-{}", where, move + 1));
+                }
             if (seen != LeftOut)
                 continue;
             if (const float share = ShareWithin(near, 1.5f); share > 0.4f) {
@@ -1519,10 +1563,40 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
         ada.Picture(fmt::format("swept-{}-{}", where, int(at.x * 10 + at.z)));
     }
     const std::string counts =
-        fmt::format("{} moves in {} places: {} left the player out, {} looked down past 70 degrees", moves,
-                    places.size(), leftOut, steep);
+        fmt::format("{} moves in {} places: {} left the player out", moves, places.size(), leftOut);
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
+    EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
+    EXPECT_THAT(underButtons, testing::IsEmpty()) << underButtons.size() << " of " << counts;
+}
+
+// Walked into the corner where the town wall meets the tower beside the south gate, the player signs out and in
+// again: from the first frame in the world the view stands where it settles, as in play, rather than come in from
+// elsewhere; it shows the player, from outside the walls, and does not look into the wall from so near that it fills
+// the picture.
+TEST_F(InSight, SignedInAgainInACornerTheFirstFramesShowThePlayer) {
+    const Vec3 corner{649.1f, 29.5f, 714}, from{651.5f, 29.5f, 718};
+    StandLooking(from, Yaw(corner - from), Yaw(corner - from));
+    SetKey(ada, "w", true);
+    Wait(3);
+    SetKey(ada, "w", false);
+    Wait(0.5f);
+    const Vec3 at = ada.Position();
+    ada.Picture("corner-before");
+    const std::vector<geometry::Solid> near = PropsNear(at, 10);
+    seer = &Rejoin(ada);
+    ASSERT_LT(Distance(Flattened(seer->Position()), Flattened(at)), 0.5f) << "signed in where the player left";
+    const auto eye = [&] { return seer->Run([] { return Camera::Main()->Position(); }); };
+    const Vec3 first = eye();
+    for (int frame = 0; frame < 30; ++frame) {
+        const std::string trace = fmt::format("frame {} in the world, at {:.1f} {:.1f}", frame, at.x, at.z);
+        EXPECT_EQ(Seen(1.0f), "") << trace;
+        EXPECT_LT(ShareWithin(near, 1.5f), 0.4f) << trace;
+        if (frame == 0 || frame == 29)
+            seer->Picture(fmt::format("corner-signed-in-{}", frame));
+        Step();
+    }
+    EXPECT_LT(Distance(eye(), first), 0.1f) << "the view came in from elsewhere";
 }
 
 // The quest board's colliders hold all that is drawn of it, its posts and roof too: the view keeps out of what they
