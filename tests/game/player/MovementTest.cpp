@@ -667,6 +667,28 @@ TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfire
     ada.Picture("at-the-bonfire-stone");
 }
 
+// The smith works at his anvil, a pace off his shoulder: a player who comes up to it from any side, on a slow machine,
+// stands within his reach and is offered his work, his goods and a talk.
+TEST_F(WalkingIntoProps, AtTheSmithsAnvilFromAnySideHisButtonsAreOffered) {
+    RunClientsAt(12);
+    const Vec3 anvil = ada.Run([] { return Service<World>().FindObject("Anvil")->Position(); });
+    int sides = 0;
+    WalkAtFromEverySide(
+        anvil, 3, [&] { return FlatDistanceTo(anvil); },
+        [&](float) {
+            Wait(0.3f);
+            // Gorm himself, the smithy's wall or a slide round the anvil may leave the player elsewhere.
+            const float stoppedAt = FlatDistanceTo(anvil);
+            if (stoppedAt > 1.4f)
+                return;
+            ++sides;
+            for (const char* offer : {"Blacksmith", "Shop", "Talk"})
+                EXPECT_TRUE(ada.CanTap(offer)) << offer << ", stopped " << stoppedAt << " m from the anvil";
+        });
+    EXPECT_GE(sides, 5) << "sides on which the player stopped against the anvil";
+    ada.Picture("at-the-smiths-anvil");
+}
+
 // The body's capsule stops at a seat or a townsperson, but a stride's feet and hands reach half a metre ahead of its
 // axis, so a player who runs on the spot against one is drawn inside it.
 TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideThem) {
