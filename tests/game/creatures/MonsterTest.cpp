@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Widgets.h"
@@ -12,6 +13,7 @@
 #include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/progression/BaseLevel.h"
+#include "game/progression/server/ServerStatus.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
@@ -488,6 +490,37 @@ TEST_F(MonsterTest, ABoarBesideAPlayerWhoKeepsWalkingFallsToClicksAtAnyFrameRate
         EXPECT_GT(facing, 0.8f) << "the first click turned the player to the boar";
         EXPECT_LE(boar->HPHolder()->Health(), 0) << "after " << clicks << " clicks";
         Wait(1);
+    }
+}
+
+TEST_F(MonsterTest, AClickTurnsTheSwingToABoarAllRoundButItReachesOnlyAsFarAsTheBlade) {
+    WieldTheFirstSword();
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
+    // Away from the meadow's own animals, so that the turn has only this boar to go to.
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    struct Case {
+        float degrees, metres;
+        bool lands;
+    };
+    Place(ada, field + Vec3(0, 0.4f, 10));
+    const Vec3 ahead = ada.Run([&] { return ada.Player()->GetObject().Forward(); });
+    // From the player's middle to the boar's: the blade reaches 2.4 m ahead, and the boar's body half a metre more.
+    for (const auto [degrees, metres, lands] :
+         {Case{0, 2.7f, true}, Case{60, 2.2f, true}, Case{180, 2.0f, true}, Case{0, 3.4f, false}, Case{90, 5, false}}) {
+        SCOPED_TRACE(fmt::format("{} degrees round, {} m off", degrees, metres));
+        // One that grazes where it stands until it is hit.
+        const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field);
+        OwnData(*boar).walk_speed = 0;
+        boar->Agent().maxSpeed = 0;
+        Place(ada, boar->Position() - AngleAxis(degrees, Axis::Up) * ahead * metres + Vec3(0, 0.4f, 0));
+        Wait(1);
+        const float before = boar->HPHolder()->Health();
+        ada.Key("mouse-left", 0.06f);
+        Wait(0.6f);
+        const Vec3 toBoar = Normalized(Flattened(boar->Position() - ada.Position()));
+        EXPECT_GT(glm::dot(toBoar, ada.Run([&] { return ada.Player()->GetObject().Forward(); })), 0.95f);
+        EXPECT_EQ(boar->HPHolder()->Health() < before, lands);
+        boar->GetObject().Destroy();
     }
 }
 
