@@ -87,6 +87,16 @@ TEST_F(Objects, CallsReachTheirOverloadAndKnowTheirCaller) {
     EXPECT_TRUE(host.log.Has("boom"));
 }
 
+TEST_F(Objects, ACallThatStopsTheServerStillKnowsItsCallerAndEndsThePacket) {
+    As(owner, [&] {
+        owner.CopyOf(player)->StopServer();
+        owner.CopyOf(player)->Deliver(std::make_shared<Parcel>(Parcel{"late"}), "");
+    });
+    RunFor(0.1f);
+    EXPECT_THAT(host.Notes(), ElementsAre("stop", "stopped by 0 from 127.0.0.1"));
+    EXPECT_EQ(server.State(), ConnectionState::Stopped);
+}
+
 TEST_F(Objects, CallsFromTheWrongPlaceWarnAndAreNotSent) {
     player->Smite();
     player->Whisper(Join("").connection, "outside");
