@@ -262,18 +262,36 @@ void NetworkServer::ReceiveAll() {
         if (event->kind == TransportEvent::Kind::Connected) {
             Accept(event->peer);
         } else if (Connection* known = ConnectionOfPeer(event->peer)) {
-            const Connection connection = *known;
             if (event->kind == TransportEvent::Kind::Packet) {
-                ReceivePacket(connection, event->packet);
+                ReceiveFrom(*known, event->packet);
                 // A handler may have stopped the server, and taken the transport with it.
                 if (transport)
                     transport->Return(std::move(event->packet));
             } else {
-                *known = nullptr;
+                const Connection connection = std::exchange(*known, nullptr);
                 End(connection);
             }
         }
     }
+}
+
+void NetworkServer::ReceiveFrom(Connection& sender, std::span<const uint8_t> packet) {
+    // The handlers are given the peer's own entry rather than a copy of it, which would count one more holder of
+    // the record for every packet. A handler that stops the server hangs the sender up, and the entry is let go
+    // only once the packet is done with.
+    struct Receiving {
+        NetworkServer& server;
+        Connection& sender;
+        Receiving(NetworkServer& owner, Connection& entry) : server(owner), sender(entry) {
+            server.receivingFrom = &sender;
+        }
+        ~Receiving() {
+            server.receivingFrom = nullptr;
+            if (std::exchange(server.receivingHungUp, false))
+                sender = nullptr;
+        }
+    } const receiving(*this, sender);
+    ReceivePacket(sender, packet);
 }
 
 void NetworkServer::Accept(PeerId peer) {
@@ -458,7 +476,10 @@ void NetworkServer::End(const Connection& connection) {
 }
 
 Connection* NetworkServer::ConnectionOfPeer(PeerId peer) {
-    return peer < connectionOfPeer.size() && connectionOfPeer[peer] ? &connectionOfPeer[peer] : nullptr;
+    if (peer >= connectionOfPeer.size() || !connectionOfPeer[peer])
+        return nullptr;
+    Connection* const link = &connectionOfPeer[peer];
+    return receivingHungUp && link == receivingFrom ? nullptr : link;
 }
 
 void NetworkServer::Hangup(const Connection& connection) {
@@ -466,7 +487,11 @@ void NetworkServer::Hangup(const Connection& connection) {
     Connection* link = ConnectionOfPeer(record.peer);
     if (!link || *link != connection)
         return;
-    *link = nullptr;
+    // The handlers of the packet under way still read the sender through its entry.
+    if (link == receivingFrom)
+        receivingHungUp = true;
+    else
+        *link = nullptr;
     record.outbox.SendTo(*transport, record.peer);
     transport->Disconnect(record.peer);
 }

@@ -109,6 +109,8 @@ private:
 
     void ReceiveAll();
     void Accept(PeerId peer);
+    /// Receives a packet from the connection in the peer's entry `sender`.
+    void ReceiveFrom(Connection& sender, std::span<const uint8_t> packet);
     void ReceivePacket(const Connection& sender, std::span<const uint8_t> packet);
     void ReceiveMessage(const Connection& sender, MessageKind kind, WireReader& reader);
     void ReceiveBroadcast(const Connection& sender, WireReader& reader);
@@ -140,6 +142,10 @@ private:
     std::vector<Connection> connectionsInOrder;
     /// By the transport's peer, which names a slot of its own: a list, since every packet looks its sender up.
     std::vector<Connection> connectionOfPeer;
+    /// The entry of the peer whose packet is being received, and whether it has been hung up meanwhile: it is
+    /// emptied once the packet is done with, and reads as empty until then.
+    Connection* receivingFrom = nullptr;
+    bool receivingHungUp = false;
     std::unique_ptr<Observation> observation;
     MotionFanOut motionRelay;
     AnimatorRelay animatorRelay;

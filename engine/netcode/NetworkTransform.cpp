@@ -19,6 +19,23 @@ constexpr int farIntervalMs = 280;
 
 REGISTER_COMPONENT(NetworkTransform);
 
+void NetworkTransform::SetJudge(Ref<MotionJudge> given) {
+    judge = given.Get();
+    judgeLife = given.GetLifetime();
+    const auto* component = dynamic_cast<const Component*>(judge);
+    judgeAlongside = component && &component->GetObject() == &GetObject();
+    judgeStructure = GetObject().Structure();
+}
+
+MotionJudge* NetworkTransform::LivingJudge() {
+    if (!judge || (judgeAlongside && GetObject().Structure() == judgeStructure))
+        return judge;
+    if (!judgeLife.IsAlive())
+        return judge = nullptr;
+    judgeStructure = GetObject().Structure();
+    return judge;
+}
+
 void NetworkTransform::OnStartServer() {
     Begin({.pose = PackedPose::Of(Position(), GetObject().Rotation()), .resting = true});
 }
@@ -116,7 +133,7 @@ void NetworkTransform::Take(const MotionSample& sample) {
     if (drives || sample.MillisecondsAfter(latest) <= 0)
         return;
     const bool server = IsServer();
-    if (server && judge && !judge->Admits(sample))
+    if (MotionJudge* const weigher = server ? LivingJudge() : nullptr; weigher && !weigher->Admits(sample))
         return;
     latest = sample;
     if (!server)

@@ -22,7 +22,7 @@ public:
     /// Makes observers jump to the present pose, however near it is.
     void Teleport() { teleported = true; }
     /// On the server: from now on each of the owner's samples must pass `judge` to be taken.
-    void SetJudge(Ref<MotionJudge> judge) { this->judge = judge; }
+    void SetJudge(Ref<MotionJudge> judge);
 
 private:
     friend class NetworkObject;
@@ -38,10 +38,18 @@ private:
     bool TakeSample();
     void Receive(WireReader& reader);
     void Take(const MotionSample& sample);
+    /// The judge if it lives, else none.
+    MotionJudge* LivingJudge();
 
     // What taking an owner's sample reads and writes, in one cache line: on the server every sample from every
     // player comes through it, and each further line would be a wait of its own.
-    alignas(64) Ref<MotionJudge> judge;
+    /// The judge, held as a `Ref` holds it. A judge that is a component of this object lives for as long as the
+    /// object's structure stands where it stood when the judge was last found alive, since a component cannot
+    /// leave its object without changing it; so its life, a cache line of its own, is read only after a change.
+    alignas(64) MotionJudge* judge = nullptr;
+    Lifetime judgeLife;
+    uint32_t judgeStructure = 0;
+    bool judgeAlongside = false;
     bool drives = false;
     bool teleported = false;
     bool unrelayed = false;

@@ -230,11 +230,9 @@ private:
     mutable std::array<std::uint8_t, 8> matchedAt{};
     /// Those of its components that want to hear of each move.
     std::vector<Component*> watchers;
-    bool activeSelf = true;
-    bool activeInHierarchy = true;
-    bool doomed = false;
-    bool ending = false;
-    std::uint32_t structure = 0;
+    // The structure and the move's flags share a word, and so a cache line: a networked object that takes a sample
+    // through its judge reads the one just before it moves.
+    alignas(8) std::uint32_t structure = 0;
     // Beside the local pose, which a move has just written.
     mutable bool worldStale = true;
     /// Whether `localMatrix` lags behind the local pose. A child whose own pose stands while its parent moves, such
@@ -242,6 +240,10 @@ private:
     mutable bool localStale = true;
     /// Whether it is among its parent's `freshChildren`.
     mutable bool listedFresh = false;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    bool doomed = false;
+    bool ending = false;
     /// The children whose world poses have been worked out since this object last moved: only they need to hear
     /// of its next move, since the others are stale already and so is all below them.
     mutable std::vector<Object*> freshChildren;

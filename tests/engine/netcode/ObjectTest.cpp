@@ -11,6 +11,19 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
+/// Lets the owner's samples move its object no further than x = 5, and counts those that it weighs.
+class Fence final : public Component, public MotionJudge {
+public:
+    explicit Fence(int& counter) : weighed(counter) {}
+    bool Admits(const MotionSample& sample) override {
+        ++weighed;
+        return sample.pose.Position().x <= 5;
+    }
+
+private:
+    int& weighed;
+};
+
 class Objects : public NetworkTest {
 protected:
     Objects() { Settle(); }
@@ -85,6 +98,44 @@ TEST_F(Objects, CallsReachTheirOverloadAndKnowTheirCaller) {
     EXPECT_THAT(host.Notes(),
                 ElementsAre("parcel tea 3 from 0", "listed tea", "listed tea", "poked by 1 with 0 as 0 at 2"));
     EXPECT_TRUE(host.log.Has("boom"));
+}
+
+TEST_F(Objects, ACallThatStopsTheServerStillKnowsItsCallerAndEndsThePacket) {
+    As(owner, [&] {
+        owner.CopyOf(player)->StopServer();
+        owner.CopyOf(player)->Deliver(std::make_shared<Parcel>(Parcel{"late"}), "");
+    });
+    RunFor(0.1f);
+    EXPECT_THAT(host.Notes(), ElementsAre("stop", "stopped by 0 from 127.0.0.1"));
+    EXPECT_EQ(server.State(), ConnectionState::Stopped);
+}
+
+// The judge's life is read only once its object's components have changed: one that is destroyed alone must never
+// be asked again, and one that stays must go on being asked.
+TEST_F(Objects, AJudgeWeighsTheOwnersSamplesUntilItIsDestroyed) {
+    const Ref<Probe> walker = Spawn("Walker", owner.connection);
+    int weighed = 0;
+    const Ref<Fence> fence = walker->AddComponent<Fence>(weighed);
+    walker->GetComponent<NetworkTransform>()->SetJudge(Ref<MotionJudge>(fence.Get()));
+    Settle();
+    const auto moveTo = [&](float x) {
+        As(owner, [&] { owner.CopyOf(walker)->GetObject().SetPosition({x, 0, 0}); });
+        RunFor(0.3f);
+        return walker->Position().x;
+    };
+
+    EXPECT_EQ(moveTo(3), 3);
+    EXPECT_EQ(moveTo(8), 3);
+    walker->AddComponent<Extra>()->DestroyComponent();
+    Step();
+    EXPECT_EQ(moveTo(8.5f), 3);
+    const int weighedWhileItLived = weighed;
+    EXPECT_GE(weighedWhileItLived, 3);
+
+    fence->DestroyComponent();
+    Step();
+    EXPECT_EQ(moveTo(9), 9);
+    EXPECT_EQ(weighed, weighedWhileItLived);
 }
 
 TEST_F(Objects, CallsFromTheWrongPlaceWarnAndAreNotSent) {

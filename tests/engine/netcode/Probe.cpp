@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkObject.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/netcode/RemoteCallBody.h"
 #include "tests/engine/netcode/Parcel.h"
 
@@ -48,6 +49,11 @@ SERVER_BODY(Probe, Smite) {
 
 SERVER_BODY(Probe, Explode) {
     throw std::runtime_error("boom");
+}
+
+SERVER_BODY(Probe, StopServer) {
+    Service<NetworkServer>().Stop();
+    Journal::Note(fmt::format("stopped by {} from {}", caller.Id(), caller.Address()));
 }
 
 TARGET_BODY(Probe, Whisper, Text text) {

@@ -38,6 +38,8 @@ public:
     SERVER_CALL(4, Owner, Explode);
     TARGET_CALL(5, Whisper, Text text);
     OBSERVERS_CALL(6, Shout, int times);
+    /// Stops the server, and then notes who called.
+    SERVER_CALL(7, Owner, StopServer);
 
     SyncVar<int> health{this, 10, &Probe::OnHealth};
     SyncVar<Text> title{this, {}, &Probe::OnTitle};
