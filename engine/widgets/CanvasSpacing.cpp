@@ -87,15 +87,17 @@ struct CanvasSpacing::Rule {
             // Kept whole on the screen; one wider than the screen stays centred where it rests.
             const Vec2 room = glm::max(edge - canvas->half, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
-            // It only ever rises, and so passes each nearer canvas once.
+            // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
+            // of the smaller of the two: two names one just over the other would read as one name of two lines.
             for (bool rose = true; rose;) {
                 rose = false;
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
                     if (nearer->spacing->OutOfSight())
                         continue;
                     const float apart = std::abs(canvas->center.x - nearer->center.x);
-                    const float above = nearer->Top() + canvas->half.y;
-                    if (apart < canvas->HalfWidth() + nearer->HalfWidth() && canvas->Bottom() < nearer->Top() &&
+                    const float gap = std::min(canvas->half.y, nearer->half.y);
+                    const float above = nearer->Top() + gap + canvas->half.y;
+                    if (apart < canvas->HalfWidth() + nearer->HalfWidth() && canvas->Bottom() < nearer->Top() + gap &&
                         canvas->Top() > nearer->Bottom() && above > canvas->center.y) {
                         canvas->center.y = above;
                         rose = true;

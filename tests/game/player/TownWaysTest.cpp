@@ -24,10 +24,38 @@ protected:
         return Square + Vec3(std::sin(bearing * DegreesToRadians), 0, std::cos(bearing * DegreesToRadians)) * metres;
     }
 
-    /// Nobody starts where a stall, a seat or a heap of goods stands.
-    bool Free(Vec3 place) {
+    /// Nobody starts where a stall, a seat or a heap of goods stands; a body as wide as `radius` fits there.
+    bool Free(Vec3 place, float radius = 0.4f) {
         return !ada.Run(
-            [&] { return Physics::CheckSphere(place + Axis::Up * 0.9f, 0.4f, LayerMask::Of(0), Triggers::Ignore); });
+            [&] { return Physics::CheckSphere(place + Axis::Up * 0.9f, radius, LayerMask::Of(0), Triggers::Ignore); });
+    }
+
+    /// Whether a player's body, 0.3 m round, walks from `from` to `to` on the town's level ground without leaving the
+    /// box from `low` to `high`, tried on a grid a quarter of a metre apart.
+    bool Reaches(Vec2 from, Vec2 to, Vec2 low, Vec2 high) {
+        constexpr float step = 0.25f;
+        const auto cellOf = [&](Vec2 place) { return glm::ivec2(glm::round((place - low) / step)); };
+        const glm::ivec2 cells = cellOf(high), goal = cellOf(to);
+        // 1 is reached, 2 is taken.
+        std::vector<char> seen(cells.x * cells.y);
+        const auto at = [&](glm::ivec2 cell) -> char& { return seen[cell.y * cells.x + cell.x]; };
+        std::vector<glm::ivec2> open{cellOf(from)};
+        at(open[0]) = 1;
+        while (!open.empty() && at(goal) != 1) {
+            const glm::ivec2 cell = open.back();
+            open.pop_back();
+            for (const glm::ivec2& side : {glm::ivec2(1, 0), glm::ivec2(-1, 0), glm::ivec2(0, 1), glm::ivec2(0, -1)}) {
+                const glm::ivec2 next = cell + side;
+                if (glm::any(glm::lessThan(next, glm::ivec2(0))) || glm::any(glm::greaterThanEqual(next, cells)) ||
+                    at(next))
+                    continue;
+                const Vec2 place = low + Vec2(next) * step;
+                at(next) = Free(Vec3(place.x, 29.6f, place.y), 0.3f) ? 1 : 2;
+                if (at(next) == 1)
+                    open.push_back(next);
+            }
+        }
+        return at(goal) == 1;
     }
 
     /// Seconds that the walker takes from `start` to within `within` of `goal`, heading straight for it and stepping
@@ -93,6 +121,30 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
         }
         ada.Picture(fmt::format("out-of-the-{}-gate", gate));
     }
+}
+
+// Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
+// street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
+// the lane behind the houses, by a wall with no gate in it.
+TEST_F(TownWays, FromTheForgeTheWayEastIsTheStreet) {
+    const Vec2 forge{648.5f, 747}, betweenTheHouses{669, 753.25f}, yard{668, 746}, lane{680.5f, 743};
+    // Off the streets, and no farther south than the forge's back.
+    const Vec2 low{645, 740};
+    EXPECT_FALSE(Reaches(forge, lane, low, {690, 753.5f})) << "the lane behind the houses, from the forge";
+    EXPECT_TRUE(Reaches(forge, {forge.x, 753}, low, {690, 753.5f})) << "the street, from the forge";
+    // The lane also opens, by a slot beside a tower, onto the gate's road: short of that.
+    EXPECT_FALSE(Reaches(betweenTheHouses, yard, low, {676, 753.5f})) << "the yard, from the street";
+
+    const float pace = OpenGroundPace(ada);
+    const Vec3 beyondTheGate = InTown(90, 51);
+    for (const Vec3& start : {Vec3(forge.x, 29.6f, forge.y), Vec3(651, 29.6f, 749), Vec3(653.5f, 29.6f, 749.5f)}) {
+        SCOPED_TRACE(fmt::format("from {} {}", start.x, start.z));
+        const auto seconds = Walk(start, beyondTheGate, 3);
+        const float straight = Distance(Flattened(start), Flattened(beyondTheGate)) / pace;
+        if (seconds)
+            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found the street to the gate";
+    }
+    ada.Picture("from-the-forge-out-of-the-east-gate");
 }
 
 // Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left

@@ -386,6 +386,37 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceI
     EXPECT_TRUE(shown());
 }
 
+// A name that stands over a nearer one, whether lifted there or resting there, keeps a clear gap of half a plate above
+// it: two names one just over the other read as one name of two lines.
+TEST_F(DisplayPartsTest, ANameOverANearerOneKeepsAGapThatTellsThemApart) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> nearer = NamePlate("Bram", "Bram the Cook", 4), farther = NamePlate("Tilda", "Tilda", 2);
+    // Where each plate stands on its owner, before any rise.
+    const Vec3 onOwner = nearer->LocalPosition();
+    const auto standAt = [&](const Ref<Object>& plate, Vec3 place) { plate->Parent()->SetPosition(place - onOwner); };
+    standAt(nearer, {0, 0, 6});
+    standAt(farther, {3, 0, 7});
+    RunFrames();
+    const auto [nearLow, nearHigh] = AreaOnScreen(*camera, *nearer);
+    const auto [farLow, farHigh] = AreaOnScreen(*camera, *farther);
+    const float farHeight = farHigh.y - farLow.y, gap = 0.5f * std::min(nearHigh.y - nearLow.y, farHeight);
+    // On the screen, a place seven metres ahead rises by this many pixels a metre.
+    const float perMetre = camera->WorldToScreen(Vec3(0.3f, 1, 7)).y - camera->WorldToScreen(Vec3(0.3f, 0, 7)).y;
+    const float level = camera->WorldToScreen(Vec3(0.3f, 0, 7)).y;
+    // Where the farther one rests: its bottom so many of its own heights over the nearer one's top.
+    for (const float over : {-0.5f, 0.0f, 0.2f, 1.0f}) {
+        SCOPED_TRACE(over);
+        const float middle = nearHigh.y + over * farHeight + farHeight / 2;
+        const Vec3 resting(0.3f, (middle - level) / perMetre, 7);
+        standAt(farther, resting);
+        RunFrames();
+        EXPECT_GE(AreaOnScreen(*camera, *farther).first.y - AreaOnScreen(*camera, *nearer).second.y, gap - 1);
+        EXPECT_EQ(nearer->Position(), Vec3(0, 0, 6)) << "the nearer one stays";
+        if (over * farHeight >= gap)
+            EXPECT_LT(Distance(farther->Position(), resting), 1e-4f) << "clear already, it rests";
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouchesIt) {
     const Ref<Camera> camera = LookAhead();
     WriteContent("Panel.yaml", R"(Canvas: {}

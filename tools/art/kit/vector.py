@@ -74,13 +74,15 @@ def in_corners(width, height, ornament):
     )
 
 
-def icon(name, side, inset, fill, outline=0):
-    """An icon of the set, `inset` from the edges of a square picture."""
+def icon(name, side, inset, fill, outline=0, rim=0):
+    """An icon of the set, `inset` from the edges of a square picture. Round it, `outline` pixels of ink, and inside
+    that `rim` pixels of white."""
     if name not in icon_paths():
         raise ValueError(f'the icon set has no "{name}"')
     scale = (side - 2 * inset) / 512
     path = icon_paths()[name]
-    edge = line(path, "#1b1210", 2 * outline / scale) if outline else ""
+    edge = line(path, "#1b1210", 2 * (outline + rim) / scale) if outline + rim else ""
+    edge += line(path, "#ffffff", 2 * rim / scale) if rim else ""
     return f'<g transform="translate({inset} {inset}) scale({scale})">{edge}{shape("path", d=path, fill=fill)}</g>'
 
 

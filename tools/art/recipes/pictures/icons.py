@@ -51,7 +51,13 @@ def medal(name, tint):
     return ring + face + icon(name, SIDE, 26, lit(mix(tint, WHITE, 0.85)), outline=2)
 
 
-STYLES = {style.__name__: style for style in (glyph, item, skill, medal)}
+def heading(name, tint):
+    """Bold, in a white rim and a broad ink outline, so that which way it points reads on grass, roofs and water
+    alike, at the size of a mark on the minimap: for the player's own arrow."""
+    return icon(name, SIDE, 16, lit(tint), outline=7, rim=5)
+
+
+STYLES = {style.__name__: style for style in (glyph, item, skill, medal, heading)}
 
 
 def read_tint(word):
