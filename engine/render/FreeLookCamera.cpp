@@ -53,6 +53,28 @@ constexpr float steepestRisen = 50;
 constexpr float steepestByHand = 68;
 /// Of what it passes within `fillsWithin`, the share of the picture that a post it looks past may fill.
 constexpr float slenderShare = 0.1f;
+/// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
+/// shows the parent; nearer, the hair would fill the picture.
+constexpr float nearestShown = 1.0f;
+/// Metres from the point above the parent up to the top of the head.
+constexpr float headAbove = 0.35f;
+/// The most, in metres above the point over the parent, that such a view rises where it can stand no further back.
+constexpr float littleRise = 1.5f;
+/// Of the picture's half-height below its middle, how low the middle of the parent's body may stand: lower, it would
+/// be under the row of buttons along the screen's bottom edge.
+constexpr float lowestMiddle = 0.55f;
+/// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
+/// from over the head: short of the stick and the skill buttons.
+constexpr float sideOfTheButtons = 0.45f;
+
+/// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
+/// the head, the parent then stands low in the picture, which still holds the ground about them.
+Quat LookingByHand(Vec3 from, Vec3 at, float heading) {
+    const Vec3 way = at - from;
+    const float across = Length(Flattened(way));
+    const float down = std::min(std::atan2(-way.y, std::max(across, 1e-4f)), steepestByHand * DegreesToRadians);
+    return LookRotation(AngleAxis(heading, Axis::Up) * Axis::Forward * std::cos(down) - Axis::Up * std::sin(down));
+}
 
 /// Degrees below the level at which something at `offset` from a point looks down on it.
 float DownAt(Vec3 offset) {
@@ -139,6 +161,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
+    closeByChoice = false;
     if (risen == closedIn && Distance(closedIn, anchor) < room)
         risen = turnedByHand ? AlongTheHand(anchor, closedIn, wanted, room, blocking)
                              : LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
@@ -159,8 +182,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     Vec3 seenFrom = standing == closedIn ? wanted : standing;
     if (turnedByHand && Length(Flattened(seenFrom - anchor)) > 0.01f)
         seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(anchor - seenFrom), xAxis.value), Axis::Up) * (seenFrom - anchor);
-    const Quat looking = LookRotation(aim - seenFrom);
-    const bool intoParent = parent && Distance(standing, anchor) < hideParentWithin;
+    const Quat looking = turnedByHand ? LookingByHand(seenFrom, aim, xAxis.value) : LookRotation(aim - seenFrom);
+    // Risen a little over the head by choice, it shows the parent below the eye.
+    const float hidesWithin = closeByChoice ? std::min(hideParentWithin, nearestShown * enoughRoom) : hideParentWithin;
+    const bool intoParent = parent && Distance(standing, anchor) < hidesWithin;
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
     const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
     sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
@@ -209,16 +234,19 @@ Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float ro
     return DippedUnder(anchor, followed, room, blocking, 0, widest).value_or(closedIn);
 }
 
-Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const {
+Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) {
     // Turned by hand, the picture goes where the hand sends it, and it keeps that heading while the parent walks on, so
     // that the keys carry the parent where it points: it looks in from lower down or from over what crowds it on that
     // heading; failing that, from over a shoulder, a little to one side but still along the hand's heading, so that
     // the parent stands off the middle of the picture, as past a lamp post at their back or round a house's corner;
     // then past a post at the parent's back; then from over the head, but never from right over it, where the picture
     // would hold the ground at the parent's feet and no horizon, a map rather than a view; then closer in over a
-    // shoulder, as near as still shows the parent; and where none is clear, as against a house front under its eaves,
-    // it stays in as near as the walls keep it on that heading, and so near leaves the parent out, rather than look
-    // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
+    // shoulder, as near as still shows the parent; then risen a little over the head, as far as a roof lets it, and
+    // backed or round to a side as far as the walls let it, looking down no more steeply than from over the head, so
+    // that the parent stands low in the picture, as in a corner of house fronts. Only where none of those is clear,
+    // as backed flat against a house front under its eaves or upper storey and facing away from it, does it
+    // stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look aside,
+    // which would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
         Distance(place, anchor) >= hideParentWithin)
         return place;
@@ -235,7 +263,39 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         if (const auto nearer = DippedUnder(anchor, followed, hideParentWithin / enoughRoom + clearance, blocking, 0,
                                             overTheShoulder, true))
             return *nearer;
+    if (const auto risen = RisenALittle(anchor, blocking)) {
+        closeByChoice = true;
+        return *risen;
+    }
     return closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking) const {
+    // Up from the head, as far as a roof lets it, and then back along the hand's heading or round to either side, as
+    // far round as along the wall at the parent's back, and as far out as the walls let it: looking down so steeply, it
+    // sees the parent near the middle of the picture from beside them too. The lowest such place that stands far
+    // enough off the head and sees the parent whole, clear of the buttons at the screen's edges.
+    constexpr float upStep = 0.15f, furthestBack = 1.5f;
+    constexpr int alongTheWall = 6;
+    constexpr std::array shares{1.0f, 0.6f, 0.3f};
+    const auto roof = Physics::SphereCast(anchor, cameraRadius, Axis::Up, littleRise, obstacles, Triggers::Ignore);
+    const float highest = roof ? roof->distance - clearance : littleRise;
+    for (float up = upStep; up <= highest; up += upStep)
+        for (int step = 0; step <= alongTheWall * 2; ++step) {
+            const Vec3 top = anchor + Axis::Up * up;
+            const Vec3 back = AngleAxis(xAxis.value + AsideAt(step), Axis::Up) * -Axis::Forward;
+            const float clear = std::max(0.0f, ClearDistance(top, top + back * furthestBack, blocking) - clearance);
+            for (const float share : shares) {
+                const Vec3 place = top + back * (clear * share);
+                if (Distance(place, anchor + Axis::Up * headAbove) >= nearestShown &&
+                    !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+                    !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
+                    !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+                    !Beside(place) && Frames(place, anchor, sideOfTheButtons))
+                    return place;
+            }
+        }
+    return std::nullopt;
 }
 
 std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask blocking) const {
@@ -257,16 +317,20 @@ std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask
     return std::nullopt;
 }
 
-bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor) const {
+bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within) const {
     const Vec3 offset = standing - anchor;
-    if (framesParentWithin >= 1 || Length(Flattened(offset)) < 0.01f)
+    if (within <= 0)
+        within = framesParentWithin;
+    if (within >= 1 || Length(Flattened(offset)) < 0.01f)
         return true;
     // As `Frame` looks from there: along the hand's heading, at the aim.
     const Vec3 seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(-offset), xAxis.value), Axis::Up) * offset;
     const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
-    const Vec3 middle = glm::inverse(LookRotation(aim - seenFrom)) * (anchor - Axis::Up * middleBelow - standing);
-    const float halfWide = std::tan(fieldOfView * DegreesToRadians / 2) * ScreenAspect();
-    return middle.z > 0 && std::abs(middle.x / middle.z) <= halfWide * framesParentWithin;
+    const Quat looking = glm::inverse(LookingByHand(seenFrom, aim, xAxis.value));
+    const Vec3 middle = looking * (anchor - Axis::Up * middleBelow - standing), head = looking * (anchor - standing);
+    const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2), halfWide = halfHigh * ScreenAspect();
+    return middle.z > 0 && head.z > 0 && std::abs(middle.x / middle.z) <= halfWide * within &&
+           middle.y / middle.z >= -halfHigh * lowestMiddle && head.y / head.z <= halfHigh;
 }
 
 float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {

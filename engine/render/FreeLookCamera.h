@@ -101,7 +101,10 @@ private:
     Vec3 LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,
                    bool overHead) const;
     /// The same for a view turned by hand, which keeps to the hand's heading, or else stays at `closedIn`.
-    Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking) const;
+    Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking);
+    /// Turned by hand, where nothing further off shows the parent: a little over the head, backed along the hand's
+    /// heading or round to either side as far as the walls let it, if anywhere there that `Frames` them.
+    std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking) const;
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
@@ -113,8 +116,9 @@ private:
     /// parent's back, where the eye sees the parent past it, if anywhere that `Frames` them.
     std::optional<Vec3> PastAPost(Vec3 anchor, float room, LayerMask blocking) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
-    /// `framesParentWithin` of the picture's middle.
-    bool Frames(Vec3 standing, Vec3 anchor) const;
+    /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
+    /// below the top edge; `within` a share of the half-width other than `framesParentWithin`.
+    bool Frames(Vec3 standing, Vec3 anchor, float within = 0) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
@@ -143,6 +147,8 @@ private:
     bool settling = false;
     /// Metres to the right of the hand's heading that it has stepped aside, left out beside a wall.
     float sideStep = 0;
+    /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
+    bool closeByChoice = false;
     /// Turned by hand to `handHeading`, and not since written otherwise.
     bool turnedByHand = false;
     float handHeading = 0;

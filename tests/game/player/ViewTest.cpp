@@ -1565,6 +1565,12 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     const std::string counts =
         fmt::format("{} moves in {} places: {} left the player out", moves, places.size(), leftOut);
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
+    // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
+    // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
+    // the horizon or from beside the hair; in a corner with a wall right beside the head, every way out that it tries
+    // leans into that wall or under the eaves. There, and for a moment while it backs out from so near, the view still
+    // leaves the player out, on 61 of these moves.
+    EXPECT_LE(leftOut, 61) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
     EXPECT_THAT(underButtons, testing::IsEmpty()) << underButtons.size() << " of " << counts;
