@@ -79,8 +79,15 @@ private:
     std::uint64_t movedFor = 0;
     /// The layer of its parts, kept here so that the trigger step need not visit its object.
     int placedLayer = 0;
-    /// Its trigger touches, by their colliders' serials, the lower first.
-    std::vector<std::pair<std::pair<std::uint64_t, std::uint64_t>, std::shared_ptr<TriggerTouch>>> touches;
+    /// One of its trigger touches, by the two colliders' serials, the lower first.
+    struct TouchEntry {
+        std::pair<std::uint64_t, std::uint64_t> key;
+        std::shared_ptr<TriggerTouch> touch;
+        /// The last trigger step in which this collider found the touch itself, which it tells from its own list
+        /// without reading the touch; see `TriggerTracker::See`.
+        std::uint64_t seen = 0;
+    };
+    std::vector<TouchEntry> touches;
 };
 
 class BoxCollider : public Collider {

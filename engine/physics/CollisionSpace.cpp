@@ -226,7 +226,7 @@ std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& bo
     return found;
 }
 
-void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners) {
+void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners) {
     partners.clear();
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
@@ -237,7 +237,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<R
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))
-                partners.push_back(other.collider);
+                partners.push_back({other.collider, other.serial, other.movedFor == lastTaken});
         }
     }
 }

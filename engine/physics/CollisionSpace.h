@@ -61,10 +61,19 @@ public:
     /// the next search.
     std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                       Triggers triggers);
+    /// A collider that overlaps a moved one, with its serial as its part holds it, so that the trigger step can
+    /// tell a touch that it knows without reading the partner's own record.
+    struct Partner {
+        Ref<Collider> collider;
+        std::uint64_t serial = 0;
+        /// Whether it was taken by the last `TakeMoved` too, and so looks at its own touches in this step.
+        bool moved = false;
+    };
+
     /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
     /// were both taken by the last `TakeMoved`, only one names the other: in one tree the older, and across two
     /// trees the one in the tree that `NamesPairsWith` the other.
-    void FindTriggerPartners(const Collider& collider, std::vector<Ref<Collider>>& partners);
+    void FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners);
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
     /// before is dropped, and its memory serves the next call. What moves from now on is taken by the next call.
     void TakeMoved(std::vector<Ref<Collider>>& taken);

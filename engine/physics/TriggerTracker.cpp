@@ -15,8 +15,8 @@ void TriggerTracker::Step(CollisionSpace& space) {
     for (const Ref<Collider>& collider : moved)
         if (collider) {
             space.FindTriggerPartners(*collider, partners);
-            for (const Ref<Collider>& partner : partners)
-                See(*collider, *partner);
+            for (const CollisionSpace::Partner& partner : partners)
+                See(*collider, partner);
             CollectUnseen(*collider, unseen);
         }
 
@@ -52,9 +52,9 @@ void TriggerTracker::Step(CollisionSpace& space) {
 }
 
 void TriggerTracker::CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const {
-    for (const auto& [key, touch] : collider.touches)
-        if (touch->lastSeen != step)
-            found.push_back(touch.get());
+    for (const Collider::TouchEntry& entry : collider.touches)
+        if (entry.seen != step && entry.touch->lastSeen != step)
+            found.push_back(entry.touch.get());
 }
 
 // A touch that has not ended is listed by those of its colliders that are still there.
@@ -62,9 +62,9 @@ std::shared_ptr<TriggerTouch> TriggerTracker::Held(Touch& touch) {
     for (const Ref<Collider>& collider : {touch.first, touch.second})
         if (collider) {
             const auto& listed = collider->touches;
-            const auto entry = std::ranges::find(listed, &touch, [](const auto& each) { return each.second.get(); });
+            const auto entry = std::ranges::find(listed, &touch, [](const auto& each) { return each.touch.get(); });
             if (entry != listed.end())
-                return entry->second;
+                return entry->touch;
         }
     return nullptr;
 }
@@ -73,8 +73,8 @@ void TriggerTracker::EndTouchesOf(Collider& collider) {
     if (collider.touches.empty() || App().IsShuttingDown())
         return;
     Touches ending;
-    for (const auto& [key, touch] : collider.touches)
-        ending.push_back(touch);
+    for (const Collider::TouchEntry& entry : collider.touches)
+        ending.push_back(entry.touch);
     SortByKey(ending);
     for (const auto& touch : ending)
         End(*touch);
@@ -84,19 +84,35 @@ void TriggerTracker::SortByKey(Touches& list) {
     std::ranges::sort(list, {}, [](const auto& touch) { return touch->key; });
 }
 
-void TriggerTracker::See(Collider& one, Collider& other) {
+// Both colliders list every touch of theirs. The moved one's own list is read next anyway, so a short one is sought
+// in whole rather than the partner's record, which is seldom at hand, and the mark that it found the touch is left
+// in its own entry. The touch itself is marked only where the partner moved too and so asks after its own touches,
+// or where the touch was found in the partner's list.
+void TriggerTracker::See(Collider& one, const CollisionSpace::Partner& partner) {
+    const Key key = std::minmax(one.serial, partner.serial);
+    const auto find = [&key](auto& listed) { return std::ranges::find(listed, key, &Collider::TouchEntry::key); };
+    constexpr std::size_t ShortList = 16;
+    if (one.touches.size() <= ShortList) {
+        if (const auto known = find(one.touches); known != one.touches.end()) {
+            known->seen = step;
+            if (partner.moved)
+                known->touch->lastSeen = step;
+            return;
+        }
+    } else {
+        auto& other = partner.collider->touches;
+        auto& shorter = one.touches.size() <= other.size() ? one.touches : other;
+        if (const auto known = find(shorter); known != shorter.end()) {
+            known->touch->lastSeen = step;
+            return;
+        }
+    }
+    Collider& other = *partner.collider;
     Collider& first = one.serial < other.serial ? one : other;
     Collider& second = one.serial < other.serial ? other : one;
-    const Key key{first.serial, second.serial};
-    const auto& shorter = first.touches.size() <= second.touches.size() ? first.touches : second.touches;
-    const auto known = std::ranges::find(shorter, key, [](const auto& listed) { return listed.first; });
-    if (known != shorter.end()) {
-        known->second->lastSeen = step;
-        return;
-    }
     const auto touch = std::make_shared<Touch>(Touch{.key = key, .first = first, .second = second, .lastSeen = step});
-    first.touches.emplace_back(key, touch);
-    second.touches.emplace_back(key, touch);
+    first.touches.push_back({key, touch, step});
+    second.touches.push_back({key, touch, step});
     fresh.push_back(touch);
 }
 
@@ -137,7 +153,7 @@ void TriggerTracker::End(Touch& touch) {
         return;
     for (const Ref<Collider>& collider : {touch.first, touch.second})
         if (collider)
-            std::erase_if(collider->touches, [&](const auto& listed) { return listed.second.get() == &touch; });
+            std::erase_if(collider->touches, [&](const auto& listed) { return listed.touch.get() == &touch; });
     for (const Touch::Audience& told : touch.audience)
         if (told.listener && told.other && !told.component->IsBeingDestroyed())
             Guarded("OnTriggerExit", [&] { told.listener->OnTriggerExit(*told.other); });

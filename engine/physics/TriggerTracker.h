@@ -3,11 +3,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/physics/CollisionSpace.h"
 #include "engine/physics/TriggerListener.h"
 
 namespace engine {
-
-class CollisionSpace;
 
 /// One overlap of two colliders that makes trigger calls. Both colliders list it while it lasts.
 struct TriggerTouch {
@@ -23,6 +22,8 @@ struct TriggerTouch {
     Key key;
     Ref<Collider> first;
     Ref<Collider> second;
+    /// The last trigger step that found it where both of its colliders had moved, or from the longer lists; a
+    /// collider that found it while its partner stood still notes that in its own entry alone.
     std::uint64_t lastSeen = 0;
     bool begun = false;
     bool leaving = false;
@@ -48,7 +49,7 @@ private:
     using Touch = TriggerTouch;
     using Touches = std::vector<std::shared_ptr<Touch>>;
 
-    void See(Collider& one, Collider& other);
+    void See(Collider& one, const CollisionSpace::Partner& other);
     /// Those of its touches that have not been seen in this step so far.
     void CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const;
     /// The shared hold on a touch that has not ended.
@@ -65,7 +66,7 @@ private:
     /// Touches that began in this step.
     Touches fresh;
     /// Kept only for their memory.
-    std::vector<Ref<Collider>> partners;
+    std::vector<CollisionSpace::Partner> partners;
     std::vector<Ref<Collider>> moved;
     /// Begun touches that may still want stay calls.
     Touches lingering;
