@@ -113,35 +113,41 @@ Figures Intake(const Scoreboard& board, const Reading& from, const Reading& to) 
     return figures;
 }
 
-/// Where the main thread's time went, stage by stage of the frame: on the mean, and in the slowest hundredth of
-/// frames.
+/// Where the main thread's time went, stage by stage of the frame (and, if timed, system by system): on the mean,
+/// and in the slowest hundredth of frames; with the faults of memory and the forced switches in those.
 Figures Phases(const Scoreboard& board, const Reading& from, const Reading& to) {
     const std::vector<double> cpu = FrameTimes(board, from, to, &Scoreboard::Frame::cpuMilliseconds);
     if (cpu.empty())
         return {};
     const double slow = Percentile(cpu, 0.99);
-    std::array<double, framePhases> all{}, slowest{};
-    int slowFrames = 0;
-    for (std::size_t frame = 0; frame < cpu.size(); ++frame) {
-        const auto& phases = board.frames[(from.frames + frame) % board.frames.size()].phaseMilliseconds;
-        const bool isSlow = cpu[frame] >= slow;
-        slowFrames += isSlow;
-        for (std::size_t phase = 0; phase < framePhases; ++phase) {
-            all[phase] += phases[phase];
-            if (isSlow)
-                slowest[phase] += phases[phase];
+    Figures means, slowest;
+    const auto add = [&](const std::string& name, auto of) {
+        double all = 0, slowSum = 0;
+        int slowFrames = 0;
+        for (std::size_t frame = 0; frame < cpu.size(); ++frame) {
+            const double value = of(board.frames[(from.frames + frame) % board.frames.size()]);
+            all += value;
+            if (cpu[frame] >= slow) {
+                slowSum += value;
+                ++slowFrames;
+            }
         }
-    }
-    Figures figures;
+        if (all <= 0)
+            return;
+        means.emplace_back(fmt::format("{}_mean", name), all / static_cast<double>(cpu.size()));
+        slowest.emplace_back(fmt::format("slowest_frames_{}", name), slowSum / slowFrames);
+    };
     for (std::size_t phase = 0; phase < framePhases; ++phase)
-        if (all[phase] > 0)
-            figures.emplace_back(fmt::format("phase_{}_ms_mean", phaseNames[phase]),
-                                 all[phase] / static_cast<double>(cpu.size()));
-    for (std::size_t phase = 0; phase < framePhases; ++phase)
-        if (all[phase] > 0)
-            figures.emplace_back(fmt::format("slowest_frames_phase_{}_ms", phaseNames[phase]),
-                                 slowest[phase] / slowFrames);
-    return figures;
+        add(fmt::format("phase_{}_ms", phaseNames[phase]),
+            [phase](const Scoreboard::Frame& f) { return f.phaseMilliseconds[phase]; });
+    if (board.timeSystems)
+        for (std::size_t system = 0; system < timedSystems.size(); ++system)
+            add(fmt::format("system_{}_ms", timedSystems[system]),
+                [system](const Scoreboard::Frame& f) { return f.systemMilliseconds[system]; });
+    add("memory_faults", [](const Scoreboard::Frame& f) { return f.memoryFaults; });
+    add("forced_switches", [](const Scoreboard::Frame& f) { return f.forcedSwitches; });
+    std::ranges::move(slowest, std::back_inserter(means));
+    return means;
 }
 
 /// Every measured frame, a line each, for a closer look at the slow ones.
@@ -150,6 +156,10 @@ void WriteFrames(const Scoreboard& board, const Reading& from, const Reading& to
     file << "cpu_ms,wall_ms,game_ms,physics_steps,events,hand_overs,receive_ms,network_ms";
     for (const char* phase : phaseNames)
         file << ',' << phase << "_ms";
+    file << ",memory_faults,forced_switches";
+    if (board.timeSystems)
+        for (const char* system : timedSystems)
+            file << ",system_" << system << "_ms";
     file << '\n';
     for (std::size_t frame = from.frames; frame < to.frames; ++frame) {
         const Scoreboard::Frame& f = board.frames[frame % board.frames.size()];
@@ -158,6 +168,10 @@ void WriteFrames(const Scoreboard& board, const Reading& from, const Reading& to
                             f.networkMilliseconds);
         for (const float phase : f.phaseMilliseconds)
             file << fmt::format(",{:.3f}", phase);
+        file << fmt::format(",{},{}", f.memoryFaults, f.forcedSwitches);
+        if (board.timeSystems)
+            for (const float system : f.systemMilliseconds)
+                file << fmt::format(",{:.3f}", system);
         file << '\n';
     }
 }
@@ -233,6 +247,8 @@ void MeasureLoad(const Arguments& arguments) {
     const int seconds = Option(arguments, "--seconds", 30);
     Realm realm;
     realm.Board().serverFrameRate = Option(arguments, "--frame-rate", 0);
+    const bool framesLog = Flag(arguments, "--frames-log");
+    realm.Board().timeSystems = framesLog;
     if (const int threads = Option(arguments, "--threads", 0); threads > 0)
         realm.SetServerThreads(threads);
     const Scoreboard& board = realm.Board();
@@ -277,7 +293,7 @@ void MeasureLoad(const Arguments& arguments) {
                          static_cast<double>(to.botFramesLate - from.botFramesLate) /
                              static_cast<double>(std::max<std::int64_t>(to.botFrames - from.botFrames, 1)));
     PrintFigures(figures);
-    if (Flag(arguments, "--frames-log"))
+    if (framesLog)
         WriteFrames(board, from, to, FramesLogFile);
 }
 
@@ -297,7 +313,7 @@ REGISTER_BENCHMARK(
     "load",
     "the server and backend, played by bots [--players N] [--seconds N] [--crowd] [--monsters N] "
     "[--threads N] [--frame-rate N: the server's, rather than its own] [--frames-log: each measured frame into "
-    "frames.csv]",
+    "frames.csv, and its systems timed]",
     MeasureLoad);
 REGISTER_BENCHMARK("idle", "an empty server [--seconds N]", MeasureIdling);
 

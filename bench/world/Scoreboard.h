@@ -18,6 +18,12 @@ constexpr std::size_t motionRanges = motionRangeEdges.size() + 1;
 /// the one before.
 constexpr std::size_t framePhases = static_cast<std::size_t>(engine::Phase::Count) + 1;
 
+/// The systems of the server's frame that `--frames-log` times one by one, by the names that they were added with.
+constexpr std::array<const char*, 15> timedSystems{
+    "animator_relay", "receive_all",      "http",     "physics_calls", "simulation",
+    "update_calls",   "navigation",       "routines", "animators",     "late_update_calls",
+    "motion_flush",   "observer_refresh", "send_all", "lingering",     "destroy"};
+
 /// A round piece of land.
 struct Zone {
     engine::Vec3 centre;
@@ -45,6 +51,12 @@ struct Scoreboard {
         float networkMilliseconds;
         /// Of the main thread, in each stage of the frame; a stage that runs for each physics step, summed.
         std::array<float, framePhases> phaseMilliseconds;
+        /// Of the main thread, in each of `timedSystems`, when they are timed.
+        std::array<float, timedSystems.size()> systemMilliseconds;
+        /// What the main thread met in the frame: faults of memory that the kernel filled, and the times that it was
+        /// made to give up its core to another thread.
+        std::uint16_t memoryFaults;
+        std::uint16_t forcedSwitches;
     };
 
     // From the server
@@ -103,6 +115,8 @@ struct Scoreboard {
     std::atomic<bool> holding;
     /// The server's frames a second, where not its own.
     std::atomic<int> serverFrameRate;
+    /// Asks the server to time its frame system by system.
+    std::atomic<bool> timeSystems;
     std::atomic<int> ledgersAsked;
 };
 

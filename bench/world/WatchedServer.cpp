@@ -1,6 +1,9 @@
 #include "bench/world/WatchedServer.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -105,6 +108,22 @@ public:
         current = Phase::Input;
         physicsSteps = 0;
         received = false;
+        systemsFrom = beganCpu;
+        systemTimes = {};
+        usageAtStart = ThreadUsage();
+    }
+
+    /// After each system: gives the time since the last one ended to this one, if it is among those timed.
+    void SystemEnded(const char* name) {
+        const double now = ThreadCpuMilliseconds();
+        if (name) {
+            const auto found =
+                std::ranges::find_if(timedSystems, [name](const char* timed) { return !std::strcmp(timed, name); });
+            if (found != timedSystems.end())
+                systemTimes[static_cast<std::size_t>(found - timedSystems.begin())] +=
+                    static_cast<float>(now - systemsFrom);
+        }
+        systemsFrom = now;
     }
 
     void Enter(Phase next) {
@@ -128,6 +147,10 @@ public:
         phases.back() = frameCpu - std::accumulate(phases.begin(), phases.end() - 1, 0.0f);
         const HandOvers handOvers = transport ? HandOversOf(*transport) : HandOvers{};
         const double network = transport ? ThreadSecondsOf(*transport) * 1000 : 0;
+        const rusage usage = ThreadUsage();
+        const auto counted = [](long now, long before) {
+            return static_cast<std::uint16_t>(std::clamp<long>(now - before, 0, UINT16_MAX));
+        };
         const auto since = [](uint64_t now, uint64_t& last) {
             return static_cast<std::uint16_t>(std::min<uint64_t>(now - std::exchange(last, now), UINT16_MAX));
         };
@@ -140,7 +163,10 @@ public:
             .deltaMilliseconds = Time().delta * 1000,
             .physicsSteps = physicsSteps,
             .networkMilliseconds = static_cast<float>(network - std::exchange(lastNetwork, network)),
-            .phaseMilliseconds = phases};
+            .phaseMilliseconds = phases,
+            .systemMilliseconds = systemTimes,
+            .memoryFaults = counted(usage.ru_minflt + usage.ru_majflt, usageAtStart.ru_minflt + usageAtStart.ru_majflt),
+            .forcedSwitches = counted(usage.ru_nivcsw, usageAtStart.ru_nivcsw)};
         for (std::size_t size = 0; size < handOvers.bySize.size(); ++size)
             board.handOverSizes[size] = static_cast<std::int64_t>(handOvers.bySize[size]);
         ++board.frameCount;
@@ -154,6 +180,12 @@ public:
     }
 
 private:
+    static rusage ThreadUsage() {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage;
+    }
+
     Scoreboard& board;
     const Transport* transport = nullptr;
     HandOvers last;
@@ -164,6 +196,9 @@ private:
     StageClock<framePhases> stages;
     Phase current = Phase::Input;
     float receiveMilliseconds = 0;
+    double systemsFrom = 0;
+    std::array<float, timedSystems.size()> systemTimes{};
+    rusage usageAtStart{};
     std::uint16_t physicsSteps = 0;
     bool received = false;
 };
@@ -182,6 +217,8 @@ void RunWatchedServer(Scoreboard& board, int monsters) {
         timer.Watch(transport.get());
         return transport;
     };
+    if (board.timeSystems)
+        app.systemProbe = [&timer](const char* name) { timer.SystemEnded(name); };
     StartGame();
     app.AddSystem(Phase::Cleanup, [&] { timer.End(); });
     KeepWorld(board, monsters).Forget();

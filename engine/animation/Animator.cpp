@@ -39,7 +39,7 @@ REGISTER_COMPONENT(Animator);
 class Animators {
 public:
     Animators() {
-        App().AddSystem(Phase::Animate, [this] { Run(); });
+        App().AddSystem(Phase::Animate, [this] { Run(); }, "animators");
     }
 
     void Add(Animator& animator) {

@@ -41,7 +41,11 @@ struct Application::Internals {
     std::deque<std::uint32_t> slots;
     std::vector<std::uint32_t*> freeSlots;
     Scheduler scheduler;
-    std::array<std::deque<std::function<void()>>, static_cast<std::size_t>(Phase::Count)> systems;
+    struct System {
+        std::function<void()> work;
+        const char* name;
+    };
+    std::array<std::deque<System>, static_cast<std::size_t>(Phase::Count)> systems;
     std::vector<MadeService> madeServices;
     std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     double unsimulated = 0;
@@ -62,7 +66,7 @@ Application::Application(ApplicationOptions chosen)
         options.settings = std::make_shared<Settings>();
     if (options.contentRoots.empty())
         options.contentRoots = PackagedContentRoots();
-    AddSystem(Phase::Routines, [this] { internals->scheduler.RunFrame(); });
+    AddSystem(Phase::Routines, [this] { internals->scheduler.RunFrame(); }, "routines");
 }
 
 Application::~Application() {
@@ -137,16 +141,19 @@ void Application::EndLifetime(Lifetime lifetime) {
     internals->freeSlots.push_back(slot);
 }
 
-void Application::AddSystem(Phase phase, std::function<void()> system) {
-    internals->systems[static_cast<std::size_t>(phase)].push_back(std::move(system));
+void Application::AddSystem(Phase phase, std::function<void()> system, const char* name) {
+    internals->systems[static_cast<std::size_t>(phase)].push_back({std::move(system), name});
 }
 
 void Application::RunPhase(Phase phase) {
     clock.phase = phase;
     // By index, because a system may bring up a service that adds another.
     const auto& systems = internals->systems[static_cast<std::size_t>(phase)];
-    for (std::size_t i = 0; i < systems.size(); ++i)
-        Guarded("A frame's work", systems[i]);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        Guarded("A frame's work", systems[i].work);
+        if (systemProbe)
+            systemProbe(systems[i].name);
+    }
 }
 
 void Application::RunPhysicsSteps() {

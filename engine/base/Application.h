@@ -125,8 +125,11 @@ public:
             index, [] { return static_cast<void*>(new T()); }, [](void* made) { delete static_cast<T*>(made); }));
     }
 
-    /// Adds work to every frame; within a phase it runs in the order of adding.
-    void AddSystem(Phase phase, std::function<void()> system);
+    /// Adds work to every frame; within a phase it runs in the order of adding. A name tells it apart to a probe.
+    void AddSystem(Phase phase, std::function<void()> system, const char* name = nullptr);
+    /// Called after each system of every frame, with its name (null for one unnamed), for benchmarks that time the
+    /// frame's work system by system. None by default.
+    std::function<void(const char* name)> systemProbe;
     void RunFrame(float seconds);
 
     Poster GetPoster() const;

@@ -7,10 +7,13 @@
 namespace engine {
 
 HttpClient::HttpClient() {
-    App().AddSystem(Phase::Receive, [this] {
-        if (transport)
-            transport->Poll();
-    });
+    App().AddSystem(
+        Phase::Receive,
+        [this] {
+            if (transport)
+                transport->Poll();
+        },
+        "http");
 }
 
 Task<HttpResponse> HttpClient::Send(HttpRequest request) {

@@ -8,7 +8,7 @@
 namespace engine {
 
 Navigation::Navigation() : crowd(std::make_unique<Crowd>()) {
-    App().AddSystem(Phase::Update, [this] { MoveAgents(); });
+    App().AddSystem(Phase::Update, [this] { MoveAgents(); }, "navigation");
 }
 
 Navigation::~Navigation() = default;

@@ -37,7 +37,7 @@ NetworkManager::NetworkManager() : makeTransport(&MakeUdpTransport) {
     for (const Ref<Scene>& scene : world.Scenes())
         AdoptScene(*scene);
     world.SceneBuilt.Add(this, &NetworkManager::AdoptScene);
-    App().AddSystem(Phase::Send, [this] { RunLingering(); });
+    App().AddSystem(Phase::Send, [this] { RunLingering(); }, "lingering");
 }
 
 NetworkManager::~NetworkManager() = default;

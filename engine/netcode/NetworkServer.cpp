@@ -28,16 +28,19 @@ int TakeFreeId(int& next, int count, const auto& taken) {
 
 NetworkServer::NetworkServer()
     : manager(Service<NetworkManager>()), observation(std::make_unique<Observation>(manager, connectionsInOrder)) {
-    App().AddSystem(Phase::Receive, [this] {
-        if (state == ConnectionState::Started)
-            animatorRelay.Tick(connectionsInOrder);
-    });
-    App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
+    App().AddSystem(
+        Phase::Receive,
+        [this] {
+            if (state == ConnectionState::Started)
+                animatorRelay.Tick(connectionsInOrder);
+        },
+        "animator_relay");
+    App().AddSystem(Phase::Receive, [this] { ReceiveAll(); }, "receive_all");
     // After every object's late update, in which movement is gathered: the manager has made the world, and with it
     // the system that runs those, already.
-    App().AddSystem(Phase::LateUpdate, [this] { FlushMotion(); });
-    App().AddSystem(Phase::Send, [this] { observation->RefreshDue(); });
-    App().AddSystem(Phase::Send, [this] { SendAll(); });
+    App().AddSystem(Phase::LateUpdate, [this] { FlushMotion(); }, "motion_flush");
+    App().AddSystem(Phase::Send, [this] { observation->RefreshDue(); }, "observer_refresh");
+    App().AddSystem(Phase::Send, [this] { SendAll(); }, "send_all");
 }
 
 NetworkServer::~NetworkServer() = default;

@@ -23,7 +23,7 @@ void Tell(const Ref<Collider>& own, const Collision& collision) {
 
 Simulation::Simulation() {
     Application& app = App();
-    app.AddSystem(Phase::Simulate, [this] { Step(); });
+    app.AddSystem(Phase::Simulate, [this] { Step(); }, "simulation");
     // Cameras and drawing see the smoothed poses; the game's own calls never do. A client glides whether or not it
     // draws, since what it does follows its cameras: a walk steers by the view, which looks at the smoothed pose.
     if (app.IsServer())

@@ -30,11 +30,14 @@ std::vector<Ref<Object>> Scene::Roots() const {
 
 World::World() : persistent(std::make_unique<Scene>("Persistent")) {
     Application& app = App();
-    app.AddSystem(Phase::PhysicsUpdate,
-                  [this] { RunFrameCalls(Component::FramePhysicsUpdate, &Component::PhysicsUpdate); });
-    app.AddSystem(Phase::Update, [this] { RunFrameCalls(Component::FrameUpdate, &Component::Update); });
-    app.AddSystem(Phase::LateUpdate, [this] { RunFrameCalls(Component::FrameLateUpdate, &Component::LateUpdate); });
-    app.AddSystem(Phase::Cleanup, [this] { DestroyDoomed(); });
+    app.AddSystem(
+        Phase::PhysicsUpdate, [this] { RunFrameCalls(Component::FramePhysicsUpdate, &Component::PhysicsUpdate); },
+        "physics_calls");
+    app.AddSystem(Phase::Update, [this] { RunFrameCalls(Component::FrameUpdate, &Component::Update); }, "update_calls");
+    app.AddSystem(
+        Phase::LateUpdate, [this] { RunFrameCalls(Component::FrameLateUpdate, &Component::LateUpdate); },
+        "late_update_calls");
+    app.AddSystem(Phase::Cleanup, [this] { DestroyDoomed(); }, "destroy");
     app.ShuttingDown.Add([this] { Shutdown(); });
 }
 

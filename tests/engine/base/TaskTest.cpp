@@ -130,6 +130,22 @@ TEST_F(Applications, ShareNothing) {
     EXPECT_EQ(Random().Next(), roll);
 }
 
+// A benchmark's probe is told of every system as it ends, a failing one too, by the name that it was added with.
+TEST_F(Applications, AProbeIsToldOfEachSystemAsItEnds) {
+    app.AddSystem(Phase::Update, [] { throw std::runtime_error("broken system"); }, "breaks");
+    app.AddSystem(Phase::Send, [] {}, "sends");
+    app.AddSystem(Phase::Send, [] {});
+    std::vector<std::string> told;
+    app.systemProbe = [&](const char* name) { told.emplace_back(name ? name : "unnamed"); };
+    app.RunFrame(0.1f);
+    const auto at = [&](std::string_view name) { return std::ranges::find(told, name) - told.begin(); };
+    ASSERT_LT(at("sends") + 1, std::ssize(told));
+    EXPECT_LT(at("breaks"), at("routines"));
+    EXPECT_LT(at("routines"), at("sends"));
+    EXPECT_EQ(told[static_cast<size_t>(at("sends") + 1)], "unnamed");
+    EXPECT_EQ(log.Count("broken system"), 1);
+}
+
 TEST_F(Applications, QuitWaitsForWhatHoldsIt) {
     std::shared_ptr<void> hold;
     app.QuitRequested.Add([&] { hold = app.HoldQuit(); });
