@@ -109,8 +109,8 @@ void SkinnedMeshRenderer::SubmitToEach(std::span<RenderQueue* const> queues) {
             continue;
         if (bones.empty())
             bones = animator->SkinMatrices(*shown->skeleton);
-        queue->meshes.push_back(
-            {.mesh = shown, .world = world, .material = GetMaterial().get(), .bones = bones, .figure = animator});
+        // Made where it is kept, rather than made and moved there: every mesh of every figure in view passes here.
+        queue->meshes.emplace_back(shown, world, GetMaterial().get(), bones, Color{1, 1, 1, 1}, animator);
     }
 }
 
