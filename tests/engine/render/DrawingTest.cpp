@@ -435,32 +435,41 @@ TEST_F(DrawingTest, MeshesAreCollectedFromNearToFarEachDrawWhole) {
 
 namespace {
 
-/// Adds one draw, `ahead` metres before the eye, as part of `figure` if it is given, and on its turn leaves out
-/// `stops`, a renderer yet to be met.
+/// Adds one draw, `ahead` metres before the eye, as part of `figure` if it is given, marked with its place among
+/// those submitted; and on its turn leaves out `stops`, a renderer yet to be met.
 struct PlacedDraw : Renderer {
     const void* figure = nullptr;
     float ahead = 0;
+    int place = 0;
     Ref<Renderer> stops;
 
     void Submit(RenderQueue& queue) override {
         if (stops)
             stops->SetEnabled(false);
-        queue.meshes.push_back({.world = glm::translate(Mat4(1), Vec3(0, 0, ahead)), .figure = figure});
+        queue.meshes.push_back(
+            {.world = glm::translate(Mat4(1), Vec3(0, 0, ahead)), .tint = {float(place), 0, 0, 1}, .figure = figure});
     }
 };
 
-/// The places, in the order submitted, of the draws as they were collected for the picture.
-std::vector<int> CollectedOrder(const std::vector<Ref<PlacedDraw>>& submitted) {
+/// One draw for each of `submitted` (its figure and how far ahead), in that order.
+std::vector<Ref<PlacedDraw>> PlaceDraws(const std::vector<std::pair<const void*, float>>& submitted) {
+    std::vector<Ref<PlacedDraw>> draws;
+    for (const auto& [figure, ahead] : submitted) {
+        draws.push_back(Object::Create("Draw")->AddComponent<PlacedDraw>());
+        draws.back()->figure = figure;
+        draws.back()->ahead = ahead;
+        draws.back()->place = int(draws.size()) - 1;
+    }
+    return draws;
+}
+
+/// The places of the draws as they were collected for the picture.
+std::vector<int> CollectedOrder() {
     RenderQueue queue;
     CollectRenderers(queue, LayerMask::All());
     std::vector<int> order;
     for (const RenderQueue::MeshDraw& draw : queue.meshes)
-        for (std::size_t place = 0; place < submitted.size(); ++place)
-            if (submitted[place]->ahead == draw.world[3].z && submitted[place]->figure == draw.figure &&
-                std::ranges::count(order, int(place)) == 0) {
-                order.push_back(int(place));
-                break;
-            }
+        order.push_back(int(draw.tint.r));
     return order;
 }
 
@@ -480,13 +489,8 @@ TEST_F(DrawingTest, AFiguresMeshesAreSortedWithItsFirstAndEachDrawStillByItsPlac
         {"moved between its meshes", {{&a, 4}, {&a, 2}, {nullptr, 3}, {&a, 4}}, {1, 2, 0, 3}},
     };
     for (const auto& [what, submitted, collected] : cases) {
-        std::vector<Ref<PlacedDraw>> draws;
-        for (const auto& [figure, ahead] : submitted) {
-            draws.push_back(Build("{}")->AddComponent<PlacedDraw>());
-            draws.back()->figure = figure;
-            draws.back()->ahead = ahead;
-        }
-        EXPECT_EQ(CollectedOrder(draws), collected) << what;
+        const std::vector<Ref<PlacedDraw>> draws = PlaceDraws(submitted);
+        EXPECT_EQ(CollectedOrder(), collected) << what;
         for (const Ref<PlacedDraw>& draw : draws)
             draw->GetObject().Destroy();
         RunFrames(1);
@@ -495,13 +499,9 @@ TEST_F(DrawingTest, AFiguresMeshesAreSortedWithItsFirstAndEachDrawStillByItsPlac
 
 // One that leaves while the views are being filled, as when another's turn ends it, is passed over.
 TEST_F(DrawingTest, ARendererThatLeavesWhileTheViewsAreFilledIsPassedOver) {
-    std::vector<Ref<PlacedDraw>> draws;
-    for (const float ahead : {3.0f, 2.0f, 1.0f}) {
-        draws.push_back(Build("{}")->AddComponent<PlacedDraw>());
-        draws.back()->ahead = ahead;
-    }
+    const std::vector<Ref<PlacedDraw>> draws = PlaceDraws({{nullptr, 3}, {nullptr, 2}, {nullptr, 1}});
     draws[0]->stops = draws[1];
-    EXPECT_EQ(CollectedOrder(draws), (std::vector<int>{2, 0}));
+    EXPECT_EQ(CollectedOrder(), (std::vector<int>{2, 0}));
 }
 
 // Where draws tie, which of two surfaces at one depth shows must not follow where their meshes, materials or figures
