@@ -40,6 +40,14 @@ public:
         return members;
     }
 
+    /// The members as plain pointers, in the same order, for a walk over all of them in every frame that would
+    /// otherwise read each one's lifetime from elsewhere in memory. A member leaves before it ends, so none listed
+    /// is gone; one that leaves during the walk turns to null.
+    const std::vector<T*>& Present() const {
+        Close();
+        return held;
+    }
+
     /// Slots walked so far in keeping the roster: what a crowd's leaving has cost it.
     size_t Steps() const { return steps; }
 
@@ -65,7 +73,7 @@ private:
 
     mutable std::vector<Ref<T>> members;
     /// Beside each member, the component it holds; null where one has left.
-    mutable std::vector<const T*> held;
+    mutable std::vector<T*> held;
     mutable std::unordered_map<const T*, size_t> slots;
     mutable size_t holes = 0;
     mutable size_t steps = 0;

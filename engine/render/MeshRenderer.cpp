@@ -10,6 +10,31 @@ namespace engine {
 REGISTER_COMPONENT(MeshRenderer);
 REGISTER_COMPONENT(SkinnedMeshRenderer);
 
+namespace {
+
+/// What the view makes of a figure as a whole.
+const RenderQueue::FigureSight& SightOf(RenderQueue& queue, const Animator& animator, const Mat4& world) {
+    // A figure's meshes mostly follow each other among the renderers, so the last one seen is looked at first.
+    auto& seen = queue.figuresSeen;
+    auto sight = !seen.empty() && seen.back().figure == &animator
+                     ? std::prev(seen.end())
+                     : std::find_if(seen.begin(), seen.end(), [&](const auto& one) { return one.figure == &animator; });
+    const Vec3 middle = world[3];
+    if (sight != seen.end() && sight->reach == animator.figureReach) {
+        if (sight->middle != middle)
+            *sight = {sight->figure, sight->reach, sight->inView, middle, Distance(queue.eye, middle)};
+        return *sight;
+    }
+    const float reach = animator.figureReach;
+    const bool inView = queue.frustum.Touches(Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world));
+    const RenderQueue::FigureSight fresh{&animator, reach, inView, middle, Distance(queue.eye, middle)};
+    if (sight != seen.end())
+        return *sight = fresh;
+    return seen.emplace_back(fresh);
+}
+
+}  // namespace
+
 const MaterialPtr& MeshRenderer::OwnMaterial() {
     if (!material || material != own.lock()) {
         material = material ? std::make_shared<Material>(*material) : std::make_shared<Material>();
@@ -57,27 +82,12 @@ Ref<Animator> SkinnedMeshRenderer::Bender() {
     return bender;
 }
 
-bool SkinnedMeshRenderer::FigureInView(RenderQueue& queue, const Animator& animator, const Mat4& world) {
-    // A figure's meshes mostly follow each other among the renderers, so the last one seen is looked at first.
-    auto& seen = queue.figuresSeen;
-    auto sight = std::find_if(seen.rbegin(), seen.rend(), [&](const auto& one) { return one.figure == &animator; });
-    if (sight != seen.rend() && sight->reach == animator.figureReach)
-        return sight->inView;
-    const float reach = animator.figureReach;
-    const bool inView = queue.frustum.Touches(Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world));
-    if (sight != seen.rend())
-        *sight = {&animator, reach, inView};
-    else
-        seen.push_back({&animator, reach, inView});
-    return inView;
-}
-
 void SkinnedMeshRenderer::SubmitToEach(std::span<RenderQueue* const> queues) {
     const std::shared_ptr<const Mesh>& shown = GetMesh();
     if (!shown || std::ranges::all_of(
                       queues, [](const RenderQueue* queue) { return queue->pass == RenderQueue::Pass::FarShadow; }))
         return;
-    const Ref<Animator> animator = Bender();
+    Animator* const animator = Bender().Get();
     if (!animator || !shown->skeleton)
         return SubmitAsModelled(queues, false);
 
@@ -87,20 +97,20 @@ void SkinnedMeshRenderer::SubmitToEach(std::span<RenderQueue* const> queues) {
     const Mat4& world = animator->GetObject().WorldMatrix();
     const float reach = Length(glm::max(-shown->boundsMin, shown->boundsMax)) * 1.3f + 1;
     animator->figureReach = std::max(animator->figureReach, reach);
-    // The bounds hold their middle, so a middle within the distance needs them not.
-    const auto nearEnough = [&](Vec3 eye) {
-        return Distance(eye, Vec3(world[3])) <= drawDistance ||
-               Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(eye) <= drawDistance;
-    };
     std::span<const Mat4> bones;
     for (RenderQueue* queue : queues) {
-        if (queue->pass == RenderQueue::Pass::FarShadow || !(castShadows || queue->pass == RenderQueue::Pass::Color) ||
-            !FigureInView(*queue, *animator, world) || !nearEnough(queue->eye))
+        if (queue->pass == RenderQueue::Pass::FarShadow || !(castShadows || queue->pass == RenderQueue::Pass::Color))
+            continue;
+        const RenderQueue::FigureSight& sight = SightOf(*queue, *animator, world);
+        // The bounds hold their middle, so a middle within the distance needs them not.
+        if (!sight.inView ||
+            (sight.distance > drawDistance &&
+             Bounds{Vec3(-reach), Vec3(reach)}.Transformed(world).DistanceTo(queue->eye) > drawDistance))
             continue;
         if (bones.empty())
             bones = animator->SkinMatrices(*shown->skeleton);
-        queue->meshes.push_back(
-            {.mesh = shown, .world = world, .material = GetMaterial().get(), .bones = bones, .figure = animator.Get()});
+        // Made where it is kept, rather than made and moved there: every mesh of every figure in view passes here.
+        queue->meshes.emplace_back(shown, world, GetMaterial().get(), bones, Color{1, 1, 1, 1}, animator);
     }
 }
 

@@ -62,7 +62,6 @@ private:
     /// Looked for again only when its place changes, the one found ends, or animators arrive: asking every
     /// object above it, for every figure in every pass, cost more than drawing them.
     Ref<Animator> Bender();
-    static bool FigureInView(RenderQueue& queue, const Animator& animator, const Mat4& world);
 
     Ref<Animator> bender;
     bool bent = false;

@@ -51,7 +51,8 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
     struct Filling {
         RenderQueue* queue;
         float farDistance;
-        RenderQueue::InstancedDraw near, far, close;
+        // The meshes join them only if they have copies, rather than be shared and let go of for every view.
+        std::vector<RenderQueue::Instance> near, far, close;
         bool squareSeen = false;
     };
     std::array<Filling, 3> fillings;
@@ -67,7 +68,7 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
         const float farDistance = !looks.farMesh                                ? looks.drawDistance
                                   : queue->pass == RenderQueue::Pass::FarShadow ? 0
                                                                                 : looks.farDistance;
-        fillings[count++] = {queue, farDistance, {looks.mesh, {}}, {looks.farMesh, {}}, {looks.closeMesh, {}}};
+        fillings[count++] = {queue, farDistance};
     }
     if (count == 0)
         return;
@@ -97,14 +98,15 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);
-                (beside ? one.close : distance < one.farDistance ? one.near : one.far).instances.push_back(shown);
+                (beside ? one.close : distance < one.farDistance ? one.near : one.far).push_back(shown);
             }
         }
     }
     for (Filling& one : filling)
-        for (RenderQueue::InstancedDraw* draw : {&one.near, &one.far, &one.close})
-            if (!draw->instances.empty())
-                one.queue->instanced.push_back(std::move(*draw));
+        for (auto [mesh, instances] :
+             {std::pair{&looks.mesh, &one.near}, {&looks.farMesh, &one.far}, {&looks.closeMesh, &one.close}})
+            if (!instances->empty())
+                one.queue->instanced.push_back({*mesh, std::move(*instances)});
 }
 
 }  // namespace engine

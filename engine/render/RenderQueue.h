@@ -91,12 +91,16 @@ struct RenderQueue {
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
 
-    /// Whether a figure, with all that it may reach, touches the view: worked out for the first of its meshes and
-    /// kept for the others, as the view takes in all of a figure or none of it.
+    /// Whether a figure, with all that it may reach, touches the view, and how far its middle stands from the eye:
+    /// worked out for the first of its meshes and kept for the others, as the view takes in all of a figure or none
+    /// of it.
     struct FigureSight {
         const void* figure;
         float reach;
         bool inView;
+        /// Where its middle stood when `distance` was measured.
+        Vec3 middle;
+        float distance;
     };
 
     /// In a picture from near to far; in a shadow, which only writes depth, in the order met. Either way the meshes

@@ -19,37 +19,52 @@ namespace {
 
 /// From near to far, the meshes of one figure together. Where draws tie on distance, the one met first comes first, a
 /// figure where its first mesh was met, so that their order, which decides which of two surfaces at one depth shows,
-/// never follows where anything lies in memory. Each draw's key is worked out once, and the keys are sorted with their
-/// places rather than the draws themselves, which are large.
+/// never follows where anything lies in memory. A figure's meshes share its place, and so one key: the figures and
+/// the single meshes are sorted, each with its key worked out once, and a figure's meshes follow it in the order they
+/// came, so that every view has them alike. The draws themselves, which are large, move once.
 void SortNearToFar(RenderQueue& queue) {
-    struct Keyed {
+    const std::size_t count = queue.meshes.size();
+    struct Group {
         std::pair<float, std::size_t> key;
-        std::size_t place;
+        std::size_t first, last;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(queue.meshes.size());
+    std::vector<Group> groups;
+    groups.reserve(count);
+    // After each mesh, the next of its figure's.
+    std::vector<std::size_t> next(count, count);
     // Where each figure was first met. Its meshes nearly always come one after another, so the last answers most.
     std::vector<std::pair<const void*, std::size_t>> figures;
-    for (std::size_t place = 0; place < queue.meshes.size(); ++place) {
+    for (std::size_t place = 0; place < count; ++place) {
         const RenderQueue::MeshDraw& draw = queue.meshes[place];
-        std::size_t first = place;
+        const float distance = DistanceSquared(draw.world[3], queue.eye);
+        std::size_t group = groups.size();
         if (draw.figure && !figures.empty() && figures.back().first == draw.figure) {
-            first = figures.back().second;
+            group = figures.back().second;
         } else if (draw.figure) {
             const auto met = std::ranges::find(figures, draw.figure, &std::pair<const void*, std::size_t>::first);
-            first = met == figures.end() ? place : met->second;
-            figures.emplace_back(draw.figure, first);
+            if (met != figures.end())
+                group = met->second;
+            figures.emplace_back(draw.figure, group);
         }
-        // A figure's meshes keep among themselves the order they came in, so that every view has them alike.
-        keyed.push_back(
-            {{DistanceSquared(draw.world[3], queue.eye), first * queue.meshes.size() + (place - first)}, place});
+        if (group == groups.size()) {
+            groups.push_back({{distance, place * count}, place, place});
+            continue;
+        }
+        // A figure moved while its meshes were being collected has them at several distances: each keeps its own.
+        if (groups[group].key.first != distance) {
+            groups.push_back({{distance, groups[group].first * count + (place - groups[group].first)}, place, place});
+            continue;
+        }
+        next[groups[group].last] = place;
+        groups[group].last = place;
     }
-    std::ranges::sort(keyed, {}, &Keyed::key);
+    std::ranges::sort(groups, {}, &Group::key);
 
     std::vector<RenderQueue::MeshDraw> sorted;
-    sorted.reserve(queue.meshes.size());
-    for (const Keyed& entry : keyed)
-        sorted.push_back(std::move(queue.meshes[entry.place]));
+    sorted.reserve(count);
+    for (const Group& group : groups)
+        for (std::size_t place = group.first; place != count; place = next[place])
+            sorted.push_back(std::move(queue.meshes[place]));
     queue.meshes = std::move(sorted);
 }
 
@@ -96,13 +111,15 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden
 }
 
 void CollectRenderers(std::span<const Collection> collections, LayerMask layers) {
-    const std::vector<Ref<Renderer>>& renderers = Service<Roster<Renderer>>().Members();
+    const std::vector<Renderer*>& renderers = Service<Roster<Renderer>>().Present();
     // Most renderers add a mesh or none, so the queues are not moved as they grow.
     for (const Collection& collection : collections)
         collection.queue->meshes.reserve(renderers.size());
     std::vector<RenderQueue*> wanting;
     wanting.reserve(collections.size());
-    for (const Ref<Renderer>& renderer : renderers) {
+    for (Renderer* renderer : renderers) {
+        if (!renderer)
+            continue;
         const Object& object = renderer->GetObject();
         if (!layers.Contains(object.Layer()))
             continue;

@@ -397,6 +397,25 @@ TEST_F(DrawingTest, AFigureAtTheEdgeOfTheViewIsTakenInWholeOrNotAtAll) {
     EXPECT_EQ(collected(), 2);
 }
 
+// What a view keeps of a figure for its other meshes follows the figure: moved beyond its draw distance, it is
+// no longer collected into that view.
+TEST_F(DrawingTest, AFigureMovedOutOfReachLeavesAViewThatHadIt) {
+    WriteContent("Cases/Figure.glb", TestModel().Bytes());
+    const auto camera = Build("{Camera: {farClip: 1000}}")->GetComponent<Camera>();
+    const Ref<Object> object = Build(R"({position: [0, 0, 6], Animator: {model: Cases/Figure}, children: {
+        Body: {SkinnedMeshRenderer: {}}, Cape: {SkinnedMeshRenderer: {}}}})");
+    const std::shared_ptr<const Skeleton> bones = LoadMesh("Cases/Figure#Body")->skeleton;
+    for (const char* part : {"Body", "Cape"})
+        object->Find(part)->GetComponent<MeshRenderer>()->SetMesh(Squares(bones, {{"Cloth", {0, 0}}}));
+
+    RenderQueue queue{.frustum = Frustum(camera->ProjectionMatrix() * camera->ViewMatrix()), .eye = camera->Position()};
+    CollectRenderers(queue, camera->layers);
+    ASSERT_EQ(queue.meshes.size(), 2u);
+    object->SetPosition({0, 0, 300});
+    CollectRenderers(queue, camera->layers);
+    EXPECT_EQ(queue.meshes.size(), 2u);
+}
+
 TEST_F(DrawingTest, MeshesAreCollectedFromNearToFarEachDrawWhole) {
     const auto camera = Build("{Camera: {}}")->GetComponent<Camera>();
     std::map<const Mesh*, float> placedAt;
@@ -412,6 +431,77 @@ TEST_F(DrawingTest, MeshesAreCollectedFromNearToFarEachDrawWhole) {
         order.push_back(draw.world[3].z);
     }
     EXPECT_EQ(order, (std::vector<float>{2, 3, 4, 5, 6, 8, 9}));
+}
+
+namespace {
+
+/// Adds one draw, `ahead` metres before the eye, as part of `figure` if it is given, marked with its place among
+/// those submitted; and on its turn leaves out `stops`, a renderer yet to be met.
+struct PlacedDraw : Renderer {
+    const void* figure = nullptr;
+    float ahead = 0;
+    int place = 0;
+    Ref<Renderer> stops;
+
+    void Submit(RenderQueue& queue) override {
+        if (stops)
+            stops->SetEnabled(false);
+        queue.meshes.push_back(
+            {.world = glm::translate(Mat4(1), Vec3(0, 0, ahead)), .tint = {float(place), 0, 0, 1}, .figure = figure});
+    }
+};
+
+/// One draw for each of `submitted` (its figure and how far ahead), in that order.
+std::vector<Ref<PlacedDraw>> PlaceDraws(const std::vector<std::pair<const void*, float>>& submitted) {
+    std::vector<Ref<PlacedDraw>> draws;
+    for (const auto& [figure, ahead] : submitted) {
+        draws.push_back(Object::Create("Draw")->AddComponent<PlacedDraw>());
+        draws.back()->figure = figure;
+        draws.back()->ahead = ahead;
+        draws.back()->place = int(draws.size()) - 1;
+    }
+    return draws;
+}
+
+/// The places of the draws as they were collected for the picture.
+std::vector<int> CollectedOrder() {
+    RenderQueue queue;
+    CollectRenderers(queue, LayerMask::All());
+    std::vector<int> order;
+    for (const RenderQueue::MeshDraw& draw : queue.meshes)
+        order.push_back(int(draw.tint.r));
+    return order;
+}
+
+}  // namespace
+
+// A figure's meshes go together where its first was met, in the order they came, even when other draws came between
+// them; one of its meshes that stands elsewhere, as when the figure moved while being collected, goes by its own place.
+TEST_F(DrawingTest, AFiguresMeshesAreSortedWithItsFirstAndEachDrawStillByItsPlace) {
+    const int a = 0, b = 0;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const void*, float>> submitted;
+        std::vector<int> collected;
+    } cases[] = {
+        {"came apart", {{&a, 4}, {nullptr, 4}, {&a, 4}, {nullptr, 2}}, {3, 0, 2, 1}},
+        {"two figures crossed", {{&a, 5}, {&b, 5}, {&a, 5}, {&b, 5}, {nullptr, 5}}, {0, 2, 1, 3, 4}},
+        {"moved between its meshes", {{&a, 4}, {&a, 2}, {nullptr, 3}, {&a, 4}}, {1, 2, 0, 3}},
+    };
+    for (const auto& [what, submitted, collected] : cases) {
+        const std::vector<Ref<PlacedDraw>> draws = PlaceDraws(submitted);
+        EXPECT_EQ(CollectedOrder(), collected) << what;
+        for (const Ref<PlacedDraw>& draw : draws)
+            draw->GetObject().Destroy();
+        RunFrames(1);
+    }
+}
+
+// One that leaves while the views are being filled, as when another's turn ends it, is passed over.
+TEST_F(DrawingTest, ARendererThatLeavesWhileTheViewsAreFilledIsPassedOver) {
+    const std::vector<Ref<PlacedDraw>> draws = PlaceDraws({{nullptr, 3}, {nullptr, 2}, {nullptr, 1}});
+    draws[0]->stops = draws[1];
+    EXPECT_EQ(CollectedOrder(), (std::vector<int>{2, 0}));
 }
 
 // Where draws tie, which of two surfaces at one depth shows must not follow where their meshes, materials or figures
