@@ -67,6 +67,7 @@ void CollisionSpace::ReleaseParts(Collider& collider) {
     for (const int number : collider.parts) {
         Tree& tree = *parts[number].tree;
         tree.boxes.Remove(parts[number].leaf);
+        ++tree.changes;
         CountMoved(tree, parts[number].movedFor, -1);
         if (tree.boxes.Size() == 0)
             FilledOf(tree) &= ~tree.bit;
@@ -87,6 +88,14 @@ void CollisionSpace::Refresh() {
             Remove(*collider);
     }
     stale.clear();
+}
+
+std::uint64_t CollisionSpace::SolidChanges(LayerMask layers) {
+    Refresh();
+    std::uint64_t changes = 0;
+    for (std::uint32_t bits = layers.bits; bits != 0; bits &= bits - 1)
+        changes += solidTrees[std::countr_zero(bits)].changes;
+    return changes;
 }
 
 void CollisionSpace::Place(Collider& collider) {
@@ -113,6 +122,7 @@ void CollisionSpace::Place(Collider& collider) {
     collider.placedLayer = collider.Layer();
     Tree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
     const Ref<Object> root = collider.GetObject().Root();
+    ++tree.changes;
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);

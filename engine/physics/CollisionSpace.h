@@ -19,6 +19,8 @@ public:
         geometry::AabbTree boxes;
         /// No part in the tree has a later serial; a part that leaves does not lower it.
         std::uint64_t newest = 0;
+        /// How many times a part has been placed in it, moved in it or taken out of it.
+        std::uint64_t changes = 0;
         /// How many of its parts bear the mark of having moved for the call of `TakeMoved` named by `movedFor`.
         int moved = 0;
         std::uint64_t movedFor = 0;
@@ -79,6 +81,9 @@ public:
     void TakeMoved(std::vector<Ref<Collider>>& taken);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
+    /// How many times solids of those layers have appeared, moved or gone. While it stays the same, a line cast
+    /// among them meets what it met before.
+    std::uint64_t SolidChanges(LayerMask layers);
     /// Whether they hang under the same rigid body or character controller.
     static bool ShareBody(const Collider& first, const Collider& second);
 

@@ -80,6 +80,10 @@ std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float d
     return CastAll(Solid::Sphere(origin, 0), direction, distance, layers, triggers, false);
 }
 
+std::uint64_t Physics::SolidChanges(LayerMask layers) {
+    return Service<Simulation>().space.SolidChanges(layers);
+}
+
 std::optional<RaycastHit> Physics::Linecast(Vec3 from, Vec3 to, LayerMask layers, Triggers triggers) {
     return Raycast(from, to - from, Distance(from, to), layers, triggers);
 }

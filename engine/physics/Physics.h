@@ -51,5 +51,9 @@ std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, 
 std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, float distance,
                                    LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
 
+/// How many times the solid colliders of those layers have appeared, moved or gone. While it stays the same, what a
+/// ray, a line or a shape cast among them meets is what it met before.
+std::uint64_t SolidChanges(LayerMask layers);
+
 }  // namespace Physics
 }  // namespace engine

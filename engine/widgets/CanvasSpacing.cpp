@@ -116,9 +116,12 @@ struct CanvasSpacing::Rule {
     /// Whether a canvas is hidden changes slowly, and the lines cast to find it out are dear. So of those on the
     /// screen, each is tried again in turn, the longest untried first, so that none goes more than `turns` frames
     /// untried; and one is tried at once when it comes on the screen or when it or the eye has jumped since it was.
+    /// One whose lines would be cast again as they were, since neither the eye nor it has moved more than `still`
+    /// nor turned across it, among solids of its `hiddenBy` that have not changed since, keeps its last answer and
+    /// takes no turn; once that no longer holds, it is tried within `turns` frames, as the others are.
     static void LookBehind(const Camera& camera, const std::vector<Seen>& seen, Vec2 edge) {
-        constexpr std::size_t turns = 4;
-        constexpr float jump = 1;
+        constexpr std::uint64_t turns = 4;
+        constexpr float jump = 1, still = 0.05f;
         const std::uint64_t frame = Time().frame;
         const Vec3 from = camera.Position();
         const auto tryNow = [&](const Seen& canvas) {
@@ -127,30 +130,60 @@ struct CanvasSpacing::Rule {
             spacing.triedFrame = frame;
             spacing.triedFrom = from;
             spacing.triedAt = spacing.GetObject().Position();
+            spacing.triedAcross = Across(camera, canvas);
+            spacing.triedSolids = Physics::SolidChanges(spacing.hiddenBy);
+            spacing.dueSince = 0;
+        };
+        const auto unchanged = [&](const Seen& canvas) {
+            const CanvasSpacing& spacing = *canvas.spacing;
+            return Distance(from, spacing.triedFrom) <= still &&
+                   Distance(spacing.GetObject().Position(), spacing.triedAt) <= still &&
+                   Distance(Across(camera, canvas), spacing.triedAcross) <= still &&
+                   Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids;
         };
         std::vector<const Seen*> waiting;
-        std::size_t onScreen = 0;
+        std::uint64_t onScreen = 0;
         for (const Seen& canvas : seen) {
             CanvasSpacing& spacing = *canvas.spacing;
             if (spacing.hiddenBy == LayerMask() || glm::any(glm::greaterThan(glm::abs(canvas.center), edge)))
                 continue;
-            ++onScreen;
             const bool jumped = spacing.onScreenFrame + 1 != frame || Distance(from, spacing.triedFrom) > jump ||
                                 Distance(spacing.GetObject().Position(), spacing.triedAt) > jump;
             spacing.onScreenFrame = frame;
-            if (jumped)
+            if (jumped) {
+                ++onScreen;
                 tryNow(canvas);
-            else
+            } else if (unchanged(canvas)) {
+                spacing.dueSince = 0;
+            } else {
+                ++onScreen;
+                if (spacing.dueSince == 0)
+                    spacing.dueSince = frame;
                 waiting.push_back(&canvas);
+            }
         }
-        const std::size_t due = std::min(waiting.size(), (onScreen + turns - 1) / turns);
-        std::ranges::partial_sort(waiting, waiting.begin() + static_cast<std::ptrdiff_t>(due), {},
-                                  [](const Seen* canvas) { return canvas->spacing->triedFrame; });
+        // As many as keep every one that waits within its turns, and at least a share of those that take turns.
+        const auto dueBy = [&](const Seen* canvas) { return canvas->spacing->dueSince + turns - 1; };
+        std::uint64_t due = (onScreen + turns - 1) / turns;
+        for (std::uint64_t ahead = 0; ahead < turns; ++ahead) {
+            const auto count = static_cast<std::uint64_t>(
+                std::ranges::count_if(waiting, [&](const Seen* canvas) { return dueBy(canvas) <= frame + ahead; }));
+            due = std::max(due, (count + ahead) / (ahead + 1));
+        }
+        due = std::min<std::uint64_t>(due, waiting.size());
+        std::ranges::partial_sort(
+            waiting, waiting.begin() + static_cast<std::ptrdiff_t>(due), {},
+            [](const Seen* canvas) { return std::pair(canvas->spacing->dueSince, canvas->spacing->triedFrame); });
         for (std::size_t i = 0; i < due; ++i)
             tryNow(*waiting[i]);
         for (const Seen& canvas : seen)
             if (canvas.spacing->onScreenFrame == frame)
                 canvas.spacing->hidden = canvas.spacing->behind;
+    }
+
+    /// Half its width on the screen, as a line across it in the world, along which its wording is tried.
+    static Vec3 Across(const Camera& camera, const Seen& canvas) {
+        return camera.GetObject().Right() * (canvas.half.x * canvas.depth);
     }
 
     /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
@@ -185,7 +218,7 @@ struct CanvasSpacing::Rule {
         const LayerMask layers = canvas.spacing->hiddenBy;
         const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
-        const Vec3 across = camera.GetObject().Right() * (canvas.half.x * canvas.depth);
+        const Vec3 across = Across(camera, canvas);
         const auto blocked = [&](float share) {
             return Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
         };
@@ -230,7 +263,7 @@ struct CanvasSpacing::Rule {
     }
 
     /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree` unless it
-    /// holds them already.
+    /// holds them already. They are listed only when drawn, from where the spacing has moved the canvas.
     static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing, WidgetTree& tree) {
         const Object& eye = camera.GetObject();
         Object& object = spacing->GetObject();
@@ -242,9 +275,7 @@ struct CanvasSpacing::Rule {
         const float distance = Length(offset);
         if (depth <= camera.nearClip || distance > canvas->drawDistance)
             return std::nullopt;
-        if (tree.Entries().empty())
-            tree.Add(object);
-        const Vec2 size = tree.Entries().front().appearance.size;
+        const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
         const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
         return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
     }
@@ -261,9 +292,10 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // The plates were laid out to be spaced apart in this frame, and have only moved since.
     LaidOut& laidOut = Service<LaidOut>();
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-        WidgetTree fresh;
+        std::optional<WidgetTree> fresh;
         const auto kept = laidOut.Kept(spacing->GetObject(), *camera);
-        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, kept ? kept->second : fresh);
+        if (const std::optional<Rule::Seen> seen =
+                Rule::SeenBy(*camera, spacing, kept ? kept->second : fresh.emplace());
             seen && !spacing->OutOfSight())
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});

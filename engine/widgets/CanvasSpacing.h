@@ -73,10 +73,12 @@ private:
     bool outOfSight = false;
     bool covered = false;
     bool hidden = false;
-    /// What hid it when last tried, from where and at what frame, and the last frame when it was on the screen.
+    /// What hid it when last tried, from where and at what frame, and the last frame when it was on the screen; the
+    /// camera's right across its width then, and the count of changes to what can hide it; and since when it has
+    /// waited to be tried again, if it has.
     bool behind = false;
-    std::uint64_t triedFrame = 0, onScreenFrame = 0;
-    Vec3 triedFrom{0}, triedAt{0};
+    std::uint64_t triedFrame = 0, onScreenFrame = 0, triedSolids = 0, dueSince = 0;
+    Vec3 triedFrom{0}, triedAt{0}, triedAcross{0};
 };
 
 /// Marks a panel of the screen's display, such as a see-through box or a notice, that the labels spaced over the world

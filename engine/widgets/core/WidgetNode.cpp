@@ -171,6 +171,10 @@ void WidgetNode::PlaceByAnchor(Vec2 parentSize) {
     Place(center, outer, false);
 }
 
+Vec2 WidgetNode::PlacedSize() const {
+    return widget->placedSize;
+}
+
 Appearance WidgetNode::AppearIn(Appearance parent) const {
     if (const auto half = std::exchange(parent.childClip, std::nullopt))
         parent.ClipTo(-*half, *half);

@@ -33,6 +33,8 @@ struct WidgetNode {
 
     /// Gives it a rectangle, margins included, about its parent's centre, and lays out its children.
     void Place(Vec2 center, Vec2 outerSize, bool byLayout = true);
+    /// The size that the last layout gave it, margins left out.
+    Vec2 PlacedSize() const;
     /// How it appears, given how its parent does.
     Appearance AppearIn(Appearance parent) const;
     /// How it appears in a frame that is already its own.

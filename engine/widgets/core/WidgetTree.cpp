@@ -79,6 +79,18 @@ void WidgetTree::Add(Object& root, const Object* alsoShown, const Camera* viewer
     List(node, PlaceRoot(node, viewer));
 }
 
+Vec2 WidgetTree::AddUnlisted(Object& root, const Camera* viewer) {
+    if (!memory)
+        memory = std::make_unique<std::pmr::monotonic_buffer_resource>();
+    WidgetNode& node = roots.emplace_back(root, nullptr, memory.get());
+    PlaceRoot(node, viewer);
+    return FirstSize();
+}
+
+Vec2 WidgetTree::FirstSize() const {
+    return roots.front().PlacedSize();
+}
+
 void WidgetTree::Refit(const Camera* viewer) {
     entries.clear();
     for (WidgetNode& root : roots)

@@ -28,6 +28,12 @@ public:
     /// Adds the tree under a canvas that is inside no other. A world canvas that faces the camera turns towards
     /// `viewer`, grows for it beyond the canvas's `growBeyond` and shrinks within its `shrinkWithin`.
     void Add(Object& root, const Object* alsoShown = nullptr, const Camera* viewer = nullptr);
+    /// Adds the tree under a world canvas laid out for `viewer` as `Add` would, but lists nothing until `Refit`, and
+    /// gives the canvas's size: for a canvas that is moved after its size is known and before it is drawn.
+    Vec2 AddUnlisted(Object& root, const Camera* viewer);
+    bool Empty() const { return roots.empty(); }
+    /// The size of the first canvas added, as laid out.
+    Vec2 FirstSize() const;
     /// Lays the trees out again for `viewer` where their canvases now stand, as `Add` would: for trees under which
     /// nothing has changed since they were added but where their canvases are.
     void Refit(const Camera* viewer);

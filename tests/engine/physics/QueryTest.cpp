@@ -74,6 +74,42 @@ TEST_F(Queries, SeeEveryChangeMadeEarlierInTheFrame) {
     EXPECT_THAT(Physics::OverlapSphere({20, 0, 0}, 1), ElementsAre(ball));
 }
 
+// What a line meets may only differ once the count of changes to the solids of its layers has moved.
+TEST_F(Queries, TheSolidsOfALayerCountEveryChangeThatALineCouldMeet) {
+    const LayerMask walls = Layers::Mask({"Wall"});
+    const auto wall = Put<BoxCollider>("Wall", {0, 0, 5}, Vec3(6, 4, 0.4f));
+    const auto trigger = Put<SphereCollider>("Wall", {0, 0, 8}, 1.0f);
+    trigger->SetTrigger(true);
+    const auto other = Put<SphereCollider>("Monster", {0, 0, 3}, 1.0f);
+    std::uint64_t last = Physics::SolidChanges(walls);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a solid of another layer moves", [&] { other->GetObject().SetPosition({1, 0, 3}); }, false},
+        {"a trigger of the layer moves", [&] { trigger->GetObject().SetPosition({1, 0, 8}); }, false},
+        {"the solid moves", [&] { wall->GetObject().SetPosition({1, 0, 5}); }, true},
+        {"the solid grows", [&] { wall->SetSize(Vec3(8, 4, 0.4f)); }, true},
+        {"the solid is disabled", [&] { wall->SetEnabled(false); }, true},
+        {"the solid is enabled", [&] { wall->SetEnabled(true); }, true},
+        {"the solid leaves the layer", [&] { wall->GetObject().SetLayer(Layers::Index("Monster")); }, true},
+        {"a solid joins the layer", [&] { other->GetObject().SetLayer(Layers::Index("Wall")); }, true},
+        {"a solid is destroyed", [&] { other->GetObject().Destroy(); }, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.change);
+        row.make();
+        RunFrames(1);
+        const std::uint64_t now = Physics::SolidChanges(walls);
+        EXPECT_EQ(now != last, row.counted);
+        last = now;
+    }
+}
+
 TEST_F(Queries, AnObjectWithACapsuleAndAControllerAnswersOnce) {
     const auto controller = Put<CharacterController>("Player", {});
     EXPECT_THAT(Physics::OverlapSphere({}, 2), ElementsAre(controller));

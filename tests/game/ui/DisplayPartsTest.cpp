@@ -750,6 +750,40 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
     EXPECT_FALSE(shown(plates.front())) << "carried behind the wall";
 }
 
+// A plate that neither it nor the eye has moved keeps what its lines last met, until a step less than a jump of
+// either, or a change to the walls, could make them meet something else.
+TEST_F(DisplayPartsTest, APlateKeepsWhatHidItUntilItTheEyeOrAWallMoves) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
+    plate->Parent()->SetPosition(Vec3(0, 0, 10) - plate->LocalPosition());
+    // Halfway, just beside the line to the plate's middle.
+    const Ref<Object> wall = Object::Create("Wall");
+    wall->SetPosition({10.3f, 0, 5});
+    const auto box = wall->AddComponent<BoxCollider>(Vec3(20, 4, 0.4f));
+    const auto carry = [](const Ref<Object>& object, float across) {
+        return [=] { object->SetPosition(object->Position() + Vec3(across, 0, 0)); };
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool shown;
+    };
+    const Case cases[] = {{"beside the wall", [] {}, true},
+                          {"the eye steps behind it", carry(Ref(camera->GetObject()), 0.9f), false},
+                          {"the eye steps back", carry(Ref(camera->GetObject()), -0.9f), true},
+                          {"the plate is carried behind it", carry(plate->Parent(), 0.9f), false},
+                          {"the wall is taken away", [&] { box->SetEnabled(false); }, true},
+                          {"the wall is put back", [&] { box->SetEnabled(true); }, false}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.change);
+        row.make();
+        RunFrames(4);
+        EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, row.shown);
+        RunFrames(8);
+        EXPECT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, row.shown) << "and it stays so";
+    }
+}
+
 // Halfway to a plate, something that blocks its middle and one side of it, but neither end, leaves it whole.
 TEST_F(DisplayPartsTest, APlateHalfBehindAPostAndNotAtItsEndsIsShown) {
     LookAhead();
