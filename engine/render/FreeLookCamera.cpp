@@ -1,5 +1,8 @@
 #include "engine/render/FreeLookCamera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
@@ -63,6 +66,11 @@ constexpr float littleRise = 1.5f;
 /// Of the picture's half-height below its middle, how low the middle of the parent's body may stand: lower, it would
 /// be under the row of buttons along the screen's bottom edge.
 constexpr float lowestMiddle = 0.55f;
+/// Of the picture's half-height below its middle, how low the head may stand in a picture from close over it: lower,
+/// it would be under the hint beside the stick.
+constexpr float lowestHead = 0.35f;
+/// Metres from the middle of the head out to the hair on either side.
+constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
 /// from over the head: short of the stick and the skill buttons.
 constexpr float sideOfTheButtons = 0.45f;
@@ -126,11 +134,11 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
 }
 
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
-    // A heading written directly, as by a dialogue's close or a landing, is no longer the one turned to by hand.
-    if (turnedByHand && xAxis.value != handHeading) {
-        turnedByHand = false;
-        walkedSinceWritten = 0;
-    }
+    // A heading written directly, as on signing in or by a dialogue, is kept as a hand's turn is, from the frame it is
+    // written: looked round from while the parent stands there, the picture would swing aside by itself, away from the
+    // way that the keys carry the parent, and back once they walked on.
+    if (xAxis.value != handHeading)
+        HoldHeading(xAxis.value);
     // The place shown turns with the hand at once, so that the glide eases only the way that the view finds for itself
     // (a rise, a dip, a look aside) and never trails the hand.
     if (turnedByHand)
@@ -139,7 +147,6 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     AddLook(Vec2(0));  // Brings values that were written directly back into their ranges.
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
-    HoldWrittenHeading(target);
     const Orbit orbit = OrbitAt(yAxis.value);
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
@@ -202,27 +209,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
 }
 
-void FreeLookCamera::HoldWrittenHeading(Vec3 target) {
-    // A step further than this in one frame is a landing elsewhere rather than a walk, and the heading that comes with
-    // it is looked round from as it stands there.
-    constexpr float walkedOff = 0.1f, landedBeyond = 3;
-    const float stepped = Length(Flattened(target - lastTarget));
-    lastTarget = target;
-    if (turnedByHand)
-        return;
-    if (xAxis.value != writtenHeading || stepped > landedBeyond) {
-        writtenHeading = xAxis.value;
-        walkedSinceWritten = 0;
-        return;
-    }
-    walkedSinceWritten += stepped;
-    if (walkedSinceWritten < walkedOff)
-        return;
-    // Once the parent walks on, a heading that was written for it is kept as a hand's turn is: looked round from afresh
-    // at each step, it would swing to whichever side the walls left clear, away from the way that the keys carry the
-    // parent. The heading itself stays as written, for the keys already walk along it.
-    turnedByHand = true;
+void FreeLookCamera::HoldHeading(float heading) {
+    xAxis.value = DeltaAngle(0, heading);
     handHeading = xAxis.value;
+    turnedByHand = true;
 }
 
 Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,
@@ -273,28 +263,40 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
 std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking) const {
     // Up from the head, as far as a roof lets it, and then back along the hand's heading or round to either side, as
     // far round as along the wall at the parent's back, and as far out as the walls let it: looking down so steeply, it
-    // sees the parent near the middle of the picture from beside them too. The lowest such place that stands far
-    // enough off the head and sees the parent whole, clear of the buttons at the screen's edges.
+    // sees the parent near the middle of the picture from beside them too. The furthest such place from the head that
+    // sees the parent whole, clear of the buttons at the screen's edges: the nearest that will do would show little
+    // but the hair.
     constexpr float upStep = 0.15f, furthestBack = 1.5f;
     constexpr int alongTheWall = 6;
     constexpr std::array shares{1.0f, 0.6f, 0.3f};
+    const Vec3 head = anchor + Axis::Up * headAbove;
     const auto roof = Physics::SphereCast(anchor, cameraRadius, Axis::Up, littleRise, obstacles, Triggers::Ignore);
     const float highest = roof ? roof->distance - clearance : littleRise;
+    // The furthest first; of those as far, the lowest and the nearest its heading, in the order found.
+    struct Place {
+        float away;
+        int order;
+        Vec3 at;
+    };
+    std::vector<Place> places;
     for (float up = upStep; up <= highest; up += upStep)
         for (int step = 0; step <= alongTheWall * 2; ++step) {
             const Vec3 top = anchor + Axis::Up * up;
             const Vec3 back = AngleAxis(xAxis.value + AsideAt(step), Axis::Up) * -Axis::Forward;
             const float clear = std::max(0.0f, ClearDistance(top, top + back * furthestBack, blocking) - clearance);
-            for (const float share : shares) {
-                const Vec3 place = top + back * (clear * share);
-                if (Distance(place, anchor + Axis::Up * headAbove) >= nearestShown &&
-                    !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-                    !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
-                    !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-                    !Beside(place) && Frames(place, anchor, sideOfTheButtons))
-                    return place;
-            }
+            for (const float share : shares)
+                if (const Vec3 place = top + back * (clear * share); Distance(place, head) >= nearestShown)
+                    places.push_back({std::round(Distance(place, head) / clearance), int(places.size()), place});
         }
+    std::ranges::sort(places, [](const Place& one, const Place& other) {
+        return one.away != other.away ? one.away > other.away : one.order < other.order;
+    });
+    for (const auto& [away, order, place] : places)
+        if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+            !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
+            !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+            !Beside(place) && Frames(place, anchor, sideOfTheButtons, true))
+            return place;
     return std::nullopt;
 }
 
@@ -317,7 +319,7 @@ std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask
     return std::nullopt;
 }
 
-bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within) const {
+bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
     const Vec3 offset = standing - anchor;
     if (within <= 0)
         within = framesParentWithin;
@@ -329,8 +331,11 @@ bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within) const {
     const Quat looking = glm::inverse(LookingByHand(seenFrom, aim, xAxis.value));
     const Vec3 middle = looking * (anchor - Axis::Up * middleBelow - standing), head = looking * (anchor - standing);
     const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2), halfWide = halfHigh * ScreenAspect();
+    // From close above, the head stands apart from the body in the picture, and must keep as clear of the display.
+    const bool headClear = !headToo || ((std::abs(head.x) + headBreadth) / head.z <= halfWide * within &&
+                                        (head.y - headBreadth) / head.z >= -halfHigh * lowestHead);
     return middle.z > 0 && head.z > 0 && std::abs(middle.x / middle.z) <= halfWide * within &&
-           middle.y / middle.z >= -halfHigh * lowestMiddle && head.y / head.z <= halfHigh;
+           middle.y / middle.z >= -halfHigh * lowestMiddle && head.y / head.z <= halfHigh && headClear;
 }
 
 float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {

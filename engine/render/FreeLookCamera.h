@@ -16,7 +16,7 @@ class InputAction;
 /// turning the view, and it closes in rather than look through a wall, as near as it must; closed in nearer than
 /// `keepsWithin`, it rises over what crowds it, where nothing is above, to look down on the parent from that far or a
 /// little further, and glides back down once it is passed; under a roof it looks in from a lower orbit, or from further
-/// round, instead, though turned by hand, or walked on from a heading written for it, only on that heading; and, where
+/// round, instead, though turned by hand, or to a heading written for it, only on that heading; and, where
 /// it cannot, nearer than `hideParentWithin`, it leaves the parent out of the view rather than look into its back: the
 /// nearest of the parent and its ancestors that holds something drawn.
 /// Someone whom it `overlooks`, and can neither look over nor stand before, it looks through (`Shot::seenPast`), as it
@@ -69,6 +69,9 @@ public:
 
     /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
+    /// Turns the view to `heading` and keeps it there, as a turn by hand does, until it is turned again: for a heading
+    /// that the game chooses, as on signing in. Writing `xAxis.value` does the same from the next frame.
+    void HoldHeading(float heading);
 
     Shot Frame(float seconds) override;
     /// Where it would stand at `heading` on its present height, with its parent where it is now and the obstacles
@@ -81,8 +84,6 @@ public:
 
 private:
     Orbit OrbitAt(float height) const;
-    /// Once `target` walks on from where a heading was written for it, keeps that heading as the hand's.
-    void HoldWrittenHeading(Vec3 target);
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
@@ -103,7 +104,8 @@ private:
     /// The same for a view turned by hand, which keeps to the hand's heading, or else stays at `closedIn`.
     Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking);
     /// Turned by hand, where nothing further off shows the parent: a little over the head, backed along the hand's
-    /// heading or round to either side as far as the walls let it, if anywhere there that `Frames` them.
+    /// heading or round to either side as far as the walls let it, as far from the head as anywhere there that `Frames`
+    /// them, their head too.
     std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking) const;
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
@@ -117,8 +119,9 @@ private:
     std::optional<Vec3> PastAPost(Vec3 anchor, float room, LayerMask blocking) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
     /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
-    /// below the top edge; `within` a share of the half-width other than `framesParentWithin`.
-    bool Frames(Vec3 standing, Vec3 anchor, float within = 0) const;
+    /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
+    /// as well within that share and clear of what the display shows low beside the stick.
+    bool Frames(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
@@ -149,15 +152,11 @@ private:
     float sideStep = 0;
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
     bool closeByChoice = false;
-    /// Turned by hand to `handHeading`, and not since written otherwise.
+    /// Turned by hand, or written, to `handHeading`: kept on that heading.
     bool turnedByHand = false;
     float handHeading = 0;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
-    /// The heading last written otherwise than by hand, and how far its parent has walked since.
-    float writtenHeading = 0;
-    float walkedSinceWritten = 0;
-    Vec3 lastTarget{0};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

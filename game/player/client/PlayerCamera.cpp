@@ -44,7 +44,7 @@ void PlayerCamera::Init() {
     cameraRotateObj = UI_Manager::Instance()->HUD_Popup->cameraRotate;
 
     for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam}) {
-        camera->xAxis.value = YawOf(GetObject());
+        camera->HoldHeading(YawOf(GetObject()));
         for (FreeLookCamera::Orbit& orbit : camera->orbits)
             orbit.damping = Vec3(0);
     }

@@ -166,27 +166,29 @@ TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
     EXPECT_EQ(Camera::Main()->hidden, player);
 }
 
-// A heading written for it, as by a dialogue's close or a landing, is looked round from while the parent stands there,
-// but kept as the hand's once the parent walks on: landed under eaves against a wall it looks along the wall, while
-// walked back under them from the open it keeps the heading and leaves the parent out rather than swing along the wall.
-TEST_F(RigTest, AWrittenHeadingIsKeptOnceTheParentWalksOn) {
+// A heading written for it, as on signing in or by a dialogue, is kept as the hand's from the frame it is written:
+// under eaves against a wall, where left to itself it looks along the wall, it stays on the written heading and leaves
+// the parent out, standing there and walked back under the eaves from the open alike, rather than swing along the wall.
+TEST_F(RigTest, AWrittenHeadingIsKeptAsTheHandsAtOnce) {
     BackAgainstAWallUnderEaves();
     const auto shown = [&] { return DeltaAngle(0, Yaw(Flattened(view->Forward()))); };
-    player->SetPosition({0, 0, 8});
-    RunFor(0.5f);
-    player->SetPosition({0, 0, 0});
     RunFor(1);
-    EXPECT_GT(std::abs(shown()), 45) << "landed there, it looks along the wall";
+    ASSERT_GT(std::abs(shown()), 45) << "left to itself, it looks along the wall";
+
+    walk->HoldHeading(0);
+    RunFor(1);
+    EXPECT_NEAR(shown(), 0, 1) << "written there, it keeps the written heading";
+    EXPECT_EQ(Camera::Main()->hidden, player);
 
     player->SetPosition({0, 0, 4});
-    walk->xAxis.value = 0;
+    walk->xAxis.value = 5;
     RunFor(1);
-    ASSERT_NEAR(shown(), 0, 5) << "out from under the eaves, it looks on its heading";
+    ASSERT_NEAR(shown(), 5, 1) << "out from under the eaves, it looks on its heading";
     float furthest = 0;
     for (int frame = 1; frame <= 60; ++frame) {
         player->SetPosition({0, 0, 4 - frame / 15.0f});
         RunFrames();
-        furthest = std::max(furthest, std::abs(shown()));
+        furthest = std::max(furthest, std::abs(DeltaAngle(5, shown())));
     }
     EXPECT_LT(furthest, 10) << "walked back under the eaves, it swung along the wall";
     EXPECT_EQ(Camera::Main()->hidden, player);

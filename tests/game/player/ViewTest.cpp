@@ -1,5 +1,6 @@
 #include <functional>
 #include <set>
+#include <span>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Layers.h"
@@ -343,6 +344,8 @@ namespace {
 class InSight : public Viewing {
 protected:
     static constexpr std::string_view LeftOut = "the player is left out of the view";
+    /// Degrees below the level: looking down more steeply, the picture would be a map of the ground with no horizon.
+    static constexpr float HorizonKeptBelow = 70;
     /// Whose view is looked at: Ada's, or hers after she signs in again.
     TestClient* seer = &ada;
 
@@ -445,15 +448,22 @@ protected:
     }
 
     /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
-    /// player out of the picture, with a picture of the first four (`name`-unseen-N). Where a keeper, goods or a fire
+    /// player out of the picture, with a picture of the first four (`name`-unseen-N); `againstAWall`, only where the
+    /// view turns from that heading, stands nearer the head than a view risen a little over it or is in a wall, for
+    /// there the heading is kept as a hand's turn is, as near as the walls keep it. Where a keeper, goods or a fire
     /// stand, nobody can, so such a place is passed over.
-    void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen) {
+    void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen, bool againstAWall = false) {
         if (NobodyFitsAt(at))
             return;
         for (float heading = 0; heading < 360; heading += 45) {
             StandLooking(at, heading, heading);
             Wait(0.2f);
-            if (const std::string seen = Seen(); !seen.empty()) {
+            std::string seen = againstAWall ? Seen(1.0f) : Seen();
+            if (againstAWall && seen == LeftOut)
+                seen.clear();
+            if (const float aside = DeltaAngle(heading, ShownYaw()); againstAWall && std::abs(aside) > 5)
+                seen = fmt::format("the picture looks {:.0f} degrees aside", aside);
+            if (!seen.empty()) {
                 unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
                 if (unseen.size() <= 4)
                     ada.Picture(fmt::format("{}-unseen-{}", name, unseen.size()));
@@ -755,8 +765,8 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
     RunClientsAt(30);
 }
 
-// Anywhere round the glade's arch, the tent and the cook's fire, with the view turned every way, low and high, it looks
-// down on the player no more steeply than it does over the town wall.
+// Anywhere round the glade's arch, the tent and the cook's fire, with the view turned every way, low and high, it keeps
+// that heading and looks down on the player no more steeply than from over the head, which keeps the horizon.
 TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGround) {
     const struct {
         const char* where;
@@ -779,10 +789,11 @@ TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGrou
                         Wait(0.4f);
                         const float down = ada.Run(
                             [] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-                        if (down >= 52)
-                            steep.push_back(
-                                fmt::format("{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees", where,
-                                            at.x, at.z, tilt, heading, down));
+                        const float aside = DeltaAngle(heading, ShownYaw());
+                        if (down >= HorizonKeptBelow || std::abs(aside) > 5)
+                            steep.push_back(fmt::format(
+                                "{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees down, {:.0f} aside",
+                                where, at.x, at.z, tilt, heading, down, aside));
                     }
             }
     EXPECT_THAT(steep, testing::IsEmpty());
@@ -944,8 +955,8 @@ namespace {
 // By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
 // towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
 // turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
-// out: set there by code it looks along the wall instead, and turned there by hand it keeps the hand's heading,
-// looking out from before the wall and leaving the player out.
+// out: set there by code or turned there by hand, it keeps that heading, looking out from before the wall, or a
+// little over the head, and so near leaves the player out.
 TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     StandLooking({627, 29.6f, 763.2f}, 270, 270);
     SetKey(ada, "w", true);
@@ -981,7 +992,7 @@ TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     std::vector<std::string> unseen;
     for (float x = 619; x <= 625; x += 1)
         for (float z = 761; z <= 768; z += 1)
-            LookRoundFrom({x, 29.6f, z}, "eaves", unseen);
+            LookRoundFrom({x, 29.6f, z}, "eaves", unseen, true);
     EXPECT_THAT(unseen, testing::IsEmpty());
 }
 
@@ -1115,8 +1126,9 @@ TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
 namespace {
 
 // Backed against the town wall by the south gate, inside and out, against the glade's western stones and landed by
-// the town's bonfire, with the view turned every way, low and high: it rises over none of them so high as to look
-// down on the player's head, but looks along the wall or in from further round, so that the way ahead shows.
+// the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, and rises
+// over none of them so high as to lose the horizon; where no place on the heading shows the player, it leaves them
+// out rather than swing round.
 TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlongTheGround) {
     const Vec3 middle{640, 29.5f, 757}, glade{590, 31, 580};
     const auto round = [&](float bearing, float apart) {
@@ -1145,9 +1157,10 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                 Wait(0.5f);
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
-                EXPECT_EQ(Seen(), "") << trace;
+                EXPECT_THAT(Seen(1.0f), testing::AnyOf("", LeftOut)) << trace;
+                EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
                 const float down = downward();
-                EXPECT_LT(down, 52) << trace << ": the view looks down on the player's head";
+                EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
                 if (down > steepest)
                     ada.Picture(fmt::format("steepest-{}-{}", where, int(tilt * 10)));
                 steepest = std::max(steepest, down);
@@ -1423,6 +1436,43 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
 
 namespace {
 
+// Two metres before the backs of the houses in the alley north-east of the square, facing them with the town wall
+// behind, the heading set by the game (as on signing in or by a dialogue) and never turned by hand, the player
+// strafes either way for three seconds: the picture keeps that heading from the first, as it would one turned by hand,
+// rather than look aside while the player stands and swing back once they walk.
+TEST_F(InSight, StrafingOffFromAHeadingTheGameSetThePictureHolds) {
+    const Vec3 middle{640, 29.5f, 757};
+    std::vector<std::string> swung;
+    int tries = 0;
+    for (float bearing = 10; bearing <= 45; bearing += 5)
+        for (const char* key : {"a", "d"}) {
+            const Vec3 out = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+            const auto back = ada.Run(
+                [&] { return Physics::Raycast(middle + out * 44.0f + Axis::Up, -out, 8, Layers::Mask({"Default"})); });
+            if (!back)
+                continue;
+            const Vec3 at = back->point + out * 2.0f - Axis::Up;
+            if (NobodyFitsAt(at, WithWalls))
+                continue;
+            const float heading = bearing + 180;
+            StandLooking(at, heading, heading);
+            Wait(0.5f);
+            ++tries;
+            const float aside = DeltaAngle(heading, ShownYaw()), furthest = SwingHolding(key, 3);
+            if (std::abs(aside) > 5 || std::abs(furthest) > 20)
+                NoteSwing(swung,
+                          fmt::format("at {:.1f} {:.1f}, set to {:.0f}, stood {:.0f} degrees aside, {}: {:.0f} degrees "
+                                      "off",
+                                      at.x, at.z, heading, aside, key, furthest),
+                          "set-heading-swung");
+        }
+    ExpectNoSwing(swung, tries, 6, "strafes");
+}
+
+}  // namespace
+
+namespace {
+
 // The bag opened and closed by its buttons, and the display's menu, as a player does in play: each move of the mouse
 // from the frame after it closes turns the picture as far as the same move did before it opened, at any frame rate.
 TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
@@ -1506,20 +1556,30 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     const auto downward = [&] {
         return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
     };
-    // The middle of the player's body where the screen shows it, if it is under the display's buttons or off it.
-    const auto underTheDisplay = [&] {
+    // The middle of the player's body where the screen shows it, and, in a picture from close over the head, either
+    // side of the head, if it is under the display's buttons, the quest box or the hint by the stick, or off the
+    // screen.
+    const auto underTheDisplay = [&](bool closeOver) {
         return ada.Run([&]() -> std::string {
-            const Vec3 pixel = Camera::Main()->WorldToScreen(ada.Position() + Axis::Up);
             if (!OnScreen(ada.Position()))
                 return "the middle of the player is off the screen";
-            const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
-            if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
-                return fmt::format("the middle of the player, at {:.0f} {:.0f}, is under {}", pixel.x, pixel.y,
-                                   target->Name());
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 across = view->GetObject().Rotation() * Axis::Right * 0.2f,
+                       head = ada.Position() + Axis::Up * 1.6f;
+            const std::array<std::pair<const char*, Vec3>, 3> parts{
+                {{"the middle of the player", ada.Position() + Axis::Up},
+                 {"the player's head", head - across},
+                 {"the player's head", head + across}}};
+            for (const auto& [part, at] : std::span(parts).first(closeOver ? 3 : 1)) {
+                const Vec3 pixel = view->WorldToScreen(at);
+                const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
+                if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
+                    return fmt::format("{}, at {:.0f} {:.0f}, is under {}", part, pixel.x, pixel.y, target->Name());
+            }
             return "";
         });
     };
-    std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons;
+    std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons, headUnder;
     int leftOut = 0, moves = 0;
     for (const auto& [where, at, heading, strafe] : places) {
         StandLooking(at, heading, heading);
@@ -1539,7 +1599,7 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             const float down = downward();
             leftOut += seen == LeftOut;
             // Round the lamp post the view may still look down over the post from beyond it.
-            if (down > 70 && where != "lamp") {
+            if (down > HorizonKeptBelow && where != "lamp") {
                 steepLooks.push_back(fmt::format("{}, move {}: {:.0f} degrees down", trace, move + 1, down));
                 ada.Picture(fmt::format("steep-{}-{}", where, move + 1));
             }
@@ -1548,8 +1608,9 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
                 ada.Picture(fmt::format("unseen-lamp-{}-{}", unseenAtLamps.size(), move + 1));
             }
             if (seen.empty())
-                if (const std::string under = underTheDisplay(); !under.empty()) {
-                    underButtons.push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
+                if (const std::string under = underTheDisplay(!Seen().empty()); !under.empty()) {
+                    (under.starts_with("the player's head") ? headUnder : underButtons)
+                        .push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
                     ada.Picture(fmt::format("under-{}-{}", where, move + 1));
                 }
             if (seen != LeftOut)
@@ -1568,12 +1629,17 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
     // the horizon or from beside the hair; in a corner with a wall right beside the head, every way out that it tries
-    // leans into that wall or under the eaves. There, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 61 of these moves.
-    EXPECT_LE(leftOut, 61) << counts;
+    // leans into that wall or under the eaves; and a place risen a little over the head is taken only where the whole
+    // head, not only the middle of the body, stays clear of the quest box, the stick, its hint and the skill buttons.
+    // There, and for a moment while it backs out from so near, the view still leaves the player out, on 80 of these
+    // moves.
+    EXPECT_LE(leftOut, 80) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
     EXPECT_THAT(underButtons, testing::IsEmpty()) << underButtons.size() << " of " << counts;
+    // In the corner of the house fronts by the smithy, strafed right, the view still looks on along the hand's heading
+    // from close over the head for a few moves, with the hair low over the buttons along the bottom edge.
+    EXPECT_LE(headUnder.size(), 9u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
 
 // Walked into the corner where the town wall meets the tower beside the south gate, the player signs out and in
