@@ -64,6 +64,10 @@ def beret(color):
     return (blob(0.23, 0.075, 0.22, 10).turn(z=10).move(-0.03, 1.85, 0).paint(color) + band + feather).bind("Head")
 
 
+def knitted_cap(color):
+    return blob(0.215, 0.1, 0.215, 10).move(0, 1.85, -0.015).paint(color).mottle(0.05).bind("Head")
+
+
 def people():
     toque = (
         lathe([(0.203, 1.76), (0.18, 1.88), (0.23, 1.94), (0.2, 2.02), (0.08, 2.05)], 10).paint(p.WHITE).bind("Head")
@@ -157,6 +161,9 @@ def people():
             "Female", 0, 2, 0, 1, [brimmed_hat(p.LINEN, p.LEAF_DARK)], hem=0.5, hair="#8a4a2a", primary="#3f8a86"
         ),
         "Champion": person("Male", 0, None, 3, 3, armour_of=armour.STYLES["R"], hair="#a8a49c"),
+        "Porter": person(
+            "Male", 0, 3, 2, 1, [knitted_cap(p.LEATHER_DARK)], skin="#c48a62", hair="#2e2218", primary="#5d6770"
+        ),
         "Youth": person("Male", 0, 0, 0, 2, skin="#8f5c3c", hair="#1f1a1a", primary="#d19a3c", eye="#4a2f1c"),
     }
 
