@@ -125,7 +125,7 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
         // its heading moved underneath, and then jump.
         if (!turnedByHand && Length(Flattened(shownOffset)) > 0.01f)
             xAxis.value = Yaw(-shownOffset);
-        turnedByHand = true;
+        turnedByHand = turnedByMouse = true;
         handTurn += pixels.x * xAxis.maxSpeed;
     }
     xAxis.value = DeltaAngle(0, xAxis.value + pixels.x * xAxis.maxSpeed);
@@ -169,6 +169,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
     closeByChoice = false;
+    // Turned by the mouse, it looks past a post that it would otherwise climb steeply over.
+    if (risen != closedIn)
+        risen = PastRatherThanOver(anchor, risen, room, blocking);
     if (risen == closedIn && Distance(closedIn, anchor) < room)
         risen = turnedByHand ? AlongTheHand(anchor, closedIn, wanted, room, blocking)
                              : LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
@@ -213,6 +216,7 @@ void FreeLookCamera::HoldHeading(float heading) {
     xAxis.value = DeltaAngle(0, heading);
     handHeading = xAxis.value;
     turnedByHand = true;
+    turnedByMouse = false;
 }
 
 Vec3 FreeLookCamera::LookingIn(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking, int widest,
@@ -233,13 +237,14 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // would hold the ground at the parent's feet and no horizon, a map rather than a view; then closer in over a
     // shoulder, as near as still shows the parent; then risen a little over the head, as far as a roof lets it, and
     // backed or round to a side as far as the walls let it, looking down no more steeply than from over the head, so
-    // that the parent stands low in the picture, as in a corner of house fronts. Only where none of those is clear,
-    // as backed flat against a house front under its eaves or upper storey and facing away from it, does it
-    // stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look aside,
-    // which would turn the picture by itself, or swing round to a place that the walls would choose.
+    // that the parent stands low in the picture, as in a corner of house fronts; then from a little way off over a
+    // shoulder, beyond a wall right beside the head that stops every way out from it. Only where none of those is
+    // clear, as backed flat against a house front under its eaves or upper storey and facing away from it, does it stay
+    // in as near as the walls keep it on that heading, and so near leave the parent out, rather than look aside, which
+    // would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
         Distance(place, anchor) >= hideParentWithin)
-        return place;
+        return PastRatherThanOver(anchor, place, room, blocking);
     // Over a shoulder only where the parent stays in the middle of the picture, clear of what the screen shows at its
     // sides.
     for (const float margin : {keepsClearBy, 0.0f})
@@ -257,6 +262,8 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         closeByChoice = true;
         return *risen;
     }
+    if (const auto beyond = BeyondTheWallBeside(anchor, room, blocking))
+        return *beyond;
     return closedIn;
 }
 
@@ -300,22 +307,54 @@ std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking
     return std::nullopt;
 }
 
+Vec3 FreeLookCamera::PastRatherThanOver(Vec3 anchor, Vec3 risen, float room, LayerMask blocking) const {
+    // Risen more steeply than it looks down over what crowds it while a place further round will do, as over a lamp
+    // post a little aside of the parent's back once the mouse turns the view, the picture would hold little but the
+    // ground at their feet; from beyond the post over a shoulder, on its own orbit, it keeps the horizon. A heading
+    // that the game wrote and the mouse never turned still climbs over, for the game turns the view to what the
+    // parent walks up to, which from over a shoulder might stand beside the picture, such as a bonfire under its
+    // horns.
+    if (!turnedByMouse || DownAt(risen - anchor) <= steepestRisen)
+        return risen;
+    return PastAPost(anchor, room, blocking).value_or(risen);
+}
+
 std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask blocking) const {
     // Something slender at the parent's back stops a camera that backs out from the parent, though from beyond it,
     // a little to one side, nothing stands between the eye and the parent; something broader, such as a bonfire's
     // horn, would fill a side of the picture from there.
-    const Orbit orbit = OrbitAt(yAxis.value);
-    for (int step = 1; step <= overTheShoulder * 2; ++step) {
-        const float aside = AsideAt(step);
-        const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
-                                                         Vec3(aimOffset.x, orbit.height, -orbit.radius));
-        const Vec3 place = MoveTowards(anchor, orbiting, room);
-        if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-            !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
-            !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-            !Beside(place) && Frames(place, anchor) && CrowdedShare(place, fillsWithin, ScreenAspect()) <= slenderShare)
-            return place;
-    }
+    return SeenPast(anchor, blocking, {room, room, slenderShare, lookAside, false});
+}
+
+std::optional<Vec3> FreeLookCamera::BeyondTheWallBeside(Vec3 anchor, float room, LayerMask blocking) const {
+    // A wall right beside the head stops every way out from it, though from a little way off over a shoulder the eye
+    // sees the parent along it: in finer steps round than elsewhere, for the framing allows little more than one of
+    // those, and on the lower orbits too, under the window boxes. The wall along that side of the picture may fill a
+    // third of it.
+    constexpr float nearest = 1.5f, farther = 0.5f, wallShare = 0.35f, finerAside = 5;
+    return SeenPast(anchor, blocking, {nearest, room + farther, wallShare, finerAside, true});
+}
+
+std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, const Beyond& beyond) const {
+    constexpr float nearerBy = 0.25f;
+    const int steps = int(std::round(lookAside * overTheShoulder / beyond.aside));
+    for (float away = beyond.farthest; away >= beyond.nearest - 0.01f; away -= nearerBy)
+        for (float height = yAxis.value; height > (beyond.dipping ? -dipStep : yAxis.value - dipStep);
+             height -= dipStep) {
+            const Orbit orbit = OrbitAt(std::max(height, 0.0f));
+            for (int step = 1; step <= steps * 2; ++step) {
+                const float aside = AsideAt(step) * beyond.aside / lookAside;
+                const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
+                                                                 Vec3(aimOffset.x, orbit.height, -orbit.radius));
+                const Vec3 place = MoveTowards(anchor, orbiting, away);
+                if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+                    !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
+                    !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+                    !Beside(place) && Frames(place, anchor) &&
+                    CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
+                    return place;
+            }
+        }
     return std::nullopt;
 }
 

@@ -117,6 +117,24 @@ private:
     /// Over a shoulder, `room` from `anchor` beyond something slender that stops it backing out, such as a post at the
     /// parent's back, where the eye sees the parent past it, if anywhere that `Frames` them.
     std::optional<Vec3> PastAPost(Vec3 anchor, float room, LayerMask blocking) const;
+    /// `risen`, or, turned by the mouse where that looks down more steeply than `steepestRisen` over something
+    /// slender, a place past it that `PastAPost` finds.
+    Vec3 PastRatherThanOver(Vec3 anchor, Vec3 risen, float room, LayerMask blocking) const;
+    /// Over a shoulder, from a little beyond `room` from `anchor` in to 1.5 m, beyond a wall right beside the head that
+    /// stops it backing out on every side, where the eye sees the parent along it, if anywhere that `Frames` them.
+    std::optional<Vec3> BeyondTheWallBeside(Vec3 anchor, float room, LayerMask blocking) const;
+    /// Where, seen from beyond what stops it, it sees the parent over a shoulder.
+    struct Beyond {
+        /// Metres from the anchor, tried from the farthest in.
+        float nearest, farthest;
+        /// Of what it passes within `fillsWithin`, the share of the picture that it may fill.
+        float share;
+        /// Degrees between the places tried to either side of the heading.
+        float aside;
+        /// Whether it tries the lower orbits too.
+        bool dipping;
+    };
+    std::optional<Vec3> SeenPast(Vec3 anchor, LayerMask blocking, const Beyond& beyond) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
     /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
     /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
@@ -154,6 +172,8 @@ private:
     bool closeByChoice = false;
     /// Turned by hand, or written, to `handHeading`: kept on that heading.
     bool turnedByHand = false;
+    /// Turned by the mouse since a heading was last written.
+    bool turnedByMouse = false;
     float handHeading = 0;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;

@@ -1628,18 +1628,59 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
-    // the horizon or from beside the hair; in a corner with a wall right beside the head, every way out that it tries
-    // leans into that wall or under the eaves; and a place risen a little over the head is taken only where the whole
-    // head, not only the middle of the body, stays clear of the quest box, the stick, its hint and the skill buttons.
-    // There, and for a moment while it backs out from so near, the view still leaves the player out, on 80 of these
-    // moves.
-    EXPECT_LE(leftOut, 80) << counts;
+    // the horizon or from beside the hair; in a corner with a wall right beside the head, it looks past that wall
+    // from a little way off over a shoulder where it can, but mostly only a place some 30 degrees aside is clear of
+    // it and the window boxes, and from there the player would stand beyond the middle of the picture that the
+    // framing over a shoulder keeps them in, under the stick or the skill buttons; and a place risen a little over
+    // the head is taken only where the whole head, not only the middle of the body, stays clear of the quest box, the
+    // stick, its hint and the skill buttons. There, and for a moment while it backs out from so near, the view still
+    // leaves the player out, on 78 of these moves.
+    EXPECT_LE(leftOut, 78) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
     EXPECT_THAT(underButtons, testing::IsEmpty()) << underButtons.size() << " of " << counts;
     // In the corner of the house fronts by the smithy, strafed right, the view still looks on along the hand's heading
     // from close over the head for a few moves, with the hair low over the buttons along the bottom edge.
     EXPECT_LE(headUnder.size(), 9u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
+}
+
+// By the smithy's lamp posts, with the post at the player's back, the view is turned by hand a little way to either
+// side, as far as a newcomer's flick of the mouse turns it at the desktop's starting sensitivity: the post then stands
+// a little aside of where the view would back out to, and rather than climb over it and look down on the head from
+// just above, the view looks past it over a shoulder, no more steeply than it looks over anything that crowds it.
+TEST_F(InSight, TurnedALittleWithALampPostAtThePlayersBackTheViewLooksPastIt) {
+    const auto downward = [&] {
+        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+    };
+    constexpr float steepestOverWhatCrowds = 50, nudge = 14;
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    std::vector<std::string> faults;
+    int turns = 0;
+    for (const Vec3& lamp : {Vec3(643.64f, 29.5f, 739.88f), Vec3(657.12f, 29.5f, 753.36f)})
+        for (float around = 0; around < 360; around += 45) {
+            const Vec3 at = lamp + AngleAxis(around, Axis::Up) * Vec3(0, 0, 0.7f);
+            if (NobodyFitsAt(at, WithWalls))
+                continue;
+            for (const float pixels : {90.0f, 120.0f, 150.0f, -90.0f, -120.0f, -150.0f}) {
+                // Turned there by the mouse, as by a player who has looked about.
+                StandLooking(at, around, around - nudge * degreesAPixel);
+                ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {nudge, 0}); });
+                Wait(0.3f);
+                ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                Wait(0.5f);
+                ++turns;
+                std::string fault = Seen(1.0f);
+                if (const float down = downward(); fault.empty() && down > steepestOverWhatCrowds)
+                    fault = fmt::format("{:.0f} degrees down", down);
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("at {:.1f} {:.1f}, turned {:.0f} px: {}", at.x, at.z, pixels, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("lamp-turned-{}", faults.size()));
+                }
+            }
+        }
+    EXPECT_GE(turns, 60);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << turns << " turns";
 }
 
 // Walked into the corner where the town wall meets the tower beside the south gate, the player signs out and in
