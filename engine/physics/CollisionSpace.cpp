@@ -138,7 +138,7 @@ void CollisionSpace::Place(Collider& collider) {
             freeParts.push_back(static_cast<int>(parts.size()));
             parts.emplace_back();
         }
-        const int number = collider.parts.emplace_back(freeParts.back());
+        const int number = collider.parts.push_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
         parts[number] = {bounds,
