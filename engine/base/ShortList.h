@@ -35,10 +35,11 @@ public:
     const T& operator[](std::size_t index) const { return Data()[index]; }
 
     T& push_back(const T& value) {
+        const T copy = value;  // The value may live in this list, and growing frees its place.
         if (count == capacity)
             Grow();
         T* place = Data() + count++;
-        *place = value;
+        *place = copy;
         return *place;
     }
 

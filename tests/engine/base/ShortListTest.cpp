@@ -42,3 +42,14 @@ TEST(ShortListTest, KeepsTheOrderInItselfAndOnTheHeap) {
     local.Erase(3);
     EXPECT_EQ(Values(local), (std::vector<int>{1}));
 }
+
+// A value of the list itself may be added to it, also when that makes the list grow and frees the value's place.
+TEST(ShortListTest, TakesInAValueOfItsOwnAsItGrows) {
+    ShortList<int, 2> list;
+    list.push_back(6);
+    list.push_back(8);
+    list.push_back(list[0]);  // Out of the record onto the heap.
+    list.push_back(list[2]);
+    list.push_back(list[1]);  // Onto a larger block.
+    EXPECT_EQ(Values(list), (std::vector<int>{6, 8, 6, 6, 8}));
+}
