@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 
 namespace engine {
 namespace {
@@ -43,62 +44,73 @@ struct Corners {
 
 }  // namespace
 
-Route::Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start)
-    : mesh(std::move(mesh)), corridor(std::make_unique<dtPathCorridor>()) {
-    corridor->init(MaxPolygons + 1);
-    corridor->reset(start.polygon, &start.point.x);
+Route::Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start) : mesh(std::move(mesh)) {
+    static_assert(sizeof(dtPathCorridor) <= sizeof(corridorPlace) && alignof(dtPathCorridor) <= 8);
+    new (corridorPlace) dtPathCorridor();
+    Corridor().init(MaxPolygons + 1);
+    Corridor().reset(start.polygon, &start.point.x);
 }
 
-Route::~Route() = default;
+Route::~Route() {
+    Corridor().~dtPathCorridor();
+}
+
+dtPathCorridor& Route::Corridor() {
+    return *std::launder(reinterpret_cast<dtPathCorridor*>(corridorPlace));
+}
+
+const dtPathCorridor& Route::Corridor() const {
+    return *std::launder(reinterpret_cast<const dtPathCorridor*>(corridorPlace));
+}
 
 float Route::StraightToEnd() const {
-    return GroundDistance(Position(), ToVec3(corridor->getTarget()));
+    return GroundDistance(Position(), ToVec3(Corridor().getTarget()));
 }
 
 Vec3 Route::Position() const {
-    return ToVec3(corridor->getPos());
+    return ToVec3(Corridor().getPos());
 }
 
 void Route::Plan(Vec3 destination) {
     measured.reset();
     const Vec3 start = Position();
-    corridor->reset(corridor->getFirstPoly(), &start.x);
+    Corridor().reset(Corridor().getFirstPoly(), &start.x);
     auto end = mesh->Nearest(destination, DestinationReach);
     if (!end)
         return;
 
     std::array<dtPolyRef, MaxPolygons> polygons;
     int count = 0;
-    mesh->Query()->findPath(corridor->getFirstPoly(), end->polygon, &start.x, &end->point.x, mesh->Filter(),
+    mesh->Query()->findPath(Corridor().getFirstPoly(), end->polygon, &start.x, &end->point.x, mesh->Filter(),
                             polygons.data(), &count, MaxPolygons);
     if (count == 0)
         return;
     if (polygons[count - 1] != end->polygon)
         mesh->Query()->closestPointOnPoly(polygons[count - 1], &destination.x, &end->point.x, nullptr);
-    corridor->setCorridor(&end->point.x, polygons.data(), count);
+    Corridor().setCorridor(&end->point.x, polygons.data(), count);
     Straighten();
 }
 
 bool Route::MoveEnd(Vec3 destination) {
     measured.reset();
-    corridor->moveTargetPosition(&destination.x, mesh->Query(), mesh->Filter());
-    return GroundDistance(ToVec3(corridor->getTarget()), destination) < 0.1f;
+    Corridor().moveTargetPosition(&destination.x, mesh->Query(), mesh->Filter());
+    return GroundDistance(ToVec3(Corridor().getTarget()), destination) < 0.1f;
 }
 
 void Route::MoveStart(Vec3 position) {
     measured.reset();
-    corridor->movePosition(&position.x, mesh->Query(), mesh->Filter());
+    Corridor().movePosition(&position.x, mesh->Query(), mesh->Filter());
 }
 
 void Route::Straighten() {
     measured.reset();
-    const Corners<4> corners(*corridor, mesh->Query(), mesh->Filter());
+    const Corners<4> corners(Corridor(), mesh->Query(), mesh->Filter());
     if (corners.count < 2)
         return;
     // Each line of sight that is clear replaces the one before it.
     for (int i = 1; i < corners.count; ++i) {
         const float range = std::min(GroundDistance(Position(), corners.points[i]), StraighteningRange);
-        corridor->optimizePathVisibility(&corners.points[i].x, range, mesh->Query(), mesh->Filter());
+        Corridor().optimizePathVisibility(&corners.points[i].x, range, mesh->Query(), mesh->Filter());
     }
 }
 
@@ -115,11 +127,11 @@ Route::Outlook Route::LookAhead(float beyond) {
 }
 
 template <int capacity>
-Route::Outlook Route::Measure() const {
-    const Corners<capacity> corners(*corridor, mesh->Query(), mesh->Filter());
+Route::Outlook Route::Measure() {
+    const Corners<capacity> corners(Corridor(), mesh->Query(), mesh->Filter());
     // With room for every corner the list is whole however it ends; a shorter one is whole only if it says so.
     const bool whole = capacity == MostCorners || corners.ReachesEnd();
-    const Vec3 end = ToVec3(corridor->getTarget());
+    const Vec3 end = ToVec3(Corridor().getTarget());
     Outlook outlook{corners.count > 0 ? corners.points[0] : end, 0, whole};
     Vec3 last = Position();
     for (int i = 0; i < corners.count; ++i) {

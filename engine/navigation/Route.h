@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <memory>
 
@@ -22,6 +23,8 @@ public:
     };
 
     Route(std::shared_ptr<const NavMesh> mesh, const NavMesh::Place& start);
+    Route(const Route&) = delete;
+    Route& operator=(const Route&) = delete;
     ~Route();
 
     Vec3 Position() const;
@@ -43,12 +46,17 @@ public:
 
 private:
     template <int capacity>
-    Outlook Measure() const;
+    /// Not const: finding the corners asks the corridor through a call that is not.
+    Outlook Measure();
+    dtPathCorridor& Corridor();
+    const dtPathCorridor& Corridor() const;
 
-    std::shared_ptr<const NavMesh> mesh;
-    std::unique_ptr<dtPathCorridor> corridor;
+    /// The corridor is kept in the route's own record, not apart from it: a walker reads both in every frame, and
+    /// one visit to memory then serves for the two.
+    alignas(8) std::byte corridorPlace[40];
     /// Kept until the route changes.
     std::optional<Outlook> measured;
+    std::shared_ptr<const NavMesh> mesh;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/ShortList.h"
 #include "engine/content/LazyMesh.h"
 #include "engine/scene/Component.h"
 
@@ -71,7 +72,7 @@ private:
     bool isTrigger = false;
 
     /// Its entries in the collision space, and whether they are out of date.
-    std::vector<int> parts;
+    ShortList<int, 4> parts;
     bool stale = false;
     /// Numbers its present stay in the collision space; 0 outside it.
     std::uint64_t serial = 0;

@@ -138,7 +138,7 @@ void CollisionSpace::Place(Collider& collider) {
             freeParts.push_back(static_cast<int>(parts.size()));
             parts.emplace_back();
         }
-        const int number = collider.parts.emplace_back(freeParts.back());
+        const int number = collider.parts.push_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
         parts[number] = {bounds,
@@ -238,6 +238,13 @@ std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& bo
 
 void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners) {
     partners.clear();
+    // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
+    // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
+    Tree& ownTree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
+    if (ownTree.plannedFor != lastTaken)
+        PlanSearches(ownTree);
+    if (ownTree.solidsSearched == 0 && ownTree.triggersSearched == 0 && !ownTree.meetsItself)
+        return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
         SearchPartners(collider, *own.tree, own.bounds);

@@ -176,7 +176,7 @@ std::vector<std::unique_ptr<Object>>& Object::Siblings() const {
 
 std::unique_ptr<Object> Object::Detach() {
     if (std::exchange(listedFresh, false))
-        std::erase(parent->freshChildren, this);
+        parent->freshChildren.Erase(this);
     const auto place = Siblings().begin() + SiblingIndex();
     std::unique_ptr<Object> self = std::move(*place);
     Siblings().erase(place);

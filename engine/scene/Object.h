@@ -8,6 +8,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/base/ShortList.h"
 
 namespace engine {
 
@@ -229,7 +230,7 @@ private:
     /// its cast is only a miss.
     mutable std::array<std::uint8_t, 8> matchedAt{};
     /// Those of its components that want to hear of each move.
-    std::vector<Component*> watchers;
+    ShortList<Component*, 2> watchers;
     // The structure and the move's flags share a word, and so a cache line: a networked object that takes a sample
     // through its judge reads the one just before it moves.
     alignas(8) std::uint32_t structure = 0;
@@ -246,7 +247,7 @@ private:
     bool ending = false;
     /// The children whose world poses have been worked out since this object last moved: only they need to hear
     /// of its next move, since the others are stale already and so is all below them.
-    mutable std::vector<Object*> freshChildren;
+    mutable ShortList<Object*, 2> freshChildren;
 
     Vec3 localPosition;
     Quat localRotation;

@@ -167,7 +167,7 @@ void World::DestroyDoomed() {
 void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
-    std::erase(component.object->watchers, &component);
+    component.object->watchers.Erase(&component);
     remains.push_back(Extract(component.object->components, component));
     component.object->Restructure();
     component.object->matched.clear();
