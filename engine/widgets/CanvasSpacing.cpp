@@ -52,7 +52,7 @@ struct CanvasSpacing::Rule {
     };
 
     Rule() {
-        App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); });
+        App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); }, "plate_spacing");
         // What was laid out and not drawn is not kept past the frame, when game code runs again.
         App().AddSystem(Phase::Cleanup, [] { Service<LaidOut>().trees.clear(); });
     }
