@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <span>
 
 // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no`, only the measured frames are counted,
@@ -75,6 +76,15 @@ const char* const TownBonfire = "H0001";
 /// One of the town's, on the map once its bonfire is found, south of the square.
 const char* const Townsperson = "N0001";
 constexpr float WalkStride = 0.2f;
+/// In the working directory that the benchmark started in, with `--frames-log`.
+constexpr const char* FramesLogFile = "frames.csv";
+
+/// The systems of the client's frame that `--frames-log` times one by one, by the names that they were added with.
+constexpr std::array<const char*, 22> timedSystems{
+    "input",        "interface",        "receive_all",     "http",      "physics_calls", "simulation",
+    "update_calls", "navigation",       "routines",        "animators", "tweens",        "late_update_calls",
+    "drawn_pose",   "camera_directors", "plate_spacing",   "waypoints", "send_all",      "lingering",
+    "audio",        "present",          "display_changed", "destroy"};
 
 int AvatarsInView() {
     const Ref<Camera> camera = Camera::Main();
@@ -129,17 +139,24 @@ struct PhaseClock {
     static constexpr int Stages = static_cast<int>(Phase::Count);
     struct Frame {
         std::array<double, Stages> milliseconds{};
+        std::array<float, timedSystems.size()> systems{};
         long faults = 0, switches = 0;
         int shaped = 0;
         double total = 0;
     };
     std::vector<Frame> frames;
     StageClock<Stages> stages;
+    SystemClock<timedSystems.size()> systems{timedSystems};
     bool running = false;
 
-    void Install() {
+    void Install(bool bySystem) {
         for (int stage = 0; stage < Stages; ++stage)
             App().AddSystem(static_cast<Phase>(stage), [this, stage] { Mark(stage); });
+        if (bySystem)
+            App().systemProbe = [this](const char* name) {
+                if (running)
+                    systems.Ended(name, ThreadCpuMilliseconds());
+            };
     }
     void Mark(int stage) {
         if (!running)
@@ -197,11 +214,13 @@ Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
         const double before = ThreadCpuMilliseconds();
         clock.frames.emplace_back();
         clock.stages.Start(before);
+        clock.systems.Start(before);
         tap.drawCalls = 0;
         client.Step();
         samples.times.push_back(ThreadCpuMilliseconds() - before);
         const rusage after = PhaseClock::Usage();
         clock.frames.back().milliseconds = clock.stages.Times();
+        clock.frames.back().systems = clock.systems.Times();
         clock.frames.back().total = samples.times.back();
         clock.frames.back().faults = after.ru_minflt + after.ru_majflt - usage.ru_minflt - usage.ru_majflt;
         clock.frames.back().switches = after.ru_nivcsw - usage.ru_nivcsw;
@@ -217,39 +236,93 @@ Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
     return samples;
 }
 
-Figures MeasureClient(PacedClient& client, int frames, bool byPhase, const std::string& serverKey) {
+/// Each system's processor time on the mean and in the slowest hundredth of frames, and every measured frame into
+/// `path`, a line each, with the stages, what the frame met beside its work, and its draw calls.
+Figures LogSystems(const PhaseClock& clock, const Samples& samples, const std::filesystem::path& path) {
+    std::ofstream file(path);
+    file << "cpu_ms,draw_calls,avatars";
+    for (int stage = 0; stage < PhaseClock::Stages; ++stage)
+        file << ',' << EnumName(static_cast<Phase>(stage)) << "_ms";
+    file << ",memory_faults,forced_switches,texts_shaped";
+    for (const char* system : timedSystems)
+        file << ",system_" << system << "_ms";
+    file << '\n';
+    for (std::size_t frame = 0; frame < clock.frames.size(); ++frame) {
+        const PhaseClock::Frame& f = clock.frames[frame];
+        file << fmt::format("{:.3f},{},{}", f.total, samples.drawCalls[frame], samples.avatars[frame]);
+        for (const double stage : f.milliseconds)
+            file << fmt::format(",{:.3f}", stage);
+        file << fmt::format(",{},{},{}", f.faults, f.switches, f.shaped);
+        for (const float system : f.systems)
+            file << fmt::format(",{:.3f}", system);
+        file << '\n';
+    }
+
+    const double slow = Percentile(samples.times, 0.99);
+    Figures means, slowest;
+    for (std::size_t system = 0; system < timedSystems.size(); ++system) {
+        double all = 0, slowSum = 0;
+        int slowFrames = 0;
+        for (const PhaseClock::Frame& f : clock.frames) {
+            all += f.systems[system];
+            if (f.total >= slow) {
+                slowSum += f.systems[system];
+                ++slowFrames;
+            }
+        }
+        if (all <= 0)
+            continue;
+        means.emplace_back(fmt::format("system_{}_ms_mean", timedSystems[system]),
+                           all / static_cast<double>(clock.frames.size()));
+        slowest.emplace_back(fmt::format("slowest_frames_system_{}_ms", timedSystems[system]), slowSum / slowFrames);
+    }
+    std::ranges::move(slowest, std::back_inserter(means));
+    return means;
+}
+
+Figures MeasureClient(PacedClient& client, int frames, bool byPhase,
+                      const std::optional<std::filesystem::path>& framesLog, const std::string& serverKey) {
     Tap& tap = Service<Tap>();
     tap.muted = true;
     Driver& driver = client.driver;
     StandInTown(driver, serverKey);
-    Service<PhaseClock>().Install();
-    const auto [times, drawCalls, avatars] = StepMeasuredFrames(client, frames, byPhase);
+    Service<PhaseClock>().Install(framesLog.has_value());
+    const Samples samples = StepMeasuredFrames(client, frames, byPhase);
+    const auto& [times, drawCalls, avatars] = samples;
 
     // Some frames drawn in earnest, so that the memory includes the device's.
     tap.muted = false;
     driver.Wait(5.0f / PacedClient::FrameRate);
     if (const char* folder = std::getenv("TAVRIN_SHOTS"))
         driver.Shot(fmt::format("{}/bench-frame.png", folder));
-    return {{"avatars_in_view", Percentile(avatars, 0.5)}, {"frame_ms_p50", Percentile(times, 0.5)},
-            {"frame_ms_p99", Percentile(times, 0.99)},     {"draw_calls_p50", Percentile(drawCalls, 0.5)},
-            {"draw_calls_max", Percentile(drawCalls, 1)},  {"client_rss_mb", PeakMegabytes(getpid())}};
+    Figures figures{{"avatars_in_view", Percentile(avatars, 0.5)}, {"frame_ms_p50", Percentile(times, 0.5)},
+                    {"frame_ms_p99", Percentile(times, 0.99)},     {"draw_calls_p50", Percentile(drawCalls, 0.5)},
+                    {"draw_calls_max", Percentile(drawCalls, 1)},  {"client_rss_mb", PeakMegabytes(getpid())}};
+    if (framesLog)
+        std::ranges::move(LogSystems(Service<PhaseClock>(), samples, *framesLog), std::back_inserter(figures));
+    return figures;
 }
 
 void MeasureFrames(const Arguments& arguments) {
     Realm realm;
     realm.StartWatchedServer(0);
     realm.StartBots({.count = Option(arguments, "--avatars", 30), .crowd = true, .armoured = true});
+    std::optional<std::filesystem::path> framesLog;
+    if (Flag(arguments, "--frames-log"))
+        framesLog = std::filesystem::current_path() / FramesLogFile;
     std::filesystem::current_path(realm.ClientFolder());
     const std::string serverKey = Settings::Load(realm.ServerFolder() / "settings.yaml").backend.key;
     PacedClient client;
     Figures figures = MeasureClient(client, Option(arguments, "--seconds", 10) * PacedClient::FrameRate,
-                                    Flag(arguments, "--phases"), serverKey);
+                                    Flag(arguments, "--phases"), framesLog, serverKey);
     figures.emplace_back("errors", client.errors + realm.Finish());
     figures.emplace_back("moves_refused", realm.MovesRefused());
     PrintFigures(figures);
 }
 
-REGISTER_BENCHMARK("frame", "the client's work in town, without the device's [--avatars N] [--seconds N] [--phases]",
+REGISTER_BENCHMARK("frame",
+                   "the client's work in town, without the device's [--avatars N] [--seconds N] [--phases] "
+                   "[--frames-log: each measured frame into frames.csv, and its systems timed]",
                    MeasureFrames);
 
 }  // namespace

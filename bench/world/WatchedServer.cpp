@@ -3,7 +3,6 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -108,23 +107,12 @@ public:
         current = Phase::Input;
         physicsSteps = 0;
         received = false;
-        systemsFrom = beganCpu;
-        systemTimes = {};
+        systems.Start(beganCpu);
         usageAtStart = ThreadUsage();
     }
 
     /// After each system: gives the time since the last one ended to this one, if it is among those timed.
-    void SystemEnded(const char* name) {
-        const double now = ThreadCpuMilliseconds();
-        if (name) {
-            const auto found =
-                std::ranges::find_if(timedSystems, [name](const char* timed) { return !std::strcmp(timed, name); });
-            if (found != timedSystems.end())
-                systemTimes[static_cast<std::size_t>(found - timedSystems.begin())] +=
-                    static_cast<float>(now - systemsFrom);
-        }
-        systemsFrom = now;
-    }
+    void SystemEnded(const char* name) { systems.Ended(name, ThreadCpuMilliseconds()); }
 
     void Enter(Phase next) {
         const double now = ThreadCpuMilliseconds();
@@ -164,7 +152,7 @@ public:
             .physicsSteps = physicsSteps,
             .networkMilliseconds = static_cast<float>(network - std::exchange(lastNetwork, network)),
             .phaseMilliseconds = phases,
-            .systemMilliseconds = systemTimes,
+            .systemMilliseconds = systems.Times(),
             .memoryFaults = counted(usage.ru_minflt + usage.ru_majflt, usageAtStart.ru_minflt + usageAtStart.ru_majflt),
             .forcedSwitches = counted(usage.ru_nivcsw, usageAtStart.ru_nivcsw)};
         for (std::size_t size = 0; size < handOvers.bySize.size(); ++size)
@@ -196,8 +184,7 @@ private:
     StageClock<framePhases> stages;
     Phase current = Phase::Input;
     float receiveMilliseconds = 0;
-    double systemsFrom = 0;
-    std::array<float, timedSystems.size()> systemTimes{};
+    SystemClock<timedSystems.size()> systems{timedSystems};
     rusage usageAtStart{};
     std::uint16_t physicsSteps = 0;
     bool received = false;

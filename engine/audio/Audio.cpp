@@ -30,7 +30,7 @@ Audio::Audio() {
         if (!device)
             LogWarning("[Audio] There is no sound device; going on without sound.");
     }
-    App().AddSystem(Phase::Present, [this] { Update(); });
+    App().AddSystem(Phase::Present, [this] { Update(); }, "audio");
 }
 
 Audio::~Audio() = default;

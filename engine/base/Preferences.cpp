@@ -19,7 +19,7 @@ std::filesystem::path StoreFile() {
 }  // namespace
 
 Preferences::Preferences() {
-    App().AddSystem(Phase::Cleanup, [this] { Save(); });
+    App().AddSystem(Phase::Cleanup, [this] { Save(); }, "preferences");
     const auto text = ReadFile(StoreFile());
     if (!text)
         return;

@@ -9,7 +9,7 @@
 namespace engine {
 
 Input::Input() {
-    App().AddSystem(Phase::Input, [this] { Update(); });
+    App().AddSystem(Phase::Input, [this] { Update(); }, "input");
 }
 
 bool Input::IsHeld(Control control) const {

@@ -12,8 +12,8 @@
 namespace engine {
 
 NetworkClient::NetworkClient() : manager(Service<NetworkManager>()) {
-    App().AddSystem(Phase::Receive, [this] { ReceiveAll(); });
-    App().AddSystem(Phase::Send, [this] { SendAll(); });
+    App().AddSystem(Phase::Receive, [this] { ReceiveAll(); }, "receive_all");
+    App().AddSystem(Phase::Send, [this] { SendAll(); }, "send_all");
 }
 
 NetworkClient::~NetworkClient() = default;

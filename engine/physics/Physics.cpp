@@ -20,7 +20,7 @@ std::vector<Ref<Collider>> Overlapping(const Solid& shape, LayerMask layers, Tri
 }
 
 /// Hands each collider that the shape meets on its way to `keep`, with the share of the way at which it meets it.
-/// `keep` answers what share of the way is still wanted.
+/// `keep` answers what share of the way is still wanted; none ends the cast.
 template <class Keep>
 void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
                bool overlapsCount, const Keep& keep) {
@@ -33,10 +33,14 @@ void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask lay
     for (const auto* part : Service<Simulation>().space.Near(shape.Bounds(), way * reach, layers, triggers)) {
         const bool startsInside = overlapsCount && Overlap(shape, part->solid);
         const auto impact = startsInside ? Impact{0, shape.position, -way} : Sweep(shape, way * reach, part->solid);
-        if (impact)
-            reach *= keep(
-                RaycastHit{part->collider, impact->point, impact->normal, static_cast<float>(impact->fraction * reach)},
-                impact->fraction);
+        if (!impact)
+            continue;
+        const double wanted = keep(
+            RaycastHit{part->collider, impact->point, impact->normal, static_cast<float>(impact->fraction * reach)},
+            impact->fraction);
+        if (wanted == 0)
+            return;
+        reach *= wanted;
     }
 }
 
@@ -86,6 +90,18 @@ std::uint64_t Physics::SolidChanges(LayerMask layers) {
 
 std::optional<RaycastHit> Physics::Linecast(Vec3 from, Vec3 to, LayerMask layers, Triggers triggers) {
     return Raycast(from, to - from, Distance(from, to), layers, triggers);
+}
+
+bool Physics::IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers, Triggers triggers) {
+    // The first part that the line meets along its whole length is the one that `Linecast` would meet first too,
+    // before its way shrinks to that hit.
+    bool blocked = false;
+    CastAlong(Solid::Sphere(from, 0), to - from, Distance(from, to), layers, triggers, false,
+              [&](const RaycastHit&, double) {
+                  blocked = true;
+                  return 0.0;
+              });
+    return blocked;
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance,

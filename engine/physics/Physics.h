@@ -43,6 +43,8 @@ std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float distance =
                                    LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
 std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, LayerMask layers = DefaultLayers,
                                    Triggers triggers = Triggers::Include);
+/// Whether `Linecast` would hit anything. It stops at the first thing met, which need not be the nearest.
+bool IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
 
 /// What the sphere touches at the start is hit, at distance 0, only if it moves further in.
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float distance = Unlimited,

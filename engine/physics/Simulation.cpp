@@ -28,14 +28,17 @@ Simulation::Simulation() {
     // draws, since what it does follows its cameras: a walk steers by the view, which looks at the smoothed pose.
     if (app.IsServer())
         return;
-    app.AddSystem(Phase::LateUpdate, [this] {
-        inDrawnPose = controllers.Members();
-        for (const Ref<CharacterController>& controller : inDrawnPose)
-            controller->TakeDrawnPose();
-        bodiesInDrawnPose = freeBodies.Members();
-        for (const Ref<RigidBody>& body : bodiesInDrawnPose)
-            body->TakeDrawnPose();
-    });
+    app.AddSystem(
+        Phase::LateUpdate,
+        [this] {
+            inDrawnPose = controllers.Members();
+            for (const Ref<CharacterController>& controller : inDrawnPose)
+                controller->TakeDrawnPose();
+            bodiesInDrawnPose = freeBodies.Members();
+            for (const Ref<RigidBody>& body : bodiesInDrawnPose)
+                body->TakeDrawnPose();
+        },
+        "drawn_pose");
     app.AddSystem(Phase::Cleanup, [this] {
         for (const Ref<CharacterController>& controller : std::exchange(inDrawnPose, {}))
             if (controller)

@@ -158,8 +158,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
     // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
     // in before.
-    const bool overlooking = overlooks.bits != 0 && (Physics::Linecast(closedIn, anchor, overlooks, Triggers::Ignore) ||
-                                                     HidesMiddle(closedIn, anchor) || Beside(closedIn));
+    const bool overlooking =
+        overlooks.bits != 0 && (Physics::IsLineBlocked(closedIn, anchor, overlooks, Triggers::Ignore) ||
+                                HidesMiddle(closedIn, anchor) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
     // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
@@ -203,7 +204,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // picture.
     const Vec3 stepped = standing + AngleAxis(xAxis.value, Axis::Up) * Axis::Right * sideStep;
     if (std::abs(sideStep) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore) &&
-        (intoParent || (!Physics::Linecast(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor))))
+        (intoParent ||
+         (!Physics::IsLineBlocked(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor))))
         standing = stepped;
     else
         sideStep = 0;
@@ -300,8 +302,8 @@ std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking
     });
     for (const auto& [away, order, place] : places)
         if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-            !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
-            !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+            !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
+            !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
             !Beside(place) && Frames(place, anchor, sideOfTheButtons, true))
             return place;
     return std::nullopt;
@@ -348,8 +350,9 @@ std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, co
                                                                  Vec3(aimOffset.x, orbit.height, -orbit.radius));
                 const Vec3 place = MoveTowards(anchor, orbiting, away);
                 if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-                    !Physics::Linecast(place, anchor, blocking, Triggers::Ignore) &&
-                    !Physics::Linecast(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+                    !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
+                    !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground,
+                                            Triggers::Ignore) &&
                     !Beside(place) && Frames(place, anchor) &&
                     CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
                     return place;
@@ -414,7 +417,7 @@ std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float 
 
 bool FreeLookCamera::HidesMiddle(Vec3 standing, Vec3 anchor) const {
     return overlooks.bits != 0 &&
-           Physics::Linecast(standing, anchor - Axis::Up * middleBelow, overlooks, Triggers::Ignore).has_value();
+           Physics::IsLineBlocked(standing, anchor - Axis::Up * middleBelow, overlooks, Triggers::Ignore);
 }
 
 bool FreeLookCamera::Beside(Vec3 standing) const {
@@ -469,7 +472,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     if (settling && seconds > 0) {
         const auto clear = [&](Vec3 eased) {
             return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                   !Physics::Linecast(eased, anchor, obstacles | overlooks, Triggers::Ignore);
+                   !Physics::IsLineBlocked(eased, anchor, obstacles | overlooks, Triggers::Ignore);
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.
         const float share = Closed(seconds, backOutSeconds);
@@ -522,10 +525,10 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
                 // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-                const bool seen =
-                    !Physics::Linecast(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
-                    !Physics::Linecast(risen, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-                    !HidesMiddle(risen, anchor);
+                const bool seen = !Physics::IsLineBlocked(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                                  !Physics::IsLineBlocked(risen, anchor - Axis::Up * middleBelow, obstacles & ~ground,
+                                                          Triggers::Ignore) &&
+                                  !HidesMiddle(risen, anchor);
                 const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
                 const float backBy = glm::dot(Flattened(risen - anchor), back);
                 // More steeply than that only to see past the top of something tall, and so from over it: beyond where

@@ -14,7 +14,7 @@ void Graphics::OpenWindow(const std::string& title, int width, int height) {
         throw std::logic_error("The window must be opened once, before anything is drawn");
     device = std::make_unique<Device>(title, width, height, Window::Mode::Shown);
     Service<Screen>().SetSize(width, height);
-    App().AddSystem(Phase::Present, [this] { Present(); });
+    App().AddSystem(Phase::Present, [this] { Present(); }, "present");
 }
 
 Picture Graphics::Screenshot() {

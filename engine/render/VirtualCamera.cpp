@@ -12,10 +12,13 @@ REGISTER_COMPONENT(CameraDirector);
 /// Runs an application's directors.
 struct CameraDirectors : Roster<CameraDirector> {
     CameraDirectors() {
-        App().AddSystem(Phase::Camera, [this] {
-            for (const Ref<CameraDirector>& director : Members())
-                director->Direct();
-        });
+        App().AddSystem(
+            Phase::Camera,
+            [this] {
+                for (const Ref<CameraDirector>& director : Members())
+                    director->Direct();
+            },
+            "camera_directors");
     }
 };
 

@@ -52,7 +52,7 @@ struct CanvasSpacing::Rule {
     };
 
     Rule() {
-        App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); });
+        App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); }, "plate_spacing");
         // What was laid out and not drawn is not kept past the frame, when game code runs again.
         App().AddSystem(Phase::Cleanup, [] { Service<LaidOut>().trees.clear(); });
     }
@@ -209,7 +209,7 @@ struct CanvasSpacing::Rule {
         const Vec3 middle = owner->Position() + Axis::Up * height;
         const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
         for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
-            if (!Physics::Linecast(from, point, spacing.hiddenBy, Triggers::Ignore))
+            if (!Physics::IsLineBlocked(from, point, spacing.hiddenBy, Triggers::Ignore))
                 return false;
         return true;
     }
@@ -220,7 +220,7 @@ struct CanvasSpacing::Rule {
         const Vec3 resting = canvas.spacing->GetObject().Position();
         const Vec3 across = Across(camera, canvas);
         const auto blocked = [&](float share) {
-            return Physics::Linecast(from, resting + across * share, layers, Triggers::Ignore).has_value();
+            return Physics::IsLineBlocked(from, resting + across * share, layers, Triggers::Ignore);
         };
         // Three blocked in a row always take in the middle one, so most plates, in the open, cost one line.
         if (!blocked(0))

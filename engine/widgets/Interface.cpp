@@ -91,8 +91,8 @@ Interface::Interface() {
         this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, true); });
     Service<Graphics>().drawWorld.Add(
         this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, false); });
-    App().AddSystem(Phase::Input, [this] { Update(); });
-    App().AddSystem(Phase::Cleanup, [this] { DisplayChanged(); });
+    App().AddSystem(Phase::Input, [this] { Update(); }, "interface");
+    App().AddSystem(Phase::Cleanup, [this] { DisplayChanged(); }, "display_changed");
 }
 
 Interface::~Interface() = default;

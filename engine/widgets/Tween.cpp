@@ -66,7 +66,7 @@ float Eased(Ease ease, float t) {
 class Tweens {
 public:
     Tweens() {
-        App().AddSystem(Phase::Animate, [this] { Update(); });
+        App().AddSystem(Phase::Animate, [this] { Update(); }, "tweens");
     }
 
     Tween Start(Ref<Referent> target, Object& object, float seconds, std::function<TweenState::Apply()> begin) {

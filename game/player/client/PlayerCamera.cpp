@@ -110,8 +110,9 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
         for (const float offset : offsets) {
             const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
             const float room = Distance(place, head);
-            if (room >= FullViewRoom && !Physics::Linecast(place, face, currentCamera->obstacles, Triggers::Ignore) &&
-                !covered(place) && (!keepsClear || !crowded(place))) {
+            if (room >= FullViewRoom &&
+                !Physics::IsLineBlocked(place, face, currentCamera->obstacles, Triggers::Ignore) && !covered(place) &&
+                (!keepsClear || !crowded(place))) {
                 currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + offset);
                 return;
             }

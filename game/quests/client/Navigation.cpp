@@ -264,11 +264,14 @@ Vec2 BehindPlace(const Camera& camera, Vec3 toTarget, Vec2 screen) {
 /// marker placed before would point where the target was on the screen a frame earlier, and trail every turn.
 struct Navigation::Placing {
     Placing() {
-        App().AddSystem(Phase::Overlay, [] {
-            for (const Ref<Navigation>& marker : Service<Roster<Navigation>>().Members())
-                if (marker)
-                    marker->DisplayWaypoint();
-        });
+        App().AddSystem(
+            Phase::Overlay,
+            [] {
+                for (const Ref<Navigation>& marker : Service<Roster<Navigation>>().Members())
+                    if (marker)
+                        marker->DisplayWaypoint();
+            },
+            "waypoints");
     }
 };
 

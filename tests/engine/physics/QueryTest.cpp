@@ -142,6 +142,35 @@ TEST_F(Queries, CastsReportWhatIsInTheWayNearestFirst) {
     EXPECT_THAT(Physics::OverlapBox({0, 0, 6.5f}, {3, 1, 0.1f}, AngleAxis(90, Axis::Up)), ElementsAre(far, near));
 }
 
+TEST_F(Queries, ALineIsBlockedWhereverALinecastHitsSomething) {
+    // Enabled far first, so that the first part tried lies beyond the nearest, or beyond the line's end.
+    Put<BoxCollider>("Player", {0, 0, 9});
+    Put<SphereCollider>("Player", {0, 0, 4});
+    // Its box reaches the line from (1.1, 0, -2) to (1.1, 0, 8), its ball does not.
+    Put<SphereCollider>("Player", {2, 0, 6});
+    Put<BoxCollider>("Wall", {0, 0, -3});
+    struct Case {
+        Vec3 from, to;
+        bool blocked;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 20}, true},     // through both, the far one met first
+        {{0, 0, 6}, {0, 0, 20}, true},     // beyond the ball, to the far box only
+        {{0, 0, 0}, {0, 0, 3.4f}, false},  // short of the ball
+        {{1.1f, 0, -2}, {1.1f, 0, 8}, false},
+        {{0, 0, 9}, {0, 0, 12}, false},  // from inside the box, which a line does not hit
+        {{0, 0, 0}, {0, 0, 0}, false},
+        {{0, 0, 0}, {0, 0, -20}, false},  // the wall is on another layer
+    };
+    const LayerMask players = Layers::Mask({"Player"});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(&row - cases);
+        EXPECT_EQ(Physics::Linecast(row.from, row.to, players).has_value(), row.blocked);
+        EXPECT_EQ(Physics::IsLineBlocked(row.from, row.to, players), row.blocked);
+    }
+    EXPECT_TRUE(Physics::IsLineBlocked({0, 0, 0}, {0, 0, -20}));
+}
+
 TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
     RandomSource random(3);
     const auto terrain = MakeTerrain({900, -10, 1000}, 40, [&](float, float) { return random.Range(0.0f, 6.0f); });
