@@ -524,4 +524,68 @@ TEST_F(MonsterTest, AClickTurnsTheSwingToABoarAllRoundButItReachesOnlyAsFarAsThe
     }
 }
 
+// As a newcomer fights in the meadow: among its own grazing boars, rabbits and deer, the click alone, ten in a row
+// without a step. Each turns the player to the nearest living creature that the player's screen shows, and lands
+// whenever that one stands within the blade's reach, however slow or quick the frames.
+TEST_F(MonsterTest, InTheMeadowEachClickTurnsToTheNearestCreatureShownAndLandsWithinTheBlade) {
+    WieldTheFirstSword();
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
+    Place(ada, Meadow);
+    Wait(2);
+    // From the player's middle to a grown boar's, within which a blow lands whichever way it stands.
+    constexpr float BladeReach = 2.7f;
+    struct Nearest {
+        std::string name;
+        Vec3 position;
+        float metres = 0;
+    };
+    // Every creature of the client's world counts, not only those that the combat trigger holds.
+    const auto nearestShown = [&] {
+        return ada.Run([&] {
+            Nearest nearest{.metres = 1e9f};
+            for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>()) {
+                const float metres = Distance(Flattened(monster->Position()), Flattened(ada.Position()));
+                if (monster->HPHolder()->Health() > 0 && monster->Monster()->MonsterSMR->IsEnabled() &&
+                    metres < nearest.metres)
+                    nearest = {monster->GetObject().Name(), monster->Position(), metres};
+            }
+            return nearest;
+        });
+    };
+    int landed = 0;
+    for (const float framesPerSecond : {10.0f, 60.0f}) {
+        RunClientsAt(framesPerSecond);
+        const auto boars = Placed("MS002");
+        const auto awake = std::ranges::find_if(
+            boars, [](const auto& boar) { return boar->GetObject().IsActive() && boar->HPHolder()->Health() > 0; });
+        ASSERT_NE(awake, boars.end());
+        const Ref<Monster_Base> boar = *awake;
+        // The boar a metre off the player's front right, as they walked up to it.
+        Place(ada, boar->Position() + Vec3(-0.7f, 0.4f, -1));
+        Wait(0.2f);
+        for (int swing = 1; swing <= 10; ++swing) {
+            const Nearest target = nearestShown();
+            const Ref<IMonster> found = Server().FindMonster(MonsterIdOf(target.name));
+            const Ref<Monster_Base> struck = found ? found->Enemy() : nullptr;
+            SCOPED_TRACE(fmt::format("{} frames a second, swing {}, {} {:.2f} m off", framesPerSecond, swing,
+                                     target.name, target.metres));
+            ASSERT_TRUE(struck);
+            const float before = struck->HPHolder()->Health();
+            ada.Key("mouse-left", 0.06f);
+            Wait(0.7f);
+            // Beyond 6 m nothing turns the player.
+            if (target.metres < 5.8f) {
+                const Vec3 toTarget = Normalized(Flattened(target.position - ada.Position()));
+                EXPECT_GT(glm::dot(toTarget, ada.Run([&] { return ada.Player()->GetObject().Forward(); })), 0.95f);
+            }
+            if (target.metres < BladeReach - 0.3f) {
+                EXPECT_LT(struck->HPHolder()->Health(), before);
+                ++landed;
+            }
+            Wait(0.3f);
+        }
+    }
+    EXPECT_GT(landed, 10);
+}
+
 }  // namespace
