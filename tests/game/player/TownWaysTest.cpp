@@ -147,6 +147,34 @@ TEST_F(TownWays, FromTheForgeTheWayEastIsTheStreet) {
     ada.Picture("from-the-forge-out-of-the-east-gate");
 }
 
+// Heading east from the square's north side, by Elder Maud, the chapel and the stall before it, a newcomer finds the
+// way is the street: the gap between the chapel and the house beside it no longer lets them into the grass lane behind
+// the houses by the wall, which leads to no gate; that lane is still entered from the north street, by the alley.
+TEST_F(TownWays, FromTheSquaresNorthSideTheWayEastIsTheStreet) {
+    const Vec2 byMaud{655, 767}, lane{672, 778}, alley{660, 793};
+    // North of the east street, and short of the way round the chapel's far end from the north street.
+    const Vec2 low{645, 763.25f}, high{688, 779.25f};
+    EXPECT_FALSE(Reaches(byMaud, lane, low, high)) << "the lane behind the houses, from beside the chapel";
+    EXPECT_TRUE(Reaches(alley, lane, {645, 763.25f}, {688, 800})) << "the lane, from the alley";
+
+    const float pace = OpenGroundPace(ada);
+    const Vec3 beyondTheGate = InTown(90, 51);
+    for (const auto& [from, start] : {std::pair{"beside the chapel", Vec3(byMaud.x, 29.6f, byMaud.y)},
+                                      {"Elder Maud", Vec3(650.9f, 29.6f, 768.9f)},
+                                      {"the stall before the chapel", Vec3(650.2f, 29.6f, 762.4f)},
+                                      {"the town bonfire", Vec3(634, 29.6f, 768)}}) {
+        SCOPED_TRACE(fmt::format("from {}", from));
+        const auto seconds = Walk(start, beyondTheGate, 3);
+        const float straight = Distance(Flattened(start), Flattened(beyondTheGate)) / pace;
+        if (seconds)
+            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found the street to the gate";
+    }
+    ada.Picture("from-the-chapel-out-of-the-east-gate");
+    Stand(ada, {653, 29.6f, 765}, 40);
+    Wait(1);
+    ada.Picture("the-chapel-gap-from-the-square");
+}
+
 // Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left
 // of the road as the smith tells them, and heading that way takes them there.
 TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
