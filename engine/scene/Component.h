@@ -87,8 +87,9 @@ protected:
     virtual void OnChildrenChanged() {}
     virtual void OnLayerChanged() {}
 
-    /// Asks for `OnMoved`.
+    /// Asks for `OnMoved`, until `StopWatchingTransform`.
     void WatchTransform();
+    void StopWatchingTransform();
     /// The world pose has changed since it was last read. Only take note here; read the pose later.
     virtual void OnMoved() {}
 

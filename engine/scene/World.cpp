@@ -167,7 +167,7 @@ void World::DestroyDoomed() {
 void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
-    std::erase(component.object->watchers, &component);
+    component.StopWatchingTransform();
     remains.push_back(Extract(component.object->components, component));
     component.object->Restructure();
     component.object->matched.clear();
@@ -202,6 +202,7 @@ void World::DestroyTrees(const std::vector<Ref<Object>>& trees) {
         } else {
             if (!parent)  // Found from the back, and the rest moved up.
                 rootSteps += object.Siblings().size() - static_cast<size_t>(object.SiblingIndex());
+            object.LeaveWatchersAbove();
             remains.push_back(object.Detach());
         }
         if (parent)
