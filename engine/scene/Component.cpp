@@ -89,15 +89,19 @@ void Component::DestroyComponent() {
 
 // Every object above lists it too, so that their moves reach it straight away.
 void Component::WatchTransform() {
-    if (!std::exchange(watchesTransform, true))
-        for (Object* above = object; above; above = above->parent)
-            above->watchers.push_back(this);
+    if (std::exchange(watchesTransform, true))
+        return;
+    object->watchers.insert(object->watchers.begin() + object->ownWatchers++, this);
+    for (Object* above = object->parent; above; above = above->parent)
+        above->watchers.push_back(this);
 }
 
 void Component::StopWatchingTransform() {
-    if (std::exchange(watchesTransform, false))
-        for (Object* above = object; above; above = above->parent)
-            std::erase(above->watchers, this);
+    if (!std::exchange(watchesTransform, false))
+        return;
+    --object->ownWatchers;
+    for (Object* above = object; above; above = above->parent)
+        std::erase(above->watchers, this);
 }
 
 bool Component::Perform(std::string_view, const OperationArgument*) {

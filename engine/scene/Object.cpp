@@ -236,12 +236,13 @@ void Object::SetSiblingIndex(int index) {
 }
 
 // The objects below are not visited: each finds out on its next read that this one has moved. Only the watchers
-// are told, and only on the first move since the pose was last read, since none of them has been brought up to
-// date since then (bringing one up to date reads the poses above it, this one's too).
+// are told, and only on the first move since they could have read their poses: its own since this pose was last
+// read, those below since a pose below it was (bringing one up to date reads the poses above it, this one's too).
 void Object::MarkMoved() {
     if (std::exchange(worldStale, true))
         return;
-    for (std::size_t i = 0; i < watchers.size(); ++i)
+    const std::size_t told = std::exchange(belowTold, true) ? ownWatchers : watchers.size();
+    for (std::size_t i = 0; i < told; ++i)
         watchers[i]->OnMoved();
 }
 
@@ -264,8 +265,11 @@ Mat4 Object::LocalMatrix() const {
 }
 
 void Object::CatchUp() const {
-    if (parent)
+    if (parent) {
+        if (parent->belowTold)
+            parent->belowTold = false;
         parent->CatchUp();
+    }
     if (worldStale || (parent && parentVersion != parent->worldVersion))
         RefreshWorld();
 }

@@ -232,9 +232,10 @@ private:
     /// for several kinds every frame, and a long list would be read through for each. A place that no longer holds
     /// its cast is only a miss.
     mutable std::array<std::uint8_t, 8> matchedAt{};
-    /// The components of this object and of every one below it that want to hear of each move, so that a move
-    /// reaches them without visiting the objects in between.
+    /// The components that want to hear of each move: first this object's own (`ownWatchers` of them), then those of
+    /// every object below it, so that a move reaches them without visiting the objects in between.
     std::vector<Component*> watchers;
+    std::uint32_t ownWatchers = 0;
     // The structure and the move's flags share a word, and so a cache line: a networked object that takes a sample
     // through its judge reads the one just before it moves.
     alignas(8) std::uint32_t structure = 0;
@@ -245,6 +246,9 @@ private:
     /// Whether `localMatrix` lags behind the local pose. A child whose own pose stands while its parent moves, such
     /// as a sensor or a carried part, then needs only its parent's matrix to be brought up to date.
     mutable bool localStale = true;
+    /// Whether the watchers below have been told of a move and no pose below has been read since: until one is, they
+    /// have nothing newer to hear of, whatever reads this object's own pose.
+    mutable bool belowTold = false;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool doomed = false;

@@ -348,6 +348,9 @@ TEST_F(LifeCycle, AMoveReachesTheWatchersBelowOnceUntilTheyReadTheirPoses) {
     object->SetPosition({1, 0, 0});
     object->SetPosition({2, 0, 0});
     EXPECT_EQ(heard(), Heard(1, 1)) << "told once, until they read";
+    own->Read();
+    object->SetPosition({2, 1, 0});
+    EXPECT_EQ(heard(), Heard(0, 1)) << "nothing below has read since";
     readAll();
     child->SetLocalPosition({0, 1, 0});
     child->SetLocalRotation(FromEuler(0, 90, 0));
