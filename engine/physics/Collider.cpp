@@ -35,9 +35,7 @@ void Collider::OnEnable() {
     InvalidateController();
 }
 
-// Nowhere while disabled, it has nothing to follow: moves above it need not reach it until it is enabled again.
 void Collider::OnDisable() {
-    StopWatchingTransform();
     Service<Simulation>().space.Remove(*this);
     InvalidateController();
 }

@@ -87,21 +87,9 @@ void Component::DestroyComponent() {
         Service<World>().doomedComponents.emplace_back(this);
 }
 
-// Every object above lists it too, so that their moves reach it straight away.
 void Component::WatchTransform() {
-    if (std::exchange(watchesTransform, true))
-        return;
-    object->watchers.insert(object->watchers.begin() + object->ownWatchers++, this);
-    for (Object* above = object->parent; above; above = above->parent)
-        above->watchers.push_back(this);
-}
-
-void Component::StopWatchingTransform() {
-    if (!std::exchange(watchesTransform, false))
-        return;
-    --object->ownWatchers;
-    for (Object* above = object; above; above = above->parent)
-        std::erase(above->watchers, this);
+    if (!std::exchange(watchesTransform, true))
+        object->watchers.push_back(this);
 }
 
 bool Component::Perform(std::string_view, const OperationArgument*) {

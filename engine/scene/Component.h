@@ -87,9 +87,8 @@ protected:
     virtual void OnChildrenChanged() {}
     virtual void OnLayerChanged() {}
 
-    /// Asks for `OnMoved`, until `StopWatchingTransform`.
+    /// Asks for `OnMoved`.
     void WatchTransform();
-    void StopWatchingTransform();
     /// The world pose has changed since it was last read. Only take note here; read the pose later.
     virtual void OnMoved() {}
 

@@ -139,14 +139,12 @@ void Object::Relink(Object* newParent, Scene& newScene, KeepPose keep) {
     const Vec3 scale = WorldScale();
     const Ref<Object> oldParent = parent;
 
-    LeaveWatchersAbove();
     std::unique_ptr<Object> self = Detach();
     if (parent)
         parent->Restructure();
     parent = newParent;
     SetSceneRecursively(newScene);
     Siblings().push_back(std::move(self));
-    JoinWatchersAbove();
     Restructure();
     if (keep == KeepPose::World) {
         localPosition = parent ? parent->InverseTransformPoint(position) : position;
@@ -177,6 +175,8 @@ std::vector<std::unique_ptr<Object>>& Object::Siblings() const {
 }
 
 std::unique_ptr<Object> Object::Detach() {
+    if (std::exchange(listedFresh, false))
+        std::erase(parent->freshChildren, this);
     const auto place = Siblings().begin() + SiblingIndex();
     std::unique_ptr<Object> self = std::move(*place);
     Siblings().erase(place);
@@ -231,53 +231,34 @@ void Object::SetSiblingIndex(int index) {
     std::unique_ptr<Object> self = Detach();
     auto& siblings = Siblings();
     siblings.insert(siblings.begin() + std::clamp(index, 0, static_cast<int>(siblings.size())), std::move(self));
+    // Its pose is the same, so it is still fresh if it was.
+    if (parent && !worldStale && !std::exchange(listedFresh, true))
+        parent->freshChildren.push_back(this);
     if (parent)
         parent->Notify(&Component::OnChildrenChanged, Reach::Self);
 }
 
-// The objects below are not visited: each finds out on its next read that this one has moved. Only the watchers
-// are told, and only on the first move since they could have read their poses: its own since this pose was last
-// read, those below since a pose below it was (bringing one up to date reads the poses above it, this one's too).
 void Object::MarkMoved() {
     if (std::exchange(worldStale, true))
         return;
-    const std::size_t told = std::exchange(belowTold, true) ? ownWatchers : watchers.size();
-    for (std::size_t i = 0; i < told; ++i)
+    // A figure that moves in every frame pays only for those of its parts whose poses were read since.
+    for (std::size_t i = 0; i < freshChildren.size(); ++i) {
+        Object* child = freshChildren[i];
+        child->listedFresh = false;
+        child->MarkMoved();
+    }
+    freshChildren.clear();
+    for (std::size_t i = 0; i < watchers.size(); ++i)
         watchers[i]->OnMoved();
-}
-
-void Object::JoinWatchersAbove() {
-    if (!watchers.empty())
-        for (Object* above = parent; above; above = above->parent)
-            above->watchers.insert(above->watchers.end(), watchers.begin(), watchers.end());
-}
-
-void Object::LeaveWatchersAbove() {
-    if (watchers.empty())
-        return;
-    const auto ours = [this](Component* watcher) { return std::ranges::find(watchers, watcher) != watchers.end(); };
-    for (Object* above = parent; above; above = above->parent)
-        std::erase_if(above->watchers, ours);
 }
 
 Mat4 Object::LocalMatrix() const {
     return PoseMatrix(localPosition, localRotation, localScale);
 }
 
-void Object::CatchUp() const {
-    if (parent) {
-        if (parent->belowTold)
-            parent->belowTold = false;
-        parent->CatchUp();
-    }
-    if (worldStale || (parent && parentVersion != parent->worldVersion))
-        RefreshWorld();
-}
-
-// The parent's pose is up to date here.
 void Object::RefreshWorld() const {
-    worldStale = false;
-    ++worldVersion;
+    if (!std::exchange(worldStale, false))
+        return;
     worldRotation = localRotation;
     worldScale = localScale;
     if (!parent) {
@@ -286,8 +267,9 @@ void Object::RefreshWorld() const {
     }
     if (std::exchange(localStale, false))
         localMatrix = LocalMatrix();
-    parentVersion = parent->worldVersion;
-    worldMatrix = parent->worldMatrix * localMatrix;
+    worldMatrix = parent->WorldMatrix() * localMatrix;
+    if (!std::exchange(listedFresh, true))
+        parent->freshChildren.push_back(const_cast<Object*>(this));
     worldRotation = parent->worldRotation * worldRotation;
     worldScale *= parent->worldScale;
 }
@@ -314,10 +296,10 @@ void Object::SetLocalScale(Vec3 value) {
     MarkMoved();
 }
 
-// Poses are read far more often than they change: a root's test is made here, and the call only when it is due.
+// Poses are read far more often than they change: the test is made here, and the call only when it is due.
 const Mat4& Object::WorldMatrix() const {
-    if (worldStale || parent)
-        CatchUp();
+    if (worldStale)
+        RefreshWorld();
     return worldMatrix;
 }
 
@@ -326,14 +308,14 @@ Vec3 Object::Position() const {
 }
 
 Quat Object::Rotation() const {
-    if (worldStale || parent)
-        CatchUp();
+    if (worldStale)
+        RefreshWorld();
     return worldRotation;
 }
 
 Vec3 Object::WorldScale() const {
-    if (worldStale || parent)
-        CatchUp();
+    if (worldStale)
+        RefreshWorld();
     return worldScale;
 }
 

@@ -211,13 +211,8 @@ private:
     void Notify(void (Component::*hook)(), Reach reach);
     void MarkDoomed();
     void MarkMoved();
-    /// The objects above hear of this one's watchers while it hangs below them, and no longer once it leaves.
-    void JoinWatchersAbove();
-    void LeaveWatchersAbove();
     /// Changes the structure of this object and of every one above it.
     void Restructure();
-    /// Brings the world pose, and those above it, up to date where a move has left them behind.
-    void CatchUp() const;
     void RefreshWorld() const;
     Mat4 LocalMatrix() const;
 
@@ -225,6 +220,7 @@ private:
     std::string tag;
     int layer = 0;
     Scene* scene;
+    Object* parent = nullptr;
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
     mutable std::vector<std::pair<Cast, std::vector<Match>>> matched;
@@ -232,33 +228,25 @@ private:
     /// for several kinds every frame, and a long list would be read through for each. A place that no longer holds
     /// its cast is only a miss.
     mutable std::array<std::uint8_t, 8> matchedAt{};
-    /// The components that want to hear of each move: first this object's own (`ownWatchers` of them), then those of
-    /// every object below it, so that a move reaches them without visiting the objects in between.
+    /// Those of its components that want to hear of each move.
     std::vector<Component*> watchers;
-    std::uint32_t ownWatchers = 0;
     // The structure and the move's flags share a word, and so a cache line: a networked object that takes a sample
     // through its judge reads the one just before it moves.
     alignas(8) std::uint32_t structure = 0;
-    /// Whether its own local pose or its parent has changed since its world pose was worked out. A move of an
-    /// object above it is not written here: the world pose is behind then too if `parentVersion` no longer names
-    /// the parent's, which a read tests on the way up. So a move costs the same however many parts hang below.
+    // Beside the local pose, which a move has just written.
     mutable bool worldStale = true;
     /// Whether `localMatrix` lags behind the local pose. A child whose own pose stands while its parent moves, such
     /// as a sensor or a carried part, then needs only its parent's matrix to be brought up to date.
     mutable bool localStale = true;
-    /// Whether the watchers below have been told of a move and no pose below has been read since: until one is, they
-    /// have nothing newer to hear of, whatever reads this object's own pose.
-    mutable bool belowTold = false;
+    /// Whether it is among its parent's `freshChildren`.
+    mutable bool listedFresh = false;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool doomed = false;
     bool ending = false;
-    // Beside the flags, since a read of the world pose goes up through it.
-    Object* parent = nullptr;
-    /// Counts the times that its world pose has been worked out; `parentVersion` is the parent's count that the
-    /// present one was worked out from.
-    mutable std::uint64_t worldVersion = 0;
-    mutable std::uint64_t parentVersion = 0;
+    /// The children whose world poses have been worked out since this object last moved: only they need to hear
+    /// of its next move, since the others are stale already and so is all below them.
+    mutable std::vector<Object*> freshChildren;
 
     Vec3 localPosition;
     Quat localRotation;

@@ -167,7 +167,7 @@ void World::DestroyDoomed() {
 void World::DestroyNow(Component& component) {
     component.End();
     component.Retire();
-    component.StopWatchingTransform();
+    std::erase(component.object->watchers, &component);
     remains.push_back(Extract(component.object->components, component));
     component.object->Restructure();
     component.object->matched.clear();
@@ -202,7 +202,6 @@ void World::DestroyTrees(const std::vector<Ref<Object>>& trees) {
         } else {
             if (!parent)  // Found from the back, and the rest moved up.
                 rootSteps += object.Siblings().size() - static_cast<size_t>(object.SiblingIndex());
-            object.LeaveWatchersAbove();
             remains.push_back(object.Detach());
         }
         if (parent)

@@ -327,7 +327,6 @@ public:
 
 private:
     void OnEnable() override { WatchTransform(); }
-    void OnDisable() override { StopWatchingTransform(); }
     void OnMoved() override { ++heard; }
 };
 
@@ -367,19 +366,11 @@ TEST_F(LifeCycle, AMoveReachesTheWatchersBelowOnceUntilTheyReadTheirPoses) {
     EXPECT_EQ(grandchild->Position(), Vec3(0, 1, 3));
     readAll();
 
-    // Not while it stops watching, and again once it watches anew.
-    below->SetEnabled(false);
-    other->SetPosition({0, 0, 4});
-    EXPECT_EQ(heard(), Heard(0, 0));
-    below->SetEnabled(true);
-    readAll();
-    other->SetPosition({0, 0, 5});
-    EXPECT_EQ(heard(), Heard(1, 0));
-    readAll();
-
-    // A watcher destroyed below leaves the others listed.
+    // A watcher destroyed below leaves the others listening.
     const Ref<Follower> doomed = Object::Create("Doomed", other)->AddComponent<Follower>();
     const Ref<Follower> stays = Object::Create("Stays", other)->AddComponent<Follower>();
+    doomed->Read();
+    stays->Read();
     other->SetPosition({0, 0, 6});
     EXPECT_EQ(std::exchange(doomed->heard, 0), 1);
     EXPECT_EQ(std::exchange(stays->heard, 0), 1);
