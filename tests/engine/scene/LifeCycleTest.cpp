@@ -1,3 +1,4 @@
+#include "engine/base/Random.h"
 #include "engine/scene/World.h"
 #include "tests/support/EngineTest.h"
 
@@ -254,6 +255,131 @@ TEST_F(LifeCycle, PartsFollowTheirParentWhetherOrNotTheyWereReadBetweenMoves) {
     RunFrames();
     object->SetPosition({8, 0, 0});
     EXPECT_EQ(grandchild->Position(), Vec3(0, 1, 4));
+}
+
+// Two trees of objects are moved, turned, scaled and hung elsewhere at random, and read now and then: every read
+// must give the pose worked out afresh from the local poses, to the bit, by the same products in the same order.
+TEST_F(LifeCycle, WorldPosesAreThoseOfTheLocalPosesWhateverWasReadBetweenChanges) {
+    struct Pose {
+        Mat4 matrix;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const std::function<Pose(const Object&)> afresh = [&](const Object& node) {
+        const Mat4 local = PoseMatrix(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+        if (!node.Parent())
+            return Pose{local, node.LocalRotation(), node.LocalScale()};
+        const Pose above = afresh(*node.Parent());
+        return Pose{above.matrix * local, above.rotation * node.LocalRotation(), node.LocalScale() * above.scale};
+    };
+
+    RandomSource random(5);
+    std::vector<Ref<Object>> nodes{object, Object::Create("Other")};
+    for (int i = 0; i < 10; ++i)
+        nodes.push_back(Object::Create(fmt::format("Part{}", i), nodes[random.Range(0, std::ssize(nodes))]));
+    const auto anyNode = [&] { return nodes[random.Range(0, std::ssize(nodes))]; };
+    const auto somewhere = [&] { return Vec3{random.Range(-3.0f, 3.0f), random.Range(-1.0f, 1.0f), 0.5f}; };
+    const auto someTurn = [&] { return FromEuler(random.Range(-90.0f, 90.0f), random.Range(0.0f, 360.0f), 0); };
+
+    int reads = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Ref<Object> node = anyNode();
+        switch (random.Range(0, 9)) {
+        case 0:
+            node->SetLocalPosition(somewhere());
+            break;
+        case 1:
+            node->SetLocalRotation(someTurn());
+            break;
+        case 2:
+            node->SetLocalScale(Vec3{random.Range(0.5f, 2.0f), random.Range(0.5f, 2.0f), 1});
+            break;
+        case 3:
+            node->SetPose(somewhere(), someTurn());
+            break;
+        case 4: {
+            const Ref<Object> above = random.Range(0, 4) == 0 ? Ref<Object>() : anyNode();
+            if (!above || !above->IsWithin(*node))
+                node->SetParent(above, random.Range(0, 2) == 0 ? KeepPose::World : KeepPose::Local);
+            break;
+        }
+        case 5:
+            node->SetSiblingIndex(0);
+            break;
+        default: {
+            const Pose expected = afresh(*node);
+            ASSERT_TRUE(node->WorldMatrix() == expected.matrix) << "round " << round << ", " << node->Path();
+            ASSERT_TRUE(node->Rotation() == expected.rotation) << "round " << round << ", " << node->Path();
+            ASSERT_TRUE(node->WorldScale() == expected.scale) << "round " << round << ", " << node->Path();
+            ++reads;
+        }
+        }
+    }
+    EXPECT_GT(reads, 900);
+}
+
+/// Counts the moves that it hears of, and reads its pose when asked to, as a collider does when it is placed.
+class Follower : public Component {
+public:
+    int heard = 0;
+
+    void Read() { (void)GetObject().Position(); }
+
+private:
+    void OnEnable() override { WatchTransform(); }
+    void OnMoved() override { ++heard; }
+};
+
+TEST_F(LifeCycle, AMoveReachesTheWatchersBelowOnceUntilTheyReadTheirPoses) {
+    const Ref<Object> child = Object::Create("Child", object);
+    const Ref<Object> grandchild = Object::Create("Grandchild", child);
+    const Ref<Object> other = Object::Create("Other");
+    const Ref<Follower> below = grandchild->AddComponent<Follower>();
+    const Ref<Follower> own = object->AddComponent<Follower>();
+    const auto heard = [&] { return std::pair(std::exchange(below->heard, 0), std::exchange(own->heard, 0)); };
+    const auto readAll = [&] {
+        below->Read();
+        own->Read();
+    };
+    using Heard = std::pair<int, int>;
+
+    readAll();
+    object->SetPosition({1, 0, 0});
+    object->SetPosition({2, 0, 0});
+    EXPECT_EQ(heard(), Heard(1, 1)) << "told once, until they read";
+    own->Read();
+    object->SetPosition({2, 1, 0});
+    EXPECT_EQ(heard(), Heard(0, 1)) << "nothing below has read since";
+    readAll();
+    child->SetLocalPosition({0, 1, 0});
+    child->SetLocalRotation(FromEuler(0, 90, 0));
+    EXPECT_EQ(heard(), Heard(1, 0));
+    readAll();
+
+    // Hung on another tree, it hears of that tree's moves and no longer of the old one's.
+    child->SetParent(other, KeepPose::Local);
+    EXPECT_EQ(heard(), Heard(1, 0));
+    readAll();
+    object->SetPosition({3, 0, 0});
+    other->SetPosition({0, 0, 3});
+    EXPECT_EQ(heard(), Heard(1, 1));
+    EXPECT_EQ(grandchild->Position(), Vec3(0, 1, 3));
+    readAll();
+
+    // A watcher destroyed below leaves the others listening.
+    const Ref<Follower> doomed = Object::Create("Doomed", other)->AddComponent<Follower>();
+    const Ref<Follower> stays = Object::Create("Stays", other)->AddComponent<Follower>();
+    doomed->Read();
+    stays->Read();
+    other->SetPosition({0, 0, 6});
+    EXPECT_EQ(std::exchange(doomed->heard, 0), 1);
+    EXPECT_EQ(std::exchange(stays->heard, 0), 1);
+    doomed->Read();
+    stays->Read();
+    doomed->GetObject().Destroy();
+    RunFrames();
+    other->SetPosition({0, 0, 7});
+    EXPECT_EQ(stays->heard, 1);
 }
 
 TEST_F(LifeCycle, ComponentsAreFoundByAnyOfTheirClassesAsTheyComeAndGo) {
