@@ -96,6 +96,11 @@ protected:
         });
     }
 
+    /// Degrees below the level at which the picture looks.
+    float LookingDown() {
+        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+    }
+
     /// How far from the eye the corners of the view's near plane lie: nothing drawn may come nearer.
     float NearPlaneReach() {
         return ada.Run([] {
@@ -847,9 +852,6 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     });
     ASSERT_EQ(drawn.size(), 1u);
     const float nearPlane = NearPlaneReach();
-    const auto downward = [&] {
-        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-    };
     // Whether the bonfire stands between the eye and the player's head, middle or knees.
     const auto cutBy = [&] {
         const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
@@ -876,7 +878,7 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
                     const std::string trace = fmt::format("from {} degrees round, {} m off, {} px a move, move {}",
                                                           bearing, apart, move, step);
                     std::string fault = Seen();
-                    if (const float down = downward(); fault.empty() && down >= 70)
+                    if (const float down = LookingDown(); fault.empty() && down >= 70)
                         fault = fmt::format("{:.0f} degrees down", down);
                     else if (const float nearest = NearestToView(drawn); fault.empty() && nearest < nearPlane)
                         fault = fmt::format("the eye within the bonfire, {:.2f} m from it", nearest);
@@ -1146,9 +1148,6 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                   {"by the west stone", byStone({580, 31, 580})},
                   {"by the stone by the tent", byStone({599.4f, 31, 583.4f})},
                   {"landed by the town's bonfire", {635, 29.7f, 765}}};
-    const auto downward = [&] {
-        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-    };
     for (const auto& [where, at] : places)
         for (const float tilt : {0.3f, 0.6f}) {
             float steepest = 0;
@@ -1159,7 +1158,7 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
                 EXPECT_THAT(Seen(1.0f), testing::AnyOf("", LeftOut)) << trace;
                 EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
-                const float down = downward();
+                const float down = LookingDown();
                 EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
                 if (down > steepest)
                     ada.Picture(fmt::format("steepest-{}-{}", where, int(tilt * 10)));
@@ -1553,9 +1552,6 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             if (const Vec3 at = centre + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart); !NobodyFitsAt(at, WithWalls))
                 places.push_back({what, at, around, nullptr});
 
-    const auto downward = [&] {
-        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-    };
     // The middle of the player's body where the screen shows it, and, in a picture from close over the head, either
     // side of the head, if it is under the display's buttons, the quest box or the hint by the stick, or off the
     // screen.
@@ -1596,7 +1592,7 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             Wait(0.15f);
             ++moves;
             const std::string seen = Seen(1.0f);
-            const float down = downward();
+            const float down = LookingDown();
             leftOut += seen == LeftOut;
             // Round the lamp post the view may still look down over the post from beyond it.
             if (down > HorizonKeptBelow && where != "lamp") {
@@ -1649,9 +1645,6 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
 // a little aside of where the view would back out to, and rather than climb over it and look down on the head from
 // just above, the view looks past it over a shoulder, no more steeply than it looks over anything that crowds it.
 TEST_F(InSight, TurnedALittleWithALampPostAtThePlayersBackTheViewLooksPastIt) {
-    const auto downward = [&] {
-        return ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-    };
     constexpr float steepestOverWhatCrowds = 50, nudge = 14;
     const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
     std::vector<std::string> faults;
@@ -1670,7 +1663,7 @@ TEST_F(InSight, TurnedALittleWithALampPostAtThePlayersBackTheViewLooksPastIt) {
                 Wait(0.5f);
                 ++turns;
                 std::string fault = Seen(1.0f);
-                if (const float down = downward(); fault.empty() && down > steepestOverWhatCrowds)
+                if (const float down = LookingDown(); fault.empty() && down > steepestOverWhatCrowds)
                     fault = fmt::format("{:.0f} degrees down", down);
                 if (!fault.empty()) {
                     faults.push_back(fmt::format("at {:.1f} {:.1f}, turned {:.0f} px: {}", at.x, at.z, pixels, fault));
