@@ -192,6 +192,30 @@ TEST_F(Moving, EveryMoveOfTheMouseTurnsTheViewFromTheFrameTheBagCloses) {
     }
 }
 
+// Stopped after a run and moved back by the server, the player stays where the server put them, at any frame rate and
+// however the frames fall against the server's: what the client sent before it heard of the move does not take them
+// back, though it lies within a run of the place.
+TEST_F(Moving, MovedBackByTheServerAfterARunThePlayerStaysThere) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f})
+        for (int lead = 0; lead < 4; ++lead) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {} frames on", rate, lead));
+            RunClientsAt(rate);
+            Stand(ada, OpenGround, 0);
+            for (int frame = 0; frame < lead; ++frame)
+                Step();
+            SetKey(ada, "w", true);
+            Wait(4);
+            SetKey(ada, "w", false);
+            const Vec3 ran = ada.Position();
+            server.Run([&] { player->PlayerCombat()->MovePlayer(OpenGround); });
+            Wait(2);
+            EXPECT_LT(Distance(ada.Position(), OpenGround), 0.5f) << "ran to " << ran.x << " " << ran.z;
+            EXPECT_LT(Distance(server.Run([&] { return player->Position(); }), OpenGround), 0.5f);
+        }
+    RunClientsAt(30);
+}
+
 TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
     const Vec3 foot{655, 32.1f, 848};
     Stand(ada, foot, 0);
