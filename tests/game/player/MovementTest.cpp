@@ -1066,4 +1066,37 @@ TEST_F(WalkingIntoProps, TheChestsLidOpensClearOfAPlayerBesideIt) {
     }
 }
 
+// Run forward, then strafe left: the keys carry the player as far at a slow frame rate as at a fast one, inside the
+// town gate, where nothing stands in the way, and by the square, where the strafe runs into what stands west of the
+// open ground and slides along it.
+TEST_F(WalkingIntoProps, ARunThenAStrafeEndsInOnePlaceAtAnyFrameRate) {
+    const float pace = OpenGroundPace(ada);
+    const struct {
+        const char* where;
+        Vec3 start;
+    } walks[] = {{"by the square", OpenGround}, {"inside the town gate", {640, 29.5f, 711}}};
+    for (const auto& [where, start] : walks) {
+        std::vector<std::pair<float, Vec3>> ended;
+        for (const float rate : {60.0f, 30.0f, 15.0f, 10.0f}) {
+            RunClientsAt(rate);
+            Stand(ada, start, -10);
+            Wait(0.3f);
+            SetKey(ada, "w", true);
+            Wait(1.5f);
+            SetKey(ada, "w", false);
+            SetKey(ada, "a", true);
+            Wait(3);
+            SetKey(ada, "a", false);
+            Wait(0.3f);
+            ended.emplace_back(rate, ada.Position());
+        }
+        RunClientsAt(30);
+        // No further apart than a slow frame's travel.
+        for (const auto& [rate, at] : ended)
+            EXPECT_LT(Distance(Flattened(at), Flattened(ended.front().second)), pace / 10)
+                << where << ", at " << rate << " frames a second it ends at " << at.x << " " << at.z << ", at 60 at "
+                << ended.front().second.x << " " << ended.front().second.z;
+    }
+}
+
 }  // namespace
