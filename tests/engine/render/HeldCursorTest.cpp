@@ -100,10 +100,17 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
     for (int round = 0; round < 2; ++round) {
         // A window closes, or the player taps Alt again: the cursor is taken at some place in the window.
         window.SetCursor(true, false);
-        SDL_WarpMouseInWindow(nullptr, 40 + 30 * round, 50);
+        SDL_WarpMouseInWindow(nullptr, 40 + 200 * round, 50);
         Jump({0, 0});
         window.SetCursor(false, true);
-        RunFrames(3);
+        // Its jump to the middle is no turn, in any frame: a turn there and back over two frames would leave the
+        // view turned between them.
+        for (int frame = 0; frame < 20; ++frame) {
+            SDL_Delay(10);
+            RunFrames();
+            ASSERT_EQ(Service<Input>().Value(Control::MouseDelta), Vec2(0))
+                << "taking the cursor, frame " << frame << " of round " << round;
+        }
         EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move in round " << round;
         EXPECT_EQ(Jump({-10, 12}), Vec2(-10, -12)) << "the next move in round " << round;
     }

@@ -17,11 +17,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/client/UIWaring.h"
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/InteractObject.h"
+#include "game/ui/client/HUD_Managers.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/player/PlayerTest.h"
 
 namespace {
@@ -214,6 +218,44 @@ TEST_F(Moving, MovedBackByTheServerAfterARunThePlayerStaysThere) {
             EXPECT_LT(Distance(server.Run([&] { return player->Position(); }), OpenGround), 0.5f);
         }
     RunClientsAt(30);
+}
+
+// Choosing an entry closes the menu and opens what it chose in the same frame: held in between, the cursor would be
+// put back in the middle and the view could turn by the way it went.
+TEST_F(Moving, TheCursorStaysFreeFromTheMenuIntoTheDialogueThatAnEntryOpens) {
+    Stand(ada, OpenGround, 0);
+    const Ref<FreeLookCamera> rig = ada.Player()->PlayerCamera->currentCamera;
+    const Screen& screen = ada.app.Get<Screen>();
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto pointAt = [&](Ref<Button> UI_GameHUD_Popup::* button) {
+        ada.Run([&] {
+            Object& widget = (HudView().*button)->GetObject();
+            Service<Input>().MoveMouse(WidgetTree::AppearanceOf(widget).ToScreen(Vec2(0)), Vec2(0));
+        });
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        ada.Key("alt");
+        pointAt(&UI_GameHUD_Popup::TRH_menuButton);
+        ada.Key("mouse-left", 0.06f);
+        Wait(0.5f);
+        pointAt(&UI_GameHUD_Popup::HUD_Menu_Switch);
+        const float heading = rig->xAxis.value;
+        ada.Run([&] { Service<Input>().SetButton(mouse, true); });
+        Step();
+        ada.Run([&] { Service<Input>().SetButton(mouse, false); });
+        // Until the menu has faded out.
+        for (int frame = 0; frame < rate * 0.3f; ++frame) {
+            Step();
+            ASSERT_TRUE(screen.cursorVisible) << "frame " << frame << " at " << rate;
+        }
+        EXPECT_TRUE(ada.Run([] { return SystemWarning()->WarningPanel->GetObject().IsActive(); })) << rate;
+        EXPECT_FALSE(ada.Run([] { return HudView().HUD_Menu->GetObject().IsActive(); })) << rate;
+        EXPECT_EQ(rig->xAxis.value, heading) << rate;
+        ada.Run([] { SystemWarning()->CancelWarning(); });
+        Wait(0.5f);
+        ASSERT_FALSE(screen.cursorVisible) << rate;
+    }
 }
 
 TEST_F(Moving, ClimbsTheCliffOrFallsWhenSpent) {
