@@ -30,17 +30,14 @@ void MovementBound::Accept(Vec3 destination) {
 bool MovementBound::Admits(const MotionSample& sample) {
     const Vec3 claimed = sample.pose.Position();
     teleportsHeard = sample.teleports;
-    // Sent before the owner heard of the server's move, it shows where the player stood before that move, however
-    // near: taken, it would undo the move, and the owner's next sample, from where the server put them, would then be
-    // put back there.
-    if (Time().now < arrivalUntil && sample.teleports == teleportsBeforeArrival)
-        return false;
     if (allowance.Take(accepted, claimed, Time().now, Pace())) {
         accepted = claimed;
         arrivalUntil = 0;
         return true;
     }
-    PutBack(claimed);
+    const bool beforeArrival = Time().now < arrivalUntil && sample.teleports == teleportsBeforeArrival;
+    if (!beforeArrival)
+        PutBack(claimed);
     return false;
 }
 

@@ -39,8 +39,8 @@ private:
     // weighed, and every cache line that it reads is a wait of its own.
     Vec3 accepted{0};
     uint8_t teleportsHeard = 0;
-    /// Until `arrivalUntil`, a sample that shows no jump since the server's move is one that the owner sent before it
-    /// heard of that move.
+    /// Until `arrivalUntil`, a sample that does not fit and shows no jump since the server's move is one that the
+    /// owner sent before it heard of that move.
     uint8_t teleportsBeforeArrival = 0;
     /// Both are found and heard from.
     bool followed = false;
