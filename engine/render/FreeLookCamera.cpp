@@ -69,6 +69,10 @@ constexpr float lowestMiddle = 0.55f;
 /// Of the picture's half-height below its middle, how low the head may stand in a picture from close over it: lower,
 /// it would be under the hint beside the stick.
 constexpr float lowestHead = 0.35f;
+/// Of the picture's half-height above its middle, how high the top of the head may stand once the view looks down to
+/// keep the feet in: higher, the head would come under the buttons along the top edge, and too near to show the whole
+/// figure, it keeps the head and the way ahead rather than the feet.
+constexpr float highestHead = 0.75f;
 /// Metres from the middle of the head out to the hair on either side.
 constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
@@ -209,9 +213,31 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         standing = stepped;
     else
         sideStep = 0;
+    // Closed in before a wall, it still looks as from its orbit, and the feet would sink under the buttons along the
+    // screen's bottom edge.
+    const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
-        seenPast = CloseBefore(standing, looking * Axis::Forward);
-    return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+        seenPast = CloseBefore(standing, shot * Axis::Forward);
+    return {standing, shot, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+}
+
+Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
+    if (feetWithin >= 1)
+        return looking;
+    const Quat seeing = glm::inverse(looking);
+    const Vec3 feet = seeing * (followed - standing),
+               head = seeing * (followed + Axis::Up * (aimOffset.y + headAbove) - standing);
+    if (feet.z <= 0 || head.z <= 0)
+        return looking;
+    const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2);
+    // Degrees below the middle of the picture of the feet, and above it of the top of the head, as it looks now.
+    const float feetDown = std::atan2(-feet.y, feet.z) / DegreesToRadians,
+                headUp = std::atan2(head.y, head.z) / DegreesToRadians;
+    const float lowest = std::atan(halfHigh * feetWithin) / DegreesToRadians,
+                highest = std::atan(halfHigh * highestHead) / DegreesToRadians;
+    const float down = std::asin(std::clamp(-(looking * Axis::Forward).y, -1.0f, 1.0f)) / DegreesToRadians;
+    const float tilt = std::min({feetDown - lowest, highest - headUp, steepestByHand - down});
+    return tilt > 0 ? looking * AngleAxis(tilt, Axis::Right) : looking;
 }
 
 void FreeLookCamera::HoldHeading(float heading) {

@@ -475,6 +475,38 @@ protected:
             }
         }
     }
+
+    /// The feet and the middle of the player's body where the screen shows them, or, `closeOver` (in a picture from
+    /// so close that the whole figure cannot show), the middle and either side of the head, if one is under the
+    /// display's buttons, the quest box or the hint by the stick, or off the screen.
+    std::string UnderTheDisplay(bool closeOver = false) {
+        return ada.Run([&]() -> std::string {
+            if (!OnScreen(ada.Position()))
+                return "the middle of the player is off the screen";
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 across = view->GetObject().Rotation() * Axis::Right * 0.2f,
+                       head = ada.Position() + Axis::Up * 1.6f;
+            const std::array<std::pair<const char*, Vec3>, 4> parts{
+                {{"the player's feet", ada.Position() + Axis::Up * 0.1f},
+                 {"the middle of the player", ada.Position() + Axis::Up},
+                 {"the player's head", head - across},
+                 {"the player's head", head + across}}};
+            // Nearer than this, the whole figure cannot stand between the buttons along the bottom edge and the top
+            // edge, and the view keeps the head in the picture rather than the feet.
+            constexpr float wholeFigureFrom = 2.3f;
+            const bool feet = Distance(view->Position(), head) >= wholeFigureFrom;
+            for (const auto& [part, at] :
+                 closeOver ? std::span(parts).last(3) : std::span(parts).first(2).last(feet ? 2 : 1)) {
+                const Vec3 pixel = view->WorldToScreen(at);
+                if (pixel.z <= 0 || pixel.y < 0)
+                    return fmt::format("{} is off the screen", part);
+                const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
+                if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
+                    return fmt::format("{}, at {:.0f} {:.0f}, is under {}", part, pixel.x, pixel.y, target->Name());
+            }
+            return "";
+        });
+    }
 };
 
 // Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
@@ -1551,30 +1583,6 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
         for (float around = 0; around < 360; around += 45)
             if (const Vec3 at = centre + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart); !NobodyFitsAt(at, WithWalls))
                 places.push_back({what, at, around, nullptr});
-
-    // The middle of the player's body where the screen shows it, and, in a picture from close over the head, either
-    // side of the head, if it is under the display's buttons, the quest box or the hint by the stick, or off the
-    // screen.
-    const auto underTheDisplay = [&](bool closeOver) {
-        return ada.Run([&]() -> std::string {
-            if (!OnScreen(ada.Position()))
-                return "the middle of the player is off the screen";
-            const Ref<Camera> view = Camera::Main();
-            const Vec3 across = view->GetObject().Rotation() * Axis::Right * 0.2f,
-                       head = ada.Position() + Axis::Up * 1.6f;
-            const std::array<std::pair<const char*, Vec3>, 3> parts{
-                {{"the middle of the player", ada.Position() + Axis::Up},
-                 {"the player's head", head - across},
-                 {"the player's head", head + across}}};
-            for (const auto& [part, at] : std::span(parts).first(closeOver ? 3 : 1)) {
-                const Vec3 pixel = view->WorldToScreen(at);
-                const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
-                if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
-                    return fmt::format("{}, at {:.0f} {:.0f}, is under {}", part, pixel.x, pixel.y, target->Name());
-            }
-            return "";
-        });
-    };
     std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons, headUnder;
     int leftOut = 0, moves = 0;
     for (const auto& [where, at, heading, strafe] : places) {
@@ -1604,7 +1612,7 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
                 ada.Picture(fmt::format("unseen-lamp-{}-{}", unseenAtLamps.size(), move + 1));
             }
             if (seen.empty())
-                if (const std::string under = underTheDisplay(!Seen().empty()); !under.empty()) {
+                if (const std::string under = UnderTheDisplay(!Seen().empty()); !under.empty()) {
                     (under.starts_with("the player's head") ? headUnder : underButtons)
                         .push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
                     ada.Picture(fmt::format("under-{}-{}", where, move + 1));
@@ -1703,6 +1711,55 @@ TEST_F(InSight, SignedInAgainInACornerTheFirstFramesShowThePlayer) {
         Step();
     }
     EXPECT_LT(Distance(eye(), first), 0.1f) << "the view came in from elsewhere";
+}
+
+// Closed in before a wall at the starting orbit, where it still looked as from the orbit, the view showed the head in
+// the middle of the picture and the legs under the chat button and the quick slots: walked into the corner of the
+// town wall and the tower by the south gate and turned 120 px left, and 3 and 4 m before a house front facing away
+// from it, then strafed either way, the feet and the middle of the body stay clear of the display, and the picture
+// keeps its heading.
+TEST_F(InSight, ClosedInBeforeAWallTheWholeFigureStandsClearOfTheDisplay) {
+    const Vec3 corner{649.1f, 29.5f, 714}, from{651.5f, 29.5f, 718};
+    const auto [house, faces] = BeforeHouse("#House", 2);
+    const struct {
+        const char* where;
+        Vec3 at;
+        float heading, pixels;
+        bool walkedIn;
+    } places[] = {
+        {"the corner by the south gate", from, Yaw(corner - from), -120, true},
+        {"3 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 2.4f, faces, 0, false},
+        {"4 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 3.4f, faces, 0, false}};
+    std::vector<std::string> faults;
+    for (const auto& [where, at, heading, pixels, walkedIn] : places)
+        for (const char* strafe : {"a", "d"}) {
+            StandLooking(at, heading, heading);
+            if (walkedIn) {
+                SetKey(ada, "w", true);
+                Wait(3);
+                SetKey(ada, "w", false);
+            }
+            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+            Wait(0.5f);
+            const auto note = [&](const std::string& moment) {
+                std::string fault = Seen(1.0f);
+                if (fault.empty())
+                    fault = UnderTheDisplay();
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{}, {}: {}", where, moment, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("figure-under-{}", faults.size()));
+                }
+            };
+            note("standing");
+            if (*strafe == 'a')
+                ada.Picture(fmt::format("closed-in-{}", int(at.x * 10 + at.z)));
+            if (const float swung = SwingHolding(strafe, 1.5f); std::abs(swung) > 5)
+                faults.push_back(fmt::format("{}, strafed {}: the picture swung {:.0f} degrees", where, strafe, swung));
+            Wait(0.3f);
+            note(fmt::format("strafed {}", strafe));
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // The quest board's colliders hold all that is drawn of it, its posts and roof too: the view keeps out of what they
