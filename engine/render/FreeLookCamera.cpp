@@ -23,6 +23,8 @@ constexpr float backOutSeconds = 0.25f;
 constexpr float highestRise = 4;
 /// How far above the ground it keeps, beyond its radius.
 constexpr float clearance = 0.05f;
+/// Metres that the parent may move in a frame and still stand where it was.
+constexpr float stillWithin = 0.01f;
 /// How far beyond its radius it keeps from what it rises over, where it can.
 constexpr float keepsClearBy = 0.7f;
 /// Beyond `hideParentWithin`, the least from the parent at which it stands before someone rather than look through.
@@ -152,8 +154,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
     const Orbit orbit = OrbitAt(yAxis.value);
+    const Vec3 before = followed;
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
+    standingStill = Distance(before, followed) < stillWithin;
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
@@ -292,6 +296,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     }
     if (const auto beyond = BeyondTheWallBeside(anchor, room, blocking))
         return *beyond;
+    // Nobody chose a heading that the game wrote and the mouse never turned, as on signing in: once the parent stands
+    // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
+    // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
+    // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
+    // on. While they walk or strafe, it turns nowhere by itself.
+    if (!turnedByMouse && standingStill)
+        if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+            Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
+            HoldHeading(Yaw(Flattened(anchor - round)));
+            return round;
+        }
     return closedIn;
 }
 

@@ -183,6 +183,8 @@ private:
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
     float handHeading = 0;
+    /// The parent has not moved since the last frame.
+    bool standingStill = false;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
 };

@@ -453,10 +453,10 @@ protected:
     }
 
     /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
-    /// player out of the picture, with a picture of the first four (`name`-unseen-N); `againstAWall`, only where the
-    /// view turns from that heading, stands nearer the head than a view risen a little over it or is in a wall, for
-    /// there the heading is kept as a hand's turn is, as near as the walls keep it. Where a keeper, goods or a fire
-    /// stand, nobody can, so such a place is passed over.
+    /// player out of the picture, with a picture of the first four (`name`-unseen-N); `againstAWall`, also where the
+    /// view stands nearer the head than a view risen a little over it, or turns from that heading other than to take
+    /// the one that it then looks along and keep it, for the heading was written and never turned by the mouse.
+    /// Where a keeper, goods or a fire stand, nobody can, so such a place is passed over.
     void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen, bool againstAWall = false) {
         if (NobodyFitsAt(at))
             return;
@@ -464,10 +464,15 @@ protected:
             StandLooking(at, heading, heading);
             Wait(0.2f);
             std::string seen = againstAWall ? Seen(1.0f) : Seen();
-            if (againstAWall && seen == LeftOut)
-                seen.clear();
-            if (const float aside = DeltaAngle(heading, ShownYaw()); againstAWall && std::abs(aside) > 5)
-                seen = fmt::format("the picture looks {:.0f} degrees aside", aside);
+            if (const float shown = ShownYaw();
+                againstAWall && seen.empty() && std::abs(DeltaAngle(heading, shown)) > 5) {
+                const float held = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; });
+                Wait(0.5f);
+                if (std::abs(DeltaAngle(held, shown)) > 5 || std::abs(DeltaAngle(shown, ShownYaw())) > 5)
+                    seen = fmt::format(
+                        "the picture looks {:.0f} degrees aside of the heading {:.0f} and moves on to {:.0f}",
+                        DeltaAngle(held, shown), held, ShownYaw());
+            }
             if (!seen.empty()) {
                 unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
                 if (unseen.size() <= 4)
@@ -989,8 +994,9 @@ namespace {
 // By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
 // towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
 // turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
-// out: set there by code or turned there by hand, it keeps that heading, looking out from before the wall, or a
-// little over the head, and so near leaves the player out.
+// out: turned there by hand, it keeps that heading, looking out from before the wall, or a little over the head, and
+// so near leaves the player out; set there by code and never turned by the mouse, it turns, once the player stands,
+// to a heading from which it shows them, and keeps that one.
 TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     StandLooking({627, 29.6f, 763.2f}, 270, 270);
     SetKey(ada, "w", true);
@@ -1160,9 +1166,8 @@ TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
 namespace {
 
 // Backed against the town wall by the south gate, inside and out, against the glade's western stones and landed by
-// the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, and rises
-// over none of them so high as to lose the horizon; where no place on the heading shows the player, it leaves them
-// out rather than swing round.
+// the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, shows the
+// player, and rises over none of them so high as to lose the horizon.
 TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlongTheGround) {
     const Vec3 middle{640, 29.5f, 757}, glade{590, 31, 580};
     const auto round = [&](float bearing, float apart) {
@@ -1188,7 +1193,7 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                 Wait(0.5f);
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
-                EXPECT_THAT(Seen(1.0f), testing::AnyOf("", LeftOut)) << trace;
+                EXPECT_EQ(Seen(1.0f), "") << trace;
                 EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
                 const float down = LookingDown();
                 EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
