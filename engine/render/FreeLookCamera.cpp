@@ -23,6 +23,8 @@ constexpr float backOutSeconds = 0.25f;
 constexpr float highestRise = 4;
 /// How far above the ground it keeps, beyond its radius.
 constexpr float clearance = 0.05f;
+/// Metres that the parent may move in a frame and still stand where it was.
+constexpr float stillWithin = 0.01f;
 /// How far beyond its radius it keeps from what it rises over, where it can.
 constexpr float keepsClearBy = 0.7f;
 /// Beyond `hideParentWithin`, the least from the parent at which it stands before someone rather than look through.
@@ -69,6 +71,10 @@ constexpr float lowestMiddle = 0.55f;
 /// Of the picture's half-height below its middle, how low the head may stand in a picture from close over it: lower,
 /// it would be under the hint beside the stick.
 constexpr float lowestHead = 0.35f;
+/// Of the picture's half-height above its middle, how high the top of the head may stand once the view looks down to
+/// keep the feet in: higher, the head would come under the buttons along the top edge, and too near to show the whole
+/// figure, it keeps the head and the way ahead rather than the feet.
+constexpr float highestHead = 0.75f;
 /// Metres from the middle of the head out to the hair on either side.
 constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
@@ -148,8 +154,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
     const Orbit orbit = OrbitAt(yAxis.value);
+    const Vec3 before = followed;
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
+    standingStill = Distance(before, followed) < stillWithin;
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
@@ -209,9 +217,31 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         standing = stepped;
     else
         sideStep = 0;
+    // Closed in before a wall, it still looks as from its orbit, and the feet would sink under the buttons along the
+    // screen's bottom edge.
+    const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
-        seenPast = CloseBefore(standing, looking * Axis::Forward);
-    return {standing, looking, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+        seenPast = CloseBefore(standing, shot * Axis::Forward);
+    return {standing, shot, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+}
+
+Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
+    if (feetWithin >= 1)
+        return looking;
+    const Quat seeing = glm::inverse(looking);
+    const Vec3 feet = seeing * (followed - standing),
+               head = seeing * (followed + Axis::Up * (aimOffset.y + headAbove) - standing);
+    if (feet.z <= 0 || head.z <= 0)
+        return looking;
+    const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2);
+    // Degrees below the middle of the picture of the feet, and above it of the top of the head, as it looks now.
+    const float feetDown = std::atan2(-feet.y, feet.z) / DegreesToRadians,
+                headUp = std::atan2(head.y, head.z) / DegreesToRadians;
+    const float lowest = std::atan(halfHigh * feetWithin) / DegreesToRadians,
+                highest = std::atan(halfHigh * highestHead) / DegreesToRadians;
+    const float down = std::asin(std::clamp(-(looking * Axis::Forward).y, -1.0f, 1.0f)) / DegreesToRadians;
+    const float tilt = std::min({feetDown - lowest, highest - headUp, steepestByHand - down});
+    return tilt > 0 ? looking * AngleAxis(tilt, Axis::Right) : looking;
 }
 
 void FreeLookCamera::HoldHeading(float heading) {
@@ -266,6 +296,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     }
     if (const auto beyond = BeyondTheWallBeside(anchor, room, blocking))
         return *beyond;
+    // Nobody chose a heading that the game wrote and the mouse never turned, as on signing in: once the parent stands
+    // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
+    // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
+    // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
+    // on. While they walk or strafe, it turns nowhere by itself.
+    if (!turnedByMouse && standingStill)
+        if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+            Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
+            HoldHeading(Yaw(Flattened(anchor - round)));
+            return round;
+        }
     return closedIn;
 }
 

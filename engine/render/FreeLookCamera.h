@@ -61,11 +61,15 @@ public:
     /// the middle of the parent's body stays, clear of what the screen shows over the world at its sides; 1 lets it
     /// reach the edge.
     float framesParentWithin = 1;
+    /// Of the picture's half-height below its middle, how low the parent's feet may stand, clear of what the screen
+    /// shows over the world along its bottom edge: closed in before a wall, the view looks down a little more to keep
+    /// them above it, as long as the head stays in the picture; 1 lets them reach the edge.
+    float feetWithin = 1;
     /// Someone whom it never leaves out for passing close before it, such as the one that the player is shown the
     /// way to, who would otherwise vanish just as they are reached. Set while it runs.
     Ref<Object> keptInView;
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
-                     hideParentWithin, framesParentWithin)
+                     hideParentWithin, framesParentWithin, feetWithin)
 
     /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -140,6 +144,10 @@ private:
     /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
     /// as well within that share and clear of what the display shows low beside the stick.
     bool Frames(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// `looking` from `standing`, tilted down as far as keeps the parent's feet within `feetWithin` of the picture's
+    /// half-height below its middle, but no further than keeps the top of the head clear of the buttons along its top
+    /// edge or looks down more steeply than a view turned by hand.
+    Quat KeepingTheFeetIn(Vec3 standing, Quat looking) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
@@ -175,6 +183,8 @@ private:
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
     float handHeading = 0;
+    /// The parent has not moved since the last frame.
+    bool standingStill = false;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
 };

@@ -453,10 +453,10 @@ protected:
     }
 
     /// Stands the player at `at` with the view turned to every eighth of a turn, and notes each heading that leaves the
-    /// player out of the picture, with a picture of the first four (`name`-unseen-N); `againstAWall`, only where the
-    /// view turns from that heading, stands nearer the head than a view risen a little over it or is in a wall, for
-    /// there the heading is kept as a hand's turn is, as near as the walls keep it. Where a keeper, goods or a fire
-    /// stand, nobody can, so such a place is passed over.
+    /// player out of the picture, with a picture of the first four (`name`-unseen-N); `againstAWall`, also where the
+    /// view stands nearer the head than a view risen a little over it, or turns from that heading other than to take
+    /// the one that it then looks along and keep it, for the heading was written and never turned by the mouse.
+    /// Where a keeper, goods or a fire stand, nobody can, so such a place is passed over.
     void LookRoundFrom(Vec3 at, std::string_view name, std::vector<std::string>& unseen, bool againstAWall = false) {
         if (NobodyFitsAt(at))
             return;
@@ -464,16 +464,53 @@ protected:
             StandLooking(at, heading, heading);
             Wait(0.2f);
             std::string seen = againstAWall ? Seen(1.0f) : Seen();
-            if (againstAWall && seen == LeftOut)
-                seen.clear();
-            if (const float aside = DeltaAngle(heading, ShownYaw()); againstAWall && std::abs(aside) > 5)
-                seen = fmt::format("the picture looks {:.0f} degrees aside", aside);
+            if (const float shown = ShownYaw();
+                againstAWall && seen.empty() && std::abs(DeltaAngle(heading, shown)) > 5) {
+                const float held = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; });
+                Wait(0.5f);
+                if (std::abs(DeltaAngle(held, shown)) > 5 || std::abs(DeltaAngle(shown, ShownYaw())) > 5)
+                    seen = fmt::format(
+                        "the picture looks {:.0f} degrees aside of the heading {:.0f} and moves on to {:.0f}",
+                        DeltaAngle(held, shown), held, ShownYaw());
+            }
             if (!seen.empty()) {
                 unseen.push_back(fmt::format("at {:.1f} {:.1f}, the view at {}: {}", at.x, at.z, heading, seen));
                 if (unseen.size() <= 4)
                     ada.Picture(fmt::format("{}-unseen-{}", name, unseen.size()));
             }
         }
+    }
+
+    /// The feet and the middle of the player's body where the screen shows them, or, `closeOver` (in a picture from
+    /// so close that the whole figure cannot show), the middle and either side of the head, if one is under the
+    /// display's buttons, the quest box or the hint by the stick, or off the screen.
+    std::string UnderTheDisplay(bool closeOver = false) {
+        return ada.Run([&]() -> std::string {
+            if (!OnScreen(ada.Position()))
+                return "the middle of the player is off the screen";
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 across = view->GetObject().Rotation() * Axis::Right * 0.2f,
+                       head = ada.Position() + Axis::Up * 1.6f;
+            const std::array<std::pair<const char*, Vec3>, 4> parts{
+                {{"the player's feet", ada.Position() + Axis::Up * 0.1f},
+                 {"the middle of the player", ada.Position() + Axis::Up},
+                 {"the player's head", head - across},
+                 {"the player's head", head + across}}};
+            // Nearer than this, the whole figure cannot stand between the buttons along the bottom edge and the top
+            // edge, and the view keeps the head in the picture rather than the feet.
+            constexpr float wholeFigureFrom = 2.3f;
+            const bool feet = Distance(view->Position(), head) >= wholeFigureFrom;
+            for (const auto& [part, at] :
+                 closeOver ? std::span(parts).last(3) : std::span(parts).first(2).last(feet ? 2 : 1)) {
+                const Vec3 pixel = view->WorldToScreen(at);
+                if (pixel.z <= 0 || pixel.y < 0)
+                    return fmt::format("{} is off the screen", part);
+                const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
+                if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
+                    return fmt::format("{}, at {:.0f} {:.0f}, is under {}", part, pixel.x, pixel.y, target->Name());
+            }
+            return "";
+        });
     }
 };
 
@@ -957,8 +994,9 @@ namespace {
 // By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
 // towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
 // turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
-// out: set there by code or turned there by hand, it keeps that heading, looking out from before the wall, or a
-// little over the head, and so near leaves the player out.
+// out: turned there by hand, it keeps that heading, looking out from before the wall, or a little over the head, and
+// so near leaves the player out; set there by code and never turned by the mouse, it turns, once the player stands,
+// to a heading from which it shows them, and keeps that one.
 TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     StandLooking({627, 29.6f, 763.2f}, 270, 270);
     SetKey(ada, "w", true);
@@ -1128,9 +1166,8 @@ TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
 namespace {
 
 // Backed against the town wall by the south gate, inside and out, against the glade's western stones and landed by
-// the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, and rises
-// over none of them so high as to lose the horizon; where no place on the heading shows the player, it leaves them
-// out rather than swing round.
+// the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, shows the
+// player, and rises over none of them so high as to lose the horizon.
 TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlongTheGround) {
     const Vec3 middle{640, 29.5f, 757}, glade{590, 31, 580};
     const auto round = [&](float bearing, float apart) {
@@ -1156,7 +1193,7 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                 Wait(0.5f);
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
-                EXPECT_THAT(Seen(1.0f), testing::AnyOf("", LeftOut)) << trace;
+                EXPECT_EQ(Seen(1.0f), "") << trace;
                 EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
                 const float down = LookingDown();
                 EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
@@ -1551,30 +1588,6 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
         for (float around = 0; around < 360; around += 45)
             if (const Vec3 at = centre + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart); !NobodyFitsAt(at, WithWalls))
                 places.push_back({what, at, around, nullptr});
-
-    // The middle of the player's body where the screen shows it, and, in a picture from close over the head, either
-    // side of the head, if it is under the display's buttons, the quest box or the hint by the stick, or off the
-    // screen.
-    const auto underTheDisplay = [&](bool closeOver) {
-        return ada.Run([&]() -> std::string {
-            if (!OnScreen(ada.Position()))
-                return "the middle of the player is off the screen";
-            const Ref<Camera> view = Camera::Main();
-            const Vec3 across = view->GetObject().Rotation() * Axis::Right * 0.2f,
-                       head = ada.Position() + Axis::Up * 1.6f;
-            const std::array<std::pair<const char*, Vec3>, 3> parts{
-                {{"the middle of the player", ada.Position() + Axis::Up},
-                 {"the player's head", head - across},
-                 {"the player's head", head + across}}};
-            for (const auto& [part, at] : std::span(parts).first(closeOver ? 3 : 1)) {
-                const Vec3 pixel = view->WorldToScreen(at);
-                const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
-                if (target && target != UI_Manager::Instance()->HUD_Popup->cameraRotate)
-                    return fmt::format("{}, at {:.0f} {:.0f}, is under {}", part, pixel.x, pixel.y, target->Name());
-            }
-            return "";
-        });
-    };
     std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons, headUnder;
     int leftOut = 0, moves = 0;
     for (const auto& [where, at, heading, strafe] : places) {
@@ -1604,7 +1617,7 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
                 ada.Picture(fmt::format("unseen-lamp-{}-{}", unseenAtLamps.size(), move + 1));
             }
             if (seen.empty())
-                if (const std::string under = underTheDisplay(!Seen().empty()); !under.empty()) {
+                if (const std::string under = UnderTheDisplay(!Seen().empty()); !under.empty()) {
                     (under.starts_with("the player's head") ? headUnder : underButtons)
                         .push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
                     ada.Picture(fmt::format("under-{}-{}", where, move + 1));
@@ -1703,6 +1716,55 @@ TEST_F(InSight, SignedInAgainInACornerTheFirstFramesShowThePlayer) {
         Step();
     }
     EXPECT_LT(Distance(eye(), first), 0.1f) << "the view came in from elsewhere";
+}
+
+// Closed in before a wall at the starting orbit, where it still looked as from the orbit, the view showed the head in
+// the middle of the picture and the legs under the chat button and the quick slots: walked into the corner of the
+// town wall and the tower by the south gate and turned 120 px left, and 3 and 4 m before a house front facing away
+// from it, then strafed either way, the feet and the middle of the body stay clear of the display, and the picture
+// keeps its heading.
+TEST_F(InSight, ClosedInBeforeAWallTheWholeFigureStandsClearOfTheDisplay) {
+    const Vec3 corner{649.1f, 29.5f, 714}, from{651.5f, 29.5f, 718};
+    const auto [house, faces] = BeforeHouse("#House", 2);
+    const struct {
+        const char* where;
+        Vec3 at;
+        float heading, pixels;
+        bool walkedIn;
+    } places[] = {
+        {"the corner by the south gate", from, Yaw(corner - from), -120, true},
+        {"3 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 2.4f, faces, 0, false},
+        {"4 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 3.4f, faces, 0, false}};
+    std::vector<std::string> faults;
+    for (const auto& [where, at, heading, pixels, walkedIn] : places)
+        for (const char* strafe : {"a", "d"}) {
+            StandLooking(at, heading, heading);
+            if (walkedIn) {
+                SetKey(ada, "w", true);
+                Wait(3);
+                SetKey(ada, "w", false);
+            }
+            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+            Wait(0.5f);
+            const auto note = [&](const std::string& moment) {
+                std::string fault = Seen(1.0f);
+                if (fault.empty())
+                    fault = UnderTheDisplay();
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{}, {}: {}", where, moment, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("figure-under-{}", faults.size()));
+                }
+            };
+            note("standing");
+            if (*strafe == 'a')
+                ada.Picture(fmt::format("closed-in-{}", int(at.x * 10 + at.z)));
+            if (const float swung = SwingHolding(strafe, 1.5f); std::abs(swung) > 5)
+                faults.push_back(fmt::format("{}, strafed {}: the picture swung {:.0f} degrees", where, strafe, swung));
+            Wait(0.3f);
+            note(fmt::format("strafed {}", strafe));
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // The quest board's colliders hold all that is drawn of it, its posts and roof too: the view keeps out of what they
