@@ -52,7 +52,7 @@ void ConnectionRecord::ObjectsChanged() {
 
 void Connection::Disconnect() const {
     if (IsActive() && RequireServer("Disconnect"))
-        record->active = false;
+        Service<NetworkServer>().Deactivate(*record);
 }
 
 void Connection::Kick(std::string_view logLine) const {

@@ -78,7 +78,7 @@ void NetworkServer::Stop() {
 
     SetState(ConnectionState::Stopping);
     for (const Connection& connection : Connections()) {
-        connection.Record()->active = false;
+        Deactivate(*connection.Record());
         Hangup(connection);
     }
     connections.clear();
@@ -340,7 +340,8 @@ void NetworkServer::ReceivePacket(const Connection& sender, std::span<const uint
     if (packet.size() > maxClientPacketSize)
         messages.Fail("it is too large");
 
-    while (!messages.AtEnd() && sender.IsActive()) {
+    const auto active = [&] { return deactivations == deactivationsEnded || sender.IsActive(); };
+    while (!messages.AtEnd() && active()) {
         const auto kind = static_cast<MessageKind>(messages.ReadByte());
         WireReader body(ReadBody(messages, kind), WireReader::Origin::Client);
         if (messages.Failed())
@@ -439,7 +440,11 @@ void NetworkServer::SendAll() {
     FlushMotion();
     if (state == ConnectionState::Started) {
         EndUnintroduced();
+        // Unless a stop handler took another out of play meanwhile, none that is left is inactive.
+        const uint64_t before = deactivations;
         EndInactive();
+        if (deactivations == before)
+            deactivationsEnded = deactivations;
     }
     if (state != ConnectionState::Started)
         return;
@@ -457,12 +462,17 @@ void NetworkServer::EndInactive() {
         End(connection);
 }
 
+void NetworkServer::Deactivate(ConnectionRecord& record) {
+    if (std::exchange(record.active, false))
+        ++deactivations;
+}
+
 void NetworkServer::End(const Connection& connection) {
     ConnectionRecord& record = *connection.Record();
     if (std::exchange(record.ended, true))
         return;
     FlushMotion();
-    record.active = false;
+    Deactivate(record);
     Hangup(connection);
     RaiseConnectionState(connection, ConnectionState::Stopped);
     if (const auto address = addresses.find(record.address);

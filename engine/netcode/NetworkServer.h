@@ -19,6 +19,7 @@
 
 namespace engine {
 
+struct ConnectionRecord;
 class Observation;
 class Template;
 
@@ -104,6 +105,10 @@ public:
     size_t DepartureSteps() const;
 
 private:
+    friend class Connection;
+
+    /// Takes a connection out of play: nothing more is received from it, and it is ended with the frame.
+    void Deactivate(ConnectionRecord& record);
     void SetState(ConnectionState next);
     void PostBroadcast(const std::vector<Connection>& addressees, const WireWriter& body) const;
 
@@ -146,6 +151,11 @@ private:
     /// emptied once the packet is done with, and reads as empty until then.
     Connection* receivingFrom = nullptr;
     bool receivingHungUp = false;
+    /// Connections taken out of play so far, and how many had been when the last of them were ended: while the
+    /// two agree, every connection that a peer's entry holds is active, and a packet need not read its sender's
+    /// record, a cache line that nothing else of a motion sample touches, to tell.
+    uint64_t deactivations = 0;
+    uint64_t deactivationsEnded = 0;
     std::unique_ptr<Observation> observation;
     MotionFanOut motionRelay;
     AnimatorRelay animatorRelay;

@@ -85,6 +85,33 @@ TEST_F(Connections, KickDeliversWhatWasSentAndRaisesStopBeforeDespawning) {
     EXPECT_THAT(server.Connections(), IsEmpty());
 }
 
+// Whether a handler disconnects the sender or another, nothing more that either sent in that frame is taken in.
+TEST_F(Connections, NothingMoreIsTakenInFromAConnectionOnceAHandlerDisconnectsIt) {
+    Host& first = Join();
+    Host& second = Join();
+    Host& third = Join();
+    server.On<Greeting>().Add(&listener, &Listener::Hear);
+    server.On<Greeting>().Add([&](Connection sender, const Greeting& greeting) {
+        if (greeting.text == "leave")
+            sender.Disconnect();
+        else if (greeting.text == "away")
+            third.connection.Disconnect();
+    });
+    host.Notes();
+    const auto say = [&](Host& client, std::vector<std::string> texts) {
+        As(client, [&] {
+            for (const std::string& text : texts)
+                client.Client().Send(Greeting{text});
+        });
+    };
+    say(first, {"leave", "after"});
+    say(second, {"away", "stays"});
+    say(third, {"late"});
+    RunFor(0.2f);
+    EXPECT_THAT(host.Notes(),
+                ElementsAre("heard leave", "heard away", "heard stays", "left 0 127.0.0.1 0", "left 2 127.0.0.1 0"));
+}
+
 TEST_F(Connections, StoppingTheServerTellsClientsAndRaisesOnlyTheStopsItOwes) {
     Host& stays = Join();
     Host& kicked = Join();
