@@ -67,10 +67,29 @@ void Terrain::SubmitToEach(std::span<RenderQueue* const> queues) {
         return;
     if (!scenery)
         scenery = std::make_unique<Scenery>(*terrain);
+    if (queues.size() == 1 && queues[0]->pass == RenderQueue::Pass::FarShadow)
+        return SubmitFar(*queues[0]);
     for (RenderQueue* queue : queues)
         scenery->ground.Submit(*queue);
     for (const PropField& field : scenery->props)
         field.SubmitToEach(queues);
+}
+
+void Terrain::SubmitFar(RenderQueue& queue) {
+    if (farLook && farLook->eye == queue.eye && farLook->frustum == queue.frustum) {
+        queue.grounds.insert(queue.grounds.end(), farLook->grounds.begin(), farLook->grounds.end());
+        queue.instanced.insert(queue.instanced.end(), farLook->instanced.begin(), farLook->instanced.end());
+        return;
+    }
+    const auto groundsBefore = static_cast<std::ptrdiff_t>(queue.grounds.size());
+    const auto instancedBefore = static_cast<std::ptrdiff_t>(queue.instanced.size());
+    scenery->ground.Submit(queue);
+    for (const PropField& field : scenery->props)
+        field.Submit(queue);
+    farLook = FarLook{queue.eye,
+                      queue.frustum,
+                      {queue.grounds.begin() + groundsBefore, queue.grounds.end()},
+                      {queue.instanced.begin() + instancedBefore, queue.instanced.end()}};
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -24,8 +26,20 @@ public:
 
 private:
     struct Scenery;
+    /// What the far shadows took, and from where. They look again every few seconds from the eye of the moment,
+    /// which has often not moved since, and the ground and its props give the same eye through the same volume the
+    /// same draws.
+    struct FarLook {
+        Vec3 eye;
+        Frustum frustum;
+        std::vector<RenderQueue::GroundDraw> grounds;
+        std::vector<RenderQueue::InstancedDraw> instanced;
+    };
+
+    void SubmitFar(RenderQueue& queue);
 
     std::unique_ptr<Scenery> scenery;
+    std::optional<FarLook> farLook;
 };
 
 }  // namespace engine

@@ -4,10 +4,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GroundPatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
+#include "engine/render/Terrain.h"
 #include "tests/engine/render/RenderTest.h"
 #include "tests/support/TestModel.h"
 
@@ -88,6 +90,52 @@ TEST_F(SceneryTest, PropsForTwoViewsFromOneEyeAreWhatEachViewWouldHaveAlone) {
     EXPECT_EQ(shown(shadowPart), shown(shadows));
     EXPECT_EQ(picture.instanced.size(), 2);
     EXPECT_NE(shown(picture).size(), shown(shadows).size());
+}
+
+TEST_F(SceneryTest, TheFarShadowsAreGivenTheGroundAndPropsOfTheirOwnEyeAndVolume) {
+    const auto land = std::make_shared<TerrainData>();
+    land->origin = {-50, 0, -50};
+    land->size = {100, 1, 100};
+    TerrainData::Prop& trees = land->props.emplace_back();
+    trees.mesh = LazyMesh(std::make_shared<Mesh>(Mesh{.vertices = {{.position = {3, 0, 0}}}}));
+    trees.drawDistance = 45;
+    // Out to the draw distance, where a copy shrinks with the eye's every step.
+    for (int x = -45; x <= 45; x += 6)
+        for (int z = -45; z <= 45; z += 7)
+            trees.instances.push_back({.position = Vec3(x, 0, z), .yaw = float(x * z)});
+    const auto terrainOf = [&] {
+        const auto terrain = Build("{}")->AddComponent<Terrain>();
+        terrain->terrain = land;
+        return terrain;
+    };
+    // Looking down from over the middle, as the sun's maps do wherever the eye stands within them.
+    const auto drawn = [](Terrain& terrain, Vec3 eye, float side) {
+        RenderQueue queue{.pass = RenderQueue::Pass::FarShadow,
+                          .frustum = Frustum(glm::orthoLH_NO(-side, side, -side, side, -300.0f, 300.0f) *
+                                             glm::lookAtLH(Vec3(0), Vec3(0, -1, 0), Vec3(0, 0, 1))),
+                          .eye = eye};
+        terrain.Submit(queue);
+        std::vector<std::tuple<float, float, float, float>> all;
+        for (const RenderQueue::InstancedDraw& draw : queue.instanced)
+            for (const RenderQueue::Instance& one : draw.instances)
+                all.emplace_back(one.position.x, one.position.z, one.scale, one.cosYaw);
+        for (const RenderQueue::GroundDraw& draw : queue.grounds)
+            for (const RenderQueue::Patch& patch : draw.patches)
+                all.emplace_back(patch.column, patch.row, patch.step, -1);
+        return all;
+    };
+
+    const Vec3 eye{0, 2, 0};
+    const auto kept = terrainOf();
+    const auto first = drawn(*kept, eye, 60);
+    EXPECT_EQ(drawn(*kept, eye, 60), first);
+    for (const auto& [change, at, side] : {std::tuple{"the eye a centimetre on", eye + Vec3(0, 0, 0.01f), 60.0f},
+                                           {"a narrower volume", eye, 20.0f},
+                                           {"the first look again", eye, 60.0f}}) {
+        SCOPED_TRACE(change);
+        EXPECT_EQ(drawn(*kept, at, side), drawn(*terrainOf(), at, side));
+    }
+    EXPECT_NE(drawn(*kept, eye + Vec3(0, 0, 0.01f), 60), first);
 }
 
 // A banner's cloth 4 m tall, 1.5 m wide and hung before its pole, turned a quarter round, beside a view that passes
