@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
@@ -26,20 +25,26 @@ public:
 
 private:
     struct Scenery;
-    /// What the far shadows took, and from where. They look again every few seconds from the eye of the moment,
-    /// which has often not moved since, and the ground and its props give the same eye through the same volume the
-    /// same draws.
-    struct FarLook {
-        Vec3 eye;
-        Frustum frustum;
-        std::vector<RenderQueue::GroundDraw> grounds;
-        std::vector<RenderQueue::InstancedDraw> instanced;
+    /// What some views were given, and which views. The same eye through the same volumes is given the same ground
+    /// and props: from one frame to the next while the eye stands still, and in the far shadows' look every few
+    /// seconds.
+    struct Look {
+        struct View {
+            RenderQueue::Pass pass;
+            Vec3 eye;
+            Frustum frustum;
+
+            bool operator==(const View& other) const = default;
+        };
+        std::vector<View> views;
+        /// For each view, what it was given.
+        std::vector<std::vector<RenderQueue::GroundDraw>> grounds;
+        std::vector<std::vector<RenderQueue::InstancedDraw>> instanced;
     };
 
-    void SubmitFar(RenderQueue& queue);
-
     std::unique_ptr<Scenery> scenery;
-    std::optional<FarLook> farLook;
+    /// The latest first: the picture with its near shadows, the far shadows, and a few other cameras'.
+    std::vector<Look> looks;
 };
 
 }  // namespace engine
