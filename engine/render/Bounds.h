@@ -30,6 +30,8 @@ public:
 
     bool Touches(const Bounds& bounds) const;
     bool Touches(Vec3 center, float radius) const;
+    /// The same planes to the bit.
+    bool operator==(const Frustum& other) const = default;
 
 private:
     std::array<Vec4, 6> planes{};

@@ -29,6 +29,10 @@ TexturePtr Graphics::ReadBack(const TexturePtr& renderTarget) {
     return copy;
 }
 
+int Graphics::FarShadowsDrawn() const {
+    return device ? device->FarShadowsDrawn() : 0;
+}
+
 Device* Graphics::Open() {
     if (!device && App().Options().devices != Devices::None)
         device = std::make_unique<Device>("", 16, 16, Window::Mode::Hidden);

@@ -28,6 +28,8 @@ public:
     Picture Screenshot();
     /// A copy of a render target, after the enabled cameras that aim at it have painted it.
     TexturePtr ReadBack(const TexturePtr& renderTarget);
+    /// How many times the sun's wide shadows have been drawn, which is seldom while the scenery stands still.
+    int FarShadowsDrawn() const;
 
     /// Raised when a frame is drawn, for what lies over the cameras' pictures.
     Event<DrawList&> drawScreen;

@@ -1,5 +1,7 @@
 #include "engine/render/Terrain.h"
 
+#include <algorithm>
+
 #include "engine/content/Model.h"
 #include "engine/content/Registry.h"
 #include "engine/content/TerrainData.h"
@@ -11,6 +13,9 @@ namespace engine {
 REGISTER_COMPONENT(Terrain);
 
 namespace {
+
+/// The picture with its near shadows, the far shadows, and a camera or two besides.
+constexpr std::size_t keptLooks = 4;
 
 std::shared_ptr<const HeightField> HeightsOf(const TerrainData& data) {
     auto field = std::make_shared<HeightField>();
@@ -67,10 +72,43 @@ void Terrain::SubmitToEach(std::span<RenderQueue* const> queues) {
         return;
     if (!scenery)
         scenery = std::make_unique<Scenery>(*terrain);
-    for (RenderQueue* queue : queues)
+    std::vector<Look::View> views;
+    for (const RenderQueue* queue : queues)
+        views.push_back({queue->pass, queue->eye, queue->frustum});
+    const auto seen = std::ranges::find(looks, views, &Look::views);
+    if (seen != looks.end()) {
+        for (std::size_t view = 0; view < queues.size(); ++view) {
+            RenderQueue& queue = *queues[view];
+            queue.grounds.insert(queue.grounds.end(), seen->grounds[view].begin(), seen->grounds[view].end());
+            queue.instanced.insert(queue.instanced.end(), seen->instanced[view].begin(), seen->instanced[view].end());
+        }
+        std::rotate(looks.begin(), seen, seen + 1);
+        return;
+    }
+
+    std::vector<std::pair<std::size_t, std::size_t>> before;
+    for (RenderQueue* queue : queues) {
+        before.emplace_back(queue->grounds.size(), queue->instanced.size());
         scenery->ground.Submit(*queue);
+    }
     for (const PropField& field : scenery->props)
         field.SubmitToEach(queues);
+
+    // The oldest look is written over, so that its lists keep their room.
+    if (looks.size() < keptLooks)
+        looks.emplace_back();
+    std::rotate(looks.begin(), looks.end() - 1, looks.end());
+    Look& look = looks.front();
+    look.views = std::move(views);
+    look.grounds.resize(queues.size());
+    look.instanced.resize(queues.size());
+    for (std::size_t view = 0; view < queues.size(); ++view) {
+        const RenderQueue& queue = *queues[view];
+        const auto [grounds, instanced] = before[view];
+        look.grounds[view].assign(queue.grounds.begin() + static_cast<std::ptrdiff_t>(grounds), queue.grounds.end());
+        look.instanced[view].assign(queue.instanced.begin() + static_cast<std::ptrdiff_t>(instanced),
+                                    queue.instanced.end());
+    }
 }
 
 }  // namespace engine

@@ -223,19 +223,22 @@ void Device::DrawWorld(const Camera& camera, bool blurred) {
 }
 
 void Device::UpdateShadows(const Camera& camera) {
-    const auto drawDepth = [&](RenderQueue::Pass pass, const Mat4& viewProjection) {
-        SetFrameBlock(camera, viewProjection, false);
+    const auto collect = [&](RenderQueue::Pass pass, const Mat4& viewProjection) {
         if (pass != RenderQueue::Pass::NearShadow)
-            return painter.PaintSolids(Collect(camera, pass, viewProjection));
+            return Collect(camera, pass, viewProjection);
         // The picture, drawn next from the same eye, is collected in the same pass over the renderers, which then
         // work out once what the two views share.
         RenderQueue shadow = EmptyQueue(camera, pass, viewProjection);
         collected.emplace(&camera, EmptyQueue(camera, RenderQueue::Pass::Color, ViewProjection(camera)));
         const std::array both{CollectionOf(camera, shadow), CollectionOf(camera, collected->second)};
         CollectRenderers(both, camera.layers);
-        painter.PaintSolids(shadow);
+        return shadow;
     };
-    shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), drawDepth);
+    const auto paint = [&](const RenderQueue& queue, const Mat4& viewProjection) {
+        SetFrameBlock(camera, viewProjection, false);
+        painter.PaintSolids(queue);
+    };
+    shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), collect, paint);
 }
 
 void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {

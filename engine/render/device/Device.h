@@ -21,6 +21,7 @@ public:
     void DrawToWindow();
     Picture DrawToPicture();
     Picture ReadBack(const TexturePtr& renderTarget);
+    int FarShadowsDrawn() const { return shadows.FarDrawings(); }
 
 private:
     /// `output` is null for the window.

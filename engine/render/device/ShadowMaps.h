@@ -10,7 +10,8 @@ namespace engine {
 struct Atmosphere;
 
 /// The sun's two depth maps: a small, sharp one ahead of the camera that is drawn every frame, and a wide
-/// one of the scenery that is kept until it is out of date.
+/// one of the scenery that is kept until it is out of date. The wide one is looked at again every few seconds, and
+/// drawn again only if the light, its place or what it would take in has changed since it was drawn.
 class ShadowMaps {
 public:
     /// Where one map lies, in the space of the light.
@@ -23,26 +24,44 @@ public:
         Vec4 Offset() const;
     };
 
-    /// Draws a pass's depth with the given view and projection.
-    using DrawDepth = std::function<void(RenderQueue::Pass, const Mat4&)>;
+    /// What a pass takes in with the given view and projection.
+    using CollectDepth = std::function<RenderQueue(RenderQueue::Pass, const Mat4&)>;
+    /// Draws the depth of what was collected, with the view and projection that it was collected with.
+    using PaintDepth = std::function<void(const RenderQueue&, const Mat4&)>;
 
     ShadowMaps();
 
-    void Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const DrawDepth& draw);
-    void ForgetScenery() { farDrawnAt.reset(); }
+    void Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const CollectDepth& collect,
+                const PaintDepth& paint);
+    void ForgetScenery();
 
     const Mat4& ToLight() const { return toLight; }
     const std::array<Cascade, 2>& Cascades() const { return cascades; }
+    /// How many times the wide map has been drawn.
+    int FarDrawings() const { return farDrawings; }
 
 private:
+    /// What the wide map was last drawn from. It holds the meshes and grounds, so that while it is kept the same
+    /// addresses are the same things.
+    struct FarCasters {
+        RenderQueue queue;
+        /// Whether each mesh was left out for fading; its material may have changed in place since.
+        std::vector<bool> fading;
+
+        bool Same(const RenderQueue& other) const;
+    };
+
     Cascade Around(Vec3 point, float radius) const;
-    void Draw(int layer, RenderQueue::Pass pass, const DrawDepth& draw);
+    Mat4 ViewOf(const Cascade& cascade) const;
+    void Draw(int layer, const RenderQueue& queue, const PaintDepth& paint);
 
     gl::TextureObject maps;
     gl::Framebuffer framebuffer;
     Mat4 toLight{1};
     std::array<Cascade, 2> cascades;
     std::optional<double> farDrawnAt;
+    FarCasters farCasters;
+    int farDrawings = 0;
 };
 
 }  // namespace engine

@@ -195,6 +195,46 @@ TEST_F(DrawingTest, AnOutdoorSceneHasSkyShadowsAndWater) {
         EXPECT_GT(blue.b, blue.r + 0.15f);
 }
 
+TEST_F(DrawingTest, TheWideShadowsAreKeptWhileWhatCastsThemIsAsItWas) {
+    // The sharp shadows reach too short a way to take in the roof's, which only the wide map has.
+    const auto land = std::make_shared<TerrainData>();
+    land->origin = {-40, 0, -40};
+    land->size = {80, 1, 80};
+    Build("Environment: {sunDirection: [1, -1, 0], cloudCover: 0, shadowDistance: 4}")
+        ->AddComponent<Terrain>()
+        ->terrain = land;
+    const auto camera =
+        Build("{position: [0, 8, -12], rotation: [10, 0, 0], Camera: {fieldOfView: 80}}")->GetComponent<Camera>();
+    const auto roof = Square("{position: [-6, 3, 0], rotation: [90, 0, 0], scale: 2}");
+    Material& paint = *roof->OwnMaterial();
+    const auto shaded = [&] {
+        return Shot(camera->WorldToScreen({-3, 0, 0})).r < Shot(camera->WorldToScreen({4, 0, 0})).r - 0.15f;
+    };
+    const Graphics& graphics = Service<Graphics>();
+
+    EXPECT_TRUE(shaded());
+    const int drawn = graphics.FarShadowsDrawn();
+    RunFor(12);
+    EXPECT_TRUE(shaded());
+    EXPECT_EQ(graphics.FarShadowsDrawn(), drawn) << "drawn again though nothing had changed";
+
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> changes{
+        {"moved", [&](bool gone) { roof->GetObject().SetPosition({gone ? -30.0f : -6.0f, 3, 0}); }},
+        {"casting no shadow", [&](bool gone) { roof->castShadows = !gone; }},
+        {"faded in its own material", [&](bool gone) { paint.tint.a = gone ? 0.5f : 1; }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        apply(true);
+        RunFor(6);
+        EXPECT_FALSE(shaded());
+        apply(false);
+        RunFor(6);
+        EXPECT_TRUE(shaded());
+    }
+    EXPECT_EQ(graphics.FarShadowsDrawn(), drawn + 2 * static_cast<int>(changes.size()));
+}
+
 namespace {
 
 /// Squares of side 0.8 facing -Z, one part each, that the head carries. At rest they are where they were modelled.

@@ -4,10 +4,12 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/GroundPatches.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
+#include "engine/render/Terrain.h"
 #include "tests/engine/render/RenderTest.h"
 #include "tests/support/TestModel.h"
 
@@ -88,6 +90,72 @@ TEST_F(SceneryTest, PropsForTwoViewsFromOneEyeAreWhatEachViewWouldHaveAlone) {
     EXPECT_EQ(shown(shadowPart), shown(shadows));
     EXPECT_EQ(picture.instanced.size(), 2);
     EXPECT_NE(shown(picture).size(), shown(shadows).size());
+}
+
+TEST_F(SceneryTest, TheGroundAndItsPropsGiveEachViewWhatItsOwnEyeAndVolumeTakeIn) {
+    const auto land = std::make_shared<TerrainData>();
+    land->origin = {-50, 0, -50};
+    land->size = {100, 1, 100};
+    TerrainData::Prop& trees = land->props.emplace_back();
+    trees.mesh = LazyMesh(std::make_shared<Mesh>(Mesh{.vertices = {{.position = {3, 0, 0}}}}));
+    trees.drawDistance = 45;
+    // Out to the draw distance, where a copy shrinks with the eye's every step.
+    for (int x = -45; x <= 45; x += 6)
+        for (int z = -45; z <= 45; z += 7)
+            trees.instances.push_back({.position = Vec3(x, 0, z), .yaw = float(x * z)});
+    const auto terrainOf = [&] {
+        const auto terrain = Build("{}")->AddComponent<Terrain>();
+        terrain->terrain = land;
+        return terrain;
+    };
+    struct View {
+        RenderQueue::Pass pass;
+        Vec3 eye;
+        float side;
+    };
+    // Looking down from over the middle, as the sun's maps do wherever the eye stands within them.
+    const auto drawn = [](Terrain& terrain, std::vector<View> views) {
+        std::vector<RenderQueue> queues;
+        for (const View& view : views)
+            queues.push_back(
+                {.pass = view.pass,
+                 .frustum = Frustum(glm::orthoLH_NO(-view.side, view.side, -view.side, view.side, -300.0f, 300.0f) *
+                                    glm::lookAtLH(Vec3(0), Vec3(0, -1, 0), Vec3(0, 0, 1))),
+                 .eye = view.eye});
+        std::vector<RenderQueue*> filled;
+        for (RenderQueue& queue : queues)
+            filled.push_back(&queue);
+        terrain.SubmitToEach(filled);
+        std::vector<std::tuple<int, float, float, float, float>> all;
+        for (std::size_t view = 0; view < queues.size(); ++view) {
+            for (const RenderQueue::InstancedDraw& draw : queues[view].instanced)
+                for (const RenderQueue::Instance& one : draw.instances)
+                    all.emplace_back(view, one.position.x, one.position.z, one.scale, one.cosYaw);
+            for (const RenderQueue::GroundDraw& draw : queues[view].grounds)
+                for (const RenderQueue::Patch& patch : draw.patches)
+                    all.emplace_back(view, patch.column, patch.row, patch.step, patch.skirtDepth);
+        }
+        return all;
+    };
+
+    using enum RenderQueue::Pass;
+    const Vec3 eye{0, 2, 0}, on = eye + Vec3(0, 0, 0.01f);
+    const auto kept = terrainOf();
+    const auto first = drawn(*kept, {{FarShadow, eye, 60}});
+    EXPECT_NE(drawn(*terrainOf(), {{FarShadow, on, 60}}), first);
+    // As frames come: the same views again, another pass, the eye moved, another volume, the picture with its shadows.
+    for (const auto& [change, views] : std::vector<std::pair<const char*, std::vector<View>>>{
+             {"the same again", {{FarShadow, eye, 60}}},
+             {"a picture from there", {{Color, eye, 60}}},
+             {"the eye a centimetre on", {{FarShadow, on, 60}}},
+             {"a narrower volume", {{FarShadow, eye, 20}}},
+             {"two views", {{NearShadow, eye, 20}, {Color, eye, 60}}},
+             {"the two again", {{NearShadow, eye, 20}, {Color, eye, 60}}},
+             {"one of the two moved on", {{NearShadow, eye, 20}, {Color, on, 60}}},
+             {"the first look once more", {{FarShadow, eye, 60}}}}) {
+        SCOPED_TRACE(change);
+        EXPECT_EQ(drawn(*kept, views), drawn(*terrainOf(), views));
+    }
 }
 
 // A banner's cloth 4 m tall, 1.5 m wide and hung before its pole, turned a quarter round, beside a view that passes
