@@ -163,8 +163,14 @@ private:
                                           [this](WireReader&) { dead = true; });
         link.OnCall<PlayerCombatManagers>(PlayerCombatManagers::TeleportedSpec(nullptr), [this](WireReader& arguments) {
             GetObject().SetPosition(arguments.Read<Vec3>());
+            link.HeardMove();
             placed = true;
         });
+        link.OnCall<PlayerCombatManagers>(PlayerCombatManagers::NoticeTargetRevivePlayerSpec(nullptr),
+                                          [this](WireReader& arguments) {
+                                              GetObject().SetPosition(arguments.Read<Vec3>());
+                                              link.HeardMove();
+                                          });
     }
 
     // The way in

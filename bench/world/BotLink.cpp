@@ -99,7 +99,7 @@ void BotLink::Move(Vec3 position, Quat rotation) {
     if (still && latest.resting)
         return;
 
-    latest = {.time = clock.Stamp(Time().now), .pose = pose, .resting = still};
+    latest = {.time = clock.Stamp(Time().now), .pose = pose, .resting = still, .movesHeard = movesHeard};
     WireWriter body = AboutPlayer();
     body.Write(latest);
     outbox.Post(MessageKind::Motion, body, still ? Channel::Reliable : Channel::Unreliable);

@@ -68,6 +68,8 @@ public:
 
     /// Reports where its player is, as often as a `NetworkTransform` would.
     void Move(Vec3 position, Quat rotation);
+    /// As a `NetworkTransform`'s: the server has moved its player, and it stands where it was put.
+    void HeardMove() { ++movesHeard; }
     void Animate(const std::vector<AnimatorCommand>& commands);
 
     std::optional<int> clientId;
@@ -93,6 +95,7 @@ private:
     std::optional<int> playerId;
     MotionClock clock;
     MotionSample latest;
+    std::uint8_t movesHeard = 0;
     /// Where its player was last put.
     Vec3 position{0};
     double nextSample = 0;

@@ -21,6 +21,9 @@ public:
 
     /// Makes observers jump to the present pose, however near it is.
     void Teleport() { teleported = true; }
+    /// On the owner: it has heard of a move that the server made of the object and stands where it was put, so its
+    /// samples from now on are told from those that it sent before.
+    void HeardMove() { ++latest.movesHeard; }
     /// On the server: from now on each of the owner's samples must pass `judge` to be taken.
     void SetJudge(Ref<MotionJudge> judge);
 

@@ -4,6 +4,7 @@
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
 #include "engine/netcode/NetworkServer.h"
+#include "engine/netcode/NetworkTransform.h"
 #include "engine/netcode/RemoteCallBody.h"
 #include "engine/physics/CharacterController.h"
 #include "game/combat/TrainingDummyBehavior.h"
@@ -166,6 +167,9 @@ TARGET_BODY(PlayerCombatManagers, Teleported, Vec3 Pos) {
 
 void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
     PlayerComponents& player = *Player();
+    // Every move of the server's reaches the owner here, and its samples tell the server from now on that they are
+    // sent from where it was put.
+    player.GetComponent<NetworkTransform>()->HeardMove();
     player.PlayerOutfit()->ForceHangMainWeapon();
     player.TavrinStateMachine->SwitchCombatState(::CombatState::IDLE);
     player.MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::GROUNDED);

@@ -22,6 +22,11 @@ constexpr float partScale = maxPart * std::numbers::sqrt2_v<float>;
 
 constexpr uint8_t restingFlag = 1;
 constexpr uint8_t uprightFlag = 2;
+constexpr int teleportShift = 2;
+constexpr uint8_t teleportBits = 0x3C;
+/// A byte with the count of moves heard follows, when there is one: the server's own objects have none.
+constexpr uint8_t movesHeardFlag = 0x40;
+static_assert(((MotionSample::teleportCycle - 1) << teleportShift & ~teleportBits) == 0);
 // The relayed form begins with the form in its lowest two bits, then the flags above, then the teleport count.
 enum RelayedForm : uint8_t { wholePosition, fromAnchor, fineGrain, coarseGrain };
 constexpr uint8_t formBits = 3;
@@ -133,8 +138,10 @@ Quat PackedPose::Rotation() const {
 }
 
 void MotionSample::WriteWire(WireWriter& writer) const {
-    writer.WriteByte(
-        static_cast<uint8_t>(teleports << 2 | (pose.upright ? uprightFlag : 0) | (resting ? restingFlag : 0)));
+    writer.WriteByte(static_cast<uint8_t>(teleports << teleportShift | (pose.upright ? uprightFlag : 0) |
+                                          (resting ? restingFlag : 0) | (movesHeard != 0 ? movesHeardFlag : 0)));
+    if (movesHeard != 0)
+        writer.WriteByte(movesHeard);
     writer.WriteUInt16(time);
     WriteSteps(writer, pose.steps);
     if (pose.upright)
@@ -145,9 +152,10 @@ void MotionSample::WriteWire(WireWriter& writer) const {
 
 void MotionSample::ReadWire(WireReader& reader) {
     const uint8_t flags = reader.ReadByte();
-    teleports = flags >> 2;
+    teleports = (flags & teleportBits) >> teleportShift;
     resting = (flags & restingFlag) != 0;
     pose.upright = (flags & uprightFlag) != 0;
+    movesHeard = (flags & movesHeardFlag) != 0 ? reader.ReadByte() : 0;
     time = reader.ReadUInt16();
     pose.steps = ReadSteps(reader);
     pose.turn = pose.upright ? reader.ReadUInt16() : reader.ReadUInt32();

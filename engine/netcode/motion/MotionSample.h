@@ -40,6 +40,10 @@ struct MotionSample {
     PackedPose pose;
     uint8_t teleports = 0;  ///< Samples that differ in this count have a jump between them.
     bool resting = false;   ///< Nothing follows until the object moves again.
+    /// Of an owner's sample: how many of the server's moves of the object the owner had heard of when it sent it,
+    /// counted round a byte. The server tells by it what was sent before the owner heard of its latest move; no one
+    /// else reads it.
+    uint8_t movesHeard = 0;
 
     int32_t MillisecondsAfter(const MotionSample& other) const { return static_cast<int16_t>(time - other.time); }
 

@@ -22,22 +22,27 @@ void MovementBound::Accept(Vec3 destination) {
     if (destination != accepted)
         allowance.Start(Time().now, Pace());
     accepted = destination;
+    ++movesTold;
     arrivalUntil = Time().now + ArrivalSeconds;
-    teleportsBeforeArrival = teleportsHeard;
     GetObject().SetPosition(destination);
 }
 
 bool MovementBound::Admits(const MotionSample& sample) {
+    if (sample.movesHeard != movesTold) {
+        // Sent before the owner heard of the latest move, it shows where the player stood before that move, however
+        // near: taken, it would undo the move, and put back, it would undo the owner's arrival.
+        if (Time().now < arrivalUntil)
+            return false;
+        // Whatever the owner missed or claims, what it sends is weighed from here on as any other sample.
+        movesTold = sample.movesHeard;
+    }
     const Vec3 claimed = sample.pose.Position();
-    teleportsHeard = sample.teleports;
     if (allowance.Take(accepted, claimed, Time().now, Pace())) {
         accepted = claimed;
         arrivalUntil = 0;
         return true;
     }
-    const bool beforeArrival = Time().now < arrivalUntil && sample.teleports == teleportsBeforeArrival;
-    if (!beforeArrival)
-        PutBack(claimed);
+    PutBack(claimed);
     return false;
 }
 

@@ -15,12 +15,14 @@ class PlayerComponents;
 /// no observer, and puts the player back at that place.
 class MovementBound final : public Component, public MotionJudge {
 public:
-    /// The longest that the owner's samples from before a move of the server's are let pass unheeded.
+    /// The longest that the owner's samples from before a move of the server's are let pass unheeded: a move that
+    /// it is never told of, or a count that it loses, must not leave it unheard.
     static constexpr double ArrivalSeconds = 3;
 
     /// Starts at the player's present place and judges the owner's samples from now on.
     void Begin();
-    /// Takes a move that the server makes or allows: the player stands at `destination` from now on.
+    /// Takes a move that the server makes, of which the owner is told: the player stands at `destination` from now
+    /// on.
     void Accept(Vec3 destination);
     bool Admits(const MotionSample& sample) override;
 
@@ -38,10 +40,9 @@ private:
     // What weighing a sample reads, first, beside the judge's own table of calls: each of the owner's samples is
     // weighed, and every cache line that it reads is a wait of its own.
     Vec3 accepted{0};
-    uint8_t teleportsHeard = 0;
-    /// Until `arrivalUntil`, a sample that does not fit and shows no jump since the server's move is one that the
-    /// owner sent before it heard of that move.
-    uint8_t teleportsBeforeArrival = 0;
+    /// The moves that the owner has been told of, counted round a byte as its samples count those that it heard of.
+    /// Until `arrivalUntil`, a sample with another count is one that the owner sent before it heard of the latest.
+    uint8_t movesTold = 0;
     /// Both are found and heard from.
     bool followed = false;
     /// What every sample is weighed by, worked out again whenever the speed or the quick walk changes: reading

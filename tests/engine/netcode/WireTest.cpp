@@ -193,6 +193,21 @@ TEST(Wire, QuantisesPosesClosely) {
     }
 }
 
+// An owner's count of the server's moves that it heard of travels beside the jumps and the rest, and takes a byte only
+// once there is one.
+TEST(Wire, AnOwnersSampleCarriesTheMovesThatItHeardOf) {
+    MotionSample sample{
+        .time = 700, .pose = PackedPose::Of({3, 4, 5}, Quat(Vec3(0, 1, 0))), .teleports = 15, .resting = true};
+    const size_t unmoved = Hex(sample).size();
+    for (const int heard : {1, 64, 255}) {
+        sample.movesHeard = static_cast<uint8_t>(heard);
+        const MotionSample read = Parse<MotionSample>(Hex(sample)).value();
+        EXPECT_EQ(Hex(sample).size(), unmoved + 3);
+        EXPECT_EQ(std::tuple(read.movesHeard, read.teleports, read.resting, read.time, read.pose),
+                  std::tuple(sample.movesHeard, sample.teleports, true, sample.time, sample.pose));
+    }
+}
+
 // Relayed samples are told from the observer's anchor where they can be, and read back to the bit; those for
 // distant observers lose only what is too small to see there, and are told exactly where they cannot be told so.
 TEST(Wire, RelaysSamplesExactlyNearAndRoughlyFar) {

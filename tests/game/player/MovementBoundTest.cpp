@@ -216,6 +216,29 @@ TEST_F(Bound, APlayerWhoIsNotThereReachesNothing) {
     }
 }
 
+// The client claims to have heard of a move of the server's that it was never told of, or to have missed one that it
+// heard of: what it sends is passed over for a while, and then weighed as any other sample, so that the leap reaches
+// the dummy no sooner and is put back.
+TEST_F(Bound, AClientThatMiscountsTheServersMovesReachesNoFurther) {
+    const Cheat& leap = Cheats[0];
+    const List<HitTargets> swing{HitTargets{Element::PHYSICAL, {dummy->uniqueName()}}};
+    for (const auto& [name, lie] : {std::pair{"one ahead", 1}, {"one behind", 255}}) {
+        SCOPED_TRACE(name);
+        hero->Run([&] {
+            for (int move = 0; move < lie; ++move)
+                hero->Player()->GetComponent<NetworkTransform>()->HeardMove();
+        });
+        const Vec3 start = dummy->Position() + Vec3(0, 0.1f, -1.5f - leap.distance);
+        const int hits = HitsOf([&] {
+            Claim(leap, dummy->Position(), false, MovementBound::ArrivalSeconds + 1,
+                  [&] { hero->Run([&] { hero->Player()->RPC->DoCombatDamage(swing); }); });
+        });
+        EXPECT_EQ(hits, 0);
+        EXPECT_LT(Distance(Flattened(Player()->Position()), Flattened(start)), 0.5f);
+        EXPECT_LT(Distance(hero->Position(), Player()->Position()), 0.5f) << "put back";
+    }
+}
+
 TEST_F(Bound, ATeleportGoesOnlyToAPlaceThatTheGameSendsPlayersTo) {
     const Vec3 start = dummy->Position() + Vec3(0, 0.1f, -10);
     Place(bystander, start + Vec3(3, 0, 0));

@@ -23,6 +23,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/player/server/MovementBound.h"
 #include "game/quests/InteractObject.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -194,6 +195,45 @@ TEST_F(Moving, EveryMoveOfTheMouseTurnsTheViewFromTheFrameTheBagCloses) {
             Wait(0.1f - 1 / rate);
         }
     }
+}
+
+// Stopped after a run and moved back by the server, the player stays where the server put them, at any frame rate and
+// however the frames fall against the server's: what the client sent before it heard of the move does not take them
+// back, though it lies within a run of the place.
+TEST_F(Moving, MovedBackByTheServerAfterARunThePlayerStaysThere) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f})
+        for (int lead = 0; lead < 4; ++lead) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {} frames on", rate, lead));
+            RunClientsAt(rate);
+            Stand(ada, OpenGround, 0);
+            for (int frame = 0; frame < lead; ++frame)
+                Step();
+            SetKey(ada, "w", true);
+            Wait(4);
+            SetKey(ada, "w", false);
+            const Vec3 ran = ada.Position();
+            server.Run([&] { player->PlayerCombat()->MovePlayer(OpenGround); });
+            Wait(2);
+            EXPECT_LT(Distance(ada.Position(), OpenGround), 0.5f) << "ran to " << ran.x << " " << ran.z;
+            EXPECT_LT(Distance(server.Run([&] { return player->Position(); }), OpenGround), 0.5f);
+        }
+    RunClientsAt(30);
+}
+
+// A move of the server's that the owner never hears of leaves it unheard only for a while: from then on the server
+// weighs what it sends as any other sample, and follows it.
+TEST_F(Moving, AMoveThatTheOwnerIsNeverToldOfLeavesItUnheardOnlyForAWhile) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    Stand(ada, OpenGround, 0);
+    server.Run([&] { player->MovementBound->Accept(OpenGround + Vec3(0.5f, 0, 0)); });
+    Wait(MovementBound::ArrivalSeconds);
+    SetKey(ada, "w", true);
+    Wait(2);
+    SetKey(ada, "w", false);
+    Wait(0.5f);
+    EXPECT_GT(Distance(ada.Position(), OpenGround), 5);
+    EXPECT_LT(Distance(server.Run([&] { return player->Position(); }), ada.Position()), 0.5f);
 }
 
 // Choosing an entry closes the menu and opens what it chose in the same frame: held in between, the cursor would be
@@ -1081,6 +1121,39 @@ TEST_F(WalkingIntoProps, TheChestsLidOpensClearOfAPlayerBesideIt) {
             ada.Picture(fmt::format("lid-beside-the-player-{}", int(yaw)));
         setOpen(false);
         Wait(0.5f);
+    }
+}
+
+// Run forward, then strafe left: the keys carry the player as far at a slow frame rate as at a fast one, inside the
+// town gate, where nothing stands in the way, and by the square, where the strafe runs into what stands west of the
+// open ground and slides along it.
+TEST_F(WalkingIntoProps, ARunThenAStrafeEndsInOnePlaceAtAnyFrameRate) {
+    const float pace = OpenGroundPace(ada);
+    const struct {
+        const char* where;
+        Vec3 start;
+    } walks[] = {{"by the square", OpenGround}, {"inside the town gate", {640, 29.5f, 711}}};
+    for (const auto& [where, start] : walks) {
+        std::vector<std::pair<float, Vec3>> ended;
+        for (const float rate : {60.0f, 30.0f, 15.0f, 10.0f}) {
+            RunClientsAt(rate);
+            Stand(ada, start, -10);
+            Wait(0.3f);
+            SetKey(ada, "w", true);
+            Wait(1.5f);
+            SetKey(ada, "w", false);
+            SetKey(ada, "a", true);
+            Wait(3);
+            SetKey(ada, "a", false);
+            Wait(0.3f);
+            ended.emplace_back(rate, ada.Position());
+        }
+        RunClientsAt(30);
+        // No further apart than a slow frame's travel.
+        for (const auto& [rate, at] : ended)
+            EXPECT_LT(Distance(Flattened(at), Flattened(ended.front().second)), pace / 10)
+                << where << ", at " << rate << " frames a second it ends at " << at.x << " " << at.z << ", at 60 at "
+                << ended.front().second.x << " " << ended.front().second.z;
     }
 }
 

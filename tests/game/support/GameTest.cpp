@@ -165,13 +165,15 @@ void GameTest::MakeAdmin(TestClient& client) {
 }
 
 void GameTest::Place(TestClient& client, Vec3 position, float yaw) {
-    // The server takes it as a move of its own, without the owner's side of a teleport.
+    // The server takes it as a move of its own, and the owner hears of it without the rest of a teleport.
     if (const Ref<PlayerComponents> player = OnServer(client))
         server.Run([&] { player->MovementBound->Accept(position); });
     client.Run([&] {
         const Ref<PlayerComponents> player = LocalPlayer();
         player->GetObject().SetPose(position, FromEuler(0, yaw, 0));
-        player->GetComponent<NetworkTransform>()->Teleport();
+        const Ref<NetworkTransform> transform = player->GetComponent<NetworkTransform>();
+        transform->Teleport();
+        transform->HeardMove();
     });
     Wait(1.2f);
 }
