@@ -24,10 +24,21 @@ float Bounded(float value, float highest) {
     return value > 0 ? std::min(value, highest) : 0;
 }
 
-Rig MakeRig(const AnimatorGraph& graph, const std::shared_ptr<const Model>& model) {
+Rig MakeRig(const AnimatorGraph& graph, const std::shared_ptr<const Model>& model,
+            std::pmr::memory_resource* memory = std::pmr::get_default_resource()) {
     std::vector models{model};
     models.insert(models.end(), graph.models.begin(), graph.models.end());
-    return Rig(std::move(models), graph.clipNames);
+    return Rig(std::move(models), graph.clipNames, memory);
+}
+
+/// What an animator's player of this graph takes from its memory when it is made, each list on its own alignment.
+std::size_t MemoryFor(const AnimatorGraph& graph) {
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    const auto aligned = [&](std::size_t bytes) { return (bytes + alignment - 1) / alignment * alignment; };
+    const std::size_t parameters = graph.parameters.size(), layers = graph.layers.size();
+    return aligned(parameters * sizeof(float)) + aligned(parameters * sizeof(std::uint64_t)) +
+           aligned(Rig::MemoryFor(graph.clipNames.size())) + aligned(layers * sizeof(LayerPlayer)) +
+           layers * aligned(LayerPlayer::MemoryNeeded()) + aligned(layers * sizeof(std::pair<int, float>));
 }
 
 }  // namespace
@@ -81,28 +92,50 @@ private:
     std::array<float, 64> lengths{};
 };
 
+/// An animator's graph as it plays, in one block of memory with everything that its frames read: the values, the
+/// layers, their playbacks and the rig's clips lie right after it, in the order that a frame reads them.
 struct Animator::Player {
-    Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model)
-        : context{graph,
-                  MakeRig(*graph, model),
-                  std::vector<float>(graph->parameters.size()),
-                  {},
-                  0,
-                  std::vector<std::uint64_t>(graph->parameters.size())},
-          tracked(graph->layers.size()),
+    static std::unique_ptr<Player> Make(const std::shared_ptr<const AnimatorGraph>& graph,
+                                        const std::shared_ptr<const Model>& model) {
+        const Room room{MemoryFor(*graph)};
+        return std::unique_ptr<Player>(new (room) Player(graph, model, room));
+    }
+
+    static void operator delete(void* memory) { ::operator delete(memory); }
+
+    LayerPlayer* Layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
+
+private:
+    struct Room {
+        std::size_t bytes = 0;
+    };
+
+    static void* operator new(std::size_t size, Room room) { return ::operator new(size + room.bytes); }
+    static void operator delete(void* memory, Room) { ::operator delete(memory); }
+
+    Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model, Room room)
+        : memory(reinterpret_cast<std::byte*>(this) + sizeof(Player), room.bytes),
+          layers(&memory),
+          context(graph, MakeRig(*graph, model, &memory), &memory),
+          tracked(graph->layers.size(), &memory),
           behaviours(graph->layers.size()) {
+        layers.reserve(graph->layers.size());
         for (int layer = 0; layer < int(graph->layers.size()); ++layer) {
             layers.emplace_back(context, layer);
             behaviours[layer].resize(graph->layers[layer].states.size());
         }
     }
 
-    LayerPlayer* Layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
+    /// Beyond the room after the player, further blocks of the heap. It gives nothing back before the player goes,
+    /// and what it gives out stays where it is: the lists that grow later (events, notices, wider blends) keep
+    /// their memory.
+    std::pmr::monotonic_buffer_resource memory;
 
+public:
+    std::pmr::vector<LayerPlayer> layers;
     AnimatorContext context;
-    std::vector<LayerPlayer> layers;
     /// For each layer, the state and time that its object tracks were last applied for.
-    std::vector<std::pair<int, float>> tracked;
+    std::pmr::vector<std::pair<int, float>> tracked;
     /// By layer and state, made when the state is first entered.
     std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours;
 };
@@ -178,7 +211,7 @@ void Animator::RunOwedTime() {
 
 Animator::Player& Animator::Bound() const {
     if (!player)
-        player = std::make_unique<Player>(graph ? graph : std::make_shared<AnimatorGraph>(), model);
+        player = Player::Make(graph ? graph : std::make_shared<AnimatorGraph>(), model);
     return *player;
 }
 
@@ -206,14 +239,14 @@ std::span<const AnimatorParameter> Animator::Parameters() const {
 
 float Animator::Value(int parameter) const {
     CatchUp();
-    const std::vector<float>& values = Bound().context.values;
+    const auto& values = Bound().context.values;
     return parameter >= 0 && parameter < int(values.size()) ? values[parameter] : 0;
 }
 
 void Animator::SetValue(int parameter, float value) {
     CatchUp();
     AnimatorContext& context = Bound().context;
-    std::vector<float>& values = context.values;
+    auto& values = context.values;
     if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
         return;
     // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.
@@ -330,7 +363,7 @@ void Animator::AdvanceLayer(int index, double seconds, std::uint64_t frames) {
 
 // What is left when a handler disables the animator waits until it is enabled again.
 void Animator::DeliverNotices() {
-    std::vector<AnimatorNotice>& notices = player->context.notices;
+    auto& notices = player->context.notices;
     if (notices.empty())
         return;
     std::size_t delivered = 0;

@@ -23,7 +23,22 @@ struct Skeleton;
 /// A parameter or state that the graph lacks is ignored and reads as 0. A disabled animator stands
 /// still, keeps what is written to it, and later goes on from where it was.
 class Animator : public Component {
+    struct Player;
+
+    // What every frame reads comes first, next to what the component itself keeps of whether it runs.
+    mutable std::unique_ptr<Player> player;
+    mutable Animators* clock = nullptr;
+    bool poseStale = true;
+    bool scheduled = false;
+    bool runsWhenRead = false;
+    bool catchingUpBeforeStop = false;
+
 public:
+    /// 0 stops the clock, and with it the events.
+    float speed = 1;
+    /// Moves the object as its clips travel, through its character controller while that is enabled.
+    bool applyRootMotion = true;
+
     static constexpr int AnyLayer = -1;
 
     Animator();
@@ -94,10 +109,6 @@ public:
     std::shared_ptr<const AnimatorGraph> graph;
     /// Supplies the skeleton and clips, ahead of the graph's own `models`.
     std::shared_ptr<const Model> model;
-    /// 0 stops the clock, and with it the events.
-    float speed = 1;
-    /// Moves the object as its clips travel, through its character controller while that is enabled.
-    bool applyRootMotion = true;
     /// Clip events that nothing on the template answers, so that the content checker lets them pass; "*" is all.
     std::vector<std::string> optionalEvents;
 
@@ -105,7 +116,6 @@ public:
 
 private:
     friend class Animators;
-    struct Player;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -126,15 +136,9 @@ private:
     void ApplyRootMotion();
     void RefreshPose();
 
-    mutable std::unique_ptr<Player> player;
-    mutable Animators* clock = nullptr;
     Vec3 lookAtPosition{0};
     float lookAtWeight = 0;
     int poseCount = 0;
-    bool poseStale = true;
-    bool scheduled = false;
-    bool runsWhenRead = false;
-    bool catchingUpBeforeStop = false;
     /// Of one that runs when read: how many frames and seconds all animators had been run for when it last caught up.
     std::uint64_t caughtUpFrames = 0;
     double caughtUpSeconds = 0;
