@@ -289,15 +289,20 @@ TEST_F(AnimatorTest, BlendsMixNeighboursAndOnlyTheStrongestClipSpeaks) {
 states:
   Line: {blend: x, clips: {Idle: 0, Walk: 0.2, Run: 1}}
   Plane: {blend: [x, y], clips: {Idle: [0, 0], Walk: [1, 0], Run: [0, 1], Run~2: [1, 1]}}
+  Wide: {blend: x, clips: {Idle: 0, Walk: 0.2, Run: 1, Idle~2: 2, Walk~2: 3}}
 )");
-    const std::tuple<const char*, float, float, float> cases[] = {
-        {"Line", -1, 0, 0}, {"Line", 0.1f, 0, 0.5f},    {"Line", 0.6f, 0, 2},    {"Line", 7, 0, 3},
-        {"Plane", 1, 0, 1}, {"Plane", 0.25f, 0, 0.25f}, {"Plane", 0, 0.5f, 1.5f}};
-    for (const auto& [state, x, y, leg] : cases) {
+    // Wide lines' weights are kept apart from the others', and their memory passes from one playback to the next.
+    const std::tuple<const char*, float, float, float, float> cases[] = {
+        {"Line", -1, 0, 0, 2},           {"Line", 0.1f, 0, 0.5f, 1.5f}, {"Line", 0.6f, 0, 2, 0.75f},
+        {"Line", 7, 0, 3, 0.5f},         {"Plane", 1, 0, 1, 1},         {"Plane", 0.25f, 0, 0.25f, 1.75f},
+        {"Plane", 0, 0.5f, 1.5f, 1.25f}, {"Wide", 0.6f, 0, 2, 0.75f},   {"Line", 0.6f, 0, 2, 0.75f},
+        {"Wide", 2.5f, 0, 0.5f, 1.5f},   {"Wide", 3, 0, 1, 1}};
+    for (const auto& [state, x, y, leg, length] : cases) {
         animator->SetFloat("x", x);
         animator->SetFloat("y", y);
         animator->Play(state);
         EXPECT_NEAR(At(animator, "Leg").z, leg, 0.001f) << state << " " << x;
+        EXPECT_FLOAT_EQ(animator->CurrentState().length, length) << state << " " << x;
     }
 
     animator->SetFloat("x", 0.4f);
