@@ -49,7 +49,7 @@ REGISTER_COMPONENT(Animator);
 /// work out what they owe from the frames and seconds counted here.
 class Animators {
 public:
-    Animators() {
+    Animators() : parks(App().IsServer()) {
         App().AddSystem(Phase::Animate, [this] { Run(); }, "animators");
     }
 
@@ -68,9 +68,14 @@ public:
         return (owed - remembered) / double(frames - lengths.size() - since);
     }
 
+    /// How many of the latest frames' lengths are known.
+    std::uint64_t Remembered() const { return lengths.size(); }
+
     int arrivals = 0;
     std::uint64_t frames = 0;
     double seconds = 0;
+    /// Whether its animators may be parked: on the server, where no pose is read in each frame.
+    const bool parks;
 
 private:
     void Run() {
@@ -81,7 +86,7 @@ private:
         for (std::size_t i = 0; i < animators.size(); ++i)
             if (const Ref<Animator> animator = animators[i];
                 animator && animator->IsActiveAndEnabled() && !animator->runsWhenRead)
-                Guarded("Animator", [&] { animator->Advance(Time().delta); });
+                Guarded("Animator", [&] { animator->RunFrame(); });
         std::erase_if(animators, [](const Ref<Animator>& animator) {
             return !animator || !(animator->scheduled = animator->IsActiveAndEnabled() && !animator->runsWhenRead);
         });
@@ -166,10 +171,13 @@ void Animator::OnEnable() {
 
 // A stopped animator stands still, so one that runs when read first runs over what it owed while it was going.
 void Animator::OnDisable() {
-    if (!runsWhenRead || IsBeingDestroyed())
+    if (!(runsWhenRead || parked) || IsBeingDestroyed())
         return;
     catchingUpBeforeStop = true;
-    RunOwedTime();
+    if (parked)
+        RunParkedFrames(Clock().frames);
+    else
+        RunOwedTime();
     catchingUpBeforeStop = false;
 }
 
@@ -189,8 +197,50 @@ void Animator::SetRunsWhenRead(bool value) {
 void Animator::CatchUp() const {
     // Reads are const, but the animator that they read has only put off work that was due. Most reads come after
     // another in the same frame, which has left nothing owed.
-    if (runsWhenRead && IsActiveAndEnabled() && Clock().frames != caughtUpFrames)
+    if (!(runsWhenRead || parked) || !IsActiveAndEnabled() || Clock().frames == caughtUpFrames)
+        return;
+    if (parked)
+        const_cast<Animator*>(this)->RunParkedFrames(Clock().frames);
+    else
         const_cast<Animator*>(this)->RunOwedTime();
+}
+
+void Animator::RunFrame() {
+    if (parked) {
+        const Animators& animators = Clock();
+        if (speed == parkedSpeed && animators.frames - caughtUpFrames < animators.Remembered())
+            return;
+        // This frame runs at the speed that it has now; those before, at the speed that they had.
+        RunParkedFrames(animators.frames - 1);
+    }
+    Advance(Time().delta);
+    if (Clock().parks && CanPark()) {
+        parked = true;
+        parkedSpeed = speed;
+        caughtUpFrames = Clock().frames;
+    }
+}
+
+// Nothing that a quiet layer does until a value changes reaches game code or the world: no event, no notice, no
+// travel, no track, and no value of its own.
+bool Animator::CanPark() const {
+    if (!Runs() || !player->context.notices.empty())
+        return false;
+    return std::ranges::all_of(player->layers, [&](const LayerPlayer& layer) {
+        return layer.IsQuiet() && layer.TargetState().tracks.empty() && !layer.Travels();
+    });
+}
+
+// The same steps of the same lengths as in the frames themselves, so that the times come out to the bit as though it
+// had run in each.
+void Animator::RunParkedFrames(std::uint64_t until) {
+    const Animators& animators = Clock();
+    const std::uint64_t since = std::exchange(caughtUpFrames, until);
+    parked = false;
+    const float wanted = std::exchange(speed, parkedSpeed);
+    for (std::uint64_t frame = since + 1; frame <= until && Runs(); ++frame)
+        Advance(animators.LengthOf(frame, since, 0));
+    speed = wanted;
 }
 
 // One long step raises the same as the frames that it stands for, but layer by layer; where more than one layer
@@ -238,15 +288,20 @@ std::span<const AnimatorParameter> Animator::Parameters() const {
 }
 
 float Animator::Value(int parameter) const {
-    CatchUp();
+    // What a parked one owes changes none of its values.
+    if (!parked)
+        CatchUp();
     const auto& values = Bound().context.values;
     return parameter >= 0 && parameter < int(values.size()) ? values[parameter] : 0;
 }
 
 void Animator::SetValue(int parameter, float value) {
-    CatchUp();
     AnimatorContext& context = Bound().context;
     auto& values = context.values;
+    // Rules write the same values frame after frame, which leaves a parked one parked.
+    if (!parked || parameter < 0 || parameter >= int(values.size()) ||
+        std::bit_cast<std::uint32_t>(values[parameter]) != std::bit_cast<std::uint32_t>(value))
+        CatchUp();
     if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
         return;
     // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.

@@ -28,10 +28,18 @@ class Animator : public Component {
     // What every frame reads comes first, next to what the component itself keeps of whether it runs.
     mutable std::unique_ptr<Player> player;
     mutable Animators* clock = nullptr;
+    /// Of one that runs when read or is parked: how many frames all animators had been run for when it last caught up.
+    std::uint64_t caughtUpFrames = 0;
     bool poseStale = true;
     bool scheduled = false;
     bool runsWhenRead = false;
     bool catchingUpBeforeStop = false;
+    /// On the server, one that can raise nothing, move nothing and change no value of its own until it is written
+    /// to is not run in each frame: it runs the frames that it owes when it is next read or written, its speed
+    /// changes, or the lengths of the frames are about to be forgotten.
+    bool parked = false;
+    /// The speed that it owes its frames at.
+    float parkedSpeed = 1;
 
 public:
     /// 0 stops the clock, and with it the events.
@@ -128,6 +136,12 @@ private:
     /// Whether it may run: enabled, or catching up on the time that it owed when it was stopped.
     bool Runs() const { return IsActiveAndEnabled() || catchingUpBeforeStop; }
     void RunOwedTime();
+    /// One frame of the animators' own round.
+    void RunFrame();
+    /// Whether the frames to come can tell anything until it is read or written.
+    bool CanPark() const;
+    /// Runs a parked one's frames up to that count, one by one, as they would have run.
+    void RunParkedFrames(std::uint64_t until);
     void Advance(double seconds, std::uint64_t frames = 1);
     void AdvanceLayer(int layer, double seconds, std::uint64_t frames);
     void DeliverNotices();
@@ -139,8 +153,7 @@ private:
     Vec3 lookAtPosition{0};
     float lookAtWeight = 0;
     int poseCount = 0;
-    /// Of one that runs when read: how many frames and seconds all animators had been run for when it last caught up.
-    std::uint64_t caughtUpFrames = 0;
+    /// Of one that runs when read: how many seconds all animators had been run for when it last caught up.
     double caughtUpSeconds = 0;
 };
 

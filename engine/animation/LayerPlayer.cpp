@@ -156,6 +156,15 @@ bool LayerPlayer::IsQuiet() const {
     });
 }
 
+bool LayerPlayer::Travels() const {
+    return std::ranges::any_of(playbacks, [&](const Playback& playback) {
+        return std::ranges::any_of(StateOf(playback).blend.points, [&](const BlendTree::Point& point) {
+            const Clip* clip = context.rig.ClipAt(point.clip);
+            return clip && !clip->rootMotion.Empty();
+        });
+    });
+}
+
 void LayerPlayer::TakeTransition() {
     const Playback& target = playbacks.back();
     if (wanting.run == target.run && wanting.fading == IsFading() && target.time + tolerance < wanting.nextExit &&

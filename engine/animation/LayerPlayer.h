@@ -62,6 +62,8 @@ public:
     /// Whether stepping on can tell game code nothing: no fade, no event, no behaviour that wants updates, and no
     /// transition that may hold while the values stay as they are.
     bool IsQuiet() const;
+    /// Whether a step may move the object: whether some clip that it plays travels.
+    bool Travels() const;
     /// While fading, the state that is being left.
     StateInfo Current() const;
     /// The state that was started last.

@@ -473,3 +473,42 @@ layers:
                                   "173 exit attack", "180 enter skill 2", "180 begin", "196 hit left",
                                   "200 enter dead 1", "200 end 5", "214 end 3", "222 exit skill", "247 exit dead"));
 }
+
+// On the server an animator that can tell nothing until it is written to is not run in each frame; whenever it is read
+// or written it must stand where one run in each frame stands, to the bit, over frames of many lengths and changes of
+// speed, and raise what comes after a write at the same frame. The one watched is kept running by a travelling clip on
+// a layer of its own.
+TEST_F(ServerAnimatorTest, OneLeftAloneStandsWhereOneRunInEveryFrameStands) {
+    const auto watched = Make(R"(
+states: {Idle: Idle, Lean: Lean, Attack: Attack}
+transitions: [Idle -> Attack if Go over 0.1, Attack -> Lean at 1 over 0.2, Lean -> Idle if Busy]
+layers: [{states: {Still: ~, Climbing: Climb}}]
+)");
+    const auto alone = Another();
+    watched->Play("Climbing", 1);
+    const auto same = [&] {
+        const StateInfo left = alone->CurrentState(), run = watched->CurrentState();
+        return left.hash == run.hash && left.normalizedTime == run.normalizedTime && left.length == run.length;
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE(frame);
+        alone->SetFloat("x", 0);
+        if (frame == 30 || frame == 250)
+            alone->speed = watched->speed = frame == 30 ? 0.7f : 1.3f;
+        if (frame == 150)
+            for (const auto& animator : {watched, alone})
+                animator->SetTrigger("Go");
+        if (frame == 320)
+            for (const auto& animator : {watched, alone})
+                animator->SetBool("Busy", true);
+        RunFrames(1, 0.01f + 0.003f * float(frame % 7));
+        // The same notes come from each in turn.
+        const std::vector<std::string> notes = TakeNotes();
+        ASSERT_EQ(notes.size() % 2, 0u);
+        for (std::size_t i = 0; i < notes.size(); i += 2)
+            EXPECT_EQ(notes[i], notes[i + 1]);
+        if (frame == 120 || frame == 240 || frame == 310 || frame == 399)
+            EXPECT_TRUE(same());
+    }
+    EXPECT_EQ(alone->TargetState().hash, AnimatorName("Idle").hash);
+}
