@@ -175,7 +175,7 @@ void Animator::OnDisable() {
         return;
     catchingUpBeforeStop = true;
     if (parked)
-        RunParkedFrames(Clock().frames);
+        RunParkedFrames(passedFrames);
     else
         RunOwedTime();
     catchingUpBeforeStop = false;
@@ -197,19 +197,19 @@ void Animator::SetRunsWhenRead(bool value) {
 void Animator::CatchUp() const {
     // Reads are const, but the animator that they read has only put off work that was due. Most reads come after
     // another in the same frame, which has left nothing owed.
-    if (!(runsWhenRead || parked) || !IsActiveAndEnabled() || Clock().frames == caughtUpFrames)
-        return;
-    if (parked)
-        const_cast<Animator*>(this)->RunParkedFrames(Clock().frames);
-    else
+    if (parked && IsActiveAndEnabled())
+        const_cast<Animator*>(this)->RunParkedFrames(passedFrames);
+    else if (runsWhenRead && IsActiveAndEnabled() && Clock().frames != caughtUpFrames)
         const_cast<Animator*>(this)->RunOwedTime();
 }
 
 void Animator::RunFrame() {
     if (parked) {
         const Animators& animators = Clock();
-        if (speed == parkedSpeed && animators.frames - caughtUpFrames < animators.Remembered())
+        if (speed == parkedSpeed && animators.frames - caughtUpFrames < animators.Remembered()) {
+            passedFrames = animators.frames;
             return;
+        }
         // This frame runs at the speed that it has now; those before, at the speed that they had.
         RunParkedFrames(animators.frames - 1);
     }
@@ -217,7 +217,7 @@ void Animator::RunFrame() {
     if (Clock().parks && CanPark()) {
         parked = true;
         parkedSpeed = speed;
-        caughtUpFrames = Clock().frames;
+        caughtUpFrames = passedFrames = Clock().frames;
     }
 }
 

@@ -40,6 +40,9 @@ class Animator : public Component {
     bool parked = false;
     /// The speed that it owes its frames at.
     float parkedSpeed = 1;
+    /// Of a parked one: the latest frame whose round of animators has passed it over. What it owes ends there, so that
+    /// a read in the round before its turn does not run the frame that its turn will.
+    std::uint64_t passedFrames = 0;
 
 public:
     /// 0 stops the clock, and with it the events.

@@ -15,6 +15,8 @@ namespace {
 
 struct Journal {
     std::vector<std::string> lines;
+    /// What `Peek` reads.
+    Ref<Animator> peeked;
 };
 
 void Note(std::string line) {
@@ -32,8 +34,12 @@ struct Listener : Component {
     void Step(float weight) { Note(fmt::format("step {}", weight)); }
     void Freeze() { GetComponent<Animator>()->SetEnabled(false); }
     void Fail() { throw std::runtime_error("a faulty handler"); }
+    void Peek() {
+        if (const Ref<Animator> other = Service<Journal>().peeked)
+            other->CurrentState();
+    }
 
-    OPERATIONS(Begin, Hit, End, Step, Freeze, Fail)
+    OPERATIONS(Begin, Hit, End, Step, Freeze, Fail, Peek)
 };
 REGISTER_COMPONENT(Listener);
 
@@ -477,15 +483,16 @@ layers:
 // On the server an animator that can tell nothing until it is written to is not run in each frame; whenever it is read
 // or written it must stand where one run in each frame stands, to the bit, over frames of many lengths and changes of
 // speed, and raise what comes after a write at the same frame. The one watched is kept running by a travelling clip on
-// a layer of its own.
+// a layer of its own, whose events read the one left alone in the round of animators before its turn.
 TEST_F(ServerAnimatorTest, OneLeftAloneStandsWhereOneRunInEveryFrameStands) {
     const auto watched = Make(R"(
 states: {Idle: Idle, Lean: Lean, Attack: Attack}
 transitions: [Idle -> Attack if Go over 0.1, Attack -> Lean at 1 over 0.2, Lean -> Idle if Busy]
-layers: [{states: {Still: ~, Climbing: Climb}}]
+layers: [{states: {Still: ~, Climbing: {clip: Climb, events: [{at: 0.3, call: Peek}, {at: 0.8, call: Peek}]}}}]
 )");
     const auto alone = Another();
     watched->Play("Climbing", 1);
+    Service<Journal>().peeked = alone;
     const auto same = [&] {
         const StateInfo left = alone->CurrentState(), run = watched->CurrentState();
         return left.hash == run.hash && left.normalizedTime == run.normalizedTime && left.length == run.length;
