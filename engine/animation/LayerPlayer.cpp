@@ -44,7 +44,8 @@ LayerPlayer::LayerPlayer(AnimatorContext& context, int layer)
 }
 
 std::size_t LayerPlayer::MemoryNeeded() {
-    return mostPlaybacks * sizeof(Playback);
+    // With room to bring the playbacks onto their own cache lines.
+    return mostPlaybacks * sizeof(Playback) + alignof(Playback);
 }
 
 const AnimatorGraph::State& LayerPlayer::StateOf(const Playback& playback) const {
