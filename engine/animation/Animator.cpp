@@ -68,8 +68,8 @@ public:
         return (owed - remembered) / double(frames - lengths.size() - since);
     }
 
-    /// How many of the latest frames' lengths are known.
-    std::uint64_t Remembered() const { return lengths.size(); }
+    /// A parked animator catches up at least this often, in its own turn, well within the lengths remembered.
+    static constexpr std::uint64_t catchUpPeriod = 32;
 
     int arrivals = 0;
     std::uint64_t frames = 0;
@@ -94,7 +94,7 @@ private:
 
     std::vector<Ref<Animator>> animators;
     /// Of the latest frames, by their count.
-    std::array<float, 64> lengths{};
+    std::array<float, 2 * catchUpPeriod> lengths{};
 };
 
 /// An animator's graph as it plays, in one block of memory with everything that its frames read: the values, the
@@ -159,7 +159,7 @@ Animators& Animator::Clock() const {
 }
 
 void Animator::OnCreate() {
-    ++Clock().arrivals;
+    catchUpTurn = std::uint32_t(Clock().arrivals++ % Animators::catchUpPeriod);
 }
 
 void Animator::OnEnable() {
@@ -206,7 +206,7 @@ void Animator::CatchUp() const {
 void Animator::RunFrame() {
     if (parked) {
         const Animators& animators = Clock();
-        if (speed == parkedSpeed && animators.frames - caughtUpFrames < animators.Remembered()) {
+        if (speed == parkedSpeed && (animators.frames + catchUpTurn) % Animators::catchUpPeriod != 0) {
             passedFrames = animators.frames;
             return;
         }

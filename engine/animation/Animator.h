@@ -40,6 +40,9 @@ class Animator : public Component {
     bool parked = false;
     /// The speed that it owes its frames at.
     float parkedSpeed = 1;
+    /// Which frame of each period of the round a parked one catches up in, so that the parked ones share the work out
+    /// over the frames rather than all catch up in one.
+    std::uint32_t catchUpTurn = 0;
     /// Of a parked one: the latest frame whose round of animators has passed it over. What it owes ends there, so that
     /// a read in the round before its turn does not run the frame that its turn will.
     std::uint64_t passedFrames = 0;

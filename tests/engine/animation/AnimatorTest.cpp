@@ -492,13 +492,14 @@ layers: [{states: {Still: ~, Climbing: {clip: Climb, events: [{at: 0.3, call: Pe
 )");
     const auto alone = Another();
     watched->Play("Climbing", 1);
-    Service<Journal>().peeked = alone;
     const auto same = [&] {
         const StateInfo left = alone->CurrentState(), run = watched->CurrentState();
         return left.hash == run.hash && left.normalizedTime == run.normalizedTime && left.length == run.length;
     };
     for (int frame = 0; frame < 400; ++frame) {
         SCOPED_TRACE(frame);
+        // For a while nothing reads it, for longer than the lengths of the frames are kept.
+        Service<Journal>().peeked = frame >= 40 && frame < 130 ? Ref<Animator>() : alone;
         alone->SetFloat("x", 0);
         if (frame == 30 || frame == 250)
             alone->speed = watched->speed = frame == 30 ? 0.7f : 1.3f;
