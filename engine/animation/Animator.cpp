@@ -24,10 +24,21 @@ float Bounded(float value, float highest) {
     return value > 0 ? std::min(value, highest) : 0;
 }
 
-Rig MakeRig(const AnimatorGraph& graph, const std::shared_ptr<const Model>& model) {
+Rig MakeRig(const AnimatorGraph& graph, const std::shared_ptr<const Model>& model,
+            std::pmr::memory_resource* memory = std::pmr::get_default_resource()) {
     std::vector models{model};
     models.insert(models.end(), graph.models.begin(), graph.models.end());
-    return Rig(std::move(models), graph.clipNames);
+    return Rig(std::move(models), graph.clipNames, memory);
+}
+
+/// What an animator's player of this graph takes from its memory when it is made, each list on its own alignment.
+std::size_t MemoryFor(const AnimatorGraph& graph) {
+    constexpr std::size_t alignment = alignof(std::max_align_t);
+    const auto aligned = [&](std::size_t bytes) { return (bytes + alignment - 1) / alignment * alignment; };
+    const std::size_t parameters = graph.parameters.size(), layers = graph.layers.size();
+    return aligned(parameters * sizeof(float)) + aligned(parameters * sizeof(std::uint64_t)) +
+           aligned(Rig::MemoryFor(graph.clipNames.size())) + aligned(layers * sizeof(LayerPlayer)) +
+           layers * aligned(LayerPlayer::MemoryNeeded()) + aligned(layers * sizeof(std::pair<int, float>));
 }
 
 }  // namespace
@@ -38,7 +49,7 @@ REGISTER_COMPONENT(Animator);
 /// work out what they owe from the frames and seconds counted here.
 class Animators {
 public:
-    Animators() {
+    Animators() : parks(App().IsServer()) {
         App().AddSystem(Phase::Animate, [this] { Run(); }, "animators");
     }
 
@@ -57,9 +68,14 @@ public:
         return (owed - remembered) / double(frames - lengths.size() - since);
     }
 
+    /// A parked animator catches up at least this often, in its own turn, well within the lengths remembered.
+    static constexpr std::uint64_t catchUpPeriod = 32;
+
     int arrivals = 0;
     std::uint64_t frames = 0;
     double seconds = 0;
+    /// Whether its animators may be parked: on the server, where no pose is read in each frame.
+    const bool parks;
 
 private:
     void Run() {
@@ -70,7 +86,7 @@ private:
         for (std::size_t i = 0; i < animators.size(); ++i)
             if (const Ref<Animator> animator = animators[i];
                 animator && animator->IsActiveAndEnabled() && !animator->runsWhenRead)
-                Guarded("Animator", [&] { animator->Advance(Time().delta); });
+                Guarded("Animator", [&] { animator->RunFrame(); });
         std::erase_if(animators, [](const Ref<Animator>& animator) {
             return !animator || !(animator->scheduled = animator->IsActiveAndEnabled() && !animator->runsWhenRead);
         });
@@ -78,31 +94,53 @@ private:
 
     std::vector<Ref<Animator>> animators;
     /// Of the latest frames, by their count.
-    std::array<float, 64> lengths{};
+    std::array<float, 2 * catchUpPeriod> lengths{};
 };
 
+/// An animator's graph as it plays, in one block of memory with everything that its frames read: the values, the
+/// layers, their playbacks and the rig's clips lie right after it, in the order that a frame reads them.
 struct Animator::Player {
-    Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model)
-        : context{graph,
-                  MakeRig(*graph, model),
-                  std::vector<float>(graph->parameters.size()),
-                  {},
-                  0,
-                  std::vector<std::uint64_t>(graph->parameters.size())},
-          tracked(graph->layers.size()),
+    static std::unique_ptr<Player> Make(const std::shared_ptr<const AnimatorGraph>& graph,
+                                        const std::shared_ptr<const Model>& model) {
+        const Room room{MemoryFor(*graph)};
+        return std::unique_ptr<Player>(new (room) Player(graph, model, room));
+    }
+
+    static void operator delete(void* memory) { ::operator delete(memory); }
+
+    LayerPlayer* Layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
+
+private:
+    struct Room {
+        std::size_t bytes = 0;
+    };
+
+    static void* operator new(std::size_t size, Room room) { return ::operator new(size + room.bytes); }
+    static void operator delete(void* memory, Room) { ::operator delete(memory); }
+
+    Player(const std::shared_ptr<const AnimatorGraph>& graph, const std::shared_ptr<const Model>& model, Room room)
+        : memory(reinterpret_cast<std::byte*>(this) + sizeof(Player), room.bytes),
+          layers(&memory),
+          context(graph, MakeRig(*graph, model, &memory), &memory),
+          tracked(graph->layers.size(), &memory),
           behaviours(graph->layers.size()) {
+        layers.reserve(graph->layers.size());
         for (int layer = 0; layer < int(graph->layers.size()); ++layer) {
             layers.emplace_back(context, layer);
             behaviours[layer].resize(graph->layers[layer].states.size());
         }
     }
 
-    LayerPlayer* Layer(int index) { return index >= 0 && index < int(layers.size()) ? &layers[index] : nullptr; }
+    /// Beyond the room after the player, further blocks of the heap. It gives nothing back before the player goes,
+    /// and what it gives out stays where it is: the lists that grow later (events, notices, wider blends) keep
+    /// their memory.
+    std::pmr::monotonic_buffer_resource memory;
 
+public:
+    std::pmr::vector<LayerPlayer> layers;
     AnimatorContext context;
-    std::vector<LayerPlayer> layers;
     /// For each layer, the state and time that its object tracks were last applied for.
-    std::vector<std::pair<int, float>> tracked;
+    std::pmr::vector<std::pair<int, float>> tracked;
     /// By layer and state, made when the state is first entered.
     std::vector<std::vector<std::vector<std::unique_ptr<StateBehaviour>>>> behaviours;
 };
@@ -121,7 +159,7 @@ Animators& Animator::Clock() const {
 }
 
 void Animator::OnCreate() {
-    ++Clock().arrivals;
+    catchUpTurn = std::uint32_t(Clock().arrivals++ % Animators::catchUpPeriod);
 }
 
 void Animator::OnEnable() {
@@ -133,10 +171,13 @@ void Animator::OnEnable() {
 
 // A stopped animator stands still, so one that runs when read first runs over what it owed while it was going.
 void Animator::OnDisable() {
-    if (!runsWhenRead || IsBeingDestroyed())
+    if (!(runsWhenRead || parked) || IsBeingDestroyed())
         return;
     catchingUpBeforeStop = true;
-    RunOwedTime();
+    if (parked)
+        RunParkedFrames(passedFrames);
+    else
+        RunOwedTime();
     catchingUpBeforeStop = false;
 }
 
@@ -156,8 +197,50 @@ void Animator::SetRunsWhenRead(bool value) {
 void Animator::CatchUp() const {
     // Reads are const, but the animator that they read has only put off work that was due. Most reads come after
     // another in the same frame, which has left nothing owed.
-    if (runsWhenRead && IsActiveAndEnabled() && Clock().frames != caughtUpFrames)
+    if (parked && IsActiveAndEnabled())
+        const_cast<Animator*>(this)->RunParkedFrames(passedFrames);
+    else if (runsWhenRead && IsActiveAndEnabled() && Clock().frames != caughtUpFrames)
         const_cast<Animator*>(this)->RunOwedTime();
+}
+
+void Animator::RunFrame() {
+    if (parked) {
+        const Animators& animators = Clock();
+        if (speed == parkedSpeed && (animators.frames + catchUpTurn) % Animators::catchUpPeriod != 0) {
+            passedFrames = animators.frames;
+            return;
+        }
+        // This frame runs at the speed that it has now; those before, at the speed that they had.
+        RunParkedFrames(animators.frames - 1);
+    }
+    Advance(Time().delta);
+    if (Clock().parks && CanPark()) {
+        parked = true;
+        parkedSpeed = speed;
+        caughtUpFrames = passedFrames = Clock().frames;
+    }
+}
+
+// Nothing that a quiet layer does until a value changes reaches game code or the world: no event, no notice, no
+// travel, no track, and no value of its own.
+bool Animator::CanPark() const {
+    if (!Runs() || !player->context.notices.empty())
+        return false;
+    return std::ranges::all_of(player->layers, [&](const LayerPlayer& layer) {
+        return layer.IsQuiet() && layer.TargetState().tracks.empty() && !layer.Travels();
+    });
+}
+
+// The same steps of the same lengths as in the frames themselves, so that the times come out to the bit as though it
+// had run in each.
+void Animator::RunParkedFrames(std::uint64_t until) {
+    const Animators& animators = Clock();
+    const std::uint64_t since = std::exchange(caughtUpFrames, until);
+    parked = false;
+    const float wanted = std::exchange(speed, parkedSpeed);
+    for (std::uint64_t frame = since + 1; frame <= until && Runs(); ++frame)
+        Advance(animators.LengthOf(frame, since, 0));
+    speed = wanted;
 }
 
 // One long step raises the same as the frames that it stands for, but layer by layer; where more than one layer
@@ -178,7 +261,7 @@ void Animator::RunOwedTime() {
 
 Animator::Player& Animator::Bound() const {
     if (!player)
-        player = std::make_unique<Player>(graph ? graph : std::make_shared<AnimatorGraph>(), model);
+        player = Player::Make(graph ? graph : std::make_shared<AnimatorGraph>(), model);
     return *player;
 }
 
@@ -205,15 +288,20 @@ std::span<const AnimatorParameter> Animator::Parameters() const {
 }
 
 float Animator::Value(int parameter) const {
-    CatchUp();
-    const std::vector<float>& values = Bound().context.values;
+    // What a parked one owes changes none of its values.
+    if (!parked)
+        CatchUp();
+    const auto& values = Bound().context.values;
     return parameter >= 0 && parameter < int(values.size()) ? values[parameter] : 0;
 }
 
 void Animator::SetValue(int parameter, float value) {
-    CatchUp();
     AnimatorContext& context = Bound().context;
-    std::vector<float>& values = context.values;
+    auto& values = context.values;
+    // Rules write the same values frame after frame, which leaves a parked one parked.
+    if (!parked || parameter < 0 || parameter >= int(values.size()) ||
+        std::bit_cast<std::uint32_t>(values[parameter]) != std::bit_cast<std::uint32_t>(value))
+        CatchUp();
     if (parameter < 0 || parameter >= int(values.size()) || !std::isfinite(value))
         return;
     // Rules write the same values frame after frame; only a change, to the bit, sends the transitions looking.
@@ -330,7 +418,7 @@ void Animator::AdvanceLayer(int index, double seconds, std::uint64_t frames) {
 
 // What is left when a handler disables the animator waits until it is enabled again.
 void Animator::DeliverNotices() {
-    std::vector<AnimatorNotice>& notices = player->context.notices;
+    auto& notices = player->context.notices;
     if (notices.empty())
         return;
     std::size_t delivered = 0;

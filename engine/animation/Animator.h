@@ -23,7 +23,36 @@ struct Skeleton;
 /// A parameter or state that the graph lacks is ignored and reads as 0. A disabled animator stands
 /// still, keeps what is written to it, and later goes on from where it was.
 class Animator : public Component {
+    struct Player;
+
+    // What every frame reads comes first, next to what the component itself keeps of whether it runs.
+    mutable std::unique_ptr<Player> player;
+    mutable Animators* clock = nullptr;
+    /// Of one that runs when read or is parked: how many frames all animators had been run for when it last caught up.
+    std::uint64_t caughtUpFrames = 0;
+    bool poseStale = true;
+    bool scheduled = false;
+    bool runsWhenRead = false;
+    bool catchingUpBeforeStop = false;
+    /// On the server, one that can raise nothing, move nothing and change no value of its own until it is written
+    /// to is not run in each frame: it runs the frames that it owes when it is next read or written, its speed
+    /// changes, or the lengths of the frames are about to be forgotten.
+    bool parked = false;
+    /// The speed that it owes its frames at.
+    float parkedSpeed = 1;
+    /// Which frame of each period of the round a parked one catches up in, so that the parked ones share the work out
+    /// over the frames rather than all catch up in one.
+    std::uint32_t catchUpTurn = 0;
+    /// Of a parked one: the latest frame whose round of animators has passed it over. What it owes ends there, so that
+    /// a read in the round before its turn does not run the frame that its turn will.
+    std::uint64_t passedFrames = 0;
+
 public:
+    /// 0 stops the clock, and with it the events.
+    float speed = 1;
+    /// Moves the object as its clips travel, through its character controller while that is enabled.
+    bool applyRootMotion = true;
+
     static constexpr int AnyLayer = -1;
 
     Animator();
@@ -94,10 +123,6 @@ public:
     std::shared_ptr<const AnimatorGraph> graph;
     /// Supplies the skeleton and clips, ahead of the graph's own `models`.
     std::shared_ptr<const Model> model;
-    /// 0 stops the clock, and with it the events.
-    float speed = 1;
-    /// Moves the object as its clips travel, through its character controller while that is enabled.
-    bool applyRootMotion = true;
     /// Clip events that nothing on the template answers, so that the content checker lets them pass; "*" is all.
     std::vector<std::string> optionalEvents;
 
@@ -105,7 +130,6 @@ public:
 
 private:
     friend class Animators;
-    struct Player;
 
     void OnCreate() override;
     void OnEnable() override;
@@ -118,6 +142,12 @@ private:
     /// Whether it may run: enabled, or catching up on the time that it owed when it was stopped.
     bool Runs() const { return IsActiveAndEnabled() || catchingUpBeforeStop; }
     void RunOwedTime();
+    /// One frame of the animators' own round.
+    void RunFrame();
+    /// Whether the frames to come can tell anything until it is read or written.
+    bool CanPark() const;
+    /// Runs a parked one's frames up to that count, one by one, as they would have run.
+    void RunParkedFrames(std::uint64_t until);
     void Advance(double seconds, std::uint64_t frames = 1);
     void AdvanceLayer(int layer, double seconds, std::uint64_t frames);
     void DeliverNotices();
@@ -126,17 +156,10 @@ private:
     void ApplyRootMotion();
     void RefreshPose();
 
-    mutable std::unique_ptr<Player> player;
-    mutable Animators* clock = nullptr;
     Vec3 lookAtPosition{0};
     float lookAtWeight = 0;
     int poseCount = 0;
-    bool poseStale = true;
-    bool scheduled = false;
-    bool runsWhenRead = false;
-    bool catchingUpBeforeStop = false;
-    /// Of one that runs when read: how many frames and seconds all animators had been run for when it last caught up.
-    std::uint64_t caughtUpFrames = 0;
+    /// Of one that runs when read: how many seconds all animators had been run for when it last caught up.
     double caughtUpSeconds = 0;
 };
 

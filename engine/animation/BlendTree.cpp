@@ -6,9 +6,9 @@ namespace engine {
 
 // Each point's influence falls linearly towards every other point, and the steepest fall counts.
 // Along a line that is plain interpolation between neighbours, so one rule serves both kinds of tree.
-void BlendTree::Weigh(std::span<const float> values, std::vector<float>& weights) const {
+void BlendTree::Weigh(std::span<const float> values, std::span<float> weights) const {
     const Vec2 input = Input(values);
-    weights.assign(points.size(), 1);
+    std::ranges::fill(weights, 1.0f);
     float total = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         for (const Point& other : points) {

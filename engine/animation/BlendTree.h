@@ -23,9 +23,9 @@ struct BlendTree {
     Vec2 Input(std::span<const float> values) const {
         return {parameterX < 0 ? 0 : values[parameterX], parameterY < 0 ? 0 : values[parameterY]};
     }
-    /// The share of each point for these parameter values. The shares sum to 1, and a point that
-    /// is hit exactly has all of it.
-    void Weigh(std::span<const float> values, std::vector<float>& weights) const;
+    /// The share of each point for these parameter values, into one weight for each point. The shares sum to 1,
+    /// and a point that is hit exactly has all of it.
+    void Weigh(std::span<const float> values, std::span<float> weights) const;
 };
 
 }  // namespace engine

@@ -22,12 +22,30 @@ Vec3 RootAt(const Clip& clip, double time, bool loop) {
 
 }  // namespace
 
+AnimatorContext::AnimatorContext(std::shared_ptr<const AnimatorGraph> graph, Rig rig, std::pmr::memory_resource* memory)
+    : graph(std::move(graph)),
+      memory(memory),
+      values(this->graph->parameters.size(), memory),
+      changedAt(this->graph->parameters.size(), memory),
+      notices(memory),
+      rig(std::move(rig)) {}
+
 LayerPlayer::LayerPlayer(AnimatorContext& context, int layer)
     : weight(context.graph->layers[layer].weight),
       context(context),
       layer(layer),
-      mask(context.rig.Mask(context.graph->layers[layer].mask)) {
+      mask(context.rig.Mask(context.graph->layers[layer].mask)),
+      playbacks(context.memory),
+      due(context.memory),
+      spareWeights(context.memory) {
+    // Never more than that many, so that they stay where they were first put.
+    playbacks.reserve(mostPlaybacks);
     Start(0, 0, 0);
+}
+
+std::size_t LayerPlayer::MemoryNeeded() {
+    // With room to bring the playbacks onto their own cache lines.
+    return mostPlaybacks * sizeof(Playback) + alignof(Playback);
 }
 
 const AnimatorGraph::State& LayerPlayer::StateOf(const Playback& playback) const {
@@ -53,13 +71,15 @@ float LayerPlayer::LengthOf(int state) const {
 void LayerPlayer::Measure(Playback& playback) const {
     const AnimatorGraph::State& state = StateOf(playback);
     playback.weighedFor = state.blend.Input(context.values);
-    state.blend.Weigh(context.values, playback.weights);
+    playback.Resize(state.blend.points.size());
+    const std::span<float> weights = playback.Weights();
+    state.blend.Weigh(context.values, weights);
     float length = 0;
     bool loop = false;
-    for (std::size_t i = 0; i < playback.weights.size(); ++i)
+    for (std::size_t i = 0; i < weights.size(); ++i)
         if (const Clip* clip = context.rig.ClipAt(state.blend.points[i].clip)) {
-            length += clip->length * playback.weights[i];
-            loop = loop || (clip->loop && playback.weights[i] > 0);
+            length += clip->length * weights[i];
+            loop = loop || (clip->loop && weights[i] > 0);
         }
     playback.length = std::max(state.length.value_or(length > 0 ? length : 1) / state.speed, shortestLength);
     playback.loop = state.loop.value_or(loop);
@@ -95,9 +115,9 @@ void LayerPlayer::Start(int state, float fadeSeconds, float normalizedTime) {
     if (playbacks.size() == mostPlaybacks)
         Drop(1);
 
-    Playback& started = playbacks.emplace_back();
+    Playback& started = playbacks.emplace_back(context.memory);
     if (!spareWeights.empty()) {
-        started.weights = std::move(spareWeights.back());
+        started.widerWeights = std::move(spareWeights.back());
         spareWeights.pop_back();
     }
     started.state = state;
@@ -119,7 +139,8 @@ void LayerPlayer::FinishFade() {
 
 void LayerPlayer::Drop(std::size_t count) {
     for (Playback& playback : std::span(playbacks).first(count))
-        spareWeights.push_back(std::move(playback.weights));
+        if (playback.widerWeights.capacity() > 0)
+            spareWeights.push_back(std::move(playback.widerWeights));
     playbacks.erase(playbacks.begin(), playbacks.begin() + std::ptrdiff_t(count));
 }
 
@@ -133,6 +154,15 @@ bool LayerPlayer::IsQuiet() const {
     return std::ranges::none_of(state.blend.points, [&](const BlendTree::Point& point) {
         const Clip* clip = context.rig.ClipAt(point.clip);
         return clip && !clip->events.empty();
+    });
+}
+
+bool LayerPlayer::Travels() const {
+    return std::ranges::any_of(playbacks, [&](const Playback& playback) {
+        return std::ranges::any_of(StateOf(playback).blend.points, [&](const BlendTree::Point& point) {
+            const Clip* clip = context.rig.ClipAt(point.clip);
+            return clip && !clip->rootMotion.Empty();
+        });
     });
 }
 
@@ -223,8 +253,9 @@ void LayerPlayer::QueueUpdates() {
 // Of a blend only the strongest clip speaks, or every footstep would sound twice.
 void LayerPlayer::QueueEvents(const Playback& playback, double from) {
     const AnimatorGraph::State& state = StateOf(playback);
-    const auto strongest = std::ranges::max_element(playback.weights) - playback.weights.begin();
-    const Clip* clip = playback.weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
+    const std::span<const float> weights = playback.Weights();
+    const auto strongest = std::ranges::max_element(weights) - weights.begin();
+    const Clip* clip = weights.empty() ? nullptr : context.rig.ClipAt(state.blend.points[strongest].clip);
     if (state.events.empty() && (!clip || clip->events.empty()))
         return;
 
@@ -252,11 +283,11 @@ void LayerPlayer::QueueEvents(const Playback& playback, double from) {
 
 Vec3 LayerPlayer::Travel(const Playback& playback, double from) const {
     Vec3 travel(0);
-    for (std::size_t i = 0; i < playback.weights.size(); ++i) {
+    const std::span<const float> weights = playback.Weights();
+    for (std::size_t i = 0; i < weights.size(); ++i) {
         const Clip* clip = context.rig.ClipAt(StateOf(playback).blend.points[i].clip);
         if (clip && !clip->rootMotion.Empty())
-            travel += (RootAt(*clip, playback.time, playback.loop) - RootAt(*clip, from, playback.loop)) *
-                      playback.weights[i];
+            travel += (RootAt(*clip, playback.time, playback.loop) - RootAt(*clip, from, playback.loop)) * weights[i];
     }
     return travel;
 }
@@ -264,10 +295,11 @@ Vec3 LayerPlayer::Travel(const Playback& playback, double from) const {
 void LayerPlayer::Sample(const Playback& playback, Pose& pose) const {
     const float phase = float(playback.loop ? playback.time - std::floor(playback.time) : playback.time);
     float total = 0;
-    for (std::size_t i = 0; i < playback.weights.size(); ++i) {
+    const std::span<const float> weights = playback.Weights();
+    for (std::size_t i = 0; i < weights.size(); ++i) {
         const int index = StateOf(playback).blend.points[i].clip;
         const Clip* clip = context.rig.ClipAt(index);
-        const float share = playback.weights[i];
+        const float share = weights[i];
         if (!clip || share < 0.001f)
             continue;
         if (total == 0) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <limits>
+#include <memory_resource>
 
 #include "engine/animation/AnimatorGraph.h"
 #include "engine/animation/Rig.h"
@@ -21,19 +23,23 @@ struct AnimatorNotice {
     const ClipEvent* event = nullptr;
 };
 
-/// What the layers of one animator share.
+/// What the layers of one animator share. What a frame reads comes first, and its lists come from the animator's own
+/// memory, beside the layers.
 struct AnimatorContext {
+    AnimatorContext(std::shared_ptr<const AnimatorGraph> graph, Rig rig, std::pmr::memory_resource* memory);
+
     std::shared_ptr<const AnimatorGraph> graph;
-    Rig rig;
-    std::vector<float> values;  ///< Of the graph's parameters.
-    std::vector<AnimatorNotice> notices;
+    std::pmr::memory_resource* memory;
     /// Counts the changes of the values, so that a layer knows when its transitions may hold.
     std::uint64_t valuesChanged = 0;
-    /// For each value, the count at its last change.
-    std::vector<std::uint64_t> changedAt;
     Vec3 rootMotion{0};  ///< Travel in the model's space that has not been applied yet.
     /// Whether anything will use the travel; when not, it is not worked out.
     bool travels = true;
+    std::pmr::vector<float> values;  ///< Of the graph's parameters.
+    /// For each value, the count at its last change.
+    std::pmr::vector<std::uint64_t> changedAt;
+    std::pmr::vector<AnimatorNotice> notices;
+    Rig rig;
 };
 
 /// Plays one layer of a graph: its clock, its cross-fades, its transitions and its events. None of
@@ -56,6 +62,8 @@ public:
     /// Whether stepping on can tell game code nothing: no fade, no event, no behaviour that wants updates, and no
     /// transition that may hold while the values stay as they are.
     bool IsQuiet() const;
+    /// Whether a step may move the object: whether some clip that it plays travels.
+    bool Travels() const;
     /// While fading, the state that is being left.
     StateInfo Current() const;
     /// The state that was started last.
@@ -67,26 +75,47 @@ public:
     /// Lays this layer over the pose of those below.
     void Apply(Pose& pose) const;
 
+    /// What a layer takes from its animator's memory when it is made, beyond itself.
+    static std::size_t MemoryNeeded();
+
     float weight = 1;
 
 private:
-    struct Playback {
+    /// What a step reads of one fills one cache line.
+    struct alignas(64) Playback {
+        /// The weights of most blends are kept in the playback itself; those of wider ones come from `memory`.
+        static constexpr std::size_t nearWeights = 4;
+
+        explicit Playback(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+            : widerWeights(memory) {}
+
         int state = 0;
+        int run = 0;
         double time = 0;  ///< Normalised.
         float fadeSeconds = 0;
         float faded = 0;
         float length = 1;
         bool loop = false;
-        bool begun = false;      ///< It has been stepped, so events at its starting time have been raised.
-        bool live = true;        ///< It has not been exited; afterwards only its pose lingers.
-        bool updateDue = false;  ///< It has been stepped since its behaviours' last update.
-        bool quiet = false;      ///< Its behaviours want no updates.
-        int run = 0;
-        std::vector<float> weights;
+        bool begun = false;        ///< It has been stepped, so events at its starting time have been raised.
+        bool live = true;          ///< It has not been exited; afterwards only its pose lingers.
+        bool updateDue = false;    ///< It has been stepped since its behaviours' last update.
+        bool quiet = false;        ///< Its behaviours want no updates.
+        std::uint32_t points = 0;  ///< How many weights it has: one for each point of its state's blend.
         /// The blend's input that the weights are for.
         Vec2 weighedFor{std::numeric_limits<float>::quiet_NaN()};
+        std::array<float, nearWeights> weights{};
+        std::pmr::vector<float> widerWeights;
 
         float Presence() const { return faded >= fadeSeconds ? 1 : faded / fadeSeconds; }
+        std::span<float> Weights() {
+            return points <= nearWeights ? std::span(weights).first(points) : std::span(widerWeights);
+        }
+        std::span<const float> Weights() const { return const_cast<Playback&>(*this).Weights(); }
+        void Resize(std::size_t count) {
+            points = std::uint32_t(count);
+            if (count > nearWeights)
+                widerWeights.resize(count);
+        }
     };
 
     const AnimatorGraph::State& StateOf(const Playback& playback) const;
@@ -104,20 +133,10 @@ private:
     Vec3 Travel(const Playback& playback, double from) const;
     void Sample(const Playback& playback, Pose& pose) const;
 
+    // What a frame reads comes first.
     AnimatorContext& context;
     int layer;
     BoneMask mask;
-    std::vector<Playback> playbacks;  ///< Oldest first; each fades in over all before it.
-    int runs = 0;
-    struct DueEvent {
-        std::pair<double, double> moment;  ///< The lap and the time in it.
-        std::size_t order = 0;
-        const ClipEvent* event = nullptr;
-    };
-    /// The events that a step passes. Kept only for its memory.
-    std::vector<DueEvent> due;
-    /// The weights of playbacks that are over, kept only for their memory.
-    std::vector<std::vector<float>> spareWeights;
     /// What the target state's transitions were last found wanting with. While the values that they read, the run
     /// and the fading are the same and the state has not reached `nextExit`, none of them can hold.
     struct Wanting {
@@ -127,6 +146,17 @@ private:
         /// The earliest exit time that the state had not reached then.
         double nextExit = 0;
     } wanting;
+    std::pmr::vector<Playback> playbacks;  ///< Oldest first; each fades in over all before it.
+    int runs = 0;
+    struct DueEvent {
+        std::pair<double, double> moment;  ///< The lap and the time in it.
+        std::size_t order = 0;
+        const ClipEvent* event = nullptr;
+    };
+    /// The events that a step passes. Kept only for its memory.
+    std::pmr::vector<DueEvent> due;
+    /// The weights of wide blends' playbacks that are over, kept only for their memory.
+    std::pmr::vector<std::pmr::vector<float>> spareWeights;
 };
 
 }  // namespace engine

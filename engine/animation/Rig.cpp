@@ -23,8 +23,9 @@ void TurnToward(Mat4& bone, Vec3 target, float share) {
 
 }  // namespace
 
-Rig::Rig(std::vector<std::shared_ptr<const Model>> sources, std::span<const std::string> clipNames)
-    : models(std::move(sources)), clips(clipNames.size()) {
+Rig::Rig(std::vector<std::shared_ptr<const Model>> sources, std::span<const std::string> clipNames,
+         std::pmr::memory_resource* memory)
+    : clips(clipNames.size(), memory), models(std::move(sources)) {
     std::erase(models, nullptr);
     const auto skinned = std::ranges::find_if(models, [](const auto& model) { return bool(model->skeleton); });
     skeleton = skinned == models.end() ? std::make_shared<const Skeleton>() : (*skinned)->skeleton;

@@ -3,6 +3,7 @@
 #include <array>
 #include <bitset>
 #include <memory>
+#include <memory_resource>
 #include <span>
 #include <vector>
 
@@ -16,6 +17,11 @@ using BoneMask = std::bitset<Skeleton::maxBones>;
 /// The skeleton and the clips that a graph's names stand for on one animator, and the arithmetic of
 /// poses on that skeleton.
 class Rig {
+    struct BoundClip {
+        const Clip* clip = nullptr;
+        int model = 0;
+    };
+
 public:
     /// Where the head should turn, in the model's space.
     struct Gaze {
@@ -23,8 +29,13 @@ public:
         float weight = 0;
     };
 
-    /// The first of the models that has a skeleton, or a clip of some name, supplies it.
-    Rig(std::vector<std::shared_ptr<const Model>> models, std::span<const std::string> clipNames);
+    /// The first of the models that has a skeleton, or a clip of some name, supplies it. What a frame reads of it
+    /// comes from `memory`.
+    Rig(std::vector<std::shared_ptr<const Model>> models, std::span<const std::string> clipNames,
+        std::pmr::memory_resource* memory = std::pmr::get_default_resource());
+
+    /// What a rig of that many clips takes from its memory.
+    static std::size_t MemoryFor(std::size_t clipCount) { return clipCount * sizeof(BoundClip); }
 
     const Skeleton& Bones() const { return *skeleton; }
     /// None if no model has the clip.
@@ -42,10 +53,6 @@ public:
     std::span<const Mat4> SkinMatrices(const Skeleton& meshSkeleton);
 
 private:
-    struct BoundClip {
-        const Clip* clip = nullptr;
-        int model = 0;
-    };
     struct Skin {
         const Skeleton* skeleton = nullptr;
         /// An earlier skin whose skeleton is bone for bone the same, whose matrices serve this one too; or -1.
@@ -57,9 +64,10 @@ private:
 
     std::size_t SkinFor(const Skeleton& meshSkeleton);
 
+    /// Read by every step of a layer, so first.
+    std::pmr::vector<BoundClip> clips;
     std::vector<std::shared_ptr<const Model>> models;
     std::shared_ptr<const Skeleton> skeleton;
-    std::vector<BoundClip> clips;
     std::vector<std::vector<int>> trackBones;  ///< For each model, our bone for each that it animates, or -1.
     std::vector<Mat4> placed;
     std::vector<Skin> skins;

@@ -15,6 +15,8 @@ namespace {
 
 struct Journal {
     std::vector<std::string> lines;
+    /// What `Peek` reads.
+    Ref<Animator> peeked;
 };
 
 void Note(std::string line) {
@@ -32,8 +34,12 @@ struct Listener : Component {
     void Step(float weight) { Note(fmt::format("step {}", weight)); }
     void Freeze() { GetComponent<Animator>()->SetEnabled(false); }
     void Fail() { throw std::runtime_error("a faulty handler"); }
+    void Peek() {
+        if (const Ref<Animator> other = Service<Journal>().peeked)
+            other->CurrentState();
+    }
 
-    OPERATIONS(Begin, Hit, End, Step, Freeze, Fail)
+    OPERATIONS(Begin, Hit, End, Step, Freeze, Fail, Peek)
 };
 REGISTER_COMPONENT(Listener);
 
@@ -289,15 +295,20 @@ TEST_F(AnimatorTest, BlendsMixNeighboursAndOnlyTheStrongestClipSpeaks) {
 states:
   Line: {blend: x, clips: {Idle: 0, Walk: 0.2, Run: 1}}
   Plane: {blend: [x, y], clips: {Idle: [0, 0], Walk: [1, 0], Run: [0, 1], Run~2: [1, 1]}}
+  Wide: {blend: x, clips: {Idle: 0, Walk: 0.2, Run: 1, Idle~2: 2, Walk~2: 3}}
 )");
-    const std::tuple<const char*, float, float, float> cases[] = {
-        {"Line", -1, 0, 0}, {"Line", 0.1f, 0, 0.5f},    {"Line", 0.6f, 0, 2},    {"Line", 7, 0, 3},
-        {"Plane", 1, 0, 1}, {"Plane", 0.25f, 0, 0.25f}, {"Plane", 0, 0.5f, 1.5f}};
-    for (const auto& [state, x, y, leg] : cases) {
+    // Wide lines' weights are kept apart from the others', and their memory passes from one playback to the next.
+    const std::tuple<const char*, float, float, float, float> cases[] = {
+        {"Line", -1, 0, 0, 2},           {"Line", 0.1f, 0, 0.5f, 1.5f}, {"Line", 0.6f, 0, 2, 0.75f},
+        {"Line", 7, 0, 3, 0.5f},         {"Plane", 1, 0, 1, 1},         {"Plane", 0.25f, 0, 0.25f, 1.75f},
+        {"Plane", 0, 0.5f, 1.5f, 1.25f}, {"Wide", 0.6f, 0, 2, 0.75f},   {"Line", 0.6f, 0, 2, 0.75f},
+        {"Wide", 2.5f, 0, 0.5f, 1.5f},   {"Wide", 3, 0, 1, 1}};
+    for (const auto& [state, x, y, leg, length] : cases) {
         animator->SetFloat("x", x);
         animator->SetFloat("y", y);
         animator->Play(state);
         EXPECT_NEAR(At(animator, "Leg").z, leg, 0.001f) << state << " " << x;
+        EXPECT_FLOAT_EQ(animator->CurrentState().length, length) << state << " " << x;
     }
 
     animator->SetFloat("x", 0.4f);
@@ -467,4 +478,45 @@ layers:
                                   "107 exit skill", "140 enter attack 4", "140 begin", "156 hit left",
                                   "173 exit attack", "180 enter skill 2", "180 begin", "196 hit left",
                                   "200 enter dead 1", "200 end 5", "214 end 3", "222 exit skill", "247 exit dead"));
+}
+
+// On the server an animator that can tell nothing until it is written to is not run in each frame; whenever it is read
+// or written it must stand where one run in each frame stands, to the bit, over frames of many lengths and changes of
+// speed, and raise what comes after a write at the same frame. The one watched is kept running by a travelling clip on
+// a layer of its own, whose events read the one left alone in the round of animators before its turn.
+TEST_F(ServerAnimatorTest, OneLeftAloneStandsWhereOneRunInEveryFrameStands) {
+    const auto watched = Make(R"(
+states: {Idle: Idle, Lean: Lean, Attack: Attack}
+transitions: [Idle -> Attack if Go over 0.1, Attack -> Lean at 1 over 0.2, Lean -> Idle if Busy]
+layers: [{states: {Still: ~, Climbing: {clip: Climb, events: [{at: 0.3, call: Peek}, {at: 0.8, call: Peek}]}}}]
+)");
+    const auto alone = Another();
+    watched->Play("Climbing", 1);
+    const auto same = [&] {
+        const StateInfo left = alone->CurrentState(), run = watched->CurrentState();
+        return left.hash == run.hash && left.normalizedTime == run.normalizedTime && left.length == run.length;
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        SCOPED_TRACE(frame);
+        // For a while nothing reads it, for longer than the lengths of the frames are kept.
+        Service<Journal>().peeked = frame >= 40 && frame < 130 ? Ref<Animator>() : alone;
+        alone->SetFloat("x", 0);
+        if (frame == 30 || frame == 250)
+            alone->speed = watched->speed = frame == 30 ? 0.7f : 1.3f;
+        if (frame == 150)
+            for (const auto& animator : {watched, alone})
+                animator->SetTrigger("Go");
+        if (frame == 320)
+            for (const auto& animator : {watched, alone})
+                animator->SetBool("Busy", true);
+        RunFrames(1, 0.01f + 0.003f * float(frame % 7));
+        // The same notes come from each in turn.
+        const std::vector<std::string> notes = TakeNotes();
+        ASSERT_EQ(notes.size() % 2, 0u);
+        for (std::size_t i = 0; i < notes.size(); i += 2)
+            EXPECT_EQ(notes[i], notes[i + 1]);
+        if (frame == 120 || frame == 240 || frame == 310 || frame == 399)
+            EXPECT_TRUE(same());
+    }
+    EXPECT_EQ(alone->TargetState().hash, AnimatorName("Idle").hash);
 }
