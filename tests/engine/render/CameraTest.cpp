@@ -166,9 +166,10 @@ TEST_F(RigTest, UnderEavesTurnedByHandItKeepsTheHandsHeading) {
     EXPECT_EQ(Camera::Main()->hidden, player);
 }
 
-// A heading written for it, as on signing in or by a dialogue, is kept as the hand's from the frame it is written:
-// under eaves against a wall, where left to itself it looks along the wall, it stays on the written heading and leaves
-// the parent out, standing there and walked back under the eaves from the open alike, rather than swing along the wall.
+// A heading written for it, as on signing in or by a dialogue, is kept as the hand's from the frame it is written,
+// but for one turn: under eaves against a wall, where nothing on the written heading shows the parent, it turns once,
+// while the parent stands there, to a heading that shows them, and keeps that; walked back under the eaves from the
+// open, it turns nowhere by itself and leaves the parent out rather than swing along the wall.
 TEST_F(RigTest, AWrittenHeadingIsKeptAsTheHandsAtOnce) {
     BackAgainstAWallUnderEaves();
     const auto shown = [&] { return DeltaAngle(0, Yaw(Flattened(view->Forward()))); };
@@ -177,8 +178,11 @@ TEST_F(RigTest, AWrittenHeadingIsKeptAsTheHandsAtOnce) {
 
     walk->HoldHeading(0);
     RunFor(1);
-    EXPECT_NEAR(shown(), 0, 1) << "written there, it keeps the written heading";
-    EXPECT_EQ(Camera::Main()->hidden, player);
+    const float turned = shown();
+    EXPECT_GT(std::abs(turned), 20) << "standing there, it turns to a heading that shows the parent";
+    EXPECT_NE(Camera::Main()->hidden, player);
+    RunFor(1);
+    EXPECT_NEAR(shown(), turned, 1) << "and keeps the heading that it turned to";
 
     player->SetPosition({0, 0, 4});
     walk->xAxis.value = 5;
