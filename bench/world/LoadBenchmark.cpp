@@ -277,6 +277,7 @@ void MeasureLoad(const Arguments& arguments) {
         {"frame_wall_ms_p99", Percentile(wall, 0.99)},
         {"server_cpu_percent", (to.cpuSeconds - from.cpuSeconds) / seconds * 100},
         {"server_rss_mb", PeakMegabytes(realm.ServerId())},
+        {"server_large_pages_mb", LargePageMegabytes(realm.ServerId())},
         {"down_bytes_per_player_second", static_cast<double>(to.bytes - from.bytes) / bots.count / seconds},
         {"down_bytes_per_player_frame", static_cast<double>(to.bytes - from.bytes) / bots.count /
                                             static_cast<double>(std::max<size_t>(cpu.size(), 1))},

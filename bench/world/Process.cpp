@@ -25,13 +25,13 @@ double SecondsOn(clockid_t clock) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
 }
 
+}  // namespace
+
 void BecomeProgram(const std::string& name) {
     const std::string program = ExecutableFolder() / ("tavrin-" + name);
     execl(program.c_str(), program.c_str(), nullptr);
     throw std::runtime_error("cannot run " + program);
 }
-
-}  // namespace
 
 Process::Process(const std::filesystem::path& folder, const std::string& name, const std::function<void()>& body)
     : log(folder / (name + ".log")) {
@@ -128,9 +128,9 @@ double ThreadCpuMilliseconds() {
 
 namespace {
 
-double StatusMegabytes(pid_t process, std::string_view key) {
+double StatusMegabytes(pid_t process, std::string_view key, std::string_view file = "status") {
     std::string line;
-    for (std::ifstream status(fmt::format("/proc/{}/status", process)); std::getline(status, line);)
+    for (std::ifstream status(fmt::format("/proc/{}/{}", process, file)); std::getline(status, line);)
         if (line.starts_with(key))
             return std::stod(line.substr(key.size())) / 1024;
     throw std::runtime_error("the measured process has gone");
@@ -144,6 +144,10 @@ double PeakMegabytes(pid_t process) {
 
 double ResidentMegabytes(pid_t process) {
     return StatusMegabytes(process, "VmRSS:");
+}
+
+double LargePageMegabytes(pid_t process) {
+    return StatusMegabytes(process, "AnonHugePages:", "smaps_rollup");
 }
 
 }  // namespace bench

@@ -40,6 +40,9 @@ private:
     int status = 0;
 };
 
+/// Replaces this process by the program `tavrin-name` that lies beside this one.
+[[noreturn]] void BecomeProgram(const std::string& name);
+
 /// Polls `condition` in real time. False if the time ran out first.
 bool WaitFor(double seconds, const std::function<bool()>& condition);
 /// Lets that much real time pass.
@@ -52,5 +55,7 @@ double ThreadCpuMilliseconds();
 double PeakMegabytes(pid_t process);
 /// The memory that it has resident now.
 double ResidentMegabytes(pid_t process);
+/// Of what it holds now, how much lies in large pages.
+double LargePageMegabytes(pid_t process);
 
 }  // namespace bench

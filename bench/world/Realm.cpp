@@ -8,6 +8,7 @@
 
 #include "bench/world/WatchedServer.h"
 #include "engine/base/Files.h"
+#include "engine/base/LargePages.h"
 #include "engine/base/Settings.h"
 
 namespace fs = std::filesystem;
@@ -42,6 +43,10 @@ std::shared_ptr<Scoreboard> MakeSharedScoreboard() {
 
 }  // namespace
 
+Realm::InLargePages::InLargePages() {
+    engine::StartInLargePages();
+}
+
 Realm::Realm() : folder(MakeTemporaryFolder()), board(MakeSharedScoreboard()) {
     const std::string script = engine::ExecutableFolder() / "../setup/local-settings";
     const std::string address = fmt::format("127.{}.{}.3", 1 + getpid() / 256 % 250, getpid() % 256);
@@ -74,7 +79,13 @@ void Realm::SetServerThreads(int threads) const {
 
 void Realm::StartBackend() {
     Retire(backend, SIGKILL);
-    backend.emplace(ServerFolder(), "backend").AwaitLog("https://");
+    backend
+        .emplace(ServerFolder(), "backend",
+                 [] {
+                     engine::KeepSmallPages();
+                     BecomeProgram("backend");
+                 })
+        .AwaitLog("https://");
 }
 
 void Realm::KillBackend() {
@@ -103,7 +114,10 @@ void Realm::StartBots(const BotOptions& options) {
     const int shares = std::max(1, (options.count + BotsPerProcess - 1) / BotsPerProcess);
     for (int share = 0; share < shares; ++share) {
         const std::string name = shares == 1 ? "bots" : fmt::format("bots-{}", share + 1);
-        bots.emplace_back().emplace(ServerFolder(), name, [&] { RunBots(*board, options, share, shares); });
+        bots.emplace_back().emplace(ServerFolder(), name, [&] {
+            engine::KeepSmallPages();
+            RunBots(*board, options, share, shares);
+        });
     }
     const auto anyEnded = [&] {
         return std::ranges::any_of(bots, [](std::optional<Process>& process) { return !process->IsRunning(); });

@@ -12,7 +12,9 @@
 namespace bench {
 
 /// The backend, a server and a crowd of bots, each a process of its own (the bots a few, when they are many), in a
-/// temporary folder and on a loopback address that nothing else uses. They are set up as `./play` sets them up.
+/// temporary folder and on a loopback address that nothing else uses. They are set up as `./play` sets them up, and
+/// the server's memory lies in large pages, as `tavrin-server` has it, while the bots and the backend keep to small
+/// ones: what they share of the machine stays as it was, and a run tells the server's own frame.
 class Realm {
 public:
     /// Starts the backend.
@@ -60,6 +62,10 @@ private:
     void Retire(std::optional<Process>& process, int signal);
     void RetireBots(int signal);
 
+    /// Before anything else is made: the benchmark starts again to give its server large pages.
+    struct InLargePages {
+        InLargePages();
+    } inLargePages;
     std::shared_ptr<const std::filesystem::path> folder;
     std::shared_ptr<Scoreboard> board;
     std::optional<Process> backend;

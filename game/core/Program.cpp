@@ -1,5 +1,6 @@
 #include "game/core/Program.h"
 
+#include "engine/base/LargePages.h"
 #include "engine/base/MainLoop.h"
 #include "engine/base/Settings.h"
 #include "engine/content/Resources.h"
@@ -41,6 +42,8 @@ void StartGame() {
 }
 
 int RunGame(Side side, int argc, char** argv) {
+    if (side == Side::Server)
+        StartInLargePages();
     return RunProgram([&] {
         Application app(ProgramOptions(side, side == Side::Server ? Devices::None : Devices::Real, argc, argv));
         const Application::Scope scope(app);
