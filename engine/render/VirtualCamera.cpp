@@ -9,6 +9,26 @@ namespace engine {
 REGISTER_COMPONENT(VirtualCamera);
 REGISTER_COMPONENT(CameraDirector);
 
+namespace {
+
+/// A shot nearer than this to where the camera stands leaves it standing: a tenth of a millimetre, and a ten-thousandth
+/// of a radian, about a tenth of a pixel's angle across a picture 720 pixels high. A view easing into place comes
+/// nearer by less and less in every frame and would otherwise never stand still to the bit, and what the pictures keep
+/// from one frame to the next holds only for an eye that does; one that moves on, however slowly, still follows.
+constexpr float heldWithinMetres = 1e-4f;
+constexpr float heldWithinRadians = 1e-4f;
+
+bool Holds(const Object& object, Vec3 position, Quat rotation) {
+    const Quat standing = object.Rotation();
+    // For small angles the two quaternions lie half the angle apart; either sign stands for the same turn.
+    const Quat aligned = glm::dot(standing, rotation) < 0 ? -rotation : rotation;
+    const Vec4 turn(aligned.x - standing.x, aligned.y - standing.y, aligned.z - standing.z, aligned.w - standing.w);
+    return Distance(object.Position(), position) < heldWithinMetres &&
+           glm::dot(turn, turn) < heldWithinRadians * heldWithinRadians / 4;
+}
+
+}  // namespace
+
 /// Runs an application's directors.
 struct CameraDirectors : Roster<CameraDirector> {
     CameraDirectors() {
@@ -67,7 +87,10 @@ void CameraDirector::Direct() {
     }
     blendLeft = std::max(blendLeft - Time().delta, 0.0f);
     const float left = blendLeft > 0 ? glm::smoothstep(0.0f, blendSeconds, blendLeft) : 0;
-    object.SetPose(shot.position + blendOffset * left, shot.rotation * Slerp(Quat(), blendTurn, left));
+    const Vec3 position = shot.position + blendOffset * left;
+    const Quat rotation = shot.rotation * Slerp(Quat(), blendTurn, left);
+    if (previous != leader || !Holds(object, position, rotation))
+        object.SetPose(position, rotation);
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
     camera->hidden = shot.hidden;
     camera->seenPast = shot.seenPast;

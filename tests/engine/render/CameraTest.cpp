@@ -99,6 +99,29 @@ TEST_F(RigTest, ClosesInBeforeAWallAndBacksOutAfter) {
     EXPECT_THAT(view->Position(), IsAt(Vec3(0, 2, -5)));
 }
 
+TEST_F(RigTest, StandsStillOnceAllButSettledYetFollowsWhatMovesOnSlowly) {
+    walk->obstacles = LayerMask::Of(0);
+    const Ref<Object> wall = Build("{position: [0, 0, -3.5], BoxCollider: {size: [20, 20, 1]}}");
+    RunFrames();
+    wall->Destroy();
+    RunFor(3);  // Still backing out, by less and less in every frame.
+    const Vec3 standing = view->Position();
+    const Quat turned = view->Rotation();
+    for (int frame = 0; frame < 60; ++frame) {
+        RunFrames();
+        ASSERT_EQ(view->Position(), standing) << "frame " << frame;
+        ASSERT_EQ(view->Rotation(), turned) << "frame " << frame;
+    }
+    EXPECT_LT(Distance(standing, Vec3(0, 2, -5)), 1e-4f);
+
+    // Carried on by a twentieth of a millimetre in each frame, the view keeps within a tenth of one of its place.
+    for (int frame = 0; frame < 200; ++frame) {
+        player->SetPosition(player->Position() + Vec3(5e-5f, 0, 0));
+        RunFrames();
+        ASSERT_LT(Distance(view->Position(), player->Position() + Vec3(0, 2, -5)), 1.1e-4f) << "frame " << frame;
+    }
+}
+
 TEST_F(RigTest, PressedAgainstAWallStaysThisSideOfItAndLeavesTheParentOut) {
     walk->obstacles = LayerMask::Of(0);
     walk->hideParentWithin = 1;
