@@ -15,16 +15,16 @@ namespace {
 /// of a radian, about a tenth of a pixel's angle across a picture 720 pixels high. A view easing into place comes
 /// nearer by less and less in every frame and would otherwise never stand still to the bit, and what the pictures keep
 /// from one frame to the next holds only for an eye that does; one that moves on, however slowly, still follows.
-constexpr float heldWithinMetres = 1e-4f;
-constexpr float heldWithinRadians = 1e-4f;
+constexpr float HeldWithinMetres = 1e-4f;
+constexpr float HeldWithinRadians = 1e-4f;
 
 bool Holds(const Object& object, Vec3 position, Quat rotation) {
     const Quat standing = object.Rotation();
     // For small angles the two quaternions lie half the angle apart; either sign stands for the same turn.
     const Quat aligned = glm::dot(standing, rotation) < 0 ? -rotation : rotation;
     const Vec4 turn(aligned.x - standing.x, aligned.y - standing.y, aligned.z - standing.z, aligned.w - standing.w);
-    return Distance(object.Position(), position) < heldWithinMetres &&
-           glm::dot(turn, turn) < heldWithinRadians * heldWithinRadians / 4;
+    return Distance(object.Position(), position) < HeldWithinMetres &&
+           glm::dot(turn, turn) < HeldWithinRadians * HeldWithinRadians / 4;
 }
 
 }  // namespace
