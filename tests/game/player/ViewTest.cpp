@@ -1505,6 +1505,46 @@ TEST_F(InSight, StrafingOffFromAHeadingTheGameSetThePictureHolds) {
     ExpectNoSwing(swung, tries, 6, "strafes");
 }
 
+// Walked in through the town gate and strafed left into the house front beside the way, as a newcomer does on first
+// coming into the town, with the heading as walking in left it or as the mouse last left it: the picture shows the
+// player, from no nearer than over the head and no more steeply than keeps the horizon, however long the key is held,
+// at any frame rate.
+TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture) {
+    std::vector<std::string> unseen;
+    for (const float rate : {15.0f, 60.0f})
+        for (const bool byMouse : {false, true})
+            for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
+                RunClientsAt(rate);
+                StandLooking({640, 29.5f, 711}, heading, heading);
+                if (byMouse)
+                    for (const float pixels : {42.0f, -42.0f}) {
+                        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                        Wait(0.2f);
+                    }
+                SetKey(ada, "w", true);
+                Wait(1.5f);
+                SetKey(ada, "w", false);
+                SetKey(ada, "a", true);
+                for (const float held : {1.5f, 3.0f}) {
+                    Wait(1.5f);
+                    const std::string seen = Seen(1.0f);
+                    const float down = LookingDown();
+                    if (!seen.empty() || down > HorizonKeptBelow) {
+                        unseen.push_back(
+                            fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
+                                        "{:.0f} degrees down",
+                                        rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
+                                        ada.Position().x, ada.Position().z, seen, down));
+                        ada.Picture(
+                            fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
+                    }
+                }
+                SetKey(ada, "a", false);
+            }
+    RunClientsAt(30);
+    EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
 }  // namespace
 
 namespace {
