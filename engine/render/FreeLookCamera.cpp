@@ -375,11 +375,13 @@ std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking
     std::ranges::sort(places, [](const Place& one, const Place& other) {
         return one.away != other.away ? one.away > other.away : one.order < other.order;
     });
+    // The framing first, which asks nothing of the physics.
     for (const auto& [away, order, place] : places)
-        if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+        if (Frames(place, anchor, sideOfTheButtons, true) &&
+            !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
             !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
             !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-            !Beside(place) && Frames(place, anchor, sideOfTheButtons, true))
+            !Beside(place))
             return place;
     return std::nullopt;
 }
@@ -424,12 +426,11 @@ std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, co
                 const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
                                                                  Vec3(aimOffset.x, orbit.height, -orbit.radius));
                 const Vec3 place = MoveTowards(anchor, orbiting, away);
-                if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+                if (Frames(place, anchor) && !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
                     !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
                     !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground,
                                             Triggers::Ignore) &&
-                    !Beside(place) && Frames(place, anchor) &&
-                    CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
+                    !Beside(place) && CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
                     return place;
             }
         }
