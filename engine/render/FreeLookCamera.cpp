@@ -75,11 +75,16 @@ constexpr float lowestHead = 0.35f;
 /// keep the feet in: higher, the head would come under the buttons along the top edge, and too near to show the whole
 /// figure, it keeps the head and the way ahead rather than the feet.
 constexpr float highestHead = 0.75f;
+/// Of the picture's half-height below its middle, where the feet stand once they are let go under its bottom edge:
+/// beyond it by the height of a shoe.
+constexpr float feetBelowTheEdge = 1.1f;
 /// Metres from the middle of the head out to the hair on either side.
 constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
 /// from over the head: short of the stick and the skill buttons.
 constexpr float sideOfTheButtons = 0.45f;
+/// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
+constexpr float offScreen = 2;
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
 /// the head, the parent then stands low in the picture, which still holds the ground about them.
@@ -230,18 +235,31 @@ Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
         return looking;
     const Quat seeing = glm::inverse(looking);
     const Vec3 feet = seeing * (followed - standing),
+               middle = seeing * (followed + Axis::Up * (aimOffset.y - middleBelow) - standing),
                head = seeing * (followed + Axis::Up * (aimOffset.y + headAbove) - standing);
-    if (feet.z <= 0 || head.z <= 0)
+    if (feet.z <= 0 || middle.z <= 0 || head.z <= 0)
         return looking;
     const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2);
-    // Degrees below the middle of the picture of the feet, and above it of the top of the head, as it looks now.
+    const auto degrees = [&](float share) { return std::atan(halfHigh * share) / DegreesToRadians; };
+    // Degrees below the middle of the picture of the feet and the middle of the body, and above it of the top of the
+    // head, as it looks now; tilting down by some degrees lifts them all by as many.
     const float feetDown = std::atan2(-feet.y, feet.z) / DegreesToRadians,
+                middleDown = std::atan2(-middle.y, middle.z) / DegreesToRadians,
                 headUp = std::atan2(head.y, head.z) / DegreesToRadians;
-    const float lowest = std::atan(halfHigh * feetWithin) / DegreesToRadians,
-                highest = std::atan(halfHigh * highestHead) / DegreesToRadians;
     const float down = std::asin(std::clamp(-(looking * Axis::Forward).y, -1.0f, 1.0f)) / DegreesToRadians;
-    const float tilt = std::min({feetDown - lowest, highest - headUp, steepestByHand - down});
-    return tilt > 0 ? looking * AngleAxis(tilt, Axis::Right) : looking;
+    // The most that it may tilt down and keep the top of the head clear of the buttons along the top edge.
+    const float mostDown = std::min(degrees(highestHead) - headUp, steepestByHand - down);
+    const float wholeFigure = feetDown - degrees(feetWithin);
+    const float keepingTheFeet = std::max(0.0f, std::min(wholeFigure, mostDown));
+    // Too near for the whole figure to stand between the buttons along the bottom edge and those along the top, it
+    // keeps the head and the middle of the body clear of them and lets the feet go under the bottom edge of the
+    // picture, where nothing covers them, rather than under the chat button in the middle of the bottom row: it tilts
+    // as little as does that, up too. It steps from the one tilt to the other rather than glide, which would take the
+    // feet across the chat button on the way.
+    const float feetOut = feetDown - degrees(feetBelowTheEdge), middleIn = middleDown - degrees(lowestMiddle);
+    if (wholeFigure > mostDown && middleIn <= std::min(feetOut, mostDown))
+        return looking * AngleAxis(std::clamp(0.0f, middleIn, std::min(feetOut, mostDown)), Axis::Right);
+    return looking * AngleAxis(keepingTheFeet, Axis::Right);
 }
 
 void FreeLookCamera::HoldHeading(float heading) {
@@ -270,13 +288,42 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // shoulder, as near as still shows the parent; then risen a little over the head, as far as a roof lets it, and
     // backed or round to a side as far as the walls let it, looking down no more steeply than from over the head, so
     // that the parent stands low in the picture, as in a corner of house fronts; then from a little way off over a
-    // shoulder, beyond a wall right beside the head that stops every way out from it. Only where none of those is
-    // clear, as backed flat against a house front under its eaves or upper storey and facing away from it, does it stay
-    // in as near as the walls keep it on that heading, and so near leave the parent out, rather than look aside, which
-    // would turn the picture by itself, or swing round to a place that the walls would choose.
+    // shoulder, beyond a wall right beside the head that stops every way out from it. Where none of those frames the
+    // parent clear of the display, it takes the first that frames them nearest to that. Only where none of those shows
+    // them at all, as backed flat against a house front under its eaves or upper storey and facing away from it, does
+    // it stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look
+    // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
         Distance(place, anchor) >= hideParentWithin)
         return PastRatherThanOver(anchor, place, room, blocking);
+    // Where no place keeps every rule, the rules give way in one order, so that the parent is seen, and seen whole,
+    // before anything else: first the feet clear of the display's buttons (which the tilt keeps only where the head
+    // and the middle of the body stay clear too), then, a step at a time, the head and the middle of the body clear of
+    // them, as far as the edge of the picture, then a heading that the game wrote and the mouse never turned. The
+    // parent shown at all never gives way: where nothing shows them, it stays in on the hand's heading and leaves them
+    // out.
+    for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f})
+        if (givingWay = share; const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking)) {
+            givingWay = 0;
+            return *framed;
+        }
+    givingWay = 0;
+    // Nobody chose a heading that the game wrote and the mouse never turned, as on signing in: once the parent stands
+    // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
+    // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
+    // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
+    // on. While they walk or strafe, it turns nowhere by itself.
+    if (!turnedByMouse && standingStill)
+        if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+            Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
+            HoldHeading(Yaw(Flattened(anchor - round)));
+            return round;
+        }
+    return closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
+                                                       LayerMask blocking) {
     // Over a shoulder only where the parent stays in the middle of the picture, clear of what the screen shows at its
     // sides.
     for (const float margin : {keepsClearBy, 0.0f})
@@ -294,20 +341,7 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         closeByChoice = true;
         return *risen;
     }
-    if (const auto beyond = BeyondTheWallBeside(anchor, room, blocking))
-        return *beyond;
-    // Nobody chose a heading that the game wrote and the mouse never turned, as on signing in: once the parent stands
-    // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
-    // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
-    // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
-    // on. While they walk or strafe, it turns nowhere by itself.
-    if (!turnedByMouse && standingStill)
-        if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
-            Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
-            HoldHeading(Yaw(Flattened(anchor - round)));
-            return round;
-        }
-    return closedIn;
+    return BeyondTheWallBeside(anchor, room, blocking);
 }
 
 std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking) const {
@@ -341,11 +375,13 @@ std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking
     std::ranges::sort(places, [](const Place& one, const Place& other) {
         return one.away != other.away ? one.away > other.away : one.order < other.order;
     });
+    // The framing first, which asks nothing of the physics.
     for (const auto& [away, order, place] : places)
-        if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+        if (Frames(place, anchor, sideOfTheButtons, true) &&
+            !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
             !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
             !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-            !Beside(place) && Frames(place, anchor, sideOfTheButtons, true))
+            !Beside(place))
             return place;
     return std::nullopt;
 }
@@ -390,12 +426,11 @@ std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, co
                 const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
                                                                  Vec3(aimOffset.x, orbit.height, -orbit.radius));
                 const Vec3 place = MoveTowards(anchor, orbiting, away);
-                if (!Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+                if (Frames(place, anchor) && !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
                     !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
                     !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground,
                                             Triggers::Ignore) &&
-                    !Beside(place) && Frames(place, anchor) &&
-                    CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
+                    !Beside(place) && CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
                     return place;
             }
         }
@@ -403,22 +438,39 @@ std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, co
 }
 
 bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
+    return GivesWayAt(standing, anchor, within, headToo) <= givingWay;
+}
+
+float FreeLookCamera::GivesWayAt(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
     const Vec3 offset = standing - anchor;
     if (within <= 0)
         within = framesParentWithin;
-    if (within >= 1 || Length(Flattened(offset)) < 0.01f)
-        return true;
-    // As `Frame` looks from there: along the hand's heading, at the aim.
-    const Vec3 seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(-offset), xAxis.value), Axis::Up) * offset;
+    if (within >= 1)
+        return 0;
+    // As `Frame` looks from there: along the hand's heading, at the aim; from right over the head, it looks down along
+    // the heading as steeply as a view turned by hand may.
+    const Vec3 seenFrom = Length(Flattened(offset)) < 0.01f
+                              ? standing
+                              : anchor + AngleAxis(DeltaAngle(Yaw(-offset), xAxis.value), Axis::Up) * offset;
     const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
     const Quat looking = glm::inverse(LookingByHand(seenFrom, aim, xAxis.value));
     const Vec3 middle = looking * (anchor - Axis::Up * middleBelow - standing), head = looking * (anchor - standing);
+    if (middle.z <= 0 || head.z <= 0)
+        return offScreen;
     const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2), halfWide = halfHigh * ScreenAspect();
+    // Shares of the picture's half-width from its middle, and of its half-height below it (above it for the head).
+    const Vec2 middleAt(std::abs(middle.x / middle.z) / halfWide, -middle.y / middle.z / halfHigh),
+        headAt(std::abs(head.x / head.z) / halfWide, head.y / head.z / halfHigh);
+    if (std::max({middleAt.x, std::abs(middleAt.y), headAt.x, std::abs(headAt.y)}) > 1)
+        return offScreen;
+    // How far a share lies beyond its limit, of the way from that limit to the edge.
+    const auto beyond = [](float share, float limit) { return std::max(0.0f, (share - limit) / (1 - limit)); };
+    float needed = std::max(beyond(middleAt.x, within), beyond(middleAt.y, lowestMiddle));
     // From close above, the head stands apart from the body in the picture, and must keep as clear of the display.
-    const bool headClear = !headToo || ((std::abs(head.x) + headBreadth) / head.z <= halfWide * within &&
-                                        (head.y - headBreadth) / head.z >= -halfHigh * lowestHead);
-    return middle.z > 0 && head.z > 0 && std::abs(middle.x / middle.z) <= halfWide * within &&
-           middle.y / middle.z >= -halfHigh * lowestMiddle && head.y / head.z <= halfHigh && headClear;
+    if (headToo)
+        needed = std::max({needed, beyond((std::abs(head.x) + headBreadth) / head.z / halfWide, within),
+                           beyond(-(head.y - headBreadth) / head.z / halfHigh, lowestHead)});
+    return needed;
 }
 
 float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
@@ -513,7 +565,8 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     if (settling && seconds > 0) {
         const auto clear = [&](Vec3 eased) {
             return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                   !Physics::IsLineBlocked(eased, anchor, obstacles | overlooks, Triggers::Ignore);
+                   !Physics::IsLineBlocked(eased, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                   (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.
         const float share = Closed(seconds, backOutSeconds);

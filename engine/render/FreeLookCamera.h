@@ -139,14 +139,21 @@ private:
         bool dipping;
     };
     std::optional<Vec3> SeenPast(Vec3 anchor, LayerMask blocking, const Beyond& beyond) const;
+    /// Of the places that `AlongTheHand` tries, those where it `Frames` the parent, from the most wanted.
+    std::optional<Vec3> FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking);
+    /// How far, looking along the hand's heading from `standing`, the rules that `Frames` checks give way there: 0
+    /// where it keeps them all, 1 where the parent reaches the edge of the picture, more where they are out of it.
+    float GivesWayAt(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
     /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
     /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
-    /// as well within that share and clear of what the display shows low beside the stick.
+    /// as well within that share and clear of what the display shows low beside the stick: or, where no place keeps
+    /// all that, whether it keeps it as nearly as `givingWay` asks.
     bool Frames(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
     /// `looking` from `standing`, tilted down as far as keeps the parent's feet within `feetWithin` of the picture's
     /// half-height below its middle, but no further than keeps the top of the head clear of the buttons along its top
-    /// edge or looks down more steeply than a view turned by hand.
+    /// edge or looks down more steeply than a view turned by hand; too near for that, tilted as far as lets the feet go
+    /// under the bottom edge and keeps the middle of the body above the buttons there.
     Quat KeepingTheFeetIn(Vec3 standing, Quat looking) const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
@@ -178,6 +185,8 @@ private:
     float sideStep = 0;
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
     bool closeByChoice = false;
+    /// How far the framing of a place may give way for it to be taken: above 0 only where no place keeps it all.
+    float givingWay = 0;
     /// Turned by hand, or written, to `handHeading`: kept on that heading.
     bool turnedByHand = false;
     /// Turned by the mouse since a heading was last written.

@@ -496,13 +496,19 @@ protected:
                  {"the middle of the player", ada.Position() + Axis::Up},
                  {"the player's head", head - across},
                  {"the player's head", head + across}}};
-            // Nearer than this, the whole figure cannot stand between the buttons along the bottom edge and the top
-            // edge, and the view keeps the head in the picture rather than the feet.
-            constexpr float wholeFigureFrom = 2.3f;
-            const bool feet = Distance(view->Position(), head) >= wholeFigureFrom;
-            for (const auto& [part, at] :
-                 closeOver ? std::span(parts).last(3) : std::span(parts).first(2).last(feet ? 2 : 1)) {
+            // So near that, from the feet to the top of the head, the figure stands taller in the picture than the
+            // room between the row of buttons along its bottom edge (0.55 of the half-height below the middle) and
+            // those along its top edge (0.75 above), the view keeps the head and the middle clear and lets the feet go
+            // under the bottom edge, though never under a button.
+            const float halfHigh = Service<Screen>().Size().y / 2,
+                        figure = (view->WorldToScreen(ada.Position() + Axis::Up * 1.75f).y -
+                                  view->WorldToScreen(ada.Position()).y) /
+                                 halfHigh;
+            const bool feetMayGo = figure > 0.55f + 0.75f;
+            for (const auto& [part, at] : closeOver ? std::span(parts).last(3) : std::span(parts).first(2)) {
                 const Vec3 pixel = view->WorldToScreen(at);
+                if (pixel.z > 0 && pixel.y < 0 && feetMayGo && at == parts[0].second)
+                    continue;
                 if (pixel.z <= 0 || pixel.y < 0)
                     return fmt::format("{} is off the screen", part);
                 const Ref<Object> target = Service<Interface>().PressTargetAt(Vec2(pixel));
@@ -1339,7 +1345,7 @@ TEST_F(InSight, BesideAHouseFrontThePictureTurnsWithTheMouse) {
             std::string fault;
             if (std::abs(shown - hand) > 5)
                 fault = fmt::format("the hand turned {:.1f} degrees, the picture {:.1f}", hand, shown);
-            else if (const std::string seen = Seen(1.4f); !seen.empty() && seen != LeftOut)
+            else if (const std::string seen = Seen(1.0f); !seen.empty() && seen != LeftOut)
                 fault = seen;
             if (!fault.empty()) {
                 faults.push_back(fmt::format("{}, sweep {}, to {:.0f}: {}", where, sweep + 1, after, fault));
@@ -1505,6 +1511,46 @@ TEST_F(InSight, StrafingOffFromAHeadingTheGameSetThePictureHolds) {
     ExpectNoSwing(swung, tries, 6, "strafes");
 }
 
+// Walked in through the town gate and strafed left into the house front beside the way, as a newcomer does on first
+// coming into the town, with the heading as walking in left it or as the mouse last left it: the picture shows the
+// player, from no nearer than over the head and no more steeply than keeps the horizon, however long the key is held,
+// at any frame rate.
+TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture) {
+    std::vector<std::string> unseen;
+    for (const float rate : {15.0f, 60.0f})
+        for (const bool byMouse : {false, true})
+            for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
+                RunClientsAt(rate);
+                StandLooking({640, 29.5f, 711}, heading, heading);
+                if (byMouse)
+                    for (const float pixels : {42.0f, -42.0f}) {
+                        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                        Wait(0.2f);
+                    }
+                SetKey(ada, "w", true);
+                Wait(1.5f);
+                SetKey(ada, "w", false);
+                SetKey(ada, "a", true);
+                for (const float held : {1.5f, 3.0f}) {
+                    Wait(1.5f);
+                    const std::string seen = Seen(1.0f);
+                    const float down = LookingDown();
+                    if (!seen.empty() || down > HorizonKeptBelow) {
+                        unseen.push_back(
+                            fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
+                                        "{:.0f} degrees down",
+                                        rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
+                                        ada.Position().x, ada.Position().z, seen, down));
+                        ada.Picture(
+                            fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
+                    }
+                }
+                SetKey(ada, "a", false);
+            }
+    RunClientsAt(30);
+    EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
 }  // namespace
 
 namespace {
@@ -1553,8 +1599,8 @@ namespace {
 // where the walls leave it no room but at the head, and so leave the player out, it steps over the shoulder away from
 // a wall beside it rather than let that wall fill half the picture; round a lamp post it looks past the post over
 // a shoulder rather than leave the player out; against the walls it never looks down on the head as on a map; wherever
-// it shows the player, over a shoulder too, the middle of their body is on the screen and clear of the display's
-// buttons.
+// it shows the player, over a shoulder too, the middle of their body is on the screen, and clear of the display's
+// buttons but where no place keeps it so.
 TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     struct Place {
         std::string where;
@@ -1588,7 +1634,7 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
         for (float around = 0; around < 360; around += 45)
             if (const Vec3 at = centre + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart); !NobodyFitsAt(at, WithWalls))
                 places.push_back({what, at, around, nullptr});
-    std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons, headUnder;
+    std::vector<std::string> walled, unseenAtLamps, steepLooks, underButtons, headUnder, feetUnder;
     int leftOut = 0, moves = 0;
     for (const auto& [where, at, heading, strafe] : places) {
         StandLooking(at, heading, heading);
@@ -1618,7 +1664,9 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
             }
             if (seen.empty())
                 if (const std::string under = UnderTheDisplay(!Seen().empty()); !under.empty()) {
-                    (under.starts_with("the player's head") ? headUnder : underButtons)
+                    (under.starts_with("the player's head")   ? headUnder
+                     : under.starts_with("the player's feet") ? feetUnder
+                                                              : underButtons)
                         .push_back(fmt::format("{}, move {}: {}", trace, move + 1, under));
                     ada.Picture(fmt::format("under-{}-{}", where, move + 1));
                 }
@@ -1637,20 +1685,19 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
-    // the horizon or from beside the hair; in a corner with a wall right beside the head, it looks past that wall
-    // from a little way off over a shoulder where it can, but mostly only a place some 30 degrees aside is clear of
-    // it and the window boxes, and from there the player would stand beyond the middle of the picture that the
-    // framing over a shoulder keeps them in, under the stick or the skill buttons; and a place risen a little over
-    // the head is taken only where the whole head, not only the middle of the body, stays clear of the quest box, the
-    // stick, its hint and the skill buttons. There, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 78 of these moves.
-    EXPECT_LE(leftOut, 78) << counts;
+    // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
+    // leaves the player out, on 50 of these moves. Elsewhere in the corners, where no place keeps the whole figure
+    // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
+    // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
+    // middle of the picture, with the feet under the stick or the skill buttons on 7 moves and the middle of the body
+    // by the quest box or the quick slots on 5; from close over the head by the smithy, the hair reaches the stick
+    // once.
+    EXPECT_LE(leftOut, 50) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
-    EXPECT_THAT(underButtons, testing::IsEmpty()) << underButtons.size() << " of " << counts;
-    // In the corner of the house fronts by the smithy, strafed right, the view still looks on along the hand's heading
-    // from close over the head for a few moves, with the hair low over the buttons along the bottom edge.
-    EXPECT_LE(headUnder.size(), 9u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
+    EXPECT_LE(feetUnder.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
+    EXPECT_LE(underButtons.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
+    EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
 
 // By the smithy's lamp posts, with the post at the player's back, the view is turned by hand a little way to either
@@ -1733,6 +1780,8 @@ TEST_F(InSight, ClosedInBeforeAWallTheWholeFigureStandsClearOfTheDisplay) {
         bool walkedIn;
     } places[] = {
         {"the corner by the south gate", from, Yaw(corner - from), -120, true},
+        {"2 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 1.4f, faces, 0, false},
+        {"2.5 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 1.9f, faces, 0, false},
         {"3 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 2.4f, faces, 0, false},
         {"4 m before a house front", house + AngleAxis(faces, Axis::Up) * Axis::Forward * 3.4f, faces, 0, false}};
     std::vector<std::string> faults;
