@@ -89,6 +89,8 @@ public:
     /// The target or null, for use on the spot. Never store it.
     T* Get() const { return lifetime.IsAlive() ? target : nullptr; }
     Lifetime GetLifetime() const { return lifetime; }
+    /// Asks the caches for the slot that tells whether the target lives, ahead of a test of it.
+    void PrefetchLife() const { __builtin_prefetch(lifetime.slot); }
 
     /// The same target as another type; empty if it is not one.
     template <class U>

@@ -89,6 +89,7 @@ void NetworkAnimator::Begin() {
         return;
     sentSettings.assign(static_cast<size_t>(SlotCount(*animator)), std::nullopt);
     layers.assign(static_cast<size_t>(animator->LayerCount()), {});
+    following = 0;
     queued.clear();
     animator->Triggered.Add(this, &NetworkAnimator::OnTriggered);
     if (!drives)
@@ -337,8 +338,11 @@ void NetworkAnimator::Apply(const AnimatorCommand& command) {
     case Kind::FixedFade:
         return animator->CrossFadeInFixedTime(command.subject, command.duration, command.layer, command.offset);
     case Kind::Entered:
-        if (command.layer >= 0 && command.layer < std::ssize(layers))
-            layers[static_cast<size_t>(command.layer)] = {command.subject, Time().now + followPatience};
+        if (command.layer >= 0 && command.layer < std::ssize(layers)) {
+            LayerTrack& track = layers[static_cast<size_t>(command.layer)];
+            following += track.followAt ? 0 : 1;
+            track = {command.subject, Time().now + followPatience};
+        }
         return;
     }
 }
@@ -346,6 +350,8 @@ void NetworkAnimator::Apply(const AnimatorCommand& command) {
 // The same parameters nearly always lead to the same states. This mends the rest: a local cross-fade,
 // or a parameter that was set and cleared within one frame.
 void NetworkAnimator::FollowStates() {
+    if (following == 0)
+        return;
     for (int layer = 0; layer < std::ssize(layers); ++layer) {
         LayerTrack& track = layers[static_cast<size_t>(layer)];
         if (!track.followAt || !animator)
@@ -354,6 +360,7 @@ void NetworkAnimator::FollowStates() {
         if (!arrived && Time().now < *track.followAt)
             continue;
         track.followAt.reset();
+        --following;
         if (!arrived)
             animator->CrossFadeInFixedTime(track.state, followFade, layer);
     }

@@ -82,6 +82,8 @@ private:
 
     mutable Ref<Animator> animator;
     bool drives = false;
+    /// How many layers wait to follow a state, so that a copy with none reads nothing more in its frame call.
+    uint8_t following = 0;
     std::vector<std::optional<int>> sentSettings;
     std::vector<LayerTrack> layers;
     std::vector<AnimatorCommand> queued;

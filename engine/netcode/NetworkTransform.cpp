@@ -61,6 +61,9 @@ void NetworkTransform::Begin(const MotionSample& first) {
 }
 
 void NetworkTransform::Update() {
+    // The server takes every pose as it comes and plays nothing back.
+    if (IsServer())
+        return StopUpdateCalls();
     if (drives || playback.IsFinished() || !IsSpawned())
         return;
     playback.Advance(Time().delta);

@@ -62,7 +62,14 @@ void Component::RefreshLifeCycle() {
     running = shouldRun;
     if (running)
         Service<World>().Enlist(*this);
+    else
+        Service<World>().NoteLeaving(*this);
     RunHook(running ? &Component::OnEnable : &Component::OnDisable);
+}
+
+void Component::StopCall(FrameCall call) {
+    if (std::exchange(wantsCall[call], false) && listed[call])
+        ++Service<World>().leaving[call];
 }
 
 void Component::RunHook(void (Component::*hook)()) {

@@ -87,6 +87,10 @@ protected:
     virtual void OnChildrenChanged() {}
     virtual void OnLayerChanged() {}
 
+    /// Takes it off the frame update for good: for a component that can tell it will never have work there again,
+    /// so that the frame no longer reads it only to find that out.
+    void StopUpdateCalls() { StopCall(FrameUpdate); }
+
     /// Asks for `OnMoved`.
     void WatchTransform();
     /// The world pose has changed since it was last read. Only take note here; read the pose later.
@@ -100,10 +104,16 @@ private:
     struct DelayedCall;
 
     // Reaching one of these bodies shows that the call is not overridden, and takes the component off its list.
-    virtual void Update() { wantsCall[FrameUpdate] = false; }
-    virtual void LateUpdate() { wantsCall[FrameLateUpdate] = false; }
-    virtual void PhysicsUpdate() { wantsCall[FramePhysicsUpdate] = false; }
+    virtual void Update() { StopCall(FrameUpdate); }
+    virtual void LateUpdate() { StopCall(FrameLateUpdate); }
+    virtual void PhysicsUpdate() { StopCall(FramePhysicsUpdate); }
 
+    void StopCall(FrameCall call);
+    /// Asks the caches for what the frame calls read of it before they call it: its table of calls and its flags.
+    void PrefetchForCall() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&running);
+    }
     void RefreshLifeCycle();
     void RunHook(void (Component::*hook)());
     void End();

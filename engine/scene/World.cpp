@@ -129,6 +129,11 @@ void World::Enlist(Component& component) {
             frameCalls[call].emplace_back(component);
 }
 
+void World::NoteLeaving(const Component& component) {
+    for (int call = 0; call < Component::FrameCallCount; ++call)
+        leaving[call] += component.listed[call] ? 1 : 0;
+}
+
 void World::StartPending() {
     while (!unstarted.empty()) {
         for (const Ref<Component>& component : std::exchange(unstarted, {})) {
@@ -144,10 +149,23 @@ void World::StartPending() {
 void World::RunFrameCalls(Component::FrameCall call, void (Component::*hook)()) {
     StartPending();
     auto& list = frameCalls[call];
+    // Each call first reads the component's life and then its flags and table of calls, all from memory that the rest
+    // of the frame has pushed out of the caches. Asked for some calls ahead, those reads overlap with the calls before
+    // them instead of waiting one after another.
+    constexpr std::size_t lifeAhead = 16;
+    constexpr std::size_t componentAhead = 8;
     // By index: a call may enable another component, which lengthens the list.
-    for (std::size_t i = 0, count = list.size(); i < count; ++i)
+    for (std::size_t i = 0, count = list.size(); i < count; ++i) {
+        if (i + lifeAhead < count)
+            list[i + lifeAhead].PrefetchLife();
+        if (i + componentAhead < count)
+            if (const Component* later = list[i + componentAhead].Get())
+                later->PrefetchForCall();
         if (Component* component = list[i].Get(); component && component->running)
             component->RunHook(hook);
+    }
+    if (std::exchange(leaving[call], 0) == 0)
+        return;
     std::erase_if(list, [&](const Ref<Component>& component) {
         return !component || !(component->listed[call] = component->running && component->wantsCall[call]);
     });

@@ -83,6 +83,8 @@ private:
     friend class Object;
 
     void Enlist(Component& component);
+    /// Counts a component that stopped running on each list that holds it.
+    void NoteLeaving(const Component& component);
     void StartPending();
     void RunFrameCalls(Component::FrameCall call, void (Component::*hook)());
     void DestroyDoomed();
@@ -99,6 +101,9 @@ private:
     Ref<Scene> activeScene;
     std::vector<Ref<Component>> unstarted;
     std::vector<Ref<Component>> frameCalls[Component::FrameCallCount];
+    /// Listed components that have stopped running or wanting the call since each list was last tidied: while none
+    /// has, tidying would take nothing off, and is left out.
+    size_t leaving[Component::FrameCallCount] = {};
     std::vector<Ref<Object>> doomedObjects;
     std::vector<Ref<Component>> doomedComponents;
     /// Destroyed things whose code may still be on the stack; freed at the end of the frame.

@@ -72,6 +72,25 @@ private:
     int number;
 };
 
+/// Writes its number down in each frame update, then does what it was given to do.
+class Counter : public Component {
+public:
+    Counter(std::string* into, int number) : diary(into), number(number) {}
+
+    std::function<void(Counter&)> then;
+    using Component::StopUpdateCalls;
+
+private:
+    void Update() override {
+        diary->append(diary->empty() ? "" : " ").append(std::to_string(number));
+        if (then)
+            then(*this);
+    }
+
+    std::string* diary;
+    int number;
+};
+
 /// Before the application among the bases, so that it outlives the last hooks.
 struct Diary {
     std::string Take() { return std::exchange(diary, {}); }
@@ -109,6 +128,38 @@ TEST_F(LifeCycle, HooksRunInOrderAndDestructionWaitsForTheEndOfTheFrame) {
     EXPECT_THROW(talker->IsEnabled(), DeadReference);
     Object::Create("Takes the freed slots")->AddComponent<Probe>(&diary);
     EXPECT_FALSE(talker || object);
+}
+
+TEST_F(LifeCycle, FrameCallsComeInTheOrderOfEnablingWhateverStoppedAndStartedBetween) {
+    std::vector<Ref<Counter>> counters;
+    for (int number = 1; number <= 4; ++number)
+        counters.push_back(Object::Create("Counter", object)->AddComponent<Counter>(&diary, number));
+    RunFrames();
+    EXPECT_EQ(Take(), "1 2 3 4");
+
+    // Stopped after its call in one frame and started again before the next, it is called after those that ran on.
+    counters[3]->then = [&](Counter&) { counters[0]->SetEnabled(false); };
+    RunFrames();
+    counters[3]->then = {};
+    counters[0]->SetEnabled(true);
+    RunFrames();
+    EXPECT_EQ(Take(), "1 2 3 4 2 3 4 1");
+
+    // Stopped and started again between two frames, it keeps its place; so does one whose object did the same.
+    counters[2]->SetEnabled(false);
+    counters[2]->SetEnabled(true);
+    counters[3]->GetObject().SetActive(false);
+    counters[3]->GetObject().SetActive(true);
+    RunFrames();
+    EXPECT_EQ(Take(), "2 3 4 1");
+
+    // One that takes itself off the update for good is not called again, even after it has been stopped and started.
+    counters[1]->then = [](Counter& self) { self.StopUpdateCalls(); };
+    RunFrames(2);
+    counters[1]->SetEnabled(false);
+    counters[1]->SetEnabled(true);
+    RunFrames();
+    EXPECT_EQ(Take(), "2 3 4 1 3 4 1 3 4 1");
 }
 
 TEST_F(LifeCycle, WhatIsDestroyedInItsCreationHookNeverStarts) {
