@@ -300,11 +300,12 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // The plates were laid out to be spaced apart in this frame, and have only moved since.
     LaidOut& laidOut = Service<LaidOut>();
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
+        if (spacing->OutOfSight())
+            continue;
         std::optional<WidgetTree> fresh;
         const auto kept = laidOut.Kept(spacing->GetObject(), *camera);
         const auto treeFor = [&]() -> WidgetTree& { return kept ? kept->second : fresh.emplace(); };
-        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, treeFor);
-            seen && !spacing->OutOfSight())
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, treeFor))
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
     }
