@@ -239,10 +239,15 @@ struct CanvasSpacing::Rule {
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->outOfSight = spacing->covered = spacing->hidden = false;
-            WidgetTree tree;
-            if (const std::optional<Seen> one = SeenBy(camera, spacing, tree)) {
+            // Laid out where it is kept for drawing, and only once it is known to be in view.
+            const auto keep = [&]() -> WidgetTree& {
+                return laidOut.trees
+                    .emplace_back(std::piecewise_construct, std::forward_as_tuple(&spacing->GetObject()),
+                                  std::forward_as_tuple())
+                    .second;
+            };
+            if (const std::optional<Seen> one = SeenBy(camera, spacing, keep)) {
                 seen.push_back(*one);
-                laidOut.trees.emplace_back(&spacing->GetObject(), std::move(tree));
             } else {
                 // At or behind the near plane it would be drawn cut and larger than the screen.
                 spacing->outOfSight = AtOrBehindTheEye(camera, spacing->GetObject());
@@ -262,9 +267,11 @@ struct CanvasSpacing::Rule {
         return glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward()) <= camera.nearClip;
     }
 
-    /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into `tree` unless it
-    /// holds them already. They are listed only when drawn, from where the spacing has moved the canvas.
-    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing, WidgetTree& tree) {
+    /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into the tree that
+    /// `treeFor` gives, unless it holds them already; one that is not in view asks for none. They are listed only
+    /// when drawn, from where the spacing has moved the canvas.
+    template <class TreeFor>
+    static std::optional<Seen> SeenBy(const Camera& camera, const Ref<CanvasSpacing>& spacing, TreeFor&& treeFor) {
         const Object& eye = camera.GetObject();
         Object& object = spacing->GetObject();
         const Ref<Canvas> canvas = object.GetComponent<Canvas>();
@@ -275,6 +282,7 @@ struct CanvasSpacing::Rule {
         const float distance = Length(offset);
         if (depth <= camera.nearClip || distance > canvas->drawDistance)
             return std::nullopt;
+        WidgetTree& tree = treeFor();
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
         const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
         return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
@@ -292,25 +300,25 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // The plates were laid out to be spaced apart in this frame, and have only moved since.
     LaidOut& laidOut = Service<LaidOut>();
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
+        if (spacing->OutOfSight())
+            continue;
         std::optional<WidgetTree> fresh;
         const auto kept = laidOut.Kept(spacing->GetObject(), *camera);
-        if (const std::optional<Rule::Seen> seen =
-                Rule::SeenBy(*camera, spacing, kept ? kept->second : fresh.emplace());
-            seen && !spacing->OutOfSight())
+        const auto treeFor = [&]() -> WidgetTree& { return kept ? kept->second : fresh.emplace(); };
+        if (const std::optional<Rule::Seen> seen = Rule::SeenBy(*camera, spacing, treeFor))
             areas.push_back(
                 {spacing->GetObject(), toScreen(seen->center - seen->half), toScreen(seen->center + seen->half)});
     }
     return areas;
 }
 
-bool CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree) {
+const WidgetTree* CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera& camera) {
     const auto kept = Service<LaidOut>().Kept(canvas, camera);
     if (!kept)
-        return false;
-    tree = std::move(kept->second);
+        return nullptr;
     kept->first = nullptr;
-    tree.Refit(&camera);
-    return true;
+    kept->second.Refit(&camera);
+    return &kept->second;
 }
 
 void CanvasSpacing::Style(Appearance& appearance) const {

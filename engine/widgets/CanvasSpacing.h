@@ -48,10 +48,10 @@ public:
     /// clear of these.
     static std::vector<Area> ShownAreas();
 
-    /// Moves into `tree` the widgets under `canvas` as they were laid out this frame to space them apart, fitted
-    /// where the canvas now stands for `camera`, if that is the camera that they were spaced for; otherwise leaves
-    /// `tree` as it is and says no. Taken once: a second call for the same canvas says no.
-    static bool TakeLaidOut(const Object& canvas, const Camera& camera, WidgetTree& tree);
+    /// The widgets under `canvas` as they were laid out this frame to space them apart, fitted where the canvas now
+    /// stands for `camera`, if that is the camera that they were spaced for; otherwise none. They are kept, to be
+    /// drawn where they lie, until the frame ends. Taken once: a second call for the same canvas gives none.
+    static const WidgetTree* TakeLaidOut(const Object& canvas, const Camera& camera);
 
     /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
     /// shown.

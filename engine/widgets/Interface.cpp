@@ -1,5 +1,7 @@
 #include "engine/widgets/Interface.h"
 
+#include <optional>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Renderer.h"
@@ -235,11 +237,14 @@ void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprit
     for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
         if ((canvas->order < 0) != underSprites)
             continue;
-        WidgetTree tree;
-        if (!CanvasSpacing::TakeLaidOut(canvas->GetObject(), camera, tree))
-            tree.Add(canvas->GetObject(), nullptr, &camera);
+        std::optional<WidgetTree> fresh;
+        const WidgetTree* tree = CanvasSpacing::TakeLaidOut(canvas->GetObject(), camera);
+        if (!tree) {
+            fresh.emplace().Add(canvas->GetObject(), nullptr, &camera);
+            tree = &*fresh;
+        }
         list.onTop = canvas->onTop;
-        tree.Paint(list);
+        tree->Paint(list);
     }
     list.onTop = false;
 }

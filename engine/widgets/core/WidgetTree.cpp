@@ -63,6 +63,13 @@ Appearance PlaceRoot(WidgetNode& root, const Camera* viewer) {
                              : PlaceOnScreen(root, canvas ? canvas->reference : Canvas::DefaultReference));
 }
 
+std::size_t CountNodes(const WidgetNode& node) {
+    std::size_t count = 1;
+    for (const WidgetNode& child : node.children)
+        count += CountNodes(child);
+    return count;
+}
+
 }  // namespace
 
 WidgetTree& WidgetTree::operator=(WidgetTree&& other) noexcept {
@@ -76,6 +83,7 @@ void WidgetTree::Add(Object& root, const Object* alsoShown, const Camera* viewer
     if (!memory)
         memory = std::make_unique<std::pmr::monotonic_buffer_resource>();
     WidgetNode& node = roots.emplace_back(root, alsoShown, memory.get());
+    MakeRoomFor(node);
     List(node, PlaceRoot(node, viewer));
 }
 
@@ -93,8 +101,18 @@ Vec2 WidgetTree::FirstSize() const {
 
 void WidgetTree::Refit(const Camera* viewer) {
     entries.clear();
-    for (WidgetNode& root : roots)
+    for (WidgetNode& root : roots) {
+        MakeRoomFor(root);
         List(root, PlaceRoot(root, viewer));
+    }
+}
+
+// A tree is listed anew in every frame that draws it, most of them from empty: a plate of a dozen widgets would
+// otherwise grow its list four or five times a frame.
+void WidgetTree::MakeRoomFor(const WidgetNode& root) {
+    const std::size_t needed = entries.size() + CountNodes(root);
+    if (needed > entries.capacity())
+        entries.reserve(std::max(needed, 2 * entries.capacity()));
 }
 
 void WidgetTree::Refit(std::size_t at, const Appearance& parent,

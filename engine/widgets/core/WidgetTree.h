@@ -52,6 +52,8 @@ public:
 
 private:
     void List(const WidgetNode& node, const Appearance& appearance);
+    /// Room in the entries for those of `root` and all under it, before they are listed.
+    void MakeRoomFor(const WidgetNode& root);
 
     /// A tree is made and dropped whole, several times a frame, so its nodes' lists take their memory from one
     /// pool, made with the first root and given back at once. It is declared first, to outlast them.

@@ -483,12 +483,13 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
         drawn->clear();
         for (const Ref<Object>& plate : plates) {
             Drawn& one = drawn->emplace_back();
-            WidgetTree kept, again, fresh;
-            one.kept = CanvasSpacing::TakeLaidOut(*plate, *camera, kept);
-            one.keptTwice = CanvasSpacing::TakeLaidOut(*plate, *camera, again);
+            WidgetTree fresh;
+            const WidgetTree* kept = CanvasSpacing::TakeLaidOut(*plate, *camera);
+            one.kept = kept != nullptr;
+            one.keptTwice = CanvasSpacing::TakeLaidOut(*plate, *camera) != nullptr;
             fresh.Add(*plate, nullptr, &*camera);
-            if (one.kept)
-                one.fromSpacing = corners(kept);
+            if (kept)
+                one.fromSpacing = corners(*kept);
             one.fresh = corners(fresh);
         }
     });
@@ -508,8 +509,7 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
         }
     }
     // Not drawn in its frame, it is not drawn from in the next.
-    WidgetTree late;
-    EXPECT_FALSE(CanvasSpacing::TakeLaidOut(*plates[0], *camera, late));
+    EXPECT_EQ(CanvasSpacing::TakeLaidOut(*plates[0], *camera), nullptr);
 }
 
 TEST_F(DisplayPartsTest, ASpeechBubbleAtTheEdgeBehindAPlateIsWholeAndClearOfIt) {
