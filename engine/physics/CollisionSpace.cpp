@@ -10,6 +10,9 @@
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
+
+static_assert(sizeof(CollisionSpace::Part) == 256);
+
 namespace {
 
 using namespace geometry;
@@ -51,7 +54,7 @@ void CollisionSpace::NoteMoved(Collider& collider) {
     moved.emplace_back(collider);
     for (const int number : collider.parts) {
         parts[number].movedFor = round;
-        CountMoved(*parts[number].tree, round, 1);
+        CountMoved(TreeOf(parts[number]), round, 1);
     }
 }
 
@@ -65,7 +68,7 @@ void CollisionSpace::CountMoved(Tree& tree, std::uint64_t movedFor, int change) 
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
     for (const int number : collider.parts) {
-        Tree& tree = *parts[number].tree;
+        Tree& tree = TreeOf(parts[number]);
         tree.boxes.Remove(parts[number].leaf);
         ++tree.changes;
         CountMoved(tree, parts[number].movedFor, -1);
@@ -121,9 +124,10 @@ void CollisionSpace::Place(Collider& collider) {
 
     collider.placedLayer = collider.Layer();
     Tree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
-    const Ref<Object> root = collider.GetObject().Root();
+    const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
+    const Lifetime root = collider.GetObject().Root().GetLifetime();
     ++tree.changes;
-    if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
+    if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == treeNumber) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
         part.bounds = boxes[0];
@@ -141,14 +145,9 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.push_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
-        parts[number] = {bounds,
-                         collider.serial,
-                         collider.movedFor,
-                         solids[i],
-                         collider,
-                         root,
-                         &tree,
-                         tree.boxes.Insert(bounds, number)};
+        parts[number] = {
+            bounds,    collider.serial, collider.movedFor, solids[i], collider, root, tree.boxes.Insert(bounds, number),
+            treeNumber};
         tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
         CountMoved(tree, collider.movedFor, 1);
@@ -203,9 +202,10 @@ void CollisionSpace::PlanSearches(Tree& own) {
 bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const Part& other) const {
     if (other.movedFor != lastTaken)
         return true;
-    if (other.tree == &ownTree)
+    const Tree& otherTree = TreeOf(other);
+    if (&otherTree == &ownTree)
         return other.serial > collider.serial;
-    return ((other.tree->triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & other.tree->bit) != 0;
+    return ((otherTree.triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & otherTree.bit) != 0;
 }
 
 void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, const Aabb& box) {
@@ -247,10 +247,11 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
         return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        SearchPartners(collider, *own.tree, own.bounds);
+        Tree& partTree = TreeOf(own);
+        SearchPartners(collider, partTree, own.bounds);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || !Names(*own.tree, collider, other) ||
+            if (!own.bounds.Touches(other.bounds) || !Names(partTree, collider, other) ||
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))
