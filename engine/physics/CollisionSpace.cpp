@@ -32,8 +32,8 @@ bool IsFinite(const Aabb& box) {
 
 CollisionSpace::CollisionSpace() {
     for (int layer = 0; layer < 32; ++layer) {
-        solidTrees[layer].bit = triggerTrees[layer].bit = 1u << layer;
-        triggerTrees[layer].triggers = true;
+        trees[layer].bit = trees[32 + layer].bit = 1u << layer;
+        trees[32 + layer].triggers = true;
     }
     matrix.fill(LayerMask::All());
     if (const auto table = Service<Resources>().Find<LayerTable>("Project/Layers"))
@@ -97,7 +97,7 @@ std::uint64_t CollisionSpace::SolidChanges(LayerMask layers) {
     Refresh();
     std::uint64_t changes = 0;
     for (std::uint32_t bits = layers.bits; bits != 0; bits &= bits - 1)
-        changes += solidTrees[std::countr_zero(bits)].changes;
+        changes += trees[std::countr_zero(bits)].changes;
     return changes;
 }
 
@@ -123,8 +123,8 @@ void CollisionSpace::Place(Collider& collider) {
     NoteMoved(collider);
 
     collider.placedLayer = collider.Layer();
-    Tree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
     const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
+    Tree& tree = trees[treeNumber];
     const Lifetime root = collider.GetObject().Root().GetLifetime();
     ++tree.changes;
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == treeNumber) {
@@ -157,9 +157,9 @@ void CollisionSpace::Place(Collider& collider) {
 void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {
     numbers.clear();
     for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
-        solidTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+        trees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
     for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
-        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+        trees[32 + std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
 }
 
 int CollisionSpace::MovedIn(const Tree& tree) const {
@@ -194,9 +194,9 @@ void CollisionSpace::PlanSearches(Tree& own) {
             searched |= tree.bit;
     };
     for (std::uint32_t bits = (own.triggers ? layers.bits : 0) & solidsFilled; bits != 0; bits &= bits - 1)
-        plan(solidTrees[std::countr_zero(bits)], own.solidsSearched, own.solidsNamed);
+        plan(trees[std::countr_zero(bits)], own.solidsSearched, own.solidsNamed);
     for (std::uint32_t bits = layers.bits & triggersFilled; bits != 0; bits &= bits - 1)
-        plan(triggerTrees[std::countr_zero(bits)], own.triggersSearched, own.triggersNamed);
+        plan(trees[32 + std::countr_zero(bits)], own.triggersSearched, own.triggersNamed);
 }
 
 bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const Part& other) const {
@@ -219,9 +219,9 @@ void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, con
     const std::uint32_t solidBits = ownTree.solidsSearched | (ownTree.triggers ? 0 : own);
     const std::uint32_t triggerBits = ownTree.triggersSearched | (ownTree.triggers ? own : 0);
     for (std::uint32_t bits = solidBits; bits != 0; bits &= bits - 1)
-        solidTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
+        trees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
     for (std::uint32_t bits = triggerBits; bits != 0; bits &= bits - 1)
-        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
+        trees[32 + std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
 }
 
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
@@ -240,7 +240,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     partners.clear();
     // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
     // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
-    Tree& ownTree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
+    Tree& ownTree = trees[TreeNumber(collider.isTrigger, collider.placedLayer)];
     if (ownTree.plannedFor != lastTaken)
         PlanSearches(ownTree);
     if (ownTree.solidsSearched == 0 && ownTree.triggersSearched == 0 && !ownTree.meetsItself)

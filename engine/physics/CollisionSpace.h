@@ -94,8 +94,8 @@ private:
     static std::uint8_t TreeNumber(bool triggers, int layer) {
         return static_cast<std::uint8_t>(layer + (triggers ? 32 : 0));
     }
-    Tree& TreeOf(const Part& part) { return (part.tree >= 32 ? triggerTrees : solidTrees)[part.tree % 32]; }
-    const Tree& TreeOf(const Part& part) const { return (part.tree >= 32 ? triggerTrees : solidTrees)[part.tree % 32]; }
+    Tree& TreeOf(const Part& part) { return trees[part.tree]; }
+    const Tree& TreeOf(const Part& part) const { return trees[part.tree]; }
     void Refresh();
     void Place(Collider& collider);
     void NoteMoved(Collider& collider);
@@ -119,8 +119,8 @@ private:
     void SearchPartners(const Collider& collider, Tree& ownTree, const geometry::Aabb& box);
 
     std::array<LayerMask, 32> matrix;
-    std::array<Tree, 32> solidTrees;
-    std::array<Tree, 32> triggerTrees;
+    /// The solids' trees by layer, then the triggers'.
+    std::array<Tree, 64> trees;
     /// The layers whose trees are not empty, so that a search does not visit the others.
     std::uint32_t solidsFilled = 0;
     std::uint32_t triggersFilled = 0;
