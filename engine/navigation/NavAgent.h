@@ -38,8 +38,8 @@ public:
     /// The layers on which it puts its feet. With none it keeps the mesh's rough height.
     LayerMask groundMask;
 
-    /// Its own position until one is set.
-    Vec3 Destination() const { return destination.value_or(Position()); }
+    /// Its own position until one is set. The object is read only then, since the crowd asks in every frame.
+    Vec3 Destination() const { return destination ? *destination : Position(); }
     /// One that cannot be reached leads to the nearest point that can.
     void SetDestination(Vec3 point);
     /// Puts it down near a point, whatever lies between, and forgets the destination.
