@@ -31,7 +31,7 @@ NavAgent::~NavAgent() = default;
 
 void NavAgent::OnEnable() {
     body = GetComponent<RigidBody>();
-    // Moves while it was disabled went untold.
+    // It is told of moves from its first enabling on; what came before went untold.
     poseMoved = true;
     WatchTransform();
     Service<Navigation>().agents.emplace_back(this);
@@ -106,7 +106,6 @@ bool NavAgent::IsCarried() const {
     return body && body->IsActiveAndEnabled() && !body->IsKinematic();
 }
 
-/// Brings the route up to date with wherever the object and the destination now are.
 Vec3 NavAgent::Where() {
     // A read leaves the object's pose fresh, so any later change of it, or of a parent's, is told.
     if (std::exchange(poseMoved, false))
@@ -114,6 +113,7 @@ Vec3 NavAgent::Where() {
     return seenPosition;
 }
 
+/// Brings the route up to date with wherever the object and the destination now are.
 void NavAgent::CatchUp() {
     const Vec3 position = Where();
     if (!route && Time().now - reviewedAt > ReviewInterval) {

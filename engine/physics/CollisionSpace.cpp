@@ -145,9 +145,14 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.push_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
-        parts[number] = {
-            bounds,    collider.serial, collider.movedFor, solids[i], collider, root, tree.boxes.Insert(bounds, number),
-            treeNumber};
+        parts[number] = {.bounds = bounds,
+                         .serial = collider.serial,
+                         .movedFor = collider.movedFor,
+                         .solid = solids[i],
+                         .collider = collider,
+                         .root = root,
+                         .leaf = tree.boxes.Insert(bounds, number),
+                         .tree = treeNumber};
         tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
         CountMoved(tree, collider.movedFor, 1);
