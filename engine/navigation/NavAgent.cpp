@@ -31,6 +31,9 @@ NavAgent::~NavAgent() = default;
 
 void NavAgent::OnEnable() {
     body = GetComponent<RigidBody>();
+    // It is told of moves from its first enabling on; what came before went untold.
+    poseMoved = true;
+    WatchTransform();
     Service<Navigation>().agents.emplace_back(this);
 }
 
@@ -103,9 +106,16 @@ bool NavAgent::IsCarried() const {
     return body && body->IsActiveAndEnabled() && !body->IsKinematic();
 }
 
+Vec3 NavAgent::Where() {
+    // A read leaves the object's pose fresh, so any later change of it, or of a parent's, is told.
+    if (std::exchange(poseMoved, false))
+        seenPosition = Position();
+    return seenPosition;
+}
+
 /// Brings the route up to date with wherever the object and the destination now are.
 void NavAgent::CatchUp() {
-    const Vec3 position = Position();
+    const Vec3 position = Where();
     if (!route && Time().now - reviewedAt > ReviewInterval) {
         reviewedAt = Time().now;
         knownPosition.reset();
@@ -179,13 +189,13 @@ void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
     if (settled && Length(motion) < 1e-5f)
         return;
 
-    Vec3 spot = (route ? route->Position() : Position()) + motion;
+    Vec3 spot = (route ? route->Position() : Where()) + motion;
     if (route) {
         route->MoveStart(spot);
         spot = route->Position();
     }
     const float ground = GroundHeight(spot);
-    const float height = Position().y;
+    const float height = Where().y;
     const bool airborne = fallSpeed > 0 || height - ground > StepDown + Length(motion);
     fallSpeed -= Physics::Gravity.y * delta;
     spot.y = airborne ? std::max(height - fallSpeed * delta, ground) : ground;
@@ -195,9 +205,12 @@ void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
 
     Object& object = GetObject();
     object.SetPosition(spot);
-    knownPosition = object.Position();
-    if (Length(wantedVelocity) > 0.1f && Speed() > 0.1f)
+    knownPosition = Where();
+    if (Length(wantedVelocity) > 0.1f && Speed() > 0.1f) {
         object.SetRotation(RotateTowards(object.Rotation(), LookRotation(velocity), turnSpeed * delta));
+        // Read again while the object is at hand, so that the next frame's first questions need not visit it.
+        Where();
+    }
 }
 
 float NavAgent::GroundHeight(Vec3 spot) const {

@@ -38,8 +38,8 @@ public:
     /// The layers on which it puts its feet. With none it keeps the mesh's rough height.
     LayerMask groundMask;
 
-    /// Its own position until one is set.
-    Vec3 Destination() const { return destination.value_or(Position()); }
+    /// Its own position until one is set. The object is read only then, since the crowd asks in every frame.
+    Vec3 Destination() const { return destination ? *destination : Position(); }
     /// One that cannot be reached leads to the nearest point that can.
     void SetDestination(Vec3 point);
     /// Puts it down near a point, whatever lies between, and forgets the destination.
@@ -64,6 +64,11 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnMoved() override { poseMoved = true; }
+
+    /// Where its object is. It reads the object only when told of a move since it last read it, since each frame
+    /// asks several times and the object's record is seldom at hand.
+    Vec3 Where();
 
     float ArrivalDistance() const;
     float ApproachSpeed(float remaining) const;
@@ -86,6 +91,9 @@ private:
     std::unique_ptr<Route> route;
     /// Where its object was when the route last agreed with it.
     std::optional<Vec3> knownPosition;
+    /// What `Where` read last, and whether the object has moved since.
+    Vec3 seenPosition;
+    bool poseMoved = true;
     bool settled = false;
     /// The destination that the route was searched for.
     std::optional<Vec3> plannedFor;

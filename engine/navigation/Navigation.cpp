@@ -50,7 +50,7 @@ void Navigation::MoveAgents() {
     for (const Ref<NavAgent>& agent : agents) {
         const Vec3 wish = agent->Wish();
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
-        members.push_back({agent->Position(), agent->velocity, wish, agent->radius, givesWay});
+        members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
     }
     for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
         members.push_back({obstacle->Position(), obstacle->velocity, obstacle->velocity, obstacle->radius, false});

@@ -68,12 +68,14 @@ private:
     void Invalidate();
     void InvalidateController();
 
+    /// Whether its entries in the collision space are out of date. A move of its object reads this and whether it
+    /// runs, which lie together here at the end of what every component holds.
+    bool stale = false;
     Vec3 center;
     bool isTrigger = false;
 
-    /// Its entries in the collision space, and whether they are out of date.
+    /// Its entries in the collision space.
     ShortList<int, 4> parts;
-    bool stale = false;
     /// Numbers its present stay in the collision space; 0 outside it.
     std::uint64_t serial = 0;
     /// The trigger step that is to look at its having moved, appeared or gone; see `CollisionSpace::TakeMoved`.

@@ -10,6 +10,9 @@
 #include "engine/physics/RigidBody.h"
 
 namespace engine {
+
+static_assert(sizeof(CollisionSpace::Part) == 256);
+
 namespace {
 
 using namespace geometry;
@@ -29,8 +32,8 @@ bool IsFinite(const Aabb& box) {
 
 CollisionSpace::CollisionSpace() {
     for (int layer = 0; layer < 32; ++layer) {
-        solidTrees[layer].bit = triggerTrees[layer].bit = 1u << layer;
-        triggerTrees[layer].triggers = true;
+        trees[layer].bit = trees[32 + layer].bit = 1u << layer;
+        trees[32 + layer].triggers = true;
     }
     matrix.fill(LayerMask::All());
     if (const auto table = Service<Resources>().Find<LayerTable>("Project/Layers"))
@@ -51,7 +54,7 @@ void CollisionSpace::NoteMoved(Collider& collider) {
     moved.emplace_back(collider);
     for (const int number : collider.parts) {
         parts[number].movedFor = round;
-        CountMoved(*parts[number].tree, round, 1);
+        CountMoved(TreeOf(parts[number]), round, 1);
     }
 }
 
@@ -65,7 +68,7 @@ void CollisionSpace::CountMoved(Tree& tree, std::uint64_t movedFor, int change) 
 
 void CollisionSpace::ReleaseParts(Collider& collider) {
     for (const int number : collider.parts) {
-        Tree& tree = *parts[number].tree;
+        Tree& tree = TreeOf(parts[number]);
         tree.boxes.Remove(parts[number].leaf);
         ++tree.changes;
         CountMoved(tree, parts[number].movedFor, -1);
@@ -94,7 +97,7 @@ std::uint64_t CollisionSpace::SolidChanges(LayerMask layers) {
     Refresh();
     std::uint64_t changes = 0;
     for (std::uint32_t bits = layers.bits; bits != 0; bits &= bits - 1)
-        changes += solidTrees[std::countr_zero(bits)].changes;
+        changes += trees[std::countr_zero(bits)].changes;
     return changes;
 }
 
@@ -120,10 +123,11 @@ void CollisionSpace::Place(Collider& collider) {
     NoteMoved(collider);
 
     collider.placedLayer = collider.Layer();
-    Tree& tree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
-    const Ref<Object> root = collider.GetObject().Root();
+    const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
+    Tree& tree = trees[treeNumber];
+    const Lifetime root = collider.GetObject().Root().GetLifetime();
     ++tree.changes;
-    if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == &tree) {
+    if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == treeNumber) {
         Part& part = parts[collider.parts[0]];
         part.solid = std::move(solids[0]);
         part.bounds = boxes[0];
@@ -141,14 +145,14 @@ void CollisionSpace::Place(Collider& collider) {
         const int number = collider.parts.push_back(freeParts.back());
         freeParts.pop_back();
         const Aabb& bounds = boxes[i];
-        parts[number] = {bounds,
-                         collider.serial,
-                         collider.movedFor,
-                         solids[i],
-                         collider,
-                         root,
-                         &tree,
-                         tree.boxes.Insert(bounds, number)};
+        parts[number] = {.bounds = bounds,
+                         .serial = collider.serial,
+                         .movedFor = collider.movedFor,
+                         .solid = solids[i],
+                         .collider = collider,
+                         .root = root,
+                         .leaf = tree.boxes.Insert(bounds, number),
+                         .tree = treeNumber};
         tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
         CountMoved(tree, collider.movedFor, 1);
@@ -158,9 +162,9 @@ void CollisionSpace::Place(Collider& collider) {
 void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {
     numbers.clear();
     for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
-        solidTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+        trees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
     for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
-        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+        trees[32 + std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
 }
 
 int CollisionSpace::MovedIn(const Tree& tree) const {
@@ -195,17 +199,18 @@ void CollisionSpace::PlanSearches(Tree& own) {
             searched |= tree.bit;
     };
     for (std::uint32_t bits = (own.triggers ? layers.bits : 0) & solidsFilled; bits != 0; bits &= bits - 1)
-        plan(solidTrees[std::countr_zero(bits)], own.solidsSearched, own.solidsNamed);
+        plan(trees[std::countr_zero(bits)], own.solidsSearched, own.solidsNamed);
     for (std::uint32_t bits = layers.bits & triggersFilled; bits != 0; bits &= bits - 1)
-        plan(triggerTrees[std::countr_zero(bits)], own.triggersSearched, own.triggersNamed);
+        plan(trees[32 + std::countr_zero(bits)], own.triggersSearched, own.triggersNamed);
 }
 
 bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const Part& other) const {
     if (other.movedFor != lastTaken)
         return true;
-    if (other.tree == &ownTree)
+    const Tree& otherTree = TreeOf(other);
+    if (&otherTree == &ownTree)
         return other.serial > collider.serial;
-    return ((other.tree->triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & other.tree->bit) != 0;
+    return ((otherTree.triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & otherTree.bit) != 0;
 }
 
 void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, const Aabb& box) {
@@ -219,9 +224,9 @@ void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, con
     const std::uint32_t solidBits = ownTree.solidsSearched | (ownTree.triggers ? 0 : own);
     const std::uint32_t triggerBits = ownTree.triggersSearched | (ownTree.triggers ? own : 0);
     for (std::uint32_t bits = solidBits; bits != 0; bits &= bits - 1)
-        solidTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
+        trees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
     for (std::uint32_t bits = triggerBits; bits != 0; bits &= bits - 1)
-        triggerTrees[std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
+        trees[32 + std::countr_zero(bits)].boxes.Collect(box, DVec3(0), numbers);
 }
 
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
@@ -240,17 +245,18 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     partners.clear();
     // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
     // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
-    Tree& ownTree = (collider.isTrigger ? triggerTrees : solidTrees)[collider.placedLayer];
+    Tree& ownTree = trees[TreeNumber(collider.isTrigger, collider.placedLayer)];
     if (ownTree.plannedFor != lastTaken)
         PlanSearches(ownTree);
     if (ownTree.solidsSearched == 0 && ownTree.triggersSearched == 0 && !ownTree.meetsItself)
         return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        SearchPartners(collider, *own.tree, own.bounds);
+        Tree& partTree = TreeOf(own);
+        SearchPartners(collider, partTree, own.bounds);
         for (const int number : numbers) {
             const Part& other = parts[number];
-            if (!own.bounds.Touches(other.bounds) || !Names(*own.tree, collider, other) ||
+            if (!own.bounds.Touches(other.bounds) || !Names(partTree, collider, other) ||
                 !Overlap(own.solid, other.solid))
                 continue;
             if (other.root != own.root || !ShareBody(collider, *other.collider))

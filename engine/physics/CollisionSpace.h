@@ -38,8 +38,9 @@ public:
         bool meetsItself = false;
     };
 
-    /// One solid of a collider. A pointer to it is good until the next search.
-    struct Part {
+    /// One solid of a collider. A pointer to it is good until the next search. It fills four whole cache lines,
+    /// which a search reads for each candidate and placing writes for each moved collider.
+    struct alignas(64) Part {
         // What rules most candidates of a search out comes first, on the line that the search reads anyway.
         geometry::Aabb bounds;
         std::uint64_t serial = 0;
@@ -48,10 +49,12 @@ public:
         std::uint64_t movedFor = 0;
         geometry::Solid solid;
         Ref<Collider> collider;
-        /// The root of the collider's object when it was placed, which a change of parents places again.
-        Ref<Object> root;
-        Tree* tree = nullptr;
+        /// The life of the root of the collider's object when it was placed, which a change of parents places
+        /// again. Only compared, as references compare.
+        Lifetime root;
         geometry::AabbTree::Leaf leaf = geometry::AabbTree::NoLeaf;
+        /// Its tree: the layer, and 32 more for the triggers' trees; see `TreeOf`.
+        std::uint8_t tree = 0;
     };
 
     CollisionSpace();
@@ -88,6 +91,11 @@ public:
     static bool ShareBody(const Collider& first, const Collider& second);
 
 private:
+    static std::uint8_t TreeNumber(bool triggers, int layer) {
+        return static_cast<std::uint8_t>(layer + (triggers ? 32 : 0));
+    }
+    Tree& TreeOf(const Part& part) { return trees[part.tree]; }
+    const Tree& TreeOf(const Part& part) const { return trees[part.tree]; }
     void Refresh();
     void Place(Collider& collider);
     void NoteMoved(Collider& collider);
@@ -111,8 +119,8 @@ private:
     void SearchPartners(const Collider& collider, Tree& ownTree, const geometry::Aabb& box);
 
     std::array<LayerMask, 32> matrix;
-    std::array<Tree, 32> solidTrees;
-    std::array<Tree, 32> triggerTrees;
+    /// The solids' trees by layer, then the triggers'.
+    std::array<Tree, 64> trees;
     /// The layers whose trees are not empty, so that a search does not visit the others.
     std::uint32_t solidsFilled = 0;
     std::uint32_t triggersFilled = 0;

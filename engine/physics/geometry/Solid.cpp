@@ -291,15 +291,19 @@ Solid Solid::Sphere(DVec3 center, double radius) {
 
 Solid Solid::Capsule(DVec3 center, double radius, double height, const glm::dmat3& basis) {
     radius = std::max(radius, 0.0);
-    return {center, basis, {0, std::max(height / 2 - radius, 0.0), 0}, radius, nullptr};
+    return {.position = center,
+            .halfExtents = {0, std::max(height / 2 - radius, 0.0), 0},
+            .radius = radius,
+            .basis = basis,
+            .surface = nullptr};
 }
 
 Solid Solid::Box(DVec3 center, DVec3 halfExtents, const glm::dmat3& basis) {
-    return {center, basis, glm::abs(halfExtents), 0, nullptr};
+    return {.position = center, .halfExtents = glm::abs(halfExtents), .radius = 0, .basis = basis, .surface = nullptr};
 }
 
 Solid Solid::Of(std::shared_ptr<const Surface> surface, DVec3 position, const glm::dmat3& basis) {
-    return {position, basis, DVec3(0), 0, std::move(surface)};
+    return {.position = position, .halfExtents = DVec3(0), .radius = 0, .basis = basis, .surface = std::move(surface)};
 }
 
 Aabb Solid::Bounds() const {

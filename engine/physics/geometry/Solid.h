@@ -26,11 +26,13 @@ struct Impact {
 /// A shape placed in the world: a surface of triangles, or else something convex. Every convex solid is
 /// a core box wrapped in a radius, so that points, spheres, capsules and boxes share all their code.
 struct Solid {
+    // A sphere's tests read all but the basis; the surface, which tells a sphere, comes last, next to what a
+    // collision space keeps after a solid.
     DVec3 position{0};
-    /// A rotation; that of a surface includes its scale.
-    glm::dmat3 basis{1};
     DVec3 halfExtents{0};
     double radius = 0;
+    /// A rotation; that of a surface includes its scale.
+    glm::dmat3 basis{1};
     std::shared_ptr<const Surface> surface;
 
     static Solid Sphere(DVec3 center, double radius);

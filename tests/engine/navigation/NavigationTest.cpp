@@ -153,6 +153,26 @@ TEST_F(WalledField, AnAgentYieldsToItsBodyAndCarriesOnFromWhereItWasLeft) {
     EXPECT_LT(agent->Position().z, 38) << "a dash ends at the wall";
 }
 
+TEST_F(WalledField, AnAgentCarriesOnFromWhereAMoveOfItsParentTookIt) {
+    Load();
+    const Ref<Object> cart = Object::Create("Cart");
+    const Ref<Object> rider = Object::Create("Rider", cart);
+    rider->SetLayer(Layers::Index("Monster"));
+    rider->SetPosition({25, 5, 30});
+    const auto agent = rider->AddComponent<NavAgent>();
+    agent->groundMask = Layers::Mask({"Ground"});
+    agent->SetDestination({25, 5, 36});
+    RunFor(0.5f);
+    const Vec3 before = agent->Position();
+    ASSERT_GT(agent->Speed(), 1);
+
+    cart->SetPosition({8, 0, 0});
+    RunFrames();
+    EXPECT_NEAR(agent->Position().x, before.x + 8, 0.1f) << "the agent walks on from where the cart put it";
+    RunFor(4);
+    EXPECT_THAT(agent->Position(), IsNear(Vec3(25, 5, 36), 0.3f)) << "and back to its destination";
+}
+
 TEST_F(WalledField, WithoutAMeshAgentsWalkStraightAndStopShortOfATakenGoal) {
     const auto sitter = PutAgent({10, 0, 0});
     sitter->maxSpeed = 0;
