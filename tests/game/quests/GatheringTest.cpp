@@ -4,6 +4,7 @@
 #include "game/player/client/PlayerCamera.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/quests/InteractObject.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -106,6 +107,56 @@ TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
             EXPECT_GT(offeredAt, 1.5f) << "offered this far from the stem";
         }
     }
+}
+
+// Whatever a player gathers, walking straight up to it from any side brings its button, whether they stop against a
+// rock or a trunk or walk on into a plant, at a slow frame rate or a quick one.
+TEST_F(Gathering, EveryNodeIsOfferedToAPlayerWhoWalksUpToItFromAnySide) {
+    struct Node {
+        std::string name;
+        Vec3 position;
+    };
+    std::vector<Node> nodes;
+    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+        nodes.push_back({node->GetObject().Name(), node->Position()});
+    ASSERT_GT(nodes.size(), 70U);
+    const auto offered = [&](const std::string& name) {
+        return client->Run([&] {
+            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+                if (node->GetObject().Name() == name)
+                    return PlayerInteractedManagers::Local()->IsOffered(node);
+            return false;
+        });
+    };
+    const auto hold = [&](bool down) {
+        client->Run([down] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    std::vector<std::string> missed;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Node& node : nodes) {
+            for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                const Vec3 towards = AngleAxis(yaw, Axis::Up) * Axis::Forward;
+                // Dropped from a little above the ground, wherever the slope puts it.
+                Place(*client, node.position - towards * 3.0f + Axis::Up * 3.0f, yaw);
+                hold(true);
+                bool seen = false;
+                for (int look = 0; look < 16 && !seen; ++look) {
+                    // Kept on the node by the mouse, as a player steers, whatever the view does by itself.
+                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                    Wait(0.1f);
+                    seen = offered(node.name);
+                }
+                hold(false);
+                if (!seen)
+                    missed.push_back(
+                        fmt::format("{} at ({:.0f}, {:.0f}) from heading {} at {} frames a second, {:.2f} m off",
+                                    node.name, node.position.x, node.position.z, yaw, rate,
+                                    Distance(Flattened(client->Position()), Flattened(node.position))));
+            }
+        }
+    }
+    EXPECT_TRUE(missed.empty()) << fmt::format("{}", fmt::join(missed, "\n"));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ public:
     void NoticeTargetProcessGather(float time);
     /// A node has been taken by someone else, or has left the player's view.
     void NoticeObserverUpdateValidStatus(const std::string& key);
+    /// Whether the node's button is on offer, and the node there to be worked.
+    bool IsOffered(Ref<InteractObject> inter) const;
 
 private:
     void OnCreate() override;
@@ -63,7 +65,6 @@ private:
     void AddPickAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
     void AddGatherAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
     void AskForGatheringTime(Ref<InteractObject> inter, std::function<void()> action);
-    bool IsOffered(Ref<InteractObject> inter) const;
     void StartGethering(Ref<UIInteractButton> button, Ref<InteractObject> inter);
     void HandleGatherDefaultAction(Ref<UIInteractButton> button, Ref<InteractObject> inter);
     void HandlePlayerAnimation(const InteractObject& inter);
