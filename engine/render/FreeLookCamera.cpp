@@ -262,6 +262,17 @@ Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
     return looking * AngleAxis(keepingTheFeet, Axis::Right);
 }
 
+void FreeLookCamera::StandAfresh(float heading) {
+    HoldHeading(heading);
+    // What it eased from, stood aside to or closed in by belongs to the place that the parent has left.
+    const Ref<Object> parent = GetObject().Parent();
+    followed = parent ? parent->Position() : Position();
+    pulledIn = 0;
+    shownOffset = Vec3(0);
+    settling = false;
+    sideStep = 0;
+}
+
 void FreeLookCamera::HoldHeading(float heading) {
     xAxis.value = DeltaAngle(0, heading);
     handHeading = xAxis.value;
@@ -312,8 +323,9 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
     // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
     // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
-    // on. While they walk or strafe, it turns nowhere by itself.
-    if (!turnedByMouse && standingStill)
+    // on. While they walk or strafe, it turns nowhere by itself, though the parent stand still meanwhile: in the first
+    // frames of a strafe, before they gather pace, or pressed against a wall.
+    if (!turnedByMouse && standingStill && !steered)
         if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
             Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
             HoldHeading(Yaw(Flattened(anchor - round)));

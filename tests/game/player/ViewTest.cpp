@@ -14,6 +14,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Interface.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/quests/client/Navigation.h"
@@ -1549,6 +1550,84 @@ TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture)
             }
     RunClientsAt(30);
     EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+// Walked east into the alley between the fence north-east of the square and the house beside it, signed out by the
+// menu's Characters and back in, and strafed at once towards the house, as a returning player does: the heading that
+// the game wrote on signing in turns by no more than a trace in any frame while the key is held, at any frame rate,
+// though the player hardly moves in the first frames and then stands against the fence's end.
+TEST_F(InSight, SignedInAgainInTheAlleyAStrafeAtOnceKeepsTheHeading) {
+    std::vector<std::string> swung;
+    TestClient* client = &ada;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        seer = client;
+        Stand(*client, {654, 29.5f, 768.5f}, 90);
+        SetKey(*client, "w", true);
+        Wait(1.5f);
+        SetKey(*client, "w", false);
+        Wait(0.5f);
+        client = seer = &Rejoin(*client);
+        const auto shown = [&] {
+            return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+        };
+        const float first = shown();
+        client->Picture(fmt::format("alley-signed-in-{}", int(rate)));
+        SetKey(*client, "d", true);
+        float furthest = 0;
+        for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
+            Step();
+            if (const float off = DeltaAngle(first, shown()); std::abs(off) > std::abs(furthest))
+                furthest = off;
+        }
+        client->Picture(fmt::format("alley-strafed-{}", int(rate)));
+        SetKey(*client, "d", false);
+        if (std::abs(furthest) > 5)
+            swung.push_back(fmt::format("at {} frames a second, from {:.0f} at {:.1f} {:.1f}: {:.0f} degrees", rate,
+                                        first, client->Position().x, client->Position().z, furthest));
+    }
+    RunClientsAt(30);
+    EXPECT_THAT(swung, testing::IsEmpty());
+}
+
+// Moved by the server, by a teleport of the map to the town bonfire or a revival there, from wherever the view stood,
+// closed in against the house front inside the town gate too, the view looks the way that the player faces and stands
+// where it settles there within a quarter of a second, rather than glide out from the place that it left or keep a
+// heading that looks over the bonfire.
+TEST_F(InSight, MovedByTheServerTheViewComesToItsPlaceBehindThePlayer) {
+    using Arrival = PlayerCombatManagers::Arrival;
+    const Vec3 arrival{635, 29.6f, 765};
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Arrival by : {Arrival::Teleport, Arrival::Revival})
+            for (const auto& [at, heading] : {std::pair{Vec3(640, 29.5f, 711), -40.0f}, {OpenGround, 135.0f}}) {
+                RunClientsAt(rate);
+                StandLooking(at, heading, heading);
+                SetKey(ada, "a", true);
+                Wait(1.5f);
+                SetKey(ada, "a", false);
+                server.Run([&, to = by] { OnServer(ada)->PlayerCombat()->MovePlayer(arrival, to); });
+                std::vector<std::pair<Vec3, float>> views;
+                for (int frame = 0; frame < int(rate); ++frame) {
+                    Step();
+                    if (frame >= int(rate / 4))
+                        views.emplace_back(ada.Run([] { return Camera::Main()->Position(); }), ShownYaw());
+                }
+                ada.Picture(fmt::format("moved-{}-{}-{}", int(by), int(heading), int(rate)));
+                const float facing = ada.Run([&] { return Yaw(ada.Player()->GetObject().Forward()); });
+                const auto [settled, lastYaw] = views.back();
+                for (const auto& [eye, yaw] : views)
+                    if (Distance(eye, settled) > 0.3f || std::abs(DeltaAngle(facing, yaw)) > 5) {
+                        faults.push_back(fmt::format(
+                            "at {} frames a second, {} from {:.1f} {:.1f} looking {:.0f}: {:.2f} m from where it "
+                            "settles, looking {:.0f} with the player facing {:.0f}",
+                            rate, by == Arrival::Teleport ? "teleported" : "revived", at.x, at.z, heading,
+                            Distance(eye, settled), yaw, facing));
+                        break;
+                    }
+            }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 }  // namespace
