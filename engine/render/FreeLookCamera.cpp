@@ -83,6 +83,9 @@ constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
 /// from over the head: short of the stick and the skill buttons.
 constexpr float sideOfTheButtons = 0.45f;
+/// Metres by which what it sees the parent past, on its way from one place to another, keeps clear of the lines to
+/// them.
+constexpr float glideMargin = 0.06f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
 
@@ -576,8 +579,14 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     Vec3 shown = standing;
     if (settling && seconds > 0) {
         const auto clear = [&](Vec3 eased) {
+            // With a little to spare, for the parent moves on before the next frame, and the way past a corner
+            // that it glides along would hide them then.
+            const auto seen = [&](Vec3 at, LayerMask blocking) {
+                return !Physics::SphereCast(eased, glideMargin, at - eased, Distance(eased, at), blocking,
+                                            Triggers::Ignore);
+            };
             return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                   !Physics::IsLineBlocked(eased, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                   seen(anchor, obstacles | overlooks) && seen(anchor - Axis::Up * middleBelow, obstacles & ~ground) &&
                    (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.

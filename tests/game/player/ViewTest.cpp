@@ -482,6 +482,29 @@ protected:
         }
     }
 
+    /// Walks the player in through the town gate at each frame rate and heading that the strafes along the house front
+    /// beside the way are tried at, with the heading as walking in left it or as the mouse last left it, and runs
+    /// `strafe` while A is held there.
+    void StrafeIntoTheGateHouse(const std::function<void(float rate, bool byMouse, float heading)>& strafe) {
+        for (const float rate : {15.0f, 60.0f})
+            for (const bool byMouse : {false, true})
+                for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
+                    RunClientsAt(rate);
+                    StandLooking({640, 29.5f, 711}, heading, heading);
+                    if (byMouse)
+                        for (const float pixels : {42.0f, -42.0f}) {
+                            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                            Wait(0.2f);
+                        }
+                    SetKey(ada, "w", true);
+                    Wait(1.5f);
+                    SetKey(ada, "w", false);
+                    SetKey(ada, "a", true);
+                    strafe(rate, byMouse, heading);
+                    SetKey(ada, "a", false);
+                }
+    }
+
     /// The feet and the middle of the player's body where the screen shows them, or, `closeOver` (in a picture from
     /// so close that the whole figure cannot show), the middle and either side of the head, if one is under the
     /// display's buttons, the quest box or the hint by the stick, or off the screen.
@@ -1518,38 +1541,51 @@ TEST_F(InSight, StrafingOffFromAHeadingTheGameSetThePictureHolds) {
 // at any frame rate.
 TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture) {
     std::vector<std::string> unseen;
-    for (const float rate : {15.0f, 60.0f})
-        for (const bool byMouse : {false, true})
-            for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
-                RunClientsAt(rate);
-                StandLooking({640, 29.5f, 711}, heading, heading);
-                if (byMouse)
-                    for (const float pixels : {42.0f, -42.0f}) {
-                        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
-                        Wait(0.2f);
-                    }
-                SetKey(ada, "w", true);
-                Wait(1.5f);
-                SetKey(ada, "w", false);
-                SetKey(ada, "a", true);
-                for (const float held : {1.5f, 3.0f}) {
-                    Wait(1.5f);
-                    const std::string seen = Seen(1.0f);
-                    const float down = LookingDown();
-                    if (!seen.empty() || down > HorizonKeptBelow) {
-                        unseen.push_back(
-                            fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
-                                        "{:.0f} degrees down",
-                                        rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
-                                        ada.Position().x, ada.Position().z, seen, down));
-                        ada.Picture(
-                            fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
-                    }
-                }
-                SetKey(ada, "a", false);
+    StrafeIntoTheGateHouse([&](float rate, bool byMouse, float heading) {
+        for (const float held : {1.5f, 3.0f}) {
+            Wait(1.5f);
+            const std::string seen = Seen(1.0f);
+            const float down = LookingDown();
+            if (!seen.empty() || down > HorizonKeptBelow) {
+                unseen.push_back(
+                    fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
+                                "{:.0f} degrees down",
+                                rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
+                                ada.Position().x, ada.Position().z, seen, down));
+                ada.Picture(fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
             }
+        }
+    });
     RunClientsAt(30);
     EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+// Walked in through the town gate and strafed left into the house front beside the way, as above, looked at in every
+// frame while the key is held: the view, gliding from one place to another past the gate's tower, never passes where
+// the tower stands between it and the player; rounding the house's corner, where no place shows the player, it leaves
+// them out for a sixth of a second at most.
+TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerIsSeenInEveryFrame) {
+    std::vector<std::string> hidden, leftOut;
+    StrafeIntoTheGateHouse([&](float rate, bool byMouse, float heading) {
+        const std::string run = fmt::format("at {} frames a second, heading {} {}", rate, heading,
+                                            byMouse ? "turned by the mouse" : "as walking in left it");
+        int framesLeftOut = 0;
+        for (int frame = 0; frame < int(rate * 3); ++frame) {
+            Step();
+            const std::string seen = Seen(1.0f);
+            framesLeftOut += seen == LeftOut;
+            if ((!seen.empty() && seen != LeftOut) || LookingDown() > HorizonKeptBelow) {
+                hidden.push_back(fmt::format("{}, frame {} at {:.1f} {:.1f}: {}, {:.0f} degrees down", run, frame,
+                                             ada.Position().x, ada.Position().z, seen, LookingDown()));
+                ada.Picture(fmt::format("gate-frame-{}-{}-{}-{}", int(rate), int(heading), byMouse, frame));
+            }
+        }
+        if (framesLeftOut > rate / 6)
+            leftOut.push_back(fmt::format("{}: {} frames", run, framesLeftOut));
+    });
+    RunClientsAt(30);
+    EXPECT_THAT(hidden, testing::IsEmpty());
+    EXPECT_THAT(leftOut, testing::IsEmpty());
 }
 
 // Walked east into the alley between the fence north-east of the square and the house beside it, signed out by the
