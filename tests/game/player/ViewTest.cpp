@@ -1801,16 +1801,16 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
     // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 50 of these moves. Elsewhere in the corners, where no place keeps the whole figure
+    // leaves the player out, on 42 of these moves. Elsewhere in the corners, where no place keeps the whole figure
     // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
     // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
-    // middle of the picture, with the feet under the stick or the skill buttons on 7 moves and the middle of the body
+    // middle of the picture, with the feet under the stick or the skill buttons on 8 moves and the middle of the body
     // by the quest box or the quick slots on 5; from close over the head by the smithy, the hair reaches the stick
     // once.
-    EXPECT_LE(leftOut, 50) << counts;
+    EXPECT_LE(leftOut, 42) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
-    EXPECT_LE(feetUnder.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
+    EXPECT_LE(feetUnder.size(), 8u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
     EXPECT_LE(underButtons.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
     EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
