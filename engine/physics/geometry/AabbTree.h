@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/physics/geometry/Aabb.h"
@@ -21,6 +22,14 @@ public:
 
     /// Appends the numbers of the boxes that `box` meets on its way along `motion`.
     void Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const;
+
+    /// Lays the nodes out again in the order that a search walks them, each node followed by the nodes under its
+    /// first child and then those under its second, and tells `renumbered` of each box's new leaf by its number.
+    /// What it holds, and what every search names and in which order, stay as they were.
+    void Compact(const std::function<void(int number, Leaf leaf)>& renumbered);
+    /// How many times a box has been put in a new place among the nodes since the last `Compact`; as it grows,
+    /// nodes that a search meets one after another lie further apart.
+    int Relinked() const { return relinked; }
 
     /// How many boxes it holds.
     int Size() const { return size; }
@@ -57,8 +66,11 @@ private:
     int root = NoLeaf;
     int size = 0;
     int freeList = NoLeaf;
-    /// Kept only for its memory.
+    int relinked = 0;
+    /// Kept only for their memory.
     mutable std::vector<int> open;
+    std::vector<Node> spare;
+    std::vector<int> places;
 };
 
 }  // namespace engine::geometry
