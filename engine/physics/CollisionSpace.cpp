@@ -293,11 +293,6 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
 
 void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
     Refresh();
-    // Once a tree's boxes have been put in new places as often as it has boxes, its nodes are laid out again in the
-    // order that the step's searches walk them.
-    for (Tree& tree : trees)
-        if (tree.boxes.Size() > 0 && tree.boxes.Relinked() > tree.boxes.Size())
-            tree.boxes.Compact([this](int number, geometry::AabbTree::Leaf leaf) { parts[number].leaf = leaf; });
     taken.clear();
     std::swap(taken, moved);
     lastTaken = round++;

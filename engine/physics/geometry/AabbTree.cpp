@@ -82,46 +82,6 @@ void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers)
     }
 }
 
-void AabbTree::Compact(const std::function<void(int number, Leaf leaf)>& renumbered) {
-    relinked = 0;
-    if (root == NoLeaf) {
-        nodes.clear();
-        freeList = NoLeaf;
-        return;
-    }
-    // Each node's new place, handed out as a walk from the root meets it; the walk is the one a search makes.
-    places.assign(nodes.size(), NoLeaf);
-    spare.clear();
-    open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
-    int top = 0;
-    open[top++] = root;
-    while (top > 0) {
-        const int old = open[--top];
-        places[old] = static_cast<int>(spare.size());
-        spare.push_back(nodes[old]);
-        if (!nodes[old].IsLeaf()) {
-            if (top + 2 > static_cast<int>(open.size()))
-                open.resize(2 * open.size());
-            open[top++] = nodes[old].second;
-            open[top++] = nodes[old].first;
-        }
-    }
-    for (int node = 0; node < static_cast<int>(spare.size()); ++node) {
-        Node& moved = spare[node];
-        if (moved.parent != NoLeaf)
-            moved.parent = places[moved.parent];
-        if (moved.IsLeaf()) {
-            renumbered(moved.second, node);
-            continue;
-        }
-        moved.first = places[moved.first];
-        moved.second = places[moved.second];
-    }
-    nodes.swap(spare);
-    root = 0;
-    freeList = NoLeaf;
-}
-
 int AabbTree::Allocate() {
     if (freeList == NoLeaf) {
         nodes.emplace_back();
@@ -141,7 +101,6 @@ void AabbTree::Release(int node) {
 
 // Goes down towards where the new box adds least to the boxes that searches enter.
 void AabbTree::Attach(int leaf, int from) {
-    ++relinked;
     if (root == NoLeaf) {
         root = leaf;
         nodes[leaf].parent = NoLeaf;

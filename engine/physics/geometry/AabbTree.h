@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/physics/geometry/Aabb.h"
@@ -22,14 +21,6 @@ public:
 
     /// Appends the numbers of the boxes that `box` meets on its way along `motion`.
     void Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const;
-
-    /// Lays the nodes out again in the order that a search walks them, each node followed by the nodes under its
-    /// first child and then those under its second, and tells `renumbered` of each box's new leaf by its number.
-    /// What it holds, and what every search names and in which order, stay as they were.
-    void Compact(const std::function<void(int number, Leaf leaf)>& renumbered);
-    /// How many times a box has been put in a new place among the nodes since the last `Compact`; as it grows,
-    /// nodes that a search meets one after another lie further apart.
-    int Relinked() const { return relinked; }
 
     /// How many boxes it holds.
     int Size() const { return size; }
@@ -66,11 +57,8 @@ private:
     int root = NoLeaf;
     int size = 0;
     int freeList = NoLeaf;
-    int relinked = 0;
-    /// Kept only for their memory.
+    /// Kept only for its memory.
     mutable std::vector<int> open;
-    std::vector<Node> spare;
-    std::vector<int> places;
 };
 
 }  // namespace engine::geometry
