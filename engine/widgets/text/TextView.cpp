@@ -44,10 +44,11 @@ void TextView::Paint(DrawList& list, const Appearance& appearance, Vec2 corner, 
         paintedIn = now;
     }
     // Painting a text in the world and handing it to the device, with its smaller copies, together cost as much as
-    // a whole frame's other work. Where every frame is drawn they fall in two, and a text that was not shown in the
-    // frame before shows from the second: nothing but the picture reads it, a picture asked for alone shows it at
-    // once, and one that changes in every frame still shows in every frame.
-    if (everyFrame && paintedIn == now && shownIn + 1 != now)
+    // a whole frame's other work. Where every frame is drawn they fall in two: a text that was shown neither in this
+    // frame nor in the one before is left out of the frame's first drawing and shows from the next frame. Nothing but
+    // the picture reads it; a picture asked for, alone or beside the frame's own drawing, shows it at once, and one
+    // that changes in every frame still shows in every frame and every view.
+    if (everyFrame && paintedIn == now && shownIn + 1 < now && std::exchange(heldBackIn, now) != now)
         return;
     shownIn = now;
 

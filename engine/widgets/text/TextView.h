@@ -21,8 +21,8 @@ private:
     TextBlock block;
     TexturePtr texture;
     std::uint64_t paintedFrom = 0;
-    /// The frames in which the texture was last painted and last drawn.
-    std::uint64_t paintedIn = 0, shownIn = 0;
+    /// The frames in which the texture was last painted, last drawn, and last left out of a drawing.
+    std::uint64_t paintedIn = 0, shownIn = 0, heldBackIn = 0;
 };
 
 }  // namespace engine

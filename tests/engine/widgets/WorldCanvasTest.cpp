@@ -79,17 +79,20 @@ TEST_F(WorldCanvasTest, ANewTextInTheWorldShowsAFrameAfterItsPaintingOnlyWhereEv
             label.text = words;
         return ShowsText(*plate);
     };
-    // Drawn in every frame, new words on a text that was shown in the frame before show at once, as they may change
-    // in every frame.
-    for (const char* words : {"3", "2", "1"})
+    // Drawn in every frame, new words on a text that was shown in the frame before show at once, and in each view
+    // that the frame draws, as they may change in every frame.
+    for (const char* words : {"3", "2", "1"}) {
         EXPECT_TRUE(nextFrame(words)) << words;
+        EXPECT_TRUE(ShowsText(*plate)) << words << " in a second view";
+    }
 
-    // A new canvas was not shown in the frame before, though others were: painted in this frame, it is handed to
-    // the device and shown in the next.
+    // A new canvas was not shown in the frame before, though others were: painted in this frame, it is left out of
+    // the frame's drawing and shown in the next; a picture asked for in the same frame, drawn again, shows it.
     const Ref<Object> bubble = Build("Canvas: {inWorld: true}\nWidget: {size: [300, 80]}\nLabel: {text: Hi}");
     RunFrames();
     EXPECT_TRUE(ShowsText(*plate));
     EXPECT_FALSE(ShowsText(*bubble));
+    EXPECT_TRUE(ShowsText(*bubble));
     RunFrames();
     EXPECT_TRUE(ShowsText(*plate));
     EXPECT_TRUE(ShowsText(*bubble));
