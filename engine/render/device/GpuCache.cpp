@@ -4,16 +4,29 @@
 
 #include <glm/gtc/color_space.hpp>
 
-#include "engine/content/PixelAlpha.h"
-
 namespace engine {
 
 namespace {
 
+/// Filtering premultiplied pixels leaves no dark fringe around what is cut out. Empty when they are opaque,
+/// as most are, so that a large picture is not copied for nothing.
+std::vector<std::uint8_t> Premultiplied(std::span<const std::uint8_t> pixels) {
+    std::vector<std::uint8_t> result;
+    for (std::size_t at = 3; at < pixels.size(); at += 4)
+        if (pixels[at] != 255) {
+            result.assign(pixels.begin(), pixels.end());
+            break;
+        }
+    for (std::uint8_t *pixel = result.data(), *end = pixel + result.size(); pixel != end; pixel += 4)
+        if (pixel[3] != 255)
+            for (int channel = 0; channel < 3; ++channel)
+                pixel[channel] = static_cast<std::uint8_t>((pixel[channel] * pixel[3] + 127) / 255);
+    return result;
+}
+
 void UploadBound(const Texture& texture) {
     const std::span<const std::uint8_t> pixels = texture.Contents().Pixels();
-    // Filtering premultiplied pixels leaves no dark fringe around what is cut out.
-    const std::vector<std::uint8_t> premultiplied = PremultipliedRgba(pixels);
+    const std::vector<std::uint8_t> premultiplied = Premultiplied(pixels);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  premultiplied.empty() ? pixels.data() : premultiplied.data());
     if (texture.mipmaps)

@@ -8,8 +8,6 @@
 #include <cstring>
 #include <set>
 
-#include "engine/content/PixelAlpha.h"
-
 namespace engine {
 namespace {
 
@@ -61,6 +59,20 @@ void SetAttributes(PangoLayout* layout, const MarkedText& text, float pictureSiz
 
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+}
+
+/// From premultiplied ARGB words to straight RGBA bytes.
+void Straighten(std::span<std::uint8_t> pixels) {
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, &pixels[i], 4);
+        const std::uint32_t alpha = word >> 24;
+        if (alpha == 0)
+            continue;
+        for (std::size_t c = 0; c < 3; ++c)
+            pixels[i + c] = static_cast<std::uint8_t>(std::min(255u, (word >> (16 - 8 * c) & 0xff) * 255 / alpha));
+        pixels[i + 3] = static_cast<std::uint8_t>(alpha);
+    }
 }
 
 }  // namespace
@@ -140,7 +152,7 @@ Picture TextBlock::Paint(float scale, int margin, Color color, float outline) co
 
     cairo_destroy(cairo);
     cairo_surface_destroy(surface);
-    StraightenArgb(picture.Pixels());
+    Straighten(picture.Pixels());
     return picture;
 }
 
