@@ -100,6 +100,40 @@ TEST_F(WorldMap, TheRightHandPanelLeavesOutTheNamesOfPlacesThatItWouldCut) {
         EXPECT_TRUE(shown) << name << ", with the panel gone";
 }
 
+TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    Press(alice, "#minimapButton");
+    const auto glade = [&] {
+        return alice.Run([&] {
+            const Ref<Object> text = UI_Manager::Instance()->Map_PopUp->Name_Content->Find("Dawn Glade")->Find("Text");
+            const Vec3 pixel = View(alice).WorldToScreen(text->Position());
+            return std::pair{Vec2(pixel.x, alice.app.Get<Screen>().Size().y - pixel.y),
+                             text->GetComponent<Canvas>()->IsEnabled()};
+        });
+    };
+    const float bottom = alice.app.Get<Screen>().Size().y;
+    // Dragged so that the bottom edge runs through the glade's name, then a little further, then back up.
+    for (const auto& [by, whole] : std::vector<std::pair<float, bool>>{{0, false}, {-12, false}, {-120, true}}) {
+        const Vec2 from = glade().first;
+        alice.Drag(from, {from.x, bottom + by}, 0.3f);
+        Wait(0.2f);
+        const auto [at, shown] = glade();
+        ASSERT_NEAR(at.y, bottom + by, 2) << "the map did not follow the drag";
+        EXPECT_EQ(shown, whole) << "the glade's name " << (whole ? "whole" : "cut by the bottom edge") << " at "
+                                << at.y;
+    }
+    alice.Picture("map-name-whole");
+    Press(alice, "#Close_Map_BTN");
+    EXPECT_TRUE(alice.Run([&] {
+        return UI_Manager::Instance()
+            ->Map_PopUp->Name_Content->Find("Dawn Glade")
+            ->Find("Text")
+            ->GetComponent<Canvas>()
+            ->IsEnabled();
+    })) << "left out of the closed map";
+}
+
 TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);

@@ -143,7 +143,7 @@ void Map_Manager::CloseMap() {
     UI().slider_Bar->SetValue(ClosestSize);
     UI().MapCanvas->SetActive(false);
     UI().popUp->SetActive(false);
-    KeepNamesOutFromUnderThePanel();
+    KeepNamesWhole();
     MiniMapPositionUpdate();
     UpdateIconScaleOnMap();
     ScaleIcon(HudView().PlayerIcon->GetObject());
@@ -163,16 +163,17 @@ void Map_Manager::MapPositionUpdate() {
 Routine Map_Manager::TakeInput() {
     co_await Delay(0.3f);
     while (IsAllowTool) {
-        KeepNamesOutFromUnderThePanel();
         if (!Service<Interface>().IsPointerOverInterface())
             Click();
         else if (Service<Input>().WasPressed(Control::PointerPress))
             IsBTNClick = true;
+        // After the drag, so that the names are judged where the map is drawn this frame.
+        KeepNamesWhole();
         co_await NextFrame();
     }
 }
 
-void Map_Manager::KeepNamesOutFromUnderThePanel() {
+void Map_Manager::KeepNamesWhole() {
     UI_Map_PopUp& view = UI();
     std::optional<std::pair<Vec2, Vec2>> panel;
     if (view.RightPanel->IsActive() && IsAllowTool) {
@@ -182,22 +183,21 @@ void Map_Manager::KeepNamesOutFromUnderThePanel() {
     }
     const Camera& camera = *MapCam();
     const Object& eye = camera.GetObject();
+    const Vec2 picture = camera.PixelSize();
     for (const Ref<Object>& area : view.Name_Content->Children()) {
         const Ref<Object> text = area->Find("Text");
         const Ref<Canvas> canvas = text ? text->GetComponent<Canvas>() : nullptr;
         if (!canvas)
             continue;
-        bool under = false;
-        if (panel) {
-            const Vec2 half = WidgetOf(*text).Size() / canvas->unitsPerMetre / 2.0f;
-            const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
-            const Vec2 a(camera.WorldToScreen(text->Position() - corner)),
-                b(camera.WorldToScreen(text->Position() + corner));
-            const Vec2 low = glm::min(a, b), high = glm::max(a, b);
-            under = low.x < panel->second.x && high.x > panel->first.x && low.y < panel->second.y &&
-                    high.y > panel->first.y;
-        }
-        canvas->SetEnabled(!under);
+        const Vec2 half = WidgetOf(*text).Size() / canvas->unitsPerMetre / 2.0f;
+        const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
+        const Vec2 a(camera.WorldToScreen(text->Position() - corner)),
+            b(camera.WorldToScreen(text->Position() + corner));
+        const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+        const bool cutByAnEdge = glm::any(glm::lessThan(low, Vec2(0))) || glm::any(glm::greaterThan(high, picture));
+        const bool underThePanel = panel && low.x < panel->second.x && high.x > panel->first.x &&
+                                   low.y < panel->second.y && high.y > panel->first.y;
+        canvas->SetEnabled(!(IsAllowTool && cutByAnEdge) && !underThePanel);
     }
 }
 
@@ -264,6 +264,7 @@ void Map_Manager::UpdateCamOnValueChange() {
     IsBTNClick = true;
     UpdateCamPos();
     UpdateIconScaleOnMap();
+    KeepNamesWhole();
 }
 
 void Map_Manager::UpdateCamPos() {

@@ -114,9 +114,10 @@ private:
     void BindControls();
     void MapPositionUpdate();
     Routine TakeInput();
-    /// Leaves out the names of places that the right-hand panel, while it shows, would cut: it lies over the map as the
-    /// display lies over the world.
-    void KeepNamesOutFromUnderThePanel();
+    /// Leaves out the names of places that the right-hand panel, while it shows, would cut (it lies over the map as the
+    /// display lies over the world), and those that an edge of the open map would cut: a name is shown whole or not
+    /// at all.
+    void KeepNamesWhole();
     void Click();
     void Tap(Object& target);
     void OnZoomCameraMapWithSlide(float size);
