@@ -1143,6 +1143,16 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
             }
         }
         client->Picture(fmt::format("buttons-beside-{}", name));
+        // A notice of something obtained, which comes to the same edge, stands beside them.
+        client->Run([] { HUD_Managers::Instance()->DisplayObtainedCoinPanel(7); });
+        Wait(0.5f);
+        client->Run([] {
+            const UI_GameHUD_Popup& hud = HudView();
+            const auto notice = Corners(*hud.obtainedContents->Children().front());
+            for (const Ref<Object>& button : hud.interactedContents->Children())
+                if (button->IsActive())
+                    EXPECT_FALSE(Overlap(notice, Corners(*button))) << "a notice of something obtained";
+        });
         client->Tap("#TRH_menuButton");
         Wait(0.5f);
         for (const char* offer : offers)
