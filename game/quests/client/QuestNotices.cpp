@@ -23,6 +23,7 @@
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/CursorManager.h"
+#include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
@@ -169,6 +170,8 @@ Routine QuestManager::DisplayQuestPopUP() {
             co_await NextFrame();
         }
         UI()->questDisplay->SetActive(false);
+        if (const auto hud = HUD_Managers::Instance())
+            hud->KeepInteractedPanelLeftOf(std::nullopt);
         ReturnQuestReward(UI()->questRewardContent);
     }
     is_DisplayQuestPopup = false;
@@ -200,22 +203,32 @@ void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
     WidgetOf(card).margin.top = accepted ? TakenFromTop : DoneFromTop;
     card.SetLocalPosition(Vec3(0));
-    if (accepted)
+    const auto display = HUD_Managers::Instance();
+    const auto keepButtonsLeftOf = [&](std::optional<float> pixel) {
+        if (display)
+            display->KeepInteractedPanelLeftOf(pixel);
+    };
+    if (accepted) {
+        keepButtonsLeftOf(std::nullopt);
         return;
+    }
     // A quest handed in is announced at the right, under the minimap: the player stands in the middle, the new level
     // that it often brings is announced above the player, and the buttons for what is near, which the talk that took
-    // it leaves on offer, stand below.
+    // it leaves on offer and which stand there otherwise, step aside to its left meanwhile.
     const UI_GameHUD_Popup& hud = HudView();
-    if (!hud.HUD->GetObject().IsActive() || !hud.minimapButton || !hud.minimapButton->GetObject().IsActive())
+    if (!hud.HUD->GetObject().IsActive() || !hud.minimapButton || !hud.minimapButton->GetObject().IsActive()) {
+        keepButtonsLeftOf(std::nullopt);
         return;
+    }
     const Appearance look = WidgetTree::AppearanceOf(card);
     const auto [low, high] = PixelsOf(look);
     const auto [mapLow, mapHigh] = PixelsOf(WidgetTree::AppearanceOf(hud.minimapButton->GetObject()));
-    // Close to the minimap and the screen's right edge, as the new level is wide and the buttons below stand near.
+    // Close to the minimap and the screen's right edge, as the new level is wide.
     constexpr float Gap = 4, FromTheEdge = 8;
     const Vec2 move = Vec2(Service<Screen>().Size().x - FromTheEdge, mapLow.y - Gap) - high;
     const Vec2 unit = look.ToScreen(Vec2(1, 1)) - look.ToScreen(Vec2(0));
     card.SetLocalPosition({move.x / unit.x, move.y / unit.y, 0});
+    keepButtonsLeftOf(low.x + move.x - Gap);
 }
 
 void QuestManager::HideUnusedRoot() {

@@ -3,6 +3,8 @@
 #include "engine/base/NumberFormat.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -62,11 +64,39 @@ void HUD_Managers::UpdateEXPbar() {
 
 void HUD_Managers::EnableInteractedpanel() {
     HudView().interactpanel->SetValue(1);
-    HudView().interactpanel->SetActive(true);
+    interactionsOffered = true;
+    ShowInteractedPanel();
 }
 
 void HUD_Managers::DisableInteractedPanel() {
-    HudView().interactpanel->SetActive(false);
+    interactionsOffered = false;
+    ShowInteractedPanel();
+}
+
+// The open menu hides the buttons for what is near, as it hides the fight's, rather than cover some of them and leave
+// the rest showing below it. The notices of things obtained come to the same edge, and stand beside them meanwhile.
+void HUD_Managers::ShowInteractedPanel() {
+    const UI_GameHUD_Popup& view = HudView();
+    const bool shown = interactionsOffered && !menuOpen;
+    view.interactpanel->SetActive(shown);
+    Widget& panel = *view.interactpanel->GetComponent<Widget>();
+    panel.margin.right = 0;
+    if (shown && interactedPanelLeftOf) {
+        const Appearance look = WidgetTree::AppearanceOf(view.interactpanel->GetObject());
+        const float right = look.ToScreen(look.size / 2.0f).x;
+        const float unit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
+        if (unit > 0)
+            panel.margin.right = std::max(0.0f, (right - *interactedPanelLeftOf) / unit);
+    }
+    view.obtainedPanel->GetComponent<Widget>()->margin.right =
+        shown ? panel.margin.right + panel.size.x + ObtainedBesideOffers : 0;
+}
+
+void HUD_Managers::KeepInteractedPanelLeftOf(std::optional<float> pixel) {
+    if (pixel == interactedPanelLeftOf)
+        return;
+    interactedPanelLeftOf = pixel;
+    ShowInteractedPanel();
 }
 
 void HUD_Managers::EnableBlurBackGround() {

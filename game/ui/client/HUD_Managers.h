@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 
 #include "engine/render/Texture.h"
 #include "engine/widgets/Tween.h"
@@ -24,6 +25,9 @@ public:
 
     void EnableInteractedpanel();
     void DisableInteractedPanel();
+    /// Keeps the buttons for what is near left of that pixel while a notice stands at the right-hand edge, where they
+    /// stand otherwise; none puts them back.
+    void KeepInteractedPanelLeftOf(std::optional<float> pixel);
     void EnableBlurBackGround();
     void DisableBlurBackGround();
 
@@ -77,4 +81,14 @@ private:
     std::map<std::string, Ref<BuffDisplay>> _buffDisplays;
     Routine reviveCountdown;
     Tween menuFade;
+
+private:
+    /// The gap between the notices of things obtained and the buttons for what is near, in canvas units.
+    static constexpr float ObtainedBesideOffers = 16;
+
+    void ShowInteractedPanel();
+
+    bool interactionsOffered = false;
+    bool menuOpen = false;
+    std::optional<float> interactedPanelLeftOf;
 };

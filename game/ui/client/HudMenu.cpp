@@ -97,6 +97,8 @@ void HUD_Managers::OpenHUDMenu() {
     menuFade.Kill();
     menuFade = FadeTo(view.HUD_Menu, 1, MenuSeconds);
     view.CombatContent->SetActive(false);
+    menuOpen = true;
+    ShowInteractedPanel();
 }
 
 void HUD_Managers::CloseHUDMenu() {
@@ -107,6 +109,8 @@ void HUD_Managers::CloseHUDMenu() {
     view.HUD_Menu->blocksPointer = false;
     menuFade = FadeTo(view.HUD_Menu, 0, MenuSeconds).OnComplete(this, [] { HudView().HUD_Menu->SetActive(false); });
     view.CombatContent->SetActive(true);
+    menuOpen = false;
+    ShowInteractedPanel();
 }
 
 void HUD_Managers::CloseHUDMenuIfOpen() {

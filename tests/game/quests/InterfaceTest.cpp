@@ -1095,4 +1095,74 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
 }
 
+// The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
+// whichever side the player comes up to them and whichever way they face; the open menu hides them all rather than
+// leave some showing below it, and they come back as it closes.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlayerAndTheMenuHidesThem) {
+    const struct {
+        const char* name;
+        std::vector<const char*> offers;
+    } characters[] = {{"Gorm", {"Blacksmith", "Shop", "Talk"}}, {"Maud", {"Talk"}}, {"Bram", {"Merchant", "Talk"}}};
+    for (const auto& [name, offers] : characters) {
+        const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+        for (float yaw = 0; yaw < 360; yaw += 90) {
+            for (const bool facing : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
+                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+                client->Run(
+                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
+                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
+                Wait(1);
+                for (const char* offer : offers)
+                    ASSERT_TRUE(client->CanTap(offer)) << offer;
+                const Vec3 feet = client->Position();
+                const auto [buttons, character, player, plate] = client->Run([&] {
+                    std::vector<std::pair<Vec2, Vec2>> shown;
+                    for (const Ref<Object>& button : HudView().interactedContents->Children())
+                        if (button->IsActive())
+                            shown.push_back(Corners(*button));
+                    // A figure as drawn: from the feet to over the head, a shoulder's width to each side.
+                    const Camera& camera = *Camera::Main();
+                    const auto figure = [&](Vec3 at) {
+                        const Vec3 side = camera.GetObject().Right() * 0.4f;
+                        const Vec2 low(camera.WorldToScreen(at - side)),
+                            high(camera.WorldToScreen(at + Vec3(0, 1.9f, 0) + side));
+                        return std::pair{glm::min(low, high), glm::max(low, high)};
+                    };
+                    // Touching counts: the name keeps a few pixels off.
+                    auto [low, high] = NameOnScreen(*Service<World>().FindObject(name));
+                    return std::tuple{shown, figure(body), figure(feet), std::pair{low - Vec2(6), high + Vec2(6)}};
+                });
+                // Another's may show beside them.
+                ASSERT_GE(buttons.size(), offers.size());
+                for (const auto& button : buttons) {
+                    EXPECT_FALSE(Overlap(button, character)) << "over the one who offers them";
+                    EXPECT_FALSE(Overlap(button, plate)) << "touching their name";
+                    EXPECT_FALSE(Overlap(button, player)) << "over the player";
+                }
+            }
+        }
+        client->Picture(fmt::format("buttons-beside-{}", name));
+        // A notice of something obtained, which comes to the same edge, stands beside them.
+        client->Run([] { HUD_Managers::Instance()->DisplayObtainedCoinPanel(7); });
+        Wait(0.5f);
+        client->Run([] {
+            const UI_GameHUD_Popup& hud = HudView();
+            const auto notice = Corners(*hud.obtainedContents->Children().front());
+            for (const Ref<Object>& button : hud.interactedContents->Children())
+                if (button->IsActive())
+                    EXPECT_FALSE(Overlap(notice, Corners(*button))) << "a notice of something obtained";
+        });
+        client->Tap("#TRH_menuButton");
+        Wait(0.5f);
+        for (const char* offer : offers)
+            EXPECT_FALSE(client->CanTap(offer)) << offer << " shows with the menu open";
+        client->Picture(fmt::format("menu-over-the-buttons-of-{}", name));
+        client->Tap("#TRH_menuButton");
+        Wait(0.5f);
+        for (const char* offer : offers)
+            EXPECT_TRUE(client->CanTap(offer)) << offer << " once the menu has closed";
+    }
+}
+
 }  // namespace
