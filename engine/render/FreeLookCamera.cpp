@@ -83,6 +83,9 @@ constexpr float headBreadth = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
 /// from over the head: short of the stick and the skill buttons.
 constexpr float sideOfTheButtons = 0.45f;
+/// Metres by which what it sees the parent past, on its way from one place to another, keeps clear of the lines to
+/// them.
+constexpr float glideMargin = 0.06f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
 
@@ -262,6 +265,17 @@ Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
     return looking * AngleAxis(keepingTheFeet, Axis::Right);
 }
 
+void FreeLookCamera::StandAfresh(float heading) {
+    HoldHeading(heading);
+    // What it eased from, stood aside to or closed in by belongs to the place that the parent has left.
+    const Ref<Object> parent = GetObject().Parent();
+    followed = parent ? parent->Position() : Position();
+    pulledIn = 0;
+    shownOffset = Vec3(0);
+    settling = false;
+    sideStep = 0;
+}
+
 void FreeLookCamera::HoldHeading(float heading) {
     xAxis.value = DeltaAngle(0, heading);
     handHeading = xAxis.value;
@@ -312,8 +326,9 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
     // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
     // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
-    // on. While they walk or strafe, it turns nowhere by itself.
-    if (!turnedByMouse && standingStill)
+    // on. While they walk or strafe, it turns nowhere by itself, though the parent stand still meanwhile: in the first
+    // frames of a strafe, before they gather pace, or pressed against a wall.
+    if (!turnedByMouse && standingStill && !steered)
         if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
             Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
             HoldHeading(Yaw(Flattened(anchor - round)));
@@ -564,8 +579,14 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     Vec3 shown = standing;
     if (settling && seconds > 0) {
         const auto clear = [&](Vec3 eased) {
+            // With a little to spare, for the parent moves on before the next frame, and the way past a corner
+            // that it glides along would hide them then.
+            const auto seen = [&](Vec3 at, LayerMask blocking) {
+                return !Physics::SphereCast(eased, glideMargin, at - eased, Distance(eased, at), blocking,
+                                            Triggers::Ignore);
+            };
             return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                   !Physics::IsLineBlocked(eased, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                   seen(anchor, obstacles | overlooks) && seen(anchor - Axis::Up * middleBelow, obstacles & ~ground) &&
                    (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.

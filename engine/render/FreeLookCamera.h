@@ -68,6 +68,9 @@ public:
     /// Someone whom it never leaves out for passing close before it, such as the one that the player is shown the
     /// way to, who would otherwise vanish just as they are reached. Set while it runs.
     Ref<Object> keptInView;
+    /// Set while the parent is steered, as by the keys or the stick, though it stand still meanwhile, as before it
+    /// gathers pace or against a wall: the view then turns nowhere by itself. Set while it runs.
+    bool steered = false;
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
                      hideParentWithin, framesParentWithin, feetWithin)
 
@@ -76,6 +79,11 @@ public:
     /// Turns the view to `heading` and keeps it there, as a turn by hand does, until it is turned again: for a heading
     /// that the game chooses, as on signing in. Writing `xAxis.value` does the same from the next frame.
     void HoldHeading(float heading);
+
+    /// Turns the view to `heading` as `HoldHeading` does, and has it stand from the next frame where it settles about
+    /// its parent as it is now, as on signing in, rather than glide there from where it stood: for a parent that the
+    /// game has moved elsewhere at once.
+    void StandAfresh(float heading);
 
     Shot Frame(float seconds) override;
     /// Where it would stand at `heading` on its present height, with its parent where it is now and the obstacles

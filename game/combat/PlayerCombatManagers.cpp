@@ -21,6 +21,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerOutfits.h"
 #include "game/player/StandingRoom.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -187,6 +188,9 @@ void PlayerCombatManagers::HandlePlayerTeleport(Vec3 destination) {
     player.CharacterController->SetEnabled(false);
     GetObject().SetPosition(destination);
     player.CharacterController->SetEnabled(true);
+    // The view's place and heading belong to where the player was.
+    if (player.PlayerCamera)
+        player.PlayerCamera->StandBehindAfterAMove();
     if (!IsDie)
         player.PlayerInputManager->SetPlayerInputEnable();
 }

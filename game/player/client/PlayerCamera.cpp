@@ -122,6 +122,12 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
     currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + best);
 }
 
+void PlayerCamera::StandBehindAfterAMove() {
+    for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam})
+        if (camera)
+            camera->StandAfresh(YawOf(GetObject()));
+}
+
 void PlayerCamera::OnAimingSwitchCamera() {
     const bool aiming = Player()->TavrinStateMachine->isAiming;
     if (aiming && currentStyle != CameraStyle::Combat)
@@ -156,6 +162,9 @@ void PlayerCamera::Update() {
 void PlayerCamera::LateUpdate() {
     if (currentCamera && Player()->MovementStateMachine->movementStateIndex == PlayerMovementState::SWIM)
         currentCamera->yAxis.value = std::max(currentCamera->yAxis.value, LowestOrbitAboveWater);
+    for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam})
+        if (camera)
+            camera->steered = Player()->MovementStateMachine->isMoving;
     // Every frame, and before the look is let through, so that the move in the frame after a window closes turns the
     // view as the one after it does.
     FreeCursorForWindows();

@@ -23,6 +23,9 @@ public:
     Event<const InputContext&> OnMobileCameraLook;
 
     void Init();
+    /// Has the view stand behind the player, looking the way that they face, from the next frame, as on signing in:
+    /// for when the server has moved them elsewhere, as by a teleport or a revival.
+    void StandBehindAfterAMove();
     /// Call it after the combat machine's `isAiming` has changed.
     void OnAimingSwitchCamera();
     /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is

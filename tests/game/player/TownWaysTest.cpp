@@ -175,6 +175,32 @@ TEST_F(TownWays, FromTheSquaresNorthSideTheWayEastIsTheStreet) {
     ada.Picture("the-chapel-gap-from-the-square");
 }
 
+// Coming up beside the house north-east of the square, between its front and the chapel, a newcomer meets a fence in
+// line with both rather than a nook behind the chapel's fences that leads nowhere and hides them from the view; from
+// there, heading for a gate or the forge takes them there at about the pace of a straight walk.
+TEST_F(TownWays, BesideTheHouseNorthEastOfTheSquareNoNookLeadsOutOfTheWay) {
+    const Vec2 mouth{656.5f, 767.5f}, nook{660, 768.5f};
+    EXPECT_FALSE(Reaches(mouth, nook, {650, 760}, {666, 772})) << "the nook between the house's side and the fences";
+
+    const float pace = OpenGroundPace(ada);
+    const Vec3 forge{648.5f, 29.6f, 749};
+    for (const auto& [from, start] : {std::pair{"beside the house's front", Vec3(mouth.x, 29.6f, mouth.y)},
+                                      {"before the house's front", Vec3(657, 29.6f, 763)}}) {
+        for (const auto& [to, goal, within] : {std::tuple{"the east gate", InTown(90, 51), 3.0f},
+                                               {"the north gate", InTown(0, 51), 3.0f},
+                                               {"the forge", forge, 1.5f}}) {
+            SCOPED_TRACE(fmt::format("from {} to {}", from, to));
+            const auto seconds = Walk(start, goal, within);
+            const float straight = Distance(Flattened(start), Flattened(goal)) / pace;
+            if (seconds)
+                EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way";
+        }
+    }
+    Stand(ada, Vec3(mouth.x, 29.6f, mouth.y), 75);
+    Wait(1);
+    ada.Picture("beside-the-house-north-east-of-the-square");
+}
+
 // Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left
 // of the road as the smith tells them, and heading that way takes them there.
 TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {

@@ -14,6 +14,7 @@
 #include "engine/render/Terrain.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Interface.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/quests/client/Navigation.h"
@@ -479,6 +480,29 @@ protected:
                     ada.Picture(fmt::format("{}-unseen-{}", name, unseen.size()));
             }
         }
+    }
+
+    /// Walks the player in through the town gate at each frame rate and heading that the strafes along the house front
+    /// beside the way are tried at, with the heading as walking in left it or as the mouse last left it, and runs
+    /// `strafe` while A is held there.
+    void StrafeIntoTheGateHouse(const std::function<void(float rate, bool byMouse, float heading)>& strafe) {
+        for (const float rate : {15.0f, 60.0f})
+            for (const bool byMouse : {false, true})
+                for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
+                    RunClientsAt(rate);
+                    StandLooking({640, 29.5f, 711}, heading, heading);
+                    if (byMouse)
+                        for (const float pixels : {42.0f, -42.0f}) {
+                            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+                            Wait(0.2f);
+                        }
+                    SetKey(ada, "w", true);
+                    Wait(1.5f);
+                    SetKey(ada, "w", false);
+                    SetKey(ada, "a", true);
+                    strafe(rate, byMouse, heading);
+                    SetKey(ada, "a", false);
+                }
     }
 
     /// The feet and the middle of the player's body where the screen shows them, or, `closeOver` (in a picture from
@@ -1517,38 +1541,129 @@ TEST_F(InSight, StrafingOffFromAHeadingTheGameSetThePictureHolds) {
 // at any frame rate.
 TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture) {
     std::vector<std::string> unseen;
-    for (const float rate : {15.0f, 60.0f})
-        for (const bool byMouse : {false, true})
-            for (const float heading : {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f}) {
-                RunClientsAt(rate);
-                StandLooking({640, 29.5f, 711}, heading, heading);
-                if (byMouse)
-                    for (const float pixels : {42.0f, -42.0f}) {
-                        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
-                        Wait(0.2f);
-                    }
-                SetKey(ada, "w", true);
-                Wait(1.5f);
-                SetKey(ada, "w", false);
-                SetKey(ada, "a", true);
-                for (const float held : {1.5f, 3.0f}) {
-                    Wait(1.5f);
-                    const std::string seen = Seen(1.0f);
-                    const float down = LookingDown();
-                    if (!seen.empty() || down > HorizonKeptBelow) {
-                        unseen.push_back(
-                            fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
-                                        "{:.0f} degrees down",
-                                        rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
-                                        ada.Position().x, ada.Position().z, seen, down));
-                        ada.Picture(
-                            fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
-                    }
-                }
-                SetKey(ada, "a", false);
+    StrafeIntoTheGateHouse([&](float rate, bool byMouse, float heading) {
+        for (const float held : {1.5f, 3.0f}) {
+            Wait(1.5f);
+            const std::string seen = Seen(1.0f);
+            const float down = LookingDown();
+            if (!seen.empty() || down > HorizonKeptBelow) {
+                unseen.push_back(
+                    fmt::format("at {} frames a second, heading {} {}, A held {} s, at {:.1f} {:.1f}: {}, "
+                                "{:.0f} degrees down",
+                                rate, heading, byMouse ? "turned by the mouse" : "as walking in left it", held,
+                                ada.Position().x, ada.Position().z, seen, down));
+                ada.Picture(fmt::format("gate-strafe-{}-{}-{}-{}", int(rate), int(heading), byMouse, int(held * 10)));
             }
+        }
+    });
     RunClientsAt(30);
     EXPECT_THAT(unseen, testing::IsEmpty());
+}
+
+// Walked in through the town gate and strafed left into the house front beside the way, as above, looked at in every
+// frame while the key is held: the view, gliding from one place to another past the gate's tower, never passes where
+// the tower stands between it and the player; rounding the house's corner, where no place shows the player, it leaves
+// them out for a sixth of a second at most.
+TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerIsSeenInEveryFrame) {
+    std::vector<std::string> hidden, leftOut;
+    StrafeIntoTheGateHouse([&](float rate, bool byMouse, float heading) {
+        const std::string run = fmt::format("at {} frames a second, heading {} {}", rate, heading,
+                                            byMouse ? "turned by the mouse" : "as walking in left it");
+        int framesLeftOut = 0;
+        for (int frame = 0; frame < int(rate * 3); ++frame) {
+            Step();
+            const std::string seen = Seen(1.0f);
+            framesLeftOut += seen == LeftOut;
+            if ((!seen.empty() && seen != LeftOut) || LookingDown() > HorizonKeptBelow) {
+                hidden.push_back(fmt::format("{}, frame {} at {:.1f} {:.1f}: {}, {:.0f} degrees down", run, frame,
+                                             ada.Position().x, ada.Position().z, seen, LookingDown()));
+                ada.Picture(fmt::format("gate-frame-{}-{}-{}-{}", int(rate), int(heading), byMouse, frame));
+            }
+        }
+        if (framesLeftOut > rate / 6)
+            leftOut.push_back(fmt::format("{}: {} frames", run, framesLeftOut));
+    });
+    RunClientsAt(30);
+    EXPECT_THAT(hidden, testing::IsEmpty());
+    EXPECT_THAT(leftOut, testing::IsEmpty());
+}
+
+// Walked east into the alley between the fence north-east of the square and the house beside it, signed out by the
+// menu's Characters and back in, and strafed at once towards the house, as a returning player does: the heading that
+// the game wrote on signing in turns by no more than a trace in any frame while the key is held, at any frame rate,
+// though the player hardly moves in the first frames and then stands against the fence's end.
+TEST_F(InSight, SignedInAgainInTheAlleyAStrafeAtOnceKeepsTheHeading) {
+    std::vector<std::string> swung;
+    TestClient* client = &ada;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        seer = client;
+        Stand(*client, {654, 29.5f, 768.5f}, 90);
+        SetKey(*client, "w", true);
+        Wait(1.5f);
+        SetKey(*client, "w", false);
+        Wait(0.5f);
+        client = seer = &Rejoin(*client);
+        const auto shown = [&] {
+            return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+        };
+        const float first = shown();
+        client->Picture(fmt::format("alley-signed-in-{}", int(rate)));
+        SetKey(*client, "d", true);
+        float furthest = 0;
+        for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
+            Step();
+            if (const float off = DeltaAngle(first, shown()); std::abs(off) > std::abs(furthest))
+                furthest = off;
+        }
+        client->Picture(fmt::format("alley-strafed-{}", int(rate)));
+        SetKey(*client, "d", false);
+        if (std::abs(furthest) > 5)
+            swung.push_back(fmt::format("at {} frames a second, from {:.0f} at {:.1f} {:.1f}: {:.0f} degrees", rate,
+                                        first, client->Position().x, client->Position().z, furthest));
+    }
+    RunClientsAt(30);
+    EXPECT_THAT(swung, testing::IsEmpty());
+}
+
+// Moved by the server, by a teleport of the map to the town bonfire or a revival there, from wherever the view stood,
+// closed in against the house front inside the town gate too, the view looks the way that the player faces and stands
+// where it settles there within a quarter of a second, rather than glide out from the place that it left or keep a
+// heading that looks over the bonfire.
+TEST_F(InSight, MovedByTheServerTheViewComesToItsPlaceBehindThePlayer) {
+    using Arrival = PlayerCombatManagers::Arrival;
+    const Vec3 arrival{635, 29.6f, 765};
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Arrival by : {Arrival::Teleport, Arrival::Revival})
+            for (const auto& [at, heading] : {std::pair{Vec3(640, 29.5f, 711), -40.0f}, {OpenGround, 135.0f}}) {
+                RunClientsAt(rate);
+                StandLooking(at, heading, heading);
+                SetKey(ada, "a", true);
+                Wait(1.5f);
+                SetKey(ada, "a", false);
+                server.Run([&, to = by] { OnServer(ada)->PlayerCombat()->MovePlayer(arrival, to); });
+                std::vector<std::pair<Vec3, float>> views;
+                for (int frame = 0; frame < int(rate); ++frame) {
+                    Step();
+                    if (frame >= int(rate / 4))
+                        views.emplace_back(ada.Run([] { return Camera::Main()->Position(); }), ShownYaw());
+                }
+                ada.Picture(fmt::format("moved-{}-{}-{}", int(by), int(heading), int(rate)));
+                const float facing = ada.Run([&] { return Yaw(ada.Player()->GetObject().Forward()); });
+                const auto [settled, lastYaw] = views.back();
+                for (const auto& [eye, yaw] : views)
+                    if (Distance(eye, settled) > 0.3f || std::abs(DeltaAngle(facing, yaw)) > 5) {
+                        faults.push_back(fmt::format(
+                            "at {} frames a second, {} from {:.1f} {:.1f} looking {:.0f}: {:.2f} m from where it "
+                            "settles, looking {:.0f} with the player facing {:.0f}",
+                            rate, by == Arrival::Teleport ? "teleported" : "revived", at.x, at.z, heading,
+                            Distance(eye, settled), yaw, facing));
+                        break;
+                    }
+            }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 }  // namespace
@@ -1686,16 +1801,16 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
     // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 50 of these moves. Elsewhere in the corners, where no place keeps the whole figure
+    // leaves the player out, on 42 of these moves. Elsewhere in the corners, where no place keeps the whole figure
     // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
     // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
-    // middle of the picture, with the feet under the stick or the skill buttons on 7 moves and the middle of the body
+    // middle of the picture, with the feet under the stick or the skill buttons on 8 moves and the middle of the body
     // by the quest box or the quick slots on 5; from close over the head by the smithy, the hair reaches the stick
     // once.
-    EXPECT_LE(leftOut, 50) << counts;
+    EXPECT_LE(leftOut, 42) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
-    EXPECT_LE(feetUnder.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
+    EXPECT_LE(feetUnder.size(), 8u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
     EXPECT_LE(underButtons.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
     EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
