@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <span>
 #include <vector>
 
@@ -66,6 +67,11 @@ public:
     /// the next search.
     std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                       Triggers triggers);
+    /// Whether `wanted` answers true of a part that a box may meet along `motion`. Unlike `Near`, it hands the parts
+    /// on in no set order, without listing or sorting them, and stops at the first wanted.
+    template <class Wanted>
+    bool AnyNear(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers, Triggers triggers,
+                 const Wanted& wanted);
     /// A collider that overlaps a moved one, with its serial as its part holds it, so that the trigger step can
     /// tell a touch that it knows without reading the partner's own record.
     struct Partner {
@@ -139,5 +145,22 @@ private:
     std::vector<int> numbers;
     std::vector<const Part*> found;
 };
+
+template <class Wanted>
+bool CollisionSpace::AnyNear(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers, Triggers triggers,
+                             const Wanted& wanted) {
+    Refresh();
+    const auto any = [&](const Tree& tree) {
+        return tree.boxes.Any(box, motion, [&](int number) { return wanted(parts[number]); });
+    };
+    for (std::uint32_t bits = layers.bits & solidsFilled; bits != 0; bits &= bits - 1)
+        if (any(trees[std::countr_zero(bits)]))
+            return true;
+    if (triggers == Triggers::Include)
+        for (std::uint32_t bits = layers.bits & triggersFilled; bits != 0; bits &= bits - 1)
+            if (any(trees[32 + std::countr_zero(bits)]))
+                return true;
+    return false;
+}
 
 }  // namespace engine

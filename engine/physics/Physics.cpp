@@ -93,15 +93,18 @@ std::optional<RaycastHit> Physics::Linecast(Vec3 from, Vec3 to, LayerMask layers
 }
 
 bool Physics::IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers, Triggers triggers) {
-    // The first part that the line meets along its whole length is the one that `Linecast` would meet first too,
-    // before its way shrinks to that hit.
-    bool blocked = false;
-    CastAlong(Solid::Sphere(from, 0), to - from, Distance(from, to), layers, triggers, false,
-              [&](const RaycastHit&, double) {
-                  blocked = true;
-                  return 0.0;
-              });
-    return blocked;
+    // Whether anything is in the way does not depend on which part is met first, so the parts are tested as the
+    // search comes to them, and the first that the line meets ends it.
+    Vec3 direction = to - from;
+    const float distance = Distance(from, to);
+    if (!(distance >= 0) || !IsFinite(direction))
+        return false;
+    direction = Normalized(direction);
+    const DVec3 way = DVec3(direction) * static_cast<double>(std::min(distance, LongestCast));
+    const Solid point = Solid::Sphere(from, 0);
+    return Service<Simulation>().space.AnyNear(
+        point.Bounds(), way, layers, triggers,
+        [&](const CollisionSpace::Part& part) { return Sweep(point, way, part.solid).has_value(); });
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance,

@@ -50,36 +50,10 @@ void AabbTree::Remove(Leaf leaf) {
 }
 
 void AabbTree::Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const {
-    if (root == NoLeaf)
-        return;
-    const Aabb swept = box.Joined(box.Moved(motion));
-    const bool moves = motion != DVec3(0);
-    const auto meets = [&](const Node& node) __attribute__((always_inline)) {
-        return node.box.Touches(swept) && (!moves || node.box.IsPassed(box, motion));
-    };
-    if (!meets(nodes[root]))
-        return;
-    // Children are tested before they are put on the stack, which then holds only nodes that are met. A walk down
-    // leaves at most one child waiting at each level.
-    open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
-    int* stack = open.data();
-    int top = 0;
-    stack[top++] = root;
-    while (top > 0) {
-        const Node& node = nodes[stack[--top]];
-        if (node.IsLeaf()) {
-            numbers.push_back(node.second);
-            continue;
-        }
-        if (top + 2 > static_cast<int>(open.size())) {
-            open.resize(2 * open.size());
-            stack = open.data();
-        }
-        if (meets(nodes[node.second]))
-            stack[top++] = node.second;
-        if (meets(nodes[node.first]))
-            stack[top++] = node.first;
-    }
+    Any(box, motion, [&](int number) {
+        numbers.push_back(number);
+        return false;
+    });
 }
 
 int AabbTree::Allocate() {

@@ -21,6 +21,10 @@ public:
 
     /// Appends the numbers of the boxes that `box` meets on its way along `motion`.
     void Collect(const Aabb& box, DVec3 motion, std::vector<int>& numbers) const;
+    /// Hands `visit` the numbers of the boxes that `box` meets on its way along `motion`, as the walk comes to
+    /// them, until it answers true; answers whether it did. What lies past the first box wanted is never visited.
+    template <class Visit>
+    bool Any(const Aabb& box, DVec3 motion, const Visit& visit) const;
 
     /// How many boxes it holds.
     int Size() const { return size; }
@@ -60,5 +64,41 @@ private:
     /// Kept only for its memory.
     mutable std::vector<int> open;
 };
+
+template <class Visit>
+bool AabbTree::Any(const Aabb& box, DVec3 motion, const Visit& visit) const {
+    if (root == NoLeaf)
+        return false;
+    const Aabb swept = box.Joined(box.Moved(motion));
+    const bool moves = motion != DVec3(0);
+    const auto meets = [&](const Node& node) __attribute__((always_inline)) {
+        return node.box.Touches(swept) && (!moves || node.box.IsPassed(box, motion));
+    };
+    if (!meets(nodes[root]))
+        return false;
+    // Children are tested before they are put on the stack, which then holds only nodes that are met. A walk down
+    // leaves at most one child waiting at each level.
+    open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
+    int* stack = open.data();
+    int top = 0;
+    stack[top++] = root;
+    while (top > 0) {
+        const Node& node = nodes[stack[--top]];
+        if (node.IsLeaf()) {
+            if (visit(node.second))
+                return true;
+            continue;
+        }
+        if (top + 2 > static_cast<int>(open.size())) {
+            open.resize(2 * open.size());
+            stack = open.data();
+        }
+        if (meets(nodes[node.second]))
+            stack[top++] = node.second;
+        if (meets(nodes[node.first]))
+            stack[top++] = node.first;
+    }
+    return false;
+}
 
 }  // namespace engine::geometry

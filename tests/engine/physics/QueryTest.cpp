@@ -169,6 +169,17 @@ TEST_F(Queries, ALineIsBlockedWhereverALinecastHitsSomething) {
         EXPECT_EQ(Physics::IsLineBlocked(row.from, row.to, players), row.blocked);
     }
     EXPECT_TRUE(Physics::IsLineBlocked({0, 0, 0}, {0, 0, -20}));
+
+    // Beyond the wall, only a trigger is in the way, in the last tree searched once the solids' trees missed.
+    const auto trigger = Put<SphereCollider>("Player", {0, 0, -8});
+    trigger->SetTrigger(true);
+    const LayerMask both = Layers::Mask({"Player", "Wall"});
+    for (const Triggers triggers : {Triggers::Include, Triggers::Ignore}) {
+        SCOPED_TRACE(triggers == Triggers::Include);
+        EXPECT_EQ(Physics::Linecast({0, 0, -4}, {0, 0, -20}, both, triggers).has_value(),
+                  triggers == Triggers::Include);
+        EXPECT_EQ(Physics::IsLineBlocked({0, 0, -4}, {0, 0, -20}, both, triggers), triggers == Triggers::Include);
+    }
 }
 
 TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
