@@ -5,6 +5,7 @@
 #include "bench/Benchmark.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
+#include "engine/base/LargePages.h"
 #include "engine/base/Random.h"
 #include "engine/content/Model.h"
 #include "engine/content/Registry.h"
@@ -134,6 +135,9 @@ double Measure(int active, int inactive, int frames) {
 }
 
 void Run(const Arguments& arguments) {
+    // The server keeps its memory in large pages, and a frame of its monsters is measured in them too: in small
+    // pages the thousand monsters' frame waits on the translation of addresses as well as on memory.
+    StartInLargePages();
     const int few = Option(arguments, "--agents", 100);
     const int frames = Option(arguments, "--frames", 500);
     const double base = Measure(few, 0, frames);

@@ -29,6 +29,10 @@ Rig::Rig(std::vector<std::shared_ptr<const Model>> sources, std::span<const std:
     std::erase(models, nullptr);
     const auto skinned = std::ranges::find_if(models, [](const auto& model) { return bool(model->skeleton); });
     skeleton = skinned == models.end() ? std::make_shared<const Skeleton>() : (*skinned)->skeleton;
+    for (const Skeleton::Bone& bone : skeleton->bones) {
+        rest.push_back(bone.rest);
+        parents.push_back(bone.parent);
+    }
 
     for (int model = 0; model < int(models.size()); ++model) {
         std::vector<int>& bones = trackBones.emplace_back();
@@ -52,8 +56,7 @@ BoneMask Rig::Mask(std::span<const std::string> roots) const {
 }
 
 void Rig::Rest(Pose& pose) const {
-    for (std::size_t bone = 0; bone < skeleton->bones.size(); ++bone)
-        pose[bone] = skeleton->bones[bone].rest;
+    std::ranges::copy(rest, pose.begin());
 }
 
 void Rig::Sample(int clip, float seconds, Pose& pose) const {
@@ -67,7 +70,7 @@ void Rig::Sample(int clip, float seconds, Pose& pose) const {
 }
 
 void Rig::Blend(Pose& pose, const Pose& toward, float share, const BoneMask& mask) const {
-    for (std::size_t bone = 0; bone < skeleton->bones.size(); ++bone) {
+    for (std::size_t bone = 0; bone < parents.size(); ++bone) {
         if (!mask[bone])
             continue;
         BonePose& from = pose[bone];
@@ -82,9 +85,9 @@ void Rig::Blend(Pose& pose, const Pose& toward, float share, const BoneMask& mas
 void Rig::Place(const Pose& pose, const Gaze& gaze) {
     const int head = gaze.weight > 0 ? skeleton->Find("Head") : -1;
     const int neck = head >= 0 ? skeleton->Find("Neck") : -1;
-    placed.resize(skeleton->bones.size());
+    placed.resize(parents.size());
     for (int bone = 0; bone < int(placed.size()); ++bone) {
-        const int parent = skeleton->bones[bone].parent;
+        const int parent = parents[bone];
         placed[bone] = (parent < 0 ? skeleton->origin : placed[parent]) * pose[bone].Matrix();
         if (bone == neck)
             TurnToward(placed[bone], gaze.target, gaze.weight * neckShare);

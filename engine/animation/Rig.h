@@ -69,6 +69,10 @@ private:
     std::vector<std::shared_ptr<const Model>> models;
     std::shared_ptr<const Skeleton> skeleton;
     std::vector<std::vector<int>> trackBones;  ///< For each model, our bone for each that it animates, or -1.
+    /// The bones' rest poses and parents side by side, as every pose reads them, rather than a line apart among
+    /// their names and matrices.
+    std::vector<BonePose> rest;
+    std::vector<int> parents;
     std::vector<Mat4> placed;
     std::vector<Skin> skins;
     std::size_t lastSkin = 0;

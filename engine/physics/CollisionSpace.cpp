@@ -12,6 +12,8 @@
 namespace engine {
 
 static_assert(sizeof(CollisionSpace::Part) == 256);
+// `Keep` copies every field of a solid but its basis.
+static_assert(sizeof(geometry::Solid) == 144);
 
 namespace {
 
@@ -26,6 +28,16 @@ Ref<Object> BodyOf(Object& start) {
 
 bool IsFinite(const Aabb& box) {
     return engine::IsFinite(box.min) && engine::IsFinite(box.max);
+}
+
+// By its bits, so that a basis kept in place of a new one is the same to the last sign of a zero.
+bool IsPlain(const glm::dmat3& basis) {
+    bool plain = true;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row)
+            plain &= std::bit_cast<std::uint64_t>(basis[column][row]) ==
+                     std::bit_cast<std::uint64_t>(column == row ? 1.0 : 0.0);
+    return plain;
 }
 
 }  // namespace
@@ -129,7 +141,7 @@ void CollisionSpace::Place(Collider& collider) {
     ++tree.changes;
     if (solids.size() == 1 && collider.parts.size() == 1 && parts[collider.parts[0]].tree == treeNumber) {
         Part& part = parts[collider.parts[0]];
-        part.solid = std::move(solids[0]);
+        Keep(part, std::move(solids[0]));
         part.bounds = boxes[0];
         part.root = root;
         tree.boxes.Move(part.leaf, part.bounds);
@@ -152,11 +164,25 @@ void CollisionSpace::Place(Collider& collider) {
                          .collider = collider,
                          .root = root,
                          .leaf = tree.boxes.Insert(bounds, number),
-                         .tree = treeNumber};
+                         .tree = treeNumber,
+                         .plainBasis = IsPlain(solids[i].basis)};
         tree.newest = std::max(tree.newest, collider.serial);
         FilledOf(tree) |= tree.bit;
         CountMoved(tree, collider.movedFor, 1);
     }
+}
+
+void CollisionSpace::Keep(Part& part, Solid&& solid) {
+    const bool plain = IsPlain(solid.basis);
+    if (!plain || !part.plainBasis) {
+        part.solid = std::move(solid);
+        part.plainBasis = plain;
+        return;
+    }
+    part.solid.position = solid.position;
+    part.solid.halfExtents = solid.halfExtents;
+    part.solid.radius = solid.radius;
+    part.solid.surface = std::move(solid.surface);
 }
 
 void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {

@@ -56,6 +56,9 @@ public:
         geometry::AabbTree::Leaf leaf = geometry::AabbTree::NoLeaf;
         /// Its tree: the layer, and 32 more for the triggers' trees; see `TreeOf`.
         std::uint8_t tree = 0;
+        /// Whether the solid's basis is the plain one, which a sphere always has. A sphere's tests never read it,
+        /// so a sphere that moves leaves the line that holds most of it as it was.
+        bool plainBasis = false;
     };
 
     CollisionSpace();
@@ -104,6 +107,8 @@ private:
     const Tree& TreeOf(const Part& part) const { return trees[part.tree]; }
     void Refresh();
     void Place(Collider& collider);
+    /// Puts the new place of a moved collider's one solid in its entry, writing the basis only if it changed.
+    static void Keep(Part& part, geometry::Solid&& solid);
     void NoteMoved(Collider& collider);
     void ReleaseParts(Collider& collider);
     std::uint32_t& FilledOf(const Tree& tree) { return tree.triggers ? triggersFilled : solidsFilled; }

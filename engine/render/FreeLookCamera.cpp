@@ -186,6 +186,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
     closeByChoice = false;
+    // Where it stood in the last frame.
+    stood = before + Axis::Up * aimOffset.y + shownOffset;
     // Turned by the mouse, it looks past a post that it would otherwise climb steeply over.
     if (risen != closedIn)
         risen = PastRatherThanOver(anchor, risen, room, blocking);
@@ -210,9 +212,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (turnedByHand && Length(Flattened(seenFrom - anchor)) > 0.01f)
         seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(anchor - seenFrom), xAxis.value), Axis::Up) * (seenFrom - anchor);
     const Quat looking = turnedByHand ? LookingByHand(seenFrom, aim, xAxis.value) : LookRotation(aim - seenFrom);
-    // Risen a little over the head by choice, it shows the parent below the eye.
-    const float hidesWithin = closeByChoice ? std::min(hideParentWithin, nearestShown * enoughRoom) : hideParentWithin;
-    const bool intoParent = parent && Distance(standing, anchor) < hidesWithin;
+    const bool intoParent = parent && Distance(standing, anchor) < HidesWithin();
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
     const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
     sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
@@ -321,7 +321,24 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             givingWay = 0;
             return *framed;
         }
+    // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
+    // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
+    // strafe round a corner.
+    givingWay = 1;
+    if (const auto risen = RisenALittle(anchor, blocking, false)) {
+        givingWay = 0;
+        closeByChoice = true;
+        return *risen;
+    }
     givingWay = 0;
+    // Where it stood still shows them, as while they strafe round a corner into a place that nothing else on the
+    // heading sees, it stays there for as long as it does, rather than leave them out for a moment on the way.
+    for (const float share : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f}) {
+        const Vec3 place = glm::mix(stood, anchor + shownOffset, share);
+        if (Distance(place, anchor) >= hideParentWithin && GivesWayAt(place, anchor, sideOfTheButtons) < offScreen &&
+            SeesFrom(place, anchor, blocking))
+            return place;
+    }
     // Nobody chose a heading that the game wrote and the mouse never turned, as on signing in: once the parent stands
     // still where nothing on it shows them, as backed against a house front under its eaves, it turns to look at them
     // from lower down or further round, as a view that keeps no heading does, and keeps the heading that it then
@@ -359,7 +376,7 @@ std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedI
     return BeyondTheWallBeside(anchor, room, blocking);
 }
 
-std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking) const {
+std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking, bool headToo) const {
     // Up from the head, as far as a roof lets it, and then back along the hand's heading or round to either side, as
     // far round as along the wall at the parent's back, and as far out as the walls let it: looking down so steeply, it
     // sees the parent near the middle of the picture from beside them too. The furthest such place from the head that
@@ -392,11 +409,7 @@ std::optional<Vec3> FreeLookCamera::RisenALittle(Vec3 anchor, LayerMask blocking
     });
     // The framing first, which asks nothing of the physics.
     for (const auto& [away, order, place] : places)
-        if (Frames(place, anchor, sideOfTheButtons, true) &&
-            !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-            !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
-            !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
-            !Beside(place))
+        if (Frames(place, anchor, sideOfTheButtons, headToo) && SeesFrom(place, anchor, blocking))
             return place;
     return std::nullopt;
 }
@@ -441,15 +454,19 @@ std::optional<Vec3> FreeLookCamera::SeenPast(Vec3 anchor, LayerMask blocking, co
                 const Vec3 orbiting = AboveGround(followed + AngleAxis(xAxis.value + aside, Axis::Up) *
                                                                  Vec3(aimOffset.x, orbit.height, -orbit.radius));
                 const Vec3 place = MoveTowards(anchor, orbiting, away);
-                if (Frames(place, anchor) && !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-                    !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
-                    !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground,
-                                            Triggers::Ignore) &&
-                    !Beside(place) && CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
+                if (Frames(place, anchor) && SeesFrom(place, anchor, blocking) &&
+                    CrowdedShare(place, fillsWithin, ScreenAspect()) <= beyond.share)
                     return place;
             }
         }
     return std::nullopt;
+}
+
+bool FreeLookCamera::SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const {
+    return !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+           !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) &&
+           !Physics::IsLineBlocked(place, anchor - Axis::Up * middleBelow, obstacles & ~ground, Triggers::Ignore) &&
+           !Beside(place);
 }
 
 bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
@@ -578,6 +595,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     // starts to rise at once, rather than linger so near that the parent fills the view.
     Vec3 shown = standing;
     if (settling && seconds > 0) {
+        const float hides = HidesWithin();
         const auto clear = [&](Vec3 eased) {
             // With a little to spare, for the parent moves on before the next frame, and the way past a corner
             // that it glides along would hide them then.
@@ -585,7 +603,9 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
                 return !Physics::SphereCast(eased, glideMargin, at - eased, Distance(eased, at), blocking,
                                             Triggers::Ignore);
             };
-            return !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
+            // Nor nearer than leaves the parent out, unless it goes so near.
+            const bool nearer = Distance(eased, anchor) < hides && Distance(standing, anchor) >= hides;
+            return !nearer && !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
                    seen(anchor, obstacles | overlooks) && seen(anchor - Axis::Up * middleBelow, obstacles & ~ground) &&
                    (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
@@ -600,6 +620,11 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
         shown = standing;
     shownOffset = shown - anchor;
     return shown;
+}
+
+float FreeLookCamera::HidesWithin() const {
+    // Risen a little over the head by choice, it shows the parent below the eye.
+    return closeByChoice ? std::min(hideParentWithin, nearestShown * enoughRoom) : hideParentWithin;
 }
 
 bool FreeLookCamera::Roomy(Vec3 standing, Vec3 anchor, float margin) const {

@@ -117,8 +117,8 @@ private:
     Vec3 AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking);
     /// Turned by hand, where nothing further off shows the parent: a little over the head, backed along the hand's
     /// heading or round to either side as far as the walls let it, as far from the head as anywhere there that `Frames`
-    /// them, their head too.
-    std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking) const;
+    /// them, their head too unless not `headToo`.
+    std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking, bool headToo = true) const;
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
@@ -152,6 +152,9 @@ private:
     /// How far, looking along the hand's heading from `standing`, the rules that `Frames` checks give way there: 0
     /// where it keeps them all, 1 where the parent reaches the edge of the picture, more where they are out of it.
     float GivesWayAt(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
+    /// parent and the middle of their body.
+    bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
     /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
     /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
@@ -163,6 +166,8 @@ private:
     /// edge or looks down more steeply than a view turned by hand; too near for that, tilted as far as lets the feet go
     /// under the bottom edge and keeps the middle of the body above the buttons there.
     Quat KeepingTheFeetIn(Vec3 standing, Quat looking) const;
+    /// Nearer than this to the point above the parent, it leaves the parent out of the view.
+    float HidesWithin() const;
     /// Whether, at `standing`, it keeps `margin` beyond its radius from all but the ground and sees clear ahead.
     bool Roomy(Vec3 standing, Vec3 anchor, float margin) const;
     /// Whether someone it `overlooks` stands between `standing` and the middle of the parent's body.
@@ -186,6 +191,8 @@ private:
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.
     float pulledIn = 0;
+    /// Where it stood in the last frame.
+    Vec3 stood{0};
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;

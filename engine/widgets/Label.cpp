@@ -50,7 +50,10 @@ Label::Shaped& Label::Current() {
     if (!shaped || shaped->fingerprint != now.value) {
         const TextBlock::Format format{Theme::Current().Style(style).font, ShownSize(),
                                        static_cast<TextBlock::Align>(static_cast<int>(align) % 3)};
-        shaped.reset(new Shaped{now.value, TextView(ParseMarkup(text)), format});
+        std::unique_ptr<Shaped> made(new Shaped{now.value, TextView(ParseMarkup(text)), format});
+        if (shaped)
+            made->view.Follow(shaped->view);
+        shaped = std::move(made);
     }
     return *shaped;
 }

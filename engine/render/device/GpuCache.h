@@ -38,10 +38,11 @@ public:
         gl::Buffer indices;
         /// One for each part; none where the part has no picture.
         std::vector<TexturePtr> pictures;
-        /// Whether the layout reads the painter's copies and placements. Those buffers are filled anew for each draw
-        /// but stay the same buffers, so the layout is told where they are once.
-        bool readsCopies = false;
+        /// Whether the layout reads the painter's placements. That buffer is filled anew for each draw but stays the
+        /// same buffer, so the layout is told where it is once.
         bool readsPlacements = false;
+        /// The buffer of the painter's copies of props that the layout reads, or 0: told again only when it changes.
+        unsigned copiesFrom = 0;
     };
 
     struct GpuField {

@@ -168,8 +168,8 @@ void Painter::PaintSolids(const RenderQueue& queue) {
             PaintFigure(figure, layer);
     });
     PaintShared(layer);
-    for (const RenderQueue::InstancedDraw& draw : queue.instanced)
-        PaintInstanced(draw, layer);
+    for (std::size_t place = 0; place < queue.instanced.size(); ++place)
+        PaintInstanced(queue.instanced[place], layer, place);
     for (const RenderQueue::GroundDraw& draw : queue.grounds)
         PaintGround(draw, layer);
 }
@@ -211,9 +211,10 @@ void Painter::PaintTranslucentMeshes(const RenderQueue& queue) {
     SetState(true, true);
     // The queue has them from near to far.
     ForEachFigure(queue.meshes, true, [&](auto figure) { PaintFigure(figure, Layer::Translucent); });
-    for (const RenderQueue::InstancedDraw& draw : queue.instanced)
-        if (std::ranges::any_of(draw.mesh->parts, [](const Mesh::Part& part) { return part.material.transparent; }))
-            PaintInstanced(draw, Layer::Translucent);
+    for (std::size_t place = 0; place < queue.instanced.size(); ++place)
+        if (std::ranges::any_of(queue.instanced[place].mesh->parts,
+                                [](const Mesh::Part& part) { return part.material.transparent; }))
+            PaintInstanced(queue.instanced[place], Layer::Translucent, place);
 }
 
 void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth) {
@@ -419,16 +420,19 @@ void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {
         if (firstSlots[draw] >= 0)
             slotOrder.push_back(draw);
     std::ranges::sort(slotOrder, {}, [&](std::size_t draw) { return firstSlots[draw]; });
-    sources.clear();
-    for (const std::size_t draw : slotOrder) {
+    const auto sourceOf = [&](std::size_t draw) {
         const RenderQueue::MeshDraw& one = figure[draw];
         const Material& material = MaterialOf(one);
-        sources.push_back({one.mesh.get(), one.material, material.ColorsRevision(), material.tint, material.glow,
-                           material.rim, material.unlit, one.tint, !one.bones.empty(), firstSlots[draw]});
-    }
+        return LookSource{
+            one.mesh.get(), one.material, material.ColorsRevision(), material.tint,   material.glow, material.rim,
+            material.unlit, one.tint,     !one.bones.empty(),        firstSlots[draw]};
+    };
     FilledFigure& known = filledFigures[figure.front().figure];
     known.lastDrawn = sweeps;
-    if (known.sources != sources) {
+    // Compared where they stand: most figures come as they were, and then nothing is written down.
+    if (!std::ranges::equal(slotOrder, known.sources, {}, sourceOf)) {
+        sources.clear();
+        std::ranges::transform(slotOrder, std::back_inserter(sources), sourceOf);
         // The figure's own block, empty past its slots.
         std::array<FigureBatches::Slot, FigureBatches::maxSlots> block{};
         known.meshes.clear();
@@ -486,12 +490,23 @@ void Painter::PaintShared(Layer layer) {
     }
 }
 
-void Painter::PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer) {
+void Painter::PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer, std::size_t place) {
     using Instance = RenderQueue::Instance;
     GpuCache::GpuMesh& copy = cache.Get(draw.mesh);
     glBindVertexArray(copy.layout);
-    Fill<Instance>(GL_ARRAY_BUFFER, instanceBuffer, draw.instances, GL_STREAM_DRAW);
-    if (!std::exchange(copy.readsCopies, true)) {
+    std::deque<KeptCopies>& kept = keptCopies[layer == Layer::Depth ? 1 : 0];
+    while (kept.size() <= place)
+        kept.emplace_back();
+    KeptCopies& copies = kept[place];
+    // Compared as bytes: sent again unless the device already has these very copies.
+    const std::span<const Instance> instances = draw.instances;
+    if (copies.instances.size() != instances.size() ||
+        (!instances.empty() && std::memcmp(copies.instances.data(), instances.data(), instances.size_bytes()) != 0)) {
+        copies.instances.assign(instances.begin(), instances.end());
+        Fill<Instance>(GL_ARRAY_BUFFER, copies.buffer, instances, GL_STREAM_DRAW);
+    }
+    if (std::exchange(copy.copiesFrom, copies.buffer) != copies.buffer) {
+        glBindBuffer(GL_ARRAY_BUFFER, copies.buffer);
         SetFloatAttribute(GpuCache::InstanceFirst, 4, sizeof(Instance), offsetof(Instance, position), true);
         SetFloatAttribute(GpuCache::InstanceSecond, 3, sizeof(Instance), offsetof(Instance, cosYaw), true);
     }
@@ -521,17 +536,16 @@ void Painter::BindBones(std::span<const Mat4> bones) {
         return;
     SentBones& sent = sentBones[bones.data()];
     sent.lastBound = sweeps;
-    if (sent.bones.size() != bones.size() || std::memcmp(sent.bones.data(), bones.data(), bones.size_bytes()) != 0) {
-        sent.bones.assign(bones.begin(), bones.end());
-        // The block goes whole, empty past the figure's bones; of those, only what the last figure wrote needs
-        // emptying.
-        boneBlock.resize(Skeleton::maxBones);
-        const std::size_t count = std::min(bones.size(), boneBlock.size());
-        std::copy_n(bones.begin(), count, boneBlock.begin());
-        std::fill(boneBlock.begin() + static_cast<std::ptrdiff_t>(count),
-                  boneBlock.begin() + static_cast<std::ptrdiff_t>(std::max(count, bonesInBlock)), Mat4{});
-        bonesInBlock = count;
-        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, boneBlock, GL_STREAM_DRAW);
+    // The block holds no more than its room; what lies beyond is not sent, so it is not compared either.
+    const std::size_t count = std::min<std::size_t>(bones.size(), Skeleton::maxBones);
+    if (sent.count != count || std::memcmp(sent.block.data(), bones.data(), count * sizeof(Mat4)) != 0) {
+        // The block goes whole, empty past the figure's bones; of those, only what it held before needs emptying.
+        sent.block.resize(Skeleton::maxBones);
+        std::copy_n(bones.begin(), count, sent.block.begin());
+        std::fill(sent.block.begin() + static_cast<std::ptrdiff_t>(count),
+                  sent.block.begin() + static_cast<std::ptrdiff_t>(std::max(count, sent.count)), Mat4{});
+        sent.count = count;
+        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, sent.block, GL_STREAM_DRAW);
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, sent.buffer);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -38,7 +39,8 @@ private:
     void FillSlots(std::span<const RenderQueue::MeshDraw> figure);
     /// For each part of the draw's mesh, the colour that its material puts in place of the modelled one, if any.
     const std::vector<std::optional<Vec3>>& RecolouredParts(const RenderQueue::MeshDraw& draw);
-    void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer);
+    /// `place` is the draw's place among the queue's copies of props.
+    void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer, std::size_t place);
     void PaintGround(const RenderQueue::GroundDraw& draw, Layer layer);
     void BindBones(std::span<const Mat4> bones);
     void BuildPatch();
@@ -55,6 +57,15 @@ private:
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
     gl::Buffer placementBuffer;
+    /// The copies of props that each place in a view's list was last filled with, on the device in a buffer of its
+    /// own: the ground and its props give a standing eye the same copies from frame to frame, so most are sent once.
+    /// Pictures and depth passes keep theirs apart. The buffers are never let go of, since a layout that read one
+    /// would go on reading it under a name given to another.
+    struct KeptCopies {
+        gl::Buffer buffer;
+        std::vector<RenderQueue::Instance> instances;
+    };
+    std::array<std::deque<KeptCopies>, 2> keptCopies;
     std::vector<const RenderQueue::MeshDraw*> shared;
     std::vector<Mat4> placements;
     std::vector<DrawVertex> listOrder;
@@ -75,14 +86,13 @@ private:
     int patchIndexCount = 0;
     /// The parts of one figure follow each other and share their bones.
     const Mat4* boundBones = nullptr;
-    /// What was last sent as the bones' block, and how much of it the figure filled.
-    std::vector<Mat4> boneBlock;
-    std::size_t bonesInBlock = 0;
     /// A figure's bones, once sent, stay in a buffer of their own while they are the same, so that its shadow and its
-    /// picture, and a figure that stands still, send them once.
+    /// picture, and a figure that stands still, send them once. Beside it is the block as it was sent, whole, and how
+    /// many bones the figure filled it with, so that it is compared and sent from the one copy.
     struct SentBones {
         gl::Buffer buffer;
-        std::vector<Mat4> bones;
+        std::vector<Mat4> block;
+        std::size_t count = 0;
         unsigned lastBound = 0;
     };
     std::unordered_map<const Mat4*, SentBones> sentBones;

@@ -67,6 +67,16 @@ TEST_F(Queries, SeeEveryChangeMadeEarlierInTheFrame) {
     EXPECT_FALSE(Physics::Raycast({}, Axis::Right));
     EXPECT_TRUE(Physics::Raycast({}, Axis::Right, 20, LayerMask::All()));
 
+    // A box that grows while it stands unturned, turns, and turns back.
+    const auto box = Put<BoxCollider>("Monster", {30, 0, 0}, Vec3(1));
+    EXPECT_FALSE(Physics::CheckSphere({31, 0, 0}, 0.1f, monsters));
+    box->SetSize(Vec3(2.4f));
+    EXPECT_TRUE(Physics::CheckSphere({31, 0, 0}, 0.1f, monsters));
+    box->GetObject().SetRotation(glm::angleAxis(glm::radians(45.0f), Axis::Up));
+    EXPECT_TRUE(Physics::CheckSphere({31.6f, 0, 0}, 0.1f, monsters)) << "its corner";
+    box->GetObject().SetRotation(glm::angleAxis(0.0f, Axis::Up));
+    EXPECT_FALSE(Physics::CheckSphere({31.6f, 0, 0}, 0.1f, monsters)) << "its face again";
+
     ball->SetEnabled(false);
     EXPECT_THAT(Physics::OverlapSphere({10, 0, 0}, 1), IsEmpty());
     parent->SetPosition({20, 0, 0});

@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Terrain.h"
@@ -126,6 +127,38 @@ TEST_F(DrawingTest, CopiesStandEachInItsPlaceAndWhatOverlapsKeepsItsOrder) {
     EXPECT_THAT(Shot({20, 20}), Looks(Color::Blue));
     EXPECT_THAT(Shot({36, 36}), Looks(Color::Red));
     EXPECT_THAT(Shot({4, 60}), Looks(Color::Red));
+}
+
+/// Hands each picture the copies that it is given, as a field of props would.
+class Copies : public Renderer {
+public:
+    std::vector<RenderQueue::InstancedDraw> draws;
+
+    void Submit(RenderQueue& queue) override { std::ranges::copy(draws, std::back_inserter(queue.instanced)); }
+};
+
+TEST_F(DrawingTest, CopiesOfPropsAreDrawnWhereEachFrameHasThemThoughTheyShareAMesh) {
+    const auto camera = Build("Camera: {background: Color, backgroundColor: '#000000'}")->GetComponent<Camera>();
+    const auto model = Square("{}");
+    model->SetEnabled(false);
+    const auto copies = Object::Create("Props")->AddComponent<Copies>();
+    const auto lit = [&](float x) { return Shot(camera->WorldToScreen({x, 0, 10})).r > 0.3f; };
+    // Two kinds of one mesh, whose copies stay, move, grow in number and go, frame by frame.
+    const std::vector<std::vector<std::vector<float>>> frames = {{{-3}, {3}}, {{-3}, {3}}, {{0}, {3}}, {{0}, {-3, 3}},
+                                                                 {{-3}},      {{-3}},      {{3}, {0}}};
+    for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+        copies->draws.clear();
+        for (const std::vector<float>& kind : frames[frame]) {
+            RenderQueue::InstancedDraw& draw = copies->draws.emplace_back(RenderQueue::InstancedDraw{model->GetMesh()});
+            for (const float x : kind)
+                draw.instances.push_back({{x, 0, 10}, 0.5f, 1, 0, 1});
+        }
+        for (const float x : {-3.0f, 0.0f, 3.0f}) {
+            const bool placed = std::ranges::any_of(
+                frames[frame], [&](const std::vector<float>& kind) { return std::ranges::count(kind, x) > 0; });
+            EXPECT_EQ(lit(x), placed) << "at " << x << " in frame " << frame;
+        }
+    }
 }
 
 TEST_F(DrawingTest, ARenderTextureIsShownAndReadBackUpright) {

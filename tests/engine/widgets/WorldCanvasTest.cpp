@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "tests/engine/render/RenderTest.h"
 
@@ -51,6 +52,50 @@ TEST_F(WorldCanvasTest, ACanvasKeepsItsSizeOnTheScreenBeyondItsDistances) {
         EXPECT_NEAR(DrawnWidth(*plate, distance), metres, 0.01f) << distances << " at " << distance;
         plate->Destroy();
     }
+}
+
+/// Whether a world canvas, seen from in front, lists a text's picture.
+bool ShowsText(Object& canvas) {
+    const Ref<Object> eye = Build("Camera: {}");
+    eye->SetPosition({0, 0, -3});
+    WidgetTree tree;
+    tree.Add(canvas, nullptr, &*eye->GetComponent<Camera>());
+    DrawList list;
+    tree.Paint(list);
+    eye->Destroy();
+    return std::ranges::any_of(list.Batches(), [](const DrawList::Batch& batch) { return bool(batch.texture); });
+}
+
+TEST_F(WorldCanvasTest, ANewTextInTheWorldShowsAFrameAfterItsPaintingOnlyWhereEveryFrameIsDrawn) {
+    const Ref<Object> plate = Build("Canvas: {inWorld: true}\nWidget: {size: [300, 80]}\nLabel: {text: Hello}");
+    Label& label = *plate->GetComponent<Label>();
+    // Drawn now and then, as for a picture asked for, it shows at once.
+    RunFrames(3);
+    EXPECT_TRUE(ShowsText(*plate));
+
+    const auto nextFrame = [&](const char* words) {
+        RunFrames();
+        if (words)
+            label.text = words;
+        return ShowsText(*plate);
+    };
+    // Drawn in every frame, new words on a text that was shown in the frame before show at once, and in each view
+    // that the frame draws, as they may change in every frame.
+    for (const char* words : {"3", "2", "1"}) {
+        EXPECT_TRUE(nextFrame(words)) << words;
+        EXPECT_TRUE(ShowsText(*plate)) << words << " in a second view";
+    }
+
+    // A new canvas was not shown in the frame before, though others were: painted in this frame, it is left out of
+    // the frame's drawing and shown in the next; a picture asked for in the same frame, drawn again, shows it.
+    const Ref<Object> bubble = Build("Canvas: {inWorld: true}\nWidget: {size: [300, 80]}\nLabel: {text: Hi}");
+    RunFrames();
+    EXPECT_TRUE(ShowsText(*plate));
+    EXPECT_FALSE(ShowsText(*bubble));
+    EXPECT_TRUE(ShowsText(*bubble));
+    RunFrames();
+    EXPECT_TRUE(ShowsText(*plate));
+    EXPECT_TRUE(ShowsText(*bubble));
 }
 
 }  // namespace

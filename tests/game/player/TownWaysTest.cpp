@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 
 #include "engine/physics/Physics.h"
@@ -30,9 +31,9 @@ protected:
             [&] { return Physics::CheckSphere(place + Axis::Up * 0.9f, radius, LayerMask::Of(0), Triggers::Ignore); });
     }
 
-    /// Whether a player's body, 0.3 m round, walks from `from` to `to` on the town's level ground without leaving the
-    /// box from `low` to `high`, tried on a grid a quarter of a metre apart.
-    bool Reaches(Vec2 from, Vec2 to, Vec2 low, Vec2 high) {
+    /// Whether a body `radius` round (a player's is 0.3 m) walks from `from` to `to` on the town's level ground without
+    /// leaving the box from `low` to `high`, tried on a grid a quarter of a metre apart.
+    bool Reaches(Vec2 from, Vec2 to, Vec2 low, Vec2 high, float radius = 0.3f) {
         constexpr float step = 0.25f;
         const auto cellOf = [&](Vec2 place) { return glm::ivec2(glm::round((place - low) / step)); };
         const glm::ivec2 cells = cellOf(high), goal = cellOf(to);
@@ -50,7 +51,7 @@ protected:
                     at(next))
                     continue;
                 const Vec2 place = low + Vec2(next) * step;
-                at(next) = Free(Vec3(place.x, 29.6f, place.y), 0.3f) ? 1 : 2;
+                at(next) = Free(Vec3(place.x, 29.6f, place.y), radius) ? 1 : 2;
                 if (at(next) == 1)
                     open.push_back(next);
             }
@@ -71,6 +72,14 @@ protected:
             return std::nullopt;
         }
         return float(ada.Run([] { return Time().now; }) - began);
+    }
+
+    /// Walks from `start` to within `within` of `goal`, as `Walk` does, and expects it there at about the pace of a
+    /// straight walk at `pace`: one that gives up on the way fails like one that goes astray first.
+    void ExpectAboutAStraightWalk(Vec3 start, Vec3 goal, float within, float pace) {
+        const std::optional<float> seconds = Walk(start, goal, within);
+        const float straight = Distance(Flattened(start), Flattened(goal)) / pace;
+        EXPECT_LT(seconds.value_or(INFINITY), straight * 1.6f + 4) << "it found its way";
     }
 
     /// How many of the copper rocks within 20 m of `diggings` a player sees: on the screen, clear of the display, and
@@ -113,10 +122,7 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
                 if (!Free(start))
                     continue;
                 SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
-                const auto seconds = Walk(start, beyond, 2);
-                const float straight = Distance(Flattened(start), Flattened(beyond)) / pace;
-                if (seconds)
-                    EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way out";
+                ExpectAboutAStraightWalk(start, beyond, 2, pace);
             }
         }
         ada.Picture(fmt::format("out-of-the-{}-gate", gate));
@@ -125,26 +131,54 @@ TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
-// the lane behind the houses, by a wall with no gate in it.
+// the lane behind the houses, a longer way round to the gate.
 TEST_F(TownWays, FromTheForgeTheWayEastIsTheStreet) {
-    const Vec2 forge{648.5f, 747}, betweenTheHouses{669, 753.25f}, yard{668, 746}, lane{680.5f, 743};
+    const Vec2 forge{648.5f, 747}, betweenTheHouses{669, 753.25f}, yard{668, 742.5f}, lane{680.5f, 743};
     // Off the streets, and no farther south than the forge's back.
     const Vec2 low{645, 740};
     EXPECT_FALSE(Reaches(forge, lane, low, {690, 753.5f})) << "the lane behind the houses, from the forge";
     EXPECT_TRUE(Reaches(forge, {forge.x, 753}, low, {690, 753.5f})) << "the street, from the forge";
-    // The lane also opens, by a slot beside a tower, onto the gate's road: short of that.
+    // The lane also opens, beside the tower, onto the gate's road: short of that.
     EXPECT_FALSE(Reaches(betweenTheHouses, yard, low, {676, 753.5f})) << "the yard, from the street";
 
     const float pace = OpenGroundPace(ada);
     const Vec3 beyondTheGate = InTown(90, 51);
     for (const Vec3& start : {Vec3(forge.x, 29.6f, forge.y), Vec3(651, 29.6f, 749), Vec3(653.5f, 29.6f, 749.5f)}) {
         SCOPED_TRACE(fmt::format("from {} {}", start.x, start.z));
-        const auto seconds = Walk(start, beyondTheGate, 3);
-        const float straight = Distance(Flattened(start), Flattened(beyondTheGate)) / pace;
-        if (seconds)
-            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found the street to the gate";
+        ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-forge-out-of-the-east-gate");
+}
+
+// Behind the forge and the houses along the east street, the yard where the town's chest stands and the lane by the
+// wall lead on to the gate's road by a way as wide as a street beside the tower: a newcomer who heads for the east
+// gate from the cook's pot or from anywhere in the yard or the lane goes out through it at about the pace of a
+// straight walk, and nothing at the foot of the tower catches them. (From the smithy, the way is the street.)
+TEST_F(TownWays, BehindTheForgeTheYardAndTheLaneLeadOnToTheEastGate) {
+    const Vec2 lane{681, 745}, road{681, 755.5f}, chest{660, 736.5f}, southStreet{643, 729};
+    EXPECT_TRUE(Reaches(lane, road, {674, 738}, {690, 756}, 2)) << "a way 4 m wide from the lane to the gate's road";
+    EXPECT_TRUE(Reaches(southStreet, chest, {641, 725}, {668, 745})) << "the chest, from the street to the south gate";
+
+    const float pace = OpenGroundPace(ada);
+    const Vec3 beyondTheGate = InTown(90, 51);
+    for (const auto& [from, start] : {std::pair{"the cook's pot", Vec3(628.5f, 29.6f, 761.5f)},
+                                      {"the chest", Vec3(chest.x, 29.6f, chest.y)},
+                                      {"behind the house by the forge", Vec3(664, 29.6f, 743)},
+                                      {"between the houses behind the yard", Vec3(670, 29.6f, 741.5f)},
+                                      {"the yard's way in from the south", Vec3(664, 29.6f, 733)},
+                                      {"the lane by the wall", Vec3(lane.x, 29.6f, lane.y)},
+                                      {"the wall's foot south of the tower", Vec3(680.5f, 29.6f, 740)},
+                                      {"the tower's foot", Vec3(681.8f, 29.6f, 747.5f)}}) {
+        SCOPED_TRACE(fmt::format("from {}", from));
+        ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
+    }
+    ada.Picture("from-the-yard-out-of-the-east-gate");
+    Stand(ada, {chest.x, 29.6f, chest.y + 1}, 60);
+    Wait(1);
+    ada.Picture("the-yard-by-the-chest");
+    Stand(ada, {679, 29.6f, 743}, 10);
+    Wait(1);
+    ada.Picture("the-lane-by-the-tower");
 }
 
 // Heading east from the square's north side, by Elder Maud, the chapel and the stall before it, a newcomer finds the
@@ -164,10 +198,7 @@ TEST_F(TownWays, FromTheSquaresNorthSideTheWayEastIsTheStreet) {
                                       {"the stall before the chapel", Vec3(650.2f, 29.6f, 762.4f)},
                                       {"the town bonfire", Vec3(634, 29.6f, 768)}}) {
         SCOPED_TRACE(fmt::format("from {}", from));
-        const auto seconds = Walk(start, beyondTheGate, 3);
-        const float straight = Distance(Flattened(start), Flattened(beyondTheGate)) / pace;
-        if (seconds)
-            EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found the street to the gate";
+        ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-chapel-out-of-the-east-gate");
     Stand(ada, {653, 29.6f, 765}, 40);
@@ -190,10 +221,7 @@ TEST_F(TownWays, BesideTheHouseNorthEastOfTheSquareNoNookLeadsOutOfTheWay) {
                                                {"the north gate", InTown(0, 51), 3.0f},
                                                {"the forge", forge, 1.5f}}) {
             SCOPED_TRACE(fmt::format("from {} to {}", from, to));
-            const auto seconds = Walk(start, goal, within);
-            const float straight = Distance(Flattened(start), Flattened(goal)) / pace;
-            if (seconds)
-                EXPECT_LT(*seconds, straight * 1.6f + 4) << "it found its way";
+            ExpectAboutAStraightWalk(start, goal, within, pace);
         }
     }
     Stand(ada, Vec3(mouth.x, 29.6f, mouth.y), 75);

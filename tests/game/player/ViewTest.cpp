@@ -1562,8 +1562,8 @@ TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerStaysInThePicture)
 
 // Walked in through the town gate and strafed left into the house front beside the way, as above, looked at in every
 // frame while the key is held: the view, gliding from one place to another past the gate's tower, never passes where
-// the tower stands between it and the player; rounding the house's corner, where no place shows the player, it leaves
-// them out for a sixth of a second at most.
+// the tower stands between it and the player, and rounding the house's corner, where the places over either shoulder
+// part for a frame, it leaves them out in none.
 TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerIsSeenInEveryFrame) {
     std::vector<std::string> hidden, leftOut;
     StrafeIntoTheGateHouse([&](float rate, bool byMouse, float heading) {
@@ -1580,7 +1580,7 @@ TEST_F(InSight, StrafedIntoTheHouseFrontInsideTheGateThePlayerIsSeenInEveryFrame
                 ada.Picture(fmt::format("gate-frame-{}-{}-{}-{}", int(rate), int(heading), byMouse, frame));
             }
         }
-        if (framesLeftOut > rate / 6)
+        if (framesLeftOut > 0)
             leftOut.push_back(fmt::format("{}: {} frames", run, framesLeftOut));
     });
     RunClientsAt(30);
@@ -1801,17 +1801,18 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
     // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 42 of these moves. Elsewhere in the corners, where no place keeps the whole figure
+    // leaves the player out, on 40 of these moves. Elsewhere in the corners, where no place keeps the whole figure
     // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
     // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
     // middle of the picture, with the feet under the stick or the skill buttons on 8 moves and the middle of the body
-    // by the quest box or the quick slots on 5; from close over the head by the smithy, the hair reaches the stick
-    // once.
-    EXPECT_LE(leftOut, 42) << counts;
+    // by the quest box or the quick slots on 4; from close over the head by the smithy, the hair reaches the stick
+    // once; and from a little over the head, where nothing else on the heading shows the player at all, the middle
+    // of the body is low in the picture, by the stick or the buttons along the bottom edge, on 3 more.
+    EXPECT_LE(leftOut, 40) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
     EXPECT_LE(feetUnder.size(), 8u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
-    EXPECT_LE(underButtons.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
+    EXPECT_LE(underButtons.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
     EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
 
