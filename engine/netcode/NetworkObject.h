@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <vector>
 
 #include "engine/netcode/Connection.h"
@@ -46,8 +45,8 @@ public:
     /// On the server: the connections that have a copy of it.
     const std::vector<Connection>& Observers() const { return observers; }
     bool IsObservedBy(const Connection& connection) const;
-    /// Changes whenever `Observers` does, and is never the same for two objects' sets: a list made from one set
-    /// holds while this is what it was.
+    /// Changes whenever `Observers` does: a list made from them holds, for this life of the object, while this is
+    /// what it was.
     uint32_t ObserversRevision() const { return observersRevision; }
 
     // The rest is for the networking framework.
@@ -117,12 +116,10 @@ private:
     Ref<NetworkTransform> transform;
     Ref<NetworkAnimator> animator;
 
-    /// Gives `observers` a revision that no object has had, from refresh's worker threads too.
-    void ObserversChanged() { observersRevision = revisions.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void ObserversChanged() { ++observersRevision; }
 
     std::vector<Connection> observers;
-    uint32_t observersRevision = 0;  ///< Changes with `observers`; 0 while they have never had one.
-    static inline std::atomic<uint32_t> revisions{0};
+    uint32_t observersRevision = 0;  ///< Counts the changes to `observers`.
     Ref<NetworkObserver> conditions;
     double nextObserverCheck = 0;
 };

@@ -65,12 +65,12 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
     ConnectionRecord* const* records = list.records.data();
     uint32_t first = 0;
     uint32_t last = static_cast<uint32_t>(list.records.size());
-    if (list.object != &object || list.owner != owner || list.revision != object.ObserversRevision()) {
+    if (list.life != object.GetLifetime() || list.owner != owner || list.revision != object.ObserversRevision()) {
         // Another spawn under the same id in the same flush keeps the list that the first one's relay reads.
         const bool taken = list.taken == flushes + 1;
         std::vector<ConnectionRecord*>& into = taken ? gathered : list.records;
         if (!taken) {
-            list.object = &object;
+            list.life = object.GetLifetime();
             list.owner = owner;
             list.revision = object.ObserversRevision();
             into.clear();

@@ -54,7 +54,8 @@ private:
     /// listed from, so that its next samples take them as they are. Observers change only at the refresh, far
     /// less often than samples come.
     struct ObserverList {
-        const NetworkObject* object = nullptr;
+        /// The object's life that they were listed for: another object under the same id has another.
+        Lifetime life;
         const ConnectionRecord* owner = nullptr;
         uint32_t revision = 0;
         /// The flush that a relay of this flush will be, once taken by one: a list so taken is not listed anew
