@@ -157,7 +157,7 @@ void NetworkObject::Unregister() {
         return;
     PostToObservers(MessageKind::Despawn, BeginMessage());
     observers.clear();
-    ++observersRevision;
+    ObserversChanged();
     if (owner) {
         std::erase_if(owner.Record()->objects, [this](const auto& owned) { return !owned || owned == this; });
         owner.Record()->ObjectsChanged();

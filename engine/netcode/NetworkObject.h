@@ -45,6 +45,9 @@ public:
     /// On the server: the connections that have a copy of it.
     const std::vector<Connection>& Observers() const { return observers; }
     bool IsObservedBy(const Connection& connection) const;
+    /// Changes whenever `Observers` does: a list made from them holds, for this life of the object, while this is
+    /// what it was.
+    uint32_t ObserversRevision() const { return observersRevision; }
 
     // The rest is for the networking framework.
 
@@ -112,6 +115,8 @@ private:
     alignas(64) Connection owner;
     Ref<NetworkTransform> transform;
     Ref<NetworkAnimator> animator;
+
+    void ObserversChanged() { ++observersRevision; }
 
     std::vector<Connection> observers;
     uint32_t observersRevision = 0;  ///< Counts the changes to `observers`.

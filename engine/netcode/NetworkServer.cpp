@@ -88,7 +88,7 @@ void NetworkServer::Stop() {
     for (const Ref<NetworkObject>& object : manager.SpawnedObjects()) {
         if (object) {
             object->observers.clear();
-            ++object->observersRevision;
+            object->ObserversChanged();
             Retire(*object, DespawnMode::Default);
         }
     }

@@ -54,16 +54,41 @@ constexpr size_t lanesPerThread = 4;
 
 void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, Reach reach, Vec3 position,
                        bool roughTime) {
-    // Only the observers' handles are read here, in the order that they lie; their records are read in one tight
-    // loop at the flush, where what lies between the objects' late updates does not push them out of the cache.
+    // Only the observers' handles are read here, and only when the object's observers have changed since its last
+    // sample; their records are read in one tight loop at the flush, where what lies between the objects' late
+    // updates does not push them out of the cache.
     const ConnectionRecord* const owner = object.Owner().Record();
-    const auto first = static_cast<uint32_t>(gathered.size());
-    for (const Connection& observer : object.Observers())
-        if (ConnectionRecord* const record = observer.Record(); record != owner)
-            gathered.push_back(record);
-    if (gathered.size() > first)
-        relays.push_back({position, static_cast<uint8_t>(reach), roughTime, object.Id(), first,
-                          static_cast<uint32_t>(gathered.size()), RelayedSample(sample)});
+    const auto id = static_cast<size_t>(object.Id());
+    if (id >= lists.size())
+        lists.resize(id + 1);
+    ObserverList& list = lists[id];
+    ConnectionRecord* const* records = list.records.data();
+    uint32_t first = 0;
+    uint32_t last = static_cast<uint32_t>(list.records.size());
+    if (list.life != object.GetLifetime() || list.owner != owner || list.revision != object.ObserversRevision()) {
+        // Another spawn under the same id in the same flush keeps the list that the first one's relay reads.
+        const bool taken = list.taken == flushes + 1;
+        std::vector<ConnectionRecord*>& into = taken ? gathered : list.records;
+        if (!taken) {
+            list.life = object.GetLifetime();
+            list.owner = owner;
+            list.revision = object.ObserversRevision();
+            into.clear();
+        }
+        first = static_cast<uint32_t>(into.size());
+        for (const Connection& observer : object.Observers())
+            if (ConnectionRecord* const record = observer.Record(); record != owner)
+                into.push_back(record);
+        records = taken ? nullptr : into.data();
+        last = static_cast<uint32_t>(into.size());
+    }
+    if (last == first)
+        return;
+    if (records)
+        list.taken = flushes + 1;
+    observed += last - first;
+    relays.push_back(
+        {position, static_cast<uint8_t>(reach), roughTime, object.Id(), records, first, last, RelayedSample(sample)});
 }
 
 void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool& workers) {
@@ -89,6 +114,7 @@ void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool&
 void MotionFanOut::Clear() {
     relays.clear();
     gathered.clear();
+    observed = 0;
     recipients.clear();
     counts.clear();
 }
@@ -96,19 +122,21 @@ void MotionFanOut::Clear() {
 void MotionFanOut::Sort() {
     // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
     // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
-    ConnectionRecord* const* const records = gathered.data();
-    const size_t total = gathered.size();
     // Kept from one flush to the next, as it is only written up to what is kept.
-    if (pairs.size() < total)
-        pairs.resize(total);
+    if (pairs.size() < observed)
+        pairs.resize(observed);
     size_t kept = 0;
     for (uint32_t index = 0; index < relays.size(); ++index) {
         const Relay& relay = relays[index];
+        ConnectionRecord* const* const records = relay.records ? relay.records : gathered.data();
         const Vec3 position = relay.position;
         const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
         const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
+        // The records are asked for ahead of the loop, from the relay's own list.
+        for (uint32_t i = relay.first; i < std::min(relay.first + 8, relay.last); ++i)
+            __builtin_prefetch(&records[i]->viewpoint);
         for (uint32_t i = relay.first; i < relay.last; ++i) {
-            if (i + 8 < total)
+            if (i + 8 < relay.last)
                 __builtin_prefetch(&records[i + 8]->viewpoint);
             ConnectionRecord* const record = records[i];
             uint8_t tier = 0;

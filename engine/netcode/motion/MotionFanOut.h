@@ -39,7 +39,8 @@ private:
         /// Observers beyond the first range may be told the sample roughly.
         bool rough;
         int id;
-        /// Its observers' records among those gathered.
+        /// Its observers' records: `first` to `last` of `records`, or of `gathered` where that is null.
+        ConnectionRecord* const* records;
         uint32_t first, last;
         RelayedSample sample;
     };
@@ -49,9 +50,27 @@ private:
     /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
 
+    /// An object's observers but its owner, kept by its id while its set of observers stays the one they were
+    /// listed from, so that its next samples take them as they are. Observers change only at the refresh, far
+    /// less often than samples come.
+    struct ObserverList {
+        /// The object's life that they were listed for: another object under the same id has another.
+        Lifetime life;
+        const ConnectionRecord* owner = nullptr;
+        uint32_t revision = 0;
+        /// The flush that a relay of this flush will be, once taken by one: a list so taken is not listed anew
+        /// until it is sent.
+        uint64_t taken = 0;
+        std::vector<ConnectionRecord*> records;
+    };
+
     std::vector<Relay> relays;
-    /// The observers of each relay in turn, but the owner, as they were when it was added.
+    std::vector<ObserverList> lists;
+    /// The observers, but the owner, of each relay whose object's list was taken by a relay of the same flush
+    /// while its observers were other than they are.
     std::vector<ConnectionRecord*> gathered;
+    /// How many observers all the relays have.
+    size_t observed = 0;
     /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
     /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
     std::vector<uint64_t> pairs;

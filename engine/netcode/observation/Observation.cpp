@@ -59,7 +59,7 @@ void Observation::Refresh(NetworkObject& object, const Turn* turn) {
         if (!ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + static_cast<ptrdiff_t>(i));
-            ++object.observersRevision;
+            object.ObserversChanged();
         }
     }
 
@@ -90,7 +90,7 @@ void Observation::Refresh(NetworkObject& object, const Turn& turn) {
         if ((unsure & dropped) != 0 || !ShouldObserve(subject, observer, true)) {
             Hide(object, observer);
             object.observers.erase(object.observers.begin() + i);
-            ++object.observersRevision;
+            object.ObserversChanged();
         }
     }
 
@@ -126,7 +126,7 @@ void Observation::Refresh(const Connection& connection) {
         if (observes) {
             Hide(*object, connection);
             std::erase(object->observers, connection);
-            ++object->observersRevision;
+            object->ObserversChanged();
         } else if (connection.IsActive()) {
             message.bytes.Clear();
             Show(*object, connection, message);
@@ -329,7 +329,7 @@ void Observation::Forget(const Connection& connection) {
     for (const Ref<NetworkObject>& object : record.shown) {
         ++forgetSteps;
         if (object && std::erase(object->observers, connection) > 0)
-            ++object->observersRevision;
+            object->ObserversChanged();
     }
     record.shown = {};
     record.shownTidied = 0;
@@ -396,7 +396,7 @@ void Observation::Show(NetworkObject& networked, const Connection& connection, S
     ConnectionRecord& record = *connection.Record();
     record.outbox.Post(MessageKind::Spawn, message);
     networked.observers.push_back(connection);
-    ++networked.observersRevision;
+    networked.ObserversChanged();
     record.shown.emplace_back(&networked);
     if (record.shown.size() >= 2 * record.shownTidied + 64) {
         std::erase_if(record.shown,

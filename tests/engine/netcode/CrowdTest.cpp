@@ -248,6 +248,18 @@ public:
         return byWalker;
     }
 
+    /// Another watcher, who comes once the walkers are under way, and what it hears by object.
+    void Join(float z, std::map<int, std::vector<Vec3>>& into) {
+        Host& client = AddClient();
+        client.app.Get<NetworkManager>().makeTransport = [this, &into] {
+            return std::make_unique<MotionTap>(network.MakeTransport(), into);
+        };
+        Connect(client);
+        Enter(client, Hall);
+        Place(Vec3(0, 0, z), client.connection);
+    }
+    int IdOf(size_t walker) const { return walkers[walker]->ObjectId(); }
+
 private:
     void TestBody() override {}
 
@@ -291,6 +303,21 @@ TEST(CrowdTest, EachWatcherIsSentEachWalkersSamplesAtTheRateOfItsDistance) {
 }
 
 // More walkers close by than one datagram holds the samples of: each flush's samples run on into further packets,
+// A walker's observers are listed for its samples once and kept while they stay the same: one who comes while it
+// walks is sent its samples once it observes it, as many as one who watched all along from as near.
+TEST(CrowdTest, AWatcherWhoComesLaterIsSentTheWalkersSamples) {
+    Watchers watchers;
+    watchers.Walk(30);
+    std::map<int, std::vector<Vec3>> late;
+    watchers.Join(5, late);
+    // The observers are refreshed twice a second.
+    const size_t before = watchers.Walk(20)[0][0].size();
+    const size_t lateBefore = late[watchers.IdOf(0)].size();
+    const size_t after = watchers.Walk(30)[0][0].size();
+    ASSERT_GT(after - before, 10u);
+    EXPECT_EQ(late[watchers.IdOf(0)].size() - lateBefore, after - before);
+}
+
 // each opening with its own anchor, and none is lost or misread.
 TEST(CrowdTest, SamplesThatFillMoreThanADatagramRunOnIntoTheNext) {
     constexpr size_t walkers = 150;
