@@ -156,8 +156,10 @@ protected:
         EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
             << "the pointer at the attack goes once the boars are beaten";
 
+        int picked = 0;
         for (const Vec3& herb : {Vec3(597, 31, 566), Vec3(589, 31, 565)}) {
             ash.WalkTo(herb, 1.2f);
+            Picture(fmt::format("05-herb{}", picked++));
             ash.Choose("Pick Red Herb");
         }
         TalkTo("NPCCV1");
@@ -265,6 +267,7 @@ protected:
             ash.WalkTo(turn, 1.5f);
         ash.WalkTo(TownBonfire, 1.8f);
         EXPECT_FALSE(client.CanTap("Talk")) << "the smith's talk stays behind at the forge";
+        Picture("13-cold");
         ash.Choose("???");
         EXPECT_TRUE(client.WaitUntil([] { return Map_Manager::Instance()->IsUnlocked("H0001"); }, 5));
         ash.SayFarewell();
@@ -402,6 +405,7 @@ protected:
             ash.WalkTo(turn, 1.5f);
         ash.WalkTo(ash.Goal("NPCCV6"), 1.8f);
         ash.Choose("Merchant");
+        Picture("20-larder");
         for (const char* ware : {"Rabbit", "Salt"}) {
             ScrollTo(ware, "Goods");
             ash.Choose(ware);
@@ -413,6 +417,7 @@ protected:
 
         ash.WalkTo({628.6f, 0, 762}, 1.2f);
         ash.Choose("Cook");
+        Picture("20-ingredients");
         for (const char* button : {"Recipes", "Rabbit Stew", "Add"})
             ash.Choose(button);
         Picture("20-pot");

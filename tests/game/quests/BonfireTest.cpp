@@ -50,6 +50,7 @@ TEST_P(BonfireLesson, OpensWhereTheColdBonfireIsOfferedSoThatNextLeavesItsButton
         SetKey("w", false);
         ASSERT_TRUE(ada.Sees("Bonfires"));
         Wait(0.5f);
+        ada.Picture(fmt::format("bonfire-lesson-{}-{}", int(GetParam()), int(yaw)));
         ada.Tap("Next");
         Wait(0.5f);
         EXPECT_TRUE(ada.CanTap("???")) << Distance(Flattened(ada.Position()), Flattened(bonfire))
