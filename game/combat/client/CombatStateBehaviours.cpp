@@ -101,8 +101,10 @@ private:
         Set(IsCombo, false);
     }
 
-    void OnOwnerUpdate(const StateInfo&) override {
-        if (IsEndCombo || !Machine().onFireInput)
+    /// A swing that is fading out leaves a press to the one fading in: the next has already cleared the request
+    /// for a swing, and a request set again now would carry on past the end of the combo.
+    void OnOwnerUpdate(const StateInfo& state) override {
+        if (IsEndCombo || !Machine().onFireInput || Player->Animator->TargetState().hash != state.hash)
             return;
         Machine().onAttackState = true;
         Set(IsNormalAttack, true);

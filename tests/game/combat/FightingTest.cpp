@@ -119,6 +119,31 @@ TEST_F(Fighting, OneClickIsOneSwingAndThreeAreTheComboWithEveryWeapon) {
     }
 }
 
+// A hand that keeps clicking presses while one swing fades into the next. The combo still ends at its third swing:
+// a fourth would start with the feet free and no turn, and go wherever the walking keys point.
+TEST_F(Fighting, AClickAsTheLastSwingFadesInBringsNoFourth) {
+    Wield("WB0101");
+    FaceDummy();
+    const auto shows = [&](const char* state) { return hero->Player()->Animator->TargetState().IsName(state); };
+    for (const float rate : {30.0f, 60.0f}) {
+        SCOPED_TRACE(rate);
+        RunClientsAt(rate);
+        Wait(1.5f);
+        const auto combo = [&] {
+            for (const char* swing : {"Attack1", "Attack2"}) {
+                Click();
+                ASSERT_TRUE(hero->WaitUntil([&] { return shows(swing); }, 2));
+                Wait(0.2f);
+            }
+            Click();
+            ASSERT_TRUE(hero->WaitUntil([&] { return shows("Attack3"); }, 2));
+            ASSERT_TRUE(hero->Player()->Animator->CurrentState().IsName("Attack2")) << "still fading out";
+            Click();
+        };
+        EXPECT_EQ(SwingsOf(combo), 3);
+    }
+}
+
 TEST_F(Fighting, AClickInTheAirAboveWaterLeavesTheSwimmerFreeToMove) {
     Place(*hero, {478, 70, 745});
     ASSERT_TRUE(hero->Player()->MovementStateMachine->isFall);
