@@ -1857,19 +1857,19 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
-    // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 40 of these moves. Elsewhere in the corners, where no place keeps the whole figure
-    // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
-    // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
-    // middle of the picture, with the feet under the stick or the skill buttons on 8 moves and the middle of the body
-    // by the quest box or the quick slots on 4; from close over the head by the smithy, the hair reaches the stick
-    // once; and from a little over the head, where nothing else on the heading shows the player at all, the middle
-    // of the body is low in the picture, by the stick or the buttons along the bottom edge, on 3 more.
-    EXPECT_LE(leftOut, 40) << counts;
+    // the horizon or from beside the hair: there the view looks through the house from its orbit, and leaves the
+    // player out on none of these moves. Elsewhere in the corners, where no place keeps the whole figure clear of the
+    // display, the framing gives way rather than the player be left out, the feet first: from a little way off over a
+    // shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the middle of the
+    // picture, with the feet under the stick or the skill buttons on 5 moves and the middle of the body by the quest
+    // box or the quick slots on 3; from close over the head by the smithy, the hair reaches the stick once; and from a
+    // little over the head the middle of the body is low in the picture, by the stick or the buttons along the bottom
+    // edge, on 3 more.
+    EXPECT_EQ(leftOut, 0) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
-    EXPECT_LE(feetUnder.size(), 8u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
-    EXPECT_LE(underButtons.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
+    EXPECT_LE(feetUnder.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
+    EXPECT_LE(underButtons.size(), 6u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
     EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
 
@@ -2100,6 +2100,8 @@ TEST_F(InSight, TurnedOrStrafedWithAStandingStoneAtThePlayersBackTheViewLooksAlo
                 Wait(1);
                 ++runs;
                 look(fmt::format("at {:.1f} {:.1f}, heading {:.0f}, turned {:.0f} px", at.x, at.z, heading, pixels));
+                if (heading == 0)
+                    ada.Picture(fmt::format("stone-turned-{}-{}", int(stone.position.x), int(pixels)));
             }
             // Stood 2.2 m right of it and strafed left for 0.8 s, into it and round it.
             for (const float rate : {15.0f, 60.0f}) {
