@@ -422,6 +422,16 @@ protected:
         });
     }
 
+    /// Walks `client`'s player east into the alley north-east of the square, with the heading that the game wrote, up
+    /// to the side of the house there, under its eaves, and lets them come to rest.
+    void WalkIntoTheAlley(TestClient& client) {
+        Stand(client, {654, 29.5f, 768.5f}, 90);
+        SetKey(client, "w", true);
+        Wait(1.5f);
+        SetKey(client, "w", false);
+        Wait(0.5f);
+    }
+
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
     void StandLooking(Vec3 at, float facing, float heading) {
         Stand(ada, at, facing);
@@ -1655,11 +1665,7 @@ TEST_F(InSight, SignedInAgainInTheAlleyAStrafeAtOnceKeepsTheHeading) {
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         seer = client;
-        Stand(*client, {654, 29.5f, 768.5f}, 90);
-        SetKey(*client, "w", true);
-        Wait(1.5f);
-        SetKey(*client, "w", false);
-        Wait(0.5f);
+        WalkIntoTheAlley(*client);
         client = seer = &Rejoin(*client);
         const auto shown = [&] {
             return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
@@ -2029,11 +2035,7 @@ TEST_F(InSight, PressedAgainstAHouseWallUnderItsEavesWithAKeyHeldThePlayerIsSeen
              {std::pair{std::vector<const char*>{"a"}, false}, {{"s", "a"}, false}, {{"s", "d"}, true}}) {
             RunClientsAt(rate);
             seer = client;
-            Stand(*client, {654, 29.5f, 768.5f}, 90);
-            SetKey(*client, "w", true);
-            Wait(1.5f);
-            SetKey(*client, "w", false);
-            Wait(0.5f);
+            WalkIntoTheAlley(*client);
             if (again)
                 client = seer = &Rejoin(*client);
             const std::string run = fmt::format("at {} frames a second, {}{}", rate, fmt::join(keys, "+"),
