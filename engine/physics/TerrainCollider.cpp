@@ -35,6 +35,11 @@ void TerrainCollider::OnCreate() {
         }
 }
 
+bool TerrainCollider::IsProp(const Collider& collider) {
+    const Ref<Object> holder = collider.GetObject().Parent();
+    return holder && holder->GetComponent<TerrainCollider>();
+}
+
 void TerrainCollider::AddSolids(std::vector<geometry::Solid>& solids) const {
     if (terrain)
         solids.push_back(geometry::Solid::Of(geometry::Surface::OfTerrain(terrain)));

@@ -14,6 +14,8 @@ public:
     FIELDS(terrain)
 
     const std::shared_ptr<const TerrainData>& Terrain() const { return terrain; }
+    /// Whether `collider` holds the copies of one of a terrain's props, rather than belonging to an object of its own.
+    static bool IsProp(const Collider& collider);
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 

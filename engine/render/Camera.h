@@ -57,6 +57,10 @@ public:
     /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
     /// stand before them.
     Ref<Object> seenPast;
+    /// Points that the picture is seen through to: the copies of the ground's props that stand between the eye and
+    /// any of them are left out of it, though not out of the shadows, as where nothing else would show the one whom
+    /// the view follows.
+    std::vector<Vec3> seenThroughTo;
 
     bool Sees(int layer) const { return layers.Contains(layer); }
     Vec2 PixelSize() const;

@@ -6,6 +6,7 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -179,13 +180,21 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
                                 HidesMiddle(closedIn, anchor) || Beside(closedIn));
     const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
-    // It looks down over what crowds it no more steeply than that, or than its orbit itself looks.
-    const float steepest = std::max(steepestRisen, DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)));
-    Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, steepest);
+    Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
     closeByChoice = false;
+    const bool lookedThrough = std::exchange(lookingThrough, false);
+    // Risen so near what it climbs over that it would fill a corner of the picture, as over a tall stone at the
+    // parent's back, it looks through it instead, from where it would stand were it not there; and once it looks
+    // through, it goes on doing so for as long as something still stands in the way, for it would otherwise jump from
+    // there to close in or to rise, past what it looked through.
+    if ((risen != closedIn && !Roomy(risen, anchor, keepsClearBy)) || (lookedThrough && blocked > clearance))
+        if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
+            risen = *through;
+            lookingThrough = true;
+        }
     // Where it stood in the last frame.
     stood = before + Axis::Up * aimOffset.y + shownOffset;
     // Turned by the mouse, it looks past a post that it would otherwise climb steeply over.
@@ -204,6 +213,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         else
             seenPast = Between(closedIn, anchor);
     }
+    // Closed in only by what it looks through, it backs out from there once that is passed.
+    if (lookingThrough)
+        pulledIn = std::min(pulledIn, Distance(anchor, wanted) - Distance(anchor, risen));
     Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
     // far in it stands.
@@ -230,7 +242,12 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
-    return {standing, shot, fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(), seenPast};
+    std::vector<Vec3> seenThroughTo;
+    if (lookingThrough && !intoParent)
+        seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
+    return {standing,    shot,
+            fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(),
+            seenPast,    std::move(seenThroughTo)};
 }
 
 Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
@@ -308,8 +325,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // it stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look
     // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
-        Distance(place, anchor) >= hideParentWithin)
+        Distance(place, anchor) >= hideParentWithin) {
+        // Over something tall right at the parent's back, such as a standing stone that they have been turned or
+        // have strafed against, the place on the heading looks down so steeply that the picture would be the ground
+        // at their feet: it looks through it instead, from where it would stand were it not there.
+        if (DownAt(place - anchor) > SteepestOverCrowding())
+            if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
+                lookingThrough = true;
+                return *through;
+            }
         return PastRatherThanOver(anchor, place, room, blocking);
+    }
     // Where no place keeps every rule, the rules give way in one order, so that the parent is seen, and seen whole,
     // before anything else: first the feet clear of the display's buttons (which the tilt keeps only where the head
     // and the middle of the body stay clear too), then, a step at a time, the head and the middle of the body clear of
@@ -345,13 +371,37 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // looks along, so that the keys carry the parent as the picture shows and it does not swing back once they walk
     // on. While they walk or strafe, it turns nowhere by itself, though the parent stand still meanwhile: in the first
     // frames of a strafe, before they gather pace, or pressed against a wall.
-    if (!turnedByMouse && standingStill && !steered)
+    if (!turnedByMouse && standingStill)
         if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
             Distance(round, anchor) >= hideParentWithin && Length(Flattened(anchor - round)) > 0.01f) {
             HoldHeading(Yaw(Flattened(anchor - round)));
             return round;
         }
+    // Nothing else on the heading shows them: it looks through the props in the way rather than leave them out.
+    if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
+        lookingThrough = true;
+        return *through;
+    }
     return closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {
+    if (seenThrough.bits == 0)
+        return std::nullopt;
+    const Vec3 place = MoveTowards(anchor, wanted, ClearDistance(anchor, wanted, blocking & ~seenThrough));
+    if (Distance(place, anchor) < hideParentWithin)
+        return std::nullopt;
+    const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
+    // Only the ground's props are left out of the picture: anything else there would still stand in the way.
+    if (!std::ranges::all_of(Physics::OverlapSphere(place, cameraRadius, blocking & seenThrough, Triggers::Ignore),
+                             isProp))
+        return std::nullopt;
+    for (const Vec3& seen : {anchor, anchor - Axis::Up * middleBelow})
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(place, seen - place, Distance(place, seen), blocking & seenThrough, Triggers::Ignore))
+            if (!isProp(hit.collider))
+                return std::nullopt;
+    return place;
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
@@ -664,8 +714,11 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
                 const float across = std::max(0.0f, aside - glm::dot(Flattened(top - anchor), back));
                 const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
                 const Vec3 risen = top + back * (hit ? hit->distance : across);
-                // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it.
-                const bool seen = !Physics::IsLineBlocked(risen, anchor, obstacles | overlooks, Triggers::Ignore) &&
+                // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it; by a
+                // little to spare, for the parent moves on before the next frame, and a line over the top of what it
+                // rises over would then pass through it.
+                const bool seen = !Physics::SphereCast(risen, glideMargin, anchor - risen, Distance(risen, anchor),
+                                                       obstacles | overlooks, Triggers::Ignore) &&
                                   !Physics::IsLineBlocked(risen, anchor - Axis::Up * middleBelow, obstacles & ~ground,
                                                           Triggers::Ignore) &&
                                   !HidesMiddle(risen, anchor);
@@ -682,6 +735,12 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
             }
         }
     return standing;
+}
+
+float FreeLookCamera::SteepestOverCrowding() const {
+    // No more steeply than that, or than its orbit itself looks.
+    const Orbit orbit = OrbitAt(yAxis.value);
+    return std::max(steepestRisen, DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)));
 }
 
 Vec3 FreeLookCamera::PlaceAt(float heading) const {

@@ -53,6 +53,10 @@ public:
     LayerMask ground;
     /// What it looks over, rising as it would when crowded, rather than closes in before, such as people passing.
     LayerMask overlooks;
+    /// Of the ground's props, those that it may look through, leaving them out of the picture between the eye and
+    /// the parent, where nothing else on the hand's heading shows the parent, as backed flat against a house's wall
+    /// under its eaves.
+    LayerMask seenThrough;
     /// Metres from the point above the parent that it rises to keep when something crowds it; 0 never rises.
     float keepsWithin = 0;
     /// Metres from the point above the parent; 0 always shows it.
@@ -71,8 +75,8 @@ public:
     /// Set while the parent is steered, as by the keys or the stick, though it stand still meanwhile, as before it
     /// gathers pace or against a wall: the view then turns nowhere by itself. Set while it runs.
     bool steered = false;
-    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, keepsWithin,
-                     hideParentWithin, framesParentWithin, feetWithin)
+    FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, seenThrough,
+                     keepsWithin, hideParentWithin, framesParentWithin, feetWithin)
 
     /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -107,6 +111,9 @@ private:
     /// from right over the anchor.
     Vec3 RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, float room, float steepestDown,
                            bool overHead = false) const;
+    /// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
+    /// lower down or further round will do.
+    float SteepestOverCrowding() const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
     /// Where it looks in from, crowded at `closedIn` under a roof or before a wall: from a lower orbit or up to
@@ -152,6 +159,10 @@ private:
     /// How far, looking along the hand's heading from `standing`, the rules that `Frames` checks give way there: 0
     /// where it keeps them all, 1 where the parent reaches the edge of the picture, more where they are out of it.
     float GivesWayAt(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// On the hand's heading, as far out as its orbit or what it may not look through lets it, where it sees the
+    /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
+    /// where it would if those were not there.
+    std::optional<Vec3> ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -193,6 +204,8 @@ private:
     float pulledIn = 0;
     /// Where it stood in the last frame.
     Vec3 stood{0};
+    /// Looking through the ground's props that stand between it and the parent.
+    bool lookingThrough = false;
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;

@@ -41,6 +41,31 @@ bool PropField::BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const 
     return Length(outside) * copy.scale < looks.hiddenWithin;
 }
 
+bool PropField::Across(const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) const {
+    // In the copy's own space, the line against its box, slab by slab.
+    const auto local = [&](Vec3 point) {
+        const Vec3 apart = (point - copy.position) / copy.scale;
+        return Vec3{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                    apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+    };
+    const Vec3 from = local(eye), way = local(to) - from;
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float low = looks.mesh->boundsMin[axis], high = looks.mesh->boundsMax[axis];
+        if (std::abs(way[axis]) < 1e-6f) {
+            if (from[axis] < low || from[axis] > high)
+                return false;
+            continue;
+        }
+        const float one = (low - from[axis]) / way[axis], other = (high - from[axis]) / way[axis];
+        enter = std::max(enter, std::min(one, other));
+        leave = std::min(leave, std::max(one, other));
+        if (enter > leave)
+            return false;
+    }
+    return true;
+}
+
 void PropField::Submit(RenderQueue& queue) const {
     RenderQueue* const one = &queue;
     SubmitToEach(std::span(&one, 1));
@@ -95,6 +120,9 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                                     distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
                                     BesideTheEye(instance, eye);
                 if (beside && !looks.closeMesh)
+                    continue;
+                if (one.queue->pass == RenderQueue::Pass::Color &&
+                    std::ranges::any_of(one.queue->seenThroughTo, [&](Vec3 to) { return Across(instance, eye, to); }))
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);

@@ -31,6 +31,8 @@ public:
 private:
     /// Whether the copy is so near the eye that the picture leaves it out.
     bool BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const;
+    /// Whether the copy's bounds stand across the line from `eye` to `to`.
+    bool Across(const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) const;
 
     struct Square {
         std::pair<int, int> place;

@@ -90,6 +90,9 @@ struct RenderQueue {
     Vec3 right{1, 0, 0};
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
+    /// In the picture, the copies of props that stand between the eye and any of these are left out
+    /// (`Camera::seenThroughTo`).
+    std::vector<Vec3> seenThroughTo;
 
     /// Whether a figure, with all that it may reach, touches the view, and how far its middle stands from the eye:
     /// worked out for the first of its meshes and kept for the others, as the view takes in all of a figure or none

@@ -74,7 +74,7 @@ void Terrain::SubmitToEach(std::span<RenderQueue* const> queues) {
         scenery = std::make_unique<Scenery>(*terrain);
     std::vector<Look::View> views;
     for (const RenderQueue* queue : queues)
-        views.push_back({queue->pass, queue->eye, queue->frustum});
+        views.push_back({queue->pass, queue->eye, queue->frustum, queue->seenThroughTo});
     const auto seen = std::ranges::find(looks, views, &Look::views);
     if (seen != looks.end()) {
         for (std::size_t view = 0; view < queues.size(); ++view) {

@@ -33,6 +33,7 @@ private:
             RenderQueue::Pass pass;
             Vec3 eye;
             Frustum frustum;
+            std::vector<Vec3> seenThroughTo;
 
             bool operator==(const View& other) const = default;
         };

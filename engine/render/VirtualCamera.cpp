@@ -74,6 +74,7 @@ void CameraDirector::Direct() {
         return;
     if (!leader) {
         camera->hidden = camera->seenPast = {};
+        camera->seenThroughTo.clear();
         return;
     }
 
@@ -94,6 +95,7 @@ void CameraDirector::Direct() {
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
     camera->hidden = shot.hidden;
     camera->seenPast = shot.seenPast;
+    camera->seenThroughTo = shot.seenThroughTo;
 }
 
 }  // namespace engine

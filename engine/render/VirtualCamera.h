@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -16,6 +18,8 @@ public:
         Ref<Object> hidden;
         /// Someone whom the view looks through (`Camera::seenPast`), if anyone.
         Ref<Object> seenPast;
+        /// What the view looks through the ground's props to (`Camera::seenThroughTo`), if anything.
+        std::vector<Vec3> seenThroughTo;
     };
 
     int priority = 0;

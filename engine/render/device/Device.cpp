@@ -92,7 +92,8 @@ RenderQueue EmptyQueue(const Camera& camera, RenderQueue::Pass pass, const Mat4&
             .eye = object.Position(),
             .right = object.Right(),
             .up = object.Up(),
-            .forward = object.Forward()};
+            .forward = object.Forward(),
+            .seenThroughTo = pass == RenderQueue::Pass::Color ? camera.seenThroughTo : std::vector<Vec3>()};
 }
 
 Collection CollectionOf(const Camera& camera, RenderQueue& queue) {

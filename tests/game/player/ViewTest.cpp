@@ -8,6 +8,7 @@
 #include "engine/content/TerrainData.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderQueue.h"
@@ -112,13 +113,21 @@ protected:
         });
     }
 
-    /// The nearest of `solids` to the view, in metres.
+    /// The nearest of `solids` to the view, in metres, of those that the picture shows: where the view looks through
+    /// the props in its way, those across the line from the eye to the player are left out of it.
     float NearestToView(const std::vector<geometry::Solid>& solids) {
         const Vec3 view = ada.Player()->PlayerCamera->Camera->Position();
+        const std::vector<Vec3> through = ada.Run([] { return Camera::Main()->seenThroughTo; });
         double nearest = 100;
-        for (const geometry::Solid& solid : solids)
+        for (const geometry::Solid& solid : solids) {
+            const auto across = [&](Vec3 to) {
+                return geometry::Sweep(geometry::Solid::Sphere(view, 0), geometry::DVec3(to - view), solid).has_value();
+            };
+            if (std::ranges::any_of(through, across))
+                continue;
             if (const auto contact = geometry::FindContact(geometry::Solid::Sphere(view, 0), solid, nearest))
                 nearest = std::min(nearest, contact->distance);
+        }
         return float(nearest);
     }
 
@@ -361,8 +370,11 @@ protected:
             const Ref<Camera> view = Camera::Main();
             const Object& player = seer->Player()->GetObject();
             const Vec3 head = seer->Position() + Axis::Up * 1.4f, eye = view->Position();
-            // Someone whom the view looks through is left out of the picture.
+            // Someone whom the view looks through is left out of the picture, and so are the ground's props between
+            // the eye and the player where it looks through them.
             const auto shown = [&](const Ref<Collider>& collider) {
+                if (!view->seenThroughTo.empty() && TerrainCollider::IsProp(*collider))
+                    return false;
                 return !view->seenPast || !collider->GetObject().IsWithin(*view->seenPast);
             };
             if (std::ranges::any_of(
@@ -408,6 +420,16 @@ protected:
                 }
             return float(near) / (across * down);
         });
+    }
+
+    /// Walks `client`'s player east into the alley north-east of the square, with the heading that the game wrote, up
+    /// to the side of the house there, under its eaves, and lets them come to rest.
+    void WalkIntoTheAlley(TestClient& client) {
+        Stand(client, {654, 29.5f, 768.5f}, 90);
+        SetKey(client, "w", true);
+        Wait(1.5f);
+        SetKey(client, "w", false);
+        Wait(0.5f);
     }
 
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
@@ -655,6 +677,46 @@ TEST_F(InSight, BesideAStallsAwningItsCounterStaysInThePicture) {
     EXPECT_THAT(shown, testing::IsEmpty()) << "a stall's counter left out of the picture";
 }
 
+// An eye that passes a metre from a lamp's lantern, as over the shoulder of one who stands by the lamp on the square,
+// leaves the lantern out of the picture, which its glow would otherwise light up on that side, but not the post and
+// its arm; from a few metres off the whole lamp is drawn.
+TEST_F(InSight, BesideALampsLanternThePostStaysInThePictureWithoutIt) {
+    const std::vector<std::string> faults = ada.Run([] {
+        std::vector<std::string> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const Ref<Terrain> ground = Service<World>().FindComponent<Terrain>();
+        const auto lamps =
+            std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Lamp"); });
+        if (lamps == island->props.end())
+            return std::vector<std::string>{"no lamps on the island"};
+        for (const TerrainData::Instance& lamp : lamps->instances)
+            for (const float off : {1.0f, 4.0f}) {
+                const Quat turn = AngleAxis(lamp.yaw, Axis::Up);
+                // Beside the lantern, which hangs 0.7 m out from the post at 2.7 m, at its height.
+                const Vec3 lantern = lamp.position + turn * Vec3(0, 2.7f, 0.7f), eye = lantern + turn * Vec3(off, 0, 0);
+                RenderQueue queue{.pass = RenderQueue::Pass::Color,
+                                  .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.6f, 0.1f, 500.0f) *
+                                                     glm::lookAtLH(eye, lamp.position + Axis::Up, Axis::Up)),
+                                  .eye = eye};
+                ground->Submit(queue);
+                const auto drawn = std::ranges::find_if(queue.instanced, [&](const RenderQueue::InstancedDraw& draw) {
+                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& copy) {
+                        return Distance(copy.position, lamp.position) < 0.01f;
+                    });
+                });
+                const bool whole = drawn != queue.instanced.end() && drawn->mesh == lamps->mesh.Get();
+                if (drawn == queue.instanced.end() || whole != (off > 2))
+                    found.push_back(fmt::format("at {:.1f} {:.1f}, {} m from the lantern: {}", lamp.position.x,
+                                                lamp.position.z, off,
+                                                drawn == queue.instanced.end() ? "nothing drawn"
+                                                : whole                        ? "the lantern drawn"
+                                                                               : "the lantern left out"));
+            }
+        return found;
+    });
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // Backed against each of the glade's standing stones, with the view turned about it low and high, the view rises over
 // the stone and its top stays out of the picture's corners.
 TEST_F(InSight, RisenOverAStandingStoneItsTopStaysOutOfThePicture) {
@@ -807,8 +869,10 @@ TEST_F(InSight, OverABushBehindThePlayer) {
     }
 }
 
-// Risen over a standing stone behind the player, who then walks away from it, on a slow machine and a fast one.
-TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
+// Backed against a standing stone, which the view looks through from where it would stand were it not there, the
+// player walks away from it, on a slow machine and a fast one: the view goes with them as smoothly as it backs out of
+// a wall, rather than jump once the stone no longer stands in the way.
+TEST_F(InSight, WalkingOffFromAStoneThatTheViewLooksThroughTheViewMovesAsSmoothlyAsItBacksOut) {
     const Vec3 stone{599.4f, 31, 583.4f};
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(30);
@@ -817,22 +881,25 @@ TEST_F(InSight, TheViewComesDownFromARiseAsSmoothlyAsItBacksOut) {
         RunClientsAt(rate);
         Wait(0.5f);
         const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
-        const Vec3 risen = offset();
+        ASSERT_TRUE(ada.Run([] { return !Camera::Main()->seenThroughTo.empty(); }))
+            << rate << " frames a second: the view does not look through the stone";
         SetKey(ada, "w", true);
-        std::vector<Vec3> offsets{risen};
+        std::vector<Vec3> offsets{offset()};
+        bool through = true;
         for (int frame = 0; frame < int(rate * 2); ++frame) {
             Step();
             offsets.push_back(offset());
+            through = ada.Run([] { return !Camera::Main()->seenThroughTo.empty(); });
         }
         SetKey(ada, "w", false);
-        ASSERT_GT(Distance(offsets.front(), offsets.back()), 1) << rate << " frames a second: the view never came down";
+        ASSERT_FALSE(through) << rate << " frames a second: the view still looks through the stone";
         float fastest = 0;
         for (std::size_t frame = 1; frame < offsets.size(); ++frame)
             fastest = std::max(fastest, Distance(offsets[frame - 1], offsets[frame]) * rate);
-        // Easing as it backs out of a wall, over a quarter of a second, it comes down at about 10 m a second at most,
-        // whatever the rate; dropping at once, it would cover half a metre or more within a frame.
+        // Easing as it backs out of a wall, over a quarter of a second, it moves at about 10 m a second at most,
+        // whatever the rate; jumping, it would cover half a metre or more within a frame.
         EXPECT_LT(fastest, 15) << rate << " frames a second: it moves " << fastest << " m a second about the player";
-        ada.Picture(fmt::format("down-from-a-rise-{}", int(rate)));
+        ada.Picture(fmt::format("off-from-a-stone-{}", int(rate)));
     }
     RunClientsAt(30);
 }
@@ -1598,11 +1665,7 @@ TEST_F(InSight, SignedInAgainInTheAlleyAStrafeAtOnceKeepsTheHeading) {
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         seer = client;
-        Stand(*client, {654, 29.5f, 768.5f}, 90);
-        SetKey(*client, "w", true);
-        Wait(1.5f);
-        SetKey(*client, "w", false);
-        Wait(0.5f);
+        WalkIntoTheAlley(*client);
         client = seer = &Rejoin(*client);
         const auto shown = [&] {
             return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
@@ -1800,19 +1863,19 @@ TEST_F(InSight, SweptByHandInCornersAndRoundPostsNoWallFillsThePicture) {
     EXPECT_THAT(walled, testing::IsEmpty()) << counts;
     // Backed flat against a house front under its eaves or upper storey and turned to face away from it, no place on
     // the hand's heading both clears the walls and shows the player, short of looking down more steeply than keeps
-    // the horizon or from beside the hair: there, and for a moment while it backs out from so near, the view still
-    // leaves the player out, on 40 of these moves. Elsewhere in the corners, where no place keeps the whole figure
-    // clear of the display, the framing gives way rather than the player be left out, the feet first: from a little
-    // way off over a shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the
-    // middle of the picture, with the feet under the stick or the skill buttons on 8 moves and the middle of the body
-    // by the quest box or the quick slots on 4; from close over the head by the smithy, the hair reaches the stick
-    // once; and from a little over the head, where nothing else on the heading shows the player at all, the middle
-    // of the body is low in the picture, by the stick or the buttons along the bottom edge, on 3 more.
-    EXPECT_LE(leftOut, 40) << counts;
+    // the horizon or from beside the hair: there the view looks through the house from its orbit, and leaves the
+    // player out on none of these moves. Elsewhere in the corners, where no place keeps the whole figure clear of the
+    // display, the framing gives way rather than the player be left out, the feet first: from a little way off over a
+    // shoulder, some 30 degrees aside of a wall right beside the head, the player stands beyond the middle of the
+    // picture, with the feet under the stick or the skill buttons on 5 moves and the middle of the body by the quest
+    // box or the quick slots on 3; from close over the head by the smithy, the hair reaches the stick once; and from a
+    // little over the head the middle of the body is low in the picture, by the stick or the buttons along the bottom
+    // edge, on 3 more.
+    EXPECT_EQ(leftOut, 0) << counts;
     EXPECT_LE(unseenAtLamps.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(unseenAtLamps, "\n"));
     EXPECT_THAT(steepLooks, testing::IsEmpty()) << steepLooks.size() << " of " << counts;
-    EXPECT_LE(feetUnder.size(), 8u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
-    EXPECT_LE(underButtons.size(), 7u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
+    EXPECT_LE(feetUnder.size(), 5u) << counts << "\n" << fmt::format("{}", fmt::join(feetUnder, "\n"));
+    EXPECT_LE(underButtons.size(), 6u) << counts << "\n" << fmt::format("{}", fmt::join(underButtons, "\n"));
     EXPECT_LE(headUnder.size(), 1u) << counts << "\n" << fmt::format("{}", fmt::join(headUnder, "\n"));
 }
 
@@ -1951,6 +2014,120 @@ TEST_F(Viewing, TheQuestBoardsCollidersHoldItsPostsAndRoof) {
         return corners;
     });
     EXPECT_THAT(outside, testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// In the alley north-east of the square, walked into the side of the house there, under its eaves, with the heading
+// that the game wrote, then A, S and A, or, after signing in again, S and D held for four seconds: in every frame, at
+// either frame rate, the view shows the player, looking through the house where nothing else on the heading does,
+// and keeps the heading.
+TEST_F(InSight, PressedAgainstAHouseWallUnderItsEavesWithAKeyHeldThePlayerIsSeenInEveryFrame) {
+    std::vector<std::string> faults;
+    TestClient* client = &ada;
+    const auto shown = [&] {
+        return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [keys, again] :
+             {std::pair{std::vector<const char*>{"a"}, false}, {{"s", "a"}, false}, {{"s", "d"}, true}}) {
+            RunClientsAt(rate);
+            seer = client;
+            WalkIntoTheAlley(*client);
+            if (again)
+                client = seer = &Rejoin(*client);
+            const std::string run = fmt::format("at {} frames a second, {}{}", rate, fmt::join(keys, "+"),
+                                                again ? " after signing in again" : "");
+            const float first = shown();
+            float furthest = 0;
+            bool pictured = false;
+            for (const char* key : keys)
+                SetKey(*client, key, true);
+            for (int frame = 0; frame < int(rate * 4); ++frame) {
+                Step();
+                if (const std::string seen = Seen(1.0f); !seen.empty())
+                    faults.push_back(fmt::format("{}, frame {} at {:.1f} {:.1f}: {}", run, frame, client->Position().x,
+                                                 client->Position().z, seen));
+                if (const float off = DeltaAngle(first, shown()); std::abs(off) > std::abs(furthest))
+                    furthest = off;
+                if (!pictured && client->Run([] { return !Camera::Main()->seenThroughTo.empty(); })) {
+                    pictured = true;
+                    client->Picture(fmt::format("alley-through-{}-{}-{}", int(rate), keys.size(), again));
+                }
+            }
+            for (const char* key : keys)
+                SetKey(*client, key, false);
+            if (std::abs(furthest) > 5)
+                faults.push_back(fmt::format("{}: the picture turned {:.0f} degrees", run, furthest));
+        }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Beside each of the glade's standing stones, turned by the mouse so that the stone stands at the player's back, or
+// strafed left against it, at either frame rate: the view keeps looking along the ground at the player, through the
+// stone where it must, rather than climb over it and look down on the head, and it shows the player in every frame.
+TEST_F(InSight, TurnedOrStrafedWithAStandingStoneAtThePlayersBackTheViewLooksAlongTheGround) {
+    constexpr float steepestOverWhatCrowds = 50;
+    const std::vector<geometry::Solid> stones = IslandPropsNear({590, 31, 580}, 12, {"#Menhir"});
+    ASSERT_EQ(stones.size(), 6U);
+    std::vector<std::string> faults;
+    int runs = 0;
+    const auto look = [&](const std::string& run) {
+        std::string fault = Seen(1.0f);
+        if (const float down = LookingDown(); fault.empty() && down > steepestOverWhatCrowds + 0.5f)
+            fault = fmt::format("{:.0f} degrees down", down);
+        if (!fault.empty()) {
+            faults.push_back(fmt::format("{}: {}", run, fault));
+            if (faults.size() <= 4)
+                ada.Picture(fmt::format("stone-at-the-back-{}", faults.size()));
+        }
+        return fault.empty();
+    };
+    for (const geometry::Solid& stone : stones)
+        for (float heading = 0; heading < 360; heading += 45) {
+            // Stood 1.4 m right of the stone and turned half a screen's width, so that the stone stands behind.
+            for (const float pixels : {350.0f, -350.0f}) {
+                const Vec3 at = Vec3(stone.position) + AngleAxis(heading, Axis::Up) * Axis::Right * 1.4f;
+                if (NobodyFitsAt(at + Axis::Up * 0.1f, WithWalls))
+                    continue;
+                RunClientsAt(30);
+                StandLooking(at + Axis::Up * 0.1f, heading, heading);
+                for (int move = 0; move < 10; ++move) {
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels / 10, 0}); });
+                    Step();
+                }
+                Wait(1);
+                ++runs;
+                look(fmt::format("at {:.1f} {:.1f}, heading {:.0f}, turned {:.0f} px", at.x, at.z, heading, pixels));
+                if (heading == 0)
+                    ada.Picture(fmt::format("stone-turned-{}-{}", int(stone.position.x), int(pixels)));
+            }
+            // Stood 2.2 m right of it and strafed left for 0.8 s, into it and round it.
+            for (const float rate : {15.0f, 60.0f}) {
+                const Vec3 at = Vec3(stone.position) + AngleAxis(heading, Axis::Up) * Axis::Right * 2.2f;
+                if (NobodyFitsAt(at + Axis::Up * 0.1f, WithWalls))
+                    continue;
+                RunClientsAt(rate);
+                StandLooking(at + Axis::Up * 0.1f, heading, heading);
+                ++runs;
+                SetKey(ada, "a", true);
+                for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
+                    if (frame == int(rate * 0.8f))
+                        SetKey(ada, "a", false);
+                    Step();
+                    if (!look(fmt::format("at {} frames a second from {:.1f} {:.1f}, heading {:.0f}, frame {}", rate,
+                                          at.x, at.z, heading, frame)))
+                        break;
+                }
+                SetKey(ada, "a", false);
+            }
+        }
+    RunClientsAt(30);
+    EXPECT_GE(runs, 100);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ from kit.palette import (
 from recipes.props.buildings import LAMPLIGHT, MASONRY
 from recipes.props.parts import Prop, beam, block, lump, post, solid, write_props
 
-# Metres from a banner or a stall within which a view that passes it leaves it out of the picture.
+# Metres from a banner, a stall or a lamp within which a view that passes it leaves it, or its awning or lantern, out
+# of the picture.
 NEAR_THE_EYE = 1.8
 
 
@@ -81,7 +82,10 @@ def fountain():
 def lamp():
     pole = block(0.34, 0.5, 0.34, STONE) + beam((0, 0, 0), (0, 3.3, 0), 0.15) + beam((0, 3.15, 0), (0, 3.15, 0.8), 0.1)
     lantern = lathe([(0.13, 0), (0.2, 0.38)], 4).glow(LAMPLIGHT) + cone(0.3, 0.25, 4).paint(CHARCOAL).move(y=0.38)
-    return pole + lantern.move(0, 2.5, 0.7)
+    # Its own shape, so that the lantern stops a camera. Beside the eye the lantern, which hangs at its height and so
+    # near would fill a side of the picture with its glow, is left out of it; the post and its arm stay.
+    collider = post(0.18, 3.3) + [{"box": {"center": [0, 2.85, 0.675], "size": [0.6, 0.8, 0.65]}}]
+    return Prop(pole + lantern.move(0, 2.5, 0.7), collider, hidden_within=NEAR_THE_EYE, close=pole)
 
 
 def bunting():
@@ -179,7 +183,7 @@ def props():
         "TealStall": stall(TEAL),
         "Fountain": fountain(),
         # The box round the lantern keeps a view from standing behind it.
-        "Lamp": Prop(lamp(), post(0.18, 3.3) + [{"box": {"center": [0, 2.85, 0.675], "size": [0.6, 0.8, 0.65]}}]),
+        "Lamp": lamp(),
         # Only its two posts stand where one walks.
         "Bunting": Prop(bunting(), posts_along_x((-4.2, 4.2), 0.1, 5), shadow=False),
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
