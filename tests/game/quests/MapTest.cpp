@@ -123,6 +123,28 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
         EXPECT_EQ(shown, whole) << "the glade's name " << (whole ? "whole" : "cut by the bottom edge") << " at "
                                 << at.y;
     }
+    // Under the zoom bar, then clear above it: zoomed in, so that the map can be dragged so far aside, and held by a
+    // point above the name, as the map stops following a pointer that goes over a control.
+    for (int step = 0; step < 15; ++step)
+        Press(alice, "#Zoom_In_BTN");
+    const auto [barLow, barHigh] = alice.Run([] {
+        const Appearance look =
+            WidgetTree::AppearanceOf(*UI_Manager::Instance()->Map_PopUp->slider_Bar->GetObject().Parent());
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        const float height = Service<Screen>().Size().y;
+        return std::pair{Vec2(std::min(a.x, b.x), height - std::max(a.y, b.y)),
+                         Vec2(std::max(a.x, b.x), height - std::min(a.y, b.y))};
+    });
+    const Vec2 onTheBar = (barLow + barHigh) / 2.0f;
+    for (const auto& [to, whole] : {std::pair{onTheBar, false}, {Vec2(onTheBar.x, barLow.y - 60), true}}) {
+        const Vec2 grip = glade().first - Vec2(0, 200);
+        alice.Drag(grip, to - Vec2(0, 200), 0.3f);
+        Wait(0.2f);
+        const auto [at, shown] = glade();
+        ASSERT_LT(glm::length(at - to), 2)
+            << "the map did not follow the drag: " << at.x << ", " << at.y << " for " << to.x << ", " << to.y;
+        EXPECT_EQ(shown, whole) << "the glade's name " << (whole ? "clear of" : "under") << " the zoom bar";
+    }
     alice.Picture("map-name-whole");
     Press(alice, "#Close_Map_BTN");
     EXPECT_TRUE(alice.Run([&] {
