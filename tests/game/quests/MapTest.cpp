@@ -264,6 +264,43 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemA
     Place(alice, {634, 29.5f, 765});
     alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
     Press(alice, "#minimapButton");
+    // Its arrow, over them, leaves the bonfire where it stands to be seen round it, and the shops beside it to be read.
+    const auto drawn = [&](const Ref<Object>& icon) {
+        return alice.Run([&] {
+            const SpriteRenderer& sprite = *icon->GetComponentInChildren<SpriteRenderer>();
+            const float aspect =
+                static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
+            const Vec2 half = Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
+                                   sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
+                              2.0f;
+            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (const Vec2& corner : {-half, half, Vec2(-half.x, half.y), Vec2(half.x, -half.y)}) {
+                const Vec2 pixel(View(alice).WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(corner, 0, 1)));
+                low = glm::min(low, pixel);
+                high = glm::max(high, pixel);
+            }
+            return std::pair{low, high};
+        });
+    };
+    const auto [arrowLow, arrowHigh] = drawn(arrow);
+    const Vec3 feet = alice.Position();
+    const auto nearest = std::ranges::min_element(places, {}, [&](const auto& place) {
+        return alice.Run([&] { return Distance(Flattened(place.second->Position()), Flattened(feet)); });
+    });
+    for (const auto& [id, icon] : places) {
+        const auto [low, high] = drawn(icon);
+        SCOPED_TRACE(fmt::format("{} at {}, {} to {}, {}; the arrow {}, {} to {}, {}", id, low.x, low.y, high.x, high.y,
+                                 arrowLow.x, arrowLow.y, arrowHigh.x, arrowHigh.y));
+        if (id == nearest->first) {
+            const Vec2 middle = (arrowLow + arrowHigh) / 2.0f;
+            EXPECT_TRUE(glm::all(glm::greaterThan(middle, low)) && glm::all(glm::lessThan(middle, high)))
+                << "the player stands by the bonfire";
+            EXPECT_TRUE(glm::all(glm::lessThan(arrowHigh - arrowLow, high - low))) << "the arrow hides the bonfire";
+        } else  // The middle half of its picture, which its sign fills.
+            EXPECT_TRUE(glm::any(glm::lessThanEqual(arrowHigh, glm::mix(low, high, 0.25f))) ||
+                        glm::any(glm::lessThanEqual(glm::mix(low, high, 0.75f), arrowLow)))
+                << "the arrow covers a place beside it";
+    }
     alice.Picture("trade-map-arrow-by-the-towns-bonfire");
 }
 
