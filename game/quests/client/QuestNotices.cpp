@@ -36,7 +36,7 @@ constexpr float NoticeSeconds = 3;
 /// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
 /// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
 /// the display is hidden, and else at the left, just under where a new level is announced (`PlaceNotice`).
-constexpr float TakenFromTop = 130, DoneFromTop = 505, DoneBesideFromTop = 392;
+constexpr float TakenFromTop = 130, DoneFromTop = 505, DoneOverQuestsFromTop = 392;
 
 /// These two windows look after the heads-up display and the input themselves.
 bool IsTrading() {
@@ -164,7 +164,7 @@ Routine QuestManager::DisplayQuestPopUP() {
 
     for (; !listQuestPopUPDatas.empty(); listQuestPopUPDatas.pop_front()) {
         ShowNotice(listQuestPopUPDatas.front());
-        // Placed again in every frame, as the buttons for what is near come and go.
+        // Placed again in every frame, as the display that it stands on may be hidden or shown meanwhile.
         for (const double until = Time().now + NoticeSeconds; Time().now < until;) {
             PlaceNotice(listQuestPopUPDatas.front().isAccecpt);
             co_await NextFrame();
@@ -204,9 +204,10 @@ void QuestManager::PlaceNotice(bool accepted) {
     // which is announced above the player: the player stands in the middle with the one who took it and their name,
     // and the buttons for what is near, which the talk that took it leaves on offer, keep their place at the right.
     const Ref<Button> quests = UI()->questOpenButton;
-    const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && quests && quests->GetObject().IsActive();
-    WidgetOf(card).margin.top = accepted ? TakenFromTop : beside ? DoneBesideFromTop : DoneFromTop;
-    if (!beside)
+    const bool overQuests =
+        !accepted && HudView().HUD->GetObject().IsActive() && quests && quests->GetObject().IsActive();
+    WidgetOf(card).margin.top = accepted ? TakenFromTop : overQuests ? DoneOverQuestsFromTop : DoneFromTop;
+    if (!overQuests)
         return;
     const Appearance look = WidgetTree::AppearanceOf(card);
     const float left = PixelsOf(look).first.x;

@@ -1121,6 +1121,9 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
+    EXPECT_LE(card.second.x, screen.x / 3)
+        << "the notice reaches into the middle of the picture, where the one who took "
+           "the quest may stand beside the player with their name";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
