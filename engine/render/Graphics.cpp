@@ -42,8 +42,10 @@ Device* Graphics::Open() {
 void Graphics::Present() {
     Screen& screen = Service<Screen>();
     Window& window = device->GetWindow();
-    window.SetCursor(screen.cursorVisible, screen.cursorLocked);
     device->DrawToWindow();
+    // The window system shows a change of the cursor at once, and drawing a frame takes a while: changed before
+    // it, a cursor freed for a window that opens would stand over the picture of play until the window is drawn.
+    window.SetCursor(screen.cursorVisible, screen.cursorLocked);
 
     // Taken last, so that the next frame is laid out and drawn at one size.
     const glm::ivec2 size = window.PixelSize();

@@ -35,8 +35,8 @@ namespace {
 constexpr float NoticeSeconds = 3;
 /// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
 /// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
-/// the display is hidden, and else beside the minimap (`PlaceNotice`).
-constexpr float TakenFromTop = 130, DoneFromTop = 505;
+/// the display is hidden, and else at the left, just under where a new level is announced (`PlaceNotice`).
+constexpr float TakenFromTop = 130, DoneFromTop = 505, DoneOverQuestsFromTop = 392;
 
 /// These two windows look after the heads-up display and the input themselves.
 bool IsTrading() {
@@ -164,14 +164,12 @@ Routine QuestManager::DisplayQuestPopUP() {
 
     for (; !listQuestPopUPDatas.empty(); listQuestPopUPDatas.pop_front()) {
         ShowNotice(listQuestPopUPDatas.front());
-        // Placed again in every frame, as the buttons for what is near come and go.
+        // Placed again in every frame, as the display that it stands on may be hidden or shown meanwhile.
         for (const double until = Time().now + NoticeSeconds; Time().now < until;) {
             PlaceNotice(listQuestPopUPDatas.front().isAccecpt);
             co_await NextFrame();
         }
         UI()->questDisplay->SetActive(false);
-        if (const auto hud = HUD_Managers::Instance())
-            hud->KeepInteractedPanelLeftOf(std::nullopt);
         ReturnQuestReward(UI()->questRewardContent);
     }
     is_DisplayQuestPopup = false;
@@ -201,34 +199,21 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
 
 void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
-    WidgetOf(card).margin.top = accepted ? TakenFromTop : DoneFromTop;
     card.SetLocalPosition(Vec3(0));
-    const auto display = HUD_Managers::Instance();
-    const auto keepButtonsLeftOf = [&](std::optional<float> pixel) {
-        if (display)
-            display->KeepInteractedPanelLeftOf(pixel);
-    };
-    if (accepted) {
-        keepButtonsLeftOf(std::nullopt);
+    // A quest handed in is announced at the left, over the pinned quests and under the new level that it often brings,
+    // which is announced above the player: the player stands in the middle with the one who took it and their name,
+    // and the buttons for what is near, which the talk that took it leaves on offer, keep their place at the right.
+    const Ref<Button> quests = UI()->questOpenButton;
+    const bool overQuests =
+        !accepted && HudView().HUD->GetObject().IsActive() && quests && quests->GetObject().IsActive();
+    WidgetOf(card).margin.top = accepted ? TakenFromTop : overQuests ? DoneOverQuestsFromTop : DoneFromTop;
+    if (!overQuests)
         return;
-    }
-    // A quest handed in is announced at the right, under the minimap: the player stands in the middle, the new level
-    // that it often brings is announced above the player, and the buttons for what is near, which the talk that took
-    // it leaves on offer and which stand there otherwise, step aside to its left meanwhile.
-    const UI_GameHUD_Popup& hud = HudView();
-    if (!hud.HUD->GetObject().IsActive() || !hud.minimapButton || !hud.minimapButton->GetObject().IsActive()) {
-        keepButtonsLeftOf(std::nullopt);
-        return;
-    }
     const Appearance look = WidgetTree::AppearanceOf(card);
-    const auto [low, high] = PixelsOf(look);
-    const auto [mapLow, mapHigh] = PixelsOf(WidgetTree::AppearanceOf(hud.minimapButton->GetObject()));
-    // Close to the minimap and the screen's right edge, as the new level is wide.
-    constexpr float Gap = 4, FromTheEdge = 8;
-    const Vec2 move = Vec2(Service<Screen>().Size().x - FromTheEdge, mapLow.y - Gap) - high;
-    const Vec2 unit = look.ToScreen(Vec2(1, 1)) - look.ToScreen(Vec2(0));
-    card.SetLocalPosition({move.x / unit.x, move.y / unit.y, 0});
-    keepButtonsLeftOf(low.x + move.x - Gap);
+    const float left = PixelsOf(look).first.x;
+    const float questsLeft = PixelsOf(WidgetTree::AppearanceOf(*quests->GetObject().Parent())).first.x;
+    const float unit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
+    card.SetLocalPosition({(questsLeft - left) / unit, 0, 0});
 }
 
 void QuestManager::HideUnusedRoot() {

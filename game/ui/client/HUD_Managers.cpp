@@ -79,24 +79,8 @@ void HUD_Managers::ShowInteractedPanel() {
     const UI_GameHUD_Popup& view = HudView();
     const bool shown = interactionsOffered && !menuOpen;
     view.interactpanel->SetActive(shown);
-    Widget& panel = *view.interactpanel->GetComponent<Widget>();
-    panel.margin.right = 0;
-    if (shown && interactedPanelLeftOf) {
-        const Appearance look = WidgetTree::AppearanceOf(view.interactpanel->GetObject());
-        const float right = look.ToScreen(look.size / 2.0f).x;
-        const float unit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
-        if (unit > 0)
-            panel.margin.right = std::max(0.0f, (right - *interactedPanelLeftOf) / unit);
-    }
     view.obtainedPanel->GetComponent<Widget>()->margin.right =
-        shown ? panel.margin.right + panel.size.x + ObtainedBesideOffers : 0;
-}
-
-void HUD_Managers::KeepInteractedPanelLeftOf(std::optional<float> pixel) {
-    if (pixel == interactedPanelLeftOf)
-        return;
-    interactedPanelLeftOf = pixel;
-    ShowInteractedPanel();
+        shown ? view.interactpanel->GetComponent<Widget>()->size.x + ObtainedBesideOffers : 0;
 }
 
 void HUD_Managers::EnableBlurBackGround() {

@@ -25,9 +25,6 @@ public:
 
     void EnableInteractedpanel();
     void DisableInteractedPanel();
-    /// Keeps the buttons for what is near left of that pixel while a notice stands at the right-hand edge, where they
-    /// stand otherwise; none puts them back.
-    void KeepInteractedPanelLeftOf(std::optional<float> pixel);
     void EnableBlurBackGround();
     void DisableBlurBackGround();
 
@@ -90,5 +87,4 @@ private:
 
     bool interactionsOffered = false;
     bool menuOpen = false;
-    std::optional<float> interactedPanelLeftOf;
 };

@@ -10,6 +10,10 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/SystemDevices.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
 #include "engine/render/device/Window.h"
 #include "tests/support/EngineTest.h"
 
@@ -153,6 +157,40 @@ TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
             SDL_MOUSEMOTION, SDL_GetTicks(), SDL_GetWindowID(held), 0, 0, width / 2 + 40, height / 2, 15, 0};
         SDL_PushEvent(&moved);
         EXPECT_EQ(Jump({0, 0}), Vec2(15, 0)) << "round " << round;
+    }
+    unsetenv("DISPLAY");
+}
+
+/// Tells, each time a picture is drawn, whether the window shows the cursor meanwhile.
+class CursorWatch : public Renderer {
+public:
+    std::vector<bool> shownWhileDrawn;
+
+    void Submit(RenderQueue&) override { shownWhileDrawn.push_back(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE); }
+};
+
+// While a frame is drawn the screen still shows the one before: a cursor freed for a window that opens must not stand
+// over the picture of play meanwhile, nor one freed over a window that closes be taken from it before it goes.
+TEST_F(HeldCursorTest, TheCursorChangesWithThePictureThatAsksForIt) {
+    // The application's window closes only with it, after the test: the display server lasts until the program ends.
+    static const Display display;
+    ASSERT_FALSE(display.name.empty()) << "no display server";
+    setenv("DISPLAY", display.name.c_str(), 1);
+    Service<Graphics>().OpenWindow("drawn", 320, 240);
+    Object::Create("View")->AddComponent<Camera>();
+    const auto watch = Object::Create("Watch")->AddComponent<CursorWatch>();
+    Screen& screen = Service<Screen>();
+    RunFrames();
+
+    for (const bool freed : {false, true, false, true}) {
+        screen.cursorVisible = freed;
+        screen.cursorLocked = !freed;
+        watch->shownWhileDrawn.clear();
+        RunFrames();
+        ASSERT_FALSE(watch->shownWhileDrawn.empty());
+        for (const bool shown : watch->shownWhileDrawn)
+            EXPECT_EQ(shown, !freed) << "while the frame that " << (freed ? "frees" : "holds") << " it is drawn";
+        EXPECT_EQ(SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE, freed) << "once that frame is shown";
     }
     unsetenv("DISPLAY");
 }

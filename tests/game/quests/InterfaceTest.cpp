@@ -1045,7 +1045,10 @@ TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtons
     client->Picture("quests-notice-of-a-quest-taken-beside-talk");
 }
 
-TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
+// A quest handed in is announced over the pinned quests: the buttons for what is near, which the talk leaves on offer,
+// keep their place under it, and neither they nor the notice cover each other, the name of the one who took it, the
+// player or the rest of the display, the new level that comes with it included.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhereTheyStandAndCoversNoName) {
     Give("SQ1");
     Visit("NPCCV6");
     Ash().Choose("Talk");
@@ -1063,36 +1066,67 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInKeepsOffTheTalkStillOnOffer) {
     };
     ASSERT_TRUE(client->WaitUntil(shown, 5));
     client->Expect("Talk");
-    Wait(0.2f);
+    const auto levelUp = [] { return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"); };
+    ASSERT_TRUE(client->WaitUntil([&] { return client->Run([&] { return levelUp()->IsActive(); }); }, 2))
+        << "the quest brings a new level";
+    Wait(0.5f);
+    ASSERT_TRUE(shown());
     const Vec3 feet = client->Position();
-    const auto [card, talk, words, figure, display] = client->Run([&] {
+    const auto buttons = [&] {
+        return client->Run([] {
+            std::vector<std::pair<Vec2, Vec2>> placed;
+            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                if (button->IsActive())
+                    placed.push_back(Corners(*button));
+            return placed;
+        });
+    };
+    const auto [card, words, figure, name, level, display] = client->Run([&] {
         const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
         const UI_GameHUD_Popup& hud = HudView();
-        std::vector<std::pair<Vec2, Vec2>> buttons;
-        for (const Ref<Object>& button : hud.interactedContents->Children())
-            buttons.push_back(Corners(*button));
         // The player as drawn: from the feet to over the head, a shoulder's width to each side.
         const Camera& camera = *Camera::Main();
         const Vec3 side = camera.GetObject().Right() * 0.4f;
         const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+        const UI_Game_PlayerHUD& bars = *UI_Manager::Instance()->PlayerHUD;
         std::vector<std::pair<Vec2, Vec2>> parts{Corners(hud.minimapButton->GetObject()),
-                                                 Corners(*ui.questBoxScrollView->GetObject().Parent())};
+                                                 Corners(hud.TRH_inventoryButton->GetObject())};
         for (int slot = 1; slot <= 4; ++slot)
             parts.push_back(Corners(hud.SkillSlot(slot).button->GetObject()));
-        return std::tuple{Corners(*ui.questDisplay->Find("Card")), buttons, std::string(ui.questText->text),
-                          std::pair{glm::min(low, high), glm::max(low, high)}, parts};
+        // Touching counts: the name keeps a few pixels off.
+        auto [nameLow, nameHigh] = NameOnScreen(*Service<World>().FindObject("Bram"));
+        return std::tuple{Corners(*ui.questDisplay->Find("Card")),
+                          std::string(ui.questText->text),
+                          std::pair{glm::min(low, high), glm::max(low, high)},
+                          std::pair{nameLow - Vec2(6), nameHigh + Vec2(6)},
+                          std::vector{Corners(*levelUp()), Corners(bars.StarBgPopup->GetObject())},
+                          parts};
     });
+    const std::vector<std::pair<Vec2, Vec2>> talk = buttons();
     EXPECT_EQ(words, "Quest Complete");
     ASSERT_FALSE(talk.empty());
-    for (const auto& button : talk)
+    for (const auto& button : talk) {
         EXPECT_FALSE(Overlap(card, button)) << "the talk";
+        EXPECT_FALSE(Overlap(button, name)) << "the button over the name";
+        EXPECT_FALSE(Overlap(button, figure)) << "the button over the player";
+        for (const auto& part : level)
+            EXPECT_FALSE(Overlap(part, button)) << "the new level over the button";
+    }
+    EXPECT_FALSE(Overlap(card, name)) << "the name";
     EXPECT_FALSE(Overlap(card, figure)) << "the player";
+    for (const auto& part : level)
+        EXPECT_FALSE(Overlap(card, part)) << "the new level";
     for (const auto& part : display)
         EXPECT_FALSE(Overlap(card, part)) << "the display";
     const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
+    EXPECT_LE(card.second.x, screen.x / 3)
+        << "the notice reaches into the middle of the picture, where the one who took "
+           "the quest may stand beside the player with their name";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
+    ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
+    EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from

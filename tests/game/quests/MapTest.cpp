@@ -123,6 +123,28 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
         EXPECT_EQ(shown, whole) << "the glade's name " << (whole ? "whole" : "cut by the bottom edge") << " at "
                                 << at.y;
     }
+    // Under the zoom bar, then clear above it: zoomed in, so that the map can be dragged so far aside, and held by a
+    // point above the name, as the map stops following a pointer that goes over a control.
+    for (int step = 0; step < 15; ++step)
+        Press(alice, "#Zoom_In_BTN");
+    const auto [barLow, barHigh] = alice.Run([] {
+        const Appearance look =
+            WidgetTree::AppearanceOf(*UI_Manager::Instance()->Map_PopUp->slider_Bar->GetObject().Parent());
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        const float height = Service<Screen>().Size().y;
+        return std::pair{Vec2(std::min(a.x, b.x), height - std::max(a.y, b.y)),
+                         Vec2(std::max(a.x, b.x), height - std::min(a.y, b.y))};
+    });
+    const Vec2 onTheBar = (barLow + barHigh) / 2.0f;
+    for (const auto& [to, whole] : {std::pair{onTheBar, false}, {Vec2(onTheBar.x, barLow.y - 60), true}}) {
+        const Vec2 grip = glade().first - Vec2(0, 200);
+        alice.Drag(grip, to - Vec2(0, 200), 0.3f);
+        Wait(0.2f);
+        const auto [at, shown] = glade();
+        ASSERT_LT(glm::length(at - to), 2)
+            << "the map did not follow the drag: " << at.x << ", " << at.y << " for " << to.x << ", " << to.y;
+        EXPECT_EQ(shown, whole) << "the glade's name " << (whole ? "clear of" : "under") << " the zoom bar";
+    }
     alice.Picture("map-name-whole");
     Press(alice, "#Close_Map_BTN");
     EXPECT_TRUE(alice.Run([&] {
@@ -242,6 +264,43 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemA
     Place(alice, {634, 29.5f, 765});
     alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
     Press(alice, "#minimapButton");
+    // Its arrow, over them, leaves the bonfire where it stands to be seen round it, and the shops beside it to be read.
+    const auto drawn = [&](const Ref<Object>& icon) {
+        return alice.Run([&] {
+            const SpriteRenderer& sprite = *icon->GetComponentInChildren<SpriteRenderer>();
+            const float aspect =
+                static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
+            const Vec2 half = Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
+                                   sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
+                              2.0f;
+            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (const Vec2& corner : {-half, half, Vec2(-half.x, half.y), Vec2(half.x, -half.y)}) {
+                const Vec2 pixel(View(alice).WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(corner, 0, 1)));
+                low = glm::min(low, pixel);
+                high = glm::max(high, pixel);
+            }
+            return std::pair{low, high};
+        });
+    };
+    const auto [arrowLow, arrowHigh] = drawn(arrow);
+    const Vec3 feet = alice.Position();
+    const auto nearest = std::ranges::min_element(places, {}, [&](const auto& place) {
+        return alice.Run([&] { return Distance(Flattened(place.second->Position()), Flattened(feet)); });
+    });
+    for (const auto& [id, icon] : places) {
+        const auto [low, high] = drawn(icon);
+        SCOPED_TRACE(fmt::format("{} at {}, {} to {}, {}; the arrow {}, {} to {}, {}", id, low.x, low.y, high.x, high.y,
+                                 arrowLow.x, arrowLow.y, arrowHigh.x, arrowHigh.y));
+        if (id == nearest->first) {
+            const Vec2 middle = (arrowLow + arrowHigh) / 2.0f;
+            EXPECT_TRUE(glm::all(glm::greaterThan(middle, low)) && glm::all(glm::lessThan(middle, high)))
+                << "the player stands by the bonfire";
+            EXPECT_TRUE(glm::all(glm::lessThan(arrowHigh - arrowLow, high - low))) << "the arrow hides the bonfire";
+        } else  // The middle half of its picture, which its sign fills.
+            EXPECT_TRUE(glm::any(glm::lessThanEqual(arrowHigh, glm::mix(low, high, 0.25f))) ||
+                        glm::any(glm::lessThanEqual(glm::mix(low, high, 0.75f), arrowLow)))
+                << "the arrow covers a place beside it";
+    }
     alice.Picture("trade-map-arrow-by-the-towns-bonfire");
 }
 

@@ -175,11 +175,19 @@ Routine Map_Manager::TakeInput() {
 
 void Map_Manager::KeepNamesWhole() {
     UI_Map_PopUp& view = UI();
-    std::optional<std::pair<Vec2, Vec2>> panel;
-    if (view.RightPanel->IsActive() && IsAllowTool) {
-        const Appearance look = WidgetTree::AppearanceOf(*view.RightPanel);
-        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        panel = {glm::min(a, b), glm::max(a, b)};
+    // The map's own controls, and the panel while it shows: a name half under one would read cut off by it.
+    std::vector<std::pair<Vec2, Vec2>> controls;
+    if (IsAllowTool) {
+        const Ref<Object> heading = view.MapCanvas->FindDescendant("Heading");
+        for (const Ref<Object>& control :
+             {view.RightPanel, view.warning_teleport, heading, Ref(view.Close_Map_BTN->GetObject()),
+              view.slider_Bar->GetObject().Parent()}) {
+            if (!control || !control->IsActive())
+                continue;
+            const Appearance look = WidgetTree::AppearanceOf(*control);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            controls.emplace_back(glm::min(a, b), glm::max(a, b));
+        }
     }
     const Camera& camera = *MapCam();
     const Object& eye = camera.GetObject();
@@ -195,9 +203,11 @@ void Map_Manager::KeepNamesWhole() {
             b(camera.WorldToScreen(text->Position() + corner));
         const Vec2 low = glm::min(a, b), high = glm::max(a, b);
         const bool cutByAnEdge = glm::any(glm::lessThan(low, Vec2(0))) || glm::any(glm::greaterThan(high, picture));
-        const bool underThePanel = panel && low.x < panel->second.x && high.x > panel->first.x &&
-                                   low.y < panel->second.y && high.y > panel->first.y;
-        canvas->SetEnabled(!(IsAllowTool && cutByAnEdge) && !underThePanel);
+        const bool underAControl = std::ranges::any_of(controls, [&](const auto& control) {
+            return low.x < control.second.x && high.x > control.first.x && low.y < control.second.y &&
+                   high.y > control.first.y;
+        });
+        canvas->SetEnabled(!(IsAllowTool && (cutByAnEdge || underAControl)));
     }
 }
 
