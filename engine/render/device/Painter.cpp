@@ -580,13 +580,21 @@ void Painter::BindBones(std::span<const Mat4> bones) {
     // The block holds no more than its room; what lies beyond is not sent, so it is not compared either.
     const std::size_t count = std::min<std::size_t>(bones.size(), Skeleton::maxBones);
     if (sent.count != count || std::memcmp(sent.block.data(), bones.data(), count * sizeof(Mat4)) != 0) {
-        // The block goes whole, empty past the figure's bones; of those, only what it held before needs emptying.
+        // The block goes whole the first time, empty past the figure's bones; after that only what it holds or held
+        // is sent again, into the room that it has.
+        const bool stored = !sent.block.empty();
+        const std::size_t changed = std::max(count, sent.count);
         sent.block.resize(Skeleton::maxBones);
         std::copy_n(bones.begin(), count, sent.block.begin());
         std::fill(sent.block.begin() + static_cast<std::ptrdiff_t>(count),
-                  sent.block.begin() + static_cast<std::ptrdiff_t>(std::max(count, sent.count)), Mat4{});
+                  sent.block.begin() + static_cast<std::ptrdiff_t>(changed), Mat4{});
         sent.count = count;
-        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, sent.block, GL_STREAM_DRAW);
+        if (!stored) {
+            Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, sent.block, GL_STREAM_DRAW);
+        } else {
+            glBindBuffer(GL_UNIFORM_BUFFER, sent.buffer);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(changed * sizeof(Mat4)), sent.block.data());
+        }
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, sent.buffer);
 }
