@@ -348,8 +348,10 @@ bool Overlap(const Solid& first, const Solid& second) {
         const double reach = first.radius * first.radius;
         bool overlaps = false;
         second.VisitTriangles(box, [&](const Triangle& corners) {
+            if (overlaps)
+                return;
             const DVec3 apart = NearestOnTriangle(first.position, corners) - first.position;
-            overlaps = overlaps || glm::dot(apart, apart) <= reach;
+            overlaps = glm::dot(apart, apart) <= reach;
         });
         return overlaps;
     }

@@ -41,6 +41,25 @@ void Fill(GLenum target, unsigned buffer, std::span<const T> items, GLenum usage
     glBufferData(target, static_cast<GLsizeiptr>(items.size_bytes()), items.data(), usage);
 }
 
+/// The first vertex in which two lists of one length differ and the one after their last difference; the same
+/// twice where they do not differ. Compared as bytes, in runs, so that lists that are nearly the same cost little.
+std::pair<std::size_t, std::size_t> ChangedStretch(std::span<const DrawVertex> was, std::span<const DrawVertex> is) {
+    constexpr std::size_t run = 32;
+    const auto same = [&](std::size_t from, std::size_t count) {
+        return std::memcmp(was.data() + from, is.data() + from, count * sizeof(DrawVertex)) == 0;
+    };
+    std::size_t first = 0, end = is.size();
+    while (first < end && same(first, std::min(run, end - first)))
+        first += std::min(run, end - first);
+    while (first < end && same(first, 1))
+        ++first;
+    while (end > first && same(end - std::min(run, end - first), std::min(run, end - first)))
+        end -= std::min(run, end - first);
+    while (end > first && same(end - 1, 1))
+        --end;
+    return {first, end};
+}
+
 /// Where an index starts in the bound index buffer, in the form that GL takes it.
 const void* AtIndex(std::uint32_t first) {
     return gl::Offset(std::size_t{first} * sizeof(std::uint32_t));
@@ -147,11 +166,6 @@ Painter::Painter(GpuCache& cache) : cache(cache) {
     glDepthFunc(GL_LEQUAL);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    glBindVertexArray(listLayout);
-    glBindBuffer(GL_ARRAY_BUFFER, listVertices);
-    SetFloatAttribute(GpuCache::Position, 3, sizeof(DrawVertex), offsetof(DrawVertex, position));
-    SetFloatAttribute(GpuCache::Uv, 2, sizeof(DrawVertex), offsetof(DrawVertex, uv));
-    SetFloatAttribute(GpuCache::VertexColor, 4, sizeof(DrawVertex), offsetof(DrawVertex, color));
     BuildPatch();
 }
 
@@ -259,8 +273,7 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
     SetState(true, testDepth);
     gl::Program& program = Use(shaders::unlit);
     program.Set("model", toClip);
-    glBindVertexArray(listLayout);
-    Fill<DrawVertex>(GL_ARRAY_BUFFER, listVertices, listOrder, GL_STREAM_DRAW);
+    SendList();
 
     for (const ListGroup& group : listGroups) {
         const DrawList::Batch& batch = *group.look;
@@ -278,6 +291,33 @@ void Painter::PaintList(const DrawList& list, const Mat4& toClip, bool testDepth
         glDrawArrays(GL_TRIANGLES, group.first, group.count);
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+void Painter::SendList() {
+    if (listsPainted == keptLists.size()) {
+        KeptList& made = keptLists.emplace_back();
+        glBindVertexArray(made.layout);
+        glBindBuffer(GL_ARRAY_BUFFER, made.buffer);
+        SetFloatAttribute(GpuCache::Position, 3, sizeof(DrawVertex), offsetof(DrawVertex, position));
+        SetFloatAttribute(GpuCache::Uv, 2, sizeof(DrawVertex), offsetof(DrawVertex, uv));
+        SetFloatAttribute(GpuCache::VertexColor, 4, sizeof(DrawVertex), offsetof(DrawVertex, color));
+    }
+    KeptList& kept = keptLists[listsPainted++];
+    glBindVertexArray(kept.layout);
+    if (kept.vertices.size() != listOrder.size()) {
+        kept.vertices = listOrder;
+        Fill<DrawVertex>(GL_ARRAY_BUFFER, kept.buffer, listOrder, GL_STREAM_DRAW);
+        return;
+    }
+    // Of a list as long as the last, only the stretch from its first change to its last is sent: the display
+    // mostly changes in a mark or two.
+    const auto [first, end] = ChangedStretch(kept.vertices, listOrder);
+    if (first == end)
+        return;
+    std::copy(listOrder.begin() + first, listOrder.begin() + end, kept.vertices.begin() + first);
+    glBindBuffer(GL_ARRAY_BUFFER, kept.buffer);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(DrawVertex)),
+                    static_cast<GLsizeiptr>((end - first) * sizeof(DrawVertex)), listOrder.data() + first);
 }
 
 gl::Program& Painter::Use(std::string_view source, std::string_view defines) {
@@ -401,6 +441,7 @@ const std::vector<std::optional<Vec3>>& Painter::RecolouredParts(const RenderQue
 
 void Painter::Sweep() {
     figures.Sweep();
+    listsPainted = 0;
     // What a figure long out of sight was filled with would hold its meshes.
     std::erase_if(filledFigures, [&](const auto& known) { return sweeps - known.second.lastDrawn > 1; });
     std::erase_if(sentBones, [&](const auto& sent) { return sweeps - sent.second.lastBound > 1; });
@@ -539,13 +580,21 @@ void Painter::BindBones(std::span<const Mat4> bones) {
     // The block holds no more than its room; what lies beyond is not sent, so it is not compared either.
     const std::size_t count = std::min<std::size_t>(bones.size(), Skeleton::maxBones);
     if (sent.count != count || std::memcmp(sent.block.data(), bones.data(), count * sizeof(Mat4)) != 0) {
-        // The block goes whole, empty past the figure's bones; of those, only what it held before needs emptying.
+        // The block goes whole the first time, empty past the figure's bones; after that only what it holds or held
+        // is sent again, into the room that it has.
+        const bool stored = !sent.block.empty();
+        const std::size_t changed = std::max(count, sent.count);
         sent.block.resize(Skeleton::maxBones);
         std::copy_n(bones.begin(), count, sent.block.begin());
         std::fill(sent.block.begin() + static_cast<std::ptrdiff_t>(count),
-                  sent.block.begin() + static_cast<std::ptrdiff_t>(std::max(count, sent.count)), Mat4{});
+                  sent.block.begin() + static_cast<std::ptrdiff_t>(changed), Mat4{});
         sent.count = count;
-        Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, sent.block, GL_STREAM_DRAW);
+        if (!stored) {
+            Fill<Mat4>(GL_UNIFORM_BUFFER, sent.buffer, sent.block, GL_STREAM_DRAW);
+        } else {
+            glBindBuffer(GL_UNIFORM_BUFFER, sent.buffer);
+            glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(changed * sizeof(Mat4)), sent.block.data());
+        }
     }
     glBindBufferBase(GL_UNIFORM_BUFFER, gl::SkinBlock, sent.buffer);
 }

@@ -43,6 +43,8 @@ private:
     void PaintInstanced(const RenderQueue::InstancedDraw& draw, Layer layer, std::size_t place);
     void PaintGround(const RenderQueue::GroundDraw& draw, Layer layer);
     void BindBones(std::span<const Mat4> bones);
+    /// Binds the layout of the frame's next list and sends it `listOrder`, where it does not hold that already.
+    void SendList();
     void BuildPatch();
 
     GpuCache& cache;
@@ -50,9 +52,7 @@ private:
     std::map<std::pair<const char*, std::string_view>, gl::Program> programs;
     gl::Program* current = nullptr;
     gl::VertexArray noLayout;
-    gl::VertexArray listLayout;
     gl::VertexArray patchLayout;
-    gl::Buffer listVertices;
     gl::Buffer patchVertices;
     gl::Buffer patchIndices;
     gl::Buffer instanceBuffer;
@@ -69,6 +69,16 @@ private:
     std::vector<const RenderQueue::MeshDraw*> shared;
     std::vector<Mat4> placements;
     std::vector<DrawVertex> listOrder;
+    /// The vertices that each list of a frame, by its place in the frame's order of lists, was last sent, in a buffer
+    /// of its own with its layout: the display and its texts mostly stay as they were from frame to frame, so only
+    /// what changed is sent. A frame paints only a few lists, and their buffers are kept for as long as the painter.
+    struct KeptList {
+        gl::VertexArray layout;
+        gl::Buffer buffer;
+        std::vector<DrawVertex> vertices;
+    };
+    std::deque<KeptList> keptLists;
+    std::size_t listsPainted = 0;
     /// Batches of a list that look alike and go in one call: where on the screen they may fall, from -1 to 1, and
     /// where their vertices lie in `listOrder`. Kept from list to list, as are the batches' groups, in the list's
     /// order.

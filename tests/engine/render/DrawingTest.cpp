@@ -129,6 +129,30 @@ TEST_F(DrawingTest, CopiesStandEachInItsPlaceAndWhatOverlapsKeepsItsOrder) {
     EXPECT_THAT(Shot({4, 60}), Looks(Color::Red));
 }
 
+TEST_F(DrawingTest, AScreenListShowsEachFramesChangesWhereverTheyFallAndWhateverItsLength) {
+    // Four squares in a row, each low or raised; frame by frame some move, at either end or between, or one goes.
+    const std::vector<std::vector<bool>> frames = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}, {1, 1, 0, 0},
+                                                   {1, 1, 0, 1}, {0, 1, 0, 0}, {0, 1, 0},    {0, 1, 0, 1}};
+    std::size_t shown = 0;
+    Service<Graphics>().drawScreen.Add([&](DrawList& list) {
+        const std::vector<bool>& raised = frames[shown];
+        for (std::size_t square = 0; square < raised.size(); ++square) {
+            const Vec2 low(16.0f * square, raised[square] ? 32 : 0);
+            list.AddQuad(nullptr, low, low + Vec2(16), Color::White);
+        }
+    });
+    for (; shown < frames.size(); ++shown)
+        for (std::size_t square = 0; square < 4; ++square) {
+            const float x = 16.0f * square + 8;
+            const bool there = square < frames[shown].size();
+            const bool raised = there && frames[shown][square];
+            EXPECT_THAT(Shot({x, 8}), Looks(there && !raised ? Color::White : Color::Black))
+                << "square " << square << " in frame " << shown;
+            EXPECT_THAT(Shot({x, 40}), Looks(raised ? Color::White : Color::Black))
+                << "square " << square << " in frame " << shown;
+        }
+}
+
 /// Hands each picture the copies that it is given, as a field of props would.
 class Copies : public Renderer {
 public:
