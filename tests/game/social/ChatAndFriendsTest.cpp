@@ -174,6 +174,27 @@ TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
     ada.Expect("1/100");
     ada.Picture("friends after accepting");
     EXPECT_EQ(rowsOf(ada, "Bo"), 1);
+
+    // A slow list that comes back after a search has begun stays behind the search's result.
+    ada.Tap("#LeaveButton");
+    ada.web.fate = [](const HttpRequest& sent) {
+        return sent.url.ends_with("/friend/list") ? HttpFate{.replySeconds = 2} : HttpFate{};
+    };
+    OpenFriends(ada);
+    ada.Tap("#search_Input");
+    ada.Type("Bo");
+    ada.Tap("Search");
+    ada.Expect("Remove");
+    Wait(2.5f);
+    ada.Expect("1/100");
+    ada.Picture("friends listed while searching");
+    EXPECT_EQ(rowsOf(ada, "Bo"), 1);
+    // Emptying the field gives the list back in place of the result.
+    ada.Tap("#search_Input");
+    ada.Key("backspace", 0.05f);
+    ada.Key("backspace", 0.05f);
+    ada.Expect("Character name");
+    EXPECT_EQ(rowsOf(ada, "Bo"), 1);
 }
 
 }  // namespace

@@ -71,8 +71,12 @@ void BaseFriendState::ShowList(const List<JSONFriendData>& records) {
         if (FriendStateCollection.contains(record.name))
             continue;
         const FriendPtr& entry = entries.emplace_back(EntryOf(record));
-        FriendStateCollection[entry->name] = TakeSlot(*entry);
+        const Ref<FriendSlotUIDisplay> slot = FriendStateCollection[entry->name] = TakeSlot(*entry);
         BindButtons(entry);
+        // A search sent before the list came back hides the list, as it hides the rows that were there; else a
+        // friend found by name would be listed twice.
+        if (!searchname.empty())
+            slot->SetActive(false);
     }
     if (!records.IsNull())
         OnListed(entries);

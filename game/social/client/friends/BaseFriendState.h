@@ -11,7 +11,8 @@ class FriendManager;
 class UI_Friend_PopUp;
 
 /// A tab of the friends window: the slots that it has taken from the pool, and the search that hides them.
-/// A reply that arrives after the tab was left or reloaded is dropped.
+/// A reply that arrives after the tab was left or reloaded is dropped; a list that arrives while a search is
+/// shown stays hidden behind it, as the rows before it do.
 class BaseFriendState {
 public:
     explicit BaseFriendState(Ref<FriendManager> manager) : Manager(manager) {}
