@@ -256,14 +256,10 @@ public:
         {
             const std::scoped_lock lock(mutex);
             handedOver.Take(orders);
-            for (size_t channel = 0; channel < spareChunks.size(); ++channel)
-                if (spareTaken[channel] == spareChunks[channel].size()) {
-                    spareChunks[channel].clear();
-                    spareTaken[channel] = 0;
-                    spareChunks[channel].swap(spentChunks[channel]);
-                }
+            std::swap(spentChunks, sentBack);
         }
         Wake();
+        TakeSentBack();
     }
 
     void Disconnect(PeerId peer) override {
@@ -389,15 +385,31 @@ private:
         return room;
     }
 
+    /// Puts the runs that the thread has sent back after those not yet taken, in the order handed over.
+    void TakeSentBack() {
+        for (size_t channel = 0; channel < spareChunks.size(); ++channel) {
+            std::vector<WireWriter>& pool = spareChunks[channel];
+            std::vector<WireWriter>& back = sentBack[channel];
+            if (spareTaken[channel] == pool.size()) {
+                pool.clear();
+                pool.swap(back);
+            } else {
+                pool.erase(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(spareTaken[channel]));
+                std::ranges::move(back, std::back_inserter(pool));
+                back.clear();
+            }
+            spareTaken[channel] = 0;
+        }
+    }
+
     /// Hands the runs that were sent back to the frame, under the lock; only so many are kept, and none larger than
-    /// the runs of most frames, so that a burst leaves no lasting weight.
+    /// the runs of most frames, so that a burst leaves no lasting weight. Those left in `sent` go after the lock.
     void GiveBack(std::vector<Chunk>& sent) {
         for (Chunk& chunk : sent) {
             std::vector<WireWriter>& pool = spentChunks[static_cast<size_t>(chunk.channel)];
             if (pool.size() < spareChunkCount && chunk.bytes.Capacity() <= spareChunkSize)
                 pool.push_back(std::move(chunk.bytes));
         }
-        sent.clear();
     }
 
     void Wake() const {
@@ -424,6 +436,7 @@ private:
                 room = heldBytes < heldBytesLimit;
                 working = true;
             }
+            spent.clear();
             CarryOut(work);
             spent.swap(work.chunks);
             work.Clear();
@@ -584,6 +597,8 @@ private:
     /// of each have been taken.
     std::array<std::vector<WireWriter>, 2> spareChunks;
     std::array<size_t, 2> spareTaken{};
+    /// What the thread had sent back by the last flush, empty between flushes.
+    std::array<std::vector<WireWriter>, 2> sentBack;
 
     // Shared
     mutable std::mutex mutex;
