@@ -24,10 +24,12 @@ void AvoidanceObstacle::OnDisable() {
     std::erase(Service<Navigation>().obstacles, Ref(this));
 }
 
-void AvoidanceObstacle::Update() {
-    const Vec3 moved = Flattened(Position() - std::exchange(lastPosition, Position()));
-    if (Time().delta > 0 && Length(moved) < TeleportDistance)
-        velocity = Lerp(velocity, moved / Time().delta, Time().delta / SmoothingTime);
+Vec3 AvoidanceObstacle::Follow(float delta) {
+    const Vec3 position = Position();
+    const Vec3 moved = Flattened(position - std::exchange(lastPosition, position));
+    if (delta > 0 && Length(moved) < TeleportDistance)
+        velocity = Lerp(velocity, moved / delta, delta / SmoothingTime);
+    return position;
 }
 
 }  // namespace engine

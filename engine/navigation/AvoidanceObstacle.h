@@ -4,7 +4,8 @@
 
 namespace engine {
 
-/// Makes agents steer round an object that is moved by other means, such as a player.
+/// Makes agents steer round an object that is moved by other means, such as a player. Navigation follows it once
+/// a frame, where it gathers the crowd, so that an obstacle costs no frame call of its own.
 class AvoidanceObstacle : public Component {
 public:
     FIELDS(radius)
@@ -16,7 +17,8 @@ private:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    /// Where it stands now, with its velocity brought up to date by the frame's move.
+    Vec3 Follow(float delta);
 
     Vec3 lastPosition;
     Vec3 velocity;

@@ -52,8 +52,7 @@ std::size_t Crowd::Bucket(int column, int row) const {
     return (static_cast<unsigned>(column) * 73856093U ^ static_cast<unsigned>(row) * 19349663U) & (buckets.size() - 1);
 }
 
-void Crowd::Gather(std::vector<Member> everyone) {
-    members = std::move(everyone);
+void Crowd::Gather() {
     cellSize = NoticeDistance;
     for (const Member& member : members)
         cellSize = std::max(cellSize, NoticeDistance + 2 * member.radius);

@@ -35,7 +35,13 @@ public:
     Crowd();
     ~Crowd();
 
-    void Gather(std::vector<Member> everyone);
+    /// The list for the next `Gather` to fill, emptied, in the room of the last.
+    std::vector<Member>& Everyone() {
+        members.clear();
+        return members;
+    }
+    /// Takes in those put into `Everyone`.
+    void Gather();
     Advice Advise(int member, Vec3 goal);
 
 private:

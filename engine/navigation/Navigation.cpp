@@ -42,19 +42,26 @@ std::unique_ptr<Route> Navigation::RouteAt(Vec3 point, float within) const {
 }
 
 void Navigation::MoveAgents() {
-    if (agents.empty() || Time().delta <= 0)
+    // The obstacles are followed in every frame, heeded or not, so that each one's velocity spans its last move.
+    const float delta = Time().delta;
+    if (agents.empty() || delta <= 0) {
+        for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
+            obstacle->Follow(delta);
         return;
+    }
 
-    std::vector<Crowd::Member> members;
+    std::vector<Crowd::Member>& members = crowd->Everyone();
     members.reserve(agents.size() + obstacles.size());
     for (const Ref<NavAgent>& agent : agents) {
         const Vec3 wish = agent->Wish();
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
         members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
     }
-    for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
-        members.push_back({obstacle->Position(), obstacle->velocity, obstacle->velocity, obstacle->radius, false});
-    crowd->Gather(std::move(members));
+    for (const Ref<AvoidanceObstacle>& obstacle : obstacles) {
+        const Vec3 position = obstacle->Follow(delta);
+        members.push_back({position, obstacle->velocity, obstacle->velocity, obstacle->radius, false});
+    }
+    crowd->Gather();
 
     for (int i = 0; i < std::ssize(agents); ++i) {
         NavAgent& agent = *agents[i];

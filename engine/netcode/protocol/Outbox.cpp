@@ -41,10 +41,12 @@ Outbox::Lane* Outbox::Make(size_t size, Channel channel) {
 void Outbox::SendTo(Transport& transport, PeerId peer) {
     for (const Channel channel : {Channel::Reliable, Channel::Unreliable}) {
         auto& [messages, packetStarts, openRun, openStart] = lanes[static_cast<size_t>(channel)];
-        for (size_t i = 0; i < packetStarts.size(); ++i) {
-            const size_t end = i + 1 < packetStarts.size() ? packetStarts[i + 1] : messages.Size();
-            transport.Send(peer, channel, messages.Bytes().subspan(packetStarts[i], end - packetStarts[i]));
-        }
+        // Most lanes hold one packet, which begins at the start: its start is read from the lane's own line rather
+        // than from the list, whose room the frame has long since pushed out of the cache.
+        if (openStart == 0 && packetStarts.size() == 1)
+            transport.SendAll(peer, channel, messages, std::span(&openStart, 1));
+        else if (!packetStarts.empty())
+            transport.SendAll(peer, channel, messages, packetStarts);
         messages.Clear();
         packetStarts.clear();
         openRun = 0;

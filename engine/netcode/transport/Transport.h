@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/netcode/wire/WireWriter.h"
+
 namespace engine {
 
 enum class Channel : uint8_t {
@@ -52,6 +54,15 @@ public:
     /// Takes back the bytes of a packet that was received and dealt with, so that a later one may use their room.
     virtual void Return(std::vector<uint8_t>&& packet) { packet = {}; }
     virtual void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) = 0;
+    /// Sends the packets that lie one after another in `bytes`, each beginning at one of `starts`, in order. The
+    /// transport may take the bytes' room and leave other room in its place, empty.
+    virtual void SendAll(PeerId peer, Channel channel, WireWriter& bytes, std::span<const size_t> starts) {
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const size_t end = i + 1 < starts.size() ? starts[i + 1] : bytes.Size();
+            Send(peer, channel, bytes.Bytes().subspan(starts[i], end - starts[i]));
+        }
+        bytes.Clear();
+    }
     virtual void Flush() = 0;
     /// Ends the link once what was sent reliably has arrived. Both ends then get `Disconnected`.
     virtual void Disconnect(PeerId peer) = 0;

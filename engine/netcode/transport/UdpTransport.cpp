@@ -13,6 +13,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -49,48 +50,74 @@ constexpr uint64_t ipAndUdpHeaders = 28;
 // The room of packets that were received is handed back to the thread, that of this many at most and of none larger.
 constexpr size_t sparePackets = 4096;
 constexpr size_t sparePacketSize = 2048;
+// The room of the runs of packets that were sent is handed back to the frame, that of this many of each channel at
+// most, one for each of the most peers, and of none larger than a frame's ordinary run to one of them.
+constexpr size_t spareChunkCount = 4096;
+constexpr size_t spareChunkSize = 16 << 10;
 
 /// A connection in one peer slot. A slot is given to a new connection once the last one has gone; orders
 /// carry the link that they were meant for, so that none reaches its successor.
 using Link = uint32_t;
 
-/// A packet's bytes lie in the list of bytes that goes with its list of orders, where the frame wrote them: the
-/// ENet packet is made by the side that sends it, so that the frame allocates nothing for it and its memory is
-/// taken and given back on one thread.
+/// A packet's bytes lie where the frame wrote them: in the list of bytes that goes with its list of orders, or in a
+/// run of a peer's packets that the frame handed over whole (`chunk`). The ENet packet is made by the side that
+/// sends it, so that the frame allocates nothing for it and its memory is taken and given back on one thread.
 struct Order {
     enum class Kind : uint8_t { Send, Disconnect };
+    static constexpr uint32_t InBytes = UINT32_MAX;
+
     Kind kind = Kind::Send;
     uint8_t channel = 0;
     PeerId peer = 0;
     Link link = 0;
+    uint32_t chunk = InBytes;
     size_t start = 0;
     size_t size = 0;
+};
+
+/// A peer's packets of one channel, as the frame wrote them one after another.
+struct Chunk {
+    WireWriter bytes;
+    Channel channel = Channel::Reliable;
 };
 
 /// A list of orders with the bytes of their packets.
 struct Orders {
     std::vector<Order> list;
     std::vector<uint8_t> bytes;
+    /// Runs of packets handed over as the frame wrote them, so that their bytes are not copied on its side.
+    std::vector<Chunk> chunks;
 
     bool Empty() const { return list.empty(); }
     void Clear() {
         list.clear();
         bytes.clear();
+        chunks.clear();
+    }
+    std::span<const uint8_t> BytesOf(const Order& order) const {
+        const std::span<const uint8_t> all = order.chunk == Order::InBytes ? bytes : chunks[order.chunk].bytes.Bytes();
+        return all.subspan(order.start, order.size);
     }
     /// Appends the other's orders and empties it; while this one is empty, the two trade their room instead.
     void Take(Orders& other) {
         if (list.empty()) {
             std::swap(list, other.list);
             std::swap(bytes, other.bytes);
+            std::swap(chunks, other.chunks);
             other.Clear();
             return;
         }
         const size_t shift = bytes.size();
+        const auto chunkShift = static_cast<uint32_t>(chunks.size());
         for (Order order : other.list) {
-            order.start += shift;
+            if (order.chunk == Order::InBytes)
+                order.start += shift;
+            else
+                order.chunk += chunkShift;
             list.push_back(order);
         }
         bytes.insert(bytes.end(), other.bytes.begin(), other.bytes.end());
+        std::ranges::move(other.chunks, std::back_inserter(chunks));
         other.Clear();
     }
 };
@@ -198,6 +225,26 @@ public:
         orders.bytes.insert(orders.bytes.end(), bytes.begin(), bytes.end());
     }
 
+    void SendAll(PeerId peer, Channel channel, WireWriter& bytes, std::span<const size_t> starts) override {
+        // Without a thread the bytes are sent before the frame writes again, and copying them costs no more.
+        if (!worker.joinable())
+            return Transport::SendAll(peer, channel, bytes, starts);
+        if (peer >= linkOf.size() || linkOf[peer] == 0)
+            return bytes.Clear();
+        const auto chunk = static_cast<uint32_t>(orders.chunks.size());
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const size_t end = i + 1 < starts.size() ? starts[i + 1] : bytes.Size();
+            orders.list.push_back({.channel = static_cast<uint8_t>(channel),
+                                   .peer = peer,
+                                   .link = linkOf[peer],
+                                   .chunk = chunk,
+                                   .start = starts[i],
+                                   .size = end - starts[i]});
+        }
+        orders.chunks.push_back({std::move(bytes), channel});
+        bytes = SpareChunk(channel);
+    }
+
     void Flush() override {
         if (!host)
             return;
@@ -209,8 +256,10 @@ public:
         {
             const std::scoped_lock lock(mutex);
             handedOver.Take(orders);
+            std::swap(spentChunks, sentBack);
         }
         Wake();
+        TakeSentBack();
     }
 
     void Disconnect(PeerId peer) override {
@@ -324,6 +373,45 @@ private:
         host->totalReceivedData = 0;
     }
 
+    /// Room for a peer's next run of packets. The runs come back in the order in which they were handed over, and
+    /// are handed out again in that order, so that each peer's room tends to be what it last needed.
+    WireWriter SpareChunk(Channel channel) {
+        std::vector<WireWriter>& pool = spareChunks[static_cast<size_t>(channel)];
+        size_t& taken = spareTaken[static_cast<size_t>(channel)];
+        if (taken == pool.size())
+            return {};
+        WireWriter room = std::move(pool[taken++]);
+        room.Clear();
+        return room;
+    }
+
+    /// Puts the runs that the thread has sent back after those not yet taken, in the order handed over.
+    void TakeSentBack() {
+        for (size_t channel = 0; channel < spareChunks.size(); ++channel) {
+            std::vector<WireWriter>& pool = spareChunks[channel];
+            std::vector<WireWriter>& back = sentBack[channel];
+            if (spareTaken[channel] == pool.size()) {
+                pool.clear();
+                pool.swap(back);
+            } else {
+                pool.erase(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(spareTaken[channel]));
+                std::ranges::move(back, std::back_inserter(pool));
+                back.clear();
+            }
+            spareTaken[channel] = 0;
+        }
+    }
+
+    /// Hands the runs that were sent back to the frame, under the lock; only so many are kept, and none larger than
+    /// the runs of most frames, so that a burst leaves no lasting weight. Those left in `sent` go after the lock.
+    void GiveBack(std::vector<Chunk>& sent) {
+        for (Chunk& chunk : sent) {
+            std::vector<WireWriter>& pool = spentChunks[static_cast<size_t>(chunk.channel)];
+            if (pool.size() < spareChunkCount && chunk.bytes.Capacity() <= spareChunkSize)
+                pool.push_back(std::move(chunk.bytes));
+        }
+    }
+
     void Wake() const {
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(wakeFd, &one, sizeof one);
@@ -343,11 +431,14 @@ private:
                 work.Take(handedOver);
                 if (reusable.empty())
                     reusable.swap(returned);
+                GiveBack(spent);
                 stop = stopping;
                 room = heldBytes < heldBytesLimit;
                 working = true;
             }
+            spent.clear();
             CarryOut(work);
+            spent.swap(work.chunks);
             work.Clear();
             if (stop)
                 return;
@@ -430,7 +521,8 @@ private:
             const enet_uint32 flags = order.channel == static_cast<uint8_t>(Channel::Reliable)
                                           ? ENET_PACKET_FLAG_RELIABLE
                                           : ENET_PACKET_FLAG_UNSEQUENCED;
-            ENetPacket* packet = enet_packet_create(work.bytes.data() + order.start, order.size, flags);
+            const std::span<const uint8_t> bytes = work.BytesOf(order);
+            ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
             if (packet && enet_peer_send(&peer, order.channel, packet) != 0)
                 enet_packet_destroy(packet);
         }
@@ -501,6 +593,12 @@ private:
     TransportTraffic received;  ///< Without a thread.
     /// Packets' bytes given back, for the thread to read into again.
     std::vector<std::vector<uint8_t>> spare;
+    /// Room for the runs of packets to be handed over, by channel, from those that the thread has sent, and how many
+    /// of each have been taken.
+    std::array<std::vector<WireWriter>, 2> spareChunks;
+    std::array<size_t, 2> spareTaken{};
+    /// What the thread had sent back by the last flush, empty between flushes.
+    std::array<std::vector<WireWriter>, 2> sentBack;
 
     // Shared
     mutable std::mutex mutex;
@@ -508,6 +606,7 @@ private:
     Orders handedOver;
     std::vector<Arrival> arrived;
     std::vector<std::vector<uint8_t>> returned;
+    std::array<std::vector<WireWriter>, 2> spentChunks;
     size_t heldBytes = 0;
     HandOvers handOvers;
     uint64_t handOversWaiting = 0;  ///< In `arrived`.
@@ -519,6 +618,7 @@ private:
     std::vector<Link> links;
     std::vector<bool> counted;
     std::vector<std::vector<uint8_t>> reusable;
+    std::vector<Chunk> spent;
     Link lastLink = 0;
     enet_uint32 lastHurried = 0;
     std::chrono::steady_clock::time_point lastService;

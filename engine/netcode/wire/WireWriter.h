@@ -67,6 +67,8 @@ public:
 
     std::span<const uint8_t> Bytes() const { return {room.data(), size}; }
     size_t Size() const { return size; }
+    /// How many bytes it holds room for without growing.
+    size_t Capacity() const { return room.size(); }
     bool Empty() const { return size == 0; }
     void Clear() { size = 0; }
 

@@ -6,13 +6,14 @@
 REGISTER_COMPONENT(NPCObstacle);
 
 void NPCObstacle::OnStart() {
-    if (App().IsServer()) {
+    // On the player's own object, which stands where this child does: a move sets that pose anyway, while the
+    // child, read in every frame for where the obstacle stands, would have to be told of each move and placed again.
+    const Ref<Object> player = GetObject().Parent();
+    if (player) {
+        player->GetOrAddComponent<AvoidanceObstacle>();
+    } else if (App().IsServer()) {
         AddComponent<AvoidanceObstacle>();
         return;
     }
-    // The strollers of the town are walked by each client, and would otherwise walk through a player, or press one
-    // who stands before a wall into it.
-    if (const Ref<Object> player = GetObject().Parent())
-        player->GetOrAddComponent<AvoidanceObstacle>();
     GetObject().Destroy();
 }

@@ -2,8 +2,8 @@
 
 #include "game/core/Engine.h"
 
-/// Sits on a child of a player and makes the server's walkers steer round it. A client destroys that child, and
-/// gives the player's own object the obstacle instead, for the townsfolk that each client walks for itself.
+/// Sits on a child of a player and makes walkers steer round the player: the server's, and the townsfolk that
+/// each client walks for itself. It gives the player's own object the obstacle, and destroys that child.
 class NPCObstacle : public Component {
 public:
     FIELDS()

@@ -127,6 +127,44 @@ TEST(UdpTransport, PacketsOfFlushesThatTheThreadTakesTogetherArriveWholeAndInOrd
     EXPECT_EQ(client.heard, sent);
 }
 
+// Runs of packets handed over whole, as an outbox hands its lanes over, in the same flushes as packets sent one by
+// one, and in flushes that the thread takes together: each packet arrives whole, in the order sent, and the room left
+// for the next run is empty, whether it is new or the room of a run that the thread has sent.
+TEST(UdpTransport, RunsOfPacketsHandedOverWholeArriveAsSentAmongSinglePackets) {
+    Link server, client;
+    ASSERT_TRUE(server.transport->Listen(address, port + 40, 4, 4));
+    ASSERT_TRUE(client.transport->Connect(address, port + 40));
+    std::vector<std::string> sent;
+    std::vector<size_t> leftOver;
+    const auto take = [&](Transport& side, const TransportEvent& event) {
+        if (&side == client.transport.get() && event.kind == Kind::Packet)
+            client.heard.push_back(Text(event.packet));
+        if (&side != server.transport.get() || event.kind != Kind::Connected)
+            return;
+        WireWriter run;
+        for (int flush = 0; flush < 200; ++flush) {
+            std::vector<size_t> starts;
+            for (const size_t length : {300, 2, 900, 40, 1100}) {
+                starts.push_back(run.Size());
+                sent.push_back(std::string(length, static_cast<char>('a' + flush % 26)) + std::to_string(flush));
+                run.WriteBytes(Bytes(sent.back()));
+            }
+            side.SendAll(event.peer, Channel::Reliable, run, starts);
+            leftOver.push_back(run.Size());
+            sent.push_back("single " + std::to_string(flush));
+            side.Send(event.peer, Channel::Reliable, Bytes(sent.back()));
+            side.Flush();
+            // Now and then the thread is given time to send, so that later runs take the room of earlier ones.
+            if (flush % 50 == 49)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
+    ASSERT_TRUE(Until(sides, take, [&] { return !sent.empty() && client.heard.size() == sent.size(); }));
+    EXPECT_EQ(client.heard, sent);
+    EXPECT_EQ(leftOver, std::vector<size_t>(200, 0));
+}
+
 // A burst is handed to the frame batch by batch as the thread reads it, not once the socket is dry, so that a frame
 // that begins to receive meanwhile takes what had come before it; and it still arrives whole and in order.
 TEST(UdpTransport, ABurstIsHandedOverAsItIsRead) {
