@@ -82,6 +82,8 @@ private:
     std::uint64_t movedFor = 0;
     /// The layer of its parts, kept here so that the trigger step need not visit its object.
     int placedLayer = 0;
+    /// Where it stands in the space's list of what moved, while `movedFor` is the space's current round.
+    std::uint32_t movedAt = 0;
     /// One of its trigger touches, by the two colliders' serials, the lower first.
     struct TouchEntry {
         std::pair<std::uint64_t, std::uint64_t> key;

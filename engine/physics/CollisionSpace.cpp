@@ -61,9 +61,14 @@ void CollisionSpace::Remove(Collider& collider) {
 }
 
 void CollisionSpace::NoteMoved(Collider& collider) {
-    if (std::exchange(collider.movedFor, round) == round)
+    const Moved entry{collider, TreeNumber(collider.isTrigger, collider.placedLayer), !collider.touches.empty()};
+    if (std::exchange(collider.movedFor, round) == round) {
+        // Placed again in the same round, perhaps in another tree.
+        moved[collider.movedAt] = entry;
         return;
-    moved.emplace_back(collider);
+    }
+    collider.movedAt = static_cast<std::uint32_t>(moved.size());
+    moved.push_back(entry);
     for (const int number : collider.parts) {
         parts[number].movedFor = round;
         CountMoved(TreeOf(parts[number]), round, 1);
@@ -132,9 +137,9 @@ void CollisionSpace::Place(Collider& collider) {
         solids.resize(kept);
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
+    collider.placedLayer = collider.Layer();
     NoteMoved(collider);
 
-    collider.placedLayer = collider.Layer();
     const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
     Tree& tree = trees[treeNumber];
     const Lifetime root = collider.GetObject().Root().GetLifetime();
@@ -291,7 +296,16 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     }
 }
 
-void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
+bool CollisionSpace::FindsNothing(const Moved& entry) {
+    if (entry.touches)
+        return false;
+    Tree& tree = trees[entry.tree];
+    if (tree.plannedFor != lastTaken)
+        PlanSearches(tree);
+    return tree.solidsSearched == 0 && tree.triggersSearched == 0 && !tree.meetsItself;
+}
+
+void CollisionSpace::TakeMoved(std::vector<Moved>& taken) {
     Refresh();
     taken.clear();
     std::swap(taken, moved);

@@ -12,8 +12,8 @@ void TriggerTracker::Step(CollisionSpace& space) {
     // One visit to each moved collider: what it has not seen yet may still be seen by an older one that has
     // also moved, so its unseen touches are only candidates until every search is done.
     unseen.clear();
-    for (const Ref<Collider>& collider : moved)
-        if (collider) {
+    for (const CollisionSpace::Moved& entry : moved)
+        if (const Ref<Collider>& collider = entry.collider; !space.FindsNothing(entry) && collider) {
             space.FindTriggerPartners(*collider, partners);
             for (const CollisionSpace::Partner& partner : partners)
                 See(*collider, partner);

@@ -67,7 +67,7 @@ private:
     Touches fresh;
     /// Kept only for their memory.
     std::vector<CollisionSpace::Partner> partners;
-    std::vector<Ref<Collider>> moved;
+    std::vector<CollisionSpace::Moved> moved;
     /// Begun touches that may still want stay calls.
     Touches lingering;
     /// Touches that may end in this step, held by their colliders meanwhile. Kept only for its memory between steps.
