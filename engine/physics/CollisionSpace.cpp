@@ -137,7 +137,7 @@ void CollisionSpace::Place(Collider& collider) {
         solids.resize(kept);
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
-    collider.placedLayer = collider.Layer();
+    collider.placedLayer = static_cast<std::uint8_t>(collider.Layer());
     NoteMoved(collider);
 
     const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
@@ -276,10 +276,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     partners.clear();
     // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
     // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
-    Tree& ownTree = trees[TreeNumber(collider.isTrigger, collider.placedLayer)];
-    if (ownTree.plannedFor != lastTaken)
-        PlanSearches(ownTree);
-    if (ownTree.solidsSearched == 0 && ownTree.triggersSearched == 0 && !ownTree.meetsItself)
+    if (!SearchesAny(trees[TreeNumber(collider.isTrigger, collider.placedLayer)]))
         return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
@@ -296,13 +293,14 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     }
 }
 
-bool CollisionSpace::FindsNothing(const Moved& entry) {
-    if (entry.touches)
-        return false;
-    Tree& tree = trees[entry.tree];
+bool CollisionSpace::Searches(const Moved& entry) {
+    return SearchesAny(trees[entry.tree]);
+}
+
+bool CollisionSpace::SearchesAny(Tree& tree) {
     if (tree.plannedFor != lastTaken)
         PlanSearches(tree);
-    return tree.solidsSearched == 0 && tree.triggersSearched == 0 && !tree.meetsItself;
+    return tree.solidsSearched != 0 || tree.triggersSearched != 0 || tree.meetsItself;
 }
 
 void CollisionSpace::TakeMoved(std::vector<Moved>& taken) {

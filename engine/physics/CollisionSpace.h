@@ -99,10 +99,10 @@ public:
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
     /// before is dropped, and its memory serves the next call. What moves from now on is taken by the next call.
     void TakeMoved(std::vector<Moved>& taken);
-    /// Whether the trigger step has nothing to do for a collider that the last `TakeMoved` took: it had no touch to
-    /// lose, and its tree's moved parts search nothing, since those they may pair with name them. Told without
-    /// reading the collider, which a roaming crowd's sensors and bodies would otherwise bring back in every step.
-    bool FindsNothing(const Moved& moved);
+    /// Whether `FindTriggerPartners` searches anything for a collider that the last `TakeMoved` took: not where its
+    /// tree's moved parts search no tree, since those they may pair with name them. Told without reading the
+    /// collider, which a roaming crowd's sensors and bodies would otherwise bring back in every step.
+    bool Searches(const Moved& moved);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
     /// How many times solids of those layers have appeared, moved or gone. While it stays the same, a line cast
@@ -135,6 +135,8 @@ private:
     bool NamesPairsWith(const Tree& own, const Tree& other) const;
     /// Works out, for the trigger step, which trees the moved parts of `own` search and whose pairs they name.
     void PlanSearches(Tree& own);
+    /// Whether the moved parts of a tree search any tree in this trigger step.
+    bool SearchesAny(Tree& tree);
     /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
     bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
     /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has

@@ -9,16 +9,26 @@ namespace engine {
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     space.TakeMoved(moved);
-    // One visit to each moved collider: what it has not seen yet may still be seen by an older one that has
-    // also moved, so its unseen touches are only candidates until every search is done.
+    // Every search first, then the touches that the moved colliders had before, so that what is seen is marked by
+    // the time that they are looked at. A collider whose tree's moved parts search nothing, as a roaming crowd's
+    // sensors whose pairs the players name, is not visited for a search, and one that had no touch not for its
+    // touches: what this step makes it is seen already.
     unseen.clear();
-    for (const CollisionSpace::Moved& entry : moved)
-        if (const Ref<Collider>& collider = entry.collider; !space.FindsNothing(entry) && collider) {
+    lookers.clear();
+    for (const CollisionSpace::Moved& entry : moved) {
+        const Ref<Collider>& collider = entry.collider;
+        if (!collider)
+            continue;
+        if (space.Searches(entry)) {
             space.FindTriggerPartners(*collider, partners);
             for (const CollisionSpace::Partner& partner : partners)
                 See(*collider, partner);
-            CollectUnseen(*collider, unseen);
         }
+        if (entry.touches)
+            lookers.push_back(collider);
+    }
+    for (const Ref<Collider>& collider : lookers)
+        CollectUnseen(*collider, unseen);
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.
