@@ -9,23 +9,27 @@ namespace engine {
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     space.TakeMoved(moved);
-    // Every search first, then the touches that the moved colliders had before, so that what is seen is marked by
-    // the time that they are looked at. A collider whose tree's moved parts search nothing, as a roaming crowd's
-    // sensors whose pairs the players name, is not visited for a search, and one that had no touch not for its
-    // touches: what this step makes it is seen already.
+    // What a moved collider has not seen yet may still be seen by another that has also moved, so its unseen touches
+    // are only candidates until every search is done. One that had no touch is not asked for its touches: what this
+    // step makes it is seen already. One whose tree's moved parts search nothing, as a roaming crowd's sensors whose
+    // pairs the players name, is not visited for a search, and is asked for its touches only once every search is
+    // done, when those that were seen are marked; one that searches is asked at once, while its record is at hand.
     unseen.clear();
     lookers.clear();
     for (const CollisionSpace::Moved& entry : moved) {
         const Ref<Collider>& collider = entry.collider;
         if (!collider)
             continue;
-        if (space.Searches(entry)) {
-            space.FindTriggerPartners(*collider, partners);
-            for (const CollisionSpace::Partner& partner : partners)
-                See(*collider, partner);
+        if (!space.Searches(entry)) {
+            if (entry.touches)
+                lookers.push_back(collider);
+            continue;
         }
+        space.FindTriggerPartners(*collider, partners);
+        for (const CollisionSpace::Partner& partner : partners)
+            See(*collider, partner);
         if (entry.touches)
-            lookers.push_back(collider);
+            CollectUnseen(*collider, unseen);
     }
     for (const Ref<Collider>& collider : lookers)
         CollectUnseen(*collider, unseen);
