@@ -9,6 +9,9 @@ namespace engine {
 
 using namespace geometry;
 
+// Placing a moved sphere reads all of it, so it stays on three cache lines.
+static_assert(sizeof(SphereCollider) == 192);
+
 REGISTER_COMPONENT(BoxCollider);
 REGISTER_COMPONENT(SphereCollider);
 REGISTER_COMPONENT(CapsuleCollider);

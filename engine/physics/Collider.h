@@ -73,6 +73,8 @@ private:
     bool stale = false;
     Vec3 center;
     bool isTrigger = false;
+    /// The layer of its parts, kept here so that the trigger step need not visit its object.
+    std::uint8_t placedLayer = 0;
 
     /// Its entries in the collision space.
     ShortList<int, 4> parts;
@@ -80,8 +82,6 @@ private:
     std::uint64_t serial = 0;
     /// The trigger step that is to look at its having moved, appeared or gone; see `CollisionSpace::TakeMoved`.
     std::uint64_t movedFor = 0;
-    /// The layer of its parts, kept here so that the trigger step need not visit its object.
-    int placedLayer = 0;
     /// One of its trigger touches, by the two colliders' serials, the lower first.
     struct TouchEntry {
         std::pair<std::uint64_t, std::uint64_t> key;
@@ -91,6 +91,9 @@ private:
         std::uint64_t seen = 0;
     };
     std::vector<TouchEntry> touches;
+    /// Where it stands in the space's list of what moved, while `movedFor` is the space's current round. Last, so that
+    /// a sphere's radius takes the room after it.
+    std::uint32_t movedAt = 0;
 };
 
 class BoxCollider : public Collider {
@@ -108,8 +111,9 @@ private:
     Vec3 size;
 };
 
-/// Its radius grows with the largest of the three scales.
-class SphereCollider : public Collider {
+/// Its radius grows with the largest of the three scales. It lies on three whole cache lines, all that placing it
+/// reads: sensors are mostly spheres, and a crowd's move places thousands of them in every frame.
+class alignas(64) SphereCollider : public Collider {
 public:
     explicit SphereCollider(float radius = 0.5f) : radius(radius) {}
 

@@ -61,9 +61,14 @@ void CollisionSpace::Remove(Collider& collider) {
 }
 
 void CollisionSpace::NoteMoved(Collider& collider) {
-    if (std::exchange(collider.movedFor, round) == round)
+    const Moved entry{collider, TreeNumber(collider.isTrigger, collider.placedLayer), !collider.touches.empty()};
+    if (std::exchange(collider.movedFor, round) == round) {
+        // Placed again in the same round, perhaps in another tree.
+        moved[collider.movedAt] = entry;
         return;
-    moved.emplace_back(collider);
+    }
+    collider.movedAt = static_cast<std::uint32_t>(moved.size());
+    moved.push_back(entry);
     for (const int number : collider.parts) {
         parts[number].movedFor = round;
         CountMoved(TreeOf(parts[number]), round, 1);
@@ -132,9 +137,9 @@ void CollisionSpace::Place(Collider& collider) {
         solids.resize(kept);
     if (collider.serial == 0)
         collider.serial = ++lastSerial;
+    collider.placedLayer = static_cast<std::uint8_t>(collider.Layer());
     NoteMoved(collider);
 
-    collider.placedLayer = collider.Layer();
     const std::uint8_t treeNumber = TreeNumber(collider.isTrigger, collider.placedLayer);
     Tree& tree = trees[treeNumber];
     const Lifetime root = collider.GetObject().Root().GetLifetime();
@@ -271,10 +276,7 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     partners.clear();
     // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
     // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
-    Tree& ownTree = trees[TreeNumber(collider.isTrigger, collider.placedLayer)];
-    if (ownTree.plannedFor != lastTaken)
-        PlanSearches(ownTree);
-    if (ownTree.solidsSearched == 0 && ownTree.triggersSearched == 0 && !ownTree.meetsItself)
+    if (!SearchesAny(trees[TreeNumber(collider.isTrigger, collider.placedLayer)]))
         return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
@@ -291,7 +293,17 @@ void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<P
     }
 }
 
-void CollisionSpace::TakeMoved(std::vector<Ref<Collider>>& taken) {
+bool CollisionSpace::Searches(const Moved& entry) {
+    return SearchesAny(trees[entry.tree]);
+}
+
+bool CollisionSpace::SearchesAny(Tree& tree) {
+    if (tree.plannedFor != lastTaken)
+        PlanSearches(tree);
+    return tree.solidsSearched != 0 || tree.triggersSearched != 0 || tree.meetsItself;
+}
+
+void CollisionSpace::TakeMoved(std::vector<Moved>& taken) {
     Refresh();
     taken.clear();
     std::swap(taken, moved);

@@ -88,9 +88,21 @@ public:
     /// were both taken by the last `TakeMoved`, only one names the other: in one tree the older, and across two
     /// trees the one in the tree that `NamesPairsWith` the other.
     void FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners);
+    /// A collider that has appeared, changed or gone, with what it was when it last did: its tree, and whether it
+    /// had touches. A touch is only ever made by the trigger step, so it cannot have gained one meanwhile.
+    struct Moved {
+        Ref<Collider> collider;
+        std::uint8_t tree = 0;
+        bool touches = false;
+    };
+
     /// Leaves in `taken` the colliders that have appeared, changed or gone since the last call. What it held
     /// before is dropped, and its memory serves the next call. What moves from now on is taken by the next call.
-    void TakeMoved(std::vector<Ref<Collider>>& taken);
+    void TakeMoved(std::vector<Moved>& taken);
+    /// Whether `FindTriggerPartners` searches anything for a collider that the last `TakeMoved` took: not where its
+    /// tree's moved parts search no tree, since those they may pair with name them. Told without reading the
+    /// collider, which a roaming crowd's sensors and bodies would otherwise bring back in every step.
+    bool Searches(const Moved& moved);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
     /// How many times solids of those layers have appeared, moved or gone. While it stays the same, a line cast
@@ -123,6 +135,8 @@ private:
     bool NamesPairsWith(const Tree& own, const Tree& other) const;
     /// Works out, for the trigger step, which trees the moved parts of `own` search and whose pairs they name.
     void PlanSearches(Tree& own);
+    /// Whether the moved parts of a tree search any tree in this trigger step.
+    bool SearchesAny(Tree& tree);
     /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
     bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
     /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
@@ -138,7 +152,7 @@ private:
     std::vector<Part> parts;
     std::vector<int> freeParts;
     std::vector<Ref<Collider>> stale;
-    std::vector<Ref<Collider>> moved;
+    std::vector<Moved> moved;
     /// The call of `TakeMoved` that is to take what moves now, and the last one made.
     std::uint64_t round = 1;
     std::uint64_t lastTaken = 0;

@@ -9,16 +9,30 @@ namespace engine {
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
     space.TakeMoved(moved);
-    // One visit to each moved collider: what it has not seen yet may still be seen by an older one that has
-    // also moved, so its unseen touches are only candidates until every search is done.
+    // What a moved collider has not seen yet may still be seen by another that has also moved, so its unseen touches
+    // are only candidates until every search is done. One that had no touch is not asked for its touches: what this
+    // step makes it is seen already. One whose tree's moved parts search nothing, as a roaming crowd's sensors whose
+    // pairs the players name, is not visited for a search, and is asked for its touches only once every search is
+    // done, when those that were seen are marked; one that searches is asked at once, while its record is at hand.
     unseen.clear();
-    for (const Ref<Collider>& collider : moved)
-        if (collider) {
-            space.FindTriggerPartners(*collider, partners);
-            for (const CollisionSpace::Partner& partner : partners)
-                See(*collider, partner);
-            CollectUnseen(*collider, unseen);
+    lookers.clear();
+    for (const CollisionSpace::Moved& entry : moved) {
+        const Ref<Collider>& collider = entry.collider;
+        if (!collider)
+            continue;
+        if (!space.Searches(entry)) {
+            if (entry.touches)
+                lookers.push_back(collider);
+            continue;
         }
+        space.FindTriggerPartners(*collider, partners);
+        for (const CollisionSpace::Partner& partner : partners)
+            See(*collider, partner);
+        if (entry.touches)
+            CollectUnseen(*collider, unseen);
+    }
+    for (const Ref<Collider>& collider : lookers)
+        CollectUnseen(*collider, unseen);
 
     // A touch ends only when one of its colliders has moved, appeared or gone and it was not seen again.
     // The lists of the last step lend their memory; a listener that ends a touch meanwhile holds its own copy.

@@ -67,7 +67,8 @@ private:
     Touches fresh;
     /// Kept only for their memory.
     std::vector<CollisionSpace::Partner> partners;
-    std::vector<Ref<Collider>> moved;
+    std::vector<CollisionSpace::Moved> moved;
+    std::vector<Ref<Collider>> lookers;
     /// Begun touches that may still want stay calls.
     Touches lingering;
     /// Touches that may end in this step, held by their colliders meanwhile. Kept only for its memory between steps.

@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/TriggerListener.h"
 #include "engine/scene/World.h"
@@ -108,6 +109,19 @@ TEST_F(TriggerCalls, ATriggerMeetsWhatLeavesItsBodyWithoutMoving) {
     EXPECT_THAT(StepAndAsk(deck), ElementsAre("+Water"));
     cargo->GetObject().SetParent(ship->GetObject());
     EXPECT_THAT(StepAndAsk(deck), ElementsAre("-Water"));
+}
+
+// A search places what has moved at once, and the trigger step then looks only at the shape as it was last placed.
+TEST_F(TriggerCalls, AShapeThatBecomesATriggerAfterASearchInTheSameStepMeetsWhatItOverlaps) {
+    const auto sensor = Put<SphereCollider>("PlayerSensor", {}, 2);
+    const auto witness = sensor->AddComponent<Witness>();
+    Put<BoxCollider>("Player", {1, 0, 0});
+    EXPECT_THAT(StepAndAsk(witness), IsEmpty());
+
+    sensor->GetObject().SetPosition({0.5f, 0, 0});
+    EXPECT_EQ(Physics::OverlapSphere({-1, 0, 0}, 0.1f).size(), 1u);
+    sensor->SetTrigger(true);
+    EXPECT_THAT(StepAndAsk(witness), ElementsAre("+Player"));
 }
 
 TEST_F(TriggerCalls, AListenerMayDestroyEitherSide) {
