@@ -74,13 +74,18 @@ void HUD_Managers::DisableInteractedPanel() {
 }
 
 // The open menu hides the buttons for what is near, as it hides the fight's, rather than cover some of them and leave
-// the rest showing below it. The notices of things obtained come to the same edge, and stand beside them meanwhile.
+// the rest showing below it. The notices of things obtained come to the same edge, and stand beside them meanwhile;
+// there they reach in towards the middle, where the banner that names an area shows as the player walks into it
+// (often with something just picked up or handed over), so they stand lower, under it.
 void HUD_Managers::ShowInteractedPanel() {
     const UI_GameHUD_Popup& view = HudView();
     const bool shown = interactionsOffered && !menuOpen;
     view.interactpanel->SetActive(shown);
-    view.obtainedPanel->GetComponent<Widget>()->margin.right =
-        shown ? view.interactpanel->GetComponent<Widget>()->size.x + ObtainedBesideOffers : 0;
+    Widget& notices = *view.obtainedPanel->GetComponent<Widget>();
+    if (!obtainedTop)
+        obtainedTop = notices.margin.top;
+    notices.margin.right = shown ? view.interactpanel->GetComponent<Widget>()->size.x + ObtainedBesideOffers : 0;
+    notices.margin.top = shown ? std::max(*obtainedTop, ObtainedUnderTheAreaBanner) : *obtainedTop;
 }
 
 void HUD_Managers::EnableBlurBackGround() {

@@ -82,9 +82,12 @@ private:
 private:
     /// The gap between the notices of things obtained and the buttons for what is near, in canvas units.
     static constexpr float ObtainedBesideOffers = 16;
+    /// How far from the top the notices stand beside those buttons: clear of an area's banner, in canvas units.
+    static constexpr float ObtainedUnderTheAreaBanner = 360;
 
     void ShowInteractedPanel();
 
     bool interactionsOffered = false;
     bool menuOpen = false;
+    std::optional<float> obtainedTop;  // Where the display's layout puts the notices, under the minimap.
 };

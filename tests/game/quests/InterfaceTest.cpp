@@ -27,6 +27,7 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/social/client/UI_Chat_PopUp.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
@@ -1177,15 +1178,22 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
             }
         }
         client->Picture(fmt::format("buttons-beside-{}", name));
-        // A notice of something obtained, which comes to the same edge, stands beside them.
-        client->Run([] { HUD_Managers::Instance()->DisplayObtainedCoinPanel(7); });
-        Wait(0.5f);
+        // A notice of something obtained, which comes to the same edge, stands beside them, and under the banner of
+        // the area that the player walks into meanwhile.
+        client->Run([] {
+            HUD_Managers::Instance()->DisplayObtainedCoinPanel(7);
+            Map_Manager::Instance()->GenAreaName("Tavrel Town");
+        });
+        Wait(1);
         client->Run([] {
             const UI_GameHUD_Popup& hud = HudView();
             const auto notice = Corners(*hud.obtainedContents->Children().front());
             for (const Ref<Object>& button : hud.interactedContents->Children())
                 if (button->IsActive())
                     EXPECT_FALSE(Overlap(notice, Corners(*button))) << "a notice of something obtained";
+            const Ref<CanvasGroup> banner = UI_Manager::Instance()->PopUp_PopUp->Attention_Content;
+            ASSERT_TRUE(banner->GetObject().IsActive());
+            EXPECT_FALSE(Overlap(notice, Corners(banner->GetObject()))) << "the area's banner over the notice";
         });
         client->Tap("#TRH_menuButton");
         Wait(0.5f);
