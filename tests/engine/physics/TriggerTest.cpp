@@ -148,13 +148,19 @@ TEST_F(TriggerCalls, AListenerMayDestroyEitherSide) {
 
 namespace {
 
-/// Writes every call that its object's collider receives into one log shared by a whole crowd.
+/// Writes every call that its object's collider receives into one log shared by a whole crowd, the stays only where
+/// asked to.
 class Diarist : public Component, public TriggerListener {
 public:
     std::vector<std::string>* log = nullptr;
+    bool writesStays = false;
 
 private:
     void OnTriggerEnter(Collider& other) override { Write("+", other); }
+    void OnTriggerStay(Collider& other) override {
+        if (writesStays)
+            Write("=", other);
+    }
     void OnTriggerExit(Collider& other) override { Write("-", other); }
     void Write(const char* sign, Collider& other) {
         log->push_back(GetObject().Name() + sign + other.GetObject().Name());
@@ -393,20 +399,6 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
 
 namespace {
 
-/// Writes every call that its object's colliders receive, stays too, into one log shared by a whole crowd.
-class Chronicler : public Component, public TriggerListener {
-public:
-    std::vector<std::string>* log = nullptr;
-
-private:
-    void OnTriggerEnter(Collider& other) override { Write("+", other); }
-    void OnTriggerStay(Collider& other) override { Write("=", other); }
-    void OnTriggerExit(Collider& other) override { Write("-", other); }
-    void Write(const char* sign, Collider& other) {
-        log->push_back(GetObject().Name() + sign + other.GetObject().Name());
-    }
-};
-
 /// Plays one seeded crowd of every kind of shape, some hanging under the bodies of others, that walks, jumps, turns,
 /// comes and goes among standing triggers, in an application of its own with `threads` engine threads, and gives
 /// back every call that it heard, step by step.
@@ -428,7 +420,9 @@ std::vector<std::string> CallsOfACrowd(int threads) {
         object.SetLayer(Layers::Index(layer));
         made->SetTrigger(trigger);
         object.SetName(std::move(name));
-        object.AddComponent<Chronicler>()->log = &calls;
+        const auto diarist = object.AddComponent<Diarist>();
+        diarist->log = &calls;
+        diarist->writesStays = true;
         return Ref<Collider>(made);
     };
     const auto at = [&](std::string_view layer) {
