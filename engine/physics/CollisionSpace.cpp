@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <stdexcept>
 #include <tuple>
 
 #include "engine/content/Resources.h"
@@ -244,9 +245,8 @@ bool CollisionSpace::Names(const Tree& ownTree, const Collider& collider, const 
     return ((otherTree.triggers ? ownTree.triggersNamed : ownTree.solidsNamed) & otherTree.bit) != 0;
 }
 
-void CollisionSpace::SearchPartners(const Collider& collider, Tree& ownTree, const Aabb& box) {
-    if (ownTree.plannedFor != lastTaken)
-        PlanSearches(ownTree);
+void CollisionSpace::SearchPartners(const Collider& collider, const Tree& ownTree, const Aabb& box,
+                                    std::vector<int>& numbers) const {
     numbers.clear();
     // Its own tree, unless every part in it has moved and none is newer, so that all of them name it.
     const bool searchesOwn =
@@ -272,23 +272,26 @@ std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& bo
     return found;
 }
 
-void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners) {
-    partners.clear();
-    // Every part of a collider lies in the tree of its kind and layer. Where that tree's plan searches nothing, as
-    // for roaming monsters' sensors whose pairs the players name, neither the parts nor their list need be read.
-    if (!SearchesAny(trees[TreeNumber(collider.isTrigger, collider.placedLayer)]))
+void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<int>& numbers,
+                                         std::vector<Partner>& partners) const {
+    // Every part of a collider lies in the tree of its kind and layer, which `Searches` has planned. Where that
+    // tree's plan searches nothing, as for roaming monsters' sensors whose pairs the players name, neither the parts
+    // nor their list need be read.
+    const Tree& ownTree = trees[TreeNumber(collider.isTrigger, collider.placedLayer)];
+    if (ownTree.plannedFor != lastTaken)
+        throw std::logic_error("a trigger search in a tree whose searches were not planned for the step");
+    if (!PlansAny(ownTree))
         return;
     for (const int ownNumber : collider.parts) {
         const Part& own = parts[ownNumber];
-        Tree& partTree = TreeOf(own);
-        SearchPartners(collider, partTree, own.bounds);
+        const Tree& partTree = TreeOf(own);
+        SearchPartners(collider, partTree, own.bounds, numbers);
         for (const int number : numbers) {
             const Part& other = parts[number];
             if (!own.bounds.Touches(other.bounds) || !Names(partTree, collider, other) ||
                 !Overlap(own.solid, other.solid))
                 continue;
-            if (other.root != own.root || !ShareBody(collider, *other.collider))
-                partners.push_back({other.collider, other.serial, other.movedFor == lastTaken});
+            partners.push_back({other.collider, other.serial, other.movedFor == lastTaken, other.root == own.root});
         }
     }
 }
@@ -300,6 +303,10 @@ bool CollisionSpace::Searches(const Moved& entry) {
 bool CollisionSpace::SearchesAny(Tree& tree) {
     if (tree.plannedFor != lastTaken)
         PlanSearches(tree);
+    return PlansAny(tree);
+}
+
+bool CollisionSpace::PlansAny(const Tree& tree) {
     return tree.solidsSearched != 0 || tree.triggersSearched != 0 || tree.meetsItself;
 }
 

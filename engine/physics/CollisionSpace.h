@@ -82,12 +82,18 @@ public:
         std::uint64_t serial = 0;
         /// Whether it was taken by the last `TakeMoved` too, and so looks at its own touches in this step.
         bool moved = false;
+        /// Whether its object has the same root as the moved one's, so that the two make no trigger call where
+        /// they also hang under the same body (`ShareBody`), which the caller asks on the main thread.
+        bool sameRoot = false;
     };
 
-    /// Leaves in `partners` the colliders that overlap a moved one where that makes a trigger call. Of two that
-    /// were both taken by the last `TakeMoved`, only one names the other: in one tree the older, and across two
-    /// trees the one in the tree that `NamesPairsWith` the other.
-    void FindTriggerPartners(const Collider& collider, std::vector<Partner>& partners);
+    /// Appends to `partners` the colliders that overlap a moved one where that may make a trigger call: all but
+    /// those of the same root and body, which are marked `sameRoot` to be asked about. Of two that were both taken
+    /// by the last `TakeMoved`, only one names the other: in one tree the older, and across two trees the one in
+    /// the tree that `NamesPairsWith` the other. It reads the space and the colliders and writes only `numbers` and
+    /// `partners`, so the searches of several moved colliders may run on several threads at once, once `Searches`
+    /// has been asked for each of them and while nothing changes the space.
+    void FindTriggerPartners(const Collider& collider, std::vector<int>& numbers, std::vector<Partner>& partners) const;
     /// A collider that has appeared, changed or gone, with what it was when it last did: its tree, and whether it
     /// had touches. A touch is only ever made by the trigger step, so it cannot have gained one meanwhile.
     struct Moved {
@@ -101,7 +107,8 @@ public:
     void TakeMoved(std::vector<Moved>& taken);
     /// Whether `FindTriggerPartners` searches anything for a collider that the last `TakeMoved` took: not where its
     /// tree's moved parts search no tree, since those they may pair with name them. Told without reading the
-    /// collider, which a roaming crowd's sensors and bodies would otherwise bring back in every step.
+    /// collider, which a roaming crowd's sensors and bodies would otherwise bring back in every step. It plans the
+    /// searches of the collider's tree for this step, which `FindTriggerPartners` then reads.
     bool Searches(const Moved& moved);
 
     LayerMask LayersTouching(int layer) const { return matrix[layer]; }
@@ -137,11 +144,14 @@ private:
     void PlanSearches(Tree& own);
     /// Whether the moved parts of a tree search any tree in this trigger step.
     bool SearchesAny(Tree& tree);
+    /// Whether the plan that a tree has searches any tree.
+    static bool PlansAny(const Tree& tree);
     /// Whether a collider in `ownTree` is to name the pair that it makes with `other`.
     bool Names(const Tree& ownTree, const Collider& collider, const Part& other) const;
-    /// Leaves the parts that may make trigger calls with the collider in `numbers`. A tree of which every part has
-    /// moved is not searched when its parts name the collider themselves.
-    void SearchPartners(const Collider& collider, Tree& ownTree, const geometry::Aabb& box);
+    /// Leaves the parts that may make trigger calls with the collider in `numbers`, by the plan of its tree for this
+    /// step. A tree of which every part has moved is not searched when its parts name the collider themselves.
+    void SearchPartners(const Collider& collider, const Tree& ownTree, const geometry::Aabb& box,
+                        std::vector<int>& numbers) const;
 
     std::array<LayerMask, 32> matrix;
     /// The solids' trees by layer, then the triggers'.

@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "engine/base/WorkerPool.h"
 #include "engine/physics/CollisionSpace.h"
 
 namespace engine {
+
+namespace {
+
+/// Moved colliders searched by one thread at a time: enough to be worth a hand-over, few enough that a step's
+/// searches share out over several threads.
+constexpr std::size_t RunLength = 64;
+
+}  // namespace
 
 void TriggerTracker::Step(CollisionSpace& space) {
     ++step;
@@ -13,23 +22,42 @@ void TriggerTracker::Step(CollisionSpace& space) {
     // are only candidates until every search is done. One that had no touch is not asked for its touches: what this
     // step makes it is seen already. One whose tree's moved parts search nothing, as a roaming crowd's sensors whose
     // pairs the players name, is not visited for a search, and is asked for its touches only once every search is
-    // done, when those that were seen are marked; one that searches is asked at once, while its record is at hand.
+    // done, when those that were seen are marked; one that searches is asked right after what it found is seen.
     unseen.clear();
     lookers.clear();
-    for (const CollisionSpace::Moved& entry : moved) {
-        const Ref<Collider>& collider = entry.collider;
-        if (!collider)
+    searching.clear();
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        const CollisionSpace::Moved& entry = moved[i];
+        if (!entry.collider)
             continue;
-        if (!space.Searches(entry)) {
-            if (entry.touches)
-                lookers.push_back(collider);
-            continue;
+        if (space.Searches(entry))
+            searching.push_back(static_cast<std::uint32_t>(i));
+        else if (entry.touches)
+            lookers.push_back(entry.collider);
+    }
+
+    // The searches only read the space, which nothing changes until the step's calls, and what one finds does not
+    // depend on what another's partners were seen as, so they may run on any thread and in any order; what each
+    // found is then seen here in the order of the list, as though each had been seen right after its search. On one
+    // thread each run is seen while what it searched is still at hand.
+    const std::size_t count = (searching.size() + RunLength - 1) / RunLength;
+    if (runs.size() < count)
+        runs.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        runs[i].first = i * RunLength;
+        runs[i].count = std::min(RunLength, searching.size() - runs[i].first);
+    }
+    WorkerPool& workers = App().Workers();
+    const auto search = [&](std::size_t i) { Search(space, runs[i]); };
+    if (workers.Threads() == 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+            workers.Run(1, [&](std::size_t) { search(i); });
+            TakeFound(runs[i]);
         }
-        space.FindTriggerPartners(*collider, partners);
-        for (const CollisionSpace::Partner& partner : partners)
-            See(*collider, partner);
-        if (entry.touches)
-            CollectUnseen(*collider, unseen);
+    } else {
+        workers.Run(count, search);
+        for (std::size_t i = 0; i < count; ++i)
+            TakeFound(runs[i]);
     }
     for (const Ref<Collider>& collider : lookers)
         CollectUnseen(*collider, unseen);
@@ -63,6 +91,31 @@ void TriggerTracker::Step(CollisionSpace& space) {
     spareFresh.clear();
     ending.clear();
     spareEnding = std::move(ending);
+}
+
+void TriggerTracker::Search(const CollisionSpace& space, Run& run) const {
+    run.partners.clear();
+    run.ends.clear();
+    for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+        space.FindTriggerPartners(*moved[searching[i]].collider, run.numbers, run.partners);
+        run.ends.push_back(static_cast<std::uint32_t>(run.partners.size()));
+    }
+}
+
+void TriggerTracker::TakeFound(const Run& run) {
+    std::uint32_t start = 0;
+    for (std::size_t i = 0; i < run.count; ++i) {
+        const CollisionSpace::Moved& entry = moved[searching[run.first + i]];
+        Collider& collider = *entry.collider;
+        for (std::uint32_t k = start; k < run.ends[i]; ++k) {
+            const CollisionSpace::Partner& partner = run.partners[k];
+            if (!partner.sameRoot || !CollisionSpace::ShareBody(collider, *partner.collider))
+                See(collider, partner);
+        }
+        start = run.ends[i];
+        if (entry.touches)
+            CollectUnseen(collider, unseen);
+    }
 }
 
 void TriggerTracker::CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const {

@@ -37,7 +37,8 @@ struct TriggerTouch {
 /// Remembers which colliders are inside which triggers and tells the listeners. Only the touches of colliders
 /// that have moved, appeared or gone are looked at again, and only those whose listeners want stay calls are
 /// visited in every step, so a crowd that stands still costs nothing. A listener may change or destroy anything
-/// during its call.
+/// during its call. The moved colliders' searches, which only read the space, are shared out over the engine's
+/// threads; everything else, and every call, happens on the main thread in the same order whatever their number.
 class TriggerTracker {
 public:
     void Step(CollisionSpace& space);
@@ -49,6 +50,20 @@ private:
     using Touch = TriggerTouch;
     using Touches = std::vector<std::shared_ptr<Touch>>;
 
+    /// A stretch of the moved colliders that search, by their places in `moved`, searched by one thread.
+    struct Run {
+        std::size_t first = 0;
+        std::size_t count = 0;
+        /// What each found, one after the other: the partners of the `i`th end at `ends[i]`.
+        std::vector<CollisionSpace::Partner> partners;
+        std::vector<std::uint32_t> ends;
+        /// Kept only for its memory.
+        std::vector<int> numbers;
+    };
+
+    void Search(const CollisionSpace& space, Run& run) const;
+    /// Sees what a run's colliders found, in their order, and notes their touches that may end.
+    void TakeFound(const Run& run);
     void See(Collider& one, const CollisionSpace::Partner& other);
     /// Those of its touches that have not been seen in this step so far.
     void CollectUnseen(const Collider& collider, std::vector<Touch*>& found) const;
@@ -66,8 +81,11 @@ private:
     /// Touches that began in this step.
     Touches fresh;
     /// Kept only for their memory.
-    std::vector<CollisionSpace::Partner> partners;
     std::vector<CollisionSpace::Moved> moved;
+    /// The places in `moved` of the colliders that search in this step.
+    std::vector<std::uint32_t> searching;
+    /// As many as the step needs; those beyond are kept only for their memory.
+    std::vector<Run> runs;
     std::vector<Ref<Collider>> lookers;
     /// Begun touches that may still want stay calls.
     Touches lingering;

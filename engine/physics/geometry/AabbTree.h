@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <vector>
 
 #include "engine/physics/geometry/Aabb.h"
@@ -9,6 +10,7 @@ namespace engine::geometry {
 /// Finds, among many numbered boxes that come, move and go, the few near a place. It may name a box
 /// that is only nearly touched, never leave out one that is. Its nodes lie side by side in one array,
 /// so that a search walks memory that is close together, and nothing is allocated once it has grown.
+/// A search writes nothing of the tree's, so several threads may search it at once while nothing changes it.
 class AabbTree {
 public:
     /// Names a box while it is in the tree.
@@ -61,8 +63,6 @@ private:
     int root = NoLeaf;
     int size = 0;
     int freeList = NoLeaf;
-    /// Kept only for its memory.
-    mutable std::vector<int> open;
 };
 
 template <class Visit>
@@ -77,9 +77,12 @@ bool AabbTree::Any(const Aabb& box, DVec3 motion, const Visit& visit) const {
     if (!meets(nodes[root]))
         return false;
     // Children are tested before they are put on the stack, which then holds only nodes that are met. A walk down
-    // leaves at most one child waiting at each level.
-    open.resize(static_cast<std::size_t>(nodes[root].height) + 2);
-    int* stack = open.data();
+    // leaves at most one child waiting at each level, and the rotations keep a tree of a few billion boxes under 64
+    // levels, so the stack is the walk's own and needs no memory of the tree's.
+    constexpr int Levels = 64;
+    int stack[Levels + 2];
+    if (nodes[root].height > Levels)
+        throw std::length_error("a box tree too deep to search");
     int top = 0;
     stack[top++] = root;
     while (top > 0) {
@@ -88,10 +91,6 @@ bool AabbTree::Any(const Aabb& box, DVec3 motion, const Visit& visit) const {
             if (visit(node.second))
                 return true;
             continue;
-        }
-        if (top + 2 > static_cast<int>(open.size())) {
-            open.resize(2 * open.size());
-            stack = open.data();
         }
         if (meets(nodes[node.second]))
             stack[top++] = node.second;

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "engine/base/Random.h"
+#include "engine/base/Settings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -147,13 +148,19 @@ TEST_F(TriggerCalls, AListenerMayDestroyEitherSide) {
 
 namespace {
 
-/// Writes every call that its object's collider receives into one log shared by a whole crowd.
+/// Writes every call that its object's collider receives into one log shared by a whole crowd, the stays only where
+/// asked to.
 class Diarist : public Component, public TriggerListener {
 public:
     std::vector<std::string>* log = nullptr;
+    bool writesStays = false;
 
 private:
     void OnTriggerEnter(Collider& other) override { Write("+", other); }
+    void OnTriggerStay(Collider& other) override {
+        if (writesStays)
+            Write("=", other);
+    }
     void OnTriggerExit(Collider& other) override { Write("-", other); }
     void Write(const char* sign, Collider& other) {
         log->push_back(GetObject().Name() + sign + other.GetObject().Name());
@@ -388,4 +395,123 @@ TEST_F(TriggerCalls, SensorsFollowEveryChangeOfTheObjectsAboveThem) {
     }
     // So that the test is sure to have seen a busy crowd.
     EXPECT_GT(changes, 100);
+}
+
+namespace {
+
+/// Plays one seeded crowd of every kind of shape, some hanging under the bodies of others, that walks, jumps, turns,
+/// comes and goes among standing triggers, in an application of its own with `threads` engine threads, and gives
+/// back every call that it heard, step by step.
+std::vector<std::string> CallsOfACrowd(int threads) {
+    TemporaryFolder folder;
+    TestLog log;
+    ApplicationOptions options = TestOptions(folder, log);
+    auto settings = std::make_shared<Settings>(*options.settings);
+    settings->worker_threads = threads;
+    options.settings = settings;
+    Application app(options);
+    const Application::Scope scope(app);
+
+    std::vector<std::string> calls;
+    RandomSource random(23);
+    const auto somewhere = [&] { return Vec3{random.Range(0.0f, 30.0f), 0, random.Range(0.0f, 30.0f)}; };
+    const auto put = [&](auto made, std::string_view layer, bool trigger, std::string name) {
+        Object& object = made->GetObject();
+        object.SetLayer(Layers::Index(layer));
+        made->SetTrigger(trigger);
+        object.SetName(std::move(name));
+        const auto diarist = object.AddComponent<Diarist>();
+        diarist->log = &calls;
+        diarist->writesStays = true;
+        return Ref<Collider>(made);
+    };
+    const auto at = [&](std::string_view layer) {
+        const Ref<Object> object = Object::Create(std::string(layer));
+        object->SetPosition(somewhere());
+        return object;
+    };
+
+    // Standing zones and things to use, which only the moving ones search for.
+    for (int i = 0; i < 30; ++i) {
+        const Ref<Object> object = at(i % 2 == 0 ? "Interactable" : "Area");
+        put(object->AddComponent<BoxCollider>(Vec3{random.Range(1.0f, 4.0f), 2, random.Range(1.0f, 4.0f)}),
+            i % 2 == 0 ? "Interactable" : "Area", true, fmt::format("zone{:02}", i));
+    }
+    std::vector<Ref<Collider>> movers;
+    for (int i = 0; i < 200; ++i) {
+        switch (i % 5) {
+        case 0: {
+            // A walker with a detector and a sensor of its own, which its own body must not meet.
+            const Ref<Object> body = at("Player");
+            movers.push_back(put(body->AddComponent<CharacterController>(), "Player", false, fmt::format("p{:03}", i)));
+            const Ref<Object> detector = Object::Create("detector", body);
+            movers.push_back(put(detector->AddComponent<SphereCollider>(random.Range(0.5f, 2.0f)), "Detector", true,
+                                 fmt::format("d{:03}", i)));
+            const Ref<Object> sensor = Object::Create("sensor", body);
+            movers.push_back(
+                put(sensor->AddComponent<SphereCollider>(1.5f), "PlayerSensor", true, fmt::format("o{:03}", i)));
+            break;
+        }
+        case 1:
+            movers.push_back(put(at("PlayerSensor")->AddComponent<SphereCollider>(random.Range(0.5f, 3.0f)),
+                                 "PlayerSensor", true, fmt::format("s{:03}", i)));
+            break;
+        case 2:
+            movers.push_back(put(at("Player")->AddComponent<BoxCollider>(Vec3{0.6f, 1.8f, 0.4f}), "Player", false,
+                                 fmt::format("b{:03}", i)));
+            break;
+        case 3:
+            // Triggers of a layer that meets itself, so that they search their own tree.
+            movers.push_back(put(at("Default")->AddComponent<CapsuleCollider>(random.Range(0.3f, 1.0f), 2.0f),
+                                 "Default", true, fmt::format("t{:03}", i)));
+            break;
+        default:
+            movers.push_back(put(at("PlayerSensor")->AddComponent<BoxCollider>(Vec3{2, 1, 3}), "PlayerSensor", true,
+                                 fmt::format("x{:03}", i)));
+        }
+    }
+
+    for (int step = 0; step < 40; ++step) {
+        calls.push_back(fmt::format("step {}", step));
+        app.RunFrame(0.02f);
+        for (const Ref<Collider>& mover : movers) {
+            Object& object = mover->GetObject();
+            // Those hanging under a walker move with it.
+            if (object.Parent())
+                continue;
+            const int roll = random.Range(0, 20);
+            if (roll == 0)
+                object.SetPosition(somewhere());
+            else if (roll == 1)
+                mover->SetEnabled(!mover->IsEnabled());
+            else if (roll == 2)
+                object.SetRotation(glm::angleAxis(random.Range(0.0f, 6.0f), Axis::Up));
+            else if (roll < 17)
+                object.SetPosition(object.Position() + Vec3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)});
+        }
+    }
+    for (const Ref<Collider>& mover : movers)
+        if (!mover->GetObject().Parent())
+            mover->GetObject().Destroy();
+    calls.push_back("gone");
+    app.RunFrame(0.02f);
+    return calls;
+}
+
+}  // namespace
+
+// The moved colliders' searches are shared out over the engine's threads: the crowd must hear the same calls, enters,
+// stays and exits alike, in the same steps and the same order, whatever their number.
+TEST_F(TriggerCalls, ACrowdHearsTheSameCallsInTheSameOrderOnOneThreadAndOnMany) {
+    const std::vector<std::string> alone = CallsOfACrowd(1);
+    const auto count = [&](char sign) {
+        return std::ranges::count_if(alone,
+                                     [&](const std::string& call) { return call.find(sign) != std::string::npos; });
+    };
+    // So that the crowd is sure to be busy, and to fill more than one run of searches.
+    EXPECT_GT(count('+'), 300);
+    EXPECT_GT(count('-'), 300);
+    EXPECT_GT(count('='), 1000);
+    EXPECT_EQ(CallsOfACrowd(4), alone);
+    EXPECT_EQ(CallsOfACrowd(3), alone);
 }
