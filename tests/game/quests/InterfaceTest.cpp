@@ -27,6 +27,8 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/social/client/PartyMainUI.h"
+#include "game/social/client/PartyMemberUI.h"
 #include "game/social/client/UI_Chat_PopUp.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
@@ -799,7 +801,8 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
         };
-        const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
+        const auto [low, high] =
+            Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
         const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
         const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
         const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
@@ -1066,7 +1069,9 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     };
     ASSERT_TRUE(client->WaitUntil(shown, 5));
     client->Expect("Talk");
-    const auto levelUp = [] { return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"); };
+    const auto levelUp = [] {
+        return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card");
+    };
     ASSERT_TRUE(client->WaitUntil([&] { return client->Run([&] { return levelUp()->IsActive(); }); }, 2))
         << "the quest brings a new level";
     Wait(0.5f);
@@ -1127,6 +1132,115 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
+}
+
+// The notice of a quest handed in, with one reward or four, stands clear of the pinned quests, a full party's rows,
+// the middle of the picture, where the player and the one who took the quest stand, and every button of the display,
+// the buttons for what is near among them, on each screen that the display is laid out for.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndNotTheMiddleOfThePicture) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    client->Run([] {
+        // Pinned quests to the height of their box, and a row for each member that a party can have.
+        for (int pinned = 0; pinned < 3; ++pinned)
+            Instantiate("Quests/Pooled/questBox")
+                ->SetParent(QuestManager::Instance()->UI()->questBoxContent, KeepPose::Local);
+        for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList) {
+            row->textMesh->text = "Wilhelmina Ashdown";
+            row->kickButton->GetObject().SetActive(true);
+            row->GetObject().SetActive(true);
+        }
+    });
+    const auto shown = [&] {
+        return client->Run([] { return QuestManager::Instance()->UI()->questDisplay->IsActive(); });
+    };
+    const ItemStruct tusk{"M0005", 4};
+    for (const auto& [tiles, reward] :
+         {std::pair{1, QuestRewardData{.exp = 150}},
+          {4, QuestRewardData{.exp = 150, .gold = 70, .fame = 5, .itemReward = {tusk}}}}) {
+        client->Run([&] {
+            const QuestPtr quest = client->Player()->CharacterQuest->GetQuestPlayer("SQ1");
+            quest->questData = std::make_shared<QuestScriptable>(*quest->questData);
+            quest->questData->questReward = reward;
+        });
+        // After the notice of the quest taken.
+        ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
+        client->Run([] { QuestManager::Instance()->AddQuestPopUP("SQ1", false); });
+        for (const auto& [width, height, notch] :
+             {std::tuple{1280, 720, 0}, {1024, 768, 0}, {1600, 720, 0}, {2400, 1080, 110}}) {
+            SCOPED_TRACE(fmt::format("{} tiles at {}x{}", tiles, width, height));
+            client->Run([&] {
+                Service<Screen>().SetSize(width, height);
+                Service<Screen>().SetSafeArea({{notch, 0}, {width, height}});
+            });
+            Wait(0.3f);
+            const auto [card, shownTiles, pinned, party, buttons] = client->Run([] {
+                const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
+                std::vector<std::pair<Vec2, Vec2>> rows, pressable;
+                for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+                    rows.push_back(Corners(row->GetObject()));
+                for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                    if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate" &&
+                        !widget.object->IsWithin(*ui.questDisplay))
+                        pressable.push_back({widget.min, widget.max});
+                return std::tuple{Corners(*ui.questDisplay->Find("Card")), ui.questRewardContent->ChildCount(),
+                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows, pressable};
+            });
+            ASSERT_EQ(shownTiles, tiles);
+            EXPECT_FALSE(Overlap(card, pinned)) << "the pinned quests";
+            for (const auto& row : party)
+                EXPECT_FALSE(Overlap(card, row)) << "the party";
+            for (const auto& button : buttons)
+                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            EXPECT_TRUE(card.second.x <= width / 3.0f || card.first.x >= width * 2 / 3.0f)
+                << "the middle of the picture, from " << card.first.x << " to " << card.second.x;
+            EXPECT_TRUE(card.first.x >= notch && card.first.y >= 0 && card.second.x <= width && card.second.y <= height)
+                << "the notice is whole on the screen";
+            client->Picture(fmt::format("quests-notice-with-{}-rewards-{}x{}", tiles, width, height));
+        }
+    }
+}
+
+// The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the
+// player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
+TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
+    for (const char* name : {"Maud", "Bram", "Gorm"}) {
+        const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+        for (float yaw = 0; yaw < 360; yaw += 90) {
+            for (const bool facing : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
+                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+                client->Run(
+                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
+                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
+                Wait(0.5f);
+                client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+                Wait(0.5f);
+                const auto [card, plate, drawn, buttons] = client->Run([&] {
+                    Object& character = *Service<World>().FindObject(name);
+                    std::vector<std::pair<Vec2, Vec2>> pressable;
+                    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                        if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate")
+                            pressable.push_back({widget.min, widget.max});
+                    // Touching counts: the name keeps a few pixels off.
+                    auto [low, high] = NameOnScreen(character);
+                    return std::tuple{
+                        Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                        std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), pressable};
+                });
+                ASSERT_TRUE(drawn);
+                EXPECT_FALSE(Overlap(card, plate))
+                    << "the name, at " << plate.first.x << ", " << plate.first.y << " to " << plate.second.x << ", "
+                    << plate.second.y << "; the card " << card.first.y << " to " << card.second.y;
+                for (const auto& button : buttons)
+                    EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+                if (yaw == 0 && !facing)
+                    client->Picture(fmt::format("quests-new-level-beside-{}", name));
+                client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
+            }
+        }
+    }
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
