@@ -56,6 +56,21 @@ void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
 
 class QuestInterface : public QuestTest {
 protected:
+    /// Stands the player 1.2 m from a townsperson on each of four sides, facing them and turned away, the view behind
+    /// the player, and looks each time.
+    void BesideFromEverySide(const char* name, const std::function<void(float yaw, bool facing)>& look) {
+        const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+        for (float yaw = 0; yaw < 360; yaw += 90) {
+            for (const bool facing : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
+                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+                client->Run(
+                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
+                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
+                look(yaw, facing);
+            }
+        }
+    }
     /// The client's golden marker.
     Ref<Tavrin::Quests::Navigation> Marker() {
         return client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
@@ -239,6 +254,17 @@ bool NameDrawn(Object& character) {
 
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
+}
+
+/// The corners of every button shown but those within `apart`, and but the area that turns the view, which lies under
+/// them all.
+std::vector<std::pair<Vec2, Vec2>> ButtonsShown(const Object* apart = nullptr) {
+    std::vector<std::pair<Vec2, Vec2>> shown;
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate" &&
+            !(apart && widget.object->IsWithin(*apart)))
+            shown.push_back({widget.min, widget.max});
+    return shown;
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOverItsTarget) {
@@ -1177,15 +1203,12 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
             Wait(0.3f);
             const auto [card, shownTiles, pinned, party, buttons] = client->Run([] {
                 const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
-                std::vector<std::pair<Vec2, Vec2>> rows, pressable;
+                std::vector<std::pair<Vec2, Vec2>> rows;
                 for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
                     rows.push_back(Corners(row->GetObject()));
-                for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
-                    if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate" &&
-                        !widget.object->IsWithin(*ui.questDisplay))
-                        pressable.push_back({widget.min, widget.max});
                 return std::tuple{Corners(*ui.questDisplay->Find("Card")), ui.questRewardContent->ChildCount(),
-                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows, pressable};
+                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows,
+                                  ButtonsShown(&*ui.questDisplay)};
             });
             ASSERT_EQ(shownTiles, tiles);
             EXPECT_FALSE(Overlap(card, pinned)) << "the pinned quests";
@@ -1206,40 +1229,27 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
 // player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
 TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
     for (const char* name : {"Maud", "Bram", "Gorm"}) {
-        const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
-        for (float yaw = 0; yaw < 360; yaw += 90) {
-            for (const bool facing : {true, false}) {
-                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
-                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-                client->Run(
-                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
-                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
-                Wait(0.5f);
-                client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
-                Wait(0.5f);
-                const auto [card, plate, drawn, buttons] = client->Run([&] {
-                    Object& character = *Service<World>().FindObject(name);
-                    std::vector<std::pair<Vec2, Vec2>> pressable;
-                    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
-                        if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate")
-                            pressable.push_back({widget.min, widget.max});
-                    // Touching counts: the name keeps a few pixels off.
-                    auto [low, high] = NameOnScreen(character);
-                    return std::tuple{
-                        Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
-                        std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), pressable};
-                });
-                ASSERT_TRUE(drawn);
-                EXPECT_FALSE(Overlap(card, plate))
-                    << "the name, at " << plate.first.x << ", " << plate.first.y << " to " << plate.second.x << ", "
-                    << plate.second.y << "; the card " << card.first.y << " to " << card.second.y;
-                for (const auto& button : buttons)
-                    EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
-                if (yaw == 0 && !facing)
-                    client->Picture(fmt::format("quests-new-level-beside-{}", name));
-                client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
-            }
-        }
+        BesideFromEverySide(name, [&](float yaw, bool facing) {
+            Wait(0.5f);
+            client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+            Wait(0.5f);
+            const auto [card, plate, drawn, buttons] = client->Run([&] {
+                Object& character = *Service<World>().FindObject(name);
+                // Touching counts: the name keeps a few pixels off.
+                auto [low, high] = NameOnScreen(character);
+                return std::tuple{
+                    Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                    std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
+            });
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y << " to "
+                                               << plate.second.x << ", " << plate.second.y;
+            for (const auto& button : buttons)
+                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            if (yaw == 0 && !facing)
+                client->Picture(fmt::format("quests-new-level-beside-{}", name));
+            client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
+        });
     }
 }
 
@@ -1253,43 +1263,36 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
     } characters[] = {{"Gorm", {"Blacksmith", "Shop", "Talk"}}, {"Maud", {"Talk"}}, {"Bram", {"Merchant", "Talk"}}};
     for (const auto& [name, offers] : characters) {
         const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
-        for (float yaw = 0; yaw < 360; yaw += 90) {
-            for (const bool facing : {true, false}) {
-                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
-                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-                client->Run(
-                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
-                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
-                Wait(1);
-                for (const char* offer : offers)
-                    ASSERT_TRUE(client->CanTap(offer)) << offer;
-                const Vec3 feet = client->Position();
-                const auto [buttons, character, player, plate] = client->Run([&] {
-                    std::vector<std::pair<Vec2, Vec2>> shown;
-                    for (const Ref<Object>& button : HudView().interactedContents->Children())
-                        if (button->IsActive())
-                            shown.push_back(Corners(*button));
-                    // A figure as drawn: from the feet to over the head, a shoulder's width to each side.
-                    const Camera& camera = *Camera::Main();
-                    const auto figure = [&](Vec3 at) {
-                        const Vec3 side = camera.GetObject().Right() * 0.4f;
-                        const Vec2 low(camera.WorldToScreen(at - side)),
-                            high(camera.WorldToScreen(at + Vec3(0, 1.9f, 0) + side));
-                        return std::pair{glm::min(low, high), glm::max(low, high)};
-                    };
-                    // Touching counts: the name keeps a few pixels off.
-                    auto [low, high] = NameOnScreen(*Service<World>().FindObject(name));
-                    return std::tuple{shown, figure(body), figure(feet), std::pair{low - Vec2(6), high + Vec2(6)}};
-                });
-                // Another's may show beside them.
-                ASSERT_GE(buttons.size(), offers.size());
-                for (const auto& button : buttons) {
-                    EXPECT_FALSE(Overlap(button, character)) << "over the one who offers them";
-                    EXPECT_FALSE(Overlap(button, plate)) << "touching their name";
-                    EXPECT_FALSE(Overlap(button, player)) << "over the player";
-                }
+        BesideFromEverySide(name, [&](float, bool) {
+            Wait(1);
+            for (const char* offer : offers)
+                ASSERT_TRUE(client->CanTap(offer)) << offer;
+            const Vec3 feet = client->Position();
+            const auto [buttons, character, player, plate] = client->Run([&] {
+                std::vector<std::pair<Vec2, Vec2>> shown;
+                for (const Ref<Object>& button : HudView().interactedContents->Children())
+                    if (button->IsActive())
+                        shown.push_back(Corners(*button));
+                // A figure as drawn: from the feet to over the head, a shoulder's width to each side.
+                const Camera& camera = *Camera::Main();
+                const auto figure = [&](Vec3 at) {
+                    const Vec3 side = camera.GetObject().Right() * 0.4f;
+                    const Vec2 low(camera.WorldToScreen(at - side)),
+                        high(camera.WorldToScreen(at + Vec3(0, 1.9f, 0) + side));
+                    return std::pair{glm::min(low, high), glm::max(low, high)};
+                };
+                // Touching counts: the name keeps a few pixels off.
+                auto [low, high] = NameOnScreen(*Service<World>().FindObject(name));
+                return std::tuple{shown, figure(body), figure(feet), std::pair{low - Vec2(6), high + Vec2(6)}};
+            });
+            // Another's may show beside them.
+            ASSERT_GE(buttons.size(), offers.size());
+            for (const auto& button : buttons) {
+                EXPECT_FALSE(Overlap(button, character)) << "over the one who offers them";
+                EXPECT_FALSE(Overlap(button, plate)) << "touching their name";
+                EXPECT_FALSE(Overlap(button, player)) << "over the player";
             }
-        }
+        });
         client->Picture(fmt::format("buttons-beside-{}", name));
         // A notice of something obtained, which comes to the same edge, stands beside them.
         client->Run([] { HUD_Managers::Instance()->DisplayObtainedCoinPanel(7); });
