@@ -191,6 +191,9 @@ protected:
         TalkTo("NPCCV4");
         ash.SayFarewell();
         client.Expect("Quest Complete");
+        client.Wait(0.5f);
+        EXPECT_TRUE(client.Sees("Elder Maud"))
+            << "the notice of the quest handed in, or the new level, covers her name";
         Picture("08-complete");
         ASSERT_TRUE(ash.HasCompleted("MQT"));
     }

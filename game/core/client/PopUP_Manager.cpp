@@ -6,6 +6,9 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layouts.h"
+#include "engine/widgets/Widget.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/core/client/TavrinsDataBase.h"
@@ -32,6 +35,29 @@ namespace {
 constexpr float ToastShown = 479;
 constexpr float ToastHidden = 645;
 constexpr std::size_t StatRowCount = 5;
+
+/// Where the card of a new level stands, how close its edges lie to its words and how large they are. A character's
+/// new level, which comes in the middle of a fight or as a quest is handed in, stands small at the right, under the
+/// display's buttons and against the minimap, well clear of the middle of the picture, where the names of those beside
+/// the player stand; a proficiency's, which waits for Confirm over a backdrop, large under the middle of the top.
+struct LevelUpLook {
+    Anchor anchor;
+    Edges margin;
+    Edges padding;
+    float number;
+    std::optional<float> words;
+};
+const LevelUpLook CharacterLevel{Anchor::TopRight, {0, 124, 284, 0}, {14, 2, 14, 12}, 60, 20};
+const LevelUpLook ProficiencyLevel{Anchor::Top, {0, 130, 0, 0}, {24, 4, 24, 24}, 110, std::nullopt};
+
+void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
+    Object& card = *ui.LevelUp_Popup->GetObject().FindDescendant("Card");
+    WidgetOf(card).anchor = look.anchor;
+    WidgetOf(card).margin = look.margin;
+    card.GetComponent<Column>()->padding = look.padding;
+    ui.Level_number_text->size = look.number;
+    ui.Level_contents_text->size = look.words;
+}
 
 Ref<NormalItemUIDisplayer> TakeTile(Ref<Object> parent) {
     return ObjectPoolManager::Instance()->GetUIItem(PoolKeys::normalDisplayItem, parent)->NormalItem;
@@ -300,6 +326,7 @@ void PopUP_Manager::SetCraftPanel(Action skip) {
 
 void PopUP_Manager::DisplayLevelUpPopUp(int level) {
     ShowLevelUp("LevelUp", std::to_string(level), "Character Level up");
+    Look(*UI, CharacterLevel);
     UI->LevelUp_Prof_contents->SetActive(false);
     HudView().TRH_menu_Notice->SetActive(true);
     HudView().StatusHud_Notice->SetActive(true);
@@ -308,6 +335,7 @@ void PopUP_Manager::DisplayLevelUpPopUp(int level) {
 
 void PopUP_Manager::DisplayProfNormalNodeUpgrade(int level, int tier, Proficiency proficiency, const StatRows& rows) {
     ShowLevelUp("FullProf", std::to_string(level), fmt::format("{} Tier {} Level up", EnumName(proficiency), tier));
+    Look(*UI, ProficiencyLevel);
     ShowProficiency(proficiency, rows);
     Cooldown = true;
 }
@@ -317,6 +345,7 @@ void PopUP_Manager::DisplayProfSpecailNodeUpgrade(const std::string& nodeId, Pro
     const auto skill = TavrinsDataBase::Instance()->GetSkillDatabySkillID(nodeId);
     const std::string name = skill ? std::string(skill->skillName) : nodeId;
     ShowLevelUp("FullProf", "", fmt::format("Proficiency {} {} Obtained", EnumName(proficiency), name));
+    Look(*UI, ProficiencyLevel);
     ShowProficiency(proficiency, rows);
 }
 

@@ -3,7 +3,9 @@
 #include "engine/base/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
+#include "engine/widgets/ScrollView.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
@@ -35,8 +37,12 @@ namespace {
 constexpr float NoticeSeconds = 3;
 /// How far below the screen's top a notice stands. A quest taken is announced just under the buttons at the top, clear
 /// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
-/// the display is hidden, and else at the left, just under where a new level is announced (`PlaceNotice`).
-constexpr float TakenFromTop = 130, DoneFromTop = 505, DoneOverQuestsFromTop = 392;
+/// the display is hidden, and else low at the left (`PlaceNotice`).
+constexpr float TakenFromTop = 130, DoneFromTop = 505;
+/// A quest taken is announced by its title, large; a quest done, beside the display, by a short line over its rewards.
+constexpr float TakenTitleSize = 48, DoneTitleSize = 21;
+/// What the notice of a quest done keeps off the display's parts about it, in the display's units.
+constexpr float DoneGap = 8;
 
 /// These two windows look after the heads-up display and the input themselves.
 bool IsTrading() {
@@ -187,33 +193,49 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
         ui.questStoryText->text = GetStoryName(notice.storyType);
         ui.questStoryImage->picture = look ? look->minimap : nullptr;
         ui.questText->text = notice.title;
+        ui.questText->size = TakenTitleSize;
         PlayUISound(UIEnums::Quest::UI_Quest_PopUp);
     } else {
         ui.questText->text = "Quest Complete";
+        ui.questText->size = DoneTitleSize;
         InstantiateItemReawrd(notice.questRewardData, ui.questRewardContent);
         PlayUISound(UIEnums::Quest::UI_Quest_Complete_PopUp);
     }
-    ui.questRewardImage->SetActive(ui.questRewardContent->ChildCount() > 0);
+    const auto rewards = ui.questRewardContent->ChildCount();
+    ui.questRewardImage->SetActive(rewards > 0);
+    // Two to a row, and a lone one in the middle.
+    ui.questRewardContent->GetComponent<Grid>()->columns = rewards < 2 ? 1 : 2;
     PlaceNotice(notice.isAccecpt);
 }
 
 void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
     card.SetLocalPosition(Vec3(0));
-    // A quest handed in is announced at the left, over the pinned quests and under the new level that it often brings,
-    // which is announced above the player: the player stands in the middle with the one who took it and their name,
-    // and the buttons for what is near, which the talk that took it leaves on offer, keep their place at the right.
-    const Ref<Button> quests = UI()->questOpenButton;
-    const bool overQuests =
-        !accepted && HudView().HUD->GetObject().IsActive() && quests && quests->GetObject().IsActive();
-    WidgetOf(card).margin.top = accepted ? TakenFromTop : overQuests ? DoneOverQuestsFromTop : DoneFromTop;
-    if (!overQuests)
+    // A quest handed in is announced low at the left, between the stick and the middle third of the picture, under the
+    // pinned quests as many as their box holds and the party's rows beside them: the player stands in the middle with
+    // the one who took it and their name, the buttons for what is near, which the talk that took it leaves on offer,
+    // keep their place at the right, and the new level that it often brings is announced at the top.
+    const Ref<Object> stick = HudView().HUD->GetObject().FindDescendant("Stick");
+    const Ref<ScrollView> quests = UI()->questBoxScrollView;
+    const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && stick && stick->IsActive() &&
+                        quests->GetObject().IsActive();
+    WidgetOf(card).margin.top = accepted ? TakenFromTop : beside ? 0 : DoneFromTop;
+    if (!beside)
         return;
     const Appearance look = WidgetTree::AppearanceOf(card);
+    const Appearance box = WidgetTree::AppearanceOf(quests->GetObject());
+    // Screen pixels a unit of the card's and of the box's, across and downwards.
+    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
+    const Vec2 down = look.ToScreen(Vec2(0, -1)) - look.ToScreen(Vec2(0));
+    const Vec2 boxDown = box.ToScreen(Vec2(0, -1)) - box.ToScreen(Vec2(0));
+    // The lowest that the pinned quests reach, once their box has grown to its greatest height.
+    const Vec2 boxTop = box.ToScreen(Vec2(0, box.size.y / 2));
+    const Vec2 questsFoot = boxTop + boxDown * WidgetOf(quests->GetObject()).maxSize.y;
+    const Vec2 cardTop = look.ToScreen(Vec2(0, look.size.y / 2));
     const float left = PixelsOf(look).first.x;
-    const float questsLeft = PixelsOf(WidgetTree::AppearanceOf(*quests->GetObject().Parent())).first.x;
-    const float unit = look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x;
-    card.SetLocalPosition({(questsLeft - left) / unit, 0, 0});
+    const float stickRight = PixelsOf(WidgetTree::AppearanceOf(*stick)).second.x;
+    card.SetLocalPosition({(stickRight - left) / across.x + DoneGap,
+                           -(glm::dot(questsFoot - cardTop, down) / glm::dot(down, down) + DoneGap), 0});
 }
 
 void QuestManager::HideUnusedRoot() {

@@ -28,6 +28,8 @@
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/Map_Manager.h"
+#include "game/social/client/PartyMainUI.h"
+#include "game/social/client/PartyMemberUI.h"
 #include "game/social/client/UI_Chat_PopUp.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
@@ -55,6 +57,21 @@ void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
 
 class QuestInterface : public QuestTest {
 protected:
+    /// Stands the player 1.2 m from a townsperson on each of four sides, facing them and turned away, the view behind
+    /// the player, and looks each time.
+    void BesideFromEverySide(const char* name, const std::function<void(float yaw, bool facing)>& look) {
+        const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+        for (float yaw = 0; yaw < 360; yaw += 90) {
+            for (const bool facing : {true, false}) {
+                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
+                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+                client->Run(
+                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
+                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
+                look(yaw, facing);
+            }
+        }
+    }
     /// The client's golden marker.
     Ref<Tavrin::Quests::Navigation> Marker() {
         return client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
@@ -238,6 +255,17 @@ bool NameDrawn(Object& character) {
 
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
     return a.first.x < b.second.x && a.second.x > b.first.x && a.first.y < b.second.y && a.second.y > b.first.y;
+}
+
+/// The corners of every button shown but those within `apart`, and but the area that turns the view, which lies under
+/// them all.
+std::vector<std::pair<Vec2, Vec2>> ButtonsShown(const Object* apart = nullptr) {
+    std::vector<std::pair<Vec2, Vec2>> shown;
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (widget.object->GetComponent<PointerHandler>() && widget.object->Name() != "cameraRotate" &&
+            !(apart && widget.object->IsWithin(*apart)))
+            shown.push_back({widget.min, widget.max});
+    return shown;
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOverItsTarget) {
@@ -800,7 +828,8 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
             const auto [low, high] = Corners(object);
             return (low + high) / 2.0f;
         };
-        const auto [low, high] = Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"));
+        const auto [low, high] =
+            Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
         const auto [mapLow, mapHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"));
         const auto [wordsLow, wordsHigh] = Corners(UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject());
         const auto [stickLow, stickHigh] = Corners(*HudView().GetObject().Root()->FindDescendant("Stick"));
@@ -1067,7 +1096,9 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     };
     ASSERT_TRUE(client->WaitUntil(shown, 5));
     client->Expect("Talk");
-    const auto levelUp = [] { return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().Find("Card"); };
+    const auto levelUp = [] {
+        return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card");
+    };
     ASSERT_TRUE(client->WaitUntil([&] { return client->Run([&] { return levelUp()->IsActive(); }); }, 2))
         << "the quest brings a new level";
     Wait(0.5f);
@@ -1130,6 +1161,99 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }
 
+// The notice of a quest handed in, with one reward or four, stands clear of the pinned quests, a full party's rows,
+// the middle of the picture, where the player and the one who took the quest stand, and every button of the display,
+// the buttons for what is near among them, on each screen that the display is laid out for.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndNotTheMiddleOfThePicture) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    client->Run([] {
+        // Pinned quests to the height of their box, and a row for each member that a party can have.
+        for (int pinned = 0; pinned < 3; ++pinned)
+            Instantiate("Quests/Pooled/questBox")
+                ->SetParent(QuestManager::Instance()->UI()->questBoxContent, KeepPose::Local);
+        for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList) {
+            row->textMesh->text = "Wilhelmina Ashdown";
+            row->kickButton->GetObject().SetActive(true);
+            row->GetObject().SetActive(true);
+        }
+    });
+    const auto shown = [&] {
+        return client->Run([] { return QuestManager::Instance()->UI()->questDisplay->IsActive(); });
+    };
+    const ItemStruct tusk{"M0005", 4};
+    for (const auto& [tiles, reward] :
+         {std::pair{1, QuestRewardData{.exp = 150}},
+          {4, QuestRewardData{.exp = 150, .gold = 70, .fame = 5, .itemReward = {tusk}}}}) {
+        client->Run([&] {
+            const QuestPtr quest = client->Player()->CharacterQuest->GetQuestPlayer("SQ1");
+            quest->questData = std::make_shared<QuestScriptable>(*quest->questData);
+            quest->questData->questReward = reward;
+        });
+        // After the notice of the quest taken.
+        ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
+        client->Run([] { QuestManager::Instance()->AddQuestPopUP("SQ1", false); });
+        for (const auto& [width, height, notch] :
+             {std::tuple{1280, 720, 0}, {1024, 768, 0}, {1600, 720, 0}, {2400, 1080, 110}}) {
+            SCOPED_TRACE(fmt::format("{} tiles at {}x{}", tiles, width, height));
+            client->Run([&] {
+                Service<Screen>().SetSize(width, height);
+                Service<Screen>().SetSafeArea({{notch, 0}, {width, height}});
+            });
+            Wait(0.3f);
+            const auto [card, shownTiles, pinned, party, buttons] = client->Run([] {
+                const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
+                std::vector<std::pair<Vec2, Vec2>> rows;
+                for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+                    rows.push_back(Corners(row->GetObject()));
+                return std::tuple{Corners(*ui.questDisplay->Find("Card")), ui.questRewardContent->ChildCount(),
+                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows,
+                                  ButtonsShown(&*ui.questDisplay)};
+            });
+            ASSERT_EQ(shownTiles, tiles);
+            EXPECT_FALSE(Overlap(card, pinned)) << "the pinned quests";
+            for (const auto& row : party)
+                EXPECT_FALSE(Overlap(card, row)) << "the party";
+            for (const auto& button : buttons)
+                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            EXPECT_TRUE(card.second.x <= width / 3.0f || card.first.x >= width * 2 / 3.0f)
+                << "the middle of the picture, from " << card.first.x << " to " << card.second.x;
+            EXPECT_TRUE(card.first.x >= notch && card.first.y >= 0 && card.second.x <= width && card.second.y <= height)
+                << "the notice is whole on the screen";
+            client->Picture(fmt::format("quests-notice-with-{}-rewards-{}x{}", tiles, width, height));
+        }
+    }
+}
+
+// The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the
+// player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
+TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
+    for (const char* name : {"Maud", "Bram", "Gorm"}) {
+        BesideFromEverySide(name, [&](float yaw, bool facing) {
+            Wait(0.5f);
+            client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+            Wait(0.5f);
+            const auto [card, plate, drawn, buttons] = client->Run([&] {
+                Object& character = *Service<World>().FindObject(name);
+                // Touching counts: the name keeps a few pixels off.
+                auto [low, high] = NameOnScreen(character);
+                return std::tuple{
+                    Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                    std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
+            });
+            ASSERT_TRUE(drawn);
+            EXPECT_FALSE(Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y << " to "
+                                               << plate.second.x << ", " << plate.second.y;
+            for (const auto& button : buttons)
+                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            if (yaw == 0 && !facing)
+                client->Picture(fmt::format("quests-new-level-beside-{}", name));
+            client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
+        });
+    }
+}
+
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
 // whichever side the player comes up to them and whichever way they face; the open menu hides them all rather than
 // leave some showing below it, and they come back as it closes.
@@ -1140,43 +1264,36 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
     } characters[] = {{"Gorm", {"Blacksmith", "Shop", "Talk"}}, {"Maud", {"Talk"}}, {"Bram", {"Merchant", "Talk"}}};
     for (const auto& [name, offers] : characters) {
         const Vec3 body = client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
-        for (float yaw = 0; yaw < 360; yaw += 90) {
-            for (const bool facing : {true, false}) {
-                SCOPED_TRACE(fmt::format("{} from {}, {}", name, yaw, facing ? "facing them" : "back to them"));
-                const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-                client->Run(
-                    [&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = facing ? yaw : yaw + 180; });
-                Place(*client, body - towards * 1.2f + Vec3(0, 0.1f, 0), facing ? yaw : yaw + 180);
-                Wait(1);
-                for (const char* offer : offers)
-                    ASSERT_TRUE(client->CanTap(offer)) << offer;
-                const Vec3 feet = client->Position();
-                const auto [buttons, character, player, plate] = client->Run([&] {
-                    std::vector<std::pair<Vec2, Vec2>> shown;
-                    for (const Ref<Object>& button : HudView().interactedContents->Children())
-                        if (button->IsActive())
-                            shown.push_back(Corners(*button));
-                    // A figure as drawn: from the feet to over the head, a shoulder's width to each side.
-                    const Camera& camera = *Camera::Main();
-                    const auto figure = [&](Vec3 at) {
-                        const Vec3 side = camera.GetObject().Right() * 0.4f;
-                        const Vec2 low(camera.WorldToScreen(at - side)),
-                            high(camera.WorldToScreen(at + Vec3(0, 1.9f, 0) + side));
-                        return std::pair{glm::min(low, high), glm::max(low, high)};
-                    };
-                    // Touching counts: the name keeps a few pixels off.
-                    auto [low, high] = NameOnScreen(*Service<World>().FindObject(name));
-                    return std::tuple{shown, figure(body), figure(feet), std::pair{low - Vec2(6), high + Vec2(6)}};
-                });
-                // Another's may show beside them.
-                ASSERT_GE(buttons.size(), offers.size());
-                for (const auto& button : buttons) {
-                    EXPECT_FALSE(Overlap(button, character)) << "over the one who offers them";
-                    EXPECT_FALSE(Overlap(button, plate)) << "touching their name";
-                    EXPECT_FALSE(Overlap(button, player)) << "over the player";
-                }
+        BesideFromEverySide(name, [&](float, bool) {
+            Wait(1);
+            for (const char* offer : offers)
+                ASSERT_TRUE(client->CanTap(offer)) << offer;
+            const Vec3 feet = client->Position();
+            const auto [buttons, character, player, plate] = client->Run([&] {
+                std::vector<std::pair<Vec2, Vec2>> shown;
+                for (const Ref<Object>& button : HudView().interactedContents->Children())
+                    if (button->IsActive())
+                        shown.push_back(Corners(*button));
+                // A figure as drawn: from the feet to over the head, a shoulder's width to each side.
+                const Camera& camera = *Camera::Main();
+                const auto figure = [&](Vec3 at) {
+                    const Vec3 side = camera.GetObject().Right() * 0.4f;
+                    const Vec2 low(camera.WorldToScreen(at - side)),
+                        high(camera.WorldToScreen(at + Vec3(0, 1.9f, 0) + side));
+                    return std::pair{glm::min(low, high), glm::max(low, high)};
+                };
+                // Touching counts: the name keeps a few pixels off.
+                auto [low, high] = NameOnScreen(*Service<World>().FindObject(name));
+                return std::tuple{shown, figure(body), figure(feet), std::pair{low - Vec2(6), high + Vec2(6)}};
+            });
+            // Another's may show beside them.
+            ASSERT_GE(buttons.size(), offers.size());
+            for (const auto& button : buttons) {
+                EXPECT_FALSE(Overlap(button, character)) << "over the one who offers them";
+                EXPECT_FALSE(Overlap(button, plate)) << "touching their name";
+                EXPECT_FALSE(Overlap(button, player)) << "over the player";
             }
-        }
+        });
         client->Picture(fmt::format("buttons-beside-{}", name));
         // A notice of something obtained, which comes to the same edge, stands beside them, and under the banner of
         // the area that the player walks into meanwhile.

@@ -13,11 +13,25 @@
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/client/map/UI_Map_PopUp.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
 namespace {
+
+/// Half the size in the world, before its object's scale, at which a sprite is drawn.
+Vec2 DrawnHalf(const SpriteRenderer& sprite) {
+    const float aspect = static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
+    return Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
+                sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
+           2.0f;
+}
+
+/// Where a camera shows a point of a sprite given in halves of its size, from -1 to 1 across and up.
+Vec2 OnScreen(const Camera& view, const SpriteRenderer& sprite, Vec2 point) {
+    return Vec2(view.WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(point * DrawnHalf(sprite), 0, 1)));
+}
 
 class WorldMap : public GameTest {
 protected:
@@ -268,14 +282,9 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemA
     const auto drawn = [&](const Ref<Object>& icon) {
         return alice.Run([&] {
             const SpriteRenderer& sprite = *icon->GetComponentInChildren<SpriteRenderer>();
-            const float aspect =
-                static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
-            const Vec2 half = Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
-                                   sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
-                              2.0f;
             Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-            for (const Vec2& corner : {-half, half, Vec2(-half.x, half.y), Vec2(half.x, -half.y)}) {
-                const Vec2 pixel(View(alice).WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(corner, 0, 1)));
+            for (const Vec2& corner : {Vec2(-1), Vec2(1), Vec2(-1, 1), Vec2(1, -1)}) {
+                const Vec2 pixel = OnScreen(View(alice), sprite, corner);
                 low = glm::min(low, pixel);
                 high = glm::max(high, pixel);
             }
@@ -302,6 +311,49 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemA
                 << "the arrow covers a place beside it";
     }
     alice.Picture("trade-map-arrow-by-the-towns-bonfire");
+}
+
+// Standing on a shop, the player's arrow, which lies over every icon, leaves the shop's sign to be read through it, on
+// the open map and on the minimap.
+TEST_F(WorldMap, AShopsSignReadsUnderThePlayersArrowStandingOnIt) {
+    TestClient& alice = Join("Alice");
+    const auto [arrow, shop] = alice.Run([&] {
+        // The merchant's, as when the town is found.
+        const Ref<Object> place = BonefireManager::Instance()->Generated_All_Icon.at("N0001");
+        place->SetActive(true);
+        const Ref<Object> icon = place->Find("N0001");
+        return std::pair{HudView().PlayerIcon, icon->GetComponentInChildren<SpriteRenderer>()};
+    });
+    const Vec3 at = alice.Run([&] { return shop->GetObject().Position(); });
+    Place(alice, {at.x, 29.6f, at.z});
+    alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
+    Wait(0.5f);
+    // The share of the middle half of the shop's picture, which its sign fills, that the arrow hides.
+    const auto hidden = [&](const Camera& view) {
+        return alice.Run([&] {
+            const Vec2 middle = OnScreen(view, *arrow, Vec2(0));
+            const glm::mat2 across(OnScreen(view, *arrow, {1, 0}) - middle, OnScreen(view, *arrow, {0, 1}) - middle);
+            EXPECT_LT(glm::length(middle - OnScreen(view, *shop, Vec2(0))),
+                      glm::length(OnScreen(view, *shop, Vec2(0.5f)) - OnScreen(view, *shop, Vec2(0))))
+                << "the player stands on the shop";
+            const Texture& picture = *arrow->sprite;
+            int seen = 0, covered = 0;
+            for (float x = -0.475f; x < 0.5f; x += 0.05f)
+                for (float y = -0.475f; y < 0.5f; y += 0.05f, ++seen) {
+                    // Halves of the arrow's size, from -1 to 1.
+                    const Vec2 on = glm::inverse(across) * (OnScreen(view, *shop, {x, y}) - middle);
+                    if (glm::any(glm::greaterThanEqual(glm::abs(on), Vec2(1))))
+                        continue;
+                    const Vec2 pixel = (on + 1.0f) / 2.0f * Vec2(picture.Width() - 1, picture.Height() - 1);
+                    covered += picture.GetPixel(RoundToInt(pixel.x), RoundToInt(pixel.y)).a >= 0.5f;
+                }
+            return static_cast<float>(covered) / static_cast<float>(seen);
+        });
+    };
+    EXPECT_LT(hidden(*alice.Run([] { return HudView().MiniMapCam; })), 0.5f) << "on the minimap";
+    Press(alice, "#minimapButton");
+    EXPECT_LT(hidden(View(alice)), 0.5f) << "on the open map";
+    alice.Picture("trade-map-arrow-on-a-shop");
 }
 
 TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {

@@ -74,16 +74,26 @@ def in_corners(width, height, ornament):
     )
 
 
-def icon(name, side, inset, fill, outline=0, rim=0):
+def icon(name, side, inset, fill, outline=0, rim=0, opacity=1):
     """An icon of the set, `inset` from the edges of a square picture. Round it, `outline` pixels of ink, and inside
-    that `rim` pixels of white."""
+    that `rim` pixels of white. Below an `opacity` of 1 its inside shows what lies under it, and the rim and the
+    outline lie wholly outside it."""
     if name not in icon_paths():
         raise ValueError(f'the icon set has no "{name}"')
     scale = (side - 2 * inset) / 512
     path = icon_paths()[name]
     edge = line(path, "#1b1210", 2 * (outline + rim) / scale) if outline + rim else ""
     edge += line(path, "#ffffff", 2 * rim / scale) if rim else ""
-    return f'<g transform="translate({inset} {inset}) scale({scale})">{edge}{shape("path", d=path, fill=fill)}</g>'
+    if opacity >= 1:
+        return f'<g transform="translate({inset} {inset}) scale({scale})">{edge}{shape("path", d=path, fill=fill)}</g>'
+    outside = f"o{zlib.crc32(path.encode()):x}"
+    mask = (
+        f'<mask id="{outside}" maskUnits="userSpaceOnUse" x="-512" y="-512" width="1536" height="1536">'
+        f'<rect x="-512" y="-512" width="1536" height="1536" fill="#ffffff"/>{shape("path", d=path, fill="#000000")}'
+        "</mask>"
+    )
+    body = shape("path", d=path, fill=fill, fill_opacity=opacity)
+    return f'<g transform="translate({inset} {inset}) scale({scale})">{mask}<g mask="url(#{outside})">{edge}</g>{body}</g>'
 
 
 @cache
