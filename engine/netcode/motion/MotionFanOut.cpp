@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "engine/base/Application.h"
-#include "engine/base/Settings.h"
 #include "engine/base/WorkerPool.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/netcode/protocol/ConnectionRecord.h"
@@ -94,14 +93,21 @@ void MotionFanOut::Add(const NetworkObject& object, const MotionSample& sample, 
 void MotionFanOut::Flush(const std::vector<Connection>& connections, WorkerPool& workers) {
     if (relays.empty())
         return;
-    // The viewpoints are worked out here, where objects may be asked, for the loops to read.
-    const uint64_t moment = Time().Moment();
-    for (const Connection& connection : connections)
-        connection.Viewpoint(moment);
-
     ++flushes;
+    // The viewpoints are worked out here, where objects may be asked, for the loops to read; and each connection's
+    // slot among the recipients is its place among all, written into the line that the viewpoint shares.
+    const uint64_t moment = Time().Moment();
+    recipients.clear();
+    for (const Connection& connection : connections) {
+        connection.Viewpoint(moment);
+        ConnectionRecord* const record = connection.Record();
+        record->relayRun = flushes;
+        record->relaySlot = static_cast<uint32_t>(recipients.size());
+        recipients.push_back(record);
+    }
+
     try {
-        Sort();
+        Sort(workers);
         Send(workers);
     } catch (...) {
         // What failed is not tried again with the next frame's.
@@ -116,70 +122,110 @@ void MotionFanOut::Clear() {
     gathered.clear();
     observed = 0;
     recipients.clear();
-    counts.clear();
 }
 
-void MotionFanOut::Sort() {
-    // Those out of reach are left out, which spares the loop over each recipient's samples more than half its
-    // work, and each recipient that is left is given a slot. The tier found here goes with the pair.
-    // Kept from one flush to the next, as it is only written up to what is kept.
+size_t MotionFanOut::Lanes(const WorkerPool& workers, size_t work) {
+    const auto threads = static_cast<size_t>(workers.Threads());
+    return std::min(work, threads == 1 ? 1 : threads * lanesPerThread);
+}
+
+void MotionFanOut::Sort(WorkerPool& workers) {
+    // The relays are shared out among the lanes in runs of about as many observers each. A lane leaves out those
+    // out of reach, which spares the loop over each recipient's samples more than half its work, and counts what
+    // it keeps for each recipient; the tier found here goes with the pair. Only the records' viewpoint lines are
+    // read, and nothing of them is written, so that lanes on several threads share those lines unchanged.
+    const size_t slots = recipients.size();
+    const size_t lanes = Lanes(workers, relays.size());
+    laneFirstRelay.assign(lanes + 1, static_cast<uint32_t>(relays.size()));
+    laneFirstPair.assign(lanes + 1, 0);
+    laneKept.assign(lanes, 0);
+    {
+        size_t lane = 0;
+        size_t before = 0;
+        for (uint32_t index = 0; index < relays.size(); ++index) {
+            if (lane < lanes && before >= lane * observed / lanes) {
+                laneFirstRelay[lane] = index;
+                laneFirstPair[lane] = before;
+                ++lane;
+            }
+            before += relays[index].last - relays[index].first;
+        }
+        for (; lane <= lanes; ++lane)
+            laneFirstPair[lane] = before;
+    }
+    // Kept from one flush to the next, as they are only written up to what is kept.
     if (pairs.size() < observed)
         pairs.resize(observed);
-    size_t kept = 0;
-    for (uint32_t index = 0; index < relays.size(); ++index) {
-        const Relay& relay = relays[index];
-        ConnectionRecord* const* const records = relay.records ? relay.records : gathered.data();
-        const Vec3 position = relay.position;
-        const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
-        const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
-        // The records are asked for ahead of the loop, from the relay's own list.
-        for (uint32_t i = relay.first; i < std::min(relay.first + 8, relay.last); ++i)
-            __builtin_prefetch(&records[i]->viewpoint);
-        for (uint32_t i = relay.first; i < relay.last; ++i) {
-            if (i + 8 < relay.last)
-                __builtin_prefetch(&records[i + 8]->viewpoint);
-            ConnectionRecord* const record = records[i];
-            uint8_t tier = 0;
-            if (record->viewpoint) {
-                const Vec3 offset = *record->viewpoint - position;
-                const float distanceSquared = glm::dot(offset, offset);
-                // What is not within reach, a distance that is not a number too, is beyond it.
-                if (!toAll && !(distanceSquared <= limit))
-                    continue;
-                tier = TierOf(distanceSquared);
-            }
-            if (record->relayRun != flushes) {
-                record->relayRun = flushes;
-                record->relaySlot = static_cast<uint32_t>(recipients.size());
-                recipients.push_back(record);
-                counts.push_back(0);
-            }
-            ++counts[record->relaySlot];
-            pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
-        }
-    }
+    counts.assign(lanes * slots, 0);
 
-    // Each recipient's samples in the order that they came, one recipient after another. Only the small lists
-    // of this relay are touched here, and no record.
-    starts.resize(recipients.size() + 1);
+    workers.Run(lanes, [&](size_t lane) {
+        uint32_t* const laneCounts = counts.data() + lane * slots;
+        size_t kept = laneFirstPair[lane];
+        for (uint32_t index = laneFirstRelay[lane]; index < laneFirstRelay[lane + 1]; ++index) {
+            const Relay& relay = relays[index];
+            ConnectionRecord* const* const records = relay.records ? relay.records : gathered.data();
+            const Vec3 position = relay.position;
+            const bool toAll = relay.furthest == static_cast<uint8_t>(Reach::All);
+            const float limit = relay.furthest == 0 ? closeRange * closeRange : farRange * farRange;
+            // The records are asked for ahead of the loop, from the relay's own list.
+            for (uint32_t i = relay.first; i < std::min(relay.first + 8, relay.last); ++i)
+                __builtin_prefetch(&records[i]->viewpoint);
+            for (uint32_t i = relay.first; i < relay.last; ++i) {
+                if (i + 8 < relay.last)
+                    __builtin_prefetch(&records[i + 8]->viewpoint);
+                const ConnectionRecord* const record = records[i];
+                // Every observer is among the connections; one that was not would have no slot.
+                if (record->relayRun != flushes)
+                    continue;
+                uint8_t tier = 0;
+                if (record->viewpoint) {
+                    const Vec3 offset = *record->viewpoint - position;
+                    const float distanceSquared = glm::dot(offset, offset);
+                    // What is not within reach, a distance that is not a number too, is beyond it.
+                    if (!toAll && !(distanceSquared <= limit))
+                        continue;
+                    tier = TierOf(distanceSquared);
+                }
+                ++laneCounts[record->relaySlot];
+                pairs[kept++] = uint64_t{record->relaySlot} << 32 | uint32_t{tier} << tierShift | index;
+            }
+        }
+        laneKept[lane] = kept - laneFirstPair[lane];
+    });
+
+    // Each recipient's samples in the order that they came, one recipient after another: the lanes hold the
+    // relays in their order, so a recipient's pairs from one lane go after those from the lanes before it. Only
+    // the small lists of this relay are touched here, and no record.
+    starts.resize(slots + 1);
     uint32_t start = 0;
-    for (size_t slot = 0; slot < recipients.size(); ++slot) {
+    for (size_t slot = 0; slot < slots; ++slot) {
         starts[slot] = start;
-        start += std::exchange(counts[slot], start);
+        for (size_t lane = 0; lane < lanes; ++lane)
+            start += std::exchange(counts[lane * slots + slot], start);
     }
     starts.back() = start;
-    sorted.resize(kept);
-    for (size_t i = 0; i < kept; ++i)
-        sorted[counts[pairs[i] >> 32]++] = static_cast<uint32_t>(pairs[i]);
+    sorted.resize(start);
+    workers.Run(lanes, [&](size_t lane) {
+        uint32_t* const laneCounts = counts.data() + lane * slots;
+        for (size_t i = laneFirstPair[lane], end = i + laneKept[lane]; i < end; ++i)
+            sorted[laneCounts[pairs[i] >> 32]++] = static_cast<uint32_t>(pairs[i]);
+    });
 }
 
 void MotionFanOut::Send(WorkerPool& workers) {
-    // The recipients are shared out among the lanes in runs, so that each outbox is written by one thread alone.
-    const size_t lanes = std::min(
-        recipients.size(), static_cast<size_t>(std::max(1, App().GetSettings().worker_threads)) * lanesPerThread);
+    // The recipients are shared out among the lanes in runs of about as many samples each, so that each outbox is
+    // written by one thread alone.
+    const size_t lanes = Lanes(workers, sorted.size());
     workers.Run(lanes, [&](size_t lane) {
-        for (size_t slot = lane * recipients.size() / lanes, end = (lane + 1) * recipients.size() / lanes; slot < end;
+        const auto firstOf = [&](size_t of) {
+            return static_cast<size_t>(
+                std::ranges::lower_bound(starts.begin(), starts.end() - 1, of * sorted.size() / lanes) -
+                starts.begin());
+        };
+        for (size_t slot = firstOf(lane), end = lane + 1 == lanes ? recipients.size() : firstOf(lane + 1); slot < end;
              ++slot) {
+            if (starts[slot] == starts[slot + 1])
+                continue;
             ConnectionRecord* const recipient = recipients[slot];
             // What is read of the observer for every sample is taken once.
             const bool placed = recipient->viewpoint.has_value();

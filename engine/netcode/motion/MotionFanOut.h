@@ -46,9 +46,11 @@ private:
     };
     void Clear();
     /// Leaves out the observers that a sample does not reach, and lays out the rest by recipient.
-    void Sort();
+    void Sort(WorkerPool& workers);
     /// Posts each recipient's samples.
     void Send(WorkerPool& workers);
+    /// Lanes enough that a thread held up elsewhere holds up little, and no more than there is work.
+    static size_t Lanes(const WorkerPool& workers, size_t work);
 
     /// An object's observers but its owner, kept by its id while its set of observers stays the one they were
     /// listed from, so that its next samples take them as they are. Observers change only at the refresh, far
@@ -72,10 +74,17 @@ private:
     /// How many observers all the relays have.
     size_t observed = 0;
     /// Who is sent which relay, in the order that they were gathered: the recipient's slot above, its tier and the
-    /// relay below. Its room is kept from one flush to the next, and only as many as the last flush kept are its.
+    /// relay below. Its room is kept from one flush to the next; each lane writes its own stretch of it, as long as
+    /// its relays have observers, and only as many as it kept there are its.
     std::vector<uint64_t> pairs;
-    /// The recipients by slot, in the order that they first had a sample gathered, and how many each has.
+    /// The relays of each lane of the sort, from its first to the next lane's, where its stretch of `pairs` begins,
+    /// and how many of that stretch it kept.
+    std::vector<uint32_t> laneFirstRelay;
+    std::vector<size_t> laneFirstPair;
+    std::vector<size_t> laneKept;
+    /// Every connection by slot, in the order of all connections: a recipient's slot is its place among them.
     std::vector<ConnectionRecord*> recipients;
+    /// How many pairs each lane kept for each slot, lane after lane; then where each lane's pairs of each slot go.
     std::vector<uint32_t> counts;
     /// Where each slot's relays begin in `sorted`, and the end of the last.
     std::vector<uint32_t> starts;

@@ -36,7 +36,7 @@ struct ConnectionRecord {
     /// several times a frame, and going through the list and the component would cost two more cache lines.
     const Object* viewpointNode = nullptr;
     Lifetime viewpointLife;
-    /// The last flush of the relay of movement that had a sample for it, and its slot among that flush's recipients.
+    /// The last flush of the relay of movement that it was among the connections of, and its slot there.
     uint64_t relayRun = 0;
     uint32_t relaySlot = 0;
     // Beside the outbox, since every animator's message to an observer is measured from the one and goes into the
