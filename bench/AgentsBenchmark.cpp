@@ -176,7 +176,8 @@ void Run(const Arguments& arguments) {
     StartInLargePages();
     const int few = Option(arguments, "--agents", 100);
     const int frames = Option(arguments, "--frames", 500);
-    const int rounds = std::clamp(Option(arguments, "--rounds", 10), 1, std::max(frames, 1));
+    // No round goes without a timed frame.
+    const int rounds = std::min(Option(arguments, "--rounds", 10), frames);
     // The worlds take turns, a round each, so that a change in what else the machine does falls on all of them alike
     // rather than on whichever happened to be timed then.
     std::vector<std::unique_ptr<Herd>> herds;
