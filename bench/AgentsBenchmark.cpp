@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <limits>
+#include <memory>
+
 #include "bench/Benchmark.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorGraph.h"
@@ -107,31 +111,63 @@ Ref<Object> PutMonster(float side, const std::shared_ptr<const AnimatorGraph>& g
     return monster;
 }
 
-/// Prints one line and returns the median cost of a frame.
-double Measure(int active, int inactive, int frames) {
-    Application app({.side = Side::Server, .seed = 1});
-    const Application::Scope scope(app);
-    const float side = std::sqrt(active * AreaEach);
-    PutLand(side, active);
-    const auto graph = Decode<std::shared_ptr<const AnimatorGraph>>(DataNode::Parse(Graph, "Graph"));
-    for (int i = 0; i < active; ++i)
-        PutMonster(side, graph);
-    for (int i = 0; i < active / MonstersPerPlayer; ++i)
-        PutWalker("Player", side)->AddComponent<Roamer>();
-    for (int i = 0; i < inactive; ++i)
-        PutMonster(side, graph)->SetActive(false);
+/// A world of roaming monsters, settled, whose frames are timed one round at a time.
+class Herd {
+public:
+    Herd(int active, int inactive) : app({.side = Side::Server, .seed = 1}), active(active), inactive(inactive) {
+        const Application::Scope scope(app);
+        const float side = std::sqrt(active * AreaEach);
+        PutLand(side, active);
+        const auto graph = Decode<std::shared_ptr<const AnimatorGraph>>(DataNode::Parse(Graph, "Graph"));
+        for (int i = 0; i < active; ++i)
+            PutMonster(side, graph);
+        for (int i = 0; i < active / MonstersPerPlayer; ++i)
+            PutWalker("Player", side)->AddComponent<Roamer>();
+        for (int i = 0; i < inactive; ++i)
+            PutMonster(side, graph)->SetActive(false);
 
-    for (int i = 0; i < 100; ++i)
-        app.RunFrame(FrameLength);
-    Service<Tally>().noticed = 0;
+        for (int i = 0; i < 100; ++i)
+            app.RunFrame(FrameLength);
+        Service<Tally>().noticed = 0;
+    }
+
+    /// Runs `frames` in a row and keeps their costs. The first few after another world's round are run untimed: they
+    /// would only show that world's memory leaving the caches.
+    void RunRound(int frames) {
+        for (int i = 0; i < RoundWarmUp; ++i)
+            app.RunFrame(FrameLength);
+        const std::size_t first = costs.size();
+        for (int i = 0; i < frames; ++i)
+            costs.push_back(Milliseconds([&] { app.RunFrame(FrameLength); }));
+        roundMedians.push_back(Percentile({costs.begin() + first, costs.end()}, 0.5));
+    }
+
+    double Median() const { return Percentile(costs, 0.5); }
+
+    /// Prints one line.
+    void Report() {
+        const Application::Scope scope(app);
+        fmt::print("{:6} active {:6} inactive: median {:.3f} ms, 99th percentile {:.3f} ms, {} trigger enters\n",
+                   active, inactive, Median(), Percentile(costs, 0.99), Service<Tally>().noticed);
+    }
+
+    static constexpr int RoundWarmUp = 3;
+
+    Application app;
+    const int active;
+    const int inactive;
     std::vector<double> costs;
-    costs.reserve(static_cast<std::size_t>(frames));
-    for (int i = 0; i < frames; ++i)
-        costs.push_back(Milliseconds([&] { app.RunFrame(FrameLength); }));
-    const double median = Percentile(costs, 0.5);
-    fmt::print("{:6} active {:6} inactive: median {:.3f} ms, 99th percentile {:.3f} ms, {} trigger enters\n", active,
-               inactive, median, Percentile(costs, 0.99), Service<Tally>().noticed);
-    return median;
+    std::vector<double> roundMedians;
+};
+
+/// The lowest and highest of the rounds' ratios of one world's median frame to another's.
+std::pair<double, double> RoundsRange(const Herd& many, const Herd& few) {
+    std::pair range{std::numeric_limits<double>::infinity(), 0.0};
+    for (std::size_t i = 0; i < many.roundMedians.size(); ++i) {
+        const double ratio = many.roundMedians[i] / few.roundMedians[i];
+        range = {std::min(range.first, ratio), std::max(range.second, ratio)};
+    }
+    return range;
 }
 
 void Run(const Arguments& arguments) {
@@ -140,15 +176,29 @@ void Run(const Arguments& arguments) {
     StartInLargePages();
     const int few = Option(arguments, "--agents", 100);
     const int frames = Option(arguments, "--frames", 500);
-    const double base = Measure(few, 0, frames);
-    const double tenfold = Measure(10 * few, 0, frames);
-    const double withInactive = Measure(few, 9 * few, frames);
-    fmt::print("ten times the agents: {:.1f} times the cost; with nine in ten inactive: {:.2f} times\n", tenfold / base,
-               withInactive / base);
+    // No round goes without a timed frame.
+    const int rounds = std::min(Option(arguments, "--rounds", 10), frames);
+    // The worlds take turns, a round each, so that a change in what else the machine does falls on all of them alike
+    // rather than on whichever happened to be timed then.
+    std::vector<std::unique_ptr<Herd>> herds;
+    for (const auto [active, inactive] : {std::pair(few, 0), std::pair(10 * few, 0), std::pair(few, 9 * few)})
+        herds.push_back(std::make_unique<Herd>(active, inactive));
+    for (int round = 0; round < rounds; ++round)
+        for (const auto& herd : herds)
+            herd->RunRound(frames / rounds + (round < frames % rounds ? 1 : 0));
+
+    const Herd& base = *herds[0];
+    for (const auto& herd : herds)
+        herd->Report();
+    const auto [lowest, highest] = RoundsRange(*herds[1], base);
+    fmt::print(
+        "ten times the agents: {:.1f} times the cost ({:.1f} to {:.1f} in the rounds); with nine in ten "
+        "inactive: {:.2f} times\n",
+        herds[1]->Median() / base.Median(), lowest, highest, herds[2]->Median() / base.Median());
 }
 
 }  // namespace
 
-REGISTER_BENCHMARK("agents", "a frame of roaming, animated monsters [--agents 100] [--frames 500]", Run);
+REGISTER_BENCHMARK("agents", "a frame of roaming, animated monsters [--agents 100] [--frames 500] [--rounds 10]", Run);
 
 }  // namespace bench
