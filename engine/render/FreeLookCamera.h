@@ -163,6 +163,9 @@ private:
     /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
     /// where it would if those were not there.
     std::optional<Vec3> ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
+    /// Whether one of the props that it is `seenThrough` stands between `standing` and the middle of the parent's
+    /// body or their knees, there or `moved` on.
+    bool PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
