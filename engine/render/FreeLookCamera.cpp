@@ -92,11 +92,13 @@ constexpr float sideOfTheButtons = 0.45f;
 /// them.
 constexpr float glideMargin = 0.06f;
 /// Metres a second, the fastest that it glides about the parent from one place to another.
-constexpr float glideSpeed = 10;
+constexpr float glideSpeed = 14;
 /// Of the way from one place to another, the most that it glides in a frame before it would rather stand there.
 constexpr float mostOfTheWay = 0.95f;
 /// Metres, the most that it lifts a place on its way to pass over what stands there.
 constexpr float overTheWay = 1.2f;
+/// Metres between the heights that it tries there: as little as the glide goes in a frame.
+constexpr float liftStep = 0.1f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
 
@@ -680,9 +682,9 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     if ((settling || (shownBefore && gap > glideSpeed * seconds)) && seconds > 0) {
         const float hides = HidesWithin();
         // How closely a place on the way sees the parent: with a little to spare, for the parent moves on before the
-        // next frame, and the way past a corner that it glides along would hide them then; by a bare line; and by a
-        // bare line to the head or to the middle of the body, the other crossed for a moment, as by a horn's tip.
-        enum class Sight { Spare, Bare, Part };
+        // next frame, and the way past a corner that it glides along would hide them then; or, where nothing on the
+        // way does so, by a bare line, rather than cut.
+        enum class Sight { Spare, Bare };
         // Looking through the ground's props, it passes them too, for the picture leaves them out.
         const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
         const auto clear = [&](Vec3 eased, Sight sight) {
@@ -704,8 +706,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
                     : Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore);
             // Nor nearer than leaves the parent out, unless it goes so near.
             const bool nearer = Distance(eased, anchor) < hides && Distance(standing, anchor) >= hides;
-            return !nearer && !inside && (sight == Sight::Part ? head || middle : head && middle) &&
-                   (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
+            return !nearer && !inside && head && middle && (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes;
         // easing in, and no faster than a run about the parent, so that a long way reads as a glide, not a cut. Where
@@ -719,13 +720,13 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
                                           anchor + glm::mix(shownOffset, standing - anchor, share)})
                     // Over what stands on the way, such as a horn's tip that it comes down past, rather than
                     // through it.
-                    for (float lift = 0; lift <= overTheWay; lift += overTheWay / 4)
+                    for (float lift = 0; lift <= overTheWay; lift += liftStep)
                         if (clear(eased + Axis::Up * lift, sight))
                             return eased + Axis::Up * lift;
             return std::nullopt;
         };
         std::optional<Vec3> eased;
-        for (const Sight sight : {Sight::Spare, Sight::Bare, Sight::Part})
+        for (const Sight sight : {Sight::Spare, Sight::Bare})
             if (eased = glide(sight); eased)
                 break;
         shown = eased.value_or(standing);
