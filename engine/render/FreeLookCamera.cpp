@@ -678,7 +678,10 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
     // standing afresh, does it stand there at once.
     Vec3 shown = standing;
     const float gap = Distance(shownOffset, standing - anchor);
-    const bool shownBefore = Length(shownOffset) > clearance;
+    // Nor where the hand or the game has turned or tilted it since the last frame: the glide never trails the hand.
+    const bool shownBefore =
+        Length(shownOffset) > clearance && yAxis.value == lookShown.y && xAxis.value == lookShown.x;
+    lookShown = {xAxis.value, yAxis.value};
     if ((settling || (shownBefore && gap > glideSpeed * seconds)) && seconds > 0) {
         const float hides = HidesWithin();
         // How closely a place on the way sees the parent: with a little to spare, for the parent moves on before the

@@ -227,6 +227,8 @@ private:
     bool standingStill = false;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
+    /// `xAxis.value` and `yAxis.value` in the last frame; the tilt below 0 before the first.
+    Vec2 lookShown{0, -1};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.
