@@ -2208,7 +2208,7 @@ namespace {
 TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
     const Vec3 bonfire{606, 31, 594};
     // It glides about the player at 14 m a second, and faster only for a step past what stands on its way, at
-    // some 40 m a second at most; a cut covers metres in a frame.
+    // some 30 m a second at most; a cut covers metres in a frame.
     constexpr float fastest = 45;
     std::vector<std::string> faults;
     int runs = 0;
