@@ -62,6 +62,10 @@ constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
 /// shows the parent; nearer, the hair would fill the picture.
 constexpr float nearestShown = 1.0f;
+/// Metres above the parent's feet of their knees, which a low prop between the eye and the parent may cover.
+constexpr float kneesAbove = 0.4f;
+/// Metres from the middle of the parent's body out to either side of it.
+constexpr float bodyBreadth = 0.3f;
 /// Metres from the point above the parent up to the top of the head.
 constexpr float headAbove = 0.35f;
 /// The most, in metres above the point over the parent, that such a view rises where it can stand no further back.
@@ -87,6 +91,14 @@ constexpr float sideOfTheButtons = 0.45f;
 /// Metres by which what it sees the parent past, on its way from one place to another, keeps clear of the lines to
 /// them.
 constexpr float glideMargin = 0.06f;
+/// Metres a second, the fastest that it glides about the parent from one place to another.
+constexpr float glideSpeed = 14;
+/// Of the way from one place to another, the most that it glides in a frame before it would rather stand there.
+constexpr float mostOfTheWay = 0.95f;
+/// Metres, the most that it lifts a place on its way to pass over what stands there.
+constexpr float overTheWay = 1.2f;
+/// Metres between the heights that it tries there: as little as the glide goes in a frame.
+constexpr float liftStep = 0.1f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
 
@@ -242,8 +254,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
+    // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
+    // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
+    // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
-    if (lookingThrough && !intoParent)
+    if (!intoParent && (lookingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
     return {standing,    shot,
             fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(),
@@ -402,6 +417,21 @@ std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, La
             if (!isProp(hit.collider))
                 return std::nullopt;
     return place;
+}
+
+bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const {
+    if (seenThrough.bits == 0)
+        return false;
+    // Across the body's breadth, and where it goes on to, for the parent moves on before the picture is drawn.
+    const Vec3 across =
+        Normalized(glm::cross(Axis::Up, Flattened(anchor - standing) + Vec3(1e-4f, 0, 0))) * bodyBreadth;
+    for (const Vec3& part : {anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
+        for (const Vec3& seen : {part, part + across, part - across, part + moved})
+            for (const RaycastHit& hit : Physics::RaycastAll(standing, seen - standing, Distance(standing, seen),
+                                                             obstacles & seenThrough, Triggers::Ignore))
+                if (TerrainCollider::IsProp(*hit.collider))
+                    return true;
+    return false;
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
@@ -642,28 +672,67 @@ bool FreeLookCamera::ClearAhead(Vec3 from, Vec3 towards) const {
 Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds) {
     // Up over what crowds it, from one height to another as the parent moves, and back down once it is passed, it
     // glides as it does when it backs out of a wall: but only through places that are clear and see the anchor, and it
-    // starts to rise at once, rather than linger so near that the parent fills the view.
+    // starts to rise at once, rather than linger so near that the parent fills the view. Wherever else the place
+    // that it finds moves on further in a frame than it glides, as where a bonfire's horn comes between it and the
+    // head and it closes in and rises over it, it glides there too, rather than cut to it; only from nowhere, as on
+    // standing afresh, does it stand there at once.
     Vec3 shown = standing;
-    if (settling && seconds > 0) {
+    const float gap = Distance(shownOffset, standing - anchor);
+    // Nor where the hand or the game has turned or tilted it since the last frame: the glide never trails the hand.
+    const bool shownBefore =
+        Length(shownOffset) > clearance && yAxis.value == lookShown.y && xAxis.value == lookShown.x;
+    lookShown = {xAxis.value, yAxis.value};
+    if ((settling || (shownBefore && gap > glideSpeed * seconds)) && seconds > 0) {
         const float hides = HidesWithin();
-        const auto clear = [&](Vec3 eased) {
-            // With a little to spare, for the parent moves on before the next frame, and the way past a corner
-            // that it glides along would hide them then.
+        // How closely a place on the way sees the parent: with a little to spare, for the parent moves on before the
+        // next frame, and the way past a corner that it glides along would hide them then; or, where nothing on the
+        // way does so, by a bare line, rather than cut.
+        enum class Sight { Spare, Bare };
+        // Looking through the ground's props, it passes them too, for the picture leaves them out.
+        const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
+        const auto clear = [&](Vec3 eased, Sight sight) {
             const auto seen = [&](Vec3 at, LayerMask blocking) {
-                return !Physics::SphereCast(eased, glideMargin, at - eased, Distance(eased, at), blocking,
-                                            Triggers::Ignore);
+                if (lookingThrough)
+                    return std::ranges::all_of(
+                        Physics::RaycastAll(eased, at - eased, Distance(eased, at), blocking, Triggers::Ignore),
+                        [&](const RaycastHit& hit) { return isProp(hit.collider); });
+                return sight == Sight::Spare ? !Physics::SphereCast(eased, glideMargin, at - eased, Distance(eased, at),
+                                                                    blocking, Triggers::Ignore)
+                                             : !Physics::IsLineBlocked(eased, at, blocking, Triggers::Ignore);
             };
+            const bool head = seen(anchor, obstacles | overlooks),
+                       middle = seen(anchor - Axis::Up * middleBelow, obstacles & ~ground);
+            const bool inside =
+                lookingThrough
+                    ? !std::ranges::all_of(
+                          Physics::OverlapSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore), isProp)
+                    : Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore);
             // Nor nearer than leaves the parent out, unless it goes so near.
             const bool nearer = Distance(eased, anchor) < hides && Distance(standing, anchor) >= hides;
-            return !nearer && !Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore) &&
-                   seen(anchor, obstacles | overlooks) && seen(anchor - Axis::Up * middleBelow, obstacles & ~ground) &&
-                   (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
+            return !nearer && !inside && head && middle && (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
         };
-        // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes.
-        const float share = Closed(seconds, backOutSeconds);
-        const Vec3 round = anchor + Swung(shownOffset, standing - anchor, share);
-        const Vec3 across = anchor + glm::mix(shownOffset, standing - anchor, share);
-        shown = clear(round) ? round : clear(across) ? across : standing;
+        // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes;
+        // easing in, and no faster than a run about the parent, so that a long way reads as a glide, not a cut. Where
+        // the parent has moved on so that nothing so near where it stood still sees them, as a horn that it rises
+        // over comes across the line to them, it goes as little further on as does; and only where nothing on the
+        // way sees them even so does it cut to where it goes.
+        const float easing = std::min(Closed(seconds, backOutSeconds), glideSpeed * seconds / std::max(gap, 1e-4f));
+        const auto glide = [&](Sight sight) -> std::optional<Vec3> {
+            for (float share = easing; share < mostOfTheWay; share = share < 0.5f ? share * 2 : (1 + share) / 2)
+                for (const Vec3& eased : {anchor + Swung(shownOffset, standing - anchor, share),
+                                          anchor + glm::mix(shownOffset, standing - anchor, share)})
+                    // Over what stands on the way, such as a horn's tip that it comes down past, rather than
+                    // through it.
+                    for (float lift = 0; lift <= overTheWay; lift += liftStep)
+                        if (clear(eased + Axis::Up * lift, sight))
+                            return eased + Axis::Up * lift;
+            return std::nullopt;
+        };
+        std::optional<Vec3> eased;
+        for (const Sight sight : {Sight::Spare, Sight::Bare})
+            if (eased = glide(sight); eased)
+                break;
+        shown = eased.value_or(standing);
     }
     settling = risen || Distance(shown, standing) > clearance;
     if (!settling)

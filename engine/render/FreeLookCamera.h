@@ -163,6 +163,9 @@ private:
     /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
     /// where it would if those were not there.
     std::optional<Vec3> ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
+    /// Whether one of the props that it is `seenThrough` stands between `standing` and the middle of the parent's
+    /// body or their knees, there or `moved` on.
+    bool PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -224,6 +227,8 @@ private:
     bool standingStill = false;
     /// Degrees that the hand has turned it since the last frame.
     float handTurn = 0;
+    /// `xAxis.value` and `yAxis.value` in the last frame; the tilt below 0 before the first.
+    Vec2 lookShown{0, -1};
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

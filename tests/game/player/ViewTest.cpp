@@ -370,13 +370,7 @@ protected:
             const Ref<Camera> view = Camera::Main();
             const Object& player = seer->Player()->GetObject();
             const Vec3 head = seer->Position() + Axis::Up * 1.4f, eye = view->Position();
-            // Someone whom the view looks through is left out of the picture, and so are the ground's props between
-            // the eye and the player where it looks through them.
-            const auto shown = [&](const Ref<Collider>& collider) {
-                if (!view->seenThroughTo.empty() && TerrainCollider::IsProp(*collider))
-                    return false;
-                return !view->seenPast || !collider->GetObject().IsWithin(*view->seenPast);
-            };
+            const auto shown = [&](const Ref<Collider>& collider) { return InThePicture(*view, *collider); };
             if (std::ranges::any_of(
                     Physics::OverlapSphere(eye, 0.1f, Layers::Mask({"Default", "Ground", "Wall", "NPC"}),
                                            Triggers::Ignore),
@@ -392,6 +386,33 @@ protected:
                 return "the player is off the screen";
             if (Distance(eye, head) < nearest)
                 return fmt::format("the view is {:.2f} m from the head", Distance(eye, head));
+            return "";
+        });
+    }
+
+    /// Whether what `collider` stands for is drawn in `view`'s picture: someone whom the view looks through is left
+    /// out of it, and so are the ground's props between the eye and the player where it looks through them.
+    static bool InThePicture(const Camera& view, const Collider& collider) {
+        if (!view.seenThroughTo.empty() && TerrainCollider::IsProp(collider))
+            return false;
+        return !view.seenPast || !collider.GetObject().IsWithin(*view.seenPast);
+    }
+
+    /// What the picture shows between the eye and the middle of the player's body or their knees, if anything.
+    std::string CoveredBelowTheHead() {
+        return seer->Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            if (view->hidden && seer->Player()->GetObject().IsWithin(*view->hidden))
+                return std::string(LeftOut);
+            for (const auto& [part, up] : {std::pair{"middle", 1.0f}, {"knees", 0.4f}}) {
+                const Vec3 at = seer->Position() + Axis::Up * up;
+                for (const RaycastHit& hit : Physics::RaycastAll(eye, at - eye, Distance(eye, at),
+                                                                 Layers::Mask({"Default", "Wall"}), Triggers::Ignore))
+                    if (InThePicture(*view, *hit.collider))
+                        return fmt::format("{} stands {:.1f} m before the player's {}",
+                                           hit.collider->GetObject().Name(), hit.distance, part);
+            }
             return "";
         });
     }
@@ -2127,6 +2148,99 @@ TEST_F(InSight, TurnedOrStrafedWithAStandingStoneAtThePlayersBackTheViewLooksAlo
         }
     RunClientsAt(30);
     EXPECT_GE(runs, 100);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+}  // namespace
+
+namespace {
+
+// Strafing or backing from a boulder at the player's back, where the head shows over it and the view stands where it
+// would on open ground, the picture leaves the boulder out rather than show the player only from the waist up: in every
+// frame, at a slow rate and a fast one.
+TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const Vec3& boulder : {Vec3(607, 31, 572), Vec3(717.7f, 29.5f, 713.4f)})
+        for (const float rate : {15.0f, 60.0f})
+            for (float bearing = 0; bearing < 360; bearing += 45)
+                for (const char* key : {"a", "s"}) {
+                    const Vec3 at = boulder + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.2f;
+                    const Vec3 foot = ada.Run([&] {
+                        const auto ground = Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10,
+                                                             Layers::Mask({"Ground"}), Triggers::Ignore);
+                        return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
+                    });
+                    if (NobodyFitsAt(foot, WithWalls))
+                        continue;
+                    RunClientsAt(30);
+                    StandLooking(foot, bearing, bearing);
+                    RunClientsAt(rate);
+                    Wait(0.3f);
+                    ++runs;
+                    SetKey(ada, key, true);
+                    for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
+                        Step();
+                        if (const std::string fault = CoveredBelowTheHead(); !fault.empty()) {
+                            faults.push_back(
+                                fmt::format("by {:.0f} {:.0f} at {} frames a second, from {} degrees "
+                                            "round, {} held, frame {}: {}",
+                                            boulder.x, boulder.z, rate, bearing, key, frame, fault));
+                            if (faults.size() <= 4)
+                                ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
+                            break;
+                        }
+                    }
+                    SetKey(ada, key, false);
+                }
+    RunClientsAt(30);
+    EXPECT_GE(runs, 40);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+}  // namespace
+
+namespace {
+
+// With the glade's bonfire at the player's back, where the view rises over its horns, the player walks off: the view
+// comes down from the rise and back out to its orbit in a glide, sampled in every frame at a slow rate and a fast one,
+// rather than cutting from over the fire to behind the player.
+TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
+    const Vec3 bonfire{606, 31, 594};
+    // It glides about the player at 14 m a second, and faster only for a step past what stands on its way, at
+    // some 30 m a second at most; a cut covers metres in a frame.
+    constexpr float fastest = 45;
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (float bearing = 0; bearing < 360; bearing += 30)
+            for (const float apart : {1.45f, 1.9f, 2.6f}) {
+                const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                RunClientsAt(30);
+                StandLooking(at, bearing, bearing);
+                RunClientsAt(rate);
+                Wait(0.5f);
+                ++runs;
+                const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
+                Vec3 was = offset();
+                SetKey(ada, "w", true);
+                for (int frame = 0; frame < int(rate); ++frame) {
+                    Step();
+                    if (const float speed = Distance(offset(), was) * rate; speed > fastest) {
+                        faults.push_back(
+                            fmt::format("at {} frames a second, from {} degrees round, {} m off, frame {}: "
+                                        "{:.0f} m a second about the player",
+                                        rate, bearing, apart, frame, speed));
+                        break;
+                    }
+                    was = offset();
+                }
+                SetKey(ada, "w", false);
+            }
+    RunClientsAt(30);
+    EXPECT_GE(runs, 40);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
