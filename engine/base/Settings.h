@@ -79,9 +79,9 @@ struct Settings {
     /// Server: connections at once, and of them from one address.
     int max_players = 4095;
     int players_per_address = 32;
-    /// Server: threads, the main one among them, that share out the engine's work on observers and movement. Where
-    /// every core is busy, more only wait for each other.
-    int worker_threads = 1;
+    /// Threads, the main one among them, that share out the engine's work on observers, movement and the trigger
+    /// step's searches. Where every core is busy, more only wait for each other: 1 keeps all on the main thread.
+    int worker_threads = 3;
     /// Replaces the packaged list.
     std::optional<std::vector<ServerEntry>> server_list;
     Backend backend;
