@@ -41,6 +41,24 @@ protected:
         return ada.Run([&] { return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, crowding, Triggers::Ignore); });
     }
 
+    static constexpr Vec3 GladesBonfire{606, 31, 594};
+    struct ByTheBonfire {
+        float bearing, apart;
+        Vec3 at;
+    };
+    /// Where a body fits round the glade's bonfire, every 30 degrees at each of `distances` from its middle, on its
+    /// stone.
+    std::vector<ByTheBonfire> RoundTheGladesBonfire(std::initializer_list<float> distances) {
+        std::vector<ByTheBonfire> places;
+        for (float bearing = 0; bearing < 360; bearing += 30)
+            for (const float apart : distances) {
+                const Vec3 at = GladesBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
+                if (!NobodyFitsAt(at, WithWalls))
+                    places.push_back({bearing, apart, at});
+            }
+        return places;
+    }
+
     /// The drawn triangles of the island's props within `reach` of `centre`, and of what the scene places there.
     std::vector<geometry::Solid> PropsNear(Vec3 centre, float reach) {
         return ada.Run([&] {
@@ -996,7 +1014,6 @@ TEST_F(InSight, TurnedByHandTheViewTurnsAsFarForEachMove) {
 // look over the fire needs, and neither stands within the horns, nor has them fill the picture, nor sees the player
 // through them.
 TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
-    const Vec3 bonfire{606, 31, 594};
     const std::vector<geometry::Solid> drawn = ada.Run([] {
         std::vector<geometry::Solid> solids;
         for (const Ref<MeshRenderer>& shown : Service<World>().FindComponents<MeshRenderer>())
@@ -1017,37 +1034,32 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     };
     std::vector<std::string> faults;
     int turns = 0, picturedTurns = 0;
-    for (float bearing = 0; bearing < 360; bearing += 30)
-        for (const float apart : {1.45f, 1.9f}) {
-            const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
-            if (NobodyFitsAt(at, WithWalls))
-                continue;
-            for (const float move : {-25.0f, 25.0f}) {
-                StandLooking(at, bearing, bearing);
+    for (const auto& [bearing, apart, at] : RoundTheGladesBonfire({1.45f, 1.9f}))
+        for (const float move : {-25.0f, 25.0f}) {
+            StandLooking(at, bearing, bearing);
+            Wait(0.3f);
+            ++turns;
+            bool pictured = false;
+            for (int step = 1; step <= 11; ++step) {
+                ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {move, 0}); });
                 Wait(0.3f);
-                ++turns;
-                bool pictured = false;
-                for (int step = 1; step <= 11; ++step) {
-                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {move, 0}); });
-                    Wait(0.3f);
-                    const std::string trace = fmt::format("from {} degrees round, {} m off, {} px a move, move {}",
-                                                          bearing, apart, move, step);
-                    std::string fault = Seen();
-                    if (const float down = LookingDown(); fault.empty() && down >= 70)
-                        fault = fmt::format("{:.0f} degrees down", down);
-                    else if (const float nearest = NearestToView(drawn); fault.empty() && nearest < nearPlane)
-                        fault = fmt::format("the eye within the bonfire, {:.2f} m from it", nearest);
-                    else if (const float share = ShareWithin(drawn, 1); fault.empty() && share > 0.25f)
-                        fault = fmt::format("the bonfire within a metre across {:.0f}% of the picture", share * 100);
-                    else if (fault.empty() && cutBy())
-                        fault = "the bonfire stands across the player";
-                    if (fault.empty())
-                        continue;
-                    faults.push_back(trace + ": " + fault);
-                    if (!pictured && ++picturedTurns <= 8)
-                        ada.Picture(fmt::format("bonfire-turn-{}-{}-{}", int(bearing), int(apart * 100), int(move)));
-                    pictured = true;
-                }
+                const std::string trace =
+                    fmt::format("from {} degrees round, {} m off, {} px a move, move {}", bearing, apart, move, step);
+                std::string fault = Seen();
+                if (const float down = LookingDown(); fault.empty() && down >= 70)
+                    fault = fmt::format("{:.0f} degrees down", down);
+                else if (const float nearest = NearestToView(drawn); fault.empty() && nearest < nearPlane)
+                    fault = fmt::format("the eye within the bonfire, {:.2f} m from it", nearest);
+                else if (const float share = ShareWithin(drawn, 1); fault.empty() && share > 0.25f)
+                    fault = fmt::format("the bonfire within a metre across {:.0f}% of the picture", share * 100);
+                else if (fault.empty() && cutBy())
+                    fault = "the bonfire stands across the player";
+                if (fault.empty())
+                    continue;
+                faults.push_back(trace + ": " + fault);
+                if (!pictured && ++picturedTurns <= 8)
+                    ada.Picture(fmt::format("bonfire-turn-{}-{}-{}", int(bearing), int(apart * 100), int(move)));
+                pictured = true;
             }
         }
     EXPECT_GE(turns, 12);
@@ -2206,39 +2218,34 @@ namespace {
 // comes down from the rise and back out to its orbit in a glide, sampled in every frame at a slow rate and a fast one,
 // rather than cutting from over the fire to behind the player.
 TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
-    const Vec3 bonfire{606, 31, 594};
     // It glides about the player at 14 m a second, and faster only for a step past what stands on its way, at
     // some 30 m a second at most; a cut covers metres in a frame.
     constexpr float fastest = 45;
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (float bearing = 0; bearing < 360; bearing += 30)
-            for (const float apart : {1.45f, 1.9f, 2.6f}) {
-                const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
-                if (NobodyFitsAt(at, WithWalls))
-                    continue;
-                RunClientsAt(30);
-                StandLooking(at, bearing, bearing);
-                RunClientsAt(rate);
-                Wait(0.5f);
-                ++runs;
-                const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
-                Vec3 was = offset();
-                SetKey(ada, "w", true);
-                for (int frame = 0; frame < int(rate); ++frame) {
-                    Step();
-                    if (const float speed = Distance(offset(), was) * rate; speed > fastest) {
-                        faults.push_back(
-                            fmt::format("at {} frames a second, from {} degrees round, {} m off, frame {}: "
-                                        "{:.0f} m a second about the player",
-                                        rate, bearing, apart, frame, speed));
-                        break;
-                    }
-                    was = offset();
+        for (const auto& [bearing, apart, at] : RoundTheGladesBonfire({1.45f, 1.9f, 2.6f})) {
+            RunClientsAt(30);
+            StandLooking(at, bearing, bearing);
+            RunClientsAt(rate);
+            Wait(0.5f);
+            ++runs;
+            const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
+            Vec3 was = offset();
+            SetKey(ada, "w", true);
+            for (int frame = 0; frame < int(rate); ++frame) {
+                Step();
+                if (const float speed = Distance(offset(), was) * rate; speed > fastest) {
+                    faults.push_back(
+                        fmt::format("at {} frames a second, from {} degrees round, {} m off, frame {}: "
+                                    "{:.0f} m a second about the player",
+                                    rate, bearing, apart, frame, speed));
+                    break;
                 }
-                SetKey(ada, "w", false);
+                was = offset();
             }
+            SetKey(ada, "w", false);
+        }
     RunClientsAt(30);
     EXPECT_GE(runs, 40);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
