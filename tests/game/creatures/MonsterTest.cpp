@@ -628,7 +628,10 @@ TEST_F(MonsterTest, EverySwingLandsOnABoarWhoseDrawnBodyLiesWithinTheBlade) {
                 for (int swing = 0; swing < 3; ++swing) {
                     const float before = boar->HPHolder()->Health();
                     ada.Key("mouse-left", 0.06f);
-                    Wait(0.55f);
+                    Wait(0.45f);
+                    if (swing == 0 && rate == 60 && yaw == 180 && metres == 2.3f)
+                        ada.Picture("creatures-swing-at-a-boars-snout");
+                    Wait(0.1f);
                     landed += boar->HPHolder()->Health() < before;
                 }
                 EXPECT_EQ(landed, metres < Blade ? 3 : 0);
