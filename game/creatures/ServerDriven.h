@@ -1,13 +1,17 @@
 #pragma once
 
 #include "engine/behaviour/BehaviourTree.h"
+#include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/NavAgent.h"
 #include "game/core/Engine.h"
 
-/// On a client: switches off what would think or walk for a character that the server moves.
+/// On a client: switches off what would think or walk for a character that the server moves. The client's own
+/// walkers steer round it instead, as round a player, since its agent no longer stands among theirs.
 inline void LeaveToServer(Object& character) {
     if (const auto tree = character.GetComponent<BehaviourTree>())
         tree->SetEnabled(false);
-    if (const auto agent = character.GetComponent<NavAgent>())
+    if (const auto agent = character.GetComponent<NavAgent>()) {
         agent->SetEnabled(false);
+        character.GetOrAddComponent<AvoidanceObstacle>()->radius = agent->radius;
+    }
 }

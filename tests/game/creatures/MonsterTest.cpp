@@ -1,6 +1,8 @@
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Widgets.h"
 #include "game/combat/HitTargets.h"
@@ -12,12 +14,14 @@
 #include "game/items/server/ChestSystemScriptable.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
+#include "tests/game/support/DrawnFigure.h"
 
 namespace {
 
@@ -32,6 +36,16 @@ protected:
             if (item->itemModelID == "WB0101")
                 ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
         return player;
+    }
+
+    /// A grown boar that stands there as it was put, grazing and turning to nobody, however it is hit.
+    Ref<Monster_Base> Standing(Vec3 position, float yaw) {
+        const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", position, yaw);
+        boar->GetComponent<BehaviourTree>()->SetEnabled(false);
+        boar->Agent().SetEnabled(false);
+        boar->GetObject().SetPose(position, FromEuler(0, yaw, 0));
+        Wait(0.2f);
+        return boar;
     }
 };
 using enum MonsterStatusEffect;
@@ -474,6 +488,8 @@ TEST_F(MonsterTest, ABoarBesideAPlayerWhoKeepsWalkingFallsToClicksAtAnyFrameRate
         // One that has not fought and grazes where it stands, beside a player who holds the key to walk on ahead.
         const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field + left * 1.6f);
         OwnData(*boar).walk_speed = 0;
+        // Its first roam set out before its pace was taken away.
+        boar->Agent().maxSpeed = 0;
         Wait(1);
         RunClientsAt(rate);
         walk(true);
@@ -586,6 +602,67 @@ TEST_F(MonsterTest, InTheMeadowEachClickTurnsToTheNearestCreatureShownAndLandsWi
         }
     }
     EXPECT_GT(landed, 10);
+}
+
+// Clicks at a boar that grazes where it stands, at a slow and a quick frame rate: every swing lands while the nearest
+// of its drawn body, flank or snout, lies within the blade's 2.4 m from the player's middle, and none further off.
+TEST_F(MonsterTest, EverySwingLandsOnABoarWhoseDrawnBodyLiesWithinTheBlade) {
+    WieldTheFirstSword();
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
+    // Away from the meadow's own animals, so that the turn has only this boar to go to.
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    constexpr float Blade = 2.4f;
+    Place(ada, field + Vec3(0, 0.4f, -6));
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [way, yaw] : {std::pair("side on", 90.0f), std::pair("snout first", 180.0f)})
+            for (const float metres : {1.0f, 2.0f, 2.3f, 3.0f, 4.0f}) {
+                SCOPED_TRACE(fmt::format("{} frames a second, {}, {} m off", rate, way, metres));
+                RunClientsAt(30);
+                const Ref<Monster_Base> boar = Standing(field, yaw);
+                const Ref<Monster_Base> drawn = CopyOf(ada, boar);
+                const float body =
+                    ada.Run([&] { return DrawnReach(drawn->GetObject(), drawn->Position(), -Axis::Forward); });
+                Place(ada, boar->Position() - Axis::Forward * (body + metres) + Vec3(0, 0.4f, 0));
+                RunClientsAt(rate);
+                int landed = 0;
+                for (int swing = 0; swing < 3; ++swing) {
+                    const float before = boar->HPHolder()->Health();
+                    ada.Key("mouse-left", 0.06f);
+                    Wait(0.45f);
+                    if (swing == 0 && rate == 60 && yaw == 180 && metres == 2.3f)
+                        ada.Picture("creatures-swing-at-a-boars-snout");
+                    Wait(0.1f);
+                    landed += boar->HPHolder()->Health() < before;
+                }
+                EXPECT_EQ(landed, metres < Blade ? 3 : 0);
+                boar->GetObject().Destroy();
+                Wait(0.5f);
+            }
+}
+
+// Walked into from its flanks, its snout or its rump, a boar that stands grazing stops the player's body where it is
+// drawn: neither inside the figure nor held off it by air.
+TEST_F(MonsterTest, APlayerWhoWalksIntoABoarStopsAtItsDrawnBody) {
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    Place(ada, field + Vec3(0, 0.4f, -6));
+    const Ref<Monster_Base> boar = Standing(field, 0);
+    const Ref<Monster_Base> drawn = CopyOf(ada, boar);
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE(fmt::format("from {} degrees round", yaw));
+        Place(ada, boar->Position() - AngleAxis(yaw, Axis::Up) * Axis::Forward * 2.5f + Vec3(0, 0.4f, 0), yaw);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+        ada.Key("w", 1.5f);
+        // From the player's body to the boar's drawn one, along the line between their middles.
+        const float gap = ada.Run([&] {
+            const Vec3 player = ada.Player()->Position();
+            const Vec3 across = Normalized(Flattened(player - drawn->Position()));
+            return Distance(Flattened(drawn->Position()), Flattened(player)) -
+                   ada.Player()->CharacterController->Radius() -
+                   DrawnReach(drawn->GetObject(), drawn->Position(), across);
+        });
+        EXPECT_GT(gap, -0.05f) << "the body went into the drawn boar";
+        EXPECT_LT(gap, 0.05f) << "the body stopped short of the drawn boar";
+    }
 }
 
 }  // namespace

@@ -248,6 +248,33 @@ TEST_F(TownTest, WalkersPatrolSpeakAndLookAtThePlayer) {
     EXPECT_FALSE(stroller->GetComponentInChildren<InteractChatBubble>());
 }
 
+// The watch is walked by the server and the town's strollers by each client: a stroller whose way runs through a
+// watchman who stands there steps round his body, as round a player's, and walks on.
+TEST_F(TownTest, AStrollerStepsRoundAWatchmanInItsWay) {
+    const Vec3 post{640, 29.5f, 745};
+    const Ref<Object> watchman = Service<World>().FindObject("Watchman1");
+    watchman->GetComponent<BehaviourTree>()->SetEnabled(false);
+    watchman->GetComponent<NavAgent>()->SetEnabled(false);
+    watchman->SetPosition(post);
+    Place(ada, post + Vec3(0, 0.1f, -6));
+    const auto [stroller, copy] = ada.Run([&] {
+        const Ref<Object> walker = Service<World>().FindObject("Stroller");
+        walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+        walker->GetComponent<NavAgent>()->Teleport(post - Vec3(4, 0, 0));
+        walker->GetComponent<NavAgent>()->SetDestination(post + Vec3(4, 0, 0));
+        return std::pair(walker, Service<World>().FindObject("Watchman1"));
+    });
+    float nearest = Physics::Unlimited;
+    for (int frame = 0; frame < 30 * 8; ++frame) {
+        Step();
+        nearest = std::min(
+            nearest, ada.Run([&] { return Distance(Flattened(stroller->Position()), Flattened(copy->Position())); }));
+    }
+    // Each body is 0.35 m round.
+    EXPECT_GT(nearest, 0.6f) << "the stroller walked into the watchman";
+    EXPECT_GT(ada.Run([&] { return stroller->Position().x; }), post.x + 3) << "and walked on past him";
+}
+
 // The navigation meshes know only the island's own props: a walker of the town that passes Bram's fire goes round its
 // stones and the tripod's feet rather than through them, and still walks on along its round.
 TEST_F(TownTest, TheWatchWalksRoundBramsCookingFire) {

@@ -28,6 +28,7 @@
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/player/PlayerTest.h"
+#include "tests/game/support/DrawnFigure.h"
 
 namespace {
 
@@ -801,6 +802,28 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
                 EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
             });
         ada.Picture(fmt::format("pressed-against-{}", name));
+    }
+}
+
+// Walked into from any side, a townsperson's body and the player's stop each other where their figures meet: the two
+// drawn bodies stand apart, or touch, however the view behind makes them overlap in the picture.
+TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
+    for (const char* name : {"Wren", "Maud", "Aldous", "Bram"}) {
+        SCOPED_TRACE(name);
+        const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
+        const Vec3 at = ada.Run([&] { return body()->Position(); });
+        WalkAtFromEverySide(
+            at, 2.1f, [&] { return FlatDistanceTo(at); },
+            [&](float nearest) {
+                EXPECT_LT(nearest, 0.8f) << "it came up against them";
+                const float gap = ada.Run([&] {
+                    const Object& player = ada.Player()->GetObject();
+                    const Vec3 across = Normalized(Flattened(at - player.Position()));
+                    return Distance(Flattened(at), Flattened(player.Position())) -
+                           DrawnReach(player, player.Position(), across) - DrawnReach(*body(), at, -across);
+                });
+                EXPECT_GT(gap, -0.03f) << "the figures overlap";
+            });
     }
 }
 

@@ -1,0 +1,31 @@
+#include "tests/game/support/DrawnFigure.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/animation/Animator.h"
+#include "engine/content/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {
+    // Grass and a stride's soles stand in the ground's bumps; what bumps into others is above them.
+    constexpr float Soles = 0.15f;
+    float reach = -std::numeric_limits<float>::infinity();
+    for (const Ref<SkinnedMeshRenderer>& renderer : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+        const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
+        const Ref<Animator> animator = renderer->GetComponentInParents<Animator>();
+        if (!mesh || !mesh->skeleton || !animator)
+            continue;
+        const std::span<const Mat4> skin = animator->SkinMatrices(*mesh->skeleton);
+        const Mat4 placed = animator->GetObject().WorldMatrix();
+        for (const MeshVertex& vertex : mesh->vertices) {
+            Vec4 bent(0);
+            for (int i = 0; i < 4; ++i)
+                bent += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
+            const Vec3 drawn(placed * Vec4(Vec3(bent), 1));
+            if (drawn.y - centre.y > Soles)
+                reach = std::max(reach, glm::dot(Flattened(drawn - centre), direction));
+        }
+    }
+    return reach;
+}
