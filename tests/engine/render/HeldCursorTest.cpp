@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -64,6 +65,23 @@ public:
 
 class HeldCursorTest : public EngineTest {
 protected:
+    ~HeldCursorTest() override {
+        window.reset();
+        display.reset();
+        unsetenv("DISPLAY");
+    }
+
+    /// A window on a display server of its own, whose events are the input's; null where no display server starts.
+    Window* OpenWindow() {
+        display.emplace();
+        if (display->name.empty())
+            return nullptr;
+        setenv("DISPLAY", display->name.c_str(), 1);
+        window.emplace("held", 320, 240, Window::Mode::Shown);
+        UseSystemDevices();
+        return &*window;
+    }
+
     /// Moves the pointer by that much on the screen, as a remote desktop or a tablet does, in one jump, and gives the
     /// motion that the input read from it.
     Vec2 Jump(glm::ivec2 by) {
@@ -114,6 +132,9 @@ protected:
         motion += Jump({0, 0});
         return {motion, most};
     }
+
+    std::optional<Display> display;
+    std::optional<Window> window;
 };
 
 TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
@@ -151,12 +172,9 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
 // The window system tells of a move made while the cursor was being put back in the middle after it, and measured
 // from the middle, the move would be taken back when the cursor is told of there.
 TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
-    const Display display;
-    ASSERT_FALSE(display.name.empty()) << "no display server";
-    setenv("DISPLAY", display.name.c_str(), 1);
-    Window window("held", 320, 240, Window::Mode::Shown);
-    UseSystemDevices();
-    window.SetCursor(false, true);
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    window->SetCursor(false, true);
     RunFrames(3);
     Jump({0, 0});
 
@@ -194,18 +212,14 @@ TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
         SDL_PushEvent(&moved);
         EXPECT_EQ(Jump({0, 0}), Vec2(15 * side, 0)) << "round " << round;
     }
-    unsetenv("DISPLAY");
 }
 
 // A pointer that reports places comes back to where it is after the cursor is put in the middle, when the window takes
 // it and each time it is put back: only its travel turns the view, whether it goes on from the middle, as a tool that
 // moves the pointer to places does after the window took it, or from where it was before.
 TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
-    const Display display;
-    ASSERT_FALSE(display.name.empty()) << "no display server";
-    setenv("DISPLAY", display.name.c_str(), 1);
-    Window window("held", 320, 240, Window::Mode::Shown);
-    UseSystemDevices();
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
     RunFrames(5);
     const struct {
         const char* from;
@@ -218,16 +232,15 @@ TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
     };
     for (const auto& [from, freeAt, start, by] : cases) {
         SCOPED_TRACE(from);
-        window.SetCursor(true, false);
+        window->SetCursor(true, false);
         SDL_WarpMouseInWindow(nullptr, freeAt.x, freeAt.y);
         Jump({0, 0});
         // A dialogue or a window closes: the cursor is taken and put in the middle.
-        window.SetCursor(false, true);
+        window->SetCursor(false, true);
         const auto [motion, most] = Travel(start, by, 8);
         EXPECT_EQ(motion, Vec2(by.x, -by.y));
         EXPECT_LE(most, glm::length(Vec2(by)) / 4) << "the most in one frame";
     }
-    unsetenv("DISPLAY");
 }
 
 /// Tells, each time a picture is drawn, whether the window shows the cursor meanwhile.
