@@ -132,10 +132,17 @@ private:
     Uint32 held = 0;
     glm::ivec2 heldAt{0};
     bool strayed = false;
-    /// Where the cursor was put back to, until the window system tells of it there. The window system tells of moves
-    /// in the order that it made them, so one that it tells of before then was made before the cursor went back, from
+    /// Where the cursor was put, until the window system tells of it there. The window system tells of moves in the
+    /// order that it made them, so one that it tells of before then was made before the cursor was put there, from
     /// where it had gone.
     std::optional<glm::ivec2> returning;
+    /// Where the cursor had gone when it was put back. A mouse moves on from where it was put; a pointer that reports
+    /// places (a tablet, a remote desktop, a virtual machine's pointer) comes back to where it is, and that return is
+    /// no move of the player's: the first move after is counted from the nearer of the two.
+    std::optional<glm::ivec2> putBackFrom;
+    /// Where the free cursor was last seen, and in which window.
+    Uint32 freeIn = 0;
+    glm::ivec2 freeAt{0};
 
     static glm::ivec2 Middle(SDL_Window* window) {
         int width = 0;
@@ -144,25 +151,46 @@ private:
         return {width / 2, height / 2};
     }
 
+    /// Whether the cursor has gone a quarter of the way from the middle to an edge: far enough to be put back before
+    /// a quick move takes it to the edge, and far enough that where it was put and where it had gone are told apart.
+    static bool FarFromMiddle(SDL_Window* window, glm::ivec2 at) {
+        const glm::ivec2 middle = Middle(window);
+        const glm::ivec2 off = glm::abs(at - middle);
+        return off.x * 4 > middle.x || off.y * 4 > middle.y;
+    }
+
     /// A held cursor's motion is read from where it went since it was last seen, every move counted, the first after
-    /// the cursor was taken too, and those made while it was being put back; its going back counts as none.
+    /// the cursor was taken too, and those made while it was being put back; its being taken or put back counts as
+    /// none, whether the pointer moves on from there or comes back to where it was.
     Vec2 Motion(const SDL_MouseMotionEvent& motion) {
         SDL_Window* window = SDL_GetWindowFromID(motion.windowID);
+        const glm::ivec2 at{motion.x, motion.y};
         if (!window || !SDL_GetWindowGrab(window)) {
             held = 0;
+            freeIn = motion.windowID;
+            freeAt = at;
             return {motion.xrel, -motion.yrel};
         }
         if (motion.windowID != held) {
+            // The window takes the cursor by putting it in the middle (`Window::SetCursor`).
             held = motion.windowID;
-            heldAt = Middle(window);
-            returning.reset();
+            heldAt = freeIn == held ? freeAt : Middle(window);
+            returning = Middle(window);
+            putBackFrom.reset();
         }
-        const glm::ivec2 at{motion.x, motion.y};
-        const glm::ivec2 moved = at == returning ? glm::ivec2(0) : at - heldAt;
-        if (at == returning)
+        glm::ivec2 moved = at - heldAt;
+        if (at == returning) {
+            moved = glm::ivec2(0);
+            putBackFrom = heldAt;
             returning.reset();
+        } else if (const auto from = std::exchange(putBackFrom, std::nullopt)) {
+            const glm::ivec2 fromWhereItHadGone = at - *from;
+            const auto squared = [](glm::ivec2 v) { return v.x * v.x + v.y * v.y; };
+            if (squared(fromWhereItHadGone) < squared(moved))
+                moved = fromWhereItHadGone;
+        }
         heldAt = at;
-        strayed = at != Middle(window);
+        strayed = FarFromMiddle(window, at);
         return {moved.x, -moved.y};
     }
 

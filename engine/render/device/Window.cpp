@@ -86,8 +86,8 @@ void Window::SetCursor(bool visible, bool locked) {
     const bool holds = locked && !cursorLocked;
     cursorVisible = visible;
     cursorLocked = locked;
-    // A held cursor is kept inside the window and put back in the middle after each move; the input reads its
-    // motion from where it went (`SystemDevices`). Raw device motion alone gives nothing for a pointer that reports
+    // A held cursor is kept inside the window and put in the middle, and back there once it strays; the input reads
+    // its motion from where it went (`SystemDevices`). Raw device motion alone gives nothing for a pointer that reports
     // places rather than steps (a tablet, a remote desktop or a virtual machine's pointer), nor once the pointer
     // rests against the window's edge; and the system's own relative mode counts the first move after it starts as
     // none, so that the first turn of the view after a window closes was lost.

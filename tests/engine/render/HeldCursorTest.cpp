@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/input/Input.h"
@@ -64,6 +65,23 @@ public:
 
 class HeldCursorTest : public EngineTest {
 protected:
+    ~HeldCursorTest() override {
+        window.reset();
+        display.reset();
+        unsetenv("DISPLAY");
+    }
+
+    /// A window on a display server of its own, whose events are the input's; null where no display server starts.
+    Window* OpenWindow() {
+        display.emplace();
+        if (display->name.empty())
+            return nullptr;
+        setenv("DISPLAY", display->name.c_str(), 1);
+        window.emplace("held", 320, 240, Window::Mode::Shown);
+        UseSystemDevices();
+        return &*window;
+    }
+
     /// Moves the pointer by that much on the screen, as a remote desktop or a tablet does, in one jump, and gives the
     /// motion that the input read from it.
     Vec2 Jump(glm::ivec2 by) {
@@ -87,6 +105,36 @@ protected:
         }
         return motion;
     }
+
+    /// Moves a pointer that reports places, as a tablet, a remote desktop or a virtual machine's pointer does: it
+    /// goes from `from` (a place in the window) by `by` in even steps, a frame apart, wherever the cursor was put
+    /// meanwhile. Gives the motion that the input read, and the most that it read in one frame.
+    std::pair<Vec2, float> Travel(glm::ivec2 from, glm::ivec2 by, int steps) {
+        int left = 0;
+        int top = 0;
+        SDL_Window* focus = SDL_GetMouseFocus();
+        EXPECT_NE(focus, nullptr);
+        if (focus)
+            SDL_GetWindowPosition(focus, &left, &top);
+        Vec2 motion{0};
+        float most = 0;
+        for (int step = 1; step <= steps; ++step) {
+            const glm::ivec2 place = from + by * step / steps;
+            SDL_WarpMouseGlobal(left + place.x, top + place.y);
+            for (int frame = 0; frame < 3; ++frame) {
+                SDL_Delay(10);
+                RunFrames();
+                const Vec2 read = Service<Input>().Value(Control::MouseDelta);
+                motion += read;
+                most = std::max(most, glm::length(read));
+            }
+        }
+        motion += Jump({0, 0});
+        return {motion, most};
+    }
+
+    std::optional<Display> display;
+    std::optional<Window> window;
 };
 
 TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
@@ -124,20 +172,19 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
 // The window system tells of a move made while the cursor was being put back in the middle after it, and measured
 // from the middle, the move would be taken back when the cursor is told of there.
 TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
-    const Display display;
-    ASSERT_FALSE(display.name.empty()) << "no display server";
-    setenv("DISPLAY", display.name.c_str(), 1);
-    Window window("held", 320, 240, Window::Mode::Shown);
-    UseSystemDevices();
-    window.SetCursor(false, true);
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    window->SetCursor(false, true);
     RunFrames(3);
     Jump({0, 0});
 
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 4; ++round) {
+        // Far enough from the middle to be put back, to either side in turn.
+        const int side = round % 2 == 0 ? 1 : -1;
         int x = 0;
         int y = 0;
         SDL_GetGlobalMouseState(&x, &y);
-        SDL_WarpMouseGlobal(x + 25, y);
+        SDL_WarpMouseGlobal(x + 60 * side, y);
         // Frame by frame, until the frame that reads the move, which puts the cursor back.
         Vec2 motion{0};
         for (int frame = 0; frame < 100 && motion == Vec2(0); ++frame) {
@@ -145,20 +192,55 @@ TEST_F(HeldCursorTest, AMoveMadeWhileTheCursorIsPutBackTurnsInFull) {
             RunFrames();
             motion = Service<Input>().Value(Control::MouseDelta);
         }
-        ASSERT_EQ(motion, Vec2(25, 0)) << "round " << round;
-        // Told of before the cursor's return, 15 pixels further right of where the cursor had gone.
+        ASSERT_EQ(motion, Vec2(60 * side, 0)) << "round " << round;
+        // Told of before the cursor's return, 15 pixels further on from where the cursor had gone.
         SDL_Window* held = SDL_GetMouseFocus();
         ASSERT_NE(held, nullptr);
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(held, &width, &height);
         SDL_Event moved{};
-        moved.motion = {
-            SDL_MOUSEMOTION, SDL_GetTicks(), SDL_GetWindowID(held), 0, 0, width / 2 + 40, height / 2, 15, 0};
+        moved.motion = {SDL_MOUSEMOTION,
+                        SDL_GetTicks(),
+                        SDL_GetWindowID(held),
+                        0,
+                        0,
+                        width / 2 + 75 * side,
+                        height / 2,
+                        15 * side,
+                        0};
         SDL_PushEvent(&moved);
-        EXPECT_EQ(Jump({0, 0}), Vec2(15, 0)) << "round " << round;
+        EXPECT_EQ(Jump({0, 0}), Vec2(15 * side, 0)) << "round " << round;
     }
-    unsetenv("DISPLAY");
+}
+
+// A pointer that reports places comes back to where it is after the cursor is put in the middle, when the window takes
+// it and each time it is put back: only its travel turns the view, whether it goes on from the middle, as a tool that
+// moves the pointer to places does after the window took it, or from where it was before.
+TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    RunFrames(5);
+    const struct {
+        const char* from;
+        glm::ivec2 freeAt, start, by;
+    } cases[] = {
+        {"the middle, down", {160, 200}, {160, 120}, {0, 80}},
+        {"the middle, aside", {40, 200}, {160, 120}, {-90, 20}},
+        {"where it was before, a little", {40, 200}, {40, 200}, {20, 0}},
+        {"where it was before, far", {280, 40}, {280, 40}, {-120, 60}},
+    };
+    for (const auto& [from, freeAt, start, by] : cases) {
+        SCOPED_TRACE(from);
+        window->SetCursor(true, false);
+        SDL_WarpMouseInWindow(nullptr, freeAt.x, freeAt.y);
+        Jump({0, 0});
+        // A dialogue or a window closes: the cursor is taken and put in the middle.
+        window->SetCursor(false, true);
+        const auto [motion, most] = Travel(start, by, 8);
+        EXPECT_EQ(motion, Vec2(by.x, -by.y));
+        EXPECT_LE(most, glm::length(Vec2(by)) / 4) << "the most in one frame";
+    }
 }
 
 /// Tells, each time a picture is drawn, whether the window shows the cursor meanwhile.

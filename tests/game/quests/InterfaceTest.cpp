@@ -31,6 +31,8 @@
 #include "game/social/client/PartyMainUI.h"
 #include "game/social/client/PartyMemberUI.h"
 #include "game/social/client/UI_Chat_PopUp.h"
+#include "game/trade/client/cooking/Cooking_Manager.h"
+#include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -159,6 +161,39 @@ TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
         Label& shown = *box->questConditionText;
         EXPECT_FALSE(shown.wrap);
     });
+}
+
+// F presses the first button on offer, at Bram's fire his cooking; while the quest box sends the player to talk with
+// him, or to hand him what he asked for, F opens that talk instead.
+TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
+    const auto pressF = [&] {
+        client->Key("f");
+        Wait(1);
+        return client->Run([] {
+            DialogueManager& dialogue = *DialogueManager::Instance();
+            const bool talking = dialogue.IsOpen();
+            const bool cooking = UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive();
+            if (talking)
+                dialogue.ClostDialogue();
+            if (cooking)
+                Cooking_Manager::Instance()->LeaveCooking();
+            return std::string(talking ? "talk" : cooking ? "cooking" : "nothing");
+        });
+    };
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    EXPECT_EQ(pressF(), "cooking") << "with nothing for him";
+    Give("SQ1");
+    EXPECT_EQ(pressF(), "talk") << "with his talk due";
+
+    Ash().Choose("Talk");
+    Ash().Choose("Something for the Pot");
+    Ash().SayFarewell();
+    ASSERT_EQ(StepOnServer("SQ1"), 1);
+    Wait(1);
+    EXPECT_EQ(pressF(), "cooking") << "with the berries still to find";
+    AddToBag("M0005", 3);
+    EXPECT_EQ(pressF(), "talk") << "with the berries to hand in";
 }
 
 TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {

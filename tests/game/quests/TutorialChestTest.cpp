@@ -140,6 +140,31 @@ TEST_F(TutorialChest, IsOfferedWhereverAPlayerStandsBesideIt) {
     EXPECT_GT(spots, 40);
 }
 
+// A walk at the chest a little off its middle glides past its corner and stops against the tent or the goods beside it,
+// the chest within arm's reach behind: the player is offered it there too.
+TEST_F(TutorialChest, IsOfferedToAPlayerWhoGlidesPastItOntoWhatStandsBesideIt) {
+    HearWren();
+    const Vec3 front = AngleAxis(60, Axis::Up) * Axis::Forward, right = glm::cross(Axis::Up, front);
+    for (const float rate : {15.0f, 60.0f})
+        for (const float aside : {-1.5f, -1.0f, -0.5f, 0.5f, 1.0f, 1.5f}) {
+            SCOPED_TRACE(fmt::format("{} m aside at {} frames a second", aside, rate));
+            RunClientsAt(rate);
+            const Vec3 start = Flattened(Chest) + front * 5.0f + right * aside;
+            const float yaw = Yaw(-front);
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+            Place(*client, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            Wait(0.3f);
+            SetKey("w", true);
+            Wait(4);
+            SetKey("w", false);
+            Wait(0.3f);
+            if (FlatDistanceToChest() > 3)
+                continue;  // Past everything beside it, well clear of the chest.
+            EXPECT_TRUE(client->Sees("Open Chest")) << "stopped " << FlatDistanceToChest() << " m from it";
+            WalkAway();
+        }
+}
+
 // Someone who reaches the chest before Wren sends them there is offered it once she does, without walking out first.
 TEST_F(TutorialChest, IsOfferedToAPlayerAlreadyBesideItWhenTheStepBegins) {
     FinishFirstSteps();

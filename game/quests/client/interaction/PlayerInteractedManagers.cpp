@@ -18,6 +18,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
@@ -38,6 +39,19 @@ Ref<Button> FirstOffer() {
     return nullptr;
 }
 
+/// What the interact key presses: the first button on offer, or the talk of a character on whom a quest waits, since
+/// that talk is where the quest box sends the player, ahead of the character's trade that stands first.
+Ref<Button> KeyOffer() {
+    const Ref<Button> first = FirstOffer();
+    const DialogueManager& dialogue = *DialogueManager::Instance();
+    const Ref<UIInteractButton> talk = dialogue.UI()->interactDialogueButton;
+    const Ref<NPCMain> character = dialogue.npcCurrent;
+    if (!first || !talk || !character || !(dialogue.Offerer() == character) || !talk->GetObject().IsActive() ||
+        !talk->interactedButtonGroup->blocksPointer || !character->QuestWaits())
+        return first;
+    return talk->button;
+}
+
 }  // namespace
 
 Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
@@ -53,7 +67,7 @@ void PlayerInteractedManagers::OnCreate() {
 
 // The interact key shares its key with mounting, so it is on only while there is a button for it to press.
 void PlayerInteractedManagers::Update() {
-    const Ref<Button> offer = FirstOffer();
+    const Ref<Button> offer = KeyOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
     if (offer)
