@@ -23,6 +23,7 @@
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestBox.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -606,6 +607,84 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
         EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
     }
     client->Picture("quests-waypoint-before-a-plate");
+}
+
+// A plate standing well beyond the marker's target, or the mark of a quest on offer over someone between, where the
+// marker would stand over its target: the marker steps off it, and so covers no letter of the plate and no part of
+// the mark, while it still stands by its target's name.
+TEST_F(QuestInterface, TheWaypointCoversNoPlateFarBeyondItsTargetAndNoMarkOfAQuestOnOffer) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Wren");
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    const auto [plate, mark] = client->Run([&] {
+        const Ref<Object> dummy = WithAPlate("Dummy", "Lv.1 Training Dummy", 1);
+        HiddenByNothingButTheDisplay(dummy);
+        dummy->SetPosition({0, -500, 0});
+        const Ref<Object> smith = Object::Create("Smith");
+        smith->SetPosition({0, -500, 0});
+        const Ref<QuestIcon> icon = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = smith});
+        icon->npcTransform = smith;
+        icon->questIconNPC->SetActive(true);
+        return std::pair{dummy->Find("Caption"), icon->questIconTranform};
+    });
+    const auto onScreen = [](Object& shown) {
+        const Camera& camera = *Camera::Main();
+        const Canvas& canvas = *shown.GetComponent<Canvas>();
+        const Vec2 half = WidgetOf(shown).Size() * canvas.GrowthAt(Distance(shown.Position(), camera.Position())) /
+                          canvas.unitsPerMetre / 2.0f;
+        const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
+        const Vec2 low(camera.WorldToScreen(shown.Position() - right - up)),
+            high(camera.WorldToScreen(shown.Position() + right + up));
+        return std::pair{glm::min(low, high), glm::max(low, high)};
+    };
+    struct Case {
+        const char* what;
+        Ref<Object> shown;
+        float beyond, across;
+    };
+    // Metres beyond the target, and where across the marker the thing's middle stands, in halves of its width: its
+    // left end under the marker, its middle, its right end.
+    for (const auto& [what, shown, beyond, across] :
+         {Case{"a plate's left end", plate, 6, 0.85f}, Case{"a plate's middle", plate, 6, 0},
+          Case{"a plate's right end", plate, 6, -0.85f}, Case{"a quest's mark", mark, -4, 0},
+          Case{"a quest's mark's side", mark, -4, 0.6f}}) {
+        SCOPED_TRACE(what);
+        // The target alone, with room over its name.
+        client->Run([&] {
+            plate->Parent()->SetPosition({0, -500, 0});
+            mark->Parent()->Parent()->Parent()->SetPosition({0, -500, 0});
+            goal->SetPosition(Camera::Main()->ScreenToWorld({screen * Vec2(0.55f, 0.55f), 10}));
+        });
+        Wait(0.2f);
+        const auto [alone, aloneWords] = client->Run(
+            [&] { return std::pair{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())}; });
+        // Its middle first where the marker stands, then as far across as its width says.
+        for (const float share : {0.0f, across})
+            client->Run([&] {
+                const Camera& camera = *Camera::Main();
+                const Vec2 middle = (alone.first + alone.second) / 2.0f;
+                const float halfWide = (onScreen(*shown).second.x - onScreen(*shown).first.x) / 2;
+                const float depth =
+                    glm::dot(goal->Position() - camera.Position(), camera.GetObject().Forward()) + beyond;
+                Object& owner = shown == plate ? *plate->Parent() : *mark->Parent()->Parent()->Parent();
+                const Vec3 lift = shown->Position() - owner.Position();
+                owner.SetPosition(camera.ScreenToWorld({middle + Vec2(share * halfWide, 0), depth}) - lift);
+            });
+        Wait(0.3f);
+        const auto [covered, drawn, words, text, name] = client->Run([&] {
+            return std::tuple{onScreen(*shown), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text),
+                              NameOnScreen(*goal)};
+        });
+        ASSERT_TRUE(Overlap(alone, covered) || Overlap(aloneWords, covered)) << "it lay where the marker stood";
+        EXPECT_FALSE(Overlap(drawn, covered)) << "the marker";
+        EXPECT_TRUE(text.empty() || !Overlap(words, covered)) << "the distance";
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker on its target's name";
+        EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, (name.first + name.second) / 2.0f), 140)
+            << "the marker strays from its target's name";
+        client->Picture(fmt::format("quests-waypoint-off-{}", what));
+    }
 }
 
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
