@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "engine/base/Application.h"
@@ -106,11 +107,30 @@ struct CanvasSpacing::Rule {
             }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
+            canvas->center.y =
+                std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
             canvas->spacing->covered = isCovered(*canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
+    }
+
+    /// The highest that a canvas may stand for the room kept on top of it to be whole under the top edge and under
+    /// each cover above it, so that the mark set there stands over it rather than beside it.
+    static float RoomFitsUnder(const Seen& canvas, const std::vector<std::pair<Vec2, Vec2>>& covers, Vec2 edge,
+                               Vec2 pixels) {
+        if (canvas.over.y <= 0)
+            return std::numeric_limits<float>::max();
+        const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+        float top = edge.y;
+        for (const auto& [low, high] : covers) {
+            const Vec2 from = toPlane(low), to = toPlane(high);
+            if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
+                from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
+                top = std::min(top, from.y);
+        }
+        return top - canvas.half.y - canvas.over.y;
     }
 
     /// Whether a canvas is hidden changes slowly, and the lines cast to find it out are dear. So of those on the

@@ -395,8 +395,9 @@ void Navigation::DisplayWaypoint() {
         // On its target's name, centred and just clear of it, the marker reads with that name. The plates about it
         // keep off the room that it takes there, from the next frame on, so that it need not climb over them and
         // come to stand by someone else's name instead; a little is kept over it as under it, so that it reads
-        // apart from a plate above.
-        KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance));
+        // apart from a plate above, with the room to spare that brings it back over from beside. The name steps
+        // down from under the top of the screen and the minimap to leave that room whole.
+        KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance + BackOverTheName));
         if (own)
             pixel = Vec2((own->min.x + own->max.x) / 2, own->max.y + NameClearance + reach);
         pixel = ClearOfPlates(names, pixel, half, reach, true);

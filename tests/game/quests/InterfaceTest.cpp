@@ -708,12 +708,14 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
     }
 }
 
-// The top of the screen leaves no room over a name as the minimap does: the marker stands beside the name, and a name
-// moving a few pixels about where the room runs out does not flip it between over and beside.
-TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutFlipping) {
+// A name that rises towards the top of the screen steps down to leave room for its marker, which stays over it,
+// across its middle, whole on the screen, rather than go beside the name, well off the one it names.
+TEST_F(QuestInterface, ByTheTopOfTheScreenTheNameStepsDownUnderItsWaypoint) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Wren");
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Elder Maud");
+    // Spaced among the plates, as a townsperson's name is.
+    client->Run([&] { goal->Find("Caption")->AddComponent<CanvasSpacing>()->hiddenBy = LayerMask(); });
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
     // Pixels from the name's middle up to the top edge, up towards the edge and back down, a few at a time; the middle
     // of the screen across has nothing of the display over it.
@@ -723,8 +725,6 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutF
     const std::size_t turn = belowTheTop.size();
     for (std::size_t i = turn - 1; i-- > 0;)
         belowTheTop.push_back(belowTheTop[i]);
-    std::optional<float> wentBeside, wentBackOver;
-    bool wasBeside = false;
     for (std::size_t i = 0; i < belowTheTop.size(); ++i) {
         client->Run([&] {
             const Vec2 pixel(Service<Screen>().Size().x * 0.45f, height - belowTheTop[i]);
@@ -739,29 +739,12 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutF
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         EXPECT_FALSE(Overlap(words, name)) << "the distance";
         EXPECT_LE(drawn.second.y, height) << "whole on the screen";
-        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-        const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y &&
-                          drawn.first.y >= name.second.y;
-        const float apart = std::max(name.first.x - std::max(drawn.second.x, words.second.x),
-                                     std::min(drawn.first.x, words.first.x) - name.second.x);
-        const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart >= 0 && apart < 50;
-        EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", the name between "
-                                    << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
-                                    << name.second.y;
-        if (beside && !wasBeside) {
-            EXPECT_FALSE(wentBeside) << "beside the name again, rising";
-            wentBeside = belowTheTop[i];
+        const float centre = (drawn.first.x + drawn.second.x) / 2;
+        EXPECT_NEAR(centre, (name.first.x + name.second.x) / 2, 8) << "across the name";
+        EXPECT_GE(std::min(drawn.first.y, words.first.y), name.second.y) << "over the name";
+        if (belowTheTop[i] == 12)
             client->Picture("quests-waypoint-by-the-top-edge");
-        } else if (over && wasBeside) {
-            EXPECT_FALSE(wentBackOver) << "over the name again, rising";
-            wentBackOver = belowTheTop[i];
-        }
-        if (over || beside)
-            wasBeside = beside;
     }
-    ASSERT_TRUE(wentBeside) << "the top edge left room over the name all the way";
-    ASSERT_TRUE(wentBackOver) << "it never went back over the name";
-    EXPECT_GE(*wentBackOver - *wentBeside, 6) << "pixels between where it goes beside and back over";
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
