@@ -1,7 +1,11 @@
 // The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
 
+#include <optional>
+
 #include "engine/base/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
@@ -22,6 +26,8 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/social/client/PartyMainUI.h"
+#include "game/social/client/PartyMemberUI.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/CursorManager.h"
@@ -39,8 +45,8 @@ constexpr float NoticeSeconds = 3;
 /// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
 /// the display is hidden, and else low at the left (`PlaceNotice`).
 constexpr float TakenFromTop = 130, DoneFromTop = 505;
-/// A quest taken is announced by its title, large; a quest done, beside the display, by a short line over its rewards.
-constexpr float TakenTitleSize = 48, DoneTitleSize = 21;
+/// A quest taken is announced by its title, large; a quest done, beside the display, by a line over its rewards.
+constexpr float TakenTitleSize = 48, DoneTitleSize = 34;
 /// What the notice of a quest done keeps off the display's parts about it, in the display's units.
 constexpr float DoneGap = 8;
 
@@ -86,6 +92,40 @@ struct Box {
 std::pair<Vec2, Vec2> PixelsOf(const Appearance& look) {
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
+}
+
+/// What the notice of a quest handed in keeps clear of, in pixels: every button and panel of the display that shows,
+/// the hints among them, the party's rows, the names shown in the world and the player's figure. The card itself,
+/// resting at `card`, is none.
+std::vector<Box> ShownBesideTheNotice(const Object& notice, const Box& card) {
+    std::vector<Box> taken;
+    const UI_GameHUD_Popup& hud = HudView();
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (widget.object->GetComponent<PointerHandler>() && widget.object.Get() != hud.cameraRotate.Get() &&
+            !widget.object->IsWithin(notice) && widget.alpha > 0.05f)
+            taken.push_back({widget.min, widget.max});
+    for (const auto& [low, high] : CoversWorldLabels::ShownAreas())
+        if (low != card.min || high != card.max)
+            taken.push_back({low, high});
+    for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+        if (row->GetObject().IsActive()) {
+            const auto [low, high] = PixelsOf(WidgetTree::AppearanceOf(row->GetObject()));
+            taken.push_back({low, high});
+        }
+    if (const Ref<Object> hint = QuestManager::Instance()->UI()->tutorialMovement; hint->IsActive()) {
+        const auto [low, high] = PixelsOf(WidgetTree::AppearanceOf(*hint));
+        taken.push_back({low, high});
+    }
+    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
+        taken.push_back({name.min, name.max});
+    // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+    const Ref<Camera> camera = Camera::Main();
+    if (const Ref<PlayerComponents> player = LocalPlayer(); camera && player) {
+        const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
+        const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+        taken.push_back({glm::min(a, b), glm::max(a, b)});
+    }
+    return taken;
 }
 
 /// The pixels that the pointer's ring and hand take.
@@ -211,10 +251,10 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
 void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
     card.SetLocalPosition(Vec3(0));
-    // A quest handed in is announced low at the left, between the stick and the middle third of the picture, under the
-    // pinned quests as many as their box holds and the party's rows beside them: the player stands in the middle with
-    // the one who took it and their name, the buttons for what is near, which the talk that took it leaves on offer,
-    // keep their place at the right, and the new level that it often brings is announced at the top.
+    // A quest handed in is announced beside the display rather than over it: clear of the pinned quests as many as
+    // their box holds, the party's rows, the hints, every button and panel, the player and the names shown, nearest
+    // to low at the left, between the stick and the player. The buttons for what is near, which the talk that took
+    // it leaves on offer, keep their place at the right, and the new level that it often brings has its own.
     const Ref<Object> stick = HudView().HUD->GetObject().FindDescendant("Stick");
     const Ref<ScrollView> quests = UI()->questBoxScrollView;
     const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && stick && stick->IsActive() &&
@@ -231,11 +271,29 @@ void QuestManager::PlaceNotice(bool accepted) {
     // The lowest that the pinned quests reach, once their box has grown to its greatest height.
     const Vec2 boxTop = box.ToScreen(Vec2(0, box.size.y / 2));
     const Vec2 questsFoot = boxTop + boxDown * WidgetOf(quests->GetObject()).maxSize.y;
-    const Vec2 cardTop = look.ToScreen(Vec2(0, look.size.y / 2));
-    const float left = PixelsOf(look).first.x;
+    const auto [resting, restingTop] = PixelsOf(look);
     const float stickRight = PixelsOf(WidgetTree::AppearanceOf(*stick)).second.x;
-    card.SetLocalPosition({(stickRight - left) / across.x + DoneGap,
-                           -(glm::dot(questsFoot - cardTop, down) / glm::dot(down, down) + DoneGap), 0});
+    const float gap = DoneGap * glm::length(across);
+    const Vec2 size = restingTop - resting;
+    // Where it stood before the display grew: right of the stick, its top under the pinned quests' foot.
+    const Vec2 wanted(stickRight + gap, questsFoot.y - gap - size.y);
+    std::vector<Box> taken = ShownBesideTheNotice(card, {resting, restingTop});
+    const auto [pinnedLow, pinnedHigh] = PixelsOf(box);
+    taken.push_back({{pinnedLow.x, std::min(pinnedLow.y, questsFoot.y)}, pinnedHigh});
+    const Screen::Area safe = Service<Screen>().SafeArea();
+    const auto clear = [&](Vec2 low) {
+        const Box placed{low, low + size};
+        return std::ranges::none_of(taken, [&](const Box& other) { return placed.Meets(other, gap); });
+    };
+    std::optional<Vec2> nearest;
+    constexpr float Step = 6;
+    for (float x = safe.min.x + gap; x + size.x <= safe.max.x - gap; x += Step)
+        for (float y = safe.min.y + gap; y + size.y <= safe.max.y - gap; y += Step)
+            if (const Vec2 low(x, y);
+                (!nearest || glm::distance(low, wanted) < glm::distance(*nearest, wanted)) && clear(low))
+                nearest = low;
+    const Vec2 move = nearest.value_or(wanted) - resting;
+    card.SetLocalPosition({move.x / across.x, -glm::dot(Vec2(0, move.y), down) / glm::dot(down, down), 0});
 }
 
 void QuestManager::HideUnusedRoot() {

@@ -1215,18 +1215,16 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
-    EXPECT_LE(card.second.x, screen.x / 3)
-        << "the notice reaches into the middle of the picture, where the one who took "
-           "the quest may stand beside the player with their name";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }
 
-// The notice of a quest handed in, with one reward or four, stands clear of the pinned quests, a full party's rows,
-// the middle of the picture, where the player and the one who took the quest stand, and every button of the display,
-// the buttons for what is near among them, on each screen that the display is laid out for.
-TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndNotTheMiddleOfThePicture) {
+// The notice of a quest handed in, with one reward or four, reads as a reward, its title and rewards of a fair size,
+// and stands clear of the pinned quests, a full party's rows, the first hint, the player, the name of the one who took
+// the quest, and every button of the display, the buttons for what is near among them, on each screen that the
+// display is laid out for.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNoPartyNoHintNoButtonNoNameNorThePlayer) {
     Give("SQ1");
     Visit("NPCCV6");
     client->Expect("Talk");
@@ -1264,14 +1262,29 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
                 Service<Screen>().SetSafeArea({{notch, 0}, {width, height}});
             });
             Wait(0.3f);
-            const auto [card, shownTiles, pinned, party, buttons] = client->Run([] {
+            const Vec3 feet = client->Position();
+            const auto [card, shownTiles, pinned, party, buttons, hint, figure, name, title, tile] = client->Run([&] {
                 const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
                 std::vector<std::pair<Vec2, Vec2>> rows;
                 for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
                     rows.push_back(Corners(row->GetObject()));
-                return std::tuple{Corners(*ui.questDisplay->Find("Card")), ui.questRewardContent->ChildCount(),
-                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows,
-                                  ButtonsShown(&*ui.questDisplay)};
+                // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+                const Camera& camera = *Camera::Main();
+                const Vec3 side = camera.GetObject().Right() * 0.4f;
+                const Vec2 low(camera.WorldToScreen(feet - side)),
+                    high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+                const auto [titleLow, titleHigh] = Corners(ui.questText->GetObject());
+                const auto [tileLow, tileHigh] = Corners(*ui.questRewardContent->Children().front());
+                return std::tuple{Corners(*ui.questDisplay->Find("Card")),
+                                  ui.questRewardContent->ChildCount(),
+                                  Corners(*ui.questBoxScrollView->GetObject().Parent()),
+                                  rows,
+                                  ButtonsShown(&*ui.questDisplay),
+                                  Corners(*ui.tutorialMovement),
+                                  std::pair{glm::min(low, high), glm::max(low, high)},
+                                  NameOnScreen(*Service<World>().FindObject("Bram")),
+                                  titleHigh.y - titleLow.y,
+                                  tileHigh.x - tileLow.x};
             });
             ASSERT_EQ(shownTiles, tiles);
             EXPECT_FALSE(Overlap(card, pinned)) << "the pinned quests";
@@ -1279,8 +1292,14 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
                 EXPECT_FALSE(Overlap(card, row)) << "the party";
             for (const auto& button : buttons)
                 EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
-            EXPECT_TRUE(card.second.x <= width / 3.0f || card.first.x >= width * 2 / 3.0f)
-                << "the middle of the picture, from " << card.first.x << " to " << card.second.x;
+            EXPECT_FALSE(Overlap(card, hint)) << "the first hint";
+            EXPECT_FALSE(Overlap(card, figure)) << "the player";
+            EXPECT_FALSE(Overlap(card, name)) << "the name of the one who took the quest";
+            // A fair size: on a screen of 1280 by 720, a title 20 pixels high and rewards 52 wide, and as much less
+            // as the display is laid out smaller.
+            const float scale = std::min(width / 1280.0f, height / 720.0f);
+            EXPECT_GE(title, 20 * scale) << "the title's height in pixels";
+            EXPECT_GE(tile, 52 * scale) << "a reward's width in pixels";
             EXPECT_TRUE(card.first.x >= notch && card.first.y >= 0 && card.second.x <= width && card.second.y <= height)
                 << "the notice is whole on the screen";
             client->Picture(fmt::format("quests-notice-with-{}-rewards-{}x{}", tiles, width, height));
