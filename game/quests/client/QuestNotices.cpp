@@ -3,9 +3,7 @@
 #include <optional>
 
 #include "engine/base/Preferences.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
-#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
@@ -30,6 +28,7 @@
 #include "game/social/client/PartyMemberUI.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -92,40 +91,6 @@ struct Box {
 std::pair<Vec2, Vec2> PixelsOf(const Appearance& look) {
     const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
     return {glm::min(a, b), glm::max(a, b)};
-}
-
-/// What the notice of a quest handed in keeps clear of, in pixels: every button and panel of the display that shows,
-/// the hints among them, the party's rows, the names shown in the world and the player's figure. The card itself,
-/// resting at `card`, is none.
-std::vector<Box> ShownBesideTheNotice(const Object& notice, const Box& card) {
-    std::vector<Box> taken;
-    const UI_GameHUD_Popup& hud = HudView();
-    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
-        if (widget.object->GetComponent<PointerHandler>() && widget.object.Get() != hud.cameraRotate.Get() &&
-            !widget.object->IsWithin(notice) && widget.alpha > 0.05f)
-            taken.push_back({widget.min, widget.max});
-    for (const auto& [low, high] : CoversWorldLabels::ShownAreas())
-        if (low != card.min || high != card.max)
-            taken.push_back({low, high});
-    for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
-        if (row->GetObject().IsActive()) {
-            const auto [low, high] = PixelsOf(WidgetTree::AppearanceOf(row->GetObject()));
-            taken.push_back({low, high});
-        }
-    if (const Ref<Object> hint = QuestManager::Instance()->UI()->tutorialMovement; hint->IsActive()) {
-        const auto [low, high] = PixelsOf(WidgetTree::AppearanceOf(*hint));
-        taken.push_back({low, high});
-    }
-    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
-        taken.push_back({name.min, name.max});
-    // The player as drawn: from the feet to over the head, a shoulder's width to each side.
-    const Ref<Camera> camera = Camera::Main();
-    if (const Ref<PlayerComponents> player = LocalPlayer(); camera && player) {
-        const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
-        const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
-        taken.push_back({glm::min(a, b), glm::max(a, b)});
-    }
-    return taken;
 }
 
 /// The pixels that the pointer's ring and hand take.
@@ -277,21 +242,15 @@ void QuestManager::PlaceNotice(bool accepted) {
     const Vec2 size = restingTop - resting;
     // Where it stood before the display grew: right of the stick, its top under the pinned quests' foot.
     const Vec2 wanted(stickRight + gap, questsFoot.y - gap - size.y);
-    std::vector<Box> taken = ShownBesideTheNotice(card, {resting, restingTop});
+    std::vector<ClearPlace::Box> taken = ClearPlace::TakenOnTheScreen(card);
     const auto [pinnedLow, pinnedHigh] = PixelsOf(box);
     taken.push_back({{pinnedLow.x, std::min(pinnedLow.y, questsFoot.y)}, pinnedHigh});
-    const Screen::Area safe = Service<Screen>().SafeArea();
-    const auto clear = [&](Vec2 low) {
-        const Box placed{low, low + size};
-        return std::ranges::none_of(taken, [&](const Box& other) { return placed.Meets(other, gap); });
-    };
-    std::optional<Vec2> nearest;
-    constexpr float Step = 6;
-    for (float x = safe.min.x + gap; x + size.x <= safe.max.x - gap; x += Step)
-        for (float y = safe.min.y + gap; y + size.y <= safe.max.y - gap; y += Step)
-            if (const Vec2 low(x, y);
-                (!nearest || glm::distance(low, wanted) < glm::distance(*nearest, wanted)) && clear(low))
-                nearest = low;
+    for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+        if (row->GetObject().IsActive())
+            taken.push_back(ClearPlace::PixelsOf(row->GetObject()));
+    if (UI()->tutorialMovement->IsActive())
+        taken.push_back(ClearPlace::PixelsOf(*UI()->tutorialMovement));
+    const std::optional<Vec2> nearest = ClearPlace::Nearest(size, wanted, taken, gap);
     const Vec2 move = nearest.value_or(wanted) - resting;
     card.SetLocalPosition({move.x / across.x, -glm::dot(Vec2(0, move.y), down) / glm::dot(down, down), 0});
 }

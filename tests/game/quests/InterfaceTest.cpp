@@ -1310,29 +1310,56 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNo
 // The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the
 // player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
 TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
+    // Shows a new level, and checks that its card covers neither the name, where the rest of the display leaves it
+    // to be seen, nor a button.
+    const auto look = [&](const char* name) -> bool {
+        Wait(0.5f);
+        const bool seen = client->Run(
+            [&] { return WidgetTree::AppearanceOf(*Service<World>().FindObject(name)->Find("Caption")).alpha > 0; });
+        client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+        Wait(0.5f);
+        const auto [card, plate, drawn, buttons] = client->Run([&] {
+            Object& character = *Service<World>().FindObject(name);
+            // Touching counts: the name keeps a few pixels off.
+            auto [low, high] = NameOnScreen(character);
+            return std::tuple{
+                Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
+        });
+        EXPECT_TRUE(drawn);
+        EXPECT_FALSE(seen && Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y
+                                                   << " to " << plate.second.x << ", " << plate.second.y;
+        for (const auto& button : buttons)
+            EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+        return seen;
+    };
     for (const char* name : {"Maud", "Bram", "Gorm"}) {
         BesideFromEverySide(name, [&](float yaw, bool facing) {
-            Wait(0.5f);
-            client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
-            Wait(0.5f);
-            const auto [card, plate, drawn, buttons] = client->Run([&] {
-                Object& character = *Service<World>().FindObject(name);
-                // Touching counts: the name keeps a few pixels off.
-                auto [low, high] = NameOnScreen(character);
-                return std::tuple{
-                    Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
-                    std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
-            });
-            ASSERT_TRUE(drawn);
-            EXPECT_FALSE(Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y << " to "
-                                               << plate.second.x << ", " << plate.second.y;
-            for (const auto& button : buttons)
-                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            look(name);
             if (yaw == 0 && !facing)
                 client->Picture(fmt::format("quests-new-level-beside-{}", name));
             client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
         });
     }
+    // A townsperson well to the player's right and ahead, whose name stands where the card rests, under the buttons
+    // at the top: the card goes elsewhere, and the name stays to be seen.
+    const Vec2 resting = client->Run([] {
+        PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
+        const auto [low, high] =
+            Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
+        PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay();
+        return (low + high) / 2.0f;
+    });
+    Wait(0.5f);
+    client->Run([&] {
+        const Ref<Object> cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        HiddenByNothingButTheDisplay(cook);
+        const Vec3 above = cook->Find("Caption")->LocalPosition();
+        // A little left of the card's middle, clear of the minimap, which would hide the name itself.
+        cook->SetPosition(Camera::Main()->ScreenToWorld({resting - Vec2(90, 0), 9}) - above);
+    });
+    EXPECT_TRUE(look("Bram")) << "the name at the right is hidden by something else";
+    client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
