@@ -69,6 +69,8 @@ struct CanvasSpacing::Rule {
         const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
         LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
+        constexpr float EdgeClearance = 8;
+        const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
         const auto isCovered = [&](const Seen& canvas) {
@@ -85,8 +87,9 @@ struct CanvasSpacing::Rule {
                 glm::any(glm::greaterThan(glm::abs(resting), edge)) || OwnerBehindTheEye(*camera, *canvas->spacing);
             if (canvas->spacing->outOfSight)
                 continue;
-            // Kept whole on the screen; one wider than the screen stays centred where it rests.
-            const Vec2 room = glm::max(edge - canvas->half, Vec2(0));
+            // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
+            // wider than the screen stays centred where it rests.
+            const Vec2 room = glm::max(edge - canvas->half - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two: two names one just over the other would read as one name of two lines.
