@@ -235,10 +235,9 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// The corners on the screen of a townsperson's name, which is a canvas in the world.
-std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
+/// The corners on the screen of a canvas in the world.
+std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
     const Camera& camera = *Camera::Main();
-    Object& caption = *character.Find("Caption");
     const Canvas& canvas = *caption.GetComponent<Canvas>();
     const Vec2 half = WidgetOf(caption).Size() * canvas.GrowthAt(Distance(caption.Position(), camera.Position())) /
                       canvas.unitsPerMetre / 2.0f;
@@ -246,6 +245,11 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
         high(camera.WorldToScreen(caption.Position() + right + up));
     return {glm::min(low, high), glm::max(low, high)};
+}
+
+/// The corners on the screen of a townsperson's name.
+std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
+    return InWorldOnScreen(*character.Find("Caption"));
 }
 
 /// Whether a townsperson's name is near enough to the camera to be drawn.
@@ -628,16 +632,6 @@ TEST_F(QuestInterface, TheWaypointCoversNoPlateFarBeyondItsTargetAndNoMarkOfAQue
         icon->questIconNPC->SetActive(true);
         return std::pair{dummy->Find("Caption"), icon->questIconTranform};
     });
-    const auto onScreen = [](Object& shown) {
-        const Camera& camera = *Camera::Main();
-        const Canvas& canvas = *shown.GetComponent<Canvas>();
-        const Vec2 half = WidgetOf(shown).Size() * canvas.GrowthAt(Distance(shown.Position(), camera.Position())) /
-                          canvas.unitsPerMetre / 2.0f;
-        const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
-        const Vec2 low(camera.WorldToScreen(shown.Position() - right - up)),
-            high(camera.WorldToScreen(shown.Position() + right + up));
-        return std::pair{glm::min(low, high), glm::max(low, high)};
-    };
     struct Case {
         const char* what;
         Ref<Object> shown;
@@ -664,7 +658,7 @@ TEST_F(QuestInterface, TheWaypointCoversNoPlateFarBeyondItsTargetAndNoMarkOfAQue
             client->Run([&] {
                 const Camera& camera = *Camera::Main();
                 const Vec2 middle = (alone.first + alone.second) / 2.0f;
-                const float halfWide = (onScreen(*shown).second.x - onScreen(*shown).first.x) / 2;
+                const float halfWide = (InWorldOnScreen(*shown).second.x - InWorldOnScreen(*shown).first.x) / 2;
                 const float depth =
                     glm::dot(goal->Position() - camera.Position(), camera.GetObject().Forward()) + beyond;
                 Object& owner = shown == plate ? *plate->Parent() : *mark->Parent()->Parent()->Parent();
@@ -673,7 +667,7 @@ TEST_F(QuestInterface, TheWaypointCoversNoPlateFarBeyondItsTargetAndNoMarkOfAQue
             });
         Wait(0.3f);
         const auto [covered, drawn, words, text, name] = client->Run([&] {
-            return std::tuple{onScreen(*shown), Corners(marker->GetObject()),
+            return std::tuple{InWorldOnScreen(*shown), Corners(marker->GetObject()),
                               Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text),
                               NameOnScreen(*goal)};
         });
