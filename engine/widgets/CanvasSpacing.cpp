@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <optional>
 
 #include "engine/base/Application.h"
@@ -68,6 +69,8 @@ struct CanvasSpacing::Rule {
         const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
         LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
+        constexpr float EdgeClearance = 8;
+        const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
         const auto isCovered = [&](const Seen& canvas) {
@@ -84,8 +87,9 @@ struct CanvasSpacing::Rule {
                 glm::any(glm::greaterThan(glm::abs(resting), edge)) || OwnerBehindTheEye(*camera, *canvas->spacing);
             if (canvas->spacing->outOfSight)
                 continue;
-            // Kept whole on the screen; one wider than the screen stays centred where it rests.
-            const Vec2 room = glm::max(edge - canvas->half, Vec2(0));
+            // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
+            // wider than the screen stays centred where it rests.
+            const Vec2 room = glm::max(edge - canvas->half - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two: two names one just over the other would read as one name of two lines.
@@ -106,11 +110,30 @@ struct CanvasSpacing::Rule {
             }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
+            canvas->center.y =
+                std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
             canvas->spacing->covered = isCovered(*canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
         }
+    }
+
+    /// The highest that a canvas may stand for the room kept on top of it to be whole under the top edge and under
+    /// each cover above it, so that the mark set there stands over it rather than beside it.
+    static float RoomFitsUnder(const Seen& canvas, const std::vector<std::pair<Vec2, Vec2>>& covers, Vec2 edge,
+                               Vec2 pixels) {
+        if (canvas.over.y <= 0)
+            return std::numeric_limits<float>::max();
+        const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+        float top = edge.y;
+        for (const auto& [low, high] : covers) {
+            const Vec2 from = toPlane(low), to = toPlane(high);
+            if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
+                from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
+                top = std::min(top, from.y);
+        }
+        return top - canvas.half.y - canvas.over.y;
     }
 
     /// Whether a canvas is hidden changes slowly, and the lines cast to find it out are dear. So of those on the

@@ -1,6 +1,7 @@
 #include "game/core/client/PopUP_Manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Strings.h"
@@ -9,6 +10,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layouts.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/core/client/TavrinsDataBase.h"
@@ -18,6 +20,7 @@
 #include "game/progression/client/ProficiencyManager.h"
 #include "game/progression/client/ProficiencyTextContents.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/sound/UISound.h"
@@ -52,11 +55,29 @@ const LevelUpLook ProficiencyLevel{Anchor::Top, {0, 130, 0, 0}, {24, 4, 24, 24},
 
 void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
     Object& card = *ui.LevelUp_Popup->GetObject().FindDescendant("Card");
+    card.SetLocalPosition(Vec3(0));
     WidgetOf(card).anchor = look.anchor;
     WidgetOf(card).margin = look.margin;
     card.GetComponent<Column>()->padding = look.padding;
     ui.Level_number_text->size = look.number;
     ui.Level_contents_text->size = look.words;
+}
+
+/// Where its look puts it, a card that would hide a name shown in the world or the player, as a townsperson well to
+/// the player's right may stand there, moves to the nearest place that hides none, nor anything of the display.
+void KeepClear(Object& card) {
+    // In pixels: past its own margin, inside which it hides a name.
+    constexpr float Gap = 12;
+    const ClearPlace::Box resting = ClearPlace::PixelsOf(card);
+    const Appearance look = WidgetTree::AppearanceOf(card);
+    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
+    const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
+    if (!ClearPlace::Meets(resting, ClearPlace::TakenInTheWorld(), Gap))
+        return;
+    const std::optional<Vec2> place =
+        ClearPlace::Nearest(resting.max - resting.min, resting.min, ClearPlace::TakenOnTheScreen(card), Gap);
+    const Vec2 move = place.value_or(resting.min) - resting.min;
+    card.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
 }
 
 Ref<NormalItemUIDisplayer> TakeTile(Ref<Object> parent) {
@@ -327,6 +348,7 @@ void PopUP_Manager::SetCraftPanel(Action skip) {
 void PopUP_Manager::DisplayLevelUpPopUp(int level) {
     ShowLevelUp("LevelUp", std::to_string(level), "Character Level up");
     Look(*UI, CharacterLevel);
+    KeepClear(*UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
     UI->LevelUp_Prof_contents->SetActive(false);
     HudView().TRH_menu_Notice->SetActive(true);
     HudView().StatusHud_Notice->SetActive(true);

@@ -19,6 +19,7 @@
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
@@ -155,15 +156,13 @@ constexpr float NameClearance = 4;
 /// Metres past the target within which another name still counts as beside it, and is kept clear of.
 constexpr float BeyondTheTarget = 2;
 
-/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own
-/// place, just over the head, is where the name stands, and from afar the name keeps its size on the screen; so the
-/// marker, with the distance under it, rises just far enough to clear the name.
-std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& camera) {
-    const Ref<Object> caption = target.Find("Caption");
-    const Ref<Canvas> canvas = caption ? caption->GetComponent<Canvas>() : nullptr;
+/// Where a canvas in the world shows on the screen, if it is shown: not too far off, nor where its place is off the
+/// screen or behind the eye.
+std::optional<CanvasSpacing::Area> ShownInTheWorld(const Ref<Object>& caption, const Camera& camera) {
+    const Ref<Canvas> canvas = caption->GetComponent<Canvas>();
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
         return std::nullopt;
-    // Too far off, or where its place is off the screen, the name is not shown.
+    // Too far off, or where its place is off the screen, it is not shown.
     const float metres = engine::Distance(caption->Position(), camera.Position());
     if (metres > canvas->drawDistance)
         return std::nullopt;
@@ -171,10 +170,30 @@ std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& ca
         return std::nullopt;
     const Vec2 half = WidgetOf(*caption).Size() * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2.0f;
     const Object& eye = camera.GetObject();
+    if (glm::dot(caption->Position() - eye.Position(), eye.Forward()) <= camera.nearClip)
+        return std::nullopt;
     const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
     const Vec2 a(camera.WorldToScreen(caption->Position() - corner)),
         b(camera.WorldToScreen(caption->Position() + corner));
     return CanvasSpacing::Area{caption, glm::min(a, b), glm::max(a, b)};
+}
+
+/// Where a character's name shows on the screen, if the target wears one in the world that is shown. The marker's own
+/// place, just over the head, is where the name stands, and from afar the name keeps its size on the screen; so the
+/// marker, with the distance under it, rises just far enough to clear the name.
+std::optional<CanvasSpacing::Area> NameOf(const Object& target, const Camera& camera) {
+    const Ref<Object> caption = target.Find("Caption");
+    return caption ? ShownInTheWorld(caption, camera) : std::nullopt;
+}
+
+/// Where the marks over townspeople who have a quest to offer show on the screen.
+std::vector<CanvasSpacing::Area> QuestMarksShown(const Camera& camera) {
+    std::vector<CanvasSpacing::Area> shown;
+    for (const Ref<QuestIcon>& mark : Service<Roster<QuestIcon>>().Members())
+        if (mark && mark->questIconNPC && mark->questIconNPC->IsActive() && mark->questIconTranform)
+            if (const auto area = ShownInTheWorld(mark->questIconTranform, camera))
+                shown.push_back(*area);
+    return shown;
 }
 
 /// Moves the marker, with the distance under it, a little above every name plate on the screen that it would cover,
@@ -345,9 +364,14 @@ void Navigation::DisplayWaypoint() {
         display.DisplayMoved(arrow);
 
     std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
-    // A name that stands well beyond the target lies under the marker, as it lies behind the target in the world:
-    // clearing it would lift the marker off the target, up whatever stands behind.
+    // A name that stands well beyond the target is not climbed over, as that would lift the marker off the target, up
+    // whatever stands behind; the marker only steps off it, as off the marks of quests on offer, by the shortest way.
     const float targetsDistance = engine::Distance(target->Position() + offset, camera->Position());
+    std::vector<CanvasSpacing::Area> steppedOff = QuestMarksShown(*camera);
+    for (const CanvasSpacing::Area& name : names)
+        if (name.object &&
+            engine::Distance(name.object->Position(), camera->Position()) > targetsDistance + BeyondTheTarget)
+            steppedOff.push_back(name);
     std::erase_if(names, [&](const CanvasSpacing::Area& name) {
         return !name.object ||
                engine::Distance(name.object->Position(), camera->Position()) > targetsDistance + BeyondTheTarget;
@@ -371,8 +395,9 @@ void Navigation::DisplayWaypoint() {
         // On its target's name, centred and just clear of it, the marker reads with that name. The plates about it
         // keep off the room that it takes there, from the next frame on, so that it need not climb over them and
         // come to stand by someone else's name instead; a little is kept over it as under it, so that it reads
-        // apart from a plate above.
-        KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance));
+        // apart from a plate above, with the room to spare that brings it back over from beside. The name steps
+        // down from under the top of the screen and the minimap to leave that room whole.
+        KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance + BackOverTheName));
         if (own)
             pixel = Vec2((own->min.x + own->max.x) / 2, own->max.y + NameClearance + reach);
         pixel = ClearOfPlates(names, pixel, half, reach, true);
@@ -380,8 +405,9 @@ void Navigation::DisplayWaypoint() {
         // Kept off the display, it keeps off the names too, so that the minimap or the buttons along the top do not
         // push it down from over a name onto the name and the body under it.
         std::vector<Block> clearOf = blocks;
-        for (const CanvasSpacing::Area& name : names)
-            clearOf.emplace_back(name.min, name.max);
+        for (const auto& areas : {names, steppedOff})
+            for (const CanvasSpacing::Area& area : areas)
+                clearOf.emplace_back(area.min, area.max);
         // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
         // one did.
         const Vec3 asked(half.x, reach, half.y);

@@ -1,5 +1,6 @@
 #include "game/quests/client/QuestIcon.h"
 
+#include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/Image.h"
@@ -7,7 +8,13 @@
 REGISTER_COMPONENT(QuestIcon);
 
 void QuestIcon::OnEnable() {
+    // The waypoint keeps off the marks that show.
+    Service<Roster<QuestIcon>>().Add(*this);
     IconRotation();
+}
+
+void QuestIcon::OnDisable() {
+    Service<Roster<QuestIcon>>().Remove(*this);
 }
 
 Routine QuestIcon::IconRotation() {

@@ -19,5 +19,6 @@ public:
 
 private:
     void OnEnable() override;
+    void OnDisable() override;
     Routine IconRotation();
 };

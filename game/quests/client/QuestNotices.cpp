@@ -1,5 +1,7 @@
 // The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
 
+#include <optional>
+
 #include "engine/base/Preferences.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
@@ -22,8 +24,11 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/social/client/PartyMainUI.h"
+#include "game/social/client/PartyMemberUI.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -39,8 +44,8 @@ constexpr float NoticeSeconds = 3;
 /// of the buttons for what is near, which the talk that gave it leaves on offer; a quest done under the middle while
 /// the display is hidden, and else low at the left (`PlaceNotice`).
 constexpr float TakenFromTop = 130, DoneFromTop = 505;
-/// A quest taken is announced by its title, large; a quest done, beside the display, by a short line over its rewards.
-constexpr float TakenTitleSize = 48, DoneTitleSize = 21;
+/// A quest taken is announced by its title, large; a quest done, beside the display, by a line over its rewards.
+constexpr float TakenTitleSize = 48, DoneTitleSize = 34;
 /// What the notice of a quest done keeps off the display's parts about it, in the display's units.
 constexpr float DoneGap = 8;
 
@@ -211,10 +216,10 @@ void QuestManager::ShowNotice(const QuestPopUPData& notice) {
 void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
     card.SetLocalPosition(Vec3(0));
-    // A quest handed in is announced low at the left, between the stick and the middle third of the picture, under the
-    // pinned quests as many as their box holds and the party's rows beside them: the player stands in the middle with
-    // the one who took it and their name, the buttons for what is near, which the talk that took it leaves on offer,
-    // keep their place at the right, and the new level that it often brings is announced at the top.
+    // A quest handed in is announced beside the display rather than over it: clear of the pinned quests as many as
+    // their box holds, the party's rows, the hints, every button and panel, the player and the names shown, nearest
+    // to low at the left, between the stick and the player. The buttons for what is near, which the talk that took
+    // it leaves on offer, keep their place at the right, and the new level that it often brings has its own.
     const Ref<Object> stick = HudView().HUD->GetObject().FindDescendant("Stick");
     const Ref<ScrollView> quests = UI()->questBoxScrollView;
     const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && stick && stick->IsActive() &&
@@ -231,11 +236,23 @@ void QuestManager::PlaceNotice(bool accepted) {
     // The lowest that the pinned quests reach, once their box has grown to its greatest height.
     const Vec2 boxTop = box.ToScreen(Vec2(0, box.size.y / 2));
     const Vec2 questsFoot = boxTop + boxDown * WidgetOf(quests->GetObject()).maxSize.y;
-    const Vec2 cardTop = look.ToScreen(Vec2(0, look.size.y / 2));
-    const float left = PixelsOf(look).first.x;
+    const auto [resting, restingTop] = PixelsOf(look);
     const float stickRight = PixelsOf(WidgetTree::AppearanceOf(*stick)).second.x;
-    card.SetLocalPosition({(stickRight - left) / across.x + DoneGap,
-                           -(glm::dot(questsFoot - cardTop, down) / glm::dot(down, down) + DoneGap), 0});
+    const float gap = DoneGap * glm::length(across);
+    const Vec2 size = restingTop - resting;
+    // Where it stood before the display grew: right of the stick, its top under the pinned quests' foot.
+    const Vec2 wanted(stickRight + gap, questsFoot.y - gap - size.y);
+    std::vector<ClearPlace::Box> taken = ClearPlace::TakenOnTheScreen(card);
+    const auto [pinnedLow, pinnedHigh] = PixelsOf(box);
+    taken.push_back({{pinnedLow.x, std::min(pinnedLow.y, questsFoot.y)}, pinnedHigh});
+    for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
+        if (row->GetObject().IsActive())
+            taken.push_back(ClearPlace::PixelsOf(row->GetObject()));
+    if (UI()->tutorialMovement->IsActive())
+        taken.push_back(ClearPlace::PixelsOf(*UI()->tutorialMovement));
+    const std::optional<Vec2> nearest = ClearPlace::Nearest(size, wanted, taken, gap);
+    const Vec2 move = nearest.value_or(wanted) - resting;
+    card.SetLocalPosition({move.x / across.x, -glm::dot(Vec2(0, move.y), down) / glm::dot(down, down), 0});
 }
 
 void QuestManager::HideUnusedRoot() {

@@ -23,6 +23,7 @@
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestBox.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -269,10 +270,9 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// The corners on the screen of a townsperson's name, which is a canvas in the world.
-std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
+/// The corners on the screen of a canvas in the world.
+std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
     const Camera& camera = *Camera::Main();
-    Object& caption = *character.Find("Caption");
     const Canvas& canvas = *caption.GetComponent<Canvas>();
     const Vec2 half = WidgetOf(caption).Size() * canvas.GrowthAt(Distance(caption.Position(), camera.Position())) /
                       canvas.unitsPerMetre / 2.0f;
@@ -280,6 +280,11 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
         high(camera.WorldToScreen(caption.Position() + right + up));
     return {glm::min(low, high), glm::max(low, high)};
+}
+
+/// The corners on the screen of a townsperson's name.
+std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
+    return InWorldOnScreen(*character.Find("Caption"));
 }
 
 /// Whether a townsperson's name is near enough to the camera to be drawn.
@@ -643,6 +648,74 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
     client->Picture("quests-waypoint-before-a-plate");
 }
 
+// A plate standing well beyond the marker's target, or the mark of a quest on offer over someone between, where the
+// marker would stand over its target: the marker steps off it, and so covers no letter of the plate and no part of
+// the mark, while it still stands by its target's name.
+TEST_F(QuestInterface, TheWaypointCoversNoPlateFarBeyondItsTargetAndNoMarkOfAQuestOnOffer) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Wren");
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    const auto [plate, mark] = client->Run([&] {
+        const Ref<Object> dummy = WithAPlate("Dummy", "Lv.1 Training Dummy", 1);
+        HiddenByNothingButTheDisplay(dummy);
+        dummy->SetPosition({0, -500, 0});
+        const Ref<Object> smith = Object::Create("Smith");
+        smith->SetPosition({0, -500, 0});
+        const Ref<QuestIcon> icon = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = smith});
+        icon->npcTransform = smith;
+        icon->questIconNPC->SetActive(true);
+        return std::pair{dummy->Find("Caption"), icon->questIconTranform};
+    });
+    struct Case {
+        const char* what;
+        Ref<Object> shown;
+        float beyond, across;
+    };
+    // Metres beyond the target, and where across the marker the thing's middle stands, in halves of its width: its
+    // left end under the marker, its middle, its right end.
+    for (const auto& [what, shown, beyond, across] :
+         {Case{"a plate's left end", plate, 6, 0.85f}, Case{"a plate's middle", plate, 6, 0},
+          Case{"a plate's right end", plate, 6, -0.85f}, Case{"a quest's mark", mark, -4, 0},
+          Case{"a quest's mark's side", mark, -4, 0.6f}}) {
+        SCOPED_TRACE(what);
+        // The target alone, with room over its name.
+        client->Run([&] {
+            plate->Parent()->SetPosition({0, -500, 0});
+            mark->Parent()->Parent()->Parent()->SetPosition({0, -500, 0});
+            goal->SetPosition(Camera::Main()->ScreenToWorld({screen * Vec2(0.55f, 0.55f), 10}));
+        });
+        Wait(0.2f);
+        const auto [alone, aloneWords] = client->Run(
+            [&] { return std::pair{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())}; });
+        // Its middle first where the marker stands, then as far across as its width says.
+        for (const float share : {0.0f, across})
+            client->Run([&] {
+                const Camera& camera = *Camera::Main();
+                const Vec2 middle = (alone.first + alone.second) / 2.0f;
+                const float halfWide = (InWorldOnScreen(*shown).second.x - InWorldOnScreen(*shown).first.x) / 2;
+                const float depth =
+                    glm::dot(goal->Position() - camera.Position(), camera.GetObject().Forward()) + beyond;
+                Object& owner = shown == plate ? *plate->Parent() : *mark->Parent()->Parent()->Parent();
+                const Vec3 lift = shown->Position() - owner.Position();
+                owner.SetPosition(camera.ScreenToWorld({middle + Vec2(share * halfWide, 0), depth}) - lift);
+            });
+        Wait(0.3f);
+        const auto [covered, drawn, words, text, name] = client->Run([&] {
+            return std::tuple{InWorldOnScreen(*shown), Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()), std::string(marker->navigationText->text),
+                              NameOnScreen(*goal)};
+        });
+        ASSERT_TRUE(Overlap(alone, covered) || Overlap(aloneWords, covered)) << "it lay where the marker stood";
+        EXPECT_FALSE(Overlap(drawn, covered)) << "the marker";
+        EXPECT_TRUE(text.empty() || !Overlap(words, covered)) << "the distance";
+        EXPECT_FALSE(Overlap(drawn, name)) << "the marker on its target's name";
+        EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, (name.first + name.second) / 2.0f), 140)
+            << "the marker strays from its target's name";
+        client->Picture(fmt::format("quests-waypoint-off-{}", what));
+    }
+}
+
 TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceThatWouldCrossTheName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -664,12 +737,14 @@ TEST_F(QuestInterface, AWaypointHeldUnderTheTopOfTheScreenLeavesOutTheDistanceTh
     }
 }
 
-// The top of the screen leaves no room over a name as the minimap does: the marker stands beside the name, and a name
-// moving a few pixels about where the room runs out does not flip it between over and beside.
-TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutFlipping) {
+// A name that rises towards the top of the screen steps down to leave room for its marker, which stays over it,
+// across its middle, whole on the screen, rather than go beside the name, well off the one it names.
+TEST_F(QuestInterface, ByTheTopOfTheScreenTheNameStepsDownUnderItsWaypoint) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Wren");
+    const Ref<Object> goal = PointAtSomeoneNamed(marker, "Elder Maud");
+    // Spaced among the plates, as a townsperson's name is.
+    client->Run([&] { goal->Find("Caption")->AddComponent<CanvasSpacing>()->hiddenBy = LayerMask(); });
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
     // Pixels from the name's middle up to the top edge, up towards the edge and back down, a few at a time; the middle
     // of the screen across has nothing of the display over it.
@@ -679,8 +754,6 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutF
     const std::size_t turn = belowTheTop.size();
     for (std::size_t i = turn - 1; i-- > 0;)
         belowTheTop.push_back(belowTheTop[i]);
-    std::optional<float> wentBeside, wentBackOver;
-    bool wasBeside = false;
     for (std::size_t i = 0; i < belowTheTop.size(); ++i) {
         client->Run([&] {
             const Vec2 pixel(Service<Screen>().Size().x * 0.45f, height - belowTheTop[i]);
@@ -695,29 +768,12 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheWaypointStandsBesideTheNameWithoutF
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         EXPECT_FALSE(Overlap(words, name)) << "the distance";
         EXPECT_LE(drawn.second.y, height) << "whole on the screen";
-        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-        const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y &&
-                          drawn.first.y >= name.second.y;
-        const float apart = std::max(name.first.x - std::max(drawn.second.x, words.second.x),
-                                     std::min(drawn.first.x, words.first.x) - name.second.x);
-        const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart >= 0 && apart < 50;
-        EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", the name between "
-                                    << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
-                                    << name.second.y;
-        if (beside && !wasBeside) {
-            EXPECT_FALSE(wentBeside) << "beside the name again, rising";
-            wentBeside = belowTheTop[i];
+        const float centre = (drawn.first.x + drawn.second.x) / 2;
+        EXPECT_NEAR(centre, (name.first.x + name.second.x) / 2, 8) << "across the name";
+        EXPECT_GE(std::min(drawn.first.y, words.first.y), name.second.y) << "over the name";
+        if (belowTheTop[i] == 12)
             client->Picture("quests-waypoint-by-the-top-edge");
-        } else if (over && wasBeside) {
-            EXPECT_FALSE(wentBackOver) << "over the name again, rising";
-            wentBackOver = belowTheTop[i];
-        }
-        if (over || beside)
-            wasBeside = beside;
     }
-    ASSERT_TRUE(wentBeside) << "the top edge left room over the name all the way";
-    ASSERT_TRUE(wentBackOver) << "it never went back over the name";
-    EXPECT_GE(*wentBackOver - *wentBeside, 6) << "pixels between where it goes beside and back over";
 }
 
 TEST_F(QuestInterface, TheWaypointAndItsDistanceKeepOffAnotherNamePlate) {
@@ -1188,18 +1244,16 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
-    EXPECT_LE(card.second.x, screen.x / 3)
-        << "the notice reaches into the middle of the picture, where the one who took "
-           "the quest may stand beside the player with their name";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }
 
-// The notice of a quest handed in, with one reward or four, stands clear of the pinned quests, a full party's rows,
-// the middle of the picture, where the player and the one who took the quest stand, and every button of the display,
-// the buttons for what is near among them, on each screen that the display is laid out for.
-TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndNotTheMiddleOfThePicture) {
+// The notice of a quest handed in, with one reward or four, reads as a reward, its title and rewards of a fair size,
+// and stands clear of the pinned quests, a full party's rows, the first hint, the player, the name of the one who took
+// the quest, and every button of the display, the buttons for what is near among them, on each screen that the
+// display is laid out for.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNoPartyNoHintNoButtonNoNameNorThePlayer) {
     Give("SQ1");
     Visit("NPCCV6");
     client->Expect("Talk");
@@ -1237,14 +1291,29 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
                 Service<Screen>().SetSafeArea({{notch, 0}, {width, height}});
             });
             Wait(0.3f);
-            const auto [card, shownTiles, pinned, party, buttons] = client->Run([] {
+            const Vec3 feet = client->Position();
+            const auto [card, shownTiles, pinned, party, buttons, hint, figure, name, title, tile] = client->Run([&] {
                 const UI_Quest_PopUp& ui = *QuestManager::Instance()->UI();
                 std::vector<std::pair<Vec2, Vec2>> rows;
                 for (const Ref<PartyMemberUI>& row : PartyMainUI::Instance()->partyMemberList)
                     rows.push_back(Corners(row->GetObject()));
-                return std::tuple{Corners(*ui.questDisplay->Find("Card")), ui.questRewardContent->ChildCount(),
-                                  Corners(*ui.questBoxScrollView->GetObject().Parent()), rows,
-                                  ButtonsShown(&*ui.questDisplay)};
+                // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+                const Camera& camera = *Camera::Main();
+                const Vec3 side = camera.GetObject().Right() * 0.4f;
+                const Vec2 low(camera.WorldToScreen(feet - side)),
+                    high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+                const auto [titleLow, titleHigh] = Corners(ui.questText->GetObject());
+                const auto [tileLow, tileHigh] = Corners(*ui.questRewardContent->Children().front());
+                return std::tuple{Corners(*ui.questDisplay->Find("Card")),
+                                  ui.questRewardContent->ChildCount(),
+                                  Corners(*ui.questBoxScrollView->GetObject().Parent()),
+                                  rows,
+                                  ButtonsShown(&*ui.questDisplay),
+                                  Corners(*ui.tutorialMovement),
+                                  std::pair{glm::min(low, high), glm::max(low, high)},
+                                  NameOnScreen(*Service<World>().FindObject("Bram")),
+                                  titleHigh.y - titleLow.y,
+                                  tileHigh.x - tileLow.x};
             });
             ASSERT_EQ(shownTiles, tiles);
             EXPECT_FALSE(Overlap(card, pinned)) << "the pinned quests";
@@ -1252,8 +1321,14 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
                 EXPECT_FALSE(Overlap(card, row)) << "the party";
             for (const auto& button : buttons)
                 EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
-            EXPECT_TRUE(card.second.x <= width / 3.0f || card.first.x >= width * 2 / 3.0f)
-                << "the middle of the picture, from " << card.first.x << " to " << card.second.x;
+            EXPECT_FALSE(Overlap(card, hint)) << "the first hint";
+            EXPECT_FALSE(Overlap(card, figure)) << "the player";
+            EXPECT_FALSE(Overlap(card, name)) << "the name of the one who took the quest";
+            // A fair size: on a screen of 1280 by 720, a title 20 pixels high and rewards 52 wide, and as much less
+            // as the display is laid out smaller.
+            const float scale = std::min(width / 1280.0f, height / 720.0f);
+            EXPECT_GE(title, 20 * scale) << "the title's height in pixels";
+            EXPECT_GE(tile, 52 * scale) << "a reward's width in pixels";
             EXPECT_TRUE(card.first.x >= notch && card.first.y >= 0 && card.second.x <= width && card.second.y <= height)
                 << "the notice is whole on the screen";
             client->Picture(fmt::format("quests-notice-with-{}-rewards-{}x{}", tiles, width, height));
@@ -1264,29 +1339,56 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInCoversNoQuestNoPartyNoButtonAndN
 // The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the
 // player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
 TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
+    // Shows a new level, and checks that its card covers neither the name, where the rest of the display leaves it
+    // to be seen, nor a button.
+    const auto look = [&](const char* name) -> bool {
+        Wait(0.5f);
+        const bool seen = client->Run(
+            [&] { return WidgetTree::AppearanceOf(*Service<World>().FindObject(name)->Find("Caption")).alpha > 0; });
+        client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+        Wait(0.5f);
+        const auto [card, plate, drawn, buttons] = client->Run([&] {
+            Object& character = *Service<World>().FindObject(name);
+            // Touching counts: the name keeps a few pixels off.
+            auto [low, high] = NameOnScreen(character);
+            return std::tuple{
+                Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
+        });
+        EXPECT_TRUE(drawn);
+        EXPECT_FALSE(seen && Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y
+                                                   << " to " << plate.second.x << ", " << plate.second.y;
+        for (const auto& button : buttons)
+            EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+        return seen;
+    };
     for (const char* name : {"Maud", "Bram", "Gorm"}) {
         BesideFromEverySide(name, [&](float yaw, bool facing) {
-            Wait(0.5f);
-            client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
-            Wait(0.5f);
-            const auto [card, plate, drawn, buttons] = client->Run([&] {
-                Object& character = *Service<World>().FindObject(name);
-                // Touching counts: the name keeps a few pixels off.
-                auto [low, high] = NameOnScreen(character);
-                return std::tuple{
-                    Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
-                    std::pair{low - Vec2(6), high + Vec2(6)}, NameDrawn(character), ButtonsShown()};
-            });
-            ASSERT_TRUE(drawn);
-            EXPECT_FALSE(Overlap(card, plate)) << "the name, at " << plate.first.x << ", " << plate.first.y << " to "
-                                               << plate.second.x << ", " << plate.second.y;
-            for (const auto& button : buttons)
-                EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
+            look(name);
             if (yaw == 0 && !facing)
                 client->Picture(fmt::format("quests-new-level-beside-{}", name));
             client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
         });
     }
+    // A townsperson well to the player's right and ahead, whose name stands where the card rests, under the buttons
+    // at the top: the card goes elsewhere, and the name stays to be seen.
+    const Vec2 resting = client->Run([] {
+        PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
+        const auto [low, high] =
+            Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
+        PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay();
+        return (low + high) / 2.0f;
+    });
+    Wait(0.5f);
+    client->Run([&] {
+        const Ref<Object> cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        HiddenByNothingButTheDisplay(cook);
+        const Vec3 above = cook->Find("Caption")->LocalPosition();
+        // A little left of the card's middle, clear of the minimap, which would hide the name itself.
+        cook->SetPosition(Camera::Main()->ScreenToWorld({resting - Vec2(90, 0), 9}) - above);
+    });
+    EXPECT_TRUE(look("Bram")) << "the name at the right is hidden by something else";
+    client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from

@@ -1,3 +1,4 @@
+#include "engine/base/Color.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -231,7 +232,7 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
 }
 
-TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemAndThePlayersArrowOverAll) {
+TEST_F(WorldMap, AQuestsIconLiesOverThePlacesAndBonfiresItStandsOnAPinOverThemAndThePlayersArrowOverAll) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
     Press(alice, "#minimapButton");
@@ -249,9 +250,9 @@ TEST_F(WorldMap, AQuestsIconLiesUnderThePlacesAndBonfiresItStandsOnAPinOverThemA
             Map(alice).CreateQuestIcon("IQ" + id, at.x, at.y, at.z, QuestManager::Instance()->UI()->navigationSprite);
             return Map(alice).detectedIconList.at("IQ" + id);
         });
-        EXPECT_LT(orderOf(quest), orderOf(place));
+        EXPECT_GT(orderOf(quest), orderOf(place));
     }
-    alice.Picture("trade-map-quest-under-a-place");
+    alice.Picture("trade-map-quest-over-a-place");
     // A pin, taken from the same pool that the quest's icons went back to, lies over every place.
     alice.Run(
         [&] { Map(alice).RemoveQuestIconOnMap(std::string(Map(alice).currentQuestNavigate->GetObject().Name())); });
@@ -354,6 +355,29 @@ TEST_F(WorldMap, AShopsSignReadsUnderThePlayersArrowStandingOnIt) {
     Press(alice, "#minimapButton");
     EXPECT_LT(hidden(View(alice)), 0.5f) << "on the open map";
     alice.Picture("trade-map-arrow-on-a-shop");
+}
+
+// The player's arrow, drawn over the grass that the minimap mostly shows, reads in its own blue over much of its shape,
+// rather than as a grey mark of the ground's colour.
+TEST_F(WorldMap, ThePlayersArrowReadsBlueOverGrass) {
+    TestClient& alice = Join("Alice");
+    const auto [blue, shape] = alice.Run([] {
+        const Texture& picture = *HudView().PlayerIcon->sprite;
+        const Color grass = *Color::FromHex("7fa848");
+        int blue = 0, shape = 0;
+        for (int x = 0; x < picture.Width(); ++x)
+            for (int y = 0; y < picture.Height(); ++y) {
+                const Color pixel = picture.GetPixel(x, y);
+                if (pixel.a < 0.05f)
+                    continue;
+                ++shape;
+                const Color seen = pixel * pixel.a + grass * (1 - pixel.a);
+                blue += seen.b - std::max(seen.r, seen.g) > 0.2f;
+            }
+        return std::pair{blue, shape};
+    });
+    ASSERT_GT(shape, 0);
+    EXPECT_GT(static_cast<float>(blue) / static_cast<float>(shape), 0.2f) << blue << " of " << shape << " pixels";
 }
 
 TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {

@@ -355,7 +355,7 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
     }
 }
 
-TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceIsOffTheScreen) {
+TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndClearOfItAndGoesWhenItsPlaceIsOffTheScreen) {
     const Ref<Camera> camera = LookAhead();
     const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     const Vec3 resting = plate->LocalPosition();
@@ -379,6 +379,9 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndGoesWhenItsPlaceI
         const auto [low, high] = AreaOnScreen(*camera, *plate);
         EXPECT_TRUE(WholeOnScreen({low, high}))
             << "cut by the edge: " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+        // Touching the edge, it would read as cut there.
+        const Vec2 screen(Service<Screen>().Size());
+        EXPECT_GE(std::min({low.x, low.y, screen.x - high.x, screen.y - high.y}), 6) << "pixels off the edge";
     }
     plate->Parent()->SetPosition(Vec3(0, 0, 6) - resting);
     RunFrames();

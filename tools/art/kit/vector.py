@@ -74,10 +74,11 @@ def in_corners(width, height, ornament):
     )
 
 
-def icon(name, side, inset, fill, outline=0, rim=0, opacity=1):
+def icon(name, side, inset, fill, outline=0, rim=0, opacity=1, band=0):
     """An icon of the set, `inset` from the edges of a square picture. Round it, `outline` pixels of ink, and inside
     that `rim` pixels of white. Below an `opacity` of 1 its inside shows what lies under it, and the rim and the
-    outline lie wholly outside it."""
+    outline lie wholly outside it; a `band` that many pixels wide along its edge inside is filled whole, so that its
+    colour still reads over what shows through the middle."""
     if name not in icon_paths():
         raise ValueError(f'the icon set has no "{name}"')
     scale = (side - 2 * inset) / 512
@@ -93,6 +94,13 @@ def icon(name, side, inset, fill, outline=0, rim=0, opacity=1):
         "</mask>"
     )
     body = shape("path", d=path, fill=fill, fill_opacity=opacity)
+    if band:
+        inside = f"i{zlib.crc32(path.encode()):x}"
+        mask += (
+            f'<mask id="{inside}" maskUnits="userSpaceOnUse" x="-512" y="-512" width="1536" height="1536">'
+            f'{shape("path", d=path, fill="#ffffff")}</mask>'
+        )
+        body += f'<g mask="url(#{inside})">{line(path, fill, 2 * band / scale)}</g>'
     return f'<g transform="translate({inset} {inset}) scale({scale})">{mask}<g mask="url(#{outside})">{edge}</g>{body}</g>'
 
 

@@ -24,10 +24,10 @@ constexpr float PlayerMarkerHeight = 1020;
 constexpr float IconSize = 0.5f;
 constexpr float QuestGiverSize = 2;
 
-// A quest's icon, which taps pass through, lies under the icons of places and bonfires, which they find, so that it
-// never hides one; pins lie over them all.
-constexpr int QuestIconOrder = 1;
-constexpr int PinOrder = 4;
+// A quest's icon and a pin lie higher over the ground than the icons of places and bonfires, so they show over them:
+// a goal in the town is seen among the shops round it. Taps pass through a quest's icon to the place under it.
+constexpr int QuestIconOrder = 4;
+constexpr int PinOrder = 5;
 
 }  // namespace
 

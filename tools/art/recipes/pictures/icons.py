@@ -53,9 +53,10 @@ def medal(name, tint):
 
 def heading(name, tint):
     """Bold, in a white rim and a broad ink outline, so that which way it points reads on grass, roofs and water
-    alike, at the size of a mark on the minimap: for the player's own arrow. Its inside shows through, so that the
-    sign of a place that it stands on still reads under it."""
-    return icon(name, SIDE, 16, lit(tint), outline=7, rim=5, opacity=0.3)
+    alike, at the size of a mark on the minimap: for the player's own arrow. Its middle shows through, so that the
+    sign of a place that it stands on still reads under it, inside a band of its whole colour, so that it reads as
+    the player's own on grass as on the open map."""
+    return icon(name, SIDE, 16, lit(tint), outline=3, rim=3, opacity=0.3, band=5)
 
 
 STYLES = {style.__name__: style for style in (glyph, item, skill, medal, heading)}

@@ -1,0 +1,88 @@
+#include "game/ui/client/ClearPlace.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Interface.h"
+#include "engine/widgets/PointerEvents.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/player/PlayerComponents.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+
+namespace ClearPlace {
+namespace {
+
+bool Meet(const Box& a, const Box& b, float gap) {
+    return glm::all(glm::lessThan(a.min - gap, b.max)) && glm::all(glm::lessThan(b.min, a.max + gap));
+}
+
+/// A card's own panels lie within it, grown by their margins.
+bool Within(const Box& inner, const Box& outer) {
+    constexpr float Margins = 12;
+    return glm::all(glm::greaterThanEqual(inner.min, outer.min - Margins)) &&
+           glm::all(glm::lessThanEqual(inner.max, outer.max + Margins));
+}
+
+}  // namespace
+
+Box PixelsOf(Object& widget) {
+    const Appearance look = WidgetTree::AppearanceOf(widget);
+    const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+std::vector<Box> TakenOnTheScreen(Object& card) {
+    std::vector<Box> taken;
+    const Ref<Object> turning = HudView().cameraRotate;
+    for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+        if (widget.object->GetComponent<PointerHandler>() && widget.object != turning &&
+            !widget.object->IsWithin(card) && widget.alpha > 0.05f)
+            taken.push_back({widget.min, widget.max});
+    const Box own = PixelsOf(card);
+    for (const auto& [low, high] : CoversWorldLabels::ShownAreas())
+        if (!Within({low, high}, own))
+            taken.push_back({low, high});
+    std::ranges::copy(TakenInTheWorld(), std::back_inserter(taken));
+    return taken;
+}
+
+std::vector<Box> TakenInTheWorld() {
+    std::vector<Box> taken;
+    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
+        taken.push_back({name.min, name.max});
+    // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+    const Ref<Camera> camera = Camera::Main();
+    if (const Ref<PlayerComponents> player = LocalPlayer(); camera && player) {
+        const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
+        const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+        taken.push_back({glm::min(a, b), glm::max(a, b)});
+    }
+    return taken;
+}
+
+bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {
+    return std::ranges::any_of(taken, [&](const Box& other) { return Meet(box, other, gap); });
+}
+
+std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap) {
+    const Screen::Area safe = Service<Screen>().SafeArea();
+    const auto clear = [&](Vec2 low) { return !Meets({low, low + size}, taken, gap); };
+    if (clear(wanted) && glm::all(glm::greaterThanEqual(wanted, safe.min)) &&
+        glm::all(glm::lessThanEqual(wanted + size, safe.max)))
+        return wanted;
+    // Tried every few pixels: the card shows for a moment, and is placed once.
+    constexpr float Step = 6;
+    std::optional<Vec2> nearest;
+    for (float x = safe.min.x + gap; x + size.x <= safe.max.x - gap; x += Step)
+        for (float y = safe.min.y + gap; y + size.y <= safe.max.y - gap; y += Step)
+            if (const Vec2 low(x, y);
+                (!nearest || glm::distance(low, wanted) < glm::distance(*nearest, wanted)) && clear(low))
+                nearest = low;
+    return nearest;
+}
+
+}  // namespace ClearPlace

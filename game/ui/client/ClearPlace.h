@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/core/Engine.h"
+
+/// Room on the screen for a card that the display shows for a moment, such as a quest handed in or a new level: clear
+/// of what a player reads or presses there, in pixels from the lower left.
+namespace ClearPlace {
+
+struct Box {
+    Vec2 min, max;
+};
+
+/// What every button and panel of the display that shows takes, the names shown in the world and the player's
+/// figure; but nothing of `card` itself, which may carry panels of its own.
+std::vector<Box> TakenOnTheScreen(Object& card);
+/// What the names shown in the world and the player's figure take.
+std::vector<Box> TakenInTheWorld();
+/// Whether a box meets any of those taken, or comes within `gap` of one.
+bool Meets(const Box& box, const std::vector<Box>& taken, float gap);
+
+/// Where the lower left corner of a box of `size` goes, nearest to `wanted`, whole inside the safe area and at least
+/// `gap` from each box taken; none where nothing is clear.
+std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap);
+
+/// The pixels that a widget takes, lower left and upper right.
+Box PixelsOf(Object& widget);
+
+}  // namespace ClearPlace
