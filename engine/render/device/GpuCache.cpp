@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 
-/// A sweep looks at one of these shares of each table: a table of thousands of copies walked whole in every frame
-/// cost more than all of a frame's binding, and a copy let go of a quarter of a second late costs nothing.
+/// A sweep looks at one of these shares of each table: walked whole in every frame, each entry read a miss, and a
+/// copy let go of a quarter of a second late costs nothing.
 constexpr std::size_t sweptShares = 16;
 
 /// Filtering premultiplied pixels leaves no dark fringe around what is cut out. Empty when they are opaque,
