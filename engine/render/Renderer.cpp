@@ -103,6 +103,14 @@ void GatherFigures(RenderQueue& queue) {
     queue.meshes = std::move(gathered);
 }
 
+/// A renderer's first 64 bytes, which hold its table of calls and its link to its object, across the two lines
+/// that they may fall in.
+void PrefetchLinks(const Renderer& renderer) {
+    const auto* bytes = reinterpret_cast<const char*>(&renderer);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + 63);
+}
+
 }  // namespace
 
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden, const Object* alsoHidden) {
@@ -117,7 +125,15 @@ void CollectRenderers(std::span<const Collection> collections, LayerMask layers)
         collection.queue->meshes.reserve(renderers.size());
     std::vector<RenderQueue*> wanting;
     wanting.reserve(collections.size());
-    for (Renderer* renderer : renderers) {
+    // The renderers lie scattered in memory, and most of this walk would otherwise wait on each one, then on its
+    // object's layer: both are asked for some renderers ahead.
+    constexpr std::size_t ahead = 4;
+    for (std::size_t at = 0; at < renderers.size(); ++at) {
+        if (at + 2 * ahead < renderers.size() && renderers[at + 2 * ahead])
+            PrefetchLinks(*renderers[at + 2 * ahead]);
+        if (at + ahead < renderers.size() && renderers[at + ahead])
+            renderers[at + ahead]->GetObject().PrefetchLayer();
+        Renderer* renderer = renderers[at];
         if (!renderer)
             continue;
         const Object& object = renderer->GetObject();

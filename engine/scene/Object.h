@@ -37,6 +37,8 @@ public:
     const std::string& Tag() const { return tag; }
     void SetTag(std::string value) { tag = std::move(value); }
     int Layer() const { return layer; }
+    /// Asks the caches for what a pass over many objects' layers reads, ahead of reading it.
+    void PrefetchLayer() const { __builtin_prefetch(&layer); }
     void SetLayer(int value);
     void SetLayerRecursively(int value);
 

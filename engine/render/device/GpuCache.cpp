@@ -4,9 +4,15 @@
 
 #include <glm/gtc/color_space.hpp>
 
+#include "engine/render/device/SweepShare.h"
+
 namespace engine {
 
 namespace {
+
+/// A sweep looks at one of these shares of each table: walked whole in every frame, each entry read a miss, and a
+/// copy let go of a quarter of a second late costs nothing.
+constexpr std::size_t sweptShares = 16;
 
 /// Filtering premultiplied pixels leaves no dark fringe around what is cut out. Empty when they are opaque,
 /// as most are, so that a large picture is not copied for nothing.
@@ -96,7 +102,7 @@ std::pair<Copy&, bool> GpuCache::Table<Copy>::Find(const std::shared_ptr<const v
 
 template <class Copy>
 void GpuCache::Table<Copy>::Sweep() {
-    std::erase_if(entries, [](const auto& entry) { return entry.second.source.expired(); });
+    SweepShare(entries, nextSwept, sweptShares, [](const auto& entry) { return entry.second.source.expired(); });
 }
 
 GpuCache::GpuCache() : white(Texture::Create(1, 1)) {

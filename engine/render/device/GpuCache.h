@@ -7,8 +7,8 @@
 
 namespace engine {
 
-/// The device's copies of textures, meshes and height fields. Each is made when first drawn and goes,
-/// at the next `Sweep`, with the thing it copies.
+/// The device's copies of textures, meshes and height fields. Each is made when first drawn and goes with the thing
+/// it copies, within the sixteen `Sweep`s after it went.
 class GpuCache {
 public:
     /// The vertex attributes of the shaders.
@@ -84,6 +84,7 @@ private:
         void Sweep();
 
         std::unordered_map<const void*, Entry> entries;
+        std::size_t nextSwept = 0;
     };
 
     Table<GpuTexture> textures;

@@ -9,6 +9,7 @@
 #include "engine/content/Skeleton.h"
 #include "engine/render/Material.h"
 #include "engine/render/device/Shaders.h"
+#include "engine/render/device/SweepShare.h"
 
 namespace engine {
 
@@ -16,6 +17,9 @@ namespace {
 
 /// Light that only adds turns white on sunlit ground. Hiding some of the ground keeps its hue.
 constexpr float additiveCover = 0.65f;
+/// A sweep of what was found for meshes looks at one of these shares of it: a lookup already tells a mesh let go
+/// of from a new one at its address.
+constexpr std::size_t sweptShares = 16;
 
 Vec3 Rgb(Color color) {
     return {color.r, color.g, color.b};
@@ -450,7 +454,8 @@ void Painter::Sweep() {
     if (recolourings.size() > 4096)
         recolourings.clear();
     else
-        std::erase_if(recolourings, [](const auto& known) { return known.second.mesh.expired(); });
+        SweepShare(recolourings, nextRecolouringSwept, sweptShares,
+                   [](const auto& known) { return known.second.mesh.expired(); });
 }
 
 void Painter::FillSlots(std::span<const RenderQueue::MeshDraw> figure) {

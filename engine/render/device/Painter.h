@@ -124,6 +124,7 @@ private:
         }
     };
     std::unordered_map<RecolouringKey, Recolouring, HashRecolouringKey> recolourings;
+    std::size_t nextRecolouringSwept = 0;
 
     /// What one mesh of a joined figure takes its slots' looks from.
     struct LookSource {
