@@ -442,6 +442,30 @@ protected:
         });
     }
 
+    /// A little over the ground at `at`, where a player may be stood, within some metres of its height.
+    Vec3 OnTheGround(Vec3 at) {
+        return ada.Run([&] {
+            const auto ground =
+                Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
+        });
+    }
+
+    /// Holds `key` for `seconds` at `rate` frames a second, looking at the picture in every frame, and gives the first
+    /// fault that `fault` finds there, with its frame, if any.
+    std::string FirstFaultHolding(const char* key, float rate, float seconds,
+                                  const std::function<std::string()>& fault) {
+        std::string found;
+        SetKey(ada, key, true);
+        for (int frame = 0; frame < int(rate * seconds) && found.empty(); ++frame) {
+            Step();
+            if (const std::string seen = fault(); !seen.empty())
+                found = fmt::format("frame {}: {}", frame, seen);
+        }
+        SetKey(ada, key, false);
+        return found;
+    }
+
     /// Whether the point a metre over `foot` is in front of the view and within the screen, asked in the client.
     static bool OnScreen(Vec3 foot) {
         const Vec3 pixel = Camera::Main()->WorldToScreen(foot + Axis::Up);
@@ -2198,11 +2222,7 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
             for (float bearing = 0; bearing < 360; bearing += 45)
                 for (const char* key : {"a", "s"}) {
                     const Vec3 at = boulder + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.2f;
-                    const Vec3 foot = ada.Run([&] {
-                        const auto ground = Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10,
-                                                             Layers::Mask({"Ground"}), Triggers::Ignore);
-                        return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
-                    });
+                    const Vec3 foot = OnTheGround(at);
                     if (NobodyFitsAt(foot, WithWalls))
                         continue;
                     RunClientsAt(30);
@@ -2210,20 +2230,16 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
                     RunClientsAt(rate);
                     Wait(0.3f);
                     ++runs;
-                    SetKey(ada, key, true);
-                    for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
-                        Step();
-                        if (const std::string fault = CoveredBelowTheHead(); !fault.empty()) {
-                            faults.push_back(
-                                fmt::format("by {:.0f} {:.0f} at {} frames a second, from {} degrees "
-                                            "round, {} held, frame {}: {}",
-                                            boulder.x, boulder.z, rate, bearing, key, frame, fault));
-                            if (faults.size() <= 4)
-                                ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
-                            break;
-                        }
+                    if (const std::string fault =
+                            FirstFaultHolding(key, rate, 1.5f, [&] { return CoveredBelowTheHead(); });
+                        !fault.empty()) {
+                        faults.push_back(
+                            fmt::format("by {:.0f} {:.0f} at {} frames a second, from {} degrees round, {} "
+                                        "held, {}",
+                                        boulder.x, boulder.z, rate, bearing, key, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
                     }
-                    SetKey(ada, key, false);
                 }
     RunClientsAt(30);
     EXPECT_GE(runs, 40);
@@ -2236,8 +2252,8 @@ namespace {
 
 // With the glade's bonfire at the player's back, where the view rises over its horns, the player walks off for two
 // seconds, past the oaks round the glade: the view comes down from the rise and back out to its orbit in a glide, and
-// closes in before a trunk that comes across its way in a glide too, sampled in every frame at a slow rate and a fast
-// one, rather than cutting from over the fire to behind the player or in before the tree.
+// closes in before a tree's crown that comes across its way in a glide too, sampled in every frame at a slow rate and
+// a fast one, rather than cutting from over the fire to behind the player or in before the tree.
 TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
     // It glides about the player at 14 m a second, and faster only for a lift past a horn's tip on its way, at some
     // 30 m a second at most; a cut covers metres in a frame.
@@ -2315,23 +2331,16 @@ TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEy
                     RunClientsAt(rate);
                     Wait(0.3f);
                     ++runs;
-                    SetKey(ada, key, true);
-                    for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
-                        Step();
-                        std::string fault = CoveredBelowTheHead(HeadToo);
-                        if (fault.empty())
-                            fault = BesideTheEye(name);
-                        if (!fault.empty()) {
-                            faults.push_back(
-                                fmt::format("by {} at {} frames a second, from {} degrees round, {} "
-                                            "held, frame {}: {}",
-                                            name, rate, bearing, key, frame, fault));
-                            if (faults.size() <= 4)
-                                ada.Picture(fmt::format("bonfire-at-the-back-{}", faults.size()));
-                            break;
-                        }
+                    const std::string fault = FirstFaultHolding(key, rate, 1.5f, [&] {
+                        const std::string covered = CoveredBelowTheHead(HeadToo);
+                        return covered.empty() ? BesideTheEye(name) : covered;
+                    });
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("by {} at {} frames a second, from {} degrees round, {} held, {}",
+                                                     name, rate, bearing, key, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("bonfire-at-the-back-{}", faults.size()));
                     }
-                    SetKey(ada, key, false);
                 }
     RunClientsAt(30);
     EXPECT_GE(runs, 40);
@@ -2358,11 +2367,7 @@ TEST_F(InSight, WithASignpostBehindThePlayerItsArrowsHideNeitherTheHeadNorTheBod
                     // it.
                     const Vec3 post = Vec3(signpost.position),
                                at = post + AngleAxis(heading, Axis::Up) * Vec3(aside, 0, apart);
-                    const Vec3 foot = ada.Run([&] {
-                        const auto ground = Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10,
-                                                             Layers::Mask({"Ground"}), Triggers::Ignore);
-                        return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
-                    });
+                    const Vec3 foot = OnTheGround(at);
                     if (NobodyFitsAt(foot, WithWalls))
                         continue;
                     StandLooking(foot, heading, heading);
