@@ -1,6 +1,7 @@
 #include "engine/render/FreeLookCamera.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine/content/Registry.h"
@@ -183,7 +184,17 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
-    pulledIn = std::max(blocked, pulledIn * (1 - Closed(seconds, backOutSeconds)));
+    // Closed in further in a frame than it glides before leaves that count as ground, as where an oak's crown comes
+    // across the way while the parent walks past, it glides in rather than cut, looking through the ground's props
+    // meanwhile, as long as nothing else stands in the way; not in a frame in which the hand or the game turned or
+    // tilted it, which stands where it is turned. Before a wall, a house or a stone it closes in at once, never beyond
+    // them.
+    const float backedOut = pulledIn * (1 - Closed(seconds, backOutSeconds)), inAFrame = glideSpeed * seconds;
+    const bool turnedSince = xAxis.value != lookShown.x || yAxis.value != lookShown.y;
+    passingThrough = seenThrough.bits != 0 && !turnedSince && Length(shownOffset) > clearance &&
+                     blocked > backedOut + inAFrame && ClosedInByLeaves(anchor, wanted) &&
+                     SeesPastPropsAlone(MoveTowards(wanted, anchor, backedOut + inAFrame), anchor);
+    pulledIn = passingThrough ? backedOut + inAFrame : std::max(blocked, backedOut);
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
     // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
     // in before.
@@ -202,10 +213,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // parent's back, it looks through it instead, from where it would stand were it not there; and once it looks
     // through, it goes on doing so for as long as something still stands in the way, for it would otherwise jump from
     // there to close in or to rise, past what it looked through.
+    // Looking through rather than show the parent at the picture's edge, it goes on only from the open, as it began.
+    const bool fromTheOpen = std::exchange(throughFromTheOpen, false);
     if ((risen != closedIn && !Roomy(risen, anchor, keepsClearBy)) || (lookedThrough && blocked > clearance))
-        if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
+        if (const auto through = ThroughTheProps(anchor, wanted, blocking);
+            through && (!fromTheOpen || InTheOpen(*through, anchor, blocking))) {
             risen = *through;
             lookingThrough = true;
+            throughFromTheOpen = fromTheOpen;
         }
     // Where it stood in the last frame.
     stood = before + Axis::Up * aimOffset.y + shownOffset;
@@ -254,11 +269,16 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
+    // The scene's own things that stand still, such as a bonfire with its horns and flame, it cannot look through as
+    // it does the ground's props, copy by copy: between it and the parent, or so near before it as to fill a corner,
+    // the picture leaves the whole thing out, as it does someone it looks past.
+    if (!seenPast)
+        seenPast = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
-    if (!intoParent && (lookingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
+    if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
     return {standing,    shot,
             fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(),
@@ -357,11 +377,24 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // them, as far as the edge of the picture, then a heading that the game wrote and the mouse never turned. The
     // parent shown at all never gives way: where nothing shows them, it stays in on the hand's heading and leaves them
     // out.
-    for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f})
+    for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f}) {
+        // Pressed so near the ground's props, such as a house wall or a stall's crates, that what is left would show
+        // the parent large and out towards the edge, under the quest box or the stick, it rather looks through them
+        // from where it would stand were they not there, where the parent stands whole in the middle of the picture;
+        // but only from the open, a little way off all that the picture still shows, for it would otherwise stand in
+        // a tower beside the wall that it looks through.
+        if (share > 1 / 3.0f)
+            if (const auto through = ThroughTheProps(anchor, wanted, blocking);
+                through && InTheOpen(*through, anchor, blocking)) {
+                givingWay = 0;
+                lookingThrough = throughFromTheOpen = true;
+                return *through;
+            }
         if (givingWay = share; const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking)) {
             givingWay = 0;
             return *framed;
         }
+    }
     // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
     // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
     // strafe round a corner.
@@ -404,34 +437,122 @@ std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, La
     if (seenThrough.bits == 0)
         return std::nullopt;
     const Vec3 place = MoveTowards(anchor, wanted, ClearDistance(anchor, wanted, blocking & ~seenThrough));
-    if (Distance(place, anchor) < hideParentWithin)
+    if (Distance(place, anchor) < hideParentWithin || !SeesPastProps(place, anchor, blocking))
         return std::nullopt;
-    const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
+    return place;
+}
+
+bool FreeLookCamera::SeesPastProps(Vec3 place, Vec3 anchor, LayerMask blocking) const {
     // Only the ground's props are left out of the picture: anything else there would still stand in the way.
+    const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
     if (!std::ranges::all_of(Physics::OverlapSphere(place, cameraRadius, blocking & seenThrough, Triggers::Ignore),
                              isProp))
-        return std::nullopt;
+        return false;
     for (const Vec3& seen : {anchor, anchor - Axis::Up * middleBelow})
         for (const RaycastHit& hit :
              Physics::RaycastAll(place, seen - place, Distance(place, seen), blocking & seenThrough, Triggers::Ignore))
             if (!isProp(hit.collider))
-                return std::nullopt;
-    return place;
+                return false;
+    return true;
+}
+
+bool FreeLookCamera::InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const {
+    // The kinds of prop across the lines to the parent are left out of the picture, however near.
+    std::vector<const Collider*> leftOut;
+    for (const Vec3& seen : {anchor, anchor - Axis::Up * middleBelow, followed})
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(place, seen - place, Distance(place, seen), blocking, Triggers::Ignore))
+            leftOut.push_back(&*hit.collider);
+    return std::ranges::all_of(
+        Physics::OverlapSphere(place, cameraRadius + keepsClearBy, blocking & ~ground, Triggers::Ignore),
+        [&](const Ref<Collider>& near) {
+            return TerrainCollider::IsProp(*near) && std::ranges::find(leftOut, &*near) != leftOut.end();
+        });
+}
+
+bool FreeLookCamera::ClosedInByLeaves(Vec3 anchor, Vec3 wanted) const {
+    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
+                                         Triggers::Ignore);
+    return hit && TerrainCollider::IsProp(*hit->collider) && ground.Contains(hit->collider->Layer());
+}
+
+bool FreeLookCamera::SeesPastPropsAlone(Vec3 place, Vec3 anchor) const {
+    // Past any of the ground's props, trees' crowns too, for the picture leaves out every copy across the lines to
+    // the parent, whatever layers its shapes are on; but inside none but leaves, for it never stands in a wall.
+    const auto pastProps = [&](Vec3 seen, LayerMask blocking) {
+        return std::ranges::all_of(
+            Physics::RaycastAll(place, seen - place, Distance(place, seen), blocking, Triggers::Ignore),
+            [&](const RaycastHit& hit) { return TerrainCollider::IsProp(*hit.collider); });
+    };
+    const auto leaves = [&](const Ref<Collider>& collider) {
+        return TerrainCollider::IsProp(*collider) && ground.Contains(collider->Layer());
+    };
+    return seenThrough.bits != 0 &&
+           std::ranges::all_of(Physics::OverlapSphere(place, cameraRadius, obstacles | overlooks, Triggers::Ignore),
+                               leaves) &&
+           pastProps(anchor, obstacles | overlooks) && pastProps(anchor - Axis::Up * middleBelow, obstacles & ~ground);
+}
+
+std::array<Vec3, 4> FreeLookCamera::AcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 part, Vec3 moved) const {
+    // Across the body's breadth, and where it goes on to, for the parent moves on before the picture is drawn.
+    const Vec3 across =
+        Normalized(glm::cross(Axis::Up, Flattened(anchor - standing) + Vec3(1e-4f, 0, 0))) * bodyBreadth;
+    return {part, part + across, part - across, part + moved};
 }
 
 bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const {
     if (seenThrough.bits == 0)
         return false;
-    // Across the body's breadth, and where it goes on to, for the parent moves on before the picture is drawn.
-    const Vec3 across =
-        Normalized(glm::cross(Axis::Up, Flattened(anchor - standing) + Vec3(1e-4f, 0, 0))) * bodyBreadth;
-    for (const Vec3& part : {anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
-        for (const Vec3& seen : {part, part + across, part - across, part + moved})
+    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
+        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved))
             for (const RaycastHit& hit : Physics::RaycastAll(standing, seen - standing, Distance(standing, seen),
                                                              obstacles & seenThrough, Triggers::Ignore))
                 if (TerrainCollider::IsProp(*hit.collider))
                     return true;
     return false;
+}
+
+Ref<Object> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
+    if (seenThrough.bits == 0)
+        return {};
+    const Ref<Object> parent = GetObject().Parent();
+    // What is drawn of it: the nearest of it and its holders that draws something itself, as a bonfire does round the
+    // colliders of its horns, but never the parent or what holds the parent, nor the ground's props, which the picture
+    // leaves out by their copies.
+    const auto scenery = [&](const Collider& collider) -> Ref<Object> {
+        if (TerrainCollider::IsProp(collider) || (parent && collider.GetObject().IsWithin(*parent)))
+            return {};
+        for (Ref<Object> held = collider.GetObject(); held; held = held->Parent())
+            if (held->GetComponent<Renderer>())
+                return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
+        return {};
+    };
+    Ref<Object> nearest;
+    float nearestAt = std::numeric_limits<float>::max();
+    const auto consider = [&](const Collider& collider, float at) {
+        if (at < nearestAt)
+            if (const Ref<Object> drawn = scenery(collider))
+                std::tie(nearest, nearestAt) = std::pair{drawn, at};
+    };
+    // By a little to spare as well, for the parent may start to move before the picture is drawn, where the frame
+    // before tells nothing of it.
+    constexpr float spare = 0.1f;
+    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
+        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved)) {
+            for (const RaycastHit& hit : Physics::RaycastAll(standing, seen - standing, Distance(standing, seen),
+                                                             obstacles & seenThrough, Triggers::Ignore))
+                consider(*hit.collider, hit.distance);
+            if (const auto hit = Physics::SphereCast(standing, spare, seen - standing, Distance(standing, seen),
+                                                     obstacles & seenThrough, Triggers::Ignore))
+                consider(*hit->collider, hit->distance);
+        }
+    // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
+    for (const Ref<Collider>& collider :
+         Physics::OverlapSphere(standing, fillsWithin, obstacles & seenThrough, Triggers::Ignore))
+        if (const Vec3 between = collider->GetObject().Position() - standing;
+            glm::dot(Flattened(between), Flattened(forward)) > 0)
+            consider(*collider, Length(between));
+    return nearest;
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
@@ -686,11 +807,17 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
         const float hides = HidesWithin();
         // How closely a place on the way sees the parent: with a little to spare, for the parent moves on before the
         // next frame, and the way past a corner that it glides along would hide them then; or, where nothing on the
-        // way does so, by a bare line, rather than cut.
-        enum class Sight { Spare, Bare };
+        // way does so, by a bare line, or else past the ground's props alone, which the picture then leaves out, rather
+        // than cut.
+        enum class Sight { Spare, Bare, PastProps };
         // Looking through the ground's props, it passes them too, for the picture leaves them out.
         const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
         const auto clear = [&](Vec3 eased, Sight sight) {
+            // Nor nearer than leaves the parent out, unless it goes so near.
+            const bool nearer = Distance(eased, anchor) < hides && Distance(standing, anchor) >= hides;
+            const bool framed = !turnedByHand || GivesWayAt(eased, anchor) < offScreen;
+            if (sight == Sight::PastProps)
+                return !nearer && framed && SeesPastPropsAlone(eased, anchor);
             const auto seen = [&](Vec3 at, LayerMask blocking) {
                 if (lookingThrough)
                     return std::ranges::all_of(
@@ -707,9 +834,7 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
                     ? !std::ranges::all_of(
                           Physics::OverlapSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore), isProp)
                     : Physics::CheckSphere(eased, cameraRadius, obstacles | overlooks, Triggers::Ignore);
-            // Nor nearer than leaves the parent out, unless it goes so near.
-            const bool nearer = Distance(eased, anchor) < hides && Distance(standing, anchor) >= hides;
-            return !nearer && !inside && head && middle && (!turnedByHand || GivesWayAt(eased, anchor) < offScreen);
+            return !nearer && !inside && head && middle && framed;
         };
         // Round the parent, or, where that passes behind what it looked aside of, straight across to where it goes;
         // easing in, and no faster than a run about the parent, so that a long way reads as a glide, not a cut. Where
@@ -729,9 +854,11 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
             return std::nullopt;
         };
         std::optional<Vec3> eased;
-        for (const Sight sight : {Sight::Spare, Sight::Bare})
-            if (eased = glide(sight); eased)
+        for (const Sight sight : {Sight::Spare, Sight::Bare, Sight::PastProps})
+            if (eased = seenThrough.bits != 0 || sight != Sight::PastProps ? glide(sight) : std::nullopt; eased) {
+                passingThrough |= sight == Sight::PastProps;
                 break;
+            }
         shown = eased.value_or(standing);
     }
     settling = risen || Distance(shown, standing) > clearance;

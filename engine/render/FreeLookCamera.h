@@ -163,12 +163,31 @@ private:
     /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
     /// where it would if those were not there.
     std::optional<Vec3> ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
-    /// Whether one of the props that it is `seenThrough` stands between `standing` and the middle of the parent's
-    /// body or their knees, there or `moved` on.
+    /// Whether one of the props that it is `seenThrough` stands between `standing` and the parent's head, the middle
+    /// of their body or their knees, there or `moved` on.
     bool PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const;
+    /// Of the scene's own objects on the layers that it is `seenThrough`, such as a bonfire, the nearest that stands
+    /// between `standing` and the parent's head, the middle of their body or their knees, there or `moved` on, or so
+    /// near before it, looking along `forward`, as to fill a corner of the picture, if any.
+    Ref<Object> SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const;
+    /// Points on the parent's body at `part` metres below the anchor: its middle and either side of it, and where it
+    /// goes on to `moved` on, as seen from `standing`.
+    std::array<Vec3, 4> AcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 part, Vec3 moved) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
+    /// Whether, of what is on `blocking` and on the layers that it is `seenThrough`, nothing but the ground's props
+    /// stands round `place` or between it and the point above the parent or the middle of their body.
+    bool SeesPastProps(Vec3 place, Vec3 anchor, LayerMask blocking) const;
+    /// Whether, looking through the ground's props at all, `place` stands clear of all but the leaves that count as
+    /// `ground`, and sees the point above the parent and the middle of their body past nothing but the ground's props.
+    bool SeesPastPropsAlone(Vec3 place, Vec3 anchor) const;
+    /// Whether the first thing that closes it in from `anchor` towards `wanted` is one of the ground's props that
+    /// counts as `ground`, such as a tree's crown or a bush.
+    bool ClosedInByLeaves(Vec3 anchor, Vec3 wanted) const;
+    /// Whether, of what is on `blocking` other than the ground, nothing stands within `keepsClearBy` beyond its radius
+    /// of `place` but the kinds of the ground's props that it would look through to the parent from there.
+    bool InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const;
     /// Whether, looking along the hand's heading from `standing`, it sees the middle of the parent's body within
     /// `framesParentWithin` of the picture's middle, above the buttons along the screen's bottom edge, and the head
     /// below the top edge; `within` a share of the half-width other than `framesParentWithin`; `headToo`, with the head
@@ -209,6 +228,11 @@ private:
     Vec3 stood{0};
     /// Looking through the ground's props that stand between it and the parent.
     bool lookingThrough = false;
+    /// Looking through them rather than show the parent large at the picture's edge, from the open.
+    bool throughFromTheOpen = false;
+    /// On its way in this frame to where they keep it, or from one place to another, past the ground's props that
+    /// stand between it and the parent, which the picture then leaves out.
+    bool passingThrough = false;
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;

@@ -1,4 +1,5 @@
 #include <functional>
+#include <numeric>
 #include <set>
 #include <span>
 
@@ -42,17 +43,19 @@ protected:
     }
 
     static constexpr Vec3 GladesBonfire{606, 31, 594};
+    static constexpr Vec3 TownBonfire{633, 29.5f, 767};
     struct ByTheBonfire {
         float bearing, apart;
         Vec3 at;
     };
-    /// Where a body fits round the glade's bonfire, every 30 degrees at each of `distances` from its middle, on its
-    /// stone.
-    std::vector<ByTheBonfire> RoundTheGladesBonfire(std::initializer_list<float> distances) {
+    /// Where a body fits round the bonfire at `bonfire`, every `every` degrees at each of `distances` from its middle,
+    /// on its stone.
+    std::vector<ByTheBonfire> RoundTheBonfire(std::initializer_list<float> distances, Vec3 bonfire = GladesBonfire,
+                                              float every = 30) {
         std::vector<ByTheBonfire> places;
-        for (float bearing = 0; bearing < 360; bearing += 30)
+        for (float bearing = 0; bearing < 360; bearing += every)
             for (const float apart : distances) {
-                const Vec3 at = GladesBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
+                const Vec3 at = bonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart + Axis::Up * 0.2f;
                 if (!NobodyFitsAt(at, WithWalls))
                     places.push_back({bearing, apart, at});
             }
@@ -416,14 +419,18 @@ protected:
         return !view.seenPast || !collider.GetObject().IsWithin(*view.seenPast);
     }
 
-    /// What the picture shows between the eye and the middle of the player's body or their knees, if anything.
-    std::string CoveredBelowTheHead() {
+    static constexpr bool HeadToo = true;
+    /// What the picture shows between the eye and the middle of the player's body or their knees, and, `headToo`, the
+    /// head, if anything.
+    std::string CoveredBelowTheHead(bool headToo = false) {
         return seer->Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             const Vec3 eye = view->Position();
             if (view->hidden && seer->Player()->GetObject().IsWithin(*view->hidden))
                 return std::string(LeftOut);
-            for (const auto& [part, up] : {std::pair{"middle", 1.0f}, {"knees", 0.4f}}) {
+            static constexpr std::array<std::pair<const char*, float>, 3> parts{
+                {{"head", 1.5f}, {"middle", 1.0f}, {"knees", 0.4f}}};
+            for (const auto& [part, up] : std::span(parts).subspan(headToo ? 0 : 1)) {
                 const Vec3 at = seer->Position() + Axis::Up * up;
                 for (const RaycastHit& hit : Physics::RaycastAll(eye, at - eye, Distance(eye, at),
                                                                  Layers::Mask({"Default", "Wall"}), Triggers::Ignore))
@@ -433,6 +440,30 @@ protected:
             }
             return "";
         });
+    }
+
+    /// A little over the ground at `at`, where a player may be stood, within some metres of its height.
+    Vec3 OnTheGround(Vec3 at) {
+        return ada.Run([&] {
+            const auto ground =
+                Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
+        });
+    }
+
+    /// Holds `key` for `seconds` at `rate` frames a second, looking at the picture in every frame, and gives the first
+    /// fault that `fault` finds there, with its frame, if any.
+    std::string FirstFaultHolding(const char* key, float rate, float seconds,
+                                  const std::function<std::string()>& fault) {
+        std::string found;
+        SetKey(ada, key, true);
+        for (int frame = 0; frame < int(rate * seconds) && found.empty(); ++frame) {
+            Step();
+            if (const std::string seen = fault(); !seen.empty())
+                found = fmt::format("frame {}: {}", frame, seen);
+        }
+        SetKey(ada, key, false);
+        return found;
     }
 
     /// Whether the point a metre over `foot` is in front of the view and within the screen, asked in the client.
@@ -718,39 +749,52 @@ TEST_F(InSight, BesideAStallsAwningItsCounterStaysInThePicture) {
 
 // An eye that passes a metre from a lamp's lantern, as over the shoulder of one who stands by the lamp on the square,
 // leaves the lantern out of the picture, which its glow would otherwise light up on that side, but not the post and
-// its arm; from a few metres off the whole lamp is drawn.
-TEST_F(InSight, BesideALampsLanternThePostStaysInThePictureWithoutIt) {
+// its arm; so too a bunting's flags, which would fill the top of the picture, but not its posts. From a few metres off
+// the whole of either is drawn.
+TEST_F(InSight, BesideALampsLanternOrABuntingsFlagsThePostsStayInThePictureWithoutThem) {
+    struct Kind {
+        const char* name;
+        /// From the foot of a copy, in its own axes: what hangs at the eye's height, and which way is beside it.
+        Vec3 hanging, aside;
+    };
+    // A lamp's lantern hangs 0.7 m out from the post at 2.7 m; a bunting's flags across the street over the heads of
+    // those who pass, from about 3.6 m up, between its two posts.
     const std::vector<std::string> faults = ada.Run([] {
         std::vector<std::string> found;
         const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
         const Ref<Terrain> ground = Service<World>().FindComponent<Terrain>();
-        const auto lamps =
-            std::ranges::find_if(island->props, [](const auto& prop) { return prop.mesh.Name().ends_with("#Lamp"); });
-        if (lamps == island->props.end())
-            return std::vector<std::string>{"no lamps on the island"};
-        for (const TerrainData::Instance& lamp : lamps->instances)
-            for (const float off : {1.0f, 4.0f}) {
-                const Quat turn = AngleAxis(lamp.yaw, Axis::Up);
-                // Beside the lantern, which hangs 0.7 m out from the post at 2.7 m, at its height.
-                const Vec3 lantern = lamp.position + turn * Vec3(0, 2.7f, 0.7f), eye = lantern + turn * Vec3(off, 0, 0);
-                RenderQueue queue{.pass = RenderQueue::Pass::Color,
-                                  .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.6f, 0.1f, 500.0f) *
-                                                     glm::lookAtLH(eye, lamp.position + Axis::Up, Axis::Up)),
-                                  .eye = eye};
-                ground->Submit(queue);
-                const auto drawn = std::ranges::find_if(queue.instanced, [&](const RenderQueue::InstancedDraw& draw) {
-                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& copy) {
-                        return Distance(copy.position, lamp.position) < 0.01f;
-                    });
-                });
-                const bool whole = drawn != queue.instanced.end() && drawn->mesh == lamps->mesh.Get();
-                if (drawn == queue.instanced.end() || whole != (off > 2))
-                    found.push_back(fmt::format("at {:.1f} {:.1f}, {} m from the lantern: {}", lamp.position.x,
-                                                lamp.position.z, off,
-                                                drawn == queue.instanced.end() ? "nothing drawn"
-                                                : whole                        ? "the lantern drawn"
-                                                                               : "the lantern left out"));
+        for (const auto& [name, hanging, aside] :
+             {Kind{"#Lamp", {0, 2.7f, 0.7f}, Axis::Right}, {"#Bunting", {1, 3.9f, 0}, Axis::Forward}}) {
+            const auto kind =
+                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(name); });
+            if (kind == island->props.end() || kind->instances.empty()) {
+                found.push_back(fmt::format("no {} on the island", name));
+                continue;
             }
+            for (const TerrainData::Instance& copy : kind->instances)
+                for (const float off : {1.0f, 4.0f}) {
+                    const Quat turn = AngleAxis(copy.yaw, Axis::Up);
+                    const Vec3 at = copy.position + turn * hanging, eye = at + turn * aside * off;
+                    RenderQueue queue{.pass = RenderQueue::Pass::Color,
+                                      .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.6f, 0.1f, 500.0f) *
+                                                         glm::lookAtLH(eye, copy.position + Axis::Up, Axis::Up)),
+                                      .eye = eye};
+                    ground->Submit(queue);
+                    const auto drawn =
+                        std::ranges::find_if(queue.instanced, [&](const RenderQueue::InstancedDraw& draw) {
+                            return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                                return Distance(shown.position, copy.position) < 0.01f;
+                            });
+                        });
+                    const bool whole = drawn != queue.instanced.end() && drawn->mesh == kind->mesh.Get();
+                    if (drawn == queue.instanced.end() || whole != (off > 2))
+                        found.push_back(fmt::format("{} at {:.1f} {:.1f}, {} m from what hangs there: {}", name,
+                                                    copy.position.x, copy.position.z, off,
+                                                    drawn == queue.instanced.end() ? "nothing drawn"
+                                                    : whole                        ? "drawn whole"
+                                                                                   : "left out"));
+                }
+        }
         return found;
     });
     EXPECT_THAT(faults, testing::IsEmpty());
@@ -1034,7 +1078,7 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     };
     std::vector<std::string> faults;
     int turns = 0, picturedTurns = 0;
-    for (const auto& [bearing, apart, at] : RoundTheGladesBonfire({1.45f, 1.9f}))
+    for (const auto& [bearing, apart, at] : RoundTheBonfire({1.45f, 1.9f}))
         for (const float move : {-25.0f, 25.0f}) {
             StandLooking(at, bearing, bearing);
             Wait(0.3f);
@@ -2178,11 +2222,7 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
             for (float bearing = 0; bearing < 360; bearing += 45)
                 for (const char* key : {"a", "s"}) {
                     const Vec3 at = boulder + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.2f;
-                    const Vec3 foot = ada.Run([&] {
-                        const auto ground = Physics::Raycast(at + Axis::Up * 5.0f, -Axis::Up, 10,
-                                                             Layers::Mask({"Ground"}), Triggers::Ignore);
-                        return Vec3(at.x, (ground ? ground->point.y : at.y) + 0.1f, at.z);
-                    });
+                    const Vec3 foot = OnTheGround(at);
                     if (NobodyFitsAt(foot, WithWalls))
                         continue;
                     RunClientsAt(30);
@@ -2190,20 +2230,16 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
                     RunClientsAt(rate);
                     Wait(0.3f);
                     ++runs;
-                    SetKey(ada, key, true);
-                    for (int frame = 0; frame < int(rate * 1.5f); ++frame) {
-                        Step();
-                        if (const std::string fault = CoveredBelowTheHead(); !fault.empty()) {
-                            faults.push_back(
-                                fmt::format("by {:.0f} {:.0f} at {} frames a second, from {} degrees "
-                                            "round, {} held, frame {}: {}",
-                                            boulder.x, boulder.z, rate, bearing, key, frame, fault));
-                            if (faults.size() <= 4)
-                                ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
-                            break;
-                        }
+                    if (const std::string fault =
+                            FirstFaultHolding(key, rate, 1.5f, [&] { return CoveredBelowTheHead(); });
+                        !fault.empty()) {
+                        faults.push_back(
+                            fmt::format("by {:.0f} {:.0f} at {} frames a second, from {} degrees round, {} "
+                                        "held, {}",
+                                        boulder.x, boulder.z, rate, bearing, key, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
                     }
-                    SetKey(ada, key, false);
                 }
     RunClientsAt(30);
     EXPECT_GE(runs, 40);
@@ -2214,17 +2250,18 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
 
 namespace {
 
-// With the glade's bonfire at the player's back, where the view rises over its horns, the player walks off: the view
-// comes down from the rise and back out to its orbit in a glide, sampled in every frame at a slow rate and a fast one,
-// rather than cutting from over the fire to behind the player.
+// With the glade's bonfire at the player's back, where the view rises over its horns, the player walks off for two
+// seconds, past the oaks round the glade: the view comes down from the rise and back out to its orbit in a glide, and
+// closes in before a tree's crown that comes across its way in a glide too, sampled in every frame at a slow rate and
+// a fast one, rather than cutting from over the fire to behind the player or in before the tree.
 TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
-    // It glides about the player at 14 m a second, and faster only for a step past what stands on its way, at
-    // some 30 m a second at most; a cut covers metres in a frame.
-    constexpr float fastest = 45;
+    // It glides about the player at 14 m a second, and faster only for a lift past a horn's tip on its way, at some
+    // 30 m a second at most; a cut covers metres in a frame.
+    constexpr float fastest = 32;
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const auto& [bearing, apart, at] : RoundTheGladesBonfire({1.45f, 1.9f, 2.6f})) {
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.45f, 1.9f, 2.6f})) {
             RunClientsAt(30);
             StandLooking(at, bearing, bearing);
             RunClientsAt(rate);
@@ -2233,7 +2270,7 @@ TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
             const auto offset = [&] { return ada.Player()->PlayerCamera->Camera->Position() - ada.Position(); };
             Vec3 was = offset();
             SetKey(ada, "w", true);
-            for (int frame = 0; frame < int(rate); ++frame) {
+            for (int frame = 0; frame < int(rate * 2); ++frame) {
                 Step();
                 if (const float speed = Distance(offset(), was) * rate; speed > fastest) {
                     faults.push_back(
@@ -2248,6 +2285,219 @@ TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
         }
     RunClientsAt(30);
     EXPECT_GE(runs, 40);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+}  // namespace
+
+namespace {
+
+class ByABonfire : public InSight {
+protected:
+    /// What of the bonfire called `name` the picture shows so near before the eye that it fills a corner, if anything.
+    std::string BesideTheEye(const char* name) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Ref<Object> bonfire = Service<World>().FindObject(name);
+            if (!bonfire)
+                throw DriverError(fmt::format("no {} in the world", name));
+            if (view->seenPast && bonfire->IsWithin(*view->seenPast))
+                return "";
+            constexpr float fillsACorner = 1.2f;
+            const Vec3 eye = view->Position(), forward = view->GetObject().Forward();
+            for (const Ref<Collider>& part :
+                 Physics::OverlapSphere(eye, fillsACorner, Layers::Mask({"Default"}), Triggers::Ignore))
+                if (part->GetObject().IsWithin(*bonfire) &&
+                    glm::dot(Flattened(part->GetObject().Position() - eye), Flattened(forward)) > 0)
+                    return fmt::format("{} stands within {} m before the eye", part->GetObject().Name(), fillsACorner);
+            return "";
+        });
+    }
+};
+
+// With a bonfire at the player's back, the glade's or the town's, strafing or backing into it: a bonfire is none of
+// the ground's props, which the view looks through copy by copy, so wherever its horns, its basin or its flame come
+// between the eye and the player's head, middle or knees, or stand so near before the eye as to fill a corner, the
+// picture leaves it out; sampled in every frame at a slow rate and a fast one.
+TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEye) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [name, bonfire] : {std::pair{"H0002_Bonfire", GladesBonfire}, {"H0001_Bonfire", TownBonfire}})
+        for (const float rate : {15.0f, 60.0f})
+            for (const auto& [bearing, apart, at] : RoundTheBonfire({1.9f}, bonfire, 45))
+                for (const char* key : {"a", "s"}) {
+                    RunClientsAt(30);
+                    StandLooking(at, bearing, bearing);
+                    RunClientsAt(rate);
+                    Wait(0.3f);
+                    ++runs;
+                    const std::string fault = FirstFaultHolding(key, rate, 1.5f, [&] {
+                        const std::string covered = CoveredBelowTheHead(HeadToo);
+                        return covered.empty() ? BesideTheEye(name) : covered;
+                    });
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("by {} at {} frames a second, from {} degrees round, {} held, {}",
+                                                     name, rate, bearing, key, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("bonfire-at-the-back-{}", faults.size()));
+                    }
+                }
+    RunClientsAt(30);
+    EXPECT_GE(runs, 40);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+}  // namespace
+
+namespace {
+
+// With a signpost behind the player, right at their back or a few metres off, from every side, the view stands where
+// its arrows, which stand out at the height of the head, hang across neither the line to the head nor the line to the
+// middle of the body, unless the picture leaves the signpost out.
+TEST_F(InSight, WithASignpostBehindThePlayerItsArrowsHideNeitherTheHeadNorTheBody) {
+    const std::vector<geometry::Solid> signposts = IslandPropsNear({640, 30, 700}, 1000, {"#Signpost"});
+    ASSERT_FALSE(signposts.empty());
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const geometry::Solid& signpost : signposts)
+        for (float heading = 0; heading < 360; heading += 30)
+            for (const float apart : {1.2f, 2.5f, 3.5f, 4.5f})
+                for (const float aside : {-0.6f, 0.6f}) {
+                    // Beside the line from the post, which the view closes in before, where an arrow may reach across
+                    // it.
+                    const Vec3 post = Vec3(signpost.position),
+                               at = post + AngleAxis(heading, Axis::Up) * Vec3(aside, 0, apart);
+                    const Vec3 foot = OnTheGround(at);
+                    if (NobodyFitsAt(foot, WithWalls))
+                        continue;
+                    StandLooking(foot, heading, heading);
+                    Wait(0.5f);
+                    ++runs;
+                    const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
+                    // Where the view looks through the ground's props, it leaves out the copies across the lines
+                    // to the player, by their bounds.
+                    if (ada.Run([] { return !Camera::Main()->seenThroughTo.empty(); }))
+                        continue;
+                    const auto across = [&](Vec3 to) {
+                        return geometry::Sweep(geometry::Solid::Sphere(eye, 0), geometry::DVec3(to - eye), signpost)
+                            .has_value();
+                    };
+                    for (const auto& [part, up] : {std::pair{"head", 1.5f}, {"middle", 1.0f}})
+                        if (across(ada.Position() + Axis::Up * up)) {
+                            faults.push_back(
+                                fmt::format("by the signpost at {:.1f} {:.1f}, from {:.0f} degrees round, {} m "
+                                            "off: it stands before the player's {}",
+                                            post.x, post.z, heading, apart, part));
+                            if (faults.size() <= 4)
+                                ada.Picture(fmt::format("signpost-at-the-back-{}", faults.size()));
+                            break;
+                        }
+                }
+    EXPECT_GE(runs, 40);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+}  // namespace
+
+namespace {
+
+// Turned by the mouse at a slow rate and a fast one, in open ground, by the glade's bonfire and pressed into the alley
+// by a house wall: the picture turns by the whole of a move in the frame that brings it, a burst of moves in one frame
+// as one, and no further while the mouse rests, however the view glides meanwhile.
+TEST_F(InSight, AMoveOfTheMouseTurnsThePictureInItsOwnFrameAndNoFurther) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const char* where : {"open ground", "the glade's bonfire", "the alley"})
+            for (const std::vector<float>& moves : {std::vector<float>{150}, {-150}, std::vector<float>(10, 30)}) {
+                RunClientsAt(rate);
+                if (where == std::string_view("the alley"))
+                    WalkIntoTheAlley(ada);
+                else
+                    StandLooking(
+                        where == std::string_view("open ground") ? OpenGround : GladesBonfire + Vec3(0, 0.2f, -1.9f), 0,
+                        0);
+                Wait(0.5f);
+                ++runs;
+                const float from = ShownYaw();
+                const float perPixel =
+                    ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+                ada.Run([&] {
+                    for (const float pixels : moves)
+                        Service<Input>().MoveMouse({600, 400}, {pixels, 0});
+                });
+                Step();
+                const float turned = DeltaAngle(from, ShownYaw()),
+                            wanted = std::reduce(moves.begin(), moves.end()) * perPixel;
+                const std::string run = fmt::format("at {} frames a second in {}, {} moves of {:.0f} px", rate, where,
+                                                    moves.size(), moves.front());
+                if (std::abs(turned - wanted) > 0.5f)
+                    faults.push_back(fmt::format("{}: the picture turned {:.1f} degrees in the frame, not {:.1f}", run,
+                                                 turned, wanted));
+                const float shown = ShownYaw();
+                for (int frame = 0; frame < int(rate); ++frame) {
+                    Step();
+                    if (const float after = DeltaAngle(shown, ShownYaw()); std::abs(after) > 0.5f) {
+                        faults.push_back(fmt::format("{}: the picture went on turning {:.1f} degrees by frame {}", run,
+                                                     after, frame));
+                        break;
+                    }
+                }
+            }
+    RunClientsAt(30);
+    EXPECT_EQ(runs, 18);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Before the fronts of the town's houses and the inn, under their eaves, facing each way and turned by the mouse 200
+// pixels at a time right round, at a slow rate and a fast one, in every frame: where the walls stop the view so near
+// that what is left would show the player large at the picture's edge, under the quest box or the stick, it looks
+// through the house instead, so that the player stands whole and clear of the display, or else is left out.
+TEST_F(InSight, BeforeAHouseFrontTurnedByTheMouseThePlayerStandsClearOfTheDisplay) {
+    std::vector<std::pair<std::string, std::pair<Vec3, float>>> places;
+    for (const char* kind : {"#Cottage", "#House", "#TallHouse", "#TownHouse", "#Inn"})
+        for (const float along : {-2.3f, 2.3f}) {
+            const auto [at, faces] = BeforeHouse(kind, along);
+            places.push_back({fmt::format("{} {}", kind + 1, along), {at, faces}});
+        }
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [where, place] : places)
+            for (const float facing : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                const auto [at, faces] = place;
+                RunClientsAt(30);
+                StandLooking(at, faces + facing, faces + facing);
+                RunClientsAt(rate);
+                Wait(0.3f);
+                ++runs;
+                for (int move = 0; move < 4; ++move) {
+                    ada.Run([] { Service<Input>().MoveMouse({600, 400}, {200, 0}); });
+                    std::string fault;
+                    for (int frame = 0; frame < int(rate * 0.6f) && fault.empty(); ++frame) {
+                        Step();
+                        if (const std::string seen = Seen(1.0f); seen != LeftOut)
+                            fault = seen.empty() ? UnderTheDisplay() : seen;
+                        if (!fault.empty())
+                            fault = fmt::format("frame {}: {}", frame, fault);
+                    }
+                    if (!fault.empty()) {
+                        faults.push_back(
+                            fmt::format("at {} frames a second before the {}, facing {} from the front, "
+                                        "turned {} times: {}",
+                                        rate, where, facing, move + 1, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("front-pressed-{}", faults.size()));
+                        break;
+                    }
+                }
+            }
+    RunClientsAt(30);
+    EXPECT_EQ(runs, 80);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 

@@ -89,13 +89,16 @@ def lamp():
 
 
 def bunting():
-    """Hangs across a street."""
+    """Hangs across a street. Beside the eye, the flags, which hang over the heads of those who pass and so near would
+    fill the top of the picture, are left out of it; the posts stay."""
     cord = [np.array([x, 4.2 + 0.035 * x * x, 0]) for x in np.linspace(-4.2, 4.2, 13)]
     flags = join(
         triangles([a, b, (a + b) / 2 - (0, 0.6, 0)]).paint([RED, GOLD, BLUE, CREAM][i % 4])
         for i, (a, b) in enumerate(zip(cord, cord[1:]))
     )
-    return flags.two_sided() + beam((4.2, 0, 0), (4.2, 5, 0), 0.13).both_sides()
+    posts = beam((4.2, 0, 0), (4.2, 5, 0), 0.13).both_sides()
+    return Prop(flags.two_sided() + posts, posts_along_x((-4.2, 4.2), 0.1, 5), shadow=False,
+                hidden_within=NEAR_THE_EYE, close=posts)
 
 
 def fence():
@@ -185,9 +188,10 @@ def props():
         # The box round the lantern keeps a view from standing behind it.
         "Lamp": lamp(),
         # Only its two posts stand where one walks.
-        "Bunting": Prop(bunting(), posts_along_x((-4.2, 4.2), 0.1, 5), shadow=False),
+        "Bunting": bunting(),
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
-        "Signpost": Prop(signpost(), post(0.15, 2.4)),
+        # Its arrows too, which stand out at the height of the head and would otherwise hang across a view.
+        "Signpost": Prop(signpost(), "mesh"),
         # The bed out to the wheels' hubs, and the shafts that run out low in front of it.
         "Cart": Prop(
             cart(), solid(2.1, 1.5, 2.4) + [{"box": {"center": [0, 0.375, 2.055], "size": [1.1, 0.75, 1.61]}}]
