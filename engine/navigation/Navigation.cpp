@@ -1,5 +1,6 @@
 #include "engine/navigation/Navigation.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavAgent.h"
@@ -52,25 +53,44 @@ void Navigation::MoveAgents() {
 
     std::vector<Crowd::Member>& members = crowd->Everyone();
     members.reserve(agents.size() + obstacles.size());
+    goals.clear();
     for (const Ref<NavAgent>& agent : agents) {
         const Vec3 wish = agent->Wish();
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
         members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
+        // One that is carried takes no advice; no agent's move below changes another's destination or body.
+        goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }
     for (const Ref<AvoidanceObstacle>& obstacle : obstacles) {
         const Vec3 position = obstacle->Follow(delta);
         members.push_back({position, obstacle->velocity, obstacle->velocity, obstacle->radius, false});
     }
     crowd->Gather();
+    Advise();
 
     for (int i = 0; i < std::ssize(agents); ++i) {
-        NavAgent& agent = *agents[i];
-        if (agent.IsCarried())
+        if (!goals[i])
             continue;
-        const Crowd::Advice advice = crowd->Advise(i, agent.Destination());
+        NavAgent& agent = *agents[i];
+        const Crowd::Advice& advice = advices[i];
         agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
         agent.Advance(advice.velocity, advice.nudge);
     }
+}
+
+void Navigation::Advise() {
+    // The crowd is only read here, so every agent's advice is worked out on the engine's threads before the first
+    // of them moves, as each would be just before its own move: what they read was gathered before any moved.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = agents.size();
+    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    advices.resize(count);
+    crowd->KeepLanes(runs);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i)
+            if (goals[i])
+                advices[i] = crowd->Advise(static_cast<int>(i), *goals[i], run);
+    });
 }
 
 }  // namespace engine
