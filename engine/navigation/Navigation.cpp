@@ -46,8 +46,7 @@ void Navigation::MoveAgents() {
     // The obstacles are followed in every frame, heeded or not, so that each one's velocity spans its last move.
     const float delta = Time().delta;
     if (agents.empty() || delta <= 0) {
-        for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
-            obstacle->Follow(delta);
+        FollowObstacles(delta, {});
         return;
     }
 
@@ -61,10 +60,8 @@ void Navigation::MoveAgents() {
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
         goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }
-    for (const Ref<AvoidanceObstacle>& obstacle : obstacles) {
-        const Vec3 position = obstacle->Follow(delta);
-        members.push_back({position, obstacle->velocity, obstacle->velocity, obstacle->radius, false});
-    }
+    members.resize(agents.size() + obstacles.size());
+    FollowObstacles(delta, std::span(members).subspan(agents.size()));
     crowd->Gather();
     Advise();
 
@@ -76,6 +73,29 @@ void Navigation::MoveAgents() {
         agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
         agent.Advance(advice.velocity, advice.nudge);
     }
+}
+
+void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {
+    const auto follow = [&](std::size_t i) {
+        AvoidanceObstacle& obstacle = *obstacles[i];
+        const Vec3 position = obstacle.Follow(delta);
+        if (!into.empty())
+            into[i] = {position, obstacle.velocity, obstacle.velocity, obstacle.radius, false};
+    };
+    // Each follows its own object, and most read it from far out in memory, so they are followed on the engine's
+    // threads; those that share their object or read a parent's wait for the main thread.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = obstacles.size();
+    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    followed.assign(count, false);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i)
+            if ((followed[i] = obstacles[i]->FollowsAlone()))
+                follow(i);
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        if (!followed[i])
+            follow(i);
 }
 
 void Navigation::Advise() {

@@ -243,12 +243,19 @@ TEST_F(WalledField, ACrowdWalksTheSameOnOneThreadAndOnMany) {
         std::vector<Ref<AvoidanceObstacle>> players;
         for (int i = 0; i < 16; ++i)
             players.push_back(Put<AvoidanceObstacle>("Player", {18 + i % 2 * 44, 5, 26 + i * 1.5f}));
+        // One carried by a moving parent, and a second on a player's object.
+        const Ref<Object> cart = Object::Create("Cart");
+        const Ref<Object> rider = Object::Create("Rider", cart);
+        rider->SetPosition({40, 5, 30});
+        rider->AddComponent<AvoidanceObstacle>();
+        players[3]->GetObject().AddComponent<AvoidanceObstacle>();
 
         std::vector<Vec3> path;
         int close = 0;
         for (int frame = 0; frame < 200; ++frame) {
             for (int i = 0; i < std::ssize(players); ++i)
                 players[i]->GetObject().SetPosition(players[i]->Position() + Vec3(i % 2 ? -0.1f : 0.1f, 0, 0));
+            cart->SetPosition(cart->Position() + Vec3(0, 0, 0.1f));
             app.RunFrame(0.05f);
             for (const Ref<NavAgent>& agent : agents) {
                 path.push_back(agent->Position());
