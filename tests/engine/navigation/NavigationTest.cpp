@@ -1,4 +1,3 @@
-#include "engine/base/Settings.h"
 #include "engine/content/Resources.h"
 #include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/DestinationFollower.h"
@@ -222,11 +221,7 @@ TEST_F(WalledField, ACrowdWalksTheSameOnOneThreadAndOnMany) {
     const auto walk = [&](int threads) {
         TemporaryFolder folder;
         TestLog log;
-        ApplicationOptions options = TestOptions(folder, log);
-        auto settings = std::make_shared<Settings>(*options.settings);
-        settings->worker_threads = threads;
-        options.settings = settings;
-        Application app(options);
+        Application app(TestOptionsOnThreads(folder, log, threads));
         const Application::Scope scope(app);
 
         Put<TerrainCollider>("Ground", {}, terrain)->AddComponent<NavSurface>(mesh);
