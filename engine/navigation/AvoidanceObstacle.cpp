@@ -17,6 +17,7 @@ REGISTER_COMPONENT(AvoidanceObstacle);
 void AvoidanceObstacle::OnEnable() {
     lastPosition = Position();
     velocity = Vec3(0);
+    firstOnObject = GetComponent<AvoidanceObstacle>() == Ref(this);
     Service<Navigation>().obstacles.emplace_back(this);
 }
 

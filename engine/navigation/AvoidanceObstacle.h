@@ -5,7 +5,8 @@
 namespace engine {
 
 /// Makes agents steer round an object that is moved by other means, such as a player. Navigation follows it once
-/// a frame, where it gathers the crowd, so that an obstacle costs no frame call of its own.
+/// a frame, where it gathers the crowd, so that an obstacle costs no frame call of its own; on the engine's threads
+/// where nothing but the obstacle reads or writes what that touches.
 class AvoidanceObstacle : public Component {
 public:
     FIELDS(radius)
@@ -19,9 +20,14 @@ private:
     void OnDisable() override;
     /// Where it stands now, with its velocity brought up to date by the frame's move.
     Vec3 Follow(float delta);
+    /// Whether it may be followed on any thread: its object has no parent, so that reading its pose reads and
+    /// writes that object alone, and no other obstacle follows the object.
+    bool FollowsAlone() const { return firstOnObject && !GetObject().Parent(); }
 
     Vec3 lastPosition;
     Vec3 velocity;
+    /// The first obstacle among the object's components when it was enabled; those after it keep to the main thread.
+    bool firstOnObject = false;
 };
 
 }  // namespace engine

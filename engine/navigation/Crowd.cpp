@@ -42,11 +42,24 @@ int Cell(float at, float size) {
 
 }  // namespace
 
-Crowd::Crowd() : sampler(std::make_unique<dtObstacleAvoidanceQuery>()) {
-    sampler->init(MaxNeighbours, 1);
+class Crowd::Lane {
+public:
+    Lane() { sampler.init(MaxNeighbours, 1); }
+
+    std::vector<Neighbour> neighbours;
+    dtObstacleAvoidanceQuery sampler;
+};
+
+Crowd::Crowd() {
+    KeepLanes(1);
 }
 
 Crowd::~Crowd() = default;
+
+void Crowd::KeepLanes(std::size_t count) {
+    while (lanes.size() < count)
+        lanes.push_back(std::make_unique<Lane>());
+}
 
 std::size_t Crowd::Bucket(int column, int row) const {
     return (static_cast<unsigned>(column) * 73856093U ^ static_cast<unsigned>(row) * 19349663U) & (buckets.size() - 1);
@@ -64,7 +77,8 @@ void Crowd::Gather() {
     }
 }
 
-std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self) {
+std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self, Lane& lane) const {
+    std::vector<Neighbour>& neighbours = lane.neighbours;
     neighbours.clear();
     const int column = Cell(self.position.x, cellSize);
     const int row = Cell(self.position.z, cellSize);
@@ -83,21 +97,23 @@ std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self) {
     return std::span(neighbours).first(std::min<std::size_t>(neighbours.size(), MaxNeighbours));
 }
 
-Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near) {
-    sampler->reset();
+Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, Lane& lane) {
+    dtObstacleAvoidanceQuery& sampler = lane.sampler;
+    sampler.reset();
     for (const auto& [distance, away, other] : near)
-        sampler->addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
+        sampler.addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
     Vec3 velocity;
-    sampler->sampleVelocityAdaptive(&self.position.x, self.radius, Length(self.wish), &self.velocity.x, &self.wish.x,
-                                    &velocity.x, &Sampling);
+    sampler.sampleVelocityAdaptive(&self.position.x, self.radius, Length(self.wish), &self.velocity.x, &self.wish.x,
+                                   &velocity.x, &Sampling);
     return glm::mix(velocity, self.wish, Persistence);
 }
 
-Crowd::Advice Crowd::Advise(int member, Vec3 goal) {
+Crowd::Advice Crowd::Advise(int member, Vec3 goal, std::size_t lane) const {
+    Lane& room = *lanes[lane];
     const Member& self = members[member];
-    const auto near = self.givesWay ? Neighbours(self) : std::span<const Neighbour>();
+    const auto near = self.givesWay ? Neighbours(self, room) : std::span<const Neighbour>();
     const bool walks = self.wish != Vec3(0);
-    Advice advice{.velocity = walks && !near.empty() ? Steer(self, near) : self.wish};
+    Advice advice{.velocity = walks && !near.empty() ? Steer(self, near, room) : self.wish};
 
     for (const auto& [distance, away, other] : near) {
         advice.goalIsTaken |= walks && distance < self.radius && Length(other->wish) < 0.01f &&

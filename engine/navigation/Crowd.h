@@ -6,12 +6,11 @@
 
 #include "engine/base/Math.h"
 
-class dtObstacleAvoidanceQuery;
-
 namespace engine {
 
 /// Keeps walkers out of each other's way. Each looks only at its few nearest neighbours, so the cost grows
-/// in step with their number.
+/// in step with their number. Once gathered, the crowd is only read: members may be advised on several threads at
+/// once, each lane with its own room, and every answer is the same whatever the lane.
 class Crowd {
 public:
     struct Member {
@@ -32,6 +31,9 @@ public:
         bool goalIsTaken = false;
     };
 
+    /// The room that one thread's advice works in.
+    class Lane;
+
     Crowd();
     ~Crowd();
 
@@ -42,7 +44,10 @@ public:
     }
     /// Takes in those put into `Everyone`.
     void Gather();
-    Advice Advise(int member, Vec3 goal);
+    /// At least `count` lanes, the first `count` of which `Advise` may be given at once, one to a thread.
+    void KeepLanes(std::size_t count);
+    /// Reads only what `Gather` took in, and writes only the lane.
+    Advice Advise(int member, Vec3 goal, std::size_t lane = 0) const;
 
 private:
     struct Neighbour {
@@ -53,16 +58,15 @@ private:
     };
 
     std::size_t Bucket(int column, int row) const;
-    std::span<const Neighbour> Neighbours(const Member& self);
-    Vec3 Steer(const Member& self, std::span<const Neighbour> near);
+    std::span<const Neighbour> Neighbours(const Member& self, Lane& lane) const;
+    static Vec3 Steer(const Member& self, std::span<const Neighbour> near, Lane& lane);
 
     std::vector<Member> members;
     /// A hashed grid: each bucket heads a chain of members through `next`.
     std::vector<int> buckets;
     std::vector<int> next;
-    std::vector<Neighbour> neighbours;
     float cellSize = 1;
-    std::unique_ptr<dtObstacleAvoidanceQuery> sampler;
+    std::vector<std::unique_ptr<Lane>> lanes;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/navigation/Navigation.h"
 
+#include "engine/base/WorkerPool.h"
 #include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavAgent.h"
@@ -45,32 +46,71 @@ void Navigation::MoveAgents() {
     // The obstacles are followed in every frame, heeded or not, so that each one's velocity spans its last move.
     const float delta = Time().delta;
     if (agents.empty() || delta <= 0) {
-        for (const Ref<AvoidanceObstacle>& obstacle : obstacles)
-            obstacle->Follow(delta);
+        FollowObstacles(delta, {});
         return;
     }
 
     std::vector<Crowd::Member>& members = crowd->Everyone();
     members.reserve(agents.size() + obstacles.size());
+    goals.clear();
     for (const Ref<NavAgent>& agent : agents) {
         const Vec3 wish = agent->Wish();
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
         members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
+        // One that is carried takes no advice; no agent's move below changes another's destination or body.
+        goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }
-    for (const Ref<AvoidanceObstacle>& obstacle : obstacles) {
-        const Vec3 position = obstacle->Follow(delta);
-        members.push_back({position, obstacle->velocity, obstacle->velocity, obstacle->radius, false});
-    }
+    members.resize(agents.size() + obstacles.size());
+    FollowObstacles(delta, std::span(members).subspan(agents.size()));
     crowd->Gather();
+    Advise();
 
     for (int i = 0; i < std::ssize(agents); ++i) {
-        NavAgent& agent = *agents[i];
-        if (agent.IsCarried())
+        if (!goals[i])
             continue;
-        const Crowd::Advice advice = crowd->Advise(i, agent.Destination());
+        NavAgent& agent = *agents[i];
+        const Crowd::Advice& advice = advices[i];
         agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
         agent.Advance(advice.velocity, advice.nudge);
     }
+}
+
+void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {
+    const auto follow = [&](std::size_t i) {
+        AvoidanceObstacle& obstacle = *obstacles[i];
+        const Vec3 position = obstacle.Follow(delta);
+        if (!into.empty())
+            into[i] = {position, obstacle.velocity, obstacle.velocity, obstacle.radius, false};
+    };
+    // Each follows its own object, and most read it from far out in memory, so they are followed on the engine's
+    // threads; those that share their object or read a parent's wait for the main thread.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = obstacles.size();
+    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    followed.assign(count, false);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i)
+            if ((followed[i] = obstacles[i]->FollowsAlone()))
+                follow(i);
+    });
+    for (std::size_t i = 0; i < count; ++i)
+        if (!followed[i])
+            follow(i);
+}
+
+void Navigation::Advise() {
+    // The crowd is only read here, so every agent's advice is worked out on the engine's threads before the first
+    // of them moves, as each would be just before its own move: what they read was gathered before any moved.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = agents.size();
+    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    advices.resize(count);
+    crowd->KeepLanes(runs);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i)
+            if (goals[i])
+                advices[i] = crowd->Advise(static_cast<int>(i), *goals[i], run);
+    });
 }
 
 }  // namespace engine

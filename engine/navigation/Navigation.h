@@ -6,11 +6,11 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/navigation/Crowd.h"
 
 namespace engine {
 
 class AvoidanceObstacle;
-class Crowd;
 class NavAgent;
 class NavMesh;
 class Route;
@@ -35,11 +35,21 @@ private:
     /// A route that starts at the nearest walkable point; null if there is none.
     std::unique_ptr<Route> RouteAt(Vec3 point, float within) const;
     void MoveAgents();
+    /// Brings every obstacle's velocity up to date, and puts each into `into`, if given, by its place in the list.
+    void FollowObstacles(float delta, std::span<Crowd::Member> into);
+    /// The crowd's advice for each agent, into `advices`.
+    void Advise();
 
     std::vector<std::shared_ptr<const NavMesh>> meshes;
     std::vector<Ref<NavAgent>> agents;
     std::vector<Ref<AvoidanceObstacle>> obstacles;
     std::unique_ptr<Crowd> crowd;
+    /// For each agent in this frame, where it is headed, or nothing if it takes no advice; and the advice.
+    std::vector<std::optional<Vec3>> goals;
+    std::vector<Crowd::Advice> advices;
+    /// By obstacle, whether it was followed on the engine's threads in this frame; one byte each, so that each thread
+    /// writes only its own.
+    std::vector<char> followed;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/base/Settings.h"
 #include "engine/content/Layers.h"
 #include "engine/content/TerrainData.h"
 #include "engine/scene/Component.h"
@@ -11,6 +12,16 @@ MATCHER_P2(IsNear, expected, tolerance,
            fmt::format("is within {} of ({}, {}, {})", tolerance, expected.x, expected.y, expected.z)) {
     *result_listener << fmt::format("({}, {}, {})", arg.x, arg.y, arg.z);
     return engine::Distance(arg, expected) <= tolerance;
+}
+
+/// The options of a test's application, with `threads` engine threads whatever the suite was run with, for a test
+/// that plays the same world on one thread and on many.
+inline engine::ApplicationOptions TestOptionsOnThreads(const TemporaryFolder& folder, TestLog& log, int threads) {
+    engine::ApplicationOptions options = TestOptions(folder, log);
+    auto settings = std::make_shared<engine::Settings>(*options.settings);
+    settings->worker_threads = threads;
+    options.settings = settings;
+    return options;
 }
 
 /// A fixture for putting things into a space whose layers are the project's.

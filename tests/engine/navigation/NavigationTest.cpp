@@ -214,6 +214,64 @@ TEST_F(WalledField, TwoHundredAgentsGetRoundTheWallToTheirGoals) {
     EXPECT_LT(squashed, looks / 16) << "without avoidance it is one in six";
 }
 
+// The crowd's advice is worked out on the engine's threads: two streams that meet at the ends of the wall, players
+// who cross them and agents held by their bodies must walk the same, to the bit, whatever their number.
+TEST_F(WalledField, ACrowdWalksTheSameOnOneThreadAndOnMany) {
+    const auto mesh = std::make_shared<NavMesh>(baker.Bake(terrain));
+    const auto walk = [&](int threads) {
+        TemporaryFolder folder;
+        TestLog log;
+        Application app(TestOptionsOnThreads(folder, log, threads));
+        const Application::Scope scope(app);
+
+        Put<TerrainCollider>("Ground", {}, terrain)->AddComponent<NavSurface>(mesh);
+        std::vector<Ref<NavAgent>> agents;
+        for (int i = 0; i < 120; ++i) {
+            const float side = i % 2 ? 1 : -1;
+            const Vec3 offset(21 + i / 2 % 20 * 2, 0, 0);
+            const float depth = 8 + i / 40 * 2;
+            agents.push_back(PutAgent(offset + Vec3(0, 5, 40 + side * depth)));
+            agents.back()->SetDestination(offset + Vec3(0, 5, 40 - side * (depth + 12)));
+            if (i % 30 == 0)
+                agents.back()->AddComponent<RigidBody>()->useGravity = false;
+        }
+        std::vector<Ref<AvoidanceObstacle>> players;
+        for (int i = 0; i < 16; ++i)
+            players.push_back(Put<AvoidanceObstacle>("Player", {18 + i % 2 * 44, 5, 26 + i * 1.5f}));
+        // One carried by a moving parent, and a second on a player's object.
+        const Ref<Object> cart = Object::Create("Cart");
+        const Ref<Object> rider = Object::Create("Rider", cart);
+        rider->SetPosition({40, 5, 30});
+        rider->AddComponent<AvoidanceObstacle>();
+        players[3]->GetObject().AddComponent<AvoidanceObstacle>();
+
+        std::vector<Vec3> path;
+        int close = 0;
+        for (int frame = 0; frame < 200; ++frame) {
+            for (int i = 0; i < std::ssize(players); ++i)
+                players[i]->GetObject().SetPosition(players[i]->Position() + Vec3(i % 2 ? -0.1f : 0.1f, 0, 0));
+            cart->SetPosition(cart->Position() + Vec3(0, 0, 0.1f));
+            app.RunFrame(0.05f);
+            for (const Ref<NavAgent>& agent : agents) {
+                path.push_back(agent->Position());
+                close += std::ranges::count_if(players, [&](const Ref<AvoidanceObstacle>& player) {
+                    return Distance(agent->Position(), player->Position()) < 1.5f;
+                });
+            }
+        }
+        // So that the players are sure to have been steered round.
+        EXPECT_GT(close, 100);
+        return path;
+    };
+    const std::vector<Vec3> alone = walk(1);
+    // Where each walk first parts from the one on one thread, frame by frame and agent by agent.
+    const auto parting = [&](const std::vector<Vec3>& path) {
+        return std::ranges::mismatch(path, alone).in1 - path.begin();
+    };
+    EXPECT_EQ(parting(walk(4)), std::ssize(alone));
+    EXPECT_EQ(parting(walk(3)), std::ssize(alone));
+}
+
 // Asking only whether the way left is short must give what measuring all of it gives, on every frame of a walk
 // round the wall and up to the goal.
 TEST_F(WalledField, WhetherTheWayLeftIsShortAgreesWithItsMeasureOnEveryFrame) {

@@ -1,7 +1,6 @@
 #include <set>
 
 #include "engine/base/Random.h"
-#include "engine/base/Settings.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -405,11 +404,7 @@ namespace {
 std::vector<std::string> CallsOfACrowd(int threads) {
     TemporaryFolder folder;
     TestLog log;
-    ApplicationOptions options = TestOptions(folder, log);
-    auto settings = std::make_shared<Settings>(*options.settings);
-    settings->worker_threads = threads;
-    options.settings = settings;
-    Application app(options);
+    Application app(TestOptionsOnThreads(folder, log, threads));
     const Application::Scope scope(app);
 
     std::vector<std::string> calls;
