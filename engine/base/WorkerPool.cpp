@@ -1,6 +1,7 @@
 #include "engine/base/WorkerPool.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Application.h"
 
@@ -21,6 +22,21 @@ WorkerPool::~WorkerPool() {
     started.notify_all();
     for (std::thread& worker : workers)
         worker.join();
+}
+
+void WorkerPool::RunOrLeave(std::size_t chunks, const std::function<bool(std::size_t, bool)>& chunk) {
+    // What is run again on the caller finds no application either.
+    const Application::Scope none(nullptr);
+    if (workers.empty() || chunks <= 1) {
+        for (std::size_t i = 0; i < chunks; ++i)
+            chunk(i, false);
+        return;
+    }
+    std::vector<std::uint8_t> left(chunks, 0);
+    Run(chunks, [&](std::size_t i) { left[i] = !chunk(i, true); });
+    for (std::size_t i = 0; i < chunks; ++i)
+        if (left[i])
+            chunk(i, false);
 }
 
 void WorkerPool::Run(std::size_t chunks, const std::function<void(std::size_t)>& chunk) {

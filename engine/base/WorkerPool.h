@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -23,10 +24,18 @@ public:
     ~WorkerPool();
 
     int Threads() const { return static_cast<int>(workers.size()) + 1; }
+    /// How many chunks to cut `items` into: four for each thread, or fewer, so that each has at least `least`.
+    std::size_t ChunksOf(std::size_t items, std::size_t least) const {
+        return std::clamp<std::size_t>(items / least, 1, static_cast<std::size_t>(Threads()) * 4);
+    }
 
     /// Calls `chunk(i)` for every `i` below `count`, in no set order and on any of the threads. The first
     /// exception, by chunk, is thrown here once all chunks have ended.
     void Run(std::size_t count, const std::function<void(std::size_t)>& chunk);
+    /// As `Run`, for chunks that may meet what only the calling thread may do. Beside other threads, `chunk(i, true)`
+    /// gives its work up by returning false, and once all have ended each chunk given up runs again on the caller,
+    /// in the order of the chunks, as `chunk(i, false)`, which must finish. With one thread every chunk runs so.
+    void RunOrLeave(std::size_t count, const std::function<bool(std::size_t, bool)>& chunk);
 
 private:
     void Work();

@@ -36,11 +36,19 @@ std::optional<Vec3> Connection::Viewpoint() const {
 std::optional<Vec3> Connection::Viewpoint(uint64_t moment) const {
     if (!record)
         return std::nullopt;
-    if (std::exchange(record->viewpointMoment, moment) != moment) {
-        const Object* const node = record->ViewpointNode();
-        record->viewpoint = node ? std::optional(node->Position()) : std::nullopt;
-    }
+    record->TakeViewpoint(moment, false);
     return record->viewpoint;
+}
+
+bool ConnectionRecord::TakeViewpoint(uint64_t moment, bool alone) {
+    if (viewpointMoment == moment)
+        return true;
+    const Object* const node = ViewpointNode();
+    if (alone && node && node->Parent())
+        return false;
+    viewpointMoment = moment;
+    viewpoint = node ? std::optional(node->Position()) : std::nullopt;
+    return true;
 }
 
 void ConnectionRecord::ObjectsChanged() {

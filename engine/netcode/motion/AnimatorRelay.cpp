@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/Application.h"
+#include "engine/base/WorkerPool.h"
 #include "engine/netcode/NetworkAnimator.h"
 
 namespace engine {
@@ -21,9 +22,20 @@ void AnimatorRelay::Tick(const std::vector<Connection>& connections) {
         return;
 
     ++period;
+    // Each connection's own record is all that placing it writes, so the engine's threads share them out.
     const uint64_t moment = Time().Moment();
-    for (const Connection& connection : connections)
-        connection.Record()->placedViewpoint = connection.Viewpoint(moment);
+    WorkerPool& workers = App().Workers();
+    const size_t count = connections.size();
+    const size_t shares = workers.ChunksOf(count, 4);
+    workers.RunOrLeave(shares, [&](size_t share, bool alone) {
+        for (size_t i = share * count / shares, end = (share + 1) * count / shares; i < end; ++i) {
+            ConnectionRecord& record = *connections[i].Record();
+            if (!record.TakeViewpoint(moment, alone))
+                return false;
+            record.placedViewpoint = record.viewpoint;
+        }
+        return true;
+    });
 }
 
 }  // namespace engine

@@ -210,19 +210,43 @@ void Observation::Schedule(NetworkObject& object, double next) {
 
 void Observation::PlaceConnections(bool rebuildGrid) {
     ++placing;
-    places.clear();
-    gridPlacings.clear();
     const uint64_t moment = Time().Moment();
-    uint32_t index = 0;
-    for (const Connection& connection : connections) {
+    WorkerPool& workers = App().Workers();
+    const size_t count = connections.size();
+    const size_t shares = workers.ChunksOf(count, 4);
+    if (placedShares.size() < shares)
+        placedShares.resize(shares);
+    workers.RunOrLeave(shares, [&](size_t share, bool alone) {
+        return Place(share, share * count / shares, (share + 1) * count / shares, moment, rebuildGrid, alone);
+    });
+    if (rebuildGrid) {
+        // In the order of the connections, as one walk over them would lay it out.
+        gridPlacings.clear();
+        for (size_t share = 0; share < shares; ++share)
+            gridPlacings.insert(gridPlacings.end(), placedShares[share].grid.begin(), placedShares[share].grid.end());
+        grid.Rebuild(gridPlacings);
+        gridFrame = Time().frame;
+    }
+}
+
+bool Observation::Place(size_t share, size_t first, size_t end, uint64_t moment, bool rebuildGrid, bool alone) {
+    std::vector<Vec3>& places = placedShares[share].places;
+    std::vector<ConnectionGrid::Placing>& gridPart = placedShares[share].grid;
+    places.clear();
+    gridPart.clear();
+    for (size_t index = first; index < end; ++index) {
+        const Connection& connection = connections[index];
         ConnectionRecord& record = *connection.Record();
+        if (!record.TakeViewpoint(moment, alone))
+            return false;
         record.placing = placing;
-        record.placeIndex = index++;
+        record.placeIndex = static_cast<uint32_t>(index);
+        record.placeShare = static_cast<uint32_t>(share);
         record.firstPlace = static_cast<uint32_t>(places.size());
         // As a distance condition measures: from the viewpoint, and from every other object as it stands now. The
         // grid takes every object that is there, each read once for both; the places stop at one that is not.
-        if (const std::optional<Vec3> viewpoint = connection.Viewpoint(moment))
-            places.push_back(*viewpoint);
+        if (record.viewpoint)
+            places.push_back(*record.viewpoint);
         bool told = true;
         for (size_t i = 0; i < record.objects.size() && (told || rebuildGrid); ++i) {
             // The first is read where the viewpoint was, without the list's room or the component.
@@ -231,19 +255,18 @@ void Observation::PlaceConnections(bool rebuildGrid) {
                 told = told && i == 0;
                 continue;
             }
+            if (alone && own->Parent())
+                return false;
             const Vec3 position = own->Position();
             if (rebuildGrid)
-                gridPlacings.push_back({position, &connection});
+                gridPart.push_back({position, &connection});
             if (i > 0 && told)
                 places.push_back(position);
         }
         record.placeCount =
             told ? static_cast<uint32_t>(places.size() - record.firstPlace) : ConnectionRecord::unplaced;
     }
-    if (rebuildGrid) {
-        grid.Rebuild(gridPlacings);
-        gridFrame = Time().frame;
-    }
+    return true;
 }
 
 void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
@@ -310,7 +333,8 @@ void Observation::Settle(Turn& turn, std::vector<uint64_t>& seen) const {
 bool Observation::Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const {
     if (turn.sureCount == 0 || connection.placing != placing || connection.placeCount == ConnectionRecord::unplaced)
         return false;
-    const std::span<const Vec3> own(places.data() + connection.firstPlace, connection.placeCount);
+    const std::span<const Vec3> own(placedShares[connection.placeShare].places.data() + connection.firstPlace,
+                                    connection.placeCount);
     for (size_t i = turn.firstSure; i < turn.firstSure + turn.sureCount; ++i) {
         const float distance = observesNow ? sureWithin[i].kept : sureWithin[i].shown;
         // As `DistanceSquared` measures, worked out here, since it is asked of every pair.

@@ -68,8 +68,12 @@ private:
     /// Sets when the object is next due, where the search for those due reads it.
     void Schedule(NetworkObject& object, double next);
     /// Where each connection's objects are, as the conditions would measure them, for the threads to read; and,
-    /// if asked, the grid built in the same walk, as `Grid` would build it.
+    /// if asked, the grid built in the same walk, as `Grid` would build it. The connections are placed on the
+    /// engine's threads, each share of them into lists of its own.
     void PlaceConnections(bool rebuildGrid);
+    /// Places the connections from `first` to `end` into `placedShares[share]`. `alone` is for one of several threads:
+    /// it gives up, false, at an object with a parent, whose pose may be worked out from others'.
+    bool Place(size_t share, size_t first, size_t end, uint64_t moment, bool rebuildGrid, bool alone);
     /// `seen` is the thread's own, one for each placed connection.
     void Settle(Turn& turn, std::vector<uint64_t>& seen) const;
     bool Sure(const Turn& turn, const ConnectionRecord& connection, bool observesNow) const;
@@ -117,7 +121,12 @@ private:
     int lastSceneId = 0;
     std::vector<Turn> turns;  ///< Kept with their lists from one frame to the next.
     std::vector<ObserverCondition::SureWithin> sureWithin;
-    std::vector<Vec3> places;
+    /// What each share of the connections placed: the places that their records point into, and their part of the grid.
+    struct Placed {
+        std::vector<Vec3> places;
+        std::vector<ConnectionGrid::Placing> grid;
+    };
+    std::vector<Placed> placedShares;
     uint64_t placing = 0;  ///< Counts `PlaceConnections`, which stamps the records it placed.
     uint64_t stamps = 0;   ///< Given out to turns, never twice.
     std::vector<std::vector<uint64_t>> seenByChunk;

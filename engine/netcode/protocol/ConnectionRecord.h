@@ -21,6 +21,10 @@ struct ConnectionRecord {
     void ObjectsChanged();
     /// The node of the first of `objects`, if it lives.
     const Object* ViewpointNode() const { return viewpointLife.IsAlive() ? viewpointNode : nullptr; }
+    /// Works out `viewpoint` at `moment`, as `Connection::Viewpoint` tells it. `alone` is for one of several threads,
+    /// each placing connections of its own: a node with a parent, whose pose may be worked out from others', is then
+    /// left alone and the answer is false.
+    bool TakeViewpoint(uint64_t moment, bool alone);
 
     int id;
     std::string address;
@@ -62,6 +66,7 @@ struct ConnectionRecord {
     uint32_t placeCount = unplaced;
     uint64_t placing = 0;
     uint32_t placeIndex = 0;  ///< Its place in the order of all connections at that stamp.
+    uint32_t placeShare = 0;  ///< The share of the connections whose places hold its own.
     // The objects it has been shown, some since hidden or gone, so that its leaving touches only those; tidied
     // once it has grown to twice what it held at the last tidying.
     std::vector<Ref<NetworkObject>> shown;

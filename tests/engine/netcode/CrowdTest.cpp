@@ -4,6 +4,7 @@
 #include <numeric>
 #include <ranges>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Random.h"
 #include "engine/netcode/NetworkObserver.h"
 #include "engine/netcode/motion/MotionSample.h"
@@ -106,22 +107,29 @@ public:
         headings.resize(walkers.size(), Vec3(0));
     }
 
-    /// Each player walks on its client, each monster on the server, turning and stopping now and then.
+    /// Each player walks on its client, each monster on the server, turning, stopping and changing its pace now
+    /// and then, so that its animator is relayed to observers near and far.
     void Wander(int frames) {
         for (int frame = 0; frame < frames; ++frame) {
             for (size_t i = 0; i < walkers.size(); ++i) {
                 if (random.Value() < 0.05f)
                     headings[i] = Vec3(random.Range(-0.2f, 0.2f), 0, random.Range(-0.2f, 0.2f));
+                const float pace = random.Value() < 0.1f ? random.Range(0.0f, 1.0f) : -1;
                 if (random.Value() < 0.1f)
                     continue;
+                const auto walk = [&](Probe& walker) {
+                    walker.GetObject().SetPosition(walker.Position() + headings[i]);
+                    if (pace >= 0)
+                        walker.GetComponent<Animator>()->SetFloat("Pace", pace);
+                };
                 if (i < players) {
                     Host& client = clients[i];
                     As(client, [&] {
                         if (const Ref<Probe> copy = client.CopyOf(walkers[i]))
-                            copy->GetObject().SetPosition(copy->Position() + headings[i]);
+                            walk(*copy);
                     });
                 } else {
-                    walkers[i]->GetObject().SetPosition(walkers[i]->Position() + headings[i]);
+                    walk(*walkers[i]);
                 }
             }
             Step();
