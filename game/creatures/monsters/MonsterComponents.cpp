@@ -1,5 +1,7 @@
 #include "game/creatures/monsters/MonsterComponents.h"
 
+#include <cmath>
+
 #include "engine/animation/Animator.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Registry.h"
@@ -85,7 +87,7 @@ void MonsterComponents::SetServerComponent() {
     Agent = AddComponent<NavAgent>();
     Agent->groundMask = data.walkableLayer;
     Agent->avoidance = true;
-    Agent->radius = MonsterCollider->Bounds().extents.x;
+    Agent->radius = agentRadius * std::abs(GetObject().WorldScale().x);
     DestinationSetter = AddComponent<DestinationFollower>();
 
     MonsterSight = Instantiate<Monster_Sight>("Monster/Sense", {.parent = GetObject()});

@@ -31,7 +31,10 @@ public:
 
     /// Published as `uniqueName` when the monster starts. One that has none by then draws its own.
     std::string tempUniqueName;
-    FIELDS(tempUniqueName)
+    /// The round room that its path-follower keeps, before the monster's scale: a body that lies along it is longer
+    /// than it is wide, and its path should not change with the way that it faced when it was put.
+    float agentRadius = 0.5f;
+    FIELDS(tempUniqueName, agentRadius)
 
     /// The key of the server's monster registry and of a player's nearby enemies.
     SyncVar<std::string> uniqueName;

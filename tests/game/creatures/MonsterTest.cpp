@@ -1,3 +1,5 @@
+#include <array>
+
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
@@ -38,14 +40,20 @@ protected:
         return player;
     }
 
-    /// A grown boar that stands there as it was put, grazing and turning to nobody, however it is hit.
-    Ref<Monster_Base> Standing(Vec3 position, float yaw) {
-        const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", position, yaw);
-        boar->GetComponent<BehaviourTree>()->SetEnabled(false);
-        boar->Agent().SetEnabled(false);
-        boar->GetObject().SetPose(position, FromEuler(0, yaw, 0));
+    /// A monster of the kind that stands there as it was put, grazing and turning to nobody, however often it is hit.
+    Ref<Monster_Base> Standing(const std::string& kind, Vec3 position, float yaw) {
+        const auto monster = Instantiate<Monster_Base>(kind, {.position = position, .rotation = FromEuler(0, yaw, 0)});
+        OwnData(*monster).base_max_hp = 1e6f;
+        Service<NetworkServer>().Spawn(monster->GetObject());
         Wait(0.2f);
-        return boar;
+        monster->GetComponent<BehaviourTree>()->SetEnabled(false);
+        monster->Agent().SetEnabled(false);
+        // Nor does a hunter among them turn to face whoever comes near.
+        monster->Sight().GetObject().SetActive(false);
+        monster->target_GO = {};
+        monster->GetObject().SetPose(position, FromEuler(0, yaw, 0));
+        Wait(0.2f);
+        return monster;
     }
 };
 using enum MonsterStatusEffect;
@@ -604,65 +612,86 @@ TEST_F(MonsterTest, InTheMeadowEachClickTurnsToTheNearestCreatureShownAndLandsWi
     EXPECT_GT(landed, 10);
 }
 
-// Clicks at a boar that grazes where it stands, at a slow and a quick frame rate: every swing lands while the nearest
-// of its drawn body, flank or snout, lies within the blade's 2.4 m from the player's middle, and none further off.
-TEST_F(MonsterTest, EverySwingLandsOnABoarWhoseDrawnBodyLiesWithinTheBlade) {
+// The four-legged kinds, each of whose bodies lies along it as it is drawn.
+constexpr std::array FourLegged = {"Monster/Kinds/Boar", "Monster/Kinds/Wolf", "Monster/Kinds/DireWolf",
+                                   "Monster/Kinds/Deer"};
+
+// Clicks at an animal that grazes where it stands, at a slow and a quick frame rate: every swing lands while the
+// nearest of its drawn body, flank or snout, lies within the blade's 2.4 m from the player's middle, and none further
+// off.
+TEST_F(MonsterTest, EverySwingLandsOnAnAnimalWhoseDrawnBodyLiesWithinTheBlade) {
     WieldTheFirstSword();
     ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
-    // Away from the meadow's own animals, so that the turn has only this boar to go to.
+    // Away from the meadow's own animals, so that the turn has only this one to go to.
     const Vec3 field = Meadow + Vec3(0, 0, -30);
     constexpr float Blade = 2.4f;
     Place(ada, field + Vec3(0, 0.4f, -6));
-    for (const float rate : {15.0f, 60.0f})
-        for (const auto& [way, yaw] : {std::pair("side on", 90.0f), std::pair("snout first", 180.0f)})
-            for (const float metres : {1.0f, 2.0f, 2.3f, 3.0f, 4.0f}) {
-                SCOPED_TRACE(fmt::format("{} frames a second, {}, {} m off", rate, way, metres));
-                RunClientsAt(30);
-                const Ref<Monster_Base> boar = Standing(field, yaw);
-                const Ref<Monster_Base> drawn = CopyOf(ada, boar);
-                const float body =
-                    ada.Run([&] { return DrawnReach(drawn->GetObject(), drawn->Position(), -Axis::Forward); });
-                Place(ada, boar->Position() - Axis::Forward * (body + metres) + Vec3(0, 0.4f, 0));
-                RunClientsAt(rate);
-                int landed = 0;
-                for (int swing = 0; swing < 3; ++swing) {
-                    const float before = boar->HPHolder()->Health();
-                    ada.Key("mouse-left", 0.06f);
-                    Wait(0.45f);
-                    if (swing == 0 && rate == 60 && yaw == 180 && metres == 2.3f)
-                        ada.Picture("creatures-swing-at-a-boars-snout");
-                    Wait(0.1f);
-                    landed += boar->HPHolder()->Health() < before;
+    for (const char* kind : FourLegged)
+        for (const float rate : {15.0f, 60.0f})
+            for (const auto& [way, yaw] : {std::pair("side on", 90.0f), std::pair("snout first", 180.0f)})
+                for (const float metres : {1.0f, 2.0f, 2.3f, 3.0f, 4.0f}) {
+                    SCOPED_TRACE(fmt::format("{}, {} frames a second, {}, {} m off", kind, rate, way, metres));
+                    RunClientsAt(30);
+                    const Ref<Monster_Base> animal = Standing(kind, field, yaw);
+                    const Ref<Monster_Base> drawn = CopyOf(ada, animal);
+                    const float body =
+                        ada.Run([&] { return DrawnReach(drawn->GetObject(), drawn->Position(), -Axis::Forward); });
+                    Place(ada, animal->Position() - Axis::Forward * (body + metres) + Vec3(0, 0.4f, 0));
+                    RunClientsAt(rate);
+                    int landed = 0;
+                    for (int swing = 0; swing < 3; ++swing) {
+                        const float before = animal->HPHolder()->Health();
+                        ada.Key("mouse-left", 0.06f);
+                        Wait(0.55f);
+                        landed += animal->HPHolder()->Health() < before;
+                    }
+                    EXPECT_EQ(landed, metres < Blade ? 3 : 0);
+                    animal->GetObject().Destroy();
+                    Wait(0.5f);
                 }
-                EXPECT_EQ(landed, metres < Blade ? 3 : 0);
-                boar->GetObject().Destroy();
-                Wait(0.5f);
-            }
 }
 
-// Walked into from its flanks, its snout or its rump, a boar that stands grazing stops the player's body where it is
-// drawn: neither inside the figure nor held off it by air.
-TEST_F(MonsterTest, APlayerWhoWalksIntoABoarStopsAtItsDrawnBody) {
+// Walked into from its flanks, its snout or its rump, an animal that stands grazing stops the player's body where it
+// is drawn: neither inside the figure nor held off it by air.
+TEST_F(MonsterTest, APlayerWhoWalksIntoAnAnimalStopsAtItsDrawnBody) {
     const Vec3 field = Meadow + Vec3(0, 0, -30);
-    Place(ada, field + Vec3(0, 0.4f, -6));
-    const Ref<Monster_Base> boar = Standing(field, 0);
-    const Ref<Monster_Base> drawn = CopyOf(ada, boar);
-    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
-        SCOPED_TRACE(fmt::format("from {} degrees round", yaw));
-        Place(ada, boar->Position() - AngleAxis(yaw, Axis::Up) * Axis::Forward * 2.5f + Vec3(0, 0.4f, 0), yaw);
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-        ada.Key("w", 1.5f);
-        // From the player's body to the boar's drawn one, along the line between their middles.
-        const float gap = ada.Run([&] {
-            const Vec3 player = ada.Player()->Position();
-            const Vec3 across = Normalized(Flattened(player - drawn->Position()));
-            return Distance(Flattened(drawn->Position()), Flattened(player)) -
-                   ada.Player()->CharacterController->Radius() -
-                   DrawnReach(drawn->GetObject(), drawn->Position(), across);
-        });
-        EXPECT_GT(gap, -0.05f) << "the body went into the drawn boar";
-        EXPECT_LT(gap, 0.05f) << "the body stopped short of the drawn boar";
+    for (const char* kind : FourLegged) {
+        Place(ada, field + Vec3(0, 0.4f, -6));
+        const Ref<Monster_Base> animal = Standing(kind, field, 0);
+        const Ref<Monster_Base> drawn = CopyOf(ada, animal);
+        for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(fmt::format("{}, from {} degrees round", kind, yaw));
+            Place(ada, animal->Position() - AngleAxis(yaw, Axis::Up) * Axis::Forward * 2.5f + Vec3(0, 0.4f, 0), yaw);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+            ada.Key("w", 1.5f);
+            // From the player's body to the animal's drawn one, along the line between their middles.
+            const float gap = ada.Run([&] {
+                const Vec3 player = ada.Player()->Position();
+                const Vec3 across = Normalized(Flattened(player - drawn->Position()));
+                return Distance(Flattened(drawn->Position()), Flattened(player)) -
+                       ada.Player()->CharacterController->Radius() -
+                       DrawnReach(drawn->GetObject(), drawn->Position(), across);
+            });
+            EXPECT_GT(gap, -0.05f) << "the body went into the drawn animal";
+            EXPECT_LT(gap, 0.05f) << "the body stopped short of the drawn animal";
+        }
+        animal->GetObject().Destroy();
+        Wait(0.5f);
     }
+}
+
+// However it faced when it was put, an animal's path keeps the same round room, which its long body does not widen.
+TEST_F(MonsterTest, AnAnimalsPathKeepsItsRoomWhicheverWayItWasPut) {
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    for (const auto& [kind, room] : {std::pair("Monster/Kinds/Boar", 0.55f), std::pair("Monster/Kinds/Wolf", 0.5f),
+                                     std::pair("Monster/Kinds/DireWolf", 0.65f)})
+        for (const float yaw : {0.0f, 45.0f, 90.0f}) {
+            SCOPED_TRACE(fmt::format("{} put facing {} degrees", kind, yaw));
+            const Ref<Monster_Base> animal = Spawn(kind, field, yaw);
+            EXPECT_NEAR(animal->Agent().radius, room, 1e-3f);
+            animal->GetObject().Destroy();
+            Wait(0.2f);
+        }
 }
 
 }  // namespace
