@@ -19,6 +19,18 @@ namespace engine {
 
 REGISTER_COMPONENT(CanvasSpacing);
 REGISTER_COMPONENT(CoversWorldLabels);
+REGISTER_COMPONENT(GoesUnderCovers);
+
+namespace {
+
+/// Whether the area from `low` to `high` on the screen meets one of `covers`.
+bool UnderACover(Vec2 low, Vec2 high, const std::vector<std::pair<Vec2, Vec2>>& covers) {
+    return std::ranges::any_of(covers, [&](const auto& cover) {
+        return low.x < cover.second.x && high.x > cover.first.x && low.y < cover.second.y && high.y > cover.first.y;
+    });
+}
+
+}  // namespace
 
 /// The widgets under each canvas in view as they were laid out to space them apart, kept for drawing them in the
 /// same frame: nothing runs between the two that changes a widget.
@@ -59,6 +71,8 @@ struct CanvasSpacing::Rule {
     }
 
     void SpaceApart() {
+        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members())
+            label->covered = false;
         const Ref<Camera> camera = Camera::Main();
         if (!camera || camera->orthographic)
             return;
@@ -67,6 +81,7 @@ struct CanvasSpacing::Rule {
         const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
         const Vec2 edge = camera->HalfSizeAt(1);
         const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
+        CoverLabels(*camera, covers);
         LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
         constexpr float EdgeClearance = 8;
@@ -76,10 +91,7 @@ struct CanvasSpacing::Rule {
         const auto isCovered = [&](const Seen& canvas) {
             const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
                        high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
-            return std::ranges::any_of(covers, [&](const auto& cover) {
-                return low.x < cover.second.x && high.x > cover.first.x && low.y < cover.second.y &&
-                       high.y > cover.first.y;
-            });
+            return UnderACover(low, high, covers);
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
@@ -116,6 +128,31 @@ struct CanvasSpacing::Rule {
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
+        }
+    }
+
+    /// Marks each world label that a cover lies over where the camera draws it now, as it will be drawn.
+    static void CoverLabels(const Camera& camera, const std::vector<std::pair<Vec2, Vec2>>& covers) {
+        if (covers.empty())
+            return;
+        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
+            Object& object = label->GetObject();
+            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+            // One at or before the near plane is not drawn at all.
+            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld || AtOrBehindTheEye(camera, object))
+                continue;
+            WidgetTree tree;
+            tree.Add(object, nullptr, &camera);
+            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+            for (const WidgetTree::Entry& entry : tree.Entries()) {
+                const Appearance& look = entry.appearance;
+                for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+                    const Vec2 at(camera.WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+                    low = glm::min(low, at);
+                    high = glm::max(high, at);
+                }
+            }
+            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers);
         }
     }
 
@@ -386,6 +423,24 @@ std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas(WidgetLooks& lo
         areas.emplace_back(glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin);
     }
     return areas;
+}
+
+void GoesUnderCovers::Style(Appearance& appearance) const {
+    if (covered)
+        appearance.alpha = 0;
+}
+
+void GoesUnderCovers::OnEnable() {
+    if (App().IsServer())
+        return;
+    Service<CanvasSpacing::Rule>();
+    Service<Roster<GoesUnderCovers>>().Add(*this);
+}
+
+void GoesUnderCovers::OnDisable() {
+    if (!App().IsServer())
+        Service<Roster<GoesUnderCovers>>().Remove(*this);
+    covered = false;
 }
 
 void CoversWorldLabels::OnEnable() {

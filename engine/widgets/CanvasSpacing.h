@@ -61,6 +61,7 @@ public:
     void Style(Appearance& appearance) const override;
 
 private:
+    friend class GoesUnderCovers;
     struct Rule;
     struct LaidOut;
 
@@ -98,6 +99,26 @@ public:
 private:
     void OnEnable() override;
     void OnDisable() override;
+};
+
+/// Puts a world canvas that is not spaced among the plates, such as a damage number, under the display's
+/// `CoversWorldLabels` as the plates go: while one that is shown lies over where it is drawn, or comes within its
+/// margin, it is not shown, so that it never reads through a see-through button or against its rim. Where it stands
+/// and how it is drawn are its own. On a server it does nothing.
+class GoesUnderCovers : public WidgetPart {
+public:
+    /// Whether a cover of the display lay over it as the main camera saw it in this frame.
+    bool Covered() const { return covered; }
+
+    void Style(Appearance& appearance) const override;
+
+private:
+    friend struct CanvasSpacing::Rule;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    bool covered = false;
 };
 
 }  // namespace engine

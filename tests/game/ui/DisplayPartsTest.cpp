@@ -623,13 +623,20 @@ TEST_F(DisplayPartsTest, ADamageNumberAtOrInsideTheNearPlaneIsNotDrawn) {
     }
 }
 
-/// How tall a world canvas is drawn for `camera`, in pixels.
-float HeightDrawn(const Camera& camera, Object& canvasObject) {
+/// Where the widget of a world canvas is drawn for `camera`, in pixels from the bottom left.
+std::pair<Vec2, Vec2> AreaDrawn(const Camera& camera, Object& canvasObject) {
     WidgetTree tree;
     tree.Add(canvasObject, nullptr, &camera);
     const Appearance& look = tree.Entries().front().appearance;
-    const auto onScreen = [&](Vec2 at) { return camera.WorldToScreen(Vec3(look.frame * Vec4(at, 0, 1))).y; };
-    return std::abs(onScreen(look.size / 2.0f) - onScreen(-look.size / 2.0f));
+    const auto onScreen = [&](Vec2 at) { return Vec2(camera.WorldToScreen(Vec3(look.frame * Vec4(at, 0, 1)))); };
+    const Vec2 a = onScreen(look.size / 2.0f), b = onScreen(-look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+/// How tall a world canvas is drawn for `camera`, in pixels.
+float HeightDrawn(const Camera& camera, Object& canvasObject) {
+    const auto [low, high] = AreaDrawn(camera, canvasObject);
+    return high.y - low.y;
 }
 
 // A quest's mark over a townsperson beside the view, and a damage number struck there, are still drawn, and no taller
@@ -689,6 +696,52 @@ TEST_F(DisplayPartsTest, ADamageNumberIsDrawnOverTheStruckMonstersPlate) {
         ASSERT_NE(at(number), drawn.end());
         EXPECT_GT(at(number) - drawn.begin(), at(bar) - drawn.begin());
         RunFor(0.5f);
+    }
+}
+
+// A blow struck low in the picture, where the quick slots and the fight's see-through buttons stand: its number goes
+// under them, as a name plate does, rather than read through them; one struck in the open shows all its moment.
+TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
+    const Ref<Camera> camera = LookAhead();
+    Instantiate("Hud/Display");
+    const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
+    numbers->GenerateDMGPopUp();
+    for (const Vec2& size : {Vec2(1280, 720), Vec2(1024, 768)}) {
+        Service<Screen>().SetSize(RoundToInt(size.x), RoundToInt(size.y));
+        RunFrames();
+        const std::vector<Interface::Visible> display = Service<Interface>().VisibleWidgets();
+        const auto middleOf = [&](const char* name) {
+            const auto found = std::ranges::find_if(
+                display, [&](const Interface::Visible& seen) { return seen.object->Name() == name; });
+            EXPECT_NE(found, display.end()) << name;
+            return found == display.end() ? Vec2(0) : (found->min + found->max) / 2.0f;
+        };
+        for (const char* where : {"consumableSlot1_BTN", "consumableSlot2_BTN", "AttackButton", "in the open"}) {
+            SCOPED_TRACE(fmt::format("{} at a width of {}", where, size.x));
+            const bool open = std::string_view(where) == "in the open";
+            const Vec2 pixel = open ? size * Vec2(0.5f, 0.65f) : middleOf(where);
+            numbers->ShowPopUpDamage(11, false, camera->ScreenToWorld({pixel, 6}) - Axis::Up);
+            int frames = 0, underACover = 0;
+            for (; frames < 60; ++frames) {
+                RunFrames();
+                const auto shown = numbers->GetComponentsInChildren<DamagePopUp>();
+                if (shown.empty())
+                    break;
+                Object& number = shown.front()->textMesh->GetObject();
+                const auto [low, high] = AreaDrawn(*camera, number);
+                const bool covered = std::ranges::any_of(CoversWorldLabels::ShownAreas(), [&](const auto& cover) {
+                    return low.x < cover.second.x && high.x > cover.first.x && low.y < cover.second.y &&
+                           high.y > cover.first.y;
+                });
+                const bool drawn =
+                    std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                        [&](const Interface::Visible& seen) { return seen.object.Get() == &number; });
+                underACover += covered;
+                EXPECT_NE(drawn, covered) << "frame " << frames;
+            }
+            EXPECT_GT(frames, 10);
+            EXPECT_EQ(underACover > 0, !open);
+        }
     }
 }
 
