@@ -1,5 +1,6 @@
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -110,24 +111,32 @@ protected:
     }
 };
 
+/// Walks to one of the town's gates, each gate a case of its own: the walks from every side of the square to all four
+/// take longer than one test may.
+class TownGate : public TownWays, public testing::WithParamInterface<int> {
+protected:
+    static constexpr std::pair<const char*, float> Gates[] = {
+        {"north", 0.0f}, {"east", 90.0f}, {"south", 180.0f}, {"west", 270.0f}};
+};
+
 // Heading for a gate from anywhere on the square, a newcomer goes out through it at about the pace of a straight walk:
 // nothing on the way pens them in among the stalls, the townspeople, the cook's fire and the house fronts.
-TEST_F(TownWays, AWalkerHeadingForAGateFromTheSquareGoesOutThroughIt) {
+TEST_P(TownGate, AWalkerHeadingForItFromTheSquareGoesOutThroughIt) {
+    const auto& [gate, bearing] = Gates[GetParam()];
     const float pace = OpenGroundPace(ada);
-    for (const auto& [gate, bearing] :
-         {std::pair{"north", 0.0f}, {"east", 90.0f}, {"south", 180.0f}, {"west", 270.0f}}) {
-        for (float side = 0; side < 360; side += 22.5f) {
-            for (const float metres : {8.0f, 11.0f, 14.0f}) {
-                const Vec3 start = InTown(side, metres), beyond = InTown(bearing, 51);
-                if (!Free(start))
-                    continue;
-                SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
-                ExpectAboutAStraightWalk(start, beyond, 2, pace);
-            }
+    for (float side = 0; side < 360; side += 22.5f) {
+        for (const float metres : {8.0f, 11.0f, 14.0f}) {
+            const Vec3 start = InTown(side, metres), beyond = InTown(bearing, 51);
+            if (!Free(start))
+                continue;
+            SCOPED_TRACE(fmt::format("to the {} gate, from {} m along {}", gate, metres, side));
+            ExpectAboutAStraightWalk(start, beyond, 2, pace);
         }
-        ada.Picture(fmt::format("out-of-the-{}-gate", gate));
     }
+    ada.Picture(fmt::format("out-of-the-{}-gate", gate));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachGate, TownGate, testing::Range(0, 4));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
