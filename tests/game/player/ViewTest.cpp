@@ -29,6 +29,17 @@
 
 namespace {
 
+/// Whether a sweep ran at least `runs` times (or, `Exactly`, that many) and found no fault; what it found is told with
+/// how many runs it made.
+enum RunsExpected { AtLeast, Exactly };
+void ExpectNoFaults(const std::vector<std::string>& faults, int runs, int expected, RunsExpected how = AtLeast) {
+    if (how == Exactly)
+        EXPECT_EQ(runs, expected);
+    else
+        EXPECT_GE(runs, expected);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
 class Viewing : public PlayerTest {
 protected:
     TestClient& ada = Join("Ada");
@@ -873,10 +884,6 @@ TEST_F(InSight, WhileWalkingBackTowardsTheView) {
     SetKey(ada, "s", false);
 }
 
-}  // namespace
-
-namespace {
-
 // Beside the town wall, under the north gate and beside its tower, the mouse turns the view right round, low and high.
 TEST_F(Viewing, TheViewStaysOutOfTheTownWallItsGateAndItsTowersWhileItTurns) {
     const Vec3 wall{663, 29.5f, 796.8f}, gate{640, 29.5f, 803}, tower{646.4f, 29.5f, 802.6f};
@@ -1110,10 +1117,6 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << turns << " turns";
 }
 
-}  // namespace
-
-namespace {
-
 // Walked up to Elder Maud and to the town's bonfire as a newcomer comes to them, on a slow machine and a fast one: the
 // view shows the player while the dialogue is open and after it.
 TEST_F(InSight, AtElderMaudAndTheTownBonfire) {
@@ -1161,10 +1164,6 @@ TEST_F(InSight, AtElderMaudAndTheTownBonfire) {
     RunClientsAt(30);
 }
 
-}  // namespace
-
-namespace {
-
 // By the cook's fire, under the eaves of the inn behind the innkeeper: walked west past the lamp, the view turned back
 // towards the fire over the player's shoulder, and then walked on, and standing anywhere round there with the view
 // turned every way. The eaves are over the player and the wall at the view's back, so it can neither rise nor back
@@ -1209,10 +1208,6 @@ TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
             LookRoundFrom({x, 29.6f, z}, "eaves", unseen, true);
     EXPECT_THAT(unseen, testing::IsEmpty());
 }
-
-}  // namespace
-
-namespace {
 
 // A townsperson close before the view, though not between it and the player, as a stroller passing by it: they are
 // left out of the picture rather than fill a corner of it.
@@ -1335,10 +1330,6 @@ TEST_F(InSight, TheOneTheWaypointPointsAtStaysInThePictureCloseBeforeTheView) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 // Backed against the town wall by the south gate, inside and out, against the glade's western stones and landed by
 // the town's bonfire, with the view turned every way, low and high: it keeps that heading, as a hand's turn, shows the
 // player, and rises over none of them so high as to lose the horizon.
@@ -1378,10 +1369,6 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
         }
 }
 
-}  // namespace
-
-namespace {
-
 // Walked up to Elder Maud among the houses at the square's north-east corner, from the square and the streets on
 // either hand of her, with the view at first off to either hand: the dialogue's view shows the two who talk, with no
 // roof or wall across the picture. (Squeezed between her and her own house, nowhere 3 m off keeps the walls clear.)
@@ -1402,10 +1389,6 @@ TEST_F(InSight, ADialogueLooksPastNoRoofOrWallAtItsSpeaker) {
     });
     EXPECT_GE(talks, 10);
 }
-
-}  // namespace
-
-namespace {
 
 // Turned by hand beside a stall's counter, the forge, a house front inside the south gate and the glade's bonfire, and
 // then walked or strafed a short way: the view keeps the heading that the hand turned it to, rather than swing round
@@ -1471,10 +1454,6 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
     ExpectNoSwing(swung, walks, 100, "walks");
 }
 
-}  // namespace
-
-namespace {
-
 // Beside the fronts of the town's houses and the inn, under their eaves, on either hand of the door, the mouse turns
 // the view right round in short sweeps at a steady pace: each sweep turns the picture as far as the hand turned
 // it, at once, rather than hold to a place that the walls leave or trail the hand. Where no place on that heading is
@@ -1527,10 +1506,6 @@ TEST_F(InSight, BesideAHouseFrontThePictureTurnsWithTheMouse) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << sweeps << " sweeps";
 }
 
-}  // namespace
-
-namespace {
-
 // Turned by hand and then sprinted straight past Sir Aldous by the square's bonfire and its lamps, or strafed past Wren
 // among the glade's stones and past Hob beside his mill: once they stand at the player's back, the view looks over,
 // before or through them, or past what stands there, on the hand's heading rather than swing round by itself.
@@ -1581,10 +1556,6 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingRunningPastSomeone) {
             }
     ExpectNoSwing(swung, tries, 40, "runs");
 }
-
-}  // namespace
-
-namespace {
 
 // From each side of Wren among the glade's stones, of Osric in the street and of Elder Maud among the houses, the
 // player talks, closes the dialogue and then walks on or strafes away for two seconds: the view keeps the heading that
@@ -1641,10 +1612,6 @@ TEST_F(InSight, AfterADialogueTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
             }
     ExpectNoSwing(swung, tries, 40, "walks");
 }
-
-}  // namespace
-
-namespace {
 
 // Two metres before the backs of the houses in the alley north-east of the square, facing them with the town wall
 // behind, the heading set by the game (as on signing in or by a dialogue) and never turned by hand, the player
@@ -1806,10 +1773,6 @@ TEST_F(InSight, MovedByTheServerTheViewComesToItsPlaceBehindThePlayer) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-}  // namespace
-
-namespace {
-
 // The bag opened and closed by its buttons, and the display's menu, as a player does in play: each move of the mouse
 // from the frame after it closes turns the picture as far as the same move did before it opened, at any frame rate.
 TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
@@ -1843,10 +1806,6 @@ TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
         }
     RunClientsAt(30);
 }
-
-}  // namespace
-
-namespace {
 
 // Strafed into the corners of the house fronts by Elder Maud, by the smithy, by the gate where Osric stands and just
 // inside it, and along the backs of the houses in the alley north-east of the square, and against the gate's towers,
@@ -2093,10 +2052,6 @@ TEST_F(Viewing, TheQuestBoardsCollidersHoldItsPostsAndRoof) {
     EXPECT_THAT(outside, testing::IsEmpty());
 }
 
-}  // namespace
-
-namespace {
-
 // In the alley north-east of the square, walked into the side of the house there, under its eaves, with the heading
 // that the game wrote, then A, S and A, or, after signing in again, S and D held for four seconds: in every frame, at
 // either frame rate, the view shows the player, looking through the house where nothing else on the heading does,
@@ -2203,13 +2158,8 @@ TEST_F(InSight, TurnedOrStrafedWithAStandingStoneAtThePlayersBackTheViewLooksAlo
             }
         }
     RunClientsAt(30);
-    EXPECT_GE(runs, 100);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 100);
 }
-
-}  // namespace
-
-namespace {
 
 // Strafing or backing from a boulder at the player's back, where the head shows over it and the view stands where it
 // would on open ground, the picture leaves the boulder out rather than show the player only from the waist up: in every
@@ -2242,13 +2192,8 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
                     }
                 }
     RunClientsAt(30);
-    EXPECT_GE(runs, 40);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 40);
 }
-
-}  // namespace
-
-namespace {
 
 // With the glade's bonfire at the player's back, where the view rises over its horns, the player walks off for two
 // seconds, past the oaks round the glade: the view comes down from the rise and back out to its orbit in a glide, and
@@ -2284,13 +2229,8 @@ TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
             SetKey(ada, "w", false);
         }
     RunClientsAt(30);
-    EXPECT_GE(runs, 40);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 40);
 }
-
-}  // namespace
-
-namespace {
 
 class ByABonfire : public InSight {
 protected:
@@ -2343,13 +2283,8 @@ TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEy
                     }
                 }
     RunClientsAt(30);
-    EXPECT_GE(runs, 40);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 40);
 }
-
-}  // namespace
-
-namespace {
 
 // With a signpost behind the player, right at their back or a few metres off, from every side, the view stands where
 // its arrows, which stand out at the height of the head, hang across neither the line to the head nor the line to the
@@ -2393,13 +2328,8 @@ TEST_F(InSight, WithASignpostBehindThePlayerItsArrowsHideNeitherTheHeadNorTheBod
                             break;
                         }
                 }
-    EXPECT_GE(runs, 40);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 40);
 }
-
-}  // namespace
-
-namespace {
 
 // Turned by the mouse at a slow rate and a fast one, in open ground, by the glade's bonfire and pressed into the alley
 // by a house wall: the picture turns by the whole of a move in the frame that brings it, a burst of moves in one frame
@@ -2449,10 +2379,6 @@ TEST_F(InSight, AMoveOfTheMouseTurnsThePictureInItsOwnFrameAndNoFurther) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-}  // namespace
-
-namespace {
-
 // Before the fronts of the town's houses and the inn, under their eaves, facing each way and turned by the mouse 200
 // pixels at a time right round, at a slow rate and a fast one, in every frame: where the walls stop the view so near
 // that what is left would show the player large at the picture's edge, under the quest box or the stick, it looks
@@ -2497,8 +2423,7 @@ TEST_F(InSight, BeforeAHouseFrontTurnedByTheMouseThePlayerStandsClearOfTheDispla
                 }
             }
     RunClientsAt(30);
-    EXPECT_EQ(runs, 80);
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+    ExpectNoFaults(faults, runs, 80, Exactly);
 }
 
 }  // namespace
