@@ -86,7 +86,7 @@ void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {
     // threads; those that share their object or read a parent's wait for the main thread.
     WorkerPool& workers = App().Workers();
     const std::size_t count = obstacles.size();
-    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    const std::size_t runs = workers.ChunksOf(count, 1);
     followed.assign(count, false);
     workers.Run(runs, [&](std::size_t run) {
         for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i)
@@ -103,7 +103,7 @@ void Navigation::Advise() {
     // of them moves, as each would be just before its own move: what they read was gathered before any moved.
     WorkerPool& workers = App().Workers();
     const std::size_t count = agents.size();
-    const std::size_t runs = std::min(count, static_cast<std::size_t>(workers.Threads()) * 4);
+    const std::size_t runs = workers.ChunksOf(count, 1);
     advices.resize(count);
     crowd->KeepLanes(runs);
     workers.Run(runs, [&](std::size_t run) {
