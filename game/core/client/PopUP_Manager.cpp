@@ -19,6 +19,7 @@
 #include "game/items/client/BaseItem.h"
 #include "game/progression/client/ProficiencyManager.h"
 #include "game/progression/client/ProficiencyTextContents.h"
+#include "game/quests/client/QuestManager.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -68,16 +69,8 @@ void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
 void KeepClear(Object& card) {
     // In pixels: past its own margin, inside which it hides a name.
     constexpr float Gap = 12;
-    const ClearPlace::Box resting = ClearPlace::PixelsOf(card);
-    const Appearance look = WidgetTree::AppearanceOf(card);
-    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
-    const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
-    if (!ClearPlace::Meets(resting, ClearPlace::TakenInTheWorld(), Gap))
-        return;
-    const std::optional<Vec2> place =
-        ClearPlace::Nearest(resting.max - resting.min, resting.min, ClearPlace::TakenOnTheScreen(card), Gap);
-    const Vec2 move = place.value_or(resting.min) - resting.min;
-    card.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
+    if (ClearPlace::Meets(ClearPlace::PixelsOf(card), ClearPlace::TakenInTheWorld(), Gap))
+        ClearPlace::MoveNearest(card, ClearPlace::TakenOnTheScreen(card), Gap);
 }
 
 Ref<NormalItemUIDisplayer> TakeTile(Ref<Object> parent) {
@@ -346,12 +339,23 @@ void PopUP_Manager::SetCraftPanel(Action skip) {
 // Levelling up
 
 void PopUP_Manager::DisplayLevelUpPopUp(int level) {
+    HudView().TRH_menu_Notice->SetActive(true);
+    HudView().StatusHud_Notice->SetActive(true);
+    // A newer level replaces one still waiting to be shown.
+    levelWaiting.Stop();
+    levelWaiting = ShowLevelWhenSeen(level);
+}
+
+// A level that a quest handed in brings comes while its talk still goes on: shown then, its card would come and go
+// over the dialogue while the player reads, and be missed. So it waits, as the quest's own notice does, for the
+// dialogue, a tutorial's pages or a picture story to close.
+Routine PopUP_Manager::ShowLevelWhenSeen(int level) {
+    while (QuestManager::Instance() && QuestManager::Instance()->IsSomethingRead())
+        co_await NextFrame();
     ShowLevelUp("LevelUp", std::to_string(level), "Character Level up");
     Look(*UI, CharacterLevel);
     KeepClear(*UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
     UI->LevelUp_Prof_contents->SetActive(false);
-    HudView().TRH_menu_Notice->SetActive(true);
-    HudView().StatusHud_Notice->SetActive(true);
     PlayUISound(UIEnums::HUD::UI_Level_Up);
 }
 

@@ -81,6 +81,7 @@ private:
     void ConfirmReceived();
     void HideReceiveEffects();
 
+    Routine ShowLevelWhenSeen(int level);
     void ShowLevelUp(const char* trigger, std::string number, std::string text);
     void ShowProficiency(Proficiency proficiency, const StatRows& rows);
 
@@ -94,4 +95,6 @@ private:
     std::deque<Ref<ProficiencyTextContents>> statusTextQueue;
     StatRows currentActiveStatusText;
     Routine WarningCD;
+    /// A character's new level that waits for what is being read to close.
+    Routine levelWaiting;
 };

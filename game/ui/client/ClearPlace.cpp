@@ -54,14 +54,19 @@ std::vector<Box> TakenInTheWorld() {
     std::vector<Box> taken;
     for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
         taken.push_back({name.min, name.max});
-    // The player as drawn: from the feet to over the head, a shoulder's width to each side.
-    const Ref<Camera> camera = Camera::Main();
-    if (const Ref<PlayerComponents> player = LocalPlayer(); camera && player) {
-        const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
-        const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
-        taken.push_back({glm::min(a, b), glm::max(a, b)});
-    }
+    if (const std::optional<Box> figure = PlayersFigure())
+        taken.push_back(*figure);
     return taken;
+}
+
+std::optional<Box> PlayersFigure() {
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<PlayerComponents> player = LocalPlayer();
+    if (!camera || !player)
+        return std::nullopt;
+    const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
+    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+    return Box{glm::min(a, b), glm::max(a, b)};
 }
 
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {
@@ -83,6 +88,16 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
                 (!nearest || glm::distance(low, wanted) < glm::distance(*nearest, wanted)) && clear(low))
                 nearest = low;
     return nearest;
+}
+
+void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap) {
+    widget.SetLocalPosition(Vec3(0));
+    const Box resting = PixelsOf(widget);
+    const Appearance look = WidgetTree::AppearanceOf(widget);
+    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
+    const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
+    const Vec2 move = Nearest(resting.max - resting.min, resting.min, taken, gap).value_or(resting.min) - resting.min;
+    widget.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
 }
 
 }  // namespace ClearPlace
