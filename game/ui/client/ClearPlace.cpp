@@ -59,6 +59,24 @@ std::vector<Box> TakenInTheWorld() {
     return taken;
 }
 
+std::vector<Box> WearersOfTheNames() {
+    std::vector<Box> taken;
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera)
+        return taken;
+    const Vec3 side = camera->GetObject().Right() * 0.4f;
+    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas()) {
+        const Ref<Object> owner = name.object ? name.object->Parent() : nullptr;
+        if (!owner)
+            continue;
+        const Vec2 a(camera->WorldToScreen(owner->Position() - side)),
+            b(camera->WorldToScreen(owner->Position() + side));
+        if (std::min(a.y, b.y) < name.min.y)
+            taken.push_back({glm::min(a, b), {std::max(a.x, b.x), name.min.y}});
+    }
+    return taken;
+}
+
 std::optional<Box> PlayersFigure() {
     const Ref<Camera> camera = Camera::Main();
     const Ref<PlayerComponents> player = LocalPlayer();

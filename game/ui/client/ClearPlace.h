@@ -18,6 +18,8 @@ struct Box {
 std::vector<Box> TakenOnTheScreen(Object& card);
 /// What the names shown in the world and the player's figure take.
 std::vector<Box> TakenInTheWorld();
+/// What those who wear the names shown in the world take under them, from the feet up to the name.
+std::vector<Box> WearersOfTheNames();
 /// The player's figure as the main camera draws it, from the feet to over the head and a shoulder's width to each
 /// side; none without a player or a camera.
 std::optional<Box> PlayersFigure();

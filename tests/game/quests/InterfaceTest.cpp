@@ -1450,6 +1450,17 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
         cook->SetPosition(Camera::Main()->ScreenToWorld({resting - Vec2(90, 0), 9}) - above);
     });
     EXPECT_TRUE(look("Bram")) << "the name at the right is hidden by something else";
+    // Nor does it stand on him, under his name.
+    const auto [card, body] = client->Run([] {
+        Object& cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 feet(camera.WorldToScreen(cook.Position() - side)),
+            head(camera.WorldToScreen(cook.Find("Caption")->Position() + side));
+        return std::pair{Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                         std::pair{glm::min(feet, head), glm::max(feet, head)}};
+    });
+    EXPECT_FALSE(Overlap(card, body)) << "the card on the one whose name it keeps off";
     client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 
