@@ -19,7 +19,6 @@
 #include "game/items/client/BaseItem.h"
 #include "game/progression/client/ProficiencyManager.h"
 #include "game/progression/client/ProficiencyTextContents.h"
-#include "game/quests/client/QuestManager.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -347,23 +346,12 @@ void PopUP_Manager::SetCraftPanel(Action skip) {
 // Levelling up
 
 void PopUP_Manager::DisplayLevelUpPopUp(int level) {
-    HudView().TRH_menu_Notice->SetActive(true);
-    HudView().StatusHud_Notice->SetActive(true);
-    // A newer level replaces one still waiting to be shown.
-    levelWaiting.Stop();
-    levelWaiting = ShowLevelWhenSeen(level);
-}
-
-// A level that a quest handed in brings comes while its talk still goes on: shown then, its card would come and go
-// over the dialogue while the player reads, and be missed. So it waits, as the quest's own notice does, for the
-// dialogue, a tutorial's pages or a picture story to close.
-Routine PopUP_Manager::ShowLevelWhenSeen(int level) {
-    while (QuestManager::Instance() && QuestManager::Instance()->IsSomethingRead())
-        co_await NextFrame();
     ShowLevelUp("LevelUp", std::to_string(level), "Character Level up");
     Look(*UI, CharacterLevel);
     KeepClear(*UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
     UI->LevelUp_Prof_contents->SetActive(false);
+    HudView().TRH_menu_Notice->SetActive(true);
+    HudView().StatusHud_Notice->SetActive(true);
     PlayUISound(UIEnums::HUD::UI_Level_Up);
 }
 

@@ -81,7 +81,6 @@ private:
     void ConfirmReceived();
     void HideReceiveEffects();
 
-    Routine ShowLevelWhenSeen(int level);
     void ShowLevelUp(const char* trigger, std::string number, std::string text);
     void ShowProficiency(Proficiency proficiency, const StatRows& rows);
 
@@ -95,6 +94,4 @@ private:
     std::deque<Ref<ProficiencyTextContents>> statusTextQueue;
     StatRows currentActiveStatusText;
     Routine WarningCD;
-    /// A character's new level that waits for what is being read to close.
-    Routine levelWaiting;
 };

@@ -1464,41 +1464,6 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
     client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 
-// A new level that comes while a dialogue is read, as the one that a quest handed in brings does, is announced once
-// the dialogue closes, for the whole of its moment, rather than over the dialogue, where it would go by unread.
-TEST_F(QuestInterface, ANewLevelThatComesDuringADialogueIsShownWhenItCloses) {
-    const auto cardShown = [&] {
-        return client->Run([] { return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().IsActive(); });
-    };
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
-        SCOPED_TRACE(fmt::format("{}x{}", width, height));
-        client->Run([&] {
-            Service<Screen>().SetSize(width, height);
-            DialogueManager::Instance()->DialogueHint(
-                {"Maud: The meadow is quiet again.", "Maud: Gorm at the forge will have work for you."}, nullptr);
-        });
-        Wait(0.5f);
-        ASSERT_TRUE(client->Run([] { return DialogueManager::Instance()->IsOpen(); }));
-        client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(3); });
-        // Read for longer than the card shows.
-        int shownDuringTheTalk = 0;
-        for (float read = 0; read < 5; read += GameTest::FrameLength) {
-            Wait(GameTest::FrameLength);
-            shownDuringTheTalk += cardShown();
-        }
-        EXPECT_EQ(shownDuringTheTalk, 0) << "frames with the card over the dialogue";
-        client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
-        Wait(GameTest::FrameLength * 2);
-        ASSERT_TRUE(cardShown()) << "once the dialogue has closed";
-        EXPECT_TRUE(client->Sees("Character Level up"));
-        client->Picture(fmt::format("quests-new-level-after-a-dialogue-{}x{}", width, height));
-        float seen = 0;
-        for (; cardShown() && seen < 10; seen += GameTest::FrameLength)
-            Wait(GameTest::FrameLength);
-        EXPECT_GE(seen, 2.5f) << "seconds shown";
-    }
-}
-
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
 // whichever side the player comes up to them and whichever way they face; the open menu hides them all rather than
 // leave some showing below it, and they come back as it closes.
