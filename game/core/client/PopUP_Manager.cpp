@@ -63,21 +63,21 @@ void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
     ui.Level_contents_text->size = look.words;
 }
 
-/// Where its look puts it, a card that would hide a name shown in the world or the player, as a townsperson well to
-/// the player's right may stand there, moves to the nearest place that hides none, nor anything of the display.
+/// Where its look puts it, a card that would hide a name shown in the world, its wearer or the player, as a
+/// townsperson well to the player's right may stand there, moves to the nearest place that hides none, nor anything of
+/// the display.
 void KeepClear(Object& card) {
     // In pixels: past its own margin, inside which it hides a name.
     constexpr float Gap = 12;
-    const ClearPlace::Box resting = ClearPlace::PixelsOf(card);
-    const Appearance look = WidgetTree::AppearanceOf(card);
-    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
-    const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
-    if (!ClearPlace::Meets(resting, ClearPlace::TakenInTheWorld(), Gap))
-        return;
-    const std::optional<Vec2> place =
-        ClearPlace::Nearest(resting.max - resting.min, resting.min, ClearPlace::TakenOnTheScreen(card), Gap);
-    const Vec2 move = place.value_or(resting.min) - resting.min;
-    card.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
+    // Nor on whoever wears the name, under it.
+    std::vector<ClearPlace::Box> inTheWorld = ClearPlace::TakenInTheWorld();
+    std::vector<ClearPlace::Box> onTheScreen = ClearPlace::TakenOnTheScreen(card);
+    for (const ClearPlace::Box& wearer : ClearPlace::WearersOfTheNames()) {
+        inTheWorld.push_back(wearer);
+        onTheScreen.push_back(wearer);
+    }
+    if (ClearPlace::Meets(ClearPlace::PixelsOf(card), inTheWorld, Gap))
+        ClearPlace::MoveNearest(card, onTheScreen, Gap);
 }
 
 Ref<NormalItemUIDisplayer> TakeTile(Ref<Object> parent) {

@@ -20,6 +20,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/quests/client/QuestIcon.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 
 REGISTER_COMPONENT(Tavrin::Quests::Navigation);
@@ -408,6 +409,16 @@ void Navigation::DisplayWaypoint() {
         for (const auto& areas : {names, steppedOff})
             for (const CanvasSpacing::Area& area : areas)
                 clearOf.emplace_back(area.min, area.max);
+        // A goal straight ahead lies behind the player as the view follows them, and the marker would stand on their
+        // back; it steps off the figure, as off a plate beyond its target, by the shortest way. For a goal behind, low
+        // in the middle, it steps aside rather than up over the head, where it would read as a goal ahead. On its
+        // target's name it stays, as the name itself is drawn over whoever stands before it.
+        std::optional<ClearPlace::Box> figure = own ? std::nullopt : ClearPlace::PlayersFigure();
+        if (figure) {
+            if (ahead < 0)
+                figure->max.y = std::max(figure->max.y, screen.y);
+            clearOf.emplace_back(figure->min, figure->max);
+        }
         // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
         // one did.
         const Vec3 asked(half.x, reach, half.y);

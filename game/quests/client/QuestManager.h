@@ -94,6 +94,9 @@ public:
     // Notices and tutorials
 
     void AddQuestPopUP(const std::string& questID, bool accepted);
+    /// Whether a dialogue, a tutorial's pages or a picture story is being read or watched: a notice that comes
+    /// meanwhile waits for it to close, rather than show for its moment where the player does not look.
+    bool IsSomethingRead() const;
     /// Opens the pop-ups of a quest's step.
     void SetPopupTutorials(const std::string& questID, int stage);
     /// Opens a feature's pop-ups, once on each device.

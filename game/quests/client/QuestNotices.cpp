@@ -167,10 +167,14 @@ void QuestManager::AddQuestPopUP(const std::string& questID, bool accepted) {
         DisplayQuestPopUP();
 }
 
+bool QuestManager::IsSomethingRead() const {
+    return UI()->popupTutorial->IsActive() || DialogueManager::Instance()->IsOpen() ||
+           Cutscene_Manager::Instance()->IsShowing();
+}
+
 Routine QuestManager::DisplayQuestPopUP() {
     is_DisplayQuestPopup = true;
-    while (UI()->popupTutorial->IsActive() || DialogueManager::Instance()->IsOpen() ||
-           Cutscene_Manager::Instance()->IsShowing())
+    while (IsSomethingRead())
         co_await Delay(1);
 
     for (; !listQuestPopUPDatas.empty(); listQuestPopUPDatas.pop_front()) {

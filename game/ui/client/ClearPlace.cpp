@@ -54,14 +54,37 @@ std::vector<Box> TakenInTheWorld() {
     std::vector<Box> taken;
     for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
         taken.push_back({name.min, name.max});
-    // The player as drawn: from the feet to over the head, a shoulder's width to each side.
+    if (const std::optional<Box> figure = PlayersFigure())
+        taken.push_back(*figure);
+    return taken;
+}
+
+std::vector<Box> WearersOfTheNames() {
+    std::vector<Box> taken;
     const Ref<Camera> camera = Camera::Main();
-    if (const Ref<PlayerComponents> player = LocalPlayer(); camera && player) {
-        const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
-        const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
-        taken.push_back({glm::min(a, b), glm::max(a, b)});
+    if (!camera)
+        return taken;
+    const Vec3 side = camera->GetObject().Right() * 0.4f;
+    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas()) {
+        const Ref<Object> owner = name.object ? name.object->Parent() : nullptr;
+        if (!owner)
+            continue;
+        const Vec2 a(camera->WorldToScreen(owner->Position() - side)),
+            b(camera->WorldToScreen(owner->Position() + side));
+        if (std::min(a.y, b.y) < name.min.y)
+            taken.push_back({glm::min(a, b), {std::max(a.x, b.x), name.min.y}});
     }
     return taken;
+}
+
+std::optional<Box> PlayersFigure() {
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<PlayerComponents> player = LocalPlayer();
+    if (!camera || !player)
+        return std::nullopt;
+    const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
+    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+    return Box{glm::min(a, b), glm::max(a, b)};
 }
 
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {
@@ -83,6 +106,16 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
                 (!nearest || glm::distance(low, wanted) < glm::distance(*nearest, wanted)) && clear(low))
                 nearest = low;
     return nearest;
+}
+
+void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap) {
+    widget.SetLocalPosition(Vec3(0));
+    const Box resting = PixelsOf(widget);
+    const Appearance look = WidgetTree::AppearanceOf(widget);
+    const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
+    const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
+    const Vec2 move = Nearest(resting.max - resting.min, resting.min, taken, gap).value_or(resting.min) - resting.min;
+    widget.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
 }
 
 }  // namespace ClearPlace

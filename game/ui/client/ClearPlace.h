@@ -18,6 +18,11 @@ struct Box {
 std::vector<Box> TakenOnTheScreen(Object& card);
 /// What the names shown in the world and the player's figure take.
 std::vector<Box> TakenInTheWorld();
+/// What those who wear the names shown in the world take under them, from the feet up to the name.
+std::vector<Box> WearersOfTheNames();
+/// The player's figure as the main camera draws it, from the feet to over the head and a shoulder's width to each
+/// side; none without a player or a camera.
+std::optional<Box> PlayersFigure();
 /// Whether a box meets any of those taken, or comes within `gap` of one.
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap);
 
@@ -27,5 +32,9 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
 
 /// The pixels that a widget takes, lower left and upper right.
 Box PixelsOf(Object& widget);
+
+/// Moves a widget from where its layout puts it to the nearest place at least `gap` from each box taken, as
+/// `Nearest` finds it; where none is clear, it stays there.
+void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap);
 
 }  // namespace ClearPlace

@@ -13,6 +13,7 @@
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
 #include "game/core/client/UILoading.h"
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
@@ -314,12 +315,12 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
     const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
     const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
     // Where the goal is put on the screen, as a share of its width and height from the lower left corner. The first is
-    // in the open; the next where a marker at the edge for a goal behind and above lands, the two after where one over
-    // a character close by does, under the minimap and under the bag; then just off the pinned quest's lower corner,
-    // over the chat button, and over the notice of coins gained; then low on the screen, where the distance would lie
-    // on the experience bar, among the fight's buttons, and on the jump button in the corner.
+    // in the open, beside the player; the next where a marker at the edge for a goal behind and above lands, the two
+    // after where one over a character close by does, under the minimap and under the bag; then just off the pinned
+    // quest's lower corner, over the chat button, and over the notice of coins gained; then low on the screen, where
+    // the distance would lie on the experience bar, among the fight's buttons, and on the jump button in the corner.
     for (const Vec2& share :
-         {Vec2(0.5f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f), Vec2(0.93f, 0.85f),
+         {Vec2(0.64f, 0.45f), Vec2(0.03f, 0.97f), Vec2(0.15f, 0.9f), Vec2(0.03f, 0.5f), Vec2(0.93f, 0.85f),
           Vec2(0.72f, 0.93f), Vec2(0.27f, 0.52f), Vec2(0.5f, 0.13f), Vec2(0.8f, 0.55f), Vec2(0.5f, 0.02f),
           Vec2(0.3f, 0.03f), Vec2(0.85f, 0.2f), Vec2(0.97f, 0.05f)}) {
         const Vec2 wanted = client->Run([&] {
@@ -361,7 +362,7 @@ TEST_F(QuestInterface, TheWaypointAndItsDistanceStayOffTheDisplayAndElsewhereOve
                         glm::all(glm::lessThanEqual(words.second, screen)))
                 << "the distance is cut by the screen's edge";
         }
-        if (share == Vec2(0.5f, 0.45f))
+        if (share == Vec2(0.64f, 0.45f))
             EXPECT_LT(glm::distance((drawn.first + drawn.second) / 2.0f, wanted), 2);
     }
     client->Picture("quests-waypoint");
@@ -453,11 +454,14 @@ TEST_F(QuestInterface, TheWaypointFollowsATurnOfTheViewInTheSameFrame) {
     const Ref<Object> goal = client->Run([&] {
         const Ref<Object> there = Object::Create("Goal");
         const Object& eye = Camera::Main()->GetObject();
-        there->SetPosition(eye.Position() + eye.Forward() * 20.0f + eye.Right() * 2.0f - marker->offset);
+        // Over the player's head, which the marker keeps off.
+        there->SetPosition(eye.Position() + eye.Forward() * 20.0f + eye.Right() * 2.0f + eye.Up() * 6.0f -
+                           marker->offset);
         marker->target = there;
         return there;
     });
-    Wait(0.2f);
+    // Once the banner of the glade, which the marker keeps off, has gone.
+    Wait(5);
     // A sharp turn of the mouse in one frame, each way.
     for (const float turn : {20.0f, -20.0f}) {
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value += turn; });
@@ -532,6 +536,64 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         SCOPED_TRACE(fmt::format("{} pixels in from the left edge", pixelsIn));
         EXPECT_LT(left, 100);
         EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+    }
+}
+
+/// The player as the main camera draws them: from the feet to over the head, a shoulder's width to each side.
+std::pair<Vec2, Vec2> FigureOnScreen(Vec3 feet) {
+    const Camera& camera = *Camera::Main();
+    const Vec3 side = camera.GetObject().Right() * 0.4f;
+    const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+    return {glm::min(low, high), glm::max(low, high)};
+}
+
+// Running for a goal straight ahead, the player stands between the view and the goal: the marker, with its distance,
+// keeps off their back and legs in every frame, on each screen, and so does one for a goal behind, which keeps off
+// the buttons along the bottom too.
+TEST_F(QuestInterface, TheWaypointCoversNotThePlayerRunningForAGoalAheadNorForOneBehind) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // Frames in which the marker lay over the player, or over a button, and frames looked at.
+    struct Counts {
+        int overThePlayer = 0, overAButton = 0, looked = 0;
+    };
+    auto counts = std::make_shared<Counts>();
+    client->Run([&] {
+        App().AddSystem(Phase::Present, [counts, marker] {
+            if (!marker || !marker->navigationImage->IsActiveSelf() || !LocalPlayer())
+                return;
+            ++counts->looked;
+            std::vector<std::pair<Vec2, Vec2>> drawn{Corners(marker->GetObject())};
+            if (!marker->navigationText->text.empty())
+                drawn.push_back(Corners(marker->navigationText->GetObject()));
+            const auto figure = FigureOnScreen(LocalPlayer()->Position());
+            const auto buttons = ButtonsShown();
+            for (const auto& part : drawn) {
+                counts->overThePlayer += Overlap(part, figure);
+                counts->overAButton +=
+                    std::ranges::any_of(buttons, [&](const auto& button) { return Overlap(part, button); });
+            }
+        });
+    });
+    // As the view stands at first, and lower, looking along the ground, as a player running for somewhere does.
+    for (const auto& [width, height, tilt] : {std::tuple{1280, 720, 0.55f}, {1280, 720, 0.3f}, {1024, 768, 0.3f}}) {
+        for (const float metres : {40.0f, -10.0f}) {
+            SCOPED_TRACE(fmt::format("{}x{}, the view at {}, a goal {} m ahead", width, height, tilt, metres));
+            client->Run([&] {
+                Service<Screen>().SetSize(width, height);
+                client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt;
+                const Object& eye = Camera::Main()->GetObject();
+                goal->SetPosition(client->Player()->Position() + Flattened(eye.Forward()) * metres);
+                marker->target = goal;
+            });
+            *counts = {};
+            client->Key("w", 2);
+            client->Picture(fmt::format("quests-waypoint-running-{}-{}-{}x{}", metres, tilt, width, height));
+            EXPECT_GT(counts->looked, 40);
+            EXPECT_EQ(counts->overThePlayer, 0) << "frames of " << counts->looked << " over the player";
+            EXPECT_EQ(counts->overAButton, 0) << "frames of " << counts->looked << " over a button";
+        }
     }
 }
 
@@ -1388,6 +1450,17 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
         cook->SetPosition(Camera::Main()->ScreenToWorld({resting - Vec2(90, 0), 9}) - above);
     });
     EXPECT_TRUE(look("Bram")) << "the name at the right is hidden by something else";
+    // Nor does it stand on him, under his name.
+    const auto [card, body] = client->Run([] {
+        Object& cook = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 feet(camera.WorldToScreen(cook.Position() - side)),
+            head(camera.WorldToScreen(cook.Find("Caption")->Position() + side));
+        return std::pair{Corners(*PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card")),
+                         std::pair{glm::min(feet, head), glm::max(feet, head)}};
+    });
+    EXPECT_FALSE(Overlap(card, body)) << "the card on the one whose name it keeps off";
     client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 

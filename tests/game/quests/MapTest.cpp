@@ -420,6 +420,64 @@ TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {
     EXPECT_LT(Distance(OnServer(alice)->Position(), lake), 2);
 }
 
+// The notice that monsters are near, which refuses a teleport, covers none of the places that a player chooses from,
+// in any frame as the map is dragged under it, on each screen.
+TEST_F(WorldMap, TheNoticeThatMonstersAreNearCoversNoPlaceOnTheMap) {
+    TestClient& alice = Join("Alice");
+    MakeAdmin(alice);
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    Place(alice, Town);
+    // Frames with the notice over an icon, and frames with the notice shown.
+    struct Counts {
+        int over = 0, shown = 0;
+    };
+    const auto counts = std::make_shared<Counts>();
+    alice.Run([&] {
+        alice.Player()->PlayerCombat()->enemyNearby["wolf"] = nullptr;
+        App().AddSystem(Phase::Present, [counts] {
+            Object& notice = *UI_Manager::Instance()->Map_PopUp->warning_teleport;
+            if (!notice.IsActive())
+                return;
+            ++counts->shown;
+            const Appearance look = WidgetTree::AppearanceOf(notice);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+            const Camera& view = *Map_Manager::MapCam();
+            for (const auto& [name, icon] : Map_Manager::Instance()->detectedIconList) {
+                if (!icon || !icon->IsActive())
+                    continue;
+                for (const Ref<SpriteRenderer>& sprite : icon->GetComponentsInChildren<SpriteRenderer>()) {
+                    if (!sprite->sprite)
+                        continue;
+                    const Vec2 c = OnScreen(view, *sprite, {-1, -1}), d = OnScreen(view, *sprite, {1, 1});
+                    const Vec2 iconLow = glm::min(c, d), iconHigh = glm::max(c, d);
+                    if (low.x < iconHigh.x && iconLow.x < high.x && low.y < iconHigh.y && iconLow.y < high.y) {
+                        ++counts->over;
+                        return;
+                    }
+                }
+            }
+        });
+    });
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        alice.app.Get<Screen>().SetSize(width, height);
+        *counts = {};
+        Press(alice, "#minimapButton");
+        ASSERT_TRUE(alice.Sees("Monsters are near"));
+        alice.Picture(fmt::format("trade-map-monsters-near-{}x{}", width, height));
+        // The town's bonfire, among the shops, up under where the notice rests, on past it, and back.
+        alice.Drag({640, 400}, {640, 210}, 0.6f);
+        alice.Picture(fmt::format("trade-map-monsters-near-the-town-{}x{}", width, height));
+        alice.Drag({640, 210}, {500, 120}, 0.6f);
+        alice.Drag({500, 120}, {640, 400}, 0.6f);
+        EXPECT_TRUE(alice.Sees("Monsters are near"));
+        EXPECT_GT(counts->shown, 40);
+        EXPECT_EQ(counts->over, 0) << "frames of " << counts->shown << " with the notice over a place";
+        Press(alice, "#Close_Map_BTN");
+    }
+}
+
 TEST_F(WorldMap, BonfiresFoundWhileTheBackendIsDownAreFoundAgain) {
     TestClient& first = Join("Alice");
     MakeAdmin(first);

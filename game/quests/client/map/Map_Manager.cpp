@@ -23,6 +23,7 @@
 #include "game/quests/client/map/MinimapBehavior.h"
 #include "game/quests/client/map/UI_Map_PopUp.h"
 #include "game/social/client/UI_Chat_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "game/ui/sound/UISound.h"
@@ -161,34 +162,76 @@ void Map_Manager::MapPositionUpdate() {
 // Dragging and tapping
 
 Routine Map_Manager::TakeInput() {
-    co_await Delay(0.3f);
-    while (IsAllowTool) {
-        if (!Service<Interface>().IsPointerOverInterface())
-            Click();
-        else if (Service<Input>().WasPressed(Control::PointerPress))
-            IsBTNClick = true;
-        // After the drag, so that the names are judged where the map is drawn this frame.
+    // The press that opened the map is not taken as a tap on it.
+    const double takesInputFrom = Time().now + 0.3;
+    for (; IsAllowTool; co_await NextFrame()) {
+        if (Time().now >= takesInputFrom) {
+            if (!Service<Interface>().IsPointerOverInterface())
+                Click();
+            else if (Service<Input>().WasPressed(Control::PointerPress))
+                IsBTNClick = true;
+        }
+        // After the drag, so that the notice and the names are judged where the map is drawn this frame.
+        KeepWarningOffThePlaces();
         KeepNamesWhole();
-        co_await NextFrame();
     }
+}
+
+std::vector<std::pair<Vec2, Vec2>> Map_Manager::ControlsShown(bool withTheWarning) const {
+    UI_Map_PopUp& view = UI();
+    std::vector<std::pair<Vec2, Vec2>> controls;
+    const Ref<Object> heading = view.MapCanvas->FindDescendant("Heading");
+    for (const Ref<Object>& control : {view.RightPanel, withTheWarning ? view.warning_teleport : nullptr, heading,
+                                       Ref(view.Close_Map_BTN->GetObject()), view.slider_Bar->GetObject().Parent()}) {
+        if (!control || !control->IsActive())
+            continue;
+        const ClearPlace::Box box = ClearPlace::PixelsOf(*control);
+        controls.emplace_back(box.min, box.max);
+    }
+    return controls;
+}
+
+void Map_Manager::KeepWarningOffThePlaces() {
+    Object& warning = *UI().warning_teleport;
+    if (!IsAllowTool || !warning.IsActive()) {
+        warning.SetLocalPosition(Vec3(0));
+        return;
+    }
+    // Pixels kept between the notice and an icon or a control, so that the two read apart.
+    constexpr float Gap = 8;
+    std::vector<ClearPlace::Box> taken;
+    for (const auto& [low, high] : ControlsShown(false))
+        taken.push_back({low, high});
+    const Camera& camera = *MapCam();
+    for (const auto& [name, icon] : detectedIconList) {
+        if (!icon || !icon->IsActive())
+            continue;
+        for (const Ref<SpriteRenderer>& sprite : icon->GetComponentsInChildren<SpriteRenderer>()) {
+            if (!sprite->sprite || !sprite->IsEnabled())
+                continue;
+            const float aspect =
+                static_cast<float>(sprite->sprite->Width()) / static_cast<float>(sprite->sprite->Height());
+            const Vec2 half = Vec2(sprite->size.x > 0 ? sprite->size.x : sprite->size.y * aspect,
+                                   sprite->size.y > 0 ? sprite->size.y : sprite->size.x / aspect) /
+                              2.0f;
+            const Mat4 placed = sprite->GetObject().WorldMatrix();
+            const Vec2 a(camera.WorldToScreen(placed * Vec4(-half, 0, 1))),
+                b(camera.WorldToScreen(placed * Vec4(half, 0, 1)));
+            // With half an icon's room about it, so that the notice keeps off a town's ring of shops as a whole
+            // rather than fit in among them.
+            const Vec2 room = glm::abs(b - a) / 2.0f;
+            taken.push_back({glm::min(a, b) - room, glm::max(a, b) + room});
+        }
+    }
+    if (ClearPlace::Meets(ClearPlace::PixelsOf(warning), taken, Gap))
+        ClearPlace::MoveNearest(warning, taken, Gap);
 }
 
 void Map_Manager::KeepNamesWhole() {
     UI_Map_PopUp& view = UI();
-    // The map's own controls, and the panel while it shows: a name half under one would read cut off by it.
-    std::vector<std::pair<Vec2, Vec2>> controls;
-    if (IsAllowTool) {
-        const Ref<Object> heading = view.MapCanvas->FindDescendant("Heading");
-        for (const Ref<Object>& control :
-             {view.RightPanel, view.warning_teleport, heading, Ref(view.Close_Map_BTN->GetObject()),
-              view.slider_Bar->GetObject().Parent()}) {
-            if (!control || !control->IsActive())
-                continue;
-            const Appearance look = WidgetTree::AppearanceOf(*control);
-            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-            controls.emplace_back(glm::min(a, b), glm::max(a, b));
-        }
-    }
+    // The map's own controls, and the panel and the notice while they show: a name half under one would read cut off
+    // by it.
+    const std::vector<std::pair<Vec2, Vec2>> controls = IsAllowTool ? ControlsShown(true) : decltype(controls){};
     const Camera& camera = *MapCam();
     const Object& eye = camera.GetObject();
     const Vec2 picture = camera.PixelSize();

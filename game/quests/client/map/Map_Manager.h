@@ -118,6 +118,12 @@ private:
     /// display lies over the world), and those that an edge of the open map would cut: a name is shown whole or not
     /// at all.
     void KeepNamesWhole();
+    /// Moves the notice that monsters are near off the icons that it would cover where it rests, as the map is
+    /// dragged or zoomed under it, to the nearest place clear of them and of the map's controls, and keeps it there
+    /// while that stays clear: a player who reads it is choosing where to go among them.
+    void KeepWarningOffThePlaces();
+    /// Where the map's own controls show on the screen, and the right-hand panel and the notice while they show.
+    std::vector<std::pair<Vec2, Vec2>> ControlsShown(bool withTheWarning) const;
     void Click();
     void Tap(Object& target);
     void OnZoomCameraMapWithSlide(float size);
