@@ -829,7 +829,7 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
 }
 
 // The horse outside the south gate is long: walked into at its head, its rump or either flank, the player's body stops
-// where the drawn horse begins, neither inside it nor held off it by air.
+// where the drawn horse begins, neither inside it nor held off it by air, and may mount it from there.
 TEST_F(WalkingIntoProps, WalkedIntoTheHorseThePlayerStopsAtItsDrawnBody) {
     const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
     const Vec3 at = ada.Run([&] { return horse->Position(); });
@@ -850,6 +850,7 @@ TEST_F(WalkingIntoProps, WalkedIntoTheHorseThePlayerStopsAtItsDrawnBody) {
         });
         EXPECT_GT(gap, -0.05f) << "the body went into the drawn horse";
         EXPECT_LT(gap, 0.12f) << "the body stopped short of the drawn horse";
+        EXPECT_TRUE(Movement(ada).isMountable) << "and it can be mounted from there";
     }
     ada.Picture("walked-into-the-horse");
 }
