@@ -10,6 +10,7 @@
 #include "engine/content/Skeleton.h"
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/geometry/Solid.h"
@@ -825,6 +826,35 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
                 EXPECT_GT(gap, -0.03f) << "the figures overlap";
             });
     }
+}
+
+// The horse outside the south gate is long: walked into at its head, its rump or either flank, the player's body stops
+// where the drawn horse begins, neither inside it nor held off it by air, and may mount it from there.
+TEST_F(WalkingIntoProps, WalkedIntoTheHorseThePlayerStopsAtItsDrawnBody) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    const Vec3 at = ada.Run([&] { return horse->Position(); });
+    const float facing = ada.Run([&] { return Yaw(horse->Forward()); });
+    for (const float rate : {15.0f, 60.0f})
+        for (const float side : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, from {} degrees round its head", rate, side));
+            RunClientsAt(rate);
+            // Towards its middle: at its head first, then at a flank, its rump and the other flank.
+            const float yaw = facing + 180 + side;
+            const Vec3 start = at - AngleAxis(yaw, Axis::Up) * Axis::Forward * 3.0f;
+            Stand(ada, Flattened(start) + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            ada.Key("w", 1.5f);
+            // From the player's body to the drawn horse, along the line between their middles.
+            const float gap = ada.Run([&] {
+                const Vec3 player = ada.Player()->Position();
+                const Vec3 across = Normalized(Flattened(player - at));
+                return Distance(Flattened(at), Flattened(player)) - ada.Player()->CharacterController->Radius() -
+                       DrawnReach(*horse, at, across);
+            });
+            EXPECT_GT(gap, -0.05f) << "the body went into the drawn horse";
+            EXPECT_LT(gap, 0.12f) << "the body stopped short of the drawn horse";
+            EXPECT_TRUE(Movement(ada).isMountable) << "and it can be mounted from there";
+        }
+    ada.Picture("walked-into-the-horse");
 }
 
 // A player who runs along the front of a house in the town's streets, leaning a little into it, slides along its
