@@ -11,8 +11,10 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <ctime>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -32,6 +34,13 @@ constexpr enet_uint32 serverSilenceMs = 15'000;
 constexpr int serverSocketBuffer = 4 << 20;
 // ENet reads at most so many datagrams in a call.
 constexpr enet_uint32 fullBatch = 256;
+// A frame takes in at most a quarter more events than came in for the frames of late, and never fewer than a batch
+// of ENet's: a burst of datagrams, which makes every later stage of the frame that takes it in slower, is spread
+// over the frames after it, in the order it came, while a lasting rise lifts the bound within a few frames. What
+// came in is followed by a running mean that weighs each frame's arrivals by an eighth.
+constexpr double intakeHeadroom = 1.25;
+constexpr double intakeFollowing = 1.0 / 8;
+constexpr size_t leastIntake = fullBatch;
 // Beyond this, what arrives waits in the socket, and a flood is dropped there rather than in memory.
 constexpr size_t heldBytesLimit = 16 << 20;
 // ENet's timers (resending, pings, time-outs) are looked at at least this often; without a peer only a
@@ -322,8 +331,8 @@ private:
 
     // The frame's side
 
-    /// Takes what has arrived. False, once, when a frame has taken all that had arrived when it began to
-    /// receive, so that a flood cannot hold it.
+    /// Takes what has arrived, as far as the frame's bound. False, once, when a frame has taken that much of what
+    /// had arrived when it began to receive, so that a flood cannot hold it.
     bool Refill() {
         taken.clear();
         next = 0;
@@ -335,15 +344,44 @@ private:
             return false;
         {
             const std::scoped_lock lock(mutex);
+            const uint64_t cameIn = handOvers.events - eventsFollowed;
+            eventsFollowed = handOvers.events;
+            meanIntake += (static_cast<double>(cameIn) - meanIntake) * intakeFollowing;
             taken.swap(arrived);
-            heldBytes = 0;
-            handOvers.eventsTaken += taken.size();
-            handOvers.handOversTaken += std::exchange(handOversWaiting, 0);
+            // What is left over goes back to be taken first by the next frame, before what comes in meanwhile.
+            if (const size_t bound = IntakeBound(); taken.size() > bound) {
+                arrived.assign(std::make_move_iterator(taken.begin() + static_cast<std::ptrdiff_t>(bound)),
+                               std::make_move_iterator(taken.end()));
+                taken.resize(bound);
+            }
+            for (const Arrival& arrival : taken)
+                heldBytes -= arrival.event.packet.size();
+            TakeHandOvers(taken.size());
             if (returned.empty())
                 returned.swap(spare);
         }
         tookBatch = !taken.empty();
         return tookBatch;
+    }
+
+    /// The most events that a frame takes in, under the lock.
+    size_t IntakeBound() const {
+        return std::max(leastIntake, static_cast<size_t>(std::ceil(meanIntake * intakeHeadroom)));
+    }
+
+    /// Counts the events that the frame has taken, and the hand-overs that it has taken whole, under the lock.
+    void TakeHandOvers(size_t events) {
+        handOvers.eventsTaken += events;
+        while (events > 0 && !waitingHandOvers.empty()) {
+            size_t& first = waitingHandOvers.front();
+            const size_t part = std::min(first, events);
+            first -= part;
+            events -= part;
+            if (first == 0) {
+                waitingHandOvers.pop_front();
+                ++handOvers.handOversTaken;
+            }
+        }
     }
 
     /// Reads datagrams into `taken` for a transport without a thread. False, once, when the socket is dry
@@ -565,7 +603,7 @@ private:
             return;
         ++handOvers.bySize[std::min<size_t>(std::bit_width(events) - 1, handOvers.bySize.size() - 1)];
         handOvers.events += events;
-        ++handOversWaiting;
+        waitingHandOvers.push_back(events);
     }
 
     /// Keeps `HasPeers` without walking every slot.
@@ -609,7 +647,12 @@ private:
     std::array<std::vector<WireWriter>, 2> spentChunks;
     size_t heldBytes = 0;
     HandOvers handOvers;
-    uint64_t handOversWaiting = 0;  ///< In `arrived`.
+    /// The events of each hand-over that is in `arrived`, wholly or in part.
+    std::deque<size_t> waitingHandOvers;
+    /// The mean of the events that came in for each frame, and the count of all hand-overs' events when it was last
+    /// followed.
+    double meanIntake = 0;
+    uint64_t eventsFollowed = 0;
     bool stopping = false;
     std::atomic<int> livePeers = 0;
     int wakeFd = -1;

@@ -50,6 +50,26 @@ struct Link {
     std::vector<std::string> heard;  ///< Events and packets, as text.
 };
 
+/// A server and a client of it; the server's packets are heard as text.
+struct Pair {
+    Link server, client;
+    std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
+    std::function<void(Transport&, const TransportEvent&)> take = [this](Transport& side, const TransportEvent& event) {
+        if (&side == server.transport.get() && event.kind == Kind::Packet)
+            server.heard.push_back(Text(event.packet));
+    };
+
+    /// Whether both sides have seen the connection: ENet drops what comes before the server's side has.
+    bool Connect(uint16_t at) {
+        if (!server.transport->Listen(address, at, 4, 4) || !client.transport->Connect(address, at))
+            return false;
+        int connected = 0;
+        return Until(
+            sides, [&](Transport&, const TransportEvent& event) { connected += event.kind == Kind::Connected; },
+            [&] { return connected == 2; });
+    }
+};
+
 /// Whether a client's connection is taken within five seconds.
 bool ConnectsSoon(uint16_t to) {
     Link player;
@@ -168,18 +188,9 @@ TEST(UdpTransport, RunsOfPacketsHandedOverWholeArriveAsSentAmongSinglePackets) {
 // A burst is handed to the frame batch by batch as the thread reads it, not once the socket is dry, so that a frame
 // that begins to receive meanwhile takes what had come before it; and it still arrives whole and in order.
 TEST(UdpTransport, ABurstIsHandedOverAsItIsRead) {
-    Link server, client;
-    ASSERT_TRUE(server.transport->Listen(address, port + 30, 4, 4));
-    ASSERT_TRUE(client.transport->Connect(address, port + 30));
-    int connected = 0;
-    const auto take = [&](Transport& side, const TransportEvent& event) {
-        connected += event.kind == Kind::Connected;
-        if (&side == server.transport.get() && event.kind == Kind::Packet)
-            server.heard.push_back(Text(event.packet));
-    };
-    const std::vector<Transport*> sides{server.transport.get(), client.transport.get()};
-    // ENet drops what comes before the server's side has seen the connection.
-    ASSERT_TRUE(Until(sides, take, [&] { return connected == 2; }));
+    Pair pair;
+    ASSERT_TRUE(pair.Connect(port + 30));
+    auto& [server, client, sides, take] = pair;
 
     // Each fills a datagram of its own, and all leave at once, far faster than the thread's round.
     constexpr int burst = 1500;
@@ -199,6 +210,52 @@ TEST(UdpTransport, ABurstIsHandedOverAsItIsRead) {
     for (size_t size = 9; size < handOvers.bySize.size(); ++size)
         EXPECT_EQ(handOvers.bySize[size], 0U) << "hand-overs of " << (1 << size) << " events or more";
     EXPECT_EQ(handOvers.eventsTaken, handOvers.events);
+}
+
+// A burst that has all come in when a frame begins to receive is taken in over the frames after it, rather than by
+// the one frame, and arrives whole and in order; arrivals that go on at a higher rate lift the bound with them, so
+// that what comes in is never left further and further behind.
+TEST(UdpTransport, ABurstIsTakenInOverSeveralFramesInTheOrderItCame) {
+    Pair pair;
+    ASSERT_TRUE(pair.Connect(port + 50));
+    auto& [server, client, sides, take] = pair;
+    std::vector<std::string> sent;
+    // Sends so many packets at once and waits until the server's thread has handed all of them over, unread.
+    const auto sendAndWait = [&](int count) {
+        const uint64_t before = HandOversOf(*server.transport).events;
+        for (int i = 0; i < count; ++i) {
+            sent.push_back(std::to_string(sent.size()));
+            client.transport->Send(0, Channel::Unreliable, Bytes(sent.back()));
+        }
+        return Until({client.transport.get()}, take,
+                     [&] { return HandOversOf(*server.transport).events == before + count; });
+    };
+    // One frame: what the server takes in at once.
+    const auto frame = [&] {
+        const size_t before = server.heard.size();
+        while (const std::optional<TransportEvent> event = server.transport->Receive())
+            take(*server.transport, *event);
+        return server.heard.size() - before;
+    };
+
+    ASSERT_TRUE(sendAndWait(1000));
+    std::vector<size_t> takes;
+    while (server.heard.size() < sent.size() && takes.size() < 20)
+        takes.push_back(frame());
+    EXPECT_GT(takes.size(), 1U);
+    for (const size_t took : takes)
+        EXPECT_LE(took, 256U) << "in one frame, after frames that took in nothing";
+    EXPECT_EQ(server.heard, sent);
+
+    // Rounds larger than that bound, a round for each frame.
+    constexpr size_t round = 400;
+    size_t lastTake = 0;
+    for (int rounds = 0; rounds < 60 && (lastTake != round || server.heard.size() != sent.size()); ++rounds) {
+        ASSERT_TRUE(sendAndWait(round));
+        lastTake = frame();
+    }
+    EXPECT_EQ(lastTake, round) << "a frame takes in a whole round once the bound has followed the rounds";
+    EXPECT_EQ(server.heard, sent);
 }
 
 TEST(UdpTransport, PacketsReadIntoTheRoomOfReturnedOnesArriveWhole) {
