@@ -1,6 +1,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -137,6 +138,55 @@ TEST_P(TownGate, AWalkerHeadingForItFromTheSquareGoesOutThroughIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachGate, TownGate, testing::Range(0, 4));
+
+/// Follows the golden marker of the first hour from one of the places where it sends a newcomer, each place a case of
+/// its own.
+class FirstHourWay : public TownWays, public testing::WithParamInterface<int> {
+protected:
+    /// The town character or place of an objective, or the town's bonfire, which a newcomer finds on the map.
+    struct Target {
+        const char* name;
+        const char* goal;
+        float within;
+    };
+    struct From {
+        const char* name;
+        Vec3 start;
+        std::vector<Target> next;
+    };
+
+    static inline const Target Maud{"Elder Maud", "NPCCV4", 1.8f}, Bram{"Bram", "NPCCV6", 1.8f},
+        Gorm{"Gorm", "NPCBlacksmith", 1.8f}, Hob{"Hob", "NPCCV8", 1.8f}, Meadow{"the meadow", "IA_Meadow", 20},
+        Bonfire{"the town bonfire", nullptr, 1.8f};
+    // Where one stands who has just talked to each, or come there.
+    static inline const From Places[] = {
+        {"Osric", {641.6f, 29.6f, 720.8f}, {Maud, Meadow}},
+        {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire}},
+        {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow}},
+        {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Bram, Bonfire}},
+        {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram}},
+        {"the meadow", {682, 29.6f, 668}, {Hob}},
+        {"the diggings", {632, 31.6f, 839}, {Gorm}},
+    };
+
+    Vec3 Where(const Target& target) { return target.goal ? walker.Goal(target.goal) : Vec3(633, 29.5f, 767); }
+};
+
+// The marker points at the target itself, through whatever stands between. Heading straight for it from where the
+// first hour's quests leave a newcomer, and stepping round what they meet, they reach each next target at about the
+// pace of a straight walk: nothing on the way, neither the smithy behind the smith nor the wall between the square and
+// the meadow, holds them against it.
+TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
+    const From& from = Places[GetParam()];
+    const float pace = OpenGroundPace(ada);
+    for (const Target& target : from.next) {
+        SCOPED_TRACE(fmt::format("from {} to {}", from.name, target.name));
+        ExpectAboutAStraightWalk(from.start, Where(target), target.within, pace);
+    }
+    ada.Picture(fmt::format("first-hour-from-{}", from.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 7));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and

@@ -186,7 +186,10 @@ def box_round(points, lowest):
 def smithy():
     """Open at the front, with the forge against the back wall."""
     posts = join(beam((x, 0, 3), (x, 3.3, 3), 0.32) + beam((x, 2.3, 3), (x * 0.72, 3.3, 3)) for x in (-3.8, 3.8))
-    walls = block(8, 3.3, 0.5, MASONRY).move(z=-3) + block(0.5, 3.3, 3, MASONRY).move(3.75, 0, -1.3).both_sides()
+    # The side walls reach no further forward than the forge and the bench, so that one who walks in past the smith,
+    # heading for what lies beyond the back wall, slides along their fronts and out at a side, rather than into the
+    # corner of a side wall and either.
+    walls = block(8, 3.3, 0.5, MASONRY).move(z=-3) + block(0.5, 3.3, 1.75, MASONRY).move(3.75, 0, -1.925).both_sides()
     # Its stones reach the side wall, and the bench runs from its other side to the other wall and is deep, so that no
     # nook is left beside or behind either, and nobody stands so near the back wall that the view has no room behind
     # them to turn round and show the way out.
