@@ -500,15 +500,50 @@ std::array<Vec3, 4> FreeLookCamera::AcrossTheBody(Vec3 standing, Vec3 anchor, Ve
     return {part, part + across, part - across, part + moved};
 }
 
+const FreeLookCamera::BodyLines& FreeLookCamera::LinesAcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 moved,
+                                                                    bool widened) const {
+    std::array<Vec3, BodyLines::count> to;
+    std::size_t line = 0;
+    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
+        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved))
+            to[line++] = seen;
+    const LayerMask layers = obstacles & seenThrough;
+    const std::uint64_t solids = Physics::SolidChanges(layers);
+    BodyLines& lines = bodyLines;
+    const bool same =
+        lines.cast && lines.from == standing && lines.to == to && lines.layers == layers && lines.solids == solids;
+    if (same && (lines.widened || !widened))
+        return lines;
+    if (!same) {
+        lines.from = standing;
+        lines.to = to;
+        lines.layers = layers;
+        lines.solids = solids;
+        lines.widened = false;
+        for (std::size_t i = 0; i < BodyLines::count; ++i)
+            lines.hits[i] =
+                Physics::RaycastAll(standing, to[i] - standing, Distance(standing, to[i]), layers, Triggers::Ignore);
+        lines.cast = true;
+    }
+    if (widened && !lines.widened) {
+        // By a little to spare as well, for the parent may start to move before the picture is drawn, where the
+        // frame before tells nothing of it.
+        constexpr float spare = 0.1f;
+        for (std::size_t i = 0; i < BodyLines::count; ++i)
+            lines.touched[i] = Physics::SphereCast(standing, spare, to[i] - standing, Distance(standing, to[i]), layers,
+                                                   Triggers::Ignore);
+        lines.widened = true;
+    }
+    return lines;
+}
+
 bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const {
     if (seenThrough.bits == 0)
         return false;
-    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
-        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved))
-            for (const RaycastHit& hit : Physics::RaycastAll(standing, seen - standing, Distance(standing, seen),
-                                                             obstacles & seenThrough, Triggers::Ignore))
-                if (TerrainCollider::IsProp(*hit.collider))
-                    return true;
+    for (const std::vector<RaycastHit>& hits : LinesAcrossTheBody(standing, anchor, moved, false).hits)
+        for (const RaycastHit& hit : hits)
+            if (TerrainCollider::IsProp(*hit.collider))
+                return true;
     return false;
 }
 
@@ -534,18 +569,13 @@ Ref<Object> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 for
             if (const Ref<Object> drawn = scenery(collider))
                 std::tie(nearest, nearestAt) = std::pair{drawn, at};
     };
-    // By a little to spare as well, for the parent may start to move before the picture is drawn, where the frame
-    // before tells nothing of it.
-    constexpr float spare = 0.1f;
-    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
-        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved)) {
-            for (const RaycastHit& hit : Physics::RaycastAll(standing, seen - standing, Distance(standing, seen),
-                                                             obstacles & seenThrough, Triggers::Ignore))
-                consider(*hit.collider, hit.distance);
-            if (const auto hit = Physics::SphereCast(standing, spare, seen - standing, Distance(standing, seen),
-                                                     obstacles & seenThrough, Triggers::Ignore))
-                consider(*hit->collider, hit->distance);
-        }
+    const BodyLines& lines = LinesAcrossTheBody(standing, anchor, moved, true);
+    for (std::size_t i = 0; i < BodyLines::count; ++i) {
+        for (const RaycastHit& hit : lines.hits[i])
+            consider(*hit.collider, hit.distance);
+        if (const auto& hit = lines.touched[i])
+            consider(*hit->collider, hit->distance);
+    }
     // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
     for (const Ref<Collider>& collider :
          Physics::OverlapSphere(standing, fillsWithin, obstacles & seenThrough, Triggers::Ignore))

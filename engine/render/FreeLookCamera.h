@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/physics/Physics.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/LayerMask.h"
 
@@ -173,6 +174,24 @@ private:
     /// Points on the parent's body at `part` metres below the anchor: its middle and either side of it, and where it
     /// goes on to `moved` on, as seen from `standing`.
     std::array<Vec3, 4> AcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 part, Vec3 moved) const;
+    /// The lines from one place to the points `AcrossTheBody` at the parent's head, the middle of their body and
+    /// their knees, with what each meets on the layers that it is `seenThrough`, and where `widened` what a sphere
+    /// sent along it first touches.
+    struct BodyLines {
+        static constexpr std::size_t count = 12;
+        Vec3 from{0};
+        std::array<Vec3, count> to{};
+        LayerMask layers;
+        std::uint64_t solids = 0;
+        bool cast = false;
+        bool widened = false;
+        std::array<std::vector<RaycastHit>, count> hits;
+        std::array<std::optional<RaycastHit>, count> touched;
+    };
+    /// The `BodyLines` from `standing`. Both checks of the body ask for the same lines in a frame, and a view that
+    /// stands still asks for them again in every frame: while they stay the same to the bit and no solid of those
+    /// layers has appeared, moved or gone, they meet what they met before, and are not cast again.
+    const BodyLines& LinesAcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 moved, bool widened) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -253,6 +272,7 @@ private:
     float handTurn = 0;
     /// `xAxis.value` and `yAxis.value` in the last frame; the tilt below 0 before the first.
     Vec2 lookShown{0, -1};
+    mutable BodyLines bodyLines;
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

@@ -235,6 +235,30 @@ TEST_F(RigTest, RisenOverAWallItTurnsWithTheHandAtOnce) {
     }
 }
 
+TEST_F(RigTest, StandingStillItSeesPastSceneryThatComesOrGoesBeforeTheKnees) {
+    walk->obstacles = walk->seenThrough = LayerMask::Of(0);
+    RunFor(1);
+    const Vec3 standing = view->Position();
+    // Low before the knees, clear of the lines to the head and the middle of the body.
+    const Vec3 beforeTheKnees{0, 0.6f, -1};
+    const Ref<Object> post = Build("{position: [30, 0.6, -1], MeshRenderer: {}, BoxCollider: {size: [0.3, 0.3, 0.3]}}");
+    const auto seenPast = [&] {
+        RunFrames();
+        EXPECT_EQ(view->Position(), standing) << "the view stands still throughout";
+        return Camera::Main()->seenPast;
+    };
+    EXPECT_FALSE(seenPast());
+    post->SetPosition(beforeTheKnees);
+    EXPECT_EQ(seenPast(), post) << "moved in";
+    post->SetPosition({30, 0.6f, -1});
+    EXPECT_FALSE(seenPast()) << "moved out";
+    const Ref<Object> put = Build("{position: [0, 0.6, -1], MeshRenderer: {}, BoxCollider: {size: [0.3, 0.3, 0.3]}}");
+    EXPECT_EQ(seenPast(), put) << "put there";
+    put->Destroy();
+    RunFrames();
+    EXPECT_FALSE(seenPast()) << "gone";
+}
+
 TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
     using enum CameraPath::Units;
     const auto path = Build("{position: [0, 5, 0], CameraPath: {waypoints: [[0, 0, 0], [10, 0, 0], [40, 0, 0]]}}")
