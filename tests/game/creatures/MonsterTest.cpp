@@ -694,4 +694,59 @@ TEST_F(MonsterTest, AnAnimalsPathKeepsItsRoomWhicheverWayItWasPut) {
         }
 }
 
+// A boar that walks by at its roaming pace, over a line as slow as a busy machine's: a click made while the picture
+// shows its body within the drawn blade lands, as it comes, as it passes and as it walks away, though it is drawn some
+// time behind where the server has it and walks on while the swing holds the player's feet.
+TEST_F(MonsterTest, AClickWhileAWalkingBoarIsDrawnWithinTheBladeLands) {
+    WieldTheFirstSword();
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
+    network.SetConditions({.latency = 0.15, .jitter = 0.05});
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    // From the player's middle to the nearest of the drawn body: the blade drawn in the swing reaches this far.
+    constexpr float DrawnBlade = 1.5f;
+    // When to click, by how far the drawn boar's middle has come past the player along its way and how far its body
+    // is from her: as soon as it is within the blade, level with her, and once it is at the blade's tip again.
+    struct Moment {
+        const char* name;
+        bool (*now)(float along, float gap);
+    };
+    const Moment moments[] = {
+        {"as it comes", [](float, float) { return true; }},
+        {"as it passes", [](float along, float) { return along >= 0; }},
+        {"as it walks away", [](float along, float gap) { return along > 0 && gap > DrawnBlade - 0.15f; }},
+    };
+    for (const float rate : {10.0f, 16.0f})
+        for (const float aside : {0.6f, 1.2f})
+            for (const Moment& moment : moments) {
+                SCOPED_TRACE(fmt::format("{} frames a second, its way {} m aside, {}", rate, aside, moment.name));
+                RunClientsAt(30);
+                Place(ada, field + Vec3(0, 0.4f, 0), 90);
+                const Ref<Monster_Base> boar = Standing("Monster/Kinds/Boar", field + Vec3(-6, 0, aside), 90);
+                NavAgent& agent = boar->Agent();
+                agent.SetEnabled(true);
+                Wait(0.1f);
+                agent.isStopped = false;
+                agent.maxSpeed = boar->Walk_Speed();
+                agent.SetDestination(field + Vec3(6, 0, aside));
+                const Ref<Monster_Base> drawn = CopyOf(ada, boar);
+                RunClientsAt(rate);
+                ASSERT_TRUE(WaitUntil(
+                    [&] {
+                        const auto [along, gap] = ada.Run([&] {
+                            const Vec3 to = Flattened(ada.Player()->Position() - drawn->Position());
+                            return std::pair(
+                                drawn->Position().x - ada.Player()->Position().x,
+                                Length(to) - DrawnReach(drawn->GetObject(), drawn->Position(), Normalized(to)));
+                        });
+                        return gap < DrawnBlade && moment.now(along, gap);
+                    },
+                    15));
+                EXPECT_GT(Length(agent.Velocity()), 0.5f) << "the boar walks on";
+                ada.Key("mouse-left", 0.06f);
+                EXPECT_TRUE(WaitUntil([&] { return boar->HPHolder()->Health() < boar->HPHolder()->MaxHealth(); }, 1));
+                boar->GetObject().Destroy();
+                Wait(0.5f);
+            }
+}
+
 }  // namespace
