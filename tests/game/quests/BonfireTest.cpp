@@ -1,12 +1,6 @@
-#include <cmath>
-
-#include "engine/input/Control.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/FreeLookCamera.h"
-#include "game/player/client/PlayerCamera.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
+#include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -16,14 +10,6 @@ class BonfireLesson : public GameTest, public testing::WithParamInterface<float>
 protected:
     BonfireLesson() : GameTest([](GameTest& test) { test.RunClientsAt(GetParam()); }) {}
 
-    void SetKey(const std::string& key, bool down) {
-        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/" + key), down); });
-    }
-    float GroundAt(Vec3 place) {
-        return ada.Run([&] {
-            return Physics::Raycast(Flattened(place) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
-        });
-    }
     bool LessonOpen() {
         return ada.Run([] { return QuestManager::Instance()->UI()->popupTutorial->IsActiveSelf(); });
     }
@@ -39,15 +25,12 @@ TEST_P(BonfireLesson, OpensWhereTheColdBonfireIsOfferedSoThatNextLeavesItsButton
     for (const float yaw : {150.0f, 40.0f}) {
         SCOPED_TRACE(fmt::format("from {}", yaw));
         ada.Run([] { Service<Preferences>().SetInt("PTB", 0); });
-        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-        const Vec3 start = Flattened(bonfire) - towards * 8.0f;
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-        Place(ada, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+        OnFoot::Stand(*this, ada, Flattened(bonfire) - OnFoot::Heading(yaw) * 8.0f, yaw);
         Wait(0.5f);
-        SetKey("w", true);
+        OnFoot::SetKey(ada, "w", true);
         for (float walked = 0; walked < 4 && !LessonOpen(); walked += 0.1f)
             Wait(0.1f);
-        SetKey("w", false);
+        OnFoot::SetKey(ada, "w", false);
         ASSERT_TRUE(ada.Sees("Bonfires"));
         Wait(0.5f);
         ada.Picture(fmt::format("bonfire-lesson-{}-{}", int(GetParam()), int(yaw)));
@@ -56,12 +39,94 @@ TEST_P(BonfireLesson, OpensWhereTheColdBonfireIsOfferedSoThatNextLeavesItsButton
         EXPECT_TRUE(ada.CanTap("???")) << Distance(Flattened(ada.Position()), Flattened(bonfire))
                                        << " m from the bonfire's middle";
         ada.Picture(fmt::format("bonfire-after-its-lesson-{}-{}", int(GetParam()), int(yaw)));
-        const Vec3 away = Flattened(bonfire) - towards * 12.0f;
-        Place(ada, away + Axis::Up * (GroundAt(away) + 0.1f), yaw);
+        OnFoot::Stand(*this, ada, Flattened(bonfire) - OnFoot::Heading(yaw) * 12.0f, yaw);
         Wait(0.5f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, BonfireLesson, testing::Values(10.0f, 15.0f, 60.0f));
+
+/// A player who has just heard Wren's last word in the glade, with the glade's bonfire and the town's still cold.
+class ColdBonfire : public QuestTest {
+protected:
+    Vec3 Middle(const std::string& bonfire) {
+        return client->Run([&] { return Service<World>().FindObject(bonfire)->Position(); });
+    }
+    float FlatDistanceTo(Vec3 middle) { return Distance(Flattened(client->Position()), Flattened(middle)); }
+
+    void HearWrensLastWord() {
+        Visit("IA_FirstSteps");
+        Ash().ReadOn();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Ash().WalkTo({580, 31, 572}, 1.6f);
+        Ash().Choose("Open Chest");
+        Wait(0.5f);
+        client->Key("f");
+        Ash().ReadOn();
+        ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Count("MS001", 2);
+        Count("M0001", 2);
+        AddToBag("M0001", 2);
+        Server().Quest->FetchCompleteServer(Conn(), "MQT");
+        Ash().SayFarewell();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
+        Ash().SayFarewell();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+        Ash().Choose("Talk");
+        Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 10) << "on to the arch";
+    }
+
+    /// Walks at the bonfire from `yaw`, from out of its reach, till the body stops; false where nobody can start on
+    /// that side.
+    bool PressAgainst(Vec3 middle, float yaw) {
+        const Vec3 start = Flattened(middle) - OnFoot::Heading(yaw) * 4.4f;
+        if (!OnFoot::Free(*client, start))
+            return false;
+        OnFoot::Stand(*this, *client, start, yaw);
+        Wait(0.3f);
+        EXPECT_FALSE(client->Sees("???")) << "out of its reach at the start";
+        OnFoot::WalkTillStopped(*this, *client, middle);
+        OnFoot::SetKey(*client, "w", false);
+        Wait(0.3f);
+        return true;
+    }
+};
+
+// Wherever a body walking at a cold bonfire stops against it, on a slow machine or a quick one, it is offered: the
+// glade's right after Wren's last word, and the town's once through the arch.
+TEST_F(ColdBonfire, IsOfferedWhereverABodyWalkingAtItStops) {
+    HearWrensLastWord();
+    for (const char* bonfire : {"H0002_Bonfire", "H0001_Bonfire"}) {
+        if (bonfire == std::string("H0001_Bonfire")) {
+            OnFoot::Stand(*this, *client, Ash().Goal("IA_Arch") - Vec3(0, 0, 4.5f), 0);
+            for (int stride = 0; stride < 20 && Ash().Step("MQT") == 10; ++stride)
+                Ash().StrideTowards(Ash().Goal("IA_Arch"));
+            Wait(2);
+            ASSERT_EQ(Ash().Step("MQT"), 11) << "in the town";
+        }
+        const Vec3 middle = Middle(bonfire);
+        int sides = 0;
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (float yaw = 0; yaw < 360; yaw += 30) {
+                SCOPED_TRACE(fmt::format("{} from {} at {} frames a second", bonfire, yaw, rate));
+                if (!PressAgainst(middle, yaw))
+                    continue;
+                ++sides;
+                EXPECT_LT(FlatDistanceTo(middle), 2) << "stopped by its body";
+                EXPECT_TRUE(client->Sees("???")) << "stopped " << FlatDistanceTo(middle) << " m from its middle";
+                if (yaw == 90 && rate == 60)
+                    client->Picture(fmt::format("cold-bonfire-{}", bonfire));
+                OnFoot::Stand(*this, *client, Flattened(middle) - OnFoot::Heading(yaw) * 12.0f, yaw);
+                EXPECT_FALSE(client->Sees("???")) << "withdrawn on leaving";
+            }
+        }
+        EXPECT_GE(sides, 16) << bonfire << ": most sides leave room to come up to it";
+    }
+}
 
 }  // namespace

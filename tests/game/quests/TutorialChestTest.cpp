@@ -1,12 +1,6 @@
-#include <cmath>
-
 #include "engine/animation/Animator.h"
-#include "engine/input/Control.h"
-#include "engine/input/Input.h"
-#include "engine/physics/Physics.h"
-#include "engine/render/FreeLookCamera.h"
 #include "engine/scene/World.h"
-#include "game/player/client/PlayerCamera.h"
+#include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -22,9 +16,7 @@ protected:
         ASSERT_EQ(Ash().Step("MQT"), 1);
     }
 
-    void SetKey(const std::string& key, bool down) {
-        client->Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/" + key), down); });
-    }
+    void SetKey(const std::string& key, bool down) { OnFoot::SetKey(*client, key, down); }
 
     bool ChestOpen() {
         return client->Run([] {
@@ -32,41 +24,21 @@ protected:
         });
     }
 
-    float GroundAt(Vec3 place) {
-        return client->Run([&] {
-            return Physics::Raycast(Flattened(place) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
-        });
-    }
-
-    /// Where a body can stand on the ground there, clear of the tent, the goods and the chest itself.
-    bool Free(Vec3 place) {
-        return !client->Run([&] {
-            return Physics::CheckSphere(place + Axis::Up * (GroundAt(place) + 0.9f), 0.4f, LayerMask::Of(0),
-                                        Triggers::Ignore);
-        });
-    }
+    float GroundAt(Vec3 place) { return OnFoot::GroundAt(*client, place); }
+    bool Free(Vec3 place) { return OnFoot::Free(*client, place); }
 
     float FlatDistanceToChest() { return Distance(Flattened(client->Position()), Flattened(Chest)); }
 
     /// Walks at the chest from `yaw` till the body is stopped against it, keeping the key held; false where nobody can
     /// start on that side.
     bool PressAgainstTheChestFrom(float yaw) {
-        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
         for (const float distance : {3.5f, 2.5f, 1.8f}) {
-            const Vec3 start = Flattened(Chest) - towards * distance;
+            const Vec3 start = Flattened(Chest) - OnFoot::Heading(yaw) * distance;
             if (!Free(start))
                 continue;
-            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-            Place(*client, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            OnFoot::Stand(*this, *client, start, yaw);
             Wait(0.3f);
-            SetKey("w", true);
-            Wait(0.2f);
-            // In steps longer than a frame, for a quick machine's frames may pass between two steps of the physics.
-            for (float was = Physics::Unlimited; FlatDistanceToChest() < was - 0.01f;) {
-                was = FlatDistanceToChest();
-                Wait(0.05f);
-            }
-            Wait(0.1f);
+            OnFoot::WalkTillStopped(*this, *client, Chest);
             return true;
         }
         return false;
@@ -151,8 +123,7 @@ TEST_F(TutorialChest, IsOfferedToAPlayerWhoGlidesPastItOntoWhatStandsBesideIt) {
             RunClientsAt(rate);
             const Vec3 start = Flattened(Chest) + front * 5.0f + right * aside;
             const float yaw = Yaw(-front);
-            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-            Place(*client, start + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+            OnFoot::Stand(*this, *client, start, yaw);
             Wait(0.3f);
             SetKey("w", true);
             Wait(4);
