@@ -165,7 +165,7 @@ protected:
         {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow}},
         {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Bram, Bonfire}},
         {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram}},
-        {"the meadow", {682, 29.6f, 668}, {Hob}},
+        {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
     };
 
