@@ -81,12 +81,19 @@ std::vector<Box> WearersOfTheNames() {
 }
 
 std::optional<Box> PlayersFigure() {
-    const Ref<Camera> camera = Camera::Main();
     const Ref<PlayerComponents> player = LocalPlayer();
-    if (!camera || !player)
+    if (!player)
         return std::nullopt;
-    const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
-    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+    const Vec3 feet = player->GetObject().Position();
+    return Figure(feet, feet + Vec3(0, 1.9f, 0));
+}
+
+std::optional<Box> Figure(Vec3 feet, Vec3 top) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    const Vec3 side = camera->GetObject().Right() * 0.4f;
+    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(top + side));
     return Box{glm::min(a, b), glm::max(a, b)};
 }
 
@@ -96,7 +103,7 @@ std::vector<Box> OpenWindows() {
     if (!views)
         return taken;
     const Ref<Object> windows[] = {views->Quest_PopUp->popupTutorial->Find("Window"),
-                                   views->Dialogue_PopUp->dialogue_UI->Find("Speech"),
+                                   views->Dialogue_PopUp->dialogue_UI->FindDescendant("Speech"),
                                    views->Dialogue_PopUp->choiceContent};
     for (const Ref<Object>& window : windows)
         if (window && window->IsActive())

@@ -23,6 +23,9 @@ std::vector<Box> WearersOfTheNames();
 /// The player's figure as the main camera draws it, from the feet to over the head and a shoulder's width to each
 /// side; none without a player or a camera.
 std::optional<Box> PlayersFigure();
+/// Someone's figure as the main camera draws it, from the feet to `top` and a shoulder's width to each side; none
+/// without a camera.
+std::optional<Box> Figure(Vec3 feet, Vec3 top);
 /// What the windows open over the picture take, which a card shows beside rather than on: the tutorial's card, the
 /// dialogue's box and its choices.
 std::vector<Box> OpenWindows();

@@ -1516,6 +1516,49 @@ TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
     }
 }
 
+// The choices of a talk cover neither the one spoken to, nor their name, nor the player, in every frame that they
+// show.
+TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorTheirNameNorThePlayer) {
+    const auto at = [](const std::pair<Vec2, Vec2>& box) {
+        return fmt::format("{}, {} to {}, {}", box.first.x, box.first.y, box.second.x, box.second.y);
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const char* name : {"Wren", "Maud", "Bram"})
+            BesideFromEverySide(name, [&](float yaw, bool facing) {
+                if (!facing)
+                    return;
+                SCOPED_TRACE(fmt::format("{}x{}", width, height));
+                client->app.Get<Screen>().SetSize(width, height);
+                Ash().Choose("Talk");
+                ASSERT_TRUE(client->Sees("General"));
+                for (int frame = 0; frame < 20; ++frame) {
+                    const auto [choices, body, plate, player] = client->Run([&] {
+                        Object& character = *Service<World>().FindObject(name);
+                        const Camera& camera = *Camera::Main();
+                        const Vec3 side = camera.GetObject().Right() * 0.4f;
+                        const auto figure = [&](Vec3 feet, Vec3 head) {
+                            const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
+                            return std::pair{glm::min(low, high), glm::max(low, high)};
+                        };
+                        const Vec3 feet = client->Player()->GetObject().Position();
+                        return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
+                                          figure(character.Position(), character.Find("Caption")->Position()),
+                                          NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
+                    });
+                    ASSERT_FALSE(Overlap(choices, body))
+                        << "frame " << frame << ": " << at(choices) << " on " << at(body);
+                    ASSERT_FALSE(Overlap(choices, plate))
+                        << "frame " << frame << ": " << at(choices) << " on the name at " << at(plate);
+                    ASSERT_FALSE(Overlap(choices, player))
+                        << "frame " << frame << ": " << at(choices) << " on the player at " << at(player);
+                    Step();
+                }
+                if (yaw == 90)
+                    client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
+                Ash().SayFarewell();
+            });
+}
+
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
 // whichever side the player comes up to them and whichever way they face; the open menu hides them all rather than
 // leave some showing below it, and they come back as it closes.
