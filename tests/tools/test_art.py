@@ -14,6 +14,7 @@ ART = Path(__file__).resolve().parents[2] / "tools/art"
 sys.path.insert(0, str(ART))
 sys.dont_write_bytecode = True
 
+from kit.film import Shot, film_frames
 from kit.gltf import write_glb
 from preview import Model
 from recipes.creatures.crawlers import SPIDER
@@ -174,6 +175,28 @@ class ClipTest(InScratch):
                 baked = HUMAN.bake(clip)
                 np.testing.assert_allclose(baked.rotations[0], baked.rotations[-1], atol=1e-3)
                 np.testing.assert_allclose(baked.positions[0, 1:], baked.positions[-1, 1:], atol=1e-3)
+
+
+class FilmTest(unittest.TestCase):
+    def test_a_caption_is_gone_before_the_next_one_shows(self):
+        from PIL import Image
+
+        # Shots of one still grey, so that whatever differs from the film without words is lettering; a title stands
+        # higher than a caption, so that each has pixels that neither shot beside it touches.
+        still = Image.new("RGB", (160, 90), "#606060")
+        shots = [Shot(still, words, 1.2, title=words == "Tavrin") for words in ("The fires went out.", "Tavrin", "Dawn")]
+        bare = [np.asarray(frame, dtype=float) for frame in film_frames([Shot(still, "", 1.2) for _ in shots])]
+        touched = [np.abs(np.asarray(list(shot.frames())[20], dtype=float) - bare[40]).max(axis=2)
+                   for shot in shots]
+        beside = [touched[max(i - 1, 0) : i] + touched[i + 1 : i + 2] for i in range(len(shots))]
+        own = [(mine > 40) & ~np.logical_or.reduce([other > 0 for other in near]) for mine, near in zip(touched, beside)]
+        for pixels in own:
+            self.assertGreater(pixels.sum(), 200)
+        seen = np.array([[np.abs(np.asarray(frame, dtype=float) - ground).max(axis=2)[pixels].mean() > 4
+                          for pixels in own] for frame, ground in zip(film_frames(shots), bare)])
+        self.assertTrue(seen.any(axis=0).all(), "every caption shows")
+        both = [frame for frame, row in enumerate(seen) if any(row[:-1] & row[1:])]
+        self.assertEqual(both, [], "frames with two captions at once")
 
 
 if __name__ == "__main__":

@@ -64,19 +64,22 @@ void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
 }
 
 /// Where its look puts it, a card that would hide a name shown in the world, its wearer or the player, as a
-/// townsperson well to the player's right may stand there, moves to the nearest place that hides none, nor anything of
-/// the display.
+/// townsperson well to the player's right may stand there, or that would lie on a window open over the picture, moves
+/// to the nearest place that hides none, nor anything of the display. It is drawn over a backdrop, which leaves no
+/// place clear of it and so takes none.
 void KeepClear(Object& card) {
     // In pixels: past its own margin, inside which it hides a name.
     constexpr float Gap = 12;
     // Nor on whoever wears the name, under it.
-    std::vector<ClearPlace::Box> inTheWorld = ClearPlace::TakenInTheWorld();
+    std::vector<ClearPlace::Box> kept = ClearPlace::TakenInTheWorld();
     std::vector<ClearPlace::Box> onTheScreen = ClearPlace::TakenOnTheScreen(card);
-    for (const ClearPlace::Box& wearer : ClearPlace::WearersOfTheNames()) {
-        inTheWorld.push_back(wearer);
-        onTheScreen.push_back(wearer);
-    }
-    if (ClearPlace::Meets(ClearPlace::PixelsOf(card), inTheWorld, Gap))
+    std::erase_if(onTheScreen, ClearPlace::FillsTheScreen);
+    for (const auto& boxes : {ClearPlace::WearersOfTheNames(), ClearPlace::OpenWindows()})
+        for (const ClearPlace::Box& box : boxes) {
+            kept.push_back(box);
+            onTheScreen.push_back(box);
+        }
+    if (ClearPlace::Meets(ClearPlace::PixelsOf(card), kept, Gap))
         ClearPlace::MoveNearest(card, onTheScreen, Gap);
 }
 
@@ -353,6 +356,11 @@ void PopUP_Manager::DisplayLevelUpPopUp(int level) {
     HudView().TRH_menu_Notice->SetActive(true);
     HudView().StatusHud_Notice->SetActive(true);
     PlayUISound(UIEnums::HUD::UI_Level_Up);
+}
+
+void PopUP_Manager::KeepLevelUpClear() {
+    if (UI->LevelUp_Popup->GetObject().IsActive() && !UI->LevelUp_Prof_contents->IsActiveSelf())
+        KeepClear(*UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
 }
 
 void PopUP_Manager::DisplayProfNormalNodeUpgrade(int level, int tier, Proficiency proficiency, const StatRows& rows) {

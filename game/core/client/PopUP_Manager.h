@@ -48,6 +48,8 @@ public:
     void SetCraftPanel(Action skip = {});
 
     void DisplayLevelUpPopUp(int level);
+    /// A character's new level, while it shows, moves off a window opened over it since.
+    void KeepLevelUpClear();
     void DisplayProfNormalNodeUpgrade(int level, int tier, Proficiency proficiency, const StatRows& rows);
     void DisplayProfSpecailNodeUpgrade(const std::string& nodeId, Proficiency proficiency, const StatRows& rows);
     void OnEndDisplayFullLevelUpProficiencyDetail();

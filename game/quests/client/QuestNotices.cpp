@@ -11,6 +11,7 @@
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
+#include "game/core/client/PopUP_Manager.h"
 #include "game/items/CharacterChest.h"
 #include "game/items/client/BaseItem.h"
 #include "game/items/client/UI_Inventory_PopUp.h"
@@ -320,6 +321,9 @@ void QuestManager::DisplayPopupTutorial(bool show) {
     UI()->popupTutorial->SetActive(show);
     HideUnusedRoot();
     WorldVisualManager::Instance()->SetBlur(show);
+    // A new level, which opens one, is announced just before it.
+    if (show)
+        PopUP_Manager::Instance()->KeepLevelUpClear();
 }
 
 void QuestManager::UpdateUIQuestTutorial(int stage) {

@@ -11,7 +11,10 @@
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 
 namespace ClearPlace {
 namespace {
@@ -78,13 +81,39 @@ std::vector<Box> WearersOfTheNames() {
 }
 
 std::optional<Box> PlayersFigure() {
-    const Ref<Camera> camera = Camera::Main();
     const Ref<PlayerComponents> player = LocalPlayer();
-    if (!camera || !player)
+    if (!player)
         return std::nullopt;
-    const Vec3 feet = player->GetObject().Position(), side = camera->GetObject().Right() * 0.4f;
-    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(feet + Vec3(0, 1.9f, 0) + side));
+    const Vec3 feet = player->GetObject().Position();
+    return Figure(feet, feet + Vec3(0, 1.9f, 0));
+}
+
+std::optional<Box> Figure(Vec3 feet, Vec3 top) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera)
+        return std::nullopt;
+    const Vec3 side = camera->GetObject().Right() * 0.4f;
+    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(top + side));
     return Box{glm::min(a, b), glm::max(a, b)};
+}
+
+std::vector<Box> OpenWindows() {
+    std::vector<Box> taken;
+    const Ref<UI_Manager> views = UI_Manager::Instance();
+    if (!views)
+        return taken;
+    const Ref<Object> windows[] = {views->Quest_PopUp->popupTutorial->Find("Window"),
+                                   views->Dialogue_PopUp->dialogue_UI->FindDescendant("Speech"),
+                                   views->Dialogue_PopUp->choiceContent};
+    for (const Ref<Object>& window : windows)
+        if (window && window->IsActive())
+            taken.push_back(PixelsOf(*window));
+    return taken;
+}
+
+bool FillsTheScreen(const Box& box) {
+    return glm::all(glm::lessThanEqual(box.min, Vec2(0))) &&
+           glm::all(glm::greaterThanEqual(box.max, Vec2(Service<Screen>().Size())));
 }
 
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {

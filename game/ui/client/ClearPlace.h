@@ -23,6 +23,14 @@ std::vector<Box> WearersOfTheNames();
 /// The player's figure as the main camera draws it, from the feet to over the head and a shoulder's width to each
 /// side; none without a player or a camera.
 std::optional<Box> PlayersFigure();
+/// Someone's figure as the main camera draws it, from the feet to `top` and a shoulder's width to each side; none
+/// without a camera.
+std::optional<Box> Figure(Vec3 feet, Vec3 top);
+/// What the windows open over the picture take, which a card shows beside rather than on: the tutorial's card, the
+/// dialogue's box and its choices.
+std::vector<Box> OpenWindows();
+/// Whether a box covers the whole screen, as a backdrop does.
+bool FillsTheScreen(const Box& box);
 /// Whether a box meets any of those taken, or comes within `gap` of one.
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap);
 

@@ -2,6 +2,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -1462,6 +1463,100 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
     });
     EXPECT_FALSE(Overlap(card, body)) << "the card on the one whose name it keeps off";
     client->Picture("quests-new-level-beside-a-name-at-the-right");
+}
+
+// A first new level opens its tutorial with it, a card over a backdrop in the middle of the picture: the level's card
+// is read beside it, clear of it and drawn over the backdrop, in every frame that it shows.
+TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        client->app.Get<Screen>().SetSize(width, height);
+        Wait(0.5f);
+        // As the level comes from the server: its card, then the tutorial that it opens the first time.
+        client->Run([&] {
+            client->app.Get<Preferences>().SetInt("PTL", 0);
+            PopUP_Manager::Instance()->DisplayLevelUpPopUp(2);
+            QuestManager::Instance()->DisplayPopupByID("PTL");
+        });
+        ASSERT_TRUE(client->Sees("A New Level"));
+        int frames = 0;
+        for (; frames < 200 &&
+               client->Run([] { return PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().IsActive(); });
+             ++frames) {
+            const auto [card, window, over, whole] = client->Run([] {
+                Object& shown = *PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject().FindDescendant("Card");
+                Object& tutorial = *QuestManager::Instance()->UI()->popupTutorial;
+                // Drawn later than the backdrop, from back to front.
+                const std::vector<Interface::Visible> drawn = Service<Interface>().VisibleWidgets();
+                const auto at = [&](const Object& object) {
+                    return std::ranges::find_if(drawn,
+                                                [&](const auto& widget) { return widget.object.Get() == &object; });
+                };
+                const auto card = Corners(shown);
+                return std::tuple{
+                    card, Corners(*tutorial.Find("Window")),
+                    at(shown) > at(*tutorial.Find("popupTutorialScreenButton")) && at(shown) != drawn.end(),
+                    glm::all(glm::greaterThanEqual(card.first, Vec2(0))) &&
+                        glm::all(glm::lessThanEqual(card.second, Vec2(Service<Screen>().Size())))};
+            });
+            ASSERT_FALSE(Overlap(card, window)) << "frame " << frames << ": the card at " << card.first.x << ", "
+                                                << card.first.y << " to " << card.second.x << ", " << card.second.y;
+            ASSERT_TRUE(over) << "frame " << frames << ": under the backdrop";
+            ASSERT_TRUE(whole) << "frame " << frames;
+            if (frames == 20)
+                client->Picture(fmt::format("quests-new-level-beside-its-tutorial-{}x{}", width, height));
+            Step();
+        }
+        EXPECT_GT(frames, 20) << "the card shows for its time";
+        client->Run([] {
+            PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay();
+            QuestManager::Instance()->DisplayPopupTutorial(false);
+        });
+        Wait(0.5f);
+    }
+}
+
+// The choices of a talk cover neither the one spoken to, nor their name, nor the player, in every frame that they
+// show.
+TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorTheirNameNorThePlayer) {
+    const auto at = [](const std::pair<Vec2, Vec2>& box) {
+        return fmt::format("{}, {} to {}, {}", box.first.x, box.first.y, box.second.x, box.second.y);
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const char* name : {"Wren", "Maud", "Bram"})
+            BesideFromEverySide(name, [&](float yaw, bool facing) {
+                if (!facing)
+                    return;
+                SCOPED_TRACE(fmt::format("{}x{}", width, height));
+                client->app.Get<Screen>().SetSize(width, height);
+                Ash().Choose("Talk");
+                ASSERT_TRUE(client->Sees("General"));
+                for (int frame = 0; frame < 20; ++frame) {
+                    const auto [choices, body, plate, player] = client->Run([&] {
+                        Object& character = *Service<World>().FindObject(name);
+                        const Camera& camera = *Camera::Main();
+                        const Vec3 side = camera.GetObject().Right() * 0.4f;
+                        const auto figure = [&](Vec3 feet, Vec3 head) {
+                            const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
+                            return std::pair{glm::min(low, high), glm::max(low, high)};
+                        };
+                        const Vec3 feet = client->Player()->GetObject().Position();
+                        return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
+                                          figure(character.Position(), character.Find("Caption")->Position()),
+                                          NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
+                    });
+                    ASSERT_FALSE(Overlap(choices, body))
+                        << "frame " << frame << ": " << at(choices) << " on " << at(body);
+                    ASSERT_FALSE(Overlap(choices, plate))
+                        << "frame " << frame << ": " << at(choices) << " on the name at " << at(plate);
+                    ASSERT_FALSE(Overlap(choices, player))
+                        << "frame " << frame << ": " << at(choices) << " on the player at " << at(player);
+                    Step();
+                }
+                if (yaw == 90)
+                    client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
+                Ash().SayFarewell();
+            });
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from

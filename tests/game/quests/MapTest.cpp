@@ -34,6 +34,18 @@ Vec2 OnScreen(const Camera& view, const SpriteRenderer& sprite, Vec2 point) {
     return Vec2(view.WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(point * DrawnHalf(sprite), 0, 1)));
 }
 
+/// The pixels that an icon's picture takes, lower left and upper right.
+std::pair<Vec2, Vec2> Drawn(const Camera& view, const Object& icon) {
+    const SpriteRenderer& sprite = *icon.GetComponentInChildren<SpriteRenderer>();
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {Vec2(-1), Vec2(1), Vec2(-1, 1), Vec2(1, -1)}) {
+        const Vec2 pixel = OnScreen(view, sprite, corner);
+        low = glm::min(low, pixel);
+        high = glm::max(high, pixel);
+    }
+    return {low, high};
+}
+
 class WorldMap : public GameTest {
 protected:
     static inline const Vec3 Town{640, 29.6f, 730};
@@ -280,18 +292,7 @@ TEST_F(WorldMap, AQuestsIconLiesOverThePlacesAndBonfiresItStandsOnAPinOverThemAn
     alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
     Press(alice, "#minimapButton");
     // Its arrow, over them, leaves the bonfire where it stands to be seen round it, and the shops beside it to be read.
-    const auto drawn = [&](const Ref<Object>& icon) {
-        return alice.Run([&] {
-            const SpriteRenderer& sprite = *icon->GetComponentInChildren<SpriteRenderer>();
-            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-            for (const Vec2& corner : {Vec2(-1), Vec2(1), Vec2(-1, 1), Vec2(1, -1)}) {
-                const Vec2 pixel = OnScreen(View(alice), sprite, corner);
-                low = glm::min(low, pixel);
-                high = glm::max(high, pixel);
-            }
-            return std::pair{low, high};
-        });
-    };
+    const auto drawn = [&](const Ref<Object>& icon) { return alice.Run([&] { return Drawn(View(alice), *icon); }); };
     const auto [arrowLow, arrowHigh] = drawn(arrow);
     const Vec3 feet = alice.Position();
     const auto nearest = std::ranges::min_element(places, {}, [&](const auto& place) {
@@ -312,6 +313,42 @@ TEST_F(WorldMap, AQuestsIconLiesOverThePlacesAndBonfiresItStandsOnAPinOverThemAn
                 << "the arrow covers a place beside it";
     }
     alice.Picture("trade-map-arrow-by-the-towns-bonfire");
+}
+
+// The town's bonfire and the shops round it read each on its own at every zoom of the map, whose icons grow as it
+// zooms out: none of their pictures lies over another's.
+TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    alice.Run([&] { Map(alice).LocalUnlockThisLocation("H0001"); });
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        alice.app.Get<Screen>().SetSize(width, height);
+        Press(alice, "#minimapButton");
+        for (const float size : {150.0f, 190.0f, 225.0f, 260.0f, 300.0f}) {
+            SCOPED_TRACE(fmt::format("{}x{} at size {}", width, height, size));
+            alice.Run([&] { UI_Manager::Instance()->Map_PopUp->slider_Bar->SetValue(size); });
+            Wait(0.2f);
+            const auto shown = alice.Run([&] {
+                std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> icons;
+                for (const auto& [id, icon] : *Map(alice).GetIconLocationObjInMapList(1))
+                    if (icon->IsActive() && Distance(Flattened(icon->Position()), Flattened(Town)) < 120)
+                        icons.emplace_back(id, Drawn(View(alice), *icon));
+                return icons;
+            });
+            ASSERT_EQ(shown.size(), 5u) << "the bonfire and four shops";
+            for (auto one = shown.begin(); one != shown.end(); ++one)
+                for (auto other = std::next(one); other != shown.end(); ++other) {
+                    const auto& [a, b] = one->second;
+                    const auto& [c, d] = other->second;
+                    EXPECT_FALSE(glm::all(glm::lessThan(a, d)) && glm::all(glm::lessThan(c, b)))
+                        << one->first << " over " << other->first << ": " << a.x << ", " << a.y << " to " << b.x << ", "
+                        << b.y << " against " << c.x << ", " << c.y << " to " << d.x << ", " << d.y;
+                }
+            if (size == 225 || size == 300)
+                alice.Picture(fmt::format("trade-map-town-at-{}-{}x{}", size, width, height));
+        }
+        Press(alice, "#Close_Map_BTN");
+    }
 }
 
 // Standing on a shop, the player's arrow, which lies over every icon, leaves the shop's sign to be read through it, on

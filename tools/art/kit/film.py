@@ -1,4 +1,5 @@
-"""Short films: slow pans over still pictures, with captions, fading into one another.
+"""Short films: slow pans over still pictures, with captions, fading into one another. The pictures cross-fade, but a
+caption fades out before the next one fades in, so that two are never seen over each other.
 
     write_film(out / "Video/Dawn.mp4", [Shot(picture, "The sun rose."), Shot(other, "Dawn", title=True)])
 """
@@ -27,16 +28,21 @@ class Shot:
     end: tuple = (0.8, 0.5, 1.18)
     title: bool = False  # Sets the caption large, in the middle.
 
-    def frames(self):
+    def frames(self, last=False):
+        """The caption comes in while the picture fades in from the one before, and goes before the next one's does,
+        unless this is the last shot, which fades to black with its caption."""
         lettering, count = self._lettering(), round(self.seconds * FRAME_RATE)
         area = lettering.getbbox() or (0, 0, 1, 1)
         lettering = lettering.crop(area)
+        half = FADE_FRAMES // 2
         for i in range(count):
             x, y, zoom = (a + (b - a) * i / count for a, b in zip(self.start, self.end))
             width, height = (side / zoom for side in self.picture.size)
             left, top = x * (self.picture.width - width), y * (self.picture.height - height)
             frame = self.picture.resize(SIZE, Image.Resampling.BILINEAR, (left, top, left + width, top + height))
-            frame.paste(lettering, area, lettering)
+            shown = min(1, max(0, (i - half + 1) / half), 1 if last else (count - i - 1) / half)
+            if shown > 0:
+                frame.paste(lettering, area, lettering.getchannel("A").point(lambda alpha: round(alpha * shown)))
             yield frame
 
     def _lettering(self):
@@ -51,7 +57,7 @@ class Shot:
 
 def write_film(path, shots):
     """Saves the shots as a silent film that comes out of black and goes back into it."""
-    write_frames(path, _faded(shots), SIZE, FRAME_RATE)
+    write_frames(path, film_frames(shots), SIZE, FRAME_RATE)
 
 
 def write_frames(path, frames, size, frame_rate):
@@ -65,11 +71,11 @@ def write_frames(path, frames, size, frame_rate):
         raise RuntimeError(f"ffmpeg could not write {path}")
 
 
-def _faded(shots):
+def film_frames(shots):
     black = last = Image.new("RGB", SIZE)
-    for shot in shots:
+    for number, shot in enumerate(shots, 1):
         previous = last
-        for i, last in enumerate(shot.frames()):
+        for i, last in enumerate(shot.frames(last=number == len(shots))):
             yield Image.blend(previous, last, i / FADE_FRAMES) if i < FADE_FRAMES else last
     for i in range(FADE_FRAMES):
         yield Image.blend(last, black, (i + 1) / FADE_FRAMES)

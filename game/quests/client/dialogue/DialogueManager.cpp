@@ -1,6 +1,7 @@
 #include "game/quests/client/dialogue/DialogueManager.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
@@ -22,6 +23,7 @@
 #include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
@@ -97,6 +99,40 @@ void DialogueManager::OnStart() {
 
 void DialogueManager::Update() {
     StartWaitingNarration();
+    KeepChoicesClear();
+}
+
+// The choices rest at the right, above the box, where the one spoken to often stands beside the player; there they
+// move to the nearest place clear of that one's figure and name, and of the player, as long as they would cover them.
+void DialogueManager::KeepChoicesClear() {
+    UI_Dialogue_PopUp& ui = *UI();
+    Object& list = ui.choiceScroll->GetObject();
+    if (!ui.choiceContent->IsActive() || ui.choiceContent->Children().empty()) {
+        if (list.LocalPosition() != Vec3(0))
+            list.SetLocalPosition(Vec3(0));
+        return;
+    }
+    // In pixels, as the cards of the display keep off names.
+    constexpr float Gap = 12;
+    std::vector<ClearPlace::Box> kept = ClearPlace::TakenInTheWorld();
+    std::ranges::copy(ClearPlace::WearersOfTheNames(), std::back_inserter(kept));
+    // Whether or not their name shows, up to where it stands.
+    if (npcCurrent && enterDialogue == EnterDialogueType::npc) {
+        const Object& speaker = npcCurrent->GetObject();
+        const Ref<Object> name = speaker.Find("Caption");
+        const Vec3 feet = speaker.Position();
+        if (const auto figure = ClearPlace::Figure(feet, name ? name->Position() : feet + Vec3(0, 1.9f, 0)))
+            kept.push_back(*figure);
+    }
+    const Vec3 placed = list.LocalPosition();
+    list.SetLocalPosition(Vec3(0));
+    if (!ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
+        return;
+    list.SetLocalPosition(placed);
+    if (placed != Vec3(0) && !ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
+        return;
+    kept.push_back(ClearPlace::PixelsOf(*ui.dialogue_UI->FindDescendant("Speech")));
+    ClearPlace::MoveNearest(list, kept, Gap);
 }
 
 Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {

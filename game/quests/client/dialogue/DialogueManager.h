@@ -91,6 +91,7 @@ private:
     int Relationship() const;
     void OpenWindow();
     void DisplayChoice(bool choosing);
+    void KeepChoicesClear();
     void Narrate(Narration narration);
     void StartWaitingNarration();
 
