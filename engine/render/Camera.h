@@ -57,6 +57,9 @@ public:
     /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
     /// stand before them.
     Ref<Object> seenPast;
+    /// Likewise: pieces of the scene's own things, such as a bonfire's horn, that stand between the view and what it
+    /// follows or so near before it as to fill a corner, while the rest of each thing is still drawn.
+    std::vector<Ref<Object>> sceneryLeftOut;
     /// Points that the picture is seen through to: the copies of the ground's props that stand between the eye and
     /// any of them are left out of it, though not out of the shadows, as where nothing else would show the one whom
     /// the view follows.

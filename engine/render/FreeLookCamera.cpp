@@ -269,20 +269,25 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
-    // The scene's own things that stand still, such as a bonfire with its horns and flame, it cannot look through as
-    // it does the ground's props, copy by copy: between it and the parent, or so near before it as to fill a corner,
-    // the picture leaves the whole thing out, as it does someone it looks past.
+    // The scene's own things that stand still, such as a bonfire with its stone and horns, it cannot look through as
+    // it does the ground's props, copy by copy: each piece of them between it and the parent, or so near before it as
+    // to fill a corner, the picture leaves out, as it does someone it looks past, and shows the rest.
+    std::vector<Ref<Object>> sceneryLeftOut;
     if (!seenPast)
-        seenPast = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
+        sceneryLeftOut = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
-    return {standing,    shot,
-            fieldOfView, intoParent ? LeftOutOfView(parent) : Ref<Object>(),
-            seenPast,    std::move(seenThroughTo)};
+    return {standing,
+            shot,
+            fieldOfView,
+            intoParent ? LeftOutOfView(parent) : Ref<Object>(),
+            seenPast,
+            std::move(sceneryLeftOut),
+            std::move(seenThroughTo)};
 }
 
 Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
@@ -547,13 +552,13 @@ bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) c
     return false;
 }
 
-Ref<Object> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
+std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
     if (seenThrough.bits == 0)
         return {};
     const Ref<Object> parent = GetObject().Parent();
-    // What is drawn of it: the nearest of it and its holders that draws something itself, as a bonfire does round the
-    // colliders of its horns, but never the parent or what holds the parent, nor the ground's props, which the picture
-    // leaves out by their copies.
+    // What is drawn of it: the nearest of it and its holders that draws something itself, as a bonfire's horn does
+    // round the colliders of the horn and its tip, but never the parent or what holds the parent, nor the ground's
+    // props, which the picture leaves out by their copies.
     const auto scenery = [&](const Collider& collider) -> Ref<Object> {
         if (TerrainCollider::IsProp(collider) || (parent && collider.GetObject().IsWithin(*parent)))
             return {};
@@ -562,27 +567,25 @@ Ref<Object> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 for
                 return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
         return {};
     };
-    Ref<Object> nearest;
-    float nearestAt = std::numeric_limits<float>::max();
-    const auto consider = [&](const Collider& collider, float at) {
-        if (at < nearestAt)
-            if (const Ref<Object> drawn = scenery(collider))
-                std::tie(nearest, nearestAt) = std::pair{drawn, at};
+    std::vector<Ref<Object>> inTheWay;
+    const auto consider = [&](const Collider& collider) {
+        if (const Ref<Object> drawn = scenery(collider); drawn && std::ranges::find(inTheWay, drawn) == inTheWay.end())
+            inTheWay.push_back(drawn);
     };
     const BodyLines& lines = LinesAcrossTheBody(standing, anchor, moved, true);
     for (std::size_t i = 0; i < BodyLines::count; ++i) {
         for (const RaycastHit& hit : lines.hits[i])
-            consider(*hit.collider, hit.distance);
+            consider(*hit.collider);
         if (const auto& hit = lines.touched[i])
-            consider(*hit->collider, hit->distance);
+            consider(*hit->collider);
     }
     // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
     for (const Ref<Collider>& collider :
          Physics::OverlapSphere(standing, fillsWithin, obstacles & seenThrough, Triggers::Ignore))
         if (const Vec3 between = collider->GetObject().Position() - standing;
             glm::dot(Flattened(between), Flattened(forward)) > 0)
-            consider(*collider, Length(between));
-    return nearest;
+            consider(*collider);
+    return inTheWay;
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,

@@ -167,10 +167,10 @@ private:
     /// Whether one of the props that it is `seenThrough` stands between `standing` and the parent's head, the middle
     /// of their body or their knees, there or `moved` on.
     bool PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const;
-    /// Of the scene's own objects on the layers that it is `seenThrough`, such as a bonfire, the nearest that stands
+    /// Of the scene's own objects on the layers that it is `seenThrough`, such as a bonfire's pieces, each that stands
     /// between `standing` and the parent's head, the middle of their body or their knees, there or `moved` on, or so
     /// near before it, looking along `forward`, as to fill a corner of the picture, if any.
-    Ref<Object> SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const;
+    std::vector<Ref<Object>> SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const;
     /// Points on the parent's body at `part` metres below the anchor: its middle and either side of it, and where it
     /// goes on to `moved` on, as seen from `standing`.
     std::array<Vec3, 4> AcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 part, Vec3 moved) const;

@@ -142,7 +142,9 @@ void CollectRenderers(std::span<const Collection> collections, LayerMask layers)
         wanting.clear();
         for (const Collection& collection : collections)
             if (!(collection.hidden && object.IsWithin(*collection.hidden)) &&
-                !(collection.alsoHidden && object.IsWithin(*collection.alsoHidden)))
+                !(collection.alsoHidden && object.IsWithin(*collection.alsoHidden)) &&
+                std::ranges::none_of(collection.hiddenToo,
+                                     [&](const Ref<Object>& hidden) { return object.IsWithin(*hidden); }))
                 wanting.push_back(collection.queue);
         if (!wanting.empty())
             renderer->SubmitToEach(wanting);

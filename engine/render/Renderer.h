@@ -31,6 +31,8 @@ struct Collection {
     RenderQueue* queue;
     const Object* hidden = nullptr;
     const Object* alsoHidden = nullptr;
+    /// And those within any of these.
+    std::span<const Ref<Object>> hiddenToo;
 };
 
 /// Fills a queue from every enabled renderer on those layers, except those within `hidden` or `alsoHidden`, meshes

@@ -100,7 +100,8 @@ Collection CollectionOf(const Camera& camera, RenderQueue& queue) {
     // The hidden still cast their shadows, so that the ground does not look lit through them.
     if (queue.pass != RenderQueue::Pass::Color)
         return {&queue};
-    return {&queue, camera.hidden ? &*camera.hidden : nullptr, camera.seenPast ? &*camera.seenPast : nullptr};
+    return {&queue, camera.hidden ? &*camera.hidden : nullptr, camera.seenPast ? &*camera.seenPast : nullptr,
+            camera.sceneryLeftOut};
 }
 
 RenderQueue Collect(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {

@@ -514,10 +514,24 @@ struct DrawnProp {
 
 class WalkingIntoProps : public Moving {
 protected:
+    /// What the scene places under that name as it is drawn, all its shown pieces together, such as a bonfire's
+    /// stone and horns.
     geometry::Solid PlacedObject(const std::string& name) {
         return ada.Run([&] {
             const Object& prop = *Service<World>().FindObject(name);
-            return geometry::Solid::Of(SurfaceOfMesh(prop.GetComponent<MeshRenderer>()->GetMesh()), prop.Position(),
+            const auto joined = std::make_shared<Mesh>();
+            for (const Ref<MeshRenderer>& piece : prop.GetComponentsInChildren<MeshRenderer>()) {
+                if (!piece->IsActiveAndEnabled())
+                    continue;
+                const auto first = std::uint32_t(joined->vertices.size());
+                for (MeshVertex corner : piece->GetMesh()->vertices) {
+                    corner.position = prop.InverseTransformPoint(piece->GetObject().TransformPoint(corner.position));
+                    joined->vertices.push_back(corner);
+                }
+                for (const std::uint32_t index : piece->GetMesh()->indices)
+                    joined->indices.push_back(first + index);
+            }
+            return geometry::Solid::Of(SurfaceOfMesh(joined), prop.Position(),
                                        geometry::BasisOf(prop.Rotation()) * double(prop.WorldScale().x));
         });
     }

@@ -5,6 +5,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Layers.h"
+#include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/physics/Physics.h"
@@ -423,11 +424,13 @@ protected:
     }
 
     /// Whether what `collider` stands for is drawn in `view`'s picture: someone whom the view looks through is left
-    /// out of it, and so are the ground's props between the eye and the player where it looks through them.
+    /// out of it, and so are the pieces of scenery that it leaves out and the ground's props between the eye and the
+    /// player where it looks through them.
     static bool InThePicture(const Camera& view, const Collider& collider) {
         if (!view.seenThroughTo.empty() && TerrainCollider::IsProp(collider))
             return false;
-        return !view.seenPast || !collider.GetObject().IsWithin(*view.seenPast);
+        const auto leftOut = [&](const Ref<Object>& left) { return left && collider.GetObject().IsWithin(*left); };
+        return !leftOut(view.seenPast) && std::ranges::none_of(view.sceneryLeftOut, leftOut);
     }
 
     static constexpr bool HeadToo = true;
@@ -1065,22 +1068,26 @@ TEST_F(InSight, TurnedByHandTheViewTurnsAsFarForEachMove) {
 // look over the fire needs, and neither stands within the horns, nor has them fill the picture, nor sees the player
 // through them.
 TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
+    // Its stone and its two horns, each drawn on its own; the cold fire's flame is not shown.
     const std::vector<geometry::Solid> drawn = ada.Run([] {
         std::vector<geometry::Solid> solids;
-        for (const Ref<MeshRenderer>& shown : Service<World>().FindComponents<MeshRenderer>())
-            if (shown->GetObject().Name() == "H0002_Bonfire")
+        const Ref<Object> bonfire = Service<World>().FindObject("H0002_Bonfire");
+        for (const Ref<MeshRenderer>& shown : bonfire->GetComponentsInChildren<MeshRenderer>())
+            if (shown->IsActiveAndEnabled())
                 solids.push_back(geometry::Solid::Of(SurfaceOfMesh(shown->GetMesh()), shown->GetObject().Position(),
                                                      geometry::BasisOf(shown->GetObject().Rotation())));
         return solids;
     });
-    ASSERT_EQ(drawn.size(), 1u);
+    ASSERT_EQ(drawn.size(), 3u);
     const float nearPlane = NearPlaneReach();
     // Whether the bonfire stands between the eye and the player's head, middle or knees.
     const auto cutBy = [&] {
         const Vec3 eye = ada.Player()->PlayerCamera->Camera->Position();
         return std::ranges::any_of(std::initializer_list<float>{1.4f, 0.9f, 0.4f}, [&](float up) {
             const geometry::DVec3 way(ada.Position() + Axis::Up * up - eye);
-            return geometry::Sweep(geometry::Solid::Sphere(eye, 0), way, drawn.front()).has_value();
+            return std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
+                return geometry::Sweep(geometry::Solid::Sphere(eye, 0), way, piece).has_value();
+            });
         });
     };
     std::vector<std::string> faults;
@@ -2241,13 +2248,11 @@ protected:
             const Ref<Object> bonfire = Service<World>().FindObject(name);
             if (!bonfire)
                 throw DriverError(fmt::format("no {} in the world", name));
-            if (view->seenPast && bonfire->IsWithin(*view->seenPast))
-                return "";
             constexpr float fillsACorner = 1.2f;
             const Vec3 eye = view->Position(), forward = view->GetObject().Forward();
             for (const Ref<Collider>& part :
                  Physics::OverlapSphere(eye, fillsACorner, Layers::Mask({"Default"}), Triggers::Ignore))
-                if (part->GetObject().IsWithin(*bonfire) &&
+                if (part->GetObject().IsWithin(*bonfire) && InThePicture(*view, *part) &&
                     glm::dot(Flattened(part->GetObject().Position() - eye), Flattened(forward)) > 0)
                     return fmt::format("{} stands within {} m before the eye", part->GetObject().Name(), fillsACorner);
             return "";
@@ -2284,6 +2289,69 @@ TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEy
                 }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 40);
+}
+
+// Backed up to the town's cold bonfire to light it and standing there, at a slow rate and a fast one: in every frame
+// from half a second after they stop, some of the bonfire that they came to light is drawn on the screen beside them,
+// and nothing of it that is drawn stands before them or beside the eye. Each of its pieces is left out on its own.
+// Not yet so from every side: where the view comes to stand over the stone, between the horns' tips, the stone is
+// between the eye and the body and both tips are beside the eye, so that every piece is left out (8 of the 12 runs).
+TEST_F(ByABonfire, DISABLED_BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.8f}, TownBonfire, 45)) {
+            RunClientsAt(30);
+            StandLooking(at + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.5f, bearing, bearing);
+            RunClientsAt(rate);
+            Wait(0.3f);
+            ++runs;
+            FirstFaultHolding("s", rate, 2, [&] {
+                return Length(Flattened(ada.Position() - TownBonfire)) < 2 ? "within reach" : "";
+            });
+            Wait(0.5f);
+            std::string fault;
+            for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
+                Step();
+                fault = ada.Run([]() -> std::string {
+                    const Ref<Camera> view = Camera::Main();
+                    const Ref<Object> bonfire = Service<World>().FindObject("H0001_Bonfire");
+                    const Vec2 screen = Service<Screen>().Size();
+                    const auto onScreen = [&](const Ref<MeshRenderer>& drawn) {
+                        const auto leftOut = [&](const Ref<Object>& left) {
+                            return left && drawn->GetObject().IsWithin(*left);
+                        };
+                        if (!drawn->IsActiveAndEnabled() || leftOut(view->seenPast) ||
+                            std::ranges::any_of(view->sceneryLeftOut, leftOut))
+                            return false;
+                        const Mat4& world = drawn->GetObject().WorldMatrix();
+                        return std::ranges::any_of(drawn->GetMesh()->vertices, [&](const MeshVertex& vertex) {
+                            const Vec3 pixel = view->WorldToScreen(Vec3(world * Vec4(vertex.position, 1)));
+                            return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x &&
+                                   pixel.y <= screen.y;
+                        });
+                    };
+                    return std::ranges::any_of(bonfire->GetComponentsInChildren<MeshRenderer>(), onScreen)
+                               ? ""
+                               : "nothing of the bonfire is drawn on the screen";
+                });
+                if (fault.empty())
+                    fault = Seen();
+                if (fault.empty())
+                    fault = CoveredBelowTheHead(HeadToo);
+                if (fault.empty())
+                    fault = BesideTheEye("H0001_Bonfire");
+                if (!fault.empty())
+                    fault = fmt::format("frame {}: {}", frame, fault);
+            }
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("at {} frames a second, from {} degrees round: {}", rate, bearing, fault));
+                if (faults.size() <= 4)
+                    ada.Picture(fmt::format("bonfire-to-light-{}", faults.size()));
+            }
+        }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 10);
 }
 
 // With a signpost behind the player, right at their back or a few metres off, from every side, the view stands where

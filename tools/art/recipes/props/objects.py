@@ -55,12 +55,15 @@ def hearth(radius):
 
 
 def bonfire():
-    """A wayside shrine: an iron basket on a stone, under two horns. Its flame belongs at y = 1.15."""
+    """A wayside shrine: an iron basket on a stone, under two horns. The stone with the basket and its logs is about
+    the shrine's middle, and each horn about its foot, 1.05 m to the side, so that each piece is drawn on its own; the
+    flame belongs at y = 1.15 from the middle."""
     plinth = lathe([(1.3, -0.3), (1.3, 0.15), (0.9, 0.15), (0.9, 0.32), (0.45, 0.4), (0.38, 0.8)]).paint(STONE).mottle()
     basket = lathe([(0.3, 0.8), (0.68, 1.05), (0.72, 1.25), (0.6, 1.25), (0.5, 1.12)]).paint(CHARCOAL)
     horn = tube([(0.95, 0.1, 0), (1.15, 1.3, 0), (0.95, 2.3, 0), (0.45, 2.9, 0)], [0.24, 0.2, 0.14, 0], 4).paint(STONE)
     collar = cylinder(0.26, 0.14, 4).paint(GOLD).move(1.14, 1.3, 0)
-    return plinth + basket + (horn + collar).both_sides() + beam((0, 1.15, 0.45), (0, 1.5, 0), 0.12).around(5)
+    right = (horn + collar).move(x=-1.05)
+    return plinth + basket + beam((0, 1.15, 0.45), (0, 1.5, 0), 0.12).around(5), right.mirror(), right
 
 
 def cooking_fire():
@@ -136,7 +139,6 @@ def bolt(core, tail):
 
 def make(out):
     meshes = {
-        "Bonfire": bonfire(),
         "Flame": flame(),
         "Campfire": hearth(0.7) + flame(),
         "CookingFire": cooking_fire(),
@@ -163,6 +165,7 @@ def make(out):
         "Sack": lathe([(0.2, 0), (0.32, 0.2), (0.1, 0.5), (0.17, 0.62)]).paint(LINEN)
         + box(0.22, 0.04, 0.22).paint(RED).move(y=0.5),
     }
+    meshes["BonfireStone"], meshes["BonfireLeftHorn"], meshes["BonfireRightHorn"] = bonfire()
     for name, wood, metal in (("Chest", WOOD, IRON), ("RichChest", RED, GOLD)):
         meshes[name], meshes[f"{name}Lid"] = chest(wood, metal)
     write_glb(out / "Props/Objects.glb", meshes)
