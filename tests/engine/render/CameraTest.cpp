@@ -242,21 +242,22 @@ TEST_F(RigTest, StandingStillItSeesPastSceneryThatComesOrGoesBeforeTheKnees) {
     // Low before the knees, clear of the lines to the head and the middle of the body.
     const Vec3 beforeTheKnees{0, 0.6f, -1};
     const Ref<Object> post = Build("{position: [30, 0.6, -1], MeshRenderer: {}, BoxCollider: {size: [0.3, 0.3, 0.3]}}");
-    const auto seenPast = [&] {
+    const auto leftOut = [&] {
         RunFrames();
         EXPECT_EQ(view->Position(), standing) << "the view stands still throughout";
-        return Camera::Main()->seenPast;
+        return Camera::Main()->sceneryLeftOut;
     };
-    EXPECT_FALSE(seenPast());
+    using Left = std::vector<Ref<Object>>;
+    EXPECT_EQ(leftOut(), Left{});
     post->SetPosition(beforeTheKnees);
-    EXPECT_EQ(seenPast(), post) << "moved in";
+    EXPECT_EQ(leftOut(), Left{post}) << "moved in";
     post->SetPosition({30, 0.6f, -1});
-    EXPECT_FALSE(seenPast()) << "moved out";
+    EXPECT_EQ(leftOut(), Left{}) << "moved out";
     const Ref<Object> put = Build("{position: [0, 0.6, -1], MeshRenderer: {}, BoxCollider: {size: [0.3, 0.3, 0.3]}}");
-    EXPECT_EQ(seenPast(), put) << "put there";
+    EXPECT_EQ(leftOut(), Left{put}) << "put there";
     put->Destroy();
     RunFrames();
-    EXPECT_FALSE(seenPast()) << "gone";
+    EXPECT_EQ(leftOut(), Left{}) << "gone";
 }
 
 TEST_F(CameraTest, PathsAreMeasuredAndSearched) {
