@@ -92,16 +92,7 @@ class LookByMouseAt : public LookByMouse, public testing::WithParamInterface<flo
 // mouse turns the view as far as it would in play.
 TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
     RunClientsAt(GetParam());
-    Visit("IA_FirstSteps");
-    Ash().ReadOn();
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    Ash().WalkTo({580, 31, 572}, 1.6f);
-    Ash().Choose("Open Chest");
-    Wait(0.5f);
-    client->Key("f");
-    Ash().ReadOn();
-    ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
 
     Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
     client->Tap("Talk");
