@@ -55,16 +55,7 @@ protected:
     float FlatDistanceTo(Vec3 middle) { return Distance(Flattened(client->Position()), Flattened(middle)); }
 
     void HearWrensLastWord() {
-        Visit("IA_FirstSteps");
-        Ash().ReadOn();
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-        Ash().SayFarewell();
-        Ash().WalkTo({580, 31, 572}, 1.6f);
-        Ash().Choose("Open Chest");
-        Wait(0.5f);
-        client->Key("f");
-        Ash().ReadOn();
-        ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
         Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
         Ash().SayFarewell();
         Count("MS001", 2);

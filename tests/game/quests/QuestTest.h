@@ -57,6 +57,20 @@ protected:
     }
     void Visit(const std::string& objectiveID) { Place(*client, Ash().Goal(objectiveID) + Vec3(0, 0.1f, -1.4f)); }
 
+    /// The tutorial up to the sword taken from the chest by the tent, which Wren is to be shown next.
+    void TakeTheSwordFromTheChest() {
+        Visit("IA_FirstSteps");
+        Ash().ReadOn();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Ash().WalkTo({580, 31, 572}, 1.6f);
+        Ash().Choose("Open Chest");
+        Wait(0.5f);
+        client->Key("f");
+        Ash().ReadOn();
+        ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
+    }
+
     /// A main quest that only the server knows, of one step.
     static QuestScriptable& Invent(const std::string& questID, SubQuestScriptable step) {
         const auto quest = MasterData().questMasterData[questID] = std::make_shared<QuestScriptable>();

@@ -1,0 +1,123 @@
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
+#include "game/player/client/PlayerCamera.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+/// The mouse turning the view, as a player on a desktop does, on a slow machine and a quick one.
+class LookByMouse : public QuestTest {
+protected:
+    static inline const Vec3 OpenGround{640, 29.6f, 730};
+
+    /// The heading of the picture shown, in degrees.
+    float ShownYaw() {
+        return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+    }
+    float DegreesAPixel() {
+        return client->Run([&] { return client->Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    }
+    bool CursorShown() { return client->app.Get<Screen>().cursorVisible; }
+    void Move(float pixels) {
+        client->Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
+    }
+
+    /// Presses the mouse's button over the shown widget of that name, as a player on a desktop does, and lets a frame
+    /// pass; the button is let go with the next frame's input.
+    void PressOn(const std::string& name) {
+        client->Run([&] {
+            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                if (widget.object->Name() == name) {
+                    Service<Input>().MoveMouse((widget.min + widget.max) / 2.0f, Vec2(0));
+                    Service<Input>().SetButton(Control::MouseLeft, true);
+                    return;
+                }
+            throw DriverError(name + " is not shown");
+        });
+        Step();
+        client->Run([] { Service<Input>().SetButton(Control::MouseLeft, false); });
+    }
+    bool LessonShown() {
+        return client->Run([] { return QuestManager::Instance()->UI()->popupTutorial->IsActiveSelf(); });
+    }
+
+    /// On open ground, the view behind the player, with nothing left to read.
+    void StandInTheOpen() {
+        Ash().ReadOn();
+        Place(*client, OpenGround, 0);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+        Wait(0.5f);
+        ASSERT_FALSE(CursorShown());
+    }
+};
+
+// However the machine paces its frames and however the travel of the mouse comes, in one move or many, one stretch of
+// travel turns the view through one angle; and from the start half a turn takes well under a screen's width of it.
+TEST_F(LookByMouse, TheSameTravelTurnsTheViewAsFarAtAnyFrameRateInOneMoveOrMany) {
+    ASSERT_NO_FATAL_FAILURE(StandInTheOpen());
+    const float screenWidth = client->Run([] { return Service<Screen>().Size().x; });
+    EXPECT_LE(180 / DegreesAPixel(), screenWidth / 2) << "pixels of travel for half a turn";
+    const struct {
+        const char* how;
+        int frames;
+        int movesAFrame;
+    } splits[] = {{"one move of 400 px", 1, 1},
+                  {"forty of 10 px in one frame", 1, 40},
+                  {"forty of 10 px, one a frame", 40, 1},
+                  {"forty of 10 px, four a frame", 10, 4}};
+    for (const float rate : {10.0f, 30.0f, 60.0f})
+        for (const auto& [how, frames, movesAFrame] : splits) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second", how, rate));
+            RunClientsAt(rate);
+            const float travel = 400, from = ShownYaw(), wanted = travel * DegreesAPixel();
+            for (int frame = 0; frame < frames; ++frame) {
+                for (int move = 0; move < movesAFrame; ++move)
+                    Move(travel / float(frames * movesAFrame));
+                Step();
+            }
+            Wait(0.5f);
+            EXPECT_NEAR(DeltaAngle(from, ShownYaw()), DeltaAngle(0, wanted), 0.5f);
+        }
+}
+
+class LookByMouseAt : public LookByMouse, public testing::WithParamInterface<float> {};
+
+// Shown the sword, Wren tells its story; the step that the story ends brings the lesson on fighting, which closes the
+// talk by itself. The lesson is read with the cursor free, and from the frame after its last Next each move of the
+// mouse turns the view as far as it would in play.
+TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
+    RunClientsAt(GetParam());
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    client->Tap("Talk");
+    ASSERT_TRUE(WaitUntil([&] { return client->CanTap("Skip"); }, 5)) << "Wren's story";
+    client->Tap("Skip");
+    // The lesson on fighting that the next step brings ends the talk, and its last Next closes it, while the mouse
+    // goes on moving.
+    ASSERT_TRUE(WaitUntil([&] { return LessonShown(); }, 5)) << "the lesson";
+    for (int page = 0; page < 10 && LessonShown(); ++page) {
+        ASSERT_TRUE(CursorShown()) << "a lesson is read with the cursor free";
+        PressOn("popupTutorialNextButton");
+        Step();
+    }
+    ASSERT_FALSE(LessonShown());
+    const float each = 10 * DegreesAPixel();
+    std::vector<std::string> turns;
+    for (int frame = 0; frame < 10; ++frame) {
+        const float before = ShownYaw();
+        Move(10);
+        Step();
+        turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
+    }
+    EXPECT_THAT(turns, testing::Each(fmt::format("{:.1f}", each))) << "degrees that each frame's move turned";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, LookByMouseAt, testing::Values(10.0f, 30.0f, 60.0f));
+
+}  // namespace
