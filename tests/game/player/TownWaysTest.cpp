@@ -155,17 +155,19 @@ protected:
         std::vector<Target> next;
     };
 
-    static inline const Target Maud{"Elder Maud", "NPCCV4", 1.8f}, Bram{"Bram", "NPCCV6", 1.8f},
-        Gorm{"Gorm", "NPCBlacksmith", 1.8f}, Hob{"Hob", "NPCCV8", 1.8f}, Meadow{"the meadow", "IA_Meadow", 20},
-        Bonfire{"the town bonfire", nullptr, 1.8f};
+    static inline const Target Osric{"Osric", "NPCCV2", 1.8f}, Maud{"Elder Maud", "NPCCV4", 1.8f},
+        Bram{"Bram", "NPCCV6", 1.8f}, Gorm{"Gorm", "NPCBlacksmith", 1.8f}, Hob{"Hob", "NPCCV8", 1.8f},
+        Meadow{"the meadow", "IA_Meadow", 20}, Bonfire{"the town bonfire", nullptr, 1.8f};
     // Where one stands who has just talked to each, or come there.
     static inline const From Places[] = {
         {"Osric", {641.6f, 29.6f, 720.8f}, {Maud, Meadow}},
-        {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire}},
+        {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire, Hob}},
         {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow}},
         {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Bram, Bonfire}},
         {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram}},
-        {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram}},
+        {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram, Osric}},
+        {"Hob", {736.7f, 29.5f, 737.8f}, {Maud}},
+        {"the square", {648, 29.6f, 757}, {Hob}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
     };
 
@@ -174,8 +176,9 @@ protected:
 
 // The marker points at the target itself, through whatever stands between. Heading straight for it from where the
 // first hour's quests leave a newcomer, and stepping round what they meet, they reach each next target at about the
-// pace of a straight walk: nothing on the way, neither the smithy behind the smith nor the wall between the square and
-// the meadow, holds them against it.
+// pace of a straight walk: nothing on the way holds them against it, neither the smithy behind the smith, nor the wall
+// between the square and the meadow or the farm, nor the towers beside the gates, nor the lane behind the houses by the
+// chapel.
 TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     const From& from = Places[GetParam()];
     const float pace = OpenGroundPace(ada);
@@ -186,7 +189,7 @@ TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     ada.Picture(fmt::format("first-hour-from-{}", from.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 9));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
