@@ -7,6 +7,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/navigation/Crowd.h"
+#include "engine/navigation/NavAgent.h"
 
 namespace engine {
 
@@ -39,6 +40,8 @@ private:
     void FollowObstacles(float delta, std::span<Crowd::Member> into);
     /// The crowd's advice for each agent, into `advices`.
     void Advise();
+    /// The first half of each agent's move, into `moves`, on the engine's threads for those that stride alone.
+    void Stride(float delta);
 
     std::vector<std::shared_ptr<const NavMesh>> meshes;
     std::vector<Ref<NavAgent>> agents;
@@ -47,6 +50,11 @@ private:
     /// For each agent in this frame, where it is headed, or nothing if it takes no advice; and the advice.
     std::vector<std::optional<Vec3>> goals;
     std::vector<Crowd::Advice> advices;
+    /// By agent, whether it strode on the engine's threads in this frame, one byte each, and where to.
+    std::vector<char> strode;
+    std::vector<std::optional<NavAgent::Move>> moves;
+    /// Where each run of strides lists what its rays may meet.
+    std::vector<std::vector<int>> rooms;
     /// By obstacle, whether it was followed on the engine's threads in this frame; one byte each, so that each thread
     /// writes only its own.
     std::vector<char> followed;
