@@ -154,33 +154,34 @@ void NavAgent::Replan(const Vec3& goal) {
     }
 }
 
-/// The velocity it would take with nobody about.
-Vec3 NavAgent::Wish() {
+bool NavAgent::Intend() {
     if (IsCarried()) {
         velocity = Vec3(0);
-        return velocity;
+        return false;
     }
     CatchUp();
-    if (!destination || isStopped || crowdedOut || !(maxSpeed > 0))
-        return Vec3(0);
+    return destination && !isStopped && !crowdedOut && maxSpeed > 0;
+}
+
+Vec3 NavAgent::Wish(float delta) {
     Route::Outlook ahead = route ? route->LookAhead(ArrivalDistance())
                                  : Route::Outlook{*destination, Length(Flattened(*destination - Position()))};
     if (ahead.length < ArrivalDistance())
         return Vec3(0);
-    float speed = ApproachSpeed(ahead.length);
+    float speed = ApproachSpeed(ahead.length, delta);
     // A first stretch that already allows full speed says the same of the whole way, which is longer.
     if (!ahead.whole && speed < maxSpeed) {
         ahead = route->LookAhead();
-        speed = ApproachSpeed(ahead.length);
+        speed = ApproachSpeed(ahead.length, delta);
     }
     const Vec3 from = route ? route->Position() : Position();
     return Normalized(Flattened(ahead.corner - from)) * speed;
 }
 
-float NavAgent::ApproachSpeed(float remaining) const {
+float NavAgent::ApproachSpeed(float remaining, float delta) const {
     // It aims a little inside the stop distance, so that it does get there.
     const float room = remaining - 0.8f * ArrivalDistance();
-    return std::min({maxSpeed, std::sqrt(acceleration * room), room / Time().delta});
+    return std::min({maxSpeed, std::sqrt(acceleration * room), room / delta});
 }
 
 void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {

@@ -73,11 +73,16 @@ private:
     Vec3 Where();
 
     float ArrivalDistance() const;
-    float ApproachSpeed(float remaining) const;
+    float ApproachSpeed(float remaining, float delta) const;
     bool IsCarried() const;
     void CatchUp();
     void Replan(const Vec3& goal);
-    Vec3 Wish();
+    /// Brings the route up to date with where the object and the destination are, and tells whether the agent
+    /// means to walk. Only then is its velocity with nobody about asked of `Wish`, which with a route reads only the
+    /// agent and the route, and so may run on the engine's threads.
+    bool Intend();
+    Vec3 Wish(float delta);
+    bool HasRoute() const { return route != nullptr; }
     /// A frame's move, made in two halves: `Stride` drags the route along, reading and writing only the agent, its
     /// route and, where it `StridesAlone`, its object, so that it may run on the engine's threads; `Step`, on the main
     /// thread, puts the object at the ground's height found for the spot.

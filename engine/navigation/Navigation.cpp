@@ -57,9 +57,18 @@ void Navigation::MoveAgents() {
     members.reserve(agents.size() + obstacles.size());
     goals.clear();
     LayerMask ground;
-    for (const Ref<NavAgent>& agent : agents) {
-        ground.bits |= agent->groundMask.bits;
-        const Vec3 wish = agent->Wish();
+    intents.resize(agents.size());
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        ground.bits |= agents[i]->groundMask.bits;
+        intents[i] = {agents[i]->Intend()};
+    }
+    WishOnThreads(delta);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        const Ref<NavAgent>& agent = agents[i];
+        Intent& intent = intents[i];
+        if (intent.walks && !intent.wished)
+            intent.wish = agent->Wish(delta);
+        const Vec3 wish = intent.walks ? intent.wish : Vec3(0);
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
         members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
@@ -91,6 +100,20 @@ void Navigation::MoveAgents() {
         // What the move disturbed is placed while its records are at hand, rather than by the next search.
         groundMoved = groundMoved || Physics::SolidChanges(ground) != groundAsSeen;
     }
+}
+
+void Navigation::WishOnThreads(float delta) {
+    // What lies ahead is measured over each agent's own corridor, and the mesh is only read.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = agents.size();
+    const std::size_t runs = workers.ChunksOf(count, 1);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i) {
+            NavAgent& agent = *agents[i];
+            if (intents[i].walks && (intents[i].wished = agent.HasRoute()))
+                intents[i].wish = agent.Wish(delta);
+        }
+    });
 }
 
 void Navigation::Stride(float delta) {
