@@ -34,6 +34,7 @@ void NavAgent::OnEnable() {
     // It is told of moves from its first enabling on; what came before went untold.
     poseMoved = true;
     WatchTransform();
+    NoteOthersOnObject();
     Service<Navigation>().agents.emplace_back(this);
 }
 
@@ -153,58 +154,68 @@ void NavAgent::Replan(const Vec3& goal) {
     }
 }
 
-/// The velocity it would take with nobody about.
-Vec3 NavAgent::Wish() {
+bool NavAgent::Intend() {
     if (IsCarried()) {
         velocity = Vec3(0);
-        return velocity;
+        return false;
     }
     CatchUp();
-    if (!destination || isStopped || crowdedOut || !(maxSpeed > 0))
-        return Vec3(0);
+    return destination && !isStopped && !crowdedOut && maxSpeed > 0;
+}
+
+Vec3 NavAgent::Wish(float delta) {
     Route::Outlook ahead = route ? route->LookAhead(ArrivalDistance())
                                  : Route::Outlook{*destination, Length(Flattened(*destination - Position()))};
     if (ahead.length < ArrivalDistance())
         return Vec3(0);
-    float speed = ApproachSpeed(ahead.length);
+    float speed = ApproachSpeed(ahead.length, delta);
     // A first stretch that already allows full speed says the same of the whole way, which is longer.
     if (!ahead.whole && speed < maxSpeed) {
         ahead = route->LookAhead();
-        speed = ApproachSpeed(ahead.length);
+        speed = ApproachSpeed(ahead.length, delta);
     }
     const Vec3 from = route ? route->Position() : Position();
     return Normalized(Flattened(ahead.corner - from)) * speed;
 }
 
-float NavAgent::ApproachSpeed(float remaining) const {
+float NavAgent::ApproachSpeed(float remaining, float delta) const {
     // It aims a little inside the stop distance, so that it does get there.
     const float room = remaining - 0.8f * ArrivalDistance();
-    return std::min({maxSpeed, std::sqrt(acceleration * room), room / Time().delta});
+    return std::min({maxSpeed, std::sqrt(acceleration * room), room / delta});
 }
 
 void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
-    const float delta = Time().delta;
+    if (auto stride = Stride(wantedVelocity, nudge, Time().delta)) {
+        stride->ground = GroundHeight(stride->spot);
+        Step(*stride, wantedVelocity, Time().delta);
+    }
+}
+
+std::optional<NavAgent::Move> NavAgent::Stride(Vec3 wantedVelocity, Vec3 nudge, float delta, std::size_t lane) {
     velocity = MoveTowards(velocity, wantedVelocity, acceleration * delta);
     const Vec3 motion = velocity * delta + nudge * Clamp01(NudgeRate * delta);
     if (settled && Length(motion) < 1e-5f)
-        return;
+        return std::nullopt;
 
     Vec3 spot = (route ? route->Position() : Where()) + motion;
     if (route) {
-        route->MoveStart(spot);
+        route->MoveStart(spot, lane);
         spot = route->Position();
     }
-    const float ground = GroundHeight(spot);
+    return Move{spot, Length(motion)};
+}
+
+void NavAgent::Step(Move move, Vec3 wantedVelocity, float delta) {
     const float height = Where().y;
-    const bool airborne = fallSpeed > 0 || height - ground > StepDown + Length(motion);
+    const bool airborne = fallSpeed > 0 || height - move.ground > StepDown + move.motion;
     fallSpeed -= Physics::Gravity.y * delta;
-    spot.y = airborne ? std::max(height - fallSpeed * delta, ground) : ground;
-    settled = spot.y == ground;
+    move.spot.y = airborne ? std::max(height - fallSpeed * delta, move.ground) : move.ground;
+    settled = move.spot.y == move.ground;
     if (settled)
         fallSpeed = 0;
 
     Object& object = GetObject();
-    object.SetPosition(spot);
+    object.SetPosition(move.spot);
     knownPosition = Where();
     if (Length(wantedVelocity) > 0.1f && Speed() > 0.1f) {
         object.SetRotation(RotateTowards(object.Rotation(), LookRotation(velocity), turnSpeed * delta));
@@ -213,10 +224,31 @@ void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
     }
 }
 
+bool NavAgent::StridesAlone() const {
+    return soleOnObject && !GetObject().Parent();
+}
+
+void NavAgent::NoteOthersOnObject() {
+    // Any other agent on the object counts, enabled or not: each is told again as it is enabled.
+    const auto all = GetObject().GetComponents<NavAgent>();
+    for (const Ref<NavAgent>& agent : all)
+        agent->soleOnObject = all.size() == 1;
+}
+
 float NavAgent::GroundHeight(Vec3 spot) const {
-    const float depth = route ? 2 * ProbeHeight : ProbeDepth;
-    const auto ground = Physics::Raycast(spot + Axis::Up * ProbeHeight, -Axis::Up, depth, groundMask, Triggers::Ignore);
+    const auto ground =
+        Physics::Raycast(spot + Axis::Up * ProbeHeight, -Axis::Up, ProbeReach(), groundMask, Triggers::Ignore);
     return ground ? ground->point.y : spot.y;
+}
+
+float NavAgent::GroundHeight(Vec3 spot, const CollisionSpace& space, std::vector<int>& room) const {
+    const auto ground =
+        Physics::RaycastPlaced(space, room, spot + Axis::Up * ProbeHeight, -Axis::Up, ProbeReach(), groundMask);
+    return ground ? ground->point.y : spot.y;
+}
+
+float NavAgent::ProbeReach() const {
+    return route ? 2 * ProbeHeight : ProbeDepth;
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
 
 namespace engine {
 
+class CollisionSpace;
 class RigidBody;
 class Route;
 
@@ -71,13 +73,36 @@ private:
     Vec3 Where();
 
     float ArrivalDistance() const;
-    float ApproachSpeed(float remaining) const;
+    float ApproachSpeed(float remaining, float delta) const;
     bool IsCarried() const;
     void CatchUp();
     void Replan(const Vec3& goal);
-    Vec3 Wish();
+    /// Brings the route up to date with where the object and the destination are, and tells whether the agent
+    /// means to walk. Only then is its velocity with nobody about asked of `Wish`, which with a route reads only the
+    /// agent and the route, and so may run on the engine's threads.
+    bool Intend();
+    Vec3 Wish(float delta);
+    bool HasRoute() const { return route != nullptr; }
+    /// A frame's move, made in two halves: `Stride` drags the route along, reading and writing only the agent, its
+    /// route and, where it `StridesAlone`, its object, so that it may run on the engine's threads; `Step`, on the main
+    /// thread, puts the object at the ground's height found for the spot.
+    struct Move {
+        Vec3 spot;
+        float motion = 0;
+        float ground = 0;
+    };
     void Advance(Vec3 wantedVelocity, Vec3 nudge);
+    /// Nothing where it stays where it is.
+    std::optional<Move> Stride(Vec3 wantedVelocity, Vec3 nudge, float delta, std::size_t lane = 0);
+    void Step(Move move, Vec3 wantedVelocity, float delta);
+    /// Whether its `Stride` reads no object but its own, which nothing else moves meanwhile: the object has no parent
+    /// and no other agent.
+    bool StridesAlone() const;
+    void NoteOthersOnObject();
     float GroundHeight(Vec3 spot) const;
+    /// As the other, for the engine's threads, among solids that are all placed (`Physics::RaycastPlaced`).
+    float GroundHeight(Vec3 spot, const CollisionSpace& space, std::vector<int>& room) const;
+    float ProbeReach() const;
     void LoseRoute();
 
     std::optional<Vec3> destination;
@@ -95,6 +120,7 @@ private:
     Vec3 seenPosition;
     bool poseMoved = true;
     bool settled = false;
+    bool soleOnObject = true;
     /// The destination that the route was searched for.
     std::optional<Vec3> plannedFor;
     /// The destination has moved a little since, and the route's end has yet to follow or could not.

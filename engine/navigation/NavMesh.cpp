@@ -17,6 +17,8 @@ namespace {
 constexpr std::string_view Signature = "NAVMESH1";
 /// How many polygons one search may look at before it settles for the nearest it has reached.
 constexpr int SearchNodes = 8192;
+/// A lane only drags walkers along, which searches no graph.
+constexpr int LaneNodes = 64;
 
 template <class T>
 void Append(std::string& bytes, const T& value) {
@@ -50,6 +52,8 @@ struct NavMesh::Detour {
     dtNavMesh mesh;
     dtNavMeshQuery query;
     dtQueryFilter filter;
+    /// The lanes beyond the first. Dragging a walker along uses only a small pool of nodes of the query's own.
+    std::vector<std::unique_ptr<dtNavMeshQuery>> lanes;
 };
 
 std::uint64_t Checksum(std::string_view bytes, std::uint64_t soFar) {
@@ -115,8 +119,15 @@ std::optional<NavMesh::Place> NavMesh::Nearest(Vec3 point, float within) const {
     }
 }
 
-dtNavMeshQuery* NavMesh::Query() const {
-    return &detour->query;
+void NavMesh::KeepLanes(std::size_t count) const {
+    while (detour->lanes.size() + 1 < count) {
+        auto& lane = detour->lanes.emplace_back(std::make_unique<dtNavMeshQuery>());
+        Require(dtStatusSucceed(lane->init(&detour->mesh, LaneNodes)));
+    }
+}
+
+dtNavMeshQuery* NavMesh::Query(std::size_t lane) const {
+    return lane == 0 ? &detour->query : detour->lanes[lane - 1].get();
 }
 
 const dtQueryFilter* NavMesh::Filter() const {

@@ -37,11 +37,15 @@ public:
 
     std::optional<Place> Nearest(Vec3 point, float within) const;
 
+    /// At least `count` lanes, the first `count` of which routes may be dragged along in at once, one to a thread
+    /// (`Route::MoveStart`). Lane 0 is the mesh's own, in which everything else is searched.
+    void KeepLanes(std::size_t count) const;
+
 private:
     friend class Route;
 
     struct Detour;
-    dtNavMeshQuery* Query() const;
+    dtNavMeshQuery* Query(std::size_t lane = 0) const;
     const dtQueryFilter* Filter() const;
 
     std::unique_ptr<Detour> detour;

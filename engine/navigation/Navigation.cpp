@@ -4,7 +4,10 @@
 #include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/Crowd.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/Route.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Simulation.h"
 
 namespace engine {
 
@@ -53,8 +56,19 @@ void Navigation::MoveAgents() {
     std::vector<Crowd::Member>& members = crowd->Everyone();
     members.reserve(agents.size() + obstacles.size());
     goals.clear();
-    for (const Ref<NavAgent>& agent : agents) {
-        const Vec3 wish = agent->Wish();
+    LayerMask ground;
+    intents.resize(agents.size());
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        ground.bits |= agents[i]->groundMask.bits;
+        intents[i] = {agents[i]->Intend()};
+    }
+    WishOnThreads(delta);
+    for (std::size_t i = 0; i < agents.size(); ++i) {
+        const Ref<NavAgent>& agent = agents[i];
+        Intent& intent = intents[i];
+        if (intent.walks && !intent.wished)
+            intent.wish = agent->Wish(delta);
+        const Vec3 wish = intent.walks ? intent.wish : Vec3(0);
         const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
         members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
@@ -64,15 +78,66 @@ void Navigation::MoveAgents() {
     FollowObstacles(delta, std::span(members).subspan(agents.size()));
     crowd->Gather();
     Advise();
+    const std::uint64_t groundAsSeen = Physics::SolidChanges(ground);
+    Stride(delta);
 
+    bool groundMoved = false;
     for (int i = 0; i < std::ssize(agents); ++i) {
         if (!goals[i])
             continue;
         NavAgent& agent = *agents[i];
         const Crowd::Advice& advice = advices[i];
         agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
-        agent.Advance(advice.velocity, advice.nudge);
+        if (!strode[i]) {
+            agent.Advance(advice.velocity, advice.nudge);
+        } else if (std::optional<NavAgent::Move>& move = moves[i]) {
+            // Where an agent before it has moved a piece of the ground, the ground is looked for again, as it would
+            // have been had every agent moved in turn.
+            if (groundMoved)
+                move->ground = agent.GroundHeight(move->spot);
+            agent.Step(*move, advice.velocity, delta);
+        }
+        // What the move disturbed is placed while its records are at hand, rather than by the next search.
+        groundMoved = groundMoved || Physics::SolidChanges(ground) != groundAsSeen;
     }
+}
+
+void Navigation::WishOnThreads(float delta) {
+    // What lies ahead is measured over each agent's own corridor, and the mesh is only read.
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = agents.size();
+    const std::size_t runs = workers.ChunksOf(count, 1);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i) {
+            NavAgent& agent = *agents[i];
+            if (intents[i].walks && (intents[i].wished = agent.HasRoute()))
+                intents[i].wish = agent.Wish(delta);
+        }
+    });
+}
+
+void Navigation::Stride(float delta) {
+    // Every solid stands placed, so the rays to the ground read the collision space alone; and each agent that
+    // strides alone reads and writes only itself, its route and its object.
+    const CollisionSpace& space = Service<Simulation>().space;
+    WorkerPool& workers = App().Workers();
+    const std::size_t count = agents.size();
+    const std::size_t runs = workers.ChunksOf(count, 1);
+    for (const auto& mesh : meshes)
+        mesh->KeepLanes(runs);
+    rooms.resize(std::max(rooms.size(), runs));
+    moves.assign(count, std::nullopt);
+    strode.assign(count, false);
+    workers.Run(runs, [&](std::size_t run) {
+        for (std::size_t i = run * count / runs, end = (run + 1) * count / runs; i < end; ++i) {
+            NavAgent& agent = *agents[i];
+            if (!goals[i] || !(strode[i] = agent.StridesAlone()))
+                continue;
+            const Crowd::Advice& advice = advices[i];
+            if ((moves[i] = agent.Stride(advice.velocity, advice.nudge, delta, run)))
+                moves[i]->ground = agent.GroundHeight(moves[i]->spot, space, rooms[run]);
+        }
+    });
 }
 
 void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {

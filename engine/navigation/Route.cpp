@@ -97,9 +97,9 @@ bool Route::MoveEnd(Vec3 destination) {
     return GroundDistance(ToVec3(Corridor().getTarget()), destination) < 0.1f;
 }
 
-void Route::MoveStart(Vec3 position) {
+void Route::MoveStart(Vec3 position, std::size_t lane) {
     measured.reset();
-    Corridor().movePosition(&position.x, mesh->Query(), mesh->Filter());
+    Corridor().movePosition(&position.x, mesh->Query(lane), mesh->Filter());
 }
 
 void Route::Straighten() {

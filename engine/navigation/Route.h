@@ -35,8 +35,8 @@ public:
     void Plan(Vec3 destination);
     /// Drags the far end along the mesh. Returns false when something kept it from getting there.
     bool MoveEnd(Vec3 destination);
-    /// Drags the walker along the mesh, sliding at its edges.
-    void MoveStart(Vec3 position);
+    /// Drags the walker along the mesh, sliding at its edges, in one of the mesh's lanes (`NavMesh::KeepLanes`).
+    void MoveStart(Vec3 position, std::size_t lane = 0);
     /// Cuts out detours that a straight line makes needless.
     void Straighten();
     /// The whole way, or where the way is longer than `beyond`, possibly only a first stretch of it that is

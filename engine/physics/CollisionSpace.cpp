@@ -191,12 +191,14 @@ void CollisionSpace::Keep(Part& part, Solid&& solid) {
     part.solid.surface = std::move(solid.surface);
 }
 
-void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers) {
+void CollisionSpace::Search(const Aabb& box, DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers,
+                            std::vector<int>& numbers) const {
     numbers.clear();
     for (std::uint32_t bits = solidLayers.bits & solidsFilled; bits != 0; bits &= bits - 1)
         trees[std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
     for (std::uint32_t bits = triggerLayers.bits & triggersFilled; bits != 0; bits &= bits - 1)
         trees[32 + std::countr_zero(bits)].boxes.Collect(box, motion, numbers);
+    std::ranges::sort(numbers, {}, [this](int number) { return std::pair(parts[number].serial, number); });
 }
 
 int CollisionSpace::MovedIn(const Tree& tree) const {
@@ -263,13 +265,15 @@ void CollisionSpace::SearchPartners(const Collider& collider, const Tree& ownTre
 std::span<const CollisionSpace::Part* const> CollisionSpace::Near(const Aabb& box, DVec3 motion, LayerMask layers,
                                                                   Triggers triggers) {
     Refresh();
-    Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{});
-    std::ranges::sort(numbers, {}, [this](int number) { return std::pair(parts[number].serial, number); });
-
+    Search(box, motion, layers, triggers == Triggers::Include ? layers : LayerMask{}, numbers);
     found.clear();
     for (const int number : numbers)
         found.push_back(&parts[number]);
     return found;
+}
+
+void CollisionSpace::NearPlaced(const Aabb& box, DVec3 motion, LayerMask layers, std::vector<int>& numbers) const {
+    Search(box, motion, layers, {}, numbers);
 }
 
 void CollisionSpace::FindTriggerPartners(const Collider& collider, std::vector<int>& numbers,

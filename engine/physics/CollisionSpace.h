@@ -70,6 +70,12 @@ public:
     /// the next search.
     std::span<const Part* const> Near(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
                                       Triggers triggers);
+    /// As `Near` among solids, for the engine's threads: it reads the space alone and places nothing that moved, so
+    /// it answers as `Near` would while every solid of `layers` that moved has been placed. The parts' numbers go to
+    /// `numbers`, in the order of `Near`; `PartAt` gives each.
+    void NearPlaced(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask layers,
+                    std::vector<int>& numbers) const;
+    const Part& PartAt(int number) const { return parts[number]; }
     /// Whether `wanted` answers true of a part that a box may meet along `motion`. Unlike `Near`, it hands the parts
     /// on in no set order, without listing or sorting them, and stops at the first wanted.
     template <class Wanted>
@@ -133,8 +139,9 @@ private:
     std::uint32_t& FilledOf(const Tree& tree) { return tree.triggers ? triggersFilled : solidsFilled; }
     /// Counts a part that gains or loses the mark `movedFor` in its tree, if that is the mark of what moves now.
     void CountMoved(Tree& tree, std::uint64_t movedFor, int change);
-    /// Leaves the parts that it finds in `numbers`.
-    void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers);
+    /// Leaves the parts that it finds in `numbers`, by serial.
+    void Search(const geometry::Aabb& box, geometry::DVec3 motion, LayerMask solidLayers, LayerMask triggerLayers,
+                std::vector<int>& numbers) const;
     /// How many of a tree's parts were taken by the last `TakeMoved`.
     int MovedIn(const Tree& tree) const;
     /// Of two trees, whether the moved parts of `own` name those of `other` that moved too: a tree that moved whole

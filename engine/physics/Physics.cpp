@@ -1,6 +1,7 @@
 #include "engine/physics/Physics.h"
 
 #include <algorithm>
+#include <ranges>
 
 #include "engine/physics/Simulation.h"
 
@@ -19,18 +20,18 @@ std::vector<Ref<Collider>> Overlapping(const Solid& shape, LayerMask layers, Tri
     return found;
 }
 
-/// Hands each collider that the shape meets on its way to `keep`, with the share of the way at which it meets it.
-/// `keep` answers what share of the way is still wanted; none ends the cast.
-template <class Keep>
-void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
-               bool overlapsCount, const Keep& keep) {
+/// A cast's direction of length 1 and how far it reaches; nothing where it is no cast at all.
+std::optional<std::pair<DVec3, double>> WayOf(Vec3 direction, float distance) {
     if (!(distance >= 0) || !IsFinite(direction))
-        return;
-    direction = Normalized(direction);
-    double reach = std::min(distance, LongestCast);
+        return std::nullopt;
+    return std::pair(DVec3(Normalized(direction)), static_cast<double>(std::min(distance, LongestCast)));
+}
 
-    const DVec3 way = direction;
-    for (const auto* part : Service<Simulation>().space.Near(shape.Bounds(), way * reach, layers, triggers)) {
+/// Hands each of `parts` that the shape meets on its way to `keep`, with the share of the way at which it meets it.
+/// `keep` answers what share of the way is still wanted; none ends the cast.
+template <class Parts, class Keep>
+void CastAmong(const Parts& parts, const Solid& shape, DVec3 way, double reach, bool overlapsCount, const Keep& keep) {
+    for (const CollisionSpace::Part* part : parts) {
         const bool startsInside = overlapsCount && Overlap(shape, part->solid);
         const auto impact = startsInside ? Impact{0, shape.position, -way} : Sweep(shape, way * reach, part->solid);
         if (!impact)
@@ -42,6 +43,27 @@ void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask lay
             return;
         reach *= wanted;
     }
+}
+
+/// As `CastAmong`, over the colliders of the current application that the shape may meet.
+template <class Keep>
+void CastAlong(const Solid& shape, Vec3 direction, float distance, LayerMask layers, Triggers triggers,
+               bool overlapsCount, const Keep& keep) {
+    const auto way = WayOf(direction, distance);
+    if (!way)
+        return;
+    const auto parts = Service<Simulation>().space.Near(shape.Bounds(), way->first * way->second, layers, triggers);
+    CastAmong(parts, shape, way->first, way->second, overlapsCount, keep);
+}
+
+/// A `keep` for the casts that want only the nearest hit: each hit lies within the way that is left, which shrinks
+/// to it.
+auto KeepNearest(std::optional<RaycastHit>& nearest) {
+    return [&nearest](const RaycastHit& hit, double fraction) {
+        if (!nearest || hit.distance < nearest->distance)
+            nearest = hit;
+        return fraction;
+    };
 }
 
 /// The nearest hit of each collider, nearest first.
@@ -109,14 +131,21 @@ bool Physics::IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers, Triggers trigg
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance,
                                               LayerMask layers, Triggers triggers) {
-    // Each hit lies within the way that is left, which shrinks to it.
     std::optional<RaycastHit> nearest;
-    CastAlong(Solid::Sphere(origin, radius), direction, distance, layers, triggers, false,
-              [&](const RaycastHit& hit, double fraction) {
-                  if (!nearest || hit.distance < nearest->distance)
-                      nearest = hit;
-                  return fraction;
-              });
+    CastAlong(Solid::Sphere(origin, radius), direction, distance, layers, triggers, false, KeepNearest(nearest));
+    return nearest;
+}
+
+std::optional<RaycastHit> Physics::RaycastPlaced(const CollisionSpace& space, std::vector<int>& room, Vec3 origin,
+                                                 Vec3 direction, float distance, LayerMask layers) {
+    const auto way = WayOf(direction, distance);
+    if (!way)
+        return std::nullopt;
+    const Solid point = Solid::Sphere(origin, 0);
+    space.NearPlaced(point.Bounds(), way->first * way->second, layers, room);
+    const auto parts = room | std::views::transform([&](int number) { return &space.PartAt(number); });
+    std::optional<RaycastHit> nearest;
+    CastAmong(parts, point, way->first, way->second, false, KeepNearest(nearest));
     return nearest;
 }
 

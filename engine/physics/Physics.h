@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class CollisionSpace;
+
 struct RaycastHit {
     Ref<Collider> collider;
     Vec3 point;
@@ -52,6 +54,12 @@ std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, 
 /// Everything in the box's way. What it overlaps at the start is hit at distance 0.
 std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, float distance,
                                    LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+
+/// As `Raycast` among solids, for the engine's threads: it reads `space` alone, lists what it may meet in `room`, and
+/// places nothing that moved, so it answers as `Raycast` would while every solid of `layers` that moved has been
+/// placed (as `SolidChanges` leaves them).
+std::optional<RaycastHit> RaycastPlaced(const CollisionSpace& space, std::vector<int>& room, Vec3 origin,
+                                        Vec3 direction, float distance, LayerMask layers);
 
 /// How many times the solid colliders of those layers have appeared, moved or gone. While it stays the same, what a
 /// ray, a line or a shape cast among them meets is what it met before.

@@ -244,6 +244,17 @@ TEST_F(WalledField, ACrowdWalksTheSameOnOneThreadAndOnMany) {
         rider->SetPosition({40, 5, 30});
         rider->AddComponent<AvoidanceObstacle>();
         players[3]->GetObject().AddComponent<AvoidanceObstacle>();
+        // Agents whose moves must wait for the main thread: one held by another agent, which moves it, and two
+        // that share an object.
+        const Ref<Object> held = Object::Create("Held", agents[7]->GetObject());
+        held->SetPosition(agents[7]->Position() + Vec3(1, 0, 0));
+        const Ref<Object> shared(&agents[9]->GetObject());
+        for (const Ref<Object>& object : {held, shared, shared}) {
+            const auto agent = object->AddComponent<NavAgent>();
+            agent->groundMask = Layers::Mask({"Ground"});
+            agent->SetDestination(object->Position() + Vec3(-6, 0, 3));
+            agents.push_back(agent);
+        }
 
         std::vector<Vec3> path;
         int close = 0;
@@ -270,6 +281,44 @@ TEST_F(WalledField, ACrowdWalksTheSameOnOneThreadAndOnMany) {
     };
     EXPECT_EQ(parting(walk(4)), std::ssize(alone));
     EXPECT_EQ(parting(walk(3)), std::ssize(alone));
+}
+
+// A raft that one agent carries is ground for another: the later agent stands on it wherever it has just been
+// carried, in the same frame, as when every agent moved in turn.
+TEST_F(WalledField, AnAgentStandsOnTheGroundThatAnAgentBeforeItCarriedThereInTheSameFrame) {
+    for (const int threads : {1, 4}) {
+        TemporaryFolder folder;
+        TestLog log;
+        Application app(TestOptionsOnThreads(folder, log, threads));
+        const Application::Scope scope(app);
+        Load();
+        // It keeps to the mesh's height, so that it does not climb its own deck.
+        const auto raft = Put<NavAgent>("Ground", {30, 5, 26});
+        raft->GetObject().AddComponent<BoxCollider>(Vec3(2, 0.6f, 2));
+        raft->avoidance = false;
+        raft->SetDestination({50, 5, 26});
+        const auto walker = PutAgent({40, 5, 24.5f});
+        walker->avoidance = false;
+        walker->maxSpeed = 0.6f;
+        walker->SetDestination({40, 5, 28});
+
+        int aboard = 0, ashore = 0;
+        for (int frame = 0; frame < 160; ++frame) {
+            if (raft->ReachedEndOfPath())
+                raft->SetDestination({raft->Position().x < 40 ? 50.0f : 30.0f, 5, 26});
+            app.RunFrame(0.05f);
+            const Vec3 off = walker->Position() - raft->Position();
+            const float edge = std::max(std::abs(off.x), std::abs(off.z));
+            if (std::abs(edge - 1) < 0.05f)
+                continue;
+            const bool onDeck = edge < 1;
+            (onDeck ? aboard : ashore) += 1;
+            ASSERT_NEAR(walker->Position().y, onDeck ? raft->Position().y + 0.3f : 5, 1e-3f)
+                << "frame " << frame << " on " << threads << " threads";
+        }
+        EXPECT_GT(aboard, 5);
+        EXPECT_GT(ashore, 5);
+    }
 }
 
 // Asking only whether the way left is short must give what measuring all of it gives, on every frame of a walk
