@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <span>
 
 // Under `valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no`, only the measured frames are counted,
@@ -46,9 +48,28 @@ namespace {
 struct Tap {
     bool muted = false;
     int drawCalls = 0;
+    /// What was handed to the device for its buffers and textures, which happens muted or not.
+    long uploads = 0, uploadedBytes = 0;
 };
 
+/// The allocations made on this thread, for the frames' log: the client's frame runs on the thread that counts them.
+thread_local long allocations = 0;
+
 }  // namespace
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* room = std::malloc(size ? size : 1))
+        return room;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* room) noexcept {
+    std::free(room);
+}
+void operator delete(void* room, std::size_t) noexcept {
+    std::free(room);
+}
 
 #define TAP(function, counted, parameters, arguments) \
     extern "C" decltype(function) __real_##function;  \
@@ -65,6 +86,37 @@ TAP(glClear, 0, (GLbitfield mask), (mask))
 TAP(glBlitFramebuffer, 0,
     (GLint a, GLint b, GLint c, GLint d, GLint e, GLint f, GLint g, GLint h, GLbitfield mask, GLenum filter),
     (a, b, c, d, e, f, g, h, mask, filter))
+
+#define UPLOAD(function, bytes, parameters, arguments) \
+    extern "C" decltype(function) __real_##function;   \
+    extern "C" void __wrap_##function parameters {     \
+        ++Service<Tap>().uploads;                      \
+        Service<Tap>().uploadedBytes += (bytes);       \
+        __real_##function arguments;                   \
+    }
+
+namespace {
+
+/// The bytes of one pixel in the formats that the device uploads.
+long PixelBytes(GLenum format, GLenum type) {
+    const long channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : format == GL_RG ? 2 : 1;
+    return channels * (type == GL_FLOAT ? 4 : type == GL_HALF_FLOAT ? 2 : 1);
+}
+
+}  // namespace
+
+UPLOAD(glBufferData, size, (GLenum target, GLsizeiptr size, const void* data, GLenum usage),
+       (target, size, data, usage))
+UPLOAD(glBufferSubData, size, (GLenum target, GLintptr offset, GLsizeiptr size, const void* data),
+       (target, offset, size, data))
+UPLOAD(glTexImage2D, data ? long{width} * height* PixelBytes(format, type) : 0,
+       (GLenum target, GLint level, GLint inner, GLsizei width, GLsizei height, GLint border, GLenum format,
+        GLenum type, const void* data),
+       (target, level, inner, width, height, border, format, type, data))
+UPLOAD(glTexSubImage2D, long{width} * height * PixelBytes(format, type),
+       (GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+        const void* data),
+       (target, level, x, y, width, height, format, type, data))
 
 namespace bench {
 namespace {
@@ -134,13 +186,14 @@ struct Samples {
 };
 
 /// Where each measured frame's processor time went, by the stage of the frame that had run up to each mark, and what
-/// else that frame did beside its work: faults of memory, waits given up, and texts shaped.
+/// else that frame did beside its work: faults of memory, waits given up, texts shaped, what it handed to the device
+/// and how often it allocated.
 struct PhaseClock {
     static constexpr int Stages = static_cast<int>(Phase::Count);
     struct Frame {
         std::array<double, Stages> milliseconds{};
         std::array<float, timedSystems.size()> systems{};
-        long faults = 0, switches = 0;
+        long faults = 0, switches = 0, uploads = 0, uploadedBytes = 0, allocations = 0;
         int shaped = 0;
         double total = 0;
     };
@@ -175,7 +228,7 @@ struct PhaseClock {
         std::ranges::sort(sorted, {}, &Frame::total);
         const auto row = [](const char* name, std::span<const Frame* const> some) {
             std::string line = fmt::format("{:8}", name);
-            double total = 0, faults = 0, switches = 0, shaped = 0;
+            double total = 0, faults = 0, switches = 0, shaped = 0, uploaded = 0, allocated = 0;
             for (int stage = 0; stage < Stages; ++stage) {
                 double sum = 0;
                 for (const Frame* frame : some)
@@ -183,9 +236,13 @@ struct PhaseClock {
                 line += fmt::format(" {:7.3f}", sum / some.size());
             }
             for (const Frame* frame : some)
-                total += frame->total, faults += frame->faults, switches += frame->switches, shaped += frame->shaped;
-            fmt::print("{} | {:6.3f} ms {:6.1f} faults {:4.1f} switches {:4.1f} shaped\n", line, total / some.size(),
-                       faults / some.size(), switches / some.size(), shaped / some.size());
+                total += frame->total, faults += frame->faults, switches += frame->switches, shaped += frame->shaped,
+                    uploaded += frame->uploadedBytes, allocated += frame->allocations;
+            const double n = some.size();
+            fmt::print(
+                "{} | {:6.3f} ms {:6.1f} faults {:4.1f} switches {:4.1f} shaped {:6.1f} kB uploaded {:6.0f} "
+                "allocations\n",
+                line, total / n, faults / n, switches / n, shaped / n, uploaded / n / 1000, allocated / n);
         };
         std::string head = fmt::format("{:8}", "frames");
         for (int stage = 0; stage < Stages; ++stage)
@@ -211,6 +268,7 @@ Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
     for (int frame = 0; frame < frames; ++frame) {
         const rusage usage = PhaseClock::Usage();
         const int shaped = Service<Interface>().work.textsShaped;
+        const long uploads = tap.uploads, uploadedBytes = tap.uploadedBytes, allocated = allocations;
         const double before = ThreadCpuMilliseconds();
         clock.frames.emplace_back();
         clock.stages.Start(before);
@@ -225,6 +283,9 @@ Samples StepMeasuredFrames(PacedClient& client, int frames, bool byPhase) {
         clock.frames.back().faults = after.ru_minflt + after.ru_majflt - usage.ru_minflt - usage.ru_majflt;
         clock.frames.back().switches = after.ru_nivcsw - usage.ru_nivcsw;
         clock.frames.back().shaped = Service<Interface>().work.textsShaped - shaped;
+        clock.frames.back().uploads = tap.uploads - uploads;
+        clock.frames.back().uploadedBytes = tap.uploadedBytes - uploadedBytes;
+        clock.frames.back().allocations = allocations - allocated;
         samples.drawCalls.push_back(tap.drawCalls);
         samples.avatars.push_back(AvatarsInView());
     }
@@ -243,7 +304,7 @@ Figures LogSystems(const PhaseClock& clock, const Samples& samples, const std::f
     file << "cpu_ms,draw_calls,avatars";
     for (int stage = 0; stage < PhaseClock::Stages; ++stage)
         file << ',' << EnumName(static_cast<Phase>(stage)) << "_ms";
-    file << ",memory_faults,forced_switches,texts_shaped";
+    file << ",memory_faults,forced_switches,texts_shaped,uploads,uploaded_bytes,allocations";
     for (const char* system : timedSystems)
         file << ",system_" << system << "_ms";
     file << '\n';
@@ -252,7 +313,8 @@ Figures LogSystems(const PhaseClock& clock, const Samples& samples, const std::f
         file << fmt::format("{:.3f},{},{}", f.total, samples.drawCalls[frame], samples.avatars[frame]);
         for (const double stage : f.milliseconds)
             file << fmt::format(",{:.3f}", stage);
-        file << fmt::format(",{},{},{}", f.faults, f.switches, f.shaped);
+        file << fmt::format(",{},{},{},{},{},{}", f.faults, f.switches, f.shaped, f.uploads, f.uploadedBytes,
+                            f.allocations);
         for (const float system : f.systems)
             file << fmt::format(",{:.3f}", system);
         file << '\n';

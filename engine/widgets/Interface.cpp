@@ -234,7 +234,13 @@ void Interface::PaintScreen(DrawList& list) {
 }
 
 void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprites) {
-    for (const Ref<Canvas>& canvas : WorldCanvases(camera)) {
+    // A view paints under its sprites and then over them, each from the same canvases.
+    const bool keptForThisView =
+        !underSprites && seenUnderSprites.camera == &camera && seenUnderSprites.frame == Time().frame;
+    std::vector<Ref<Canvas>> seen = keptForThisView ? std::move(seenUnderSprites.canvases) : WorldCanvases(camera);
+    seenUnderSprites.camera = nullptr;
+    seenUnderSprites.canvases.clear();
+    for (const Ref<Canvas>& canvas : seen) {
         if ((canvas->order < 0) != underSprites)
             continue;
         std::optional<WidgetTree> fresh;
@@ -247,6 +253,8 @@ void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprit
         tree->Paint(list);
     }
     list.onTop = false;
+    if (underSprites)
+        seenUnderSprites = {&camera, Time().frame, std::move(seen)};
 }
 
 std::vector<Ref<Object>> Interface::ObjectsAt(Vec2 pixel) {

@@ -98,6 +98,13 @@ private:
     std::vector<const Object*> displayedObjects;
     std::uint64_t displayFrame = 0;
     bool displayMoved = false;
+    /// The world canvases that a view's painting under its sprites found, for its painting over them: nothing that
+    /// runs between the two changes a canvas.
+    struct SeenCanvases {
+        const Camera* camera = nullptr;
+        std::uint64_t frame = 0;
+        std::vector<Ref<Canvas>> canvases;
+    } seenUnderSprites;
     std::map<int, Press> presses;
     Ref<TextInput> focused;
 };

@@ -73,6 +73,11 @@ WidgetNode::WidgetNode(Object& root, const Object* alsoShown, std::pmr::memory_r
                     widget->anchorMax, widget->size, widget->minSize, widget->maxSize, widget->margin, widget->grow,
                     widget->pivot.value_or(Vec2(-1)));
 
+    // Made for every widget shown in every frame, from memory that is given back only with the whole tree: grown one
+    // by one, each widget of several parts would leave all its shorter lists behind there.
+    std::size_t enabled = 0;
+    root.ForEachComponent<WidgetPart>([&](const WidgetPart& part) { enabled += part.IsEnabled(); });
+    parts.reserve(enabled);
     root.ForEachComponent<WidgetPart>([&](WidgetPart& part) {
         if (!part.IsEnabled())
             return;

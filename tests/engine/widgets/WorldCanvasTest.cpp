@@ -1,5 +1,10 @@
+#include <array>
+#include <set>
+
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "tests/engine/render/RenderTest.h"
@@ -96,6 +101,55 @@ TEST_F(WorldCanvasTest, ANewTextInTheWorldShowsAFrameAfterItsPaintingOnlyWhereEv
     RunFrames();
     EXPECT_TRUE(ShowsText(*plate));
     EXPECT_TRUE(ShowsText(*bubble));
+}
+
+/// The colours that a view paints among the world's canvases, under its sprites or over them, as the device asks
+/// for them.
+std::set<std::string> PaintedColours(const Camera& camera, bool underSprites) {
+    DrawList list;
+    (underSprites ? Service<Graphics>().drawWorldUnder : Service<Graphics>().drawWorld).Raise(camera, list);
+    std::set<std::string> colours;
+    for (const DrawVertex& vertex : list.Vertices())
+        colours.insert(vertex.color.ToHex());
+    return colours;
+}
+
+TEST_F(WorldCanvasTest, EachViewPaintsTheCanvasesThatItSeesNowUnderAndOverItsSprites) {
+    Service<Interface>();
+    const auto canvas = [](int order, float z, const char* colour) {
+        const Ref<Object> made =
+            Build(fmt::format("Canvas: {{inWorld: true, order: {}}}\nWidget: {{size: 100}}\n"
+                              "Image: {{color: \"{}\"}}",
+                              order, colour));
+        made->SetPosition({0, 0, z});
+        return made;
+    };
+    // Seen by the view ahead, under its sprites and over them, and by the view behind, over them.
+    const std::array shown{canvas(-1, 3, "#FF0000"), canvas(1, 3, "#0000FF"), canvas(1, -3, "#00FF00")};
+    Object& over = *shown[1];
+    const Ref<Object> ahead = Build("Camera: {}"), back = Build("Camera: {}");
+    back->SetRotation(glm::angleAxis(glm::pi<float>(), Axis::Up));
+    const Camera &front = *ahead->GetComponent<Camera>(), &rear = *back->GetComponent<Camera>();
+    using Colours = std::set<std::string>;
+    for (int frame = 0; frame < 2; ++frame) {
+        RunFrames();
+        // The second frame draws the rear view first; either way each paints only its own.
+        for (const bool frontFirst : {frame == 0, frame != 0})
+            if (frontFirst) {
+                EXPECT_EQ(PaintedColours(front, true), Colours{Color::Red.ToHex()});
+                EXPECT_EQ(PaintedColours(front, false), Colours{Color::Blue.ToHex()});
+            } else {
+                EXPECT_EQ(PaintedColours(rear, true), Colours{});
+                EXPECT_EQ(PaintedColours(rear, false), Colours{Color::Green.ToHex()});
+            }
+    }
+    // What one view found under its sprites serves no other view, nor a later frame.
+    EXPECT_EQ(PaintedColours(front, true), Colours{Color::Red.ToHex()});
+    EXPECT_EQ(PaintedColours(rear, false), Colours{Color::Green.ToHex()});
+    EXPECT_EQ(PaintedColours(front, true), Colours{Color::Red.ToHex()});
+    over.SetActive(false);
+    RunFrames();
+    EXPECT_EQ(PaintedColours(front, false), Colours{});
 }
 
 }  // namespace
