@@ -108,6 +108,8 @@ constexpr float offScreen = 2;
 /// lamp post, a fountain's rim, a townsperson passing), and the picture leaves it out.
 constexpr float crowdsWithin = 3;
 constexpr float crowdingShare = 0.2f;
+/// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
+constexpr float faceShare = 0.1f;
 /// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
 /// a fountain does, rather than make its walls, as a house does, which the view walks along.
 constexpr float standsAboutUpTo = 5;
@@ -649,13 +651,14 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     int mostLines = 0;
     for (const Met& one : met) {
         const Collider& collider = *one.collider;
-        if (one.lines <= crowdingShare * across * down || one.nearest >= crowdsWithin ||
+        const bool passing = overlooks.Contains(collider.Layer());
+        if (one.lines <= (passing ? faceShare : crowdingShare) * across * down || one.nearest >= crowdsWithin ||
             (parent && collider.GetObject().IsWithin(*parent)))
             continue;
-        if (overlooks.Contains(collider.Layer())) {
-            const Ref<Object> passing = LeftOutOfView(collider.GetObject());
-            if (one.lines > mostLines && !IsKeptInView(*passing))
-                std::tie(crowding.person, mostLines) = std::pair{passing, one.lines};
+        if (passing) {
+            const Ref<Object> person = LeftOutOfView(collider.GetObject());
+            if (one.lines > mostLines && !IsKeptInView(*person))
+                std::tie(crowding.person, mostLines) = std::pair{person, one.lines};
         } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
             const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
             if (!seenThrough.Contains(collider.Layer()) || !mesh ||

@@ -1367,6 +1367,42 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
     }
 }
 
+// Someone passing a little further before the view and aside of the player, beyond where they would fill a corner of
+// it, whose face would still stand large at the picture's edge: the picture shows them small, or leaves them out.
+TEST_F(InSight, WithSomeoneBesideTheWayToThePlayerNoFaceFillsThePicture) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float tilt : {0.3f, 0.55f})
+        for (const float ahead : {1.6f, 2.0f, 2.5f})
+            for (const float aside : {-1.3f, -0.9f, 0.9f, 1.3f}) {
+                StandLooking(OpenGround, 0, 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                const auto [person, body] = ada.Run([&] {
+                    const Object& view = Camera::Main()->GetObject();
+                    const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
+                                              Normalized(Flattened(view.Right())) * aside) +
+                                    Axis::Up * ada.Position().y;
+                    const Ref<Object> guard = Service<World>().FindObject("Osric");
+                    guard->SetPosition(at);
+                    return std::pair{
+                        guard->Find("Body"),
+                        geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
+                });
+                Wait(0.3f);
+                ++runs;
+                if (ada.Run([&] { return Camera::Main()->seenPast == person; }))
+                    continue;
+                if (const float share = ShareWithin({body}, 10); share > 0.12f) {
+                    faults.push_back(fmt::format("{} m ahead of the view, {} m aside, tilted {}: they fill {:.0f}%",
+                                                 ahead, aside, tilt, share * 100));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("face-beside-{}", faults.size()));
+                }
+            }
+    ExpectNoFaults(faults, runs, 24, Exactly);
+}
+
 // A townsperson between the view and the player, a step or two before the player, as one whom the player has just
 // walked up to: the view looks over them at the player, rather than have them hide the player's body.
 TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
