@@ -653,6 +653,41 @@ protected:
         });
     }
 
+    /// With the player in the open and the view tilted to `tilt`, puts the town's guard `ahead` metres before the view
+    /// and `aside` to its right, and lets the view see him: gives his body and a capsule as large.
+    std::pair<Ref<Object>, geometry::Solid> SomeoneBeforeTheView(float ahead, float aside, float tilt) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        const auto guard = ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
+                                      Normalized(Flattened(view.Right())) * aside) +
+                            Axis::Up * ada.Position().y;
+            const Ref<Object> guard = Service<World>().FindObject("Osric");
+            guard->SetPosition(at);
+            return std::pair{guard->Find("Body"),
+                             geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
+        });
+        Wait(0.3f);
+        return guard;
+    }
+
+    /// With the player in the open and the view tilted to `tilt`, puts the town's guard `apart` metres from the player
+    /// towards the view and `aside` to its right, and lets the view see him.
+    void SomeoneBeforeThePlayer(float apart, float aside, float tilt) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
+            Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
+                                                              Normalized(Flattened(view.Right())) * aside);
+        });
+        Wait(0.5f);
+    }
+
     /// Someone whom the picture shows between the eye and the player's head, the middle of their body, their knees or
     /// their feet, if anyone.
     std::string PersonBeforeThePlayer() {
@@ -1344,21 +1379,7 @@ constexpr CloseBefore PlacesCloseBefore[] = {
 
 TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
     for (const auto& [ahead, aside, tilt] : PlacesCloseBefore) {
-        StandLooking(OpenGround, 0, 0);
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-        Wait(0.5f);
-        const auto [person, body] = ada.Run([&] {
-            const Object& view = Camera::Main()->GetObject();
-            const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
-                                      Normalized(Flattened(view.Right())) * aside) +
-                            Axis::Up * ada.Position().y;
-            const Ref<Object> guard = Service<World>().FindObject("Osric");
-            guard->SetPosition(at);
-            const Ref<Object> person = guard->Find("Body");
-            return std::pair{person,
-                             geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
-        });
-        Wait(0.3f);
+        const auto [person, body] = SomeoneBeforeTheView(ahead, aside, tilt);
         const std::string where = fmt::format("{} m ahead of the view, {} m aside, tilted {}", ahead, aside, tilt);
         EXPECT_EQ(Seen(), "") << where;
         if (ada.Run([&] { return Camera::Main()->seenPast != person; }))
@@ -1375,21 +1396,7 @@ TEST_F(InSight, WithSomeoneBesideTheWayToThePlayerNoFaceFillsThePicture) {
     for (const float tilt : {0.3f, 0.55f})
         for (const float ahead : {1.6f, 2.0f, 2.5f})
             for (const float aside : {-1.3f, -0.9f, 0.9f, 1.3f}) {
-                StandLooking(OpenGround, 0, 0);
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                Wait(0.5f);
-                const auto [person, body] = ada.Run([&] {
-                    const Object& view = Camera::Main()->GetObject();
-                    const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
-                                              Normalized(Flattened(view.Right())) * aside) +
-                                    Axis::Up * ada.Position().y;
-                    const Ref<Object> guard = Service<World>().FindObject("Osric");
-                    guard->SetPosition(at);
-                    return std::pair{
-                        guard->Find("Body"),
-                        geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
-                });
-                Wait(0.3f);
+                const auto [person, body] = SomeoneBeforeTheView(ahead, aside, tilt);
                 ++runs;
                 if (ada.Run([&] { return Camera::Main()->seenPast == person; }))
                     continue;
@@ -1409,16 +1416,7 @@ TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
     for (const float tilt : {0.2f, 0.45f})
         for (const float apart : {0.9f, 1.4f, 2.2f})
             for (const float aside : {0.0f, 0.3f}) {
-                StandLooking(OpenGround, 0, 0);
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                Wait(0.5f);
-                ada.Run([&] {
-                    const Object& view = Camera::Main()->GetObject();
-                    const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
-                    Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
-                                                                      Normalized(Flattened(view.Right())) * aside);
-                });
-                Wait(0.5f);
+                SomeoneBeforeThePlayer(apart, aside, tilt);
                 const std::string where =
                     fmt::format("{} m before the player, {} m aside, tilted {}", apart, aside, tilt);
                 EXPECT_EQ(Seen(), "") << where;
@@ -1445,16 +1443,7 @@ TEST_F(InSight, WithATownspersonBeforeThePlayerTheLegsStayInThePicture) {
             for (const float apart : {0.8f, 1.4f, 2.2f})
                 for (const float aside : {-0.3f, 0.3f}) {
                     RunClientsAt(rate);
-                    StandLooking(OpenGround, 0, 0);
-                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                    Wait(0.5f);
-                    ada.Run([&] {
-                        const Object& view = Camera::Main()->GetObject();
-                        const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
-                        Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
-                                                                          Normalized(Flattened(view.Right())) * aside);
-                    });
-                    Wait(0.5f);
+                    SomeoneBeforeThePlayer(apart, aside, tilt);
                     ++runs;
                     if (const std::string fault = PersonBeforeThePlayer(); !fault.empty()) {
                         faults.push_back(fmt::format("{} fps, {} m before the player, {} m aside, tilted {}: {}", rate,
