@@ -11,6 +11,7 @@ public:
     PropCollider(std::shared_ptr<const TerrainData::Prop> prop, int layer) : prop(std::move(prop)), layer(layer) {}
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override { AddPropSolids(*prop, layer, solids); }
+    const TerrainData::Prop& Kind() const { return *prop; }
 
 private:
     std::shared_ptr<const TerrainData::Prop> prop;
@@ -38,6 +39,11 @@ void TerrainCollider::OnCreate() {
 bool TerrainCollider::IsProp(const Collider& collider) {
     const Ref<Object> holder = collider.GetObject().Parent();
     return holder && holder->GetComponent<TerrainCollider>();
+}
+
+const TerrainData::Prop* TerrainCollider::PropOf(const Collider& collider) {
+    const auto* held = dynamic_cast<const PropCollider*>(&collider);
+    return held ? &held->Kind() : nullptr;
 }
 
 void TerrainCollider::AddSolids(std::vector<geometry::Solid>& solids) const {

@@ -16,6 +16,8 @@ public:
     const std::shared_ptr<const TerrainData>& Terrain() const { return terrain; }
     /// Whether `collider` holds the copies of one of a terrain's props, rather than belonging to an object of its own.
     static bool IsProp(const Collider& collider);
+    /// The kind of prop whose copies `collider` holds, if it holds one.
+    static const TerrainData::Prop* PropOf(const Collider& collider);
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/content/Mesh.h"
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
@@ -102,6 +103,18 @@ constexpr float overTheWay = 1.2f;
 constexpr float liftStep = 0.1f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
+/// Metres before the eye: what comes so near, and covers more than `crowdingShare` of the picture nearer than the
+/// parent, fills it with one prop or one face instead of the place about the parent (a rune stone beside the way, a
+/// lamp post, a fountain's rim, a townsperson passing), and the picture leaves it out.
+constexpr float crowdsWithin = 3;
+constexpr float crowdingShare = 0.2f;
+/// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
+constexpr float faceShare = 0.1f;
+/// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
+/// a fountain does, rather than make its walls, as a house does, which the view walks along.
+constexpr float standsAboutUpTo = 5;
+/// Metres above the parent's feet of the lowest point of the legs that someone passing before them would cover.
+constexpr float feetAbove = 0.1f;
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
 /// the head, the parent then stands low in the picture, which still holds the ground about them.
@@ -267,20 +280,29 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Closed in before a wall, it still looks as from its orbit, and the feet would sink under the buttons along the
     // screen's bottom edge.
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
+    const Crowding crowding = intoParent ? Crowding() : CrowdingThePicture(standing, shot, anchor);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
+    if (!seenPast && !intoParent)
+        seenPast = BeforeTheLegs(standing);
+    if (!seenPast)
+        seenPast = crowding.person;
     // The scene's own things that stand still, such as a bonfire with its stone and horns, it cannot look through as
     // it does the ground's props, copy by copy: each piece of them between it and the parent, or so near before it as
     // to fill a corner, the picture leaves out, as it does someone it looks past, and shows the rest.
     std::vector<Ref<Object>> sceneryLeftOut;
     if (!seenPast)
         sceneryLeftOut = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
+    for (const Ref<Object>& piece : crowding.scenery)
+        if (!seenPast && std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
+            sceneryLeftOut.push_back(piece);
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
+    seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
     return {standing,
             shot,
             fieldOfView,
@@ -555,21 +577,10 @@ bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) c
 std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
     if (seenThrough.bits == 0)
         return {};
-    const Ref<Object> parent = GetObject().Parent();
-    // What is drawn of it: the nearest of it and its holders that draws something itself, as a bonfire's horn does
-    // round the colliders of the horn and its tip, but never the parent or what holds the parent, nor the ground's
-    // props, which the picture leaves out by their copies.
-    const auto scenery = [&](const Collider& collider) -> Ref<Object> {
-        if (TerrainCollider::IsProp(collider) || (parent && collider.GetObject().IsWithin(*parent)))
-            return {};
-        for (Ref<Object> held = collider.GetObject(); held; held = held->Parent())
-            if (held->GetComponent<Renderer>())
-                return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
-        return {};
-    };
     std::vector<Ref<Object>> inTheWay;
     const auto consider = [&](const Collider& collider) {
-        if (const Ref<Object> drawn = scenery(collider); drawn && std::ranges::find(inTheWay, drawn) == inTheWay.end())
+        if (const Ref<Object> drawn = DrawnScenery(collider);
+            drawn && std::ranges::find(inTheWay, drawn) == inTheWay.end())
             inTheWay.push_back(drawn);
     };
     const BodyLines& lines = LinesAcrossTheBody(standing, anchor, moved, true);
@@ -586,6 +597,94 @@ std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anc
             glm::dot(Flattened(between), Flattened(forward)) > 0)
             consider(*collider);
     return inTheWay;
+}
+
+Ref<Object> FreeLookCamera::DrawnScenery(const Collider& collider) const {
+    // As a bonfire's horn draws itself round the colliders of the horn and its tip.
+    const Ref<Object> parent = GetObject().Parent();
+    if (!seenThrough.Contains(collider.Layer()) || TerrainCollider::IsProp(collider) ||
+        (parent && collider.GetObject().IsWithin(*parent)))
+        return {};
+    for (Ref<Object> held = collider.GetObject(); held; held = held->Parent())
+        if (held->GetComponent<Renderer>())
+            return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
+    return {};
+}
+
+FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const {
+    Crowding crowding;
+    const float within = Distance(standing, anchor) - bodyBreadth;
+    if ((seenThrough.bits == 0 && overlooks.bits == 0) || within <= 0)
+        return crowding;
+    // The same coarse grid as tells a roof across a corner: each line that first meets one thing counts for it.
+    constexpr int across = 12, down = 7;
+    const float high = std::tan(fieldOfView * DegreesToRadians / 2), wide = high * ScreenAspect();
+    const std::uint64_t solids = Physics::SolidChanges(obstacles | overlooks);
+    CrowdingSeen& seen = crowdingSeen;
+    if (seen.cast && seen.from == standing && seen.shot == shot && seen.anchor == anchor && seen.high == high &&
+        seen.wide == wide && seen.solids == solids && seen.kept == keptInView)
+        return seen.crowding;
+    struct Met {
+        const Collider* collider;
+        int lines;
+        float nearest;
+        std::vector<Vec3> points;
+    };
+    std::vector<Met> met;
+    for (int column = 0; column < across; ++column)
+        for (int row = 0; row < down; ++row) {
+            const Vec3 way = Normalized(
+                shot * Vec3(((column + 0.5f) / across * 2 - 1) * wide, ((row + 0.5f) / down * 2 - 1) * high, 1));
+            const auto hit = Physics::Raycast(standing, way, within, obstacles | overlooks, Triggers::Ignore);
+            if (!hit || ground.Contains(hit->collider->Layer()))
+                continue;
+            // A little inside what it met, so that the line from the eye to it crosses that copy's bounds.
+            const Vec3 inside = hit->point + way * 0.02f;
+            auto one = std::ranges::find(met, &*hit->collider, &Met::collider);
+            if (one == met.end())
+                one = met.insert(met.end(), {&*hit->collider, 0, hit->distance, {}});
+            ++one->lines;
+            one->nearest = std::min(one->nearest, hit->distance);
+            one->points.push_back(inside);
+        }
+    const Ref<Object> parent = GetObject().Parent();
+    int mostLines = 0;
+    for (const Met& one : met) {
+        const Collider& collider = *one.collider;
+        const bool passing = overlooks.Contains(collider.Layer());
+        if (one.lines <= (passing ? faceShare : crowdingShare) * across * down || one.nearest >= crowdsWithin ||
+            (parent && collider.GetObject().IsWithin(*parent)))
+            continue;
+        if (passing) {
+            const Ref<Object> person = LeftOutOfView(collider.GetObject());
+            if (one.lines > mostLines && !IsKeptInView(*person))
+                std::tie(crowding.person, mostLines) = std::pair{person, one.lines};
+        } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
+            const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
+            if (!seenThrough.Contains(collider.Layer()) || !mesh ||
+                mesh->boundsMax.y - mesh->boundsMin.y > standsAboutUpTo)
+                continue;
+            // One point for each copy: two of a kind seldom stand within 2 m of each other so near the eye.
+            for (const Vec3& point : one.points)
+                if (std::ranges::none_of(crowding.props, [&](Vec3 kept) { return Distance(kept, point) < 2; }))
+                    crowding.props.push_back(point);
+        } else if (const Ref<Object> piece = DrawnScenery(collider);
+                   piece && std::ranges::find(crowding.scenery, piece) == crowding.scenery.end()) {
+            crowding.scenery.push_back(piece);
+        }
+    }
+    seen = {standing, shot, anchor, high, wide, solids, keptInView, true, crowding};
+    return crowding;
+}
+
+Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing) const {
+    if (overlooks.bits == 0)
+        return {};
+    for (const float up : {kneesAbove, feetAbove})
+        if (const auto hit = Physics::Linecast(standing, followed + Axis::Up * up, overlooks, Triggers::Ignore))
+            if (const Ref<Object> passing = LeftOutOfView(hit->collider->GetObject()); !IsKeptInView(*passing))
+                return passing;
+    return {};
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,

@@ -231,6 +231,35 @@ private:
     /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
     /// fill a corner of the picture, if anyone.
     Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;
+    /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone.
+    Ref<Object> BeforeTheLegs(Vec3 standing) const;
+    /// What stands nearer than the parent, and comes within `crowdsWithin`, over so much of the picture looking along
+    /// `shot` from `standing` that it would fill it in place of the town: of the ground's props that it is
+    /// `seenThrough`, a point within each such copy, to see the picture through; of the scene's own objects, each
+    /// piece; and of those it `overlooks`, the one who fills the most of it.
+    struct Crowding {
+        std::vector<Vec3> props;
+        std::vector<Ref<Object>> scenery;
+        Ref<Object> person;
+    };
+    /// The `Crowding` from `standing`: a view that stands still asks for it again in every frame, and while it looks
+    /// the same way from the same place to the bit and nothing on those layers has appeared, moved or gone, the lines
+    /// across the picture meet what they met before, and are not cast again.
+    Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;
+    struct CrowdingSeen {
+        Vec3 from{0};
+        Quat shot{1, 0, 0, 0};
+        Vec3 anchor{0};
+        float high = 0, wide = 0;
+        std::uint64_t solids = 0;
+        Ref<Object> kept;
+        bool cast = false;
+        Crowding crowding;
+    };
+    /// What the picture shows of `collider` where it is one of the scene's own objects on the layers that it is
+    /// `seenThrough`: the nearest of it and its holders that draws something itself, but never the parent or what
+    /// holds the parent, nor one of the ground's props, which the picture leaves out by their copies.
+    Ref<Object> DrawnScenery(const Collider& collider) const;
     /// Whether `passing` is `keptInView` or a part of it.
     bool IsKeptInView(const Object& passing) const;
     /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.
@@ -273,6 +302,7 @@ private:
     /// `xAxis.value` and `yAxis.value` in the last frame; the tilt below 0 before the first.
     Vec2 lookShown{0, -1};
     mutable BodyLines bodyLines;
+    mutable CrowdingSeen crowdingSeen;
 };
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.

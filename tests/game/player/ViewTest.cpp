@@ -33,6 +33,10 @@ namespace {
 /// Whether a sweep ran at least `runs` times (or, `Exactly`, that many) and found no fault; what it found is told with
 /// how many runs it made.
 enum RunsExpected { AtLeast, Exactly };
+
+/// What the picture shows nearer than the player over more than this share of it fills the picture in place of the
+/// place about them.
+constexpr float MostOfThePicture = 0.25f;
 void ExpectNoFaults(const std::vector<std::string>& faults, int runs, int expected, RunsExpected how = AtLeast) {
     if (how == Exactly)
         EXPECT_EQ(runs, expected);
@@ -648,6 +652,155 @@ protected:
             return "";
         });
     }
+
+    /// With the player in the open and the view tilted to `tilt`, puts the town's guard `ahead` metres before the view
+    /// and `aside` to its right, and lets the view see him: gives his body and a capsule as large.
+    std::pair<Ref<Object>, geometry::Solid> SomeoneBeforeTheView(float ahead, float aside, float tilt) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        const auto guard = ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
+                                      Normalized(Flattened(view.Right())) * aside) +
+                            Axis::Up * ada.Position().y;
+            const Ref<Object> guard = Service<World>().FindObject("Osric");
+            guard->SetPosition(at);
+            return std::pair{guard->Find("Body"),
+                             geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
+        });
+        Wait(0.3f);
+        return guard;
+    }
+
+    /// With the player in the open and the view tilted to `tilt`, puts the town's guard `apart` metres from the player
+    /// towards the view and `aside` to its right, and lets the view see him.
+    void SomeoneBeforeThePlayer(float apart, float aside, float tilt) {
+        StandLooking(OpenGround, 0, 0);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        ada.Run([&] {
+            const Object& view = Camera::Main()->GetObject();
+            const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
+            Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
+                                                              Normalized(Flattened(view.Right())) * aside);
+        });
+        Wait(0.5f);
+    }
+
+    /// Someone whom the picture shows between the eye and the player's head, the middle of their body, their knees or
+    /// their feet, if anyone.
+    std::string PersonBeforeThePlayer() {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            for (const float up : {1.5f, 1.0f, 0.4f, 0.1f}) {
+                const Vec3 at = ada.Position() + Axis::Up * up;
+                for (const RaycastHit& hit :
+                     Physics::RaycastAll(eye, at - eye, Distance(eye, at), Layers::Mask({"NPC"}), Triggers::Ignore))
+                    if (InThePicture(*view, *hit.collider))
+                        return fmt::format("{} stands {:.1f} m before the player, {} m over their feet",
+                                           hit.collider->GetObject().Name(), hit.distance, up);
+            }
+            return "";
+        });
+    }
+
+    /// What the picture shows nearer than the player, within some metres of `centre`, over more than
+    /// `MostOfThePicture` of it, if anything: the island's props as drawn, less the copies whose bounds stand across a
+    /// line to a point that the picture is seen through; the scene's own pieces and its townspeople, less those left
+    /// out.
+    std::string FillingThePicture(Vec3 centre) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            const float within = Distance(eye, ada.Position() + Axis::Up);
+            struct Shown {
+                std::string what;
+                geometry::Solid solid;
+            };
+            std::vector<Shown> shown;
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            // The houses along a lane and the paving underfoot are the place about the player itself.
+            constexpr std::array<std::string_view, 6> place{"House", "Cottage", "Inn", "Smithy", "Chapel", "Square"};
+            for (const TerrainData::Prop& prop : island->props) {
+                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                if (!mesh ||
+                    std::ranges::any_of(place, [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
+                    continue;
+                for (const TerrainData::Instance& copy : prop.instances) {
+                    if (Distance(Flattened(copy.position), Flattened(centre)) > 8)
+                        continue;
+                    // As the drawing of props tells a copy across a line: in its own space, against its box.
+                    const float turn = copy.yaw * DegreesToRadians;
+                    const auto local = [&](Vec3 point) {
+                        const Vec3 apart = (point - copy.position) / copy.scale;
+                        return Vec3{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
+                                    apart.x * std::sin(turn) + apart.z * std::cos(turn)};
+                    };
+                    const auto across = [&](Vec3 to) {
+                        const Vec3 from = local(eye), way = local(to) - from;
+                        float enter = 0, leave = 1;
+                        for (int axis = 0; axis < 3; ++axis) {
+                            if (std::abs(way[axis]) < 1e-6f) {
+                                if (from[axis] < mesh->boundsMin[axis] || from[axis] > mesh->boundsMax[axis])
+                                    return false;
+                                continue;
+                            }
+                            const float one = (mesh->boundsMin[axis] - from[axis]) / way[axis],
+                                        other = (mesh->boundsMax[axis] - from[axis]) / way[axis];
+                            enter = std::max(enter, std::min(one, other));
+                            leave = std::min(leave, std::max(one, other));
+                            if (enter > leave)
+                                return false;
+                        }
+                        return true;
+                    };
+                    if (std::ranges::none_of(view->seenThroughTo, across))
+                        shown.push_back({prop.mesh.Name(),
+                                         geometry::Solid::Of(
+                                             SurfaceOfMesh(mesh), copy.position,
+                                             geometry::BasisOf(AngleAxis(copy.yaw, Axis::Up)) * double(copy.scale))});
+                }
+            }
+            const auto leftOut = [&](const Object& object) {
+                const auto within = [&](const Ref<Object>& left) { return left && object.IsWithin(*left); };
+                return within(view->seenPast) || std::ranges::any_of(view->sceneryLeftOut, within);
+            };
+            for (const Ref<MeshRenderer>& drawn : Service<World>().FindComponents<MeshRenderer>())
+                if (!drawn->GetComponentInParents<Animator>() && drawn->GetMesh() &&
+                    Distance(Flattened(drawn->GetObject().Position()), Flattened(centre)) < 8 &&
+                    !leftOut(drawn->GetObject()))
+                    shown.push_back({drawn->GetObject().Name(),
+                                     geometry::Solid::Of(SurfaceOfMesh(drawn->GetMesh()), drawn->GetObject().Position(),
+                                                         geometry::BasisOf(drawn->GetObject().Rotation()) *
+                                                             double(drawn->GetObject().WorldScale().x))});
+            for (const Ref<Collider>& person :
+                 Physics::OverlapSphere(centre, 8, Layers::Mask({"NPC"}), Triggers::Ignore)) {
+                std::vector<geometry::Solid> body;
+                person->AddSolids(body);
+                for (geometry::Solid& solid : body)
+                    if (!leftOut(person->GetObject()))
+                        shown.push_back({person->GetObject().Name(), std::move(solid)});
+            }
+            const Vec2 screen = Service<Screen>().Size();
+            constexpr int across = 32, down = 18;
+            for (const Shown& one : shown) {
+                int lines = 0;
+                for (int column = 0; column < across; ++column)
+                    for (int row = 0; row < down; ++row) {
+                        const auto ray =
+                            view->ScreenToRay(screen * Vec2((column + 0.5f) / across, (row + 0.5f) / down));
+                        lines += geometry::Sweep(geometry::Solid::Sphere(ray.origin, 0),
+                                                 geometry::DVec3(Normalized(ray.direction) * within), one.solid)
+                                     .has_value();
+                    }
+                if (const float share = float(lines) / (across * down); share > MostOfThePicture)
+                    return fmt::format("{} fills {:.0f}% of the picture", one.what, share * 100);
+            }
+            return "";
+        });
+    }
 };
 
 // Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
@@ -1226,21 +1379,7 @@ constexpr CloseBefore PlacesCloseBefore[] = {
 
 TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
     for (const auto& [ahead, aside, tilt] : PlacesCloseBefore) {
-        StandLooking(OpenGround, 0, 0);
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-        Wait(0.5f);
-        const auto [person, body] = ada.Run([&] {
-            const Object& view = Camera::Main()->GetObject();
-            const Vec3 at = Flattened(view.Position() + Normalized(Flattened(view.Forward())) * ahead +
-                                      Normalized(Flattened(view.Right())) * aside) +
-                            Axis::Up * ada.Position().y;
-            const Ref<Object> guard = Service<World>().FindObject("Osric");
-            guard->SetPosition(at);
-            const Ref<Object> person = guard->Find("Body");
-            return std::pair{person,
-                             geometry::Solid::Capsule(geometry::DVec3(at) + geometry::DVec3(0, 0.9, 0), 0.35, 1.8)};
-        });
-        Wait(0.3f);
+        const auto [person, body] = SomeoneBeforeTheView(ahead, aside, tilt);
         const std::string where = fmt::format("{} m ahead of the view, {} m aside, tilted {}", ahead, aside, tilt);
         EXPECT_EQ(Seen(), "") << where;
         if (ada.Run([&] { return Camera::Main()->seenPast != person; }))
@@ -1249,22 +1388,35 @@ TEST_F(InSight, WithSomeoneCloseBeforeTheView) {
     }
 }
 
+// Someone passing a little further before the view and aside of the player, beyond where they would fill a corner of
+// it, whose face would still stand large at the picture's edge: the picture shows them small, or leaves them out.
+TEST_F(InSight, WithSomeoneBesideTheWayToThePlayerNoFaceFillsThePicture) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float tilt : {0.3f, 0.55f})
+        for (const float ahead : {1.6f, 2.0f, 2.5f})
+            for (const float aside : {-1.3f, -0.9f, 0.9f, 1.3f}) {
+                const auto [person, body] = SomeoneBeforeTheView(ahead, aside, tilt);
+                ++runs;
+                if (ada.Run([&] { return Camera::Main()->seenPast == person; }))
+                    continue;
+                if (const float share = ShareWithin({body}, 10); share > 0.12f) {
+                    faults.push_back(fmt::format("{} m ahead of the view, {} m aside, tilted {}: they fill {:.0f}%",
+                                                 ahead, aside, tilt, share * 100));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("face-beside-{}", faults.size()));
+                }
+            }
+    ExpectNoFaults(faults, runs, 24, Exactly);
+}
+
 // A townsperson between the view and the player, a step or two before the player, as one whom the player has just
 // walked up to: the view looks over them at the player, rather than have them hide the player's body.
 TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
     for (const float tilt : {0.2f, 0.45f})
         for (const float apart : {0.9f, 1.4f, 2.2f})
             for (const float aside : {0.0f, 0.3f}) {
-                StandLooking(OpenGround, 0, 0);
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                Wait(0.5f);
-                ada.Run([&] {
-                    const Object& view = Camera::Main()->GetObject();
-                    const Vec3 back = Normalized(Flattened(view.Position() - ada.Position()));
-                    Service<World>().FindObject("Osric")->SetPosition(ada.Position() + back * apart +
-                                                                      Normalized(Flattened(view.Right())) * aside);
-                });
-                Wait(0.5f);
+                SomeoneBeforeThePlayer(apart, aside, tilt);
                 const std::string where =
                     fmt::format("{} m before the player, {} m aside, tilted {}", apart, aside, tilt);
                 EXPECT_EQ(Seen(), "") << where;
@@ -1279,6 +1431,28 @@ TEST_F(InSight, WithATownspersonBetweenTheViewAndThePlayer) {
                     << ": they hide the player's body";
                 ada.Picture(fmt::format("between-{}-{}-{}", int(tilt * 100), int(apart * 10), int(aside * 10)));
             }
+}
+
+// A townsperson a step or two before the player and a little aside, as one who walks past close behind them: wherever
+// the view then stands, they hide neither the player's body nor their legs and feet, but are looked over or left out.
+TEST_F(InSight, WithATownspersonBeforeThePlayerTheLegsStayInThePicture) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const float tilt : {0.2f, 0.45f, 0.7f})
+            for (const float apart : {0.8f, 1.4f, 2.2f})
+                for (const float aside : {-0.3f, 0.3f}) {
+                    RunClientsAt(rate);
+                    SomeoneBeforeThePlayer(apart, aside, tilt);
+                    ++runs;
+                    if (const std::string fault = PersonBeforeThePlayer(); !fault.empty()) {
+                        faults.push_back(fmt::format("{} fps, {} m before the player, {} m aside, tilted {}: {}", rate,
+                                                     apart, aside, tilt, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("before-the-legs-{}", faults.size()));
+                    }
+                }
+    ExpectNoFaults(faults, runs, 36, Exactly);
 }
 
 // Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
@@ -2495,3 +2669,62 @@ TEST_F(InSight, BeforeAHouseFrontTurnedByTheMouseThePlayerStandsClearOfTheDispla
 }
 
 }  // namespace
+
+namespace {
+
+/// Beside the way from the view to the player, before the eye: the player stands `ahead` metres on from it and
+/// `aside` to the right, facing and looked at along `heading`, so that it stands some metres before the eye and beside
+/// the lines to the body, as where a newcomer ran past it.
+struct BesideTheWay {
+    const char* what;
+    Vec3 at;
+    float heading;
+};
+/// The glade's last: coming there, a new player's first step holds them in it.
+constexpr BesideTheWay ThingsBesideTheWay[] = {
+    {"the notice board", {646, 29.5f, 771}, 180},
+    {"the lamp post by the notice board", {643.64f, 29.5f, 774.12f}, 90},
+    {"the cooking pot", {627, 29.5f, 763}, 60},
+    {"the fountain's rim", {640, 29.5f, 753.8f}, 90},
+    {"the anvil", {652, 29.5f, 747}, 330},
+    {"Elder Maud", {652, 29.5f, 770}, 300},
+    {"Bram", {626, 29.5f, 765}, 150},
+    {"Gorm", {650, 29.5f, 745.5f}, 20},
+    {"the glade's rune stone on the way to Wren", {599.4f, 31, 583.4f}, -10},
+    {"Wren", {591, 31, 586}, 0},
+};
+
+}  // namespace
+
+// Past a prop or someone close before the eye and beside the lines to the body, the picture shows the place about the
+// player rather than a wall of stone, a post or a face: nothing nearer than the player fills a quarter of it, nor
+// stands between the eye and the player's head, middle, knees or feet.
+TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : ThingsBesideTheWay)
+        for (const float rate : {15.0f, 60.0f})
+            for (const float ahead : {3.0f, 4.0f})
+                for (const float aside : {-1.5f, -0.8f, 0.8f, 1.5f}) {
+                    const Vec3 player =
+                        OnTheGround(at + AngleAxis(heading, Axis::Up) * Vec3(aside, 0, ahead)) + Axis::Up * 0.1f;
+                    if (NobodyFitsAt(player, WithWalls))
+                        continue;
+                    RunClientsAt(rate);
+                    StandLooking(player, heading, heading);
+                    Wait(0.6f);
+                    ++runs;
+                    std::string fault = CoveredBelowTheHead(HeadToo);
+                    if (fault.empty())
+                        fault = PersonBeforeThePlayer();
+                    if (fault.empty())
+                        fault = FillingThePicture(at);
+                    if (!fault.empty()) {
+                        faults.push_back(
+                            fmt::format("{} fps, {} {} m behind, {} m aside: {}", rate, what, ahead, aside, fault));
+                        if (faults.size() <= 6)
+                            ada.Picture(fmt::format("beside-the-way-{}", faults.size()));
+                    }
+                }
+    ExpectNoFaults(faults, runs, 100);
+}
