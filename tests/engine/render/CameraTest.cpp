@@ -242,10 +242,13 @@ TEST_F(RigTest, StandingStillItSeesPastSceneryThatComesOrGoesBeforeTheKnees) {
     // Low before the knees, clear of the lines to the head and the middle of the body.
     const Vec3 beforeTheKnees{0, 0.6f, -1};
     const Ref<Object> post = Build("{position: [30, 0.6, -1], MeshRenderer: {}, BoxCollider: {size: [0.3, 0.3, 0.3]}}");
+    // What the picture leaves out of the scene's own things, one piece at most here.
     const auto seenPast = [&] {
         RunFrames();
         EXPECT_EQ(view->Position(), standing) << "the view stands still throughout";
-        return Camera::Main()->seenPast;
+        const std::vector<Ref<Object>>& leftOut = Camera::Main()->sceneryLeftOut;
+        EXPECT_LE(leftOut.size(), 1u);
+        return leftOut.empty() ? Ref<Object>() : leftOut.front();
     };
     EXPECT_FALSE(seenPast());
     post->SetPosition(beforeTheKnees);
