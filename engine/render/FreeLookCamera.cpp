@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/content/Mesh.h"
@@ -355,6 +356,25 @@ void FreeLookCamera::StandAfresh(float heading) {
     sideStep = 0;
 }
 
+float FreeLookCamera::HeadingWithRoom(float heading) const {
+    const Ref<Object> parent = GetObject().Parent();
+    const Vec3 target = parent ? parent->Position() : Position();
+    // On its present orbit and on the lowest, to which the mouse may tilt it from there.
+    const auto roomy = [&](float round, float height) {
+        const auto [anchor, wanted] = Wanted(target, round, height);
+        const float room = std::min(keepsWithin, Distance(anchor, wanted)),
+                    clear = ClearDistance(anchor, wanted, obstacles & ~ground);
+        // Nor where the scene's own things would stand in the way from there, or beside the eye, left out of the
+        // picture.
+        return clear >= room - clearance &&
+               (seenThrough.bits == 0 || SceneryInTheWayFrom(MoveTowards(anchor, wanted, clear), anchor).empty());
+    };
+    for (int step = 0; step <= widestAside * 2; ++step)
+        if (const float round = DeltaAngle(0, heading + AsideAt(step)); roomy(round, yAxis.value) && roomy(round, 0))
+            return round;
+    return heading;
+}
+
 void FreeLookCamera::HoldHeading(float heading) {
     xAxis.value = DeltaAngle(0, heading);
     handHeading = xAxis.value;
@@ -529,14 +549,10 @@ std::array<Vec3, 4> FreeLookCamera::AcrossTheBody(Vec3 standing, Vec3 anchor, Ve
 
 const FreeLookCamera::BodyLines& FreeLookCamera::LinesAcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 moved,
                                                                     bool widened) const {
-    std::array<Vec3, BodyLines::count> to;
-    std::size_t line = 0;
-    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
-        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved))
-            to[line++] = seen;
+    BodyLines& lines = bodyLines;
+    const std::array<Vec3, BodyLines::count> to = LinesTo(standing, anchor, moved);
     const LayerMask layers = obstacles & seenThrough;
     const std::uint64_t solids = Physics::SolidChanges(layers);
-    BodyLines& lines = bodyLines;
     const bool same =
         lines.cast && lines.from == standing && lines.to == to && lines.layers == layers && lines.solids == solids;
     if (same && (lines.widened || !widened))
@@ -547,21 +563,39 @@ const FreeLookCamera::BodyLines& FreeLookCamera::LinesAcrossTheBody(Vec3 standin
         lines.layers = layers;
         lines.solids = solids;
         lines.widened = false;
-        for (std::size_t i = 0; i < BodyLines::count; ++i)
-            lines.hits[i] =
-                Physics::RaycastAll(standing, to[i] - standing, Distance(standing, to[i]), layers, Triggers::Ignore);
-        lines.cast = true;
+        Cast(lines, false);
     }
-    if (widened && !lines.widened) {
-        // By a little to spare as well, for the parent may start to move before the picture is drawn, where the
-        // frame before tells nothing of it.
-        constexpr float spare = 0.1f;
-        for (std::size_t i = 0; i < BodyLines::count; ++i)
-            lines.touched[i] = Physics::SphereCast(standing, spare, to[i] - standing, Distance(standing, to[i]), layers,
-                                                   Triggers::Ignore);
-        lines.widened = true;
-    }
+    // By a little to spare as well, for the parent may start to move before the picture is drawn, where the frame
+    // before tells nothing of it.
+    constexpr float spare = 0.1f;
+    if (widened && !lines.widened)
+        Cast(lines, true, spare);
     return lines;
+}
+
+std::array<Vec3, FreeLookCamera::BodyLines::count> FreeLookCamera::LinesTo(Vec3 standing, Vec3 anchor,
+                                                                           Vec3 moved) const {
+    std::array<Vec3, BodyLines::count> to;
+    std::size_t line = 0;
+    for (const Vec3& part : {anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove})
+        for (const Vec3& seen : AcrossTheBody(standing, anchor, part, moved))
+            to[line++] = seen;
+    return to;
+}
+
+void FreeLookCamera::Cast(BodyLines& lines, bool widened, float spare) {
+    const Vec3 standing = lines.from;
+    if (!widened) {
+        for (std::size_t i = 0; i < BodyLines::count; ++i)
+            lines.hits[i] = Physics::RaycastAll(standing, lines.to[i] - standing, Distance(standing, lines.to[i]),
+                                                lines.layers, Triggers::Ignore);
+        lines.cast = true;
+        return;
+    }
+    for (std::size_t i = 0; i < BodyLines::count; ++i)
+        lines.touched[i] = Physics::SphereCast(standing, spare, lines.to[i] - standing, Distance(standing, lines.to[i]),
+                                               lines.layers, Triggers::Ignore);
+    lines.widened = true;
 }
 
 bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const {
@@ -574,33 +608,10 @@ bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) c
     return false;
 }
 
-std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
-    if (seenThrough.bits == 0)
-        return {};
-    std::vector<Ref<Object>> inTheWay;
-    const auto consider = [&](const Collider& collider) {
-        if (const Ref<Object> drawn = DrawnScenery(collider);
-            drawn && std::ranges::find(inTheWay, drawn) == inTheWay.end())
-            inTheWay.push_back(drawn);
-    };
-    const BodyLines& lines = LinesAcrossTheBody(standing, anchor, moved, true);
-    for (std::size_t i = 0; i < BodyLines::count; ++i) {
-        for (const RaycastHit& hit : lines.hits[i])
-            consider(*hit.collider);
-        if (const auto& hit = lines.touched[i])
-            consider(*hit->collider);
-    }
-    // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
-    for (const Ref<Collider>& collider :
-         Physics::OverlapSphere(standing, fillsWithin, obstacles & seenThrough, Triggers::Ignore))
-        if (const Vec3 between = collider->GetObject().Position() - standing;
-            glm::dot(Flattened(between), Flattened(forward)) > 0)
-            consider(*collider);
-    return inTheWay;
-}
-
-Ref<Object> FreeLookCamera::DrawnScenery(const Collider& collider) const {
-    // As a bonfire's horn draws itself round the colliders of the horn and its tip.
+Ref<Object> FreeLookCamera::SceneryPiece(const Collider& collider) const {
+    // The nearest of it and its holders that draws something itself, as a bonfire's horn does round the colliders of
+    // the horn and its tip, but never the parent or what holds the parent, nor the ground's props, which the picture
+    // leaves out by their copies.
     const Ref<Object> parent = GetObject().Parent();
     if (!seenThrough.Contains(collider.Layer()) || TerrainCollider::IsProp(collider) ||
         (parent && collider.GetObject().IsWithin(*parent)))
@@ -609,6 +620,34 @@ Ref<Object> FreeLookCamera::DrawnScenery(const Collider& collider) const {
         if (held->GetComponent<Renderer>())
             return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
     return {};
+}
+
+std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
+    if (seenThrough.bits == 0)
+        return {};
+    return SceneryAcross(LinesAcrossTheBody(standing, anchor, moved, true), forward);
+}
+
+std::vector<Ref<Object>> FreeLookCamera::SceneryAcross(const BodyLines& lines, Vec3 forward) const {
+    std::vector<Ref<Object>> inTheWay;
+    const auto consider = [&](const Collider& collider) {
+        if (const Ref<Object> drawn = SceneryPiece(collider);
+            drawn && std::ranges::find(inTheWay, drawn) == inTheWay.end())
+            inTheWay.push_back(drawn);
+    };
+    for (std::size_t i = 0; i < BodyLines::count; ++i) {
+        for (const RaycastHit& hit : lines.hits[i])
+            consider(*hit.collider);
+        if (const auto& hit = lines.touched[i])
+            consider(*hit->collider);
+    }
+    // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
+    for (const Ref<Collider>& collider :
+         Physics::OverlapSphere(lines.from, fillsWithin, obstacles & seenThrough, Triggers::Ignore))
+        if (const Vec3 between = collider->GetObject().Position() - lines.from;
+            glm::dot(Flattened(between), Flattened(forward)) > 0)
+            consider(*collider);
+    return inTheWay;
 }
 
 FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const {
@@ -668,7 +707,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             for (const Vec3& point : one.points)
                 if (std::ranges::none_of(crowding.props, [&](Vec3 kept) { return Distance(kept, point) < 2; }))
                     crowding.props.push_back(point);
-        } else if (const Ref<Object> piece = DrawnScenery(collider);
+        } else if (const Ref<Object> piece = SceneryPiece(collider);
                    piece && std::ranges::find(crowding.scenery, piece) == crowding.scenery.end()) {
             crowding.scenery.push_back(piece);
         }
@@ -685,6 +724,47 @@ Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing) const {
             if (const Ref<Object> passing = LeftOutOfView(hit->collider->GetObject()); !IsKeptInView(*passing))
                 return passing;
     return {};
+}
+
+std::vector<FreeLookCamera::Piece> FreeLookCamera::SceneryCrowding(Vec3 anchor, float room) const {
+    std::vector<Piece> crowding;
+    if (seenThrough.bits == 0)
+        return crowding;
+    for (const Ref<Collider>& collider :
+         Physics::OverlapSphere(anchor, room, obstacles & seenThrough, Triggers::Ignore))
+        if (const Ref<Object> drawn = SceneryPiece(*collider)) {
+            auto piece = std::ranges::find(crowding, drawn, &Piece::drawn);
+            if (piece == crowding.end())
+                piece = crowding.insert(crowding.end(), {drawn, {}});
+            piece->middles.push_back(collider->GetObject().TransformPoint(collider->Center()));
+        }
+    return crowding;
+}
+
+std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const {
+    // With room to spare, for a place where a piece clears the way only by a hair, as the stone's rim past the knees,
+    // loses it to the least move on its way there: as though the parent stood that much lower.
+    constexpr float spare = 0.3f;
+    BodyLines lines;
+    lines.from = place;
+    lines.to = LinesTo(place, anchor, -Axis::Up * spare);
+    lines.layers = obstacles & seenThrough;
+    Cast(lines, false);
+    Cast(lines, true, spare);
+    return SceneryAcross(lines, anchor - place);
+}
+
+bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const {
+    const std::vector<Ref<Object>> leftOut = SceneryInTheWayFrom(place, anchor);
+    // Shown, and in the picture that looks at the anchor from there, by the middle of one of its colliders at least:
+    // a rim at the picture's edge is hardly a bonfire.
+    const Vec3 looking = Normalized(anchor - place);
+    const float within = std::cos(fieldOfView / 2 * DegreesToRadians);
+    return std::ranges::any_of(pieces, [&](const Piece& piece) {
+        return std::ranges::find(leftOut, piece.drawn) == leftOut.end() &&
+               std::ranges::any_of(
+                   piece.middles, [&](Vec3 middle) { return glm::dot(Normalized(middle - place), looking) >= within; });
+    });
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
@@ -1028,41 +1108,67 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
     foot -= back * std::max(0.0f, cameraRadius + clearance - glm::dot(Flattened(foot - anchor), back));
     const float highest = orbits[0].height - aimOffset.y;
     const float closedBack = glm::dot(Flattened(standing - anchor), back);
-    // Where it can, it keeps a little way off what it rises over, which so near would fill a corner of the view.
-    for (const float margin : {keepsClearBy, 0.0f})
-        for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
-            const float rise = anchor.y + height - foot.y;
-            if (rise < 0)
-                continue;
-            if (Physics::SphereCast(foot, cameraRadius, Axis::Up, rise, obstacles, Triggers::Ignore))
-                break;  // A roof: higher would be no better.
-            const Vec3 top = foot + Axis::Up * rise;
-            for (const float share : shares) {
-                const float aside = std::max(leastAside, widest * share);
-                const float across = std::max(0.0f, aside - glm::dot(Flattened(top - anchor), back));
-                const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
-                const Vec3 risen = top + back * (hit ? hit->distance : across);
-                // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach it; by a
-                // little to spare, for the parent moves on before the next frame, and a line over the top of what it
-                // rises over would then pass through it.
-                const bool seen = !Physics::SphereCast(risen, glideMargin, anchor - risen, Distance(risen, anchor),
-                                                       obstacles | overlooks, Triggers::Ignore) &&
-                                  !Physics::IsLineBlocked(risen, anchor - Axis::Up * middleBelow, obstacles & ~ground,
-                                                          Triggers::Ignore) &&
-                                  !HidesMiddle(risen, anchor);
-                const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
-                const float backBy = glm::dot(Flattened(risen - anchor), back);
-                // More steeply than that only to see past the top of something tall, and so from over it: beyond where
-                // it closed in, by its own width. Before it, it would look straight down on the head, which it does
-                // only where nothing else is left but to swing far round.
-                const float down = DownAt(risen - anchor);
-                const bool over = overHead || down <= steepestRisen || backBy >= closedBack + cameraRadius * 2;
-                if (seen && roomy && over && backBy >= leastAside && Distance(risen, anchor) >= room * enoughRoom &&
-                    down <= steepestDown)
-                    return risen;
+    // The first place, looking down no more steeply than `steepestAt`, `aside` shares of the widest back, that `takes`.
+    const auto firstPlace = [&](float steepestAt, std::span<const float> aside,
+                                const auto& takes) -> std::optional<Vec3> {
+        // Where it can, it keeps a little way off what it rises over, which so near would fill a corner of the view.
+        for (const float margin : {keepsClearBy, 0.0f})
+            for (float height = room * std::cos(steepest * DegreesToRadians); height <= highest; height += higherBy) {
+                const float rise = anchor.y + height - foot.y;
+                if (rise < 0)
+                    continue;
+                if (Physics::SphereCast(foot, cameraRadius, Axis::Up, rise, obstacles, Triggers::Ignore))
+                    break;  // A roof: higher would be no better.
+                const Vec3 top = foot + Axis::Up * rise;
+                for (const float share : aside) {
+                    const float across =
+                        std::max(0.0f, std::max(leastAside, widest * share) - glm::dot(Flattened(top - anchor), back));
+                    const auto hit = Physics::SphereCast(top, cameraRadius, back, across, obstacles, Triggers::Ignore);
+                    const Vec3 risen = top + back * (hit ? hit->distance : across);
+                    // By a line, for the anchor may stand too near what crowds it for the camera's sphere to reach
+                    // it; by a little to spare, for the parent moves on before the next frame, and a line over the top
+                    // of what it rises over would then pass through it.
+                    const bool seen = !Physics::SphereCast(risen, glideMargin, anchor - risen, Distance(risen, anchor),
+                                                           obstacles | overlooks, Triggers::Ignore) &&
+                                      !Physics::IsLineBlocked(risen, anchor - Axis::Up * middleBelow,
+                                                              obstacles & ~ground, Triggers::Ignore) &&
+                                      !HidesMiddle(risen, anchor);
+                    const bool roomy = !Beside(risen) && Roomy(risen, anchor, margin);
+                    const float backBy = glm::dot(Flattened(risen - anchor), back);
+                    // More steeply than that only to see past the top of something tall, and so from over it: beyond
+                    // where it closed in, by its own width. Before it, it would look straight down on the head, which
+                    // it does only where nothing else is left but to swing far round.
+                    const float down = DownAt(risen - anchor);
+                    const bool over = overHead || down <= steepestRisen || backBy >= closedBack + cameraRadius * 2;
+                    if (seen && roomy && over && backBy >= leastAside && Distance(risen, anchor) >= room * enoughRoom &&
+                        down <= steepestAt && takes(risen))
+                        return risen;
+                }
             }
-        }
-    return standing;
+        return std::nullopt;
+    };
+    // Over the scene's own things, such as a bonfire at the parent's back, it climbs to where some of them still
+    // show beside the parent, looking down more steeply for it if it must, though no more than a view turned by hand
+    // does over the head: standing over its stone between the tips of its horns, every piece would be in the way and
+    // left out, and the picture would hold nothing of what the parent came to. Only where no place shows any does it
+    // take the first that it finds.
+    const std::vector<Piece> crowding = SceneryCrowding(anchor, room);
+    // First from as near as it rises elsewhere; then from beyond them, looking down past them at the parent; then
+    // more steeply from as near.
+    constexpr std::array beyond{2.5f, 2.0f, 1.5f};
+    const auto any = [](Vec3) { return true; };
+    if (crowding.empty())
+        return firstPlace(steepestDown, shares, any).value_or(standing);
+    const auto showing = [&](Vec3 risen) { return ShowsSomeOf(crowding, risen, anchor); };
+    // Turned by the mouse, it climbs no more steeply for them, as it would not over a post: the mouse chose the
+    // heading, not what the parent walked up to.
+    const float steeper = turnedByMouse ? steepestDown : std::max(steepestDown, steepestByHand);
+    for (const auto& [steepestAt, aside] : {std::pair{steepestDown, std::span<const float>(shares)},
+                                            {steepestDown, std::span<const float>(beyond)},
+                                            {steeper, std::span<const float>(shares)}})
+        if (const auto shown = firstPlace(steepestAt, aside, showing))
+            return *shown;
+    return firstPlace(steepestDown, shares, any).value_or(standing);
 }
 
 float FreeLookCamera::SteepestOverCrowding() const {
@@ -1097,7 +1203,11 @@ float FreeLookCamera::CrowdedShare(Vec3 from, float within, float aspect) const 
 }
 
 std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading) const {
-    const Orbit orbit = OrbitAt(yAxis.value);
+    return Wanted(target, heading, yAxis.value);
+}
+
+std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading, float height) const {
+    const Orbit orbit = OrbitAt(height);
     const Vec3 orbiting = target + AngleAxis(heading, Axis::Up) * Vec3(aimOffset.x, orbit.height, -orbit.radius);
     // Measured from above the parent, which is never inside a wall as a point beside it may be.
     const Vec3 anchor = target + Axis::Up * aimOffset.y;

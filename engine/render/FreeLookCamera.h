@@ -90,6 +90,12 @@ public:
     /// game has moved elsewhere at once.
     void StandAfresh(float heading);
 
+    /// The heading nearest `heading`, in steps round to either side, on which it would stand as far from the point
+    /// above its parent as it keeps crowded, or out on its orbit if that is nearer, with nothing but the ground in the
+    /// way: `heading` itself where none does. For a parent that the game has just put where something may stand at
+    /// their back, such as a bonfire by the place that a teleport lands on.
+    float HeadingWithRoom(float heading) const;
+
     Shot Frame(float seconds) override;
     /// Where it would stand at `heading` on its present height, with its parent where it is now and the obstacles
     /// allowing: for choosing a heading before turning to it.
@@ -104,6 +110,8 @@ private:
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
+    /// The same on the orbit at `height`, from 0 at the bottom to 1 at the top.
+    std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading, float height) const;
     /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
@@ -192,6 +200,31 @@ private:
     /// stands still asks for them again in every frame: while they stay the same to the bit and no solid of those
     /// layers has appeared, moved or gone, they meet what they met before, and are not cast again.
     const BodyLines& LinesAcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 moved, bool widened) const;
+    /// Where the `BodyLines` from `standing` go.
+    std::array<Vec3, BodyLines::count> LinesTo(Vec3 standing, Vec3 anchor, Vec3 moved) const;
+    /// Casts `lines` from their place on their layers: their bare lines, or, `widened`, spheres of `spare` along them.
+    static void Cast(BodyLines& lines, bool widened, float spare = 0);
+    /// The piece of the scene's own things that `collider` belongs to, if it is one on the layers that it is
+    /// `seenThrough`: the nearest of its object and their holders that draws something itself, never the parent nor
+    /// the ground's props, which the picture leaves out by their copies.
+    Ref<Object> SceneryPiece(const Collider& collider) const;
+    /// Of the scene's own things, each piece that `lines` meet, or that stands so near before where they start,
+    /// looking along `forward`, as to fill a corner of the picture.
+    std::vector<Ref<Object>> SceneryAcross(const BodyLines& lines, Vec3 forward) const;
+    /// A piece of the scene's own things, and the middles of its colliders.
+    struct Piece {
+        Ref<Object> drawn;
+        std::vector<Vec3> middles;
+    };
+    /// The pieces of the scene's own things within `room` of `anchor`, such as a bonfire's stone and horns at the
+    /// parent's back.
+    std::vector<Piece> SceneryCrowding(Vec3 anchor, float room) const;
+    /// Of the scene's own things, each piece that would stand in the way from `place` with a little to spare, or
+    /// beside the eye looking at `anchor`.
+    std::vector<Ref<Object>> SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const;
+    /// Whether, from `place`, looking at `anchor`, any of `pieces` would be in the picture rather than be left out as
+    /// in the way.
+    bool ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -256,10 +289,6 @@ private:
         bool cast = false;
         Crowding crowding;
     };
-    /// What the picture shows of `collider` where it is one of the scene's own objects on the layers that it is
-    /// `seenThrough`: the nearest of it and its holders that draws something itself, but never the parent or what
-    /// holds the parent, nor one of the ground's props, which the picture leaves out by their copies.
-    Ref<Object> DrawnScenery(const Collider& collider) const;
     /// Whether `passing` is `keptInView` or a part of it.
     bool IsKeptInView(const Object& passing) const;
     /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.

@@ -24,7 +24,8 @@ public:
 
     void Init();
     /// Has the view stand behind the player, looking the way that they face, from the next frame, as on signing in:
-    /// for when the server has moved them elsewhere, as by a teleport or a revival.
+    /// for when the server has moved them elsewhere, as by a teleport or a revival. With their back to something that
+    /// would crowd the view there, they turn first to the nearest way that leaves it room.
     void StandBehindAfterAMove();
     /// Call it after the combat machine's `isAiming` has changed.
     void OnAimingSwitchCamera();

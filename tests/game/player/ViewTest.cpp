@@ -20,13 +20,16 @@
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/net/PlayerRPCManager.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/player/PlayerTest.h"
 #include "tests/game/support/Adventurer.h"
+#include "tests/game/support/Enter.h"
 
 namespace {
 
@@ -2415,13 +2418,45 @@ TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
 
 class ByABonfire : public InSight {
 protected:
+    /// The bonfire called `name`, asked in the client.
+    static Ref<Object> Called(const char* name) {
+        const Ref<Object> bonfire = Service<World>().FindObject(name);
+        if (!bonfire)
+            throw DriverError(fmt::format("no {} in the world", name));
+        return bonfire;
+    }
+
+    /// That nothing of the bonfire called `name` is drawn on the screen, if so: every piece of it left out of the
+    /// picture or beyond the screen's edges.
+    std::string NothingDrawnOf(const char* name) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Ref<Object> bonfire = Called(name);
+            const Vec2 screen = Service<Screen>().Size();
+            const auto onScreen = [&](const Ref<MeshRenderer>& drawn) {
+                const auto leftOut = [&](const Ref<Object>& left) {
+                    return left && drawn->GetObject().IsWithin(*left);
+                };
+                if (!drawn->IsActiveAndEnabled() || leftOut(view->seenPast) ||
+                    std::ranges::any_of(view->sceneryLeftOut, leftOut))
+                    return false;
+                const Mat4& world = drawn->GetObject().WorldMatrix();
+                return std::ranges::any_of(drawn->GetMesh()->vertices, [&](const MeshVertex& vertex) {
+                    const Vec3 pixel = view->WorldToScreen(Vec3(world * Vec4(vertex.position, 1)));
+                    return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x && pixel.y <= screen.y;
+                });
+            };
+            return std::ranges::any_of(bonfire->GetComponentsInChildren<MeshRenderer>(), onScreen)
+                       ? ""
+                       : "nothing of the bonfire is drawn on the screen";
+        });
+    }
+
     /// What of the bonfire called `name` the picture shows so near before the eye that it fills a corner, if anything.
     std::string BesideTheEye(const char* name) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
-            const Ref<Object> bonfire = Service<World>().FindObject(name);
-            if (!bonfire)
-                throw DriverError(fmt::format("no {} in the world", name));
+            const Ref<Object> bonfire = Called(name);
             constexpr float fillsACorner = 1.2f;
             const Vec3 eye = view->Position(), forward = view->GetObject().Forward();
             for (const Ref<Collider>& part :
@@ -2467,10 +2502,10 @@ TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEy
 
 // Backed up to the town's cold bonfire to light it and standing there, at a slow rate and a fast one: in every frame
 // from half a second after they stop, some of the bonfire that they came to light is drawn on the screen beside them,
-// and nothing of it that is drawn stands before them or beside the eye. Each of its pieces is left out on its own.
-// Not yet so from every side: where the view comes to stand over the stone, between the horns' tips, the stone is
-// between the eye and the body and both tips are beside the eye, so that every piece is left out (8 of the 12 runs).
-TEST_F(ByABonfire, DISABLED_BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
+// and nothing of it that is drawn stands before them or beside the eye. Each of its pieces is left out on its own, so
+// the view climbs over it to where some piece still shows rather than stand over the stone between the horns' tips,
+// where every piece would be in the way.
+TEST_F(ByABonfire, BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
@@ -2487,28 +2522,7 @@ TEST_F(ByABonfire, DISABLED_BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
             std::string fault;
             for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
                 Step();
-                fault = ada.Run([]() -> std::string {
-                    const Ref<Camera> view = Camera::Main();
-                    const Ref<Object> bonfire = Service<World>().FindObject("H0001_Bonfire");
-                    const Vec2 screen = Service<Screen>().Size();
-                    const auto onScreen = [&](const Ref<MeshRenderer>& drawn) {
-                        const auto leftOut = [&](const Ref<Object>& left) {
-                            return left && drawn->GetObject().IsWithin(*left);
-                        };
-                        if (!drawn->IsActiveAndEnabled() || leftOut(view->seenPast) ||
-                            std::ranges::any_of(view->sceneryLeftOut, leftOut))
-                            return false;
-                        const Mat4& world = drawn->GetObject().WorldMatrix();
-                        return std::ranges::any_of(drawn->GetMesh()->vertices, [&](const MeshVertex& vertex) {
-                            const Vec3 pixel = view->WorldToScreen(Vec3(world * Vec4(vertex.position, 1)));
-                            return pixel.z > 0 && pixel.x >= 0 && pixel.y >= 0 && pixel.x <= screen.x &&
-                                   pixel.y <= screen.y;
-                        });
-                    };
-                    return std::ranges::any_of(bonfire->GetComponentsInChildren<MeshRenderer>(), onScreen)
-                               ? ""
-                               : "nothing of the bonfire is drawn on the screen";
-                });
+                fault = NothingDrawnOf("H0001_Bonfire");
                 if (fault.empty())
                     fault = Seen();
                 if (fault.empty())
@@ -2526,6 +2540,69 @@ TEST_F(ByABonfire, DISABLED_BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
         }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 10);
+}
+
+// Teleported home to the town's bonfire through the map, by input alone, facing each eighth of a turn as they left, at
+// a slow rate and a fast one: the landing puts the bonfire a few steps off, at the back of one who faced away from it,
+// so the view stands there as on signing in, looking along the ground with some of the bonfire in the picture; and
+// each move of the mouse, right, down and up, turns and tilts the picture within a few frames as far as the same
+// move does on open ground, rather than leave it held over the bonfire whatever the mouse does.
+TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
+    constexpr std::array<Vec2, 4> moves{{{60, 0}, {0, -60}, {0, 120}, {0, -60}}};
+    const auto follows = [&] {
+        std::vector<Vec2> turned;
+        for (const Vec2& pixels : moves) {
+            const Vec2 before{ShownYaw(), LookingDown()};
+            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, pixels); });
+            for (int frame = 0; frame < 3; ++frame)
+                Step();
+            turned.push_back({DeltaAngle(before.x, ShownYaw()), LookingDown() - before.y});
+        }
+        return turned;
+    };
+    server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001"}); });
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        StandLooking(OpenGround, 0, 0);
+        const std::vector<Vec2> inTheOpen = follows();
+        for (float facing = 0; facing < 360; facing += 45) {
+            StandLooking(OpenGround, facing, facing);
+            TapWhenReady(ada, "#minimapButton");
+            Wait(0.5f);
+            const Vec3 icon = ada.Run([] { return Map_Manager::MapCam()->WorldToScreen(TownBonfire); });
+            const Vec2 pixel{icon.x, ada.app.Get<Screen>().Size().y - icon.y};
+            ada.Drag(pixel, pixel, 0.1f);
+            Wait(0.3f);
+            TapWhenReady(ada, "Teleport");
+            Wait(0.3f);
+            TapWhenReady(ada, "#Confirm_On_Pop_Up");
+            ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton"); }, 10));
+            ASSERT_LT(Distance(ada.Position(), TownBonfire), 4);
+            Wait(0.5f);
+            std::string fault = Seen();
+            if (fault.empty())
+                fault = NothingDrawnOf("H0001_Bonfire");
+            if (const float down = LookingDown(); fault.empty() && down > 25)
+                fault = fmt::format("it looks down {:.0f} degrees", down);
+            const std::vector<Vec2> turned = follows();
+            for (std::size_t move = 0; move < moves.size() && fault.empty(); ++move)
+                if (Length(turned[move] - inTheOpen[move]) > 0.3f * Length(inTheOpen[move]))
+                    fault = fmt::format(
+                        "the move by {:.0f} {:.0f} pixels turned it {:.1f} and tilted it {:.1f} "
+                        "degrees, against {:.1f} and {:.1f} in the open",
+                        moves[move].x, moves[move].y, turned[move].x, turned[move].y, inTheOpen[move].x,
+                        inTheOpen[move].y);
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("at {} frames a second, facing {}: {}", rate, facing, fault));
+                if (faults.size() <= 4)
+                    ada.Picture(fmt::format("teleported-home-{}", faults.size()));
+            }
+        }
+    }
+    RunClientsAt(30);
+    ada.Picture("teleported-home");
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // With a signpost behind the player, right at their back or a few metres off, from every side, the view stands where
