@@ -1399,6 +1399,55 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNo
     }
 }
 
+// The notice of a quest handed in keeps off the one it was handed in to, from the feet up to the name, as it keeps off
+// the name itself: one who stands where it rests, left of the player, is not hidden under it.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInStandsOnNoOneWhoseNameShows) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    const auto shown = [&] {
+        return client->Run([] { return QuestManager::Instance()->UI()->questDisplay->IsActive(); });
+    };
+    ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5)) << "the notice of the quest taken";
+    const auto card = [] { return Corners(*QuestManager::Instance()->UI()->questDisplay->Find("Card")); };
+    const auto handIn = [&] {
+        client->Run([] { QuestManager::Instance()->AddQuestPopUP("SQ1", false); });
+        Wait(0.3f);
+        EXPECT_TRUE(shown());
+    };
+    // Where it rests with nobody about.
+    const Ref<Object> cook =
+        client->Run([] { return Ref<Object>(NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
+    client->Run([&] { cook->SetPosition(cook->Position() + Vec3(0, 0, 60)); });
+    Wait(0.2f);
+    handIn();
+    const auto resting = client->Run(card);
+    ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
+    // Bram, his feet on the card's lower edge and his name above its top, in the open, right of the pinned quest.
+    client->Run([&] {
+        HiddenByNothingButTheDisplay(cook);
+        const Vec2 feet(glm::mix(resting.first.x, resting.second.x, 0.7f), resting.first.y + 4);
+        cook->SetPosition(Camera::Main()->ScreenToWorld({feet, 7}));
+    });
+    Wait(0.2f);
+    const auto [name, seen] = client->Run(
+        [&] { return std::pair{NameOnScreen(*cook), WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0}; });
+    ASSERT_TRUE(seen) << name.first.x << ", " << name.first.y << " to " << name.second.x << ", " << name.second.y
+                      << "; the card " << resting.first.x << ", " << resting.first.y << " to " << resting.second.x
+                      << ", " << resting.second.y;
+    ASSERT_GT(name.first.y, resting.second.y) << "the name stands above where the card rests";
+    handIn();
+    const auto [placed, body] = client->Run([&] {
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 feet(camera.WorldToScreen(cook->Position() - side)),
+            head(camera.WorldToScreen(cook->Find("Caption")->Position() + side));
+        return std::pair{card(), std::pair{glm::min(feet, head), glm::max(feet, head)}};
+    });
+    EXPECT_FALSE(Overlap(placed, body)) << "the card at " << placed.first.x << ", " << placed.first.y << " to "
+                                        << placed.second.x << ", " << placed.second.y << " over Bram";
+    client->Picture("quests-notice-of-a-quest-handed-in-beside-the-one-it-names");
+}
+
 // The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the
 // player, from whichever side the player stands by them and whichever way they face, nor any button of the display.
 TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
