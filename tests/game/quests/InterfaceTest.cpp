@@ -1046,6 +1046,62 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     }
 }
 
+// A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
+// rather than going whole; and one in a corner of the minimap's square, clear of its round, shows where it rests, near
+// and far.
+TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCornerShows) {
+    // Once the name of the place entered has faded.
+    Wait(5);
+    const auto [box, map] = client->Run([] {
+        return std::pair{Corners(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                         Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"))};
+    });
+    for (const char* id : {"NPCCV6", "NPCBlacksmith"})
+        for (const float depth : {3.0f, 6.0f, 10.0f}) {
+            const Ref<Object> character = client->Run([&] {
+                const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
+                HiddenByNothingButTheDisplay(found);
+                return found;
+            });
+            const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
+            // Where its middle stands, and where it shows.
+            const auto standAt = [&](Vec2 pixel) {
+                client->Run([&] { character->SetPosition(Camera::Main()->ScreenToWorld({pixel, depth}) - above); });
+                Wait(0.1f);
+                return client->Run([&] {
+                    const Ref<Object> caption = character->Find("Caption");
+                    std::optional<std::pair<Vec2, Vec2>> shown;
+                    for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                        if (area.object == caption && WidgetTree::AppearanceOf(*caption).alpha > 0)
+                            shown = std::pair{area.min, area.max};
+                    return shown;
+                });
+            };
+            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+            const auto inTheOpen = standAt(open);
+            ASSERT_TRUE(inTheOpen) << id << " in the open at " << depth << " m";
+            const Vec2 half = (inTheOpen->second - inTheOpen->first) / 2.0f;
+            const struct {
+                const char* where;
+                Vec2 middle;
+            } places[] = {
+                {"its end under the pinned quest", {box.second.x - 12 + half.x, (box.first.y + box.second.y) / 2}},
+                {"in the minimap's corner", map.first - half + Vec2(12)},
+            };
+            for (const auto& [where, middle] : places) {
+                SCOPED_TRACE(fmt::format("{} at {} m, {}", id, depth, where));
+                const auto shown = standAt(middle);
+                if (!shown) {
+                    ADD_FAILURE() << "not shown";
+                    continue;
+                }
+                EXPECT_FALSE(Overlap(*shown, box)) << "over the pinned quest";
+                EXPECT_LE(std::abs((shown->first.x + shown->second.x) / 2 - middle.x), half.x / 2) << "off its place";
+            }
+        }
+    client->Picture("quests-a-name-beside-the-pinned-quest");
+}
+
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     const auto [merchant, trader] = client->Run([] {
         const NPCManager& people = *NPCManager::Instance();
