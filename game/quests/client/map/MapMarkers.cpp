@@ -24,10 +24,15 @@ constexpr float PlayerMarkerHeight = 1020;
 constexpr float IconSize = 0.5f;
 constexpr float QuestGiverSize = 2;
 
-// A quest's icon and a pin lie higher over the ground than the icons of places and bonfires, so they show over them:
-// a goal in the town is seen among the shops round it. Taps pass through a quest's icon to the place under it.
+// A quest giver's icon and a pin lie higher over the ground than the icons of places and bonfires, so they show over
+// them: a quest offered in the town is seen among the shops round it. The pin of the tracked quest's goal points at
+// it with its tip and stands north of it, taller than the icon of a place, and lies under them: the place where the
+// goal stands, such as the town's bonfire by a townsperson, reads whole, and the pin's head over it. Taps pass
+// through a quest's icon to the place under it.
+constexpr int GoalOrder = 1;
 constexpr int QuestIconOrder = 4;
 constexpr int PinOrder = 5;
+const Vec2 Tip(0.5f, 0);
 
 }  // namespace
 
@@ -51,7 +56,9 @@ Ref<SpriteRenderer> Map_Manager::CreateIcon(const std::string& id, Vec3 position
     object.SetName(id);
     object.SetPose({position.x, IconHeight, position.z}, FromEuler(90, 0, 0));
     icon->size = {0, id.starts_with("IC") ? QuestGiverSize : IconSize};
-    icon->sortingOrder = id.starts_with('I') ? QuestIconOrder : PinOrder;
+    const bool goal = id.starts_with("IQ");
+    icon->sortingOrder = goal ? GoalOrder : id.starts_with('I') ? QuestIconOrder : PinOrder;
+    icon->pivot = goal ? Tip : Vec2(0.5f);
     // Taps pass through quest icons.
     icon->GetComponent<Collider>()->SetEnabled(!id.starts_with('I'));
     ScaleIcon(object);
