@@ -397,6 +397,41 @@ TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
     }
 }
 
+// On the minimap the goal's pin points at a goal within its round with its tip, and for one beyond it shows the way
+// from the rim, whole inside the round, whichever way it points.
+TEST_F(WorldMap, OnTheMinimapTheGoalsPinPointsAtAGoalNearbyAndShowsWholeOnTheRimTheWayToOneFarOff) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
+    const auto look = [&](Vec3 goal) {
+        alice.Run([&] {
+            if (Map(alice).currentQuestNavigate)
+                Map(alice).RemoveQuestIconOnMap(std::string(Map(alice).currentQuestNavigate->GetObject().Name()));
+            Map(alice).CreateQuestIcon("IQGoalMQ", goal.x, goal.y, goal.z,
+                                       QuestManager::Instance()->UI()->navigationSprite);
+        });
+        Wait(0.2f);
+        return alice.Run([&] {
+            const Camera& minimap = *HudView().MiniMapCam;
+            const Ref<Object> pin = Map(alice).detectedIconList.at("IQGoalMQ");
+            const SpriteRenderer& sprite = *pin->GetComponentInChildren<SpriteRenderer>();
+            return std::tuple{Drawn(minimap, *pin), OnScreen(minimap, sprite, {0, -1}),
+                              Vec2(minimap.WorldToScreen({goal.x, pin->Position().y, goal.z})), minimap.PixelSize()};
+        });
+    };
+    for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE(fmt::format("a goal far off at {} degrees", heading));
+        const Vec3 away(std::sin(heading * DegreesToRadians), 0, std::cos(heading * DegreesToRadians));
+        const auto [drawn, tip, goal, pixels] = look(Town + away * 300.0f);
+        const Vec2 middle = pixels / 2.0f;
+        for (const Vec2& corner :
+             {drawn.first, drawn.second, Vec2(drawn.first.x, drawn.second.y), Vec2(drawn.second.x, drawn.first.y)})
+            EXPECT_LE(glm::distance(corner, middle), middle.y * 1.05f) << "cut by the round";
+    }
+    const auto [drawn, tip, goal, pixels] = look(Town + Vec3(12, 0, 8));
+    EXPECT_LT(glm::distance(tip, goal), 2) << "the tip off a goal within the round";
+}
+
 // Standing on a shop, the player's arrow, which lies over every icon, leaves the shop's sign to be read through it, on
 // the open map and on the minimap.
 TEST_F(WorldMap, AShopsSignReadsUnderThePlayersArrowStandingOnIt) {

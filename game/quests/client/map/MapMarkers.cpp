@@ -32,7 +32,14 @@ constexpr float QuestGiverSize = 2;
 constexpr int GoalOrder = 1;
 constexpr int QuestIconOrder = 4;
 constexpr int PinOrder = 5;
-const Vec2 Tip(0.5f, 0);
+const Vec2 Tip(0.5f, 0), Middle(0.5f);
+
+/// Where the goal's pin stands its tip: on the goal, but on the minimap's rim, where it only shows the way, its middle,
+/// so that the round keeps it whole whichever way it points.
+void PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) {
+    if (icon.GetObject().Name().starts_with("IQ"))
+        icon.pivot = onTheRim ? Middle : Tip;
+}
 
 }  // namespace
 
@@ -58,7 +65,7 @@ Ref<SpriteRenderer> Map_Manager::CreateIcon(const std::string& id, Vec3 position
     icon->size = {0, id.starts_with("IC") ? QuestGiverSize : IconSize};
     const bool goal = id.starts_with("IQ");
     icon->sortingOrder = goal ? GoalOrder : id.starts_with('I') ? QuestIconOrder : PinOrder;
-    icon->pivot = goal ? Tip : Vec2(0.5f);
+    icon->pivot = goal ? Tip : Middle;
     // Taps pass through quest icons.
     icon->GetComponent<Collider>()->SetEnabled(!id.starts_with('I'));
     ScaleIcon(object);
@@ -120,8 +127,10 @@ void Map_Manager::OnNavigateQuestBTN() {
 void Map_Manager::ResetNaavigatedIconPositionOnToggleMap() {
     if (currentNavigateIcon)
         currentNavigateIcon->GetObject().SetPosition(RefIconPosNivigate);
-    if (currentQuestNavigate)
+    if (currentQuestNavigate) {
         currentQuestNavigate->GetObject().SetPosition(RefQuestIconPosNavigate);
+        PointAtTheGoal(*currentQuestNavigate, false);
+    }
 }
 
 void Map_Manager::LateUpdate() {
@@ -130,8 +139,11 @@ void Map_Manager::LateUpdate() {
         return;
     if (currentNavigateIcon)
         currentNavigateIcon->GetObject().SetPosition(ClampIntoMinimap(RefIconPosNivigate));
-    if (currentQuestNavigate)
-        currentQuestNavigate->GetObject().SetPosition(ClampIntoMinimap(RefQuestIconPosNavigate));
+    if (currentQuestNavigate) {
+        const Vec3 drawn = ClampIntoMinimap(RefQuestIconPosNavigate);
+        currentQuestNavigate->GetObject().SetPosition(drawn);
+        PointAtTheGoal(*currentQuestNavigate, Distance(Flattened(drawn), Flattened(RefQuestIconPosNavigate)) > 0.01f);
+    }
 }
 
 Vec3 Map_Manager::ClampIntoMinimap(Vec3 position) const {
