@@ -5,8 +5,8 @@
 
 namespace engine {
 
-/// Shows a flat, unlit picture in its object's XY plane, centred on it and upright to a camera that looks
-/// along the object's +Z. Pitch it by 90 degrees to lay it on the ground with its top to the north.
+/// Shows a flat, unlit picture in its object's XY plane, upright to a camera that looks along the object's +Z, with
+/// its `pivot` on the object. Pitch it by 90 degrees to lay it on the ground with its top to the north.
 class SpriteRenderer : public Renderer {
 public:
     /// None shows nothing.
@@ -16,7 +16,10 @@ public:
     Vec2 size{0, 1};
     /// A greater one is drawn over a lesser; equal ones from far to near.
     int sortingOrder = 0;
-    FIELDS(sprite, color, size, sortingOrder)
+    /// The point of the picture that stands on the object, in shares of its size from its lower left: its middle, or
+    /// the tip of a pin that points at where it stands.
+    Vec2 pivot{0.5f};
+    FIELDS(sprite, color, size, sortingOrder, pivot)
 
     void Submit(RenderQueue& queue) override;
 };

@@ -4,6 +4,7 @@
 #include <deque>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "engine/base/Application.h"
 #include "engine/base/Math.h"
@@ -23,11 +24,11 @@ REGISTER_COMPONENT(GoesUnderCovers);
 
 namespace {
 
+using Covers = std::vector<CoversWorldLabels::Shown>;
+
 /// Whether the area from `low` to `high` on the screen meets one of `covers`.
-bool UnderACover(Vec2 low, Vec2 high, const std::vector<std::pair<Vec2, Vec2>>& covers) {
-    return std::ranges::any_of(covers, [&](const auto& cover) {
-        return low.x < cover.second.x && high.x > cover.first.x && low.y < cover.second.y && high.y > cover.first.y;
-    });
+bool UnderACover(Vec2 low, Vec2 high, const Covers& covers) {
+    return std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) { return cover.Meets(low, high); });
 }
 
 }  // namespace
@@ -80,7 +81,8 @@ struct CanvasSpacing::Rule {
         std::ranges::sort(seen, {}, &Seen::depth);
         const Vec3 up = camera->GetObject().Up(), right = camera->GetObject().Right();
         const Vec2 edge = camera->HalfSizeAt(1);
-        const std::vector<std::pair<Vec2, Vec2>> covers = CoversWorldLabels::ShownAreas();
+        WidgetLooks looks;
+        const Covers covers = CoversWorldLabels::ShownCovers(looks);
         CoverLabels(*camera, covers);
         LookBehind(*camera, seen, edge);
         const Vec2 pixels = camera->PixelSize();
@@ -88,10 +90,9 @@ struct CanvasSpacing::Rule {
         const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
+        const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const auto isCovered = [&](const Seen& canvas) {
-            const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
-                       high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
-            return UnderACover(low, high, covers);
+            return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers);
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
@@ -124,6 +125,8 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->center.y =
                 std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
+            if (isCovered(*canvas))
+                SlideBeside(*canvas, std::span(seen.begin(), canvas), covers, room, edge, pixels);
             canvas->spacing->covered = isCovered(*canvas);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
@@ -131,8 +134,46 @@ struct CanvasSpacing::Rule {
         }
     }
 
+    /// Slides a canvas that an end of a cover lies over beside it, the shorter way, as far as the place where it
+    /// rests stays within its middle half, so that it still reads as the name of what it stands over; but not onto a
+    /// nearer one, nor into another cover or an edge. Where that is not enough, it stays, to go under the cover.
+    static void SlideBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
+                            Vec2 pixels) {
+        const float reach = canvas.half.x / 2, start = canvas.center.x;
+        const float toPlane = 2 * edge.x / pixels.x;
+        const auto within = [&](float x) { return std::abs(x - start) <= reach && std::abs(x) <= room.x; };
+        const auto clearAt = [&](float x) {
+            const Vec2 at(x, canvas.center.y);
+            const Vec2 low = ((at - canvas.half) / edge * 0.5f + 0.5f) * pixels,
+                       high = ((at + canvas.half) / edge * 0.5f + 0.5f) * pixels;
+            if (UnderACover(low, high, covers))
+                return false;
+            return std::ranges::none_of(nearer, [&](const Seen& other) {
+                return !other.spacing->OutOfSight() &&
+                       std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
+                       canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
+            });
+        };
+        std::optional<float> best;
+        for (const CoversWorldLabels::Shown& cover : covers) {
+            const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
+                       high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
+            if (!cover.Meets(low, high))
+                continue;
+            // Clear of its square on either side, by a few pixels more than a plate grows as it moves off the
+            // middle of the view.
+            constexpr float Clearance = 4;
+            for (const float x : {start + (cover.min.x - high.x - Clearance) * toPlane,
+                                  start + (cover.max.x - low.x + Clearance) * toPlane})
+                if (within(x) && clearAt(x) && (!best || std::abs(x - start) < std::abs(*best - start)))
+                    best = x;
+        }
+        if (best)
+            canvas.center.x = *best;
+    }
+
     /// Marks each world label that a cover lies over where the camera draws it now, as it will be drawn.
-    static void CoverLabels(const Camera& camera, const std::vector<std::pair<Vec2, Vec2>>& covers) {
+    static void CoverLabels(const Camera& camera, const Covers& covers) {
         if (covers.empty())
             return;
         for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
@@ -158,13 +199,12 @@ struct CanvasSpacing::Rule {
 
     /// The highest that a canvas may stand for the room kept on top of it to be whole under the top edge and under
     /// each cover above it, so that the mark set there stands over it rather than beside it.
-    static float RoomFitsUnder(const Seen& canvas, const std::vector<std::pair<Vec2, Vec2>>& covers, Vec2 edge,
-                               Vec2 pixels) {
+    static float RoomFitsUnder(const Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
         if (canvas.over.y <= 0)
             return std::numeric_limits<float>::max();
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         float top = edge.y;
-        for (const auto& [low, high] : covers) {
+        for (const auto& [low, high, round] : covers) {
             const Vec2 from = toPlane(low), to = toPlane(high);
             if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
                 from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
@@ -414,15 +454,33 @@ std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas() {
 
 std::vector<std::pair<Vec2, Vec2>> CoversWorldLabels::ShownAreas(WidgetLooks& looks) {
     std::vector<std::pair<Vec2, Vec2>> areas;
+    for (const Shown& cover : ShownCovers(looks))
+        areas.emplace_back(cover.min, cover.max);
+    return areas;
+}
+
+std::vector<CoversWorldLabels::Shown> CoversWorldLabels::ShownCovers(WidgetLooks& looks) {
+    std::vector<Shown> covers;
     for (const Ref<CoversWorldLabels>& cover : Service<Roster<CoversWorldLabels>>().Members()) {
         const Appearance look = looks.Of(cover->GetObject());
         // A notice that has faded out, or not yet in, hides nothing.
         if (look.alpha < 0.05f)
             continue;
         const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        areas.emplace_back(glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin);
+        covers.push_back({glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round});
     }
-    return areas;
+    return covers;
+}
+
+bool CoversWorldLabels::Shown::Meets(Vec2 low, Vec2 high) const {
+    if (!(low.x < max.x && high.x > min.x && low.y < max.y && high.y > min.y))
+        return false;
+    if (!round)
+        return true;
+    // The point of the area nearest the middle of the round, in halves of the round's size.
+    const Vec2 middle = (min + max) / 2.0f, half = (max - min) / 2.0f;
+    const Vec2 nearest = (glm::clamp(middle, low, high) - middle) / half;
+    return glm::dot(nearest, nearest) < 1;
 }
 
 void GoesUnderCovers::Style(Appearance& appearance) const {

@@ -16,9 +16,10 @@ class WidgetTree;
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
 /// is whole, and while the place where it rests is off the screen, or it or what it stands over is at or behind the
-/// camera's near plane, it is not shown at all; nor is one that a shown `CoversWorldLabels` of the display would lie
-/// over, nor one that what stands in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests.
-/// On a server it does nothing.
+/// camera's near plane, it is not shown at all. One that an end of a shown `CoversWorldLabels` of the display would
+/// lie over slides beside it, as far as its middle still stands over what it names; one that it would lie over
+/// further is not shown, nor one that what stands in `hiddenBy` hides from the camera. Disabled, it leaves its object
+/// where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there
@@ -89,12 +90,25 @@ private:
 class CoversWorldLabels : public WidgetPart {
 public:
     float margin = 0;
-    FIELDS(margin)
+    /// Whether what it draws is round, as a round button or the minimap is: a label in a corner of its square, clear
+    /// of the round and its margin, is not under it.
+    bool round = false;
+    FIELDS(margin, round)
 
     /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
     /// The same, measured in `looks`, which may hold the display's widgets already.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas(WidgetLooks& looks);
+
+    /// A shown one as the labels meet it: its square, grown by its margin, and whether only the round inside counts.
+    struct Shown {
+        Vec2 min, max;
+        bool round = false;
+
+        /// Whether the area from `low` to `high`, in the same pixels, meets it.
+        bool Meets(Vec2 low, Vec2 high) const;
+    };
+    static std::vector<Shown> ShownCovers(WidgetLooks& looks);
 
 private:
     void OnEnable() override;

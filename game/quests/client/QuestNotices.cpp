@@ -1,5 +1,7 @@
 // The notices of accepted and completed quests, the tutorial pop-ups, and the pointer that guides a new player.
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "engine/base/Preferences.h"
@@ -222,9 +224,10 @@ void QuestManager::PlaceNotice(bool accepted) {
     Object& card = *UI()->questDisplay->Find("Card");
     card.SetLocalPosition(Vec3(0));
     // A quest handed in is announced beside the display rather than over it: clear of the pinned quests as many as
-    // their box holds, the party's rows, the hints, every button and panel, the player and the names shown, nearest
-    // to low at the left, between the stick and the player. The buttons for what is near, which the talk that took
-    // it leaves on offer, keep their place at the right, and the new level that it often brings has its own.
+    // their box holds, the party's rows, the hints, every button and panel, the player, the names shown and those
+    // who wear them, the one it was handed in to among them, nearest to low at the left, between the stick and the
+    // player. The buttons for what is near, which the talk that took it leaves on offer, keep their place at the
+    // right, and the new level that it often brings has its own, which keeps clear of it in turn.
     const Ref<Object> stick = HudView().HUD->GetObject().FindDescendant("Stick");
     const Ref<ScrollView> quests = UI()->questBoxScrollView;
     const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && stick && stick->IsActive() &&
@@ -255,7 +258,17 @@ void QuestManager::PlaceNotice(bool accepted) {
             taken.push_back(ClearPlace::PixelsOf(row->GetObject()));
     if (UI()->tutorialMovement->IsActive())
         taken.push_back(ClearPlace::PixelsOf(*UI()->tutorialMovement));
-    const std::optional<Vec2> nearest = ClearPlace::Nearest(size, wanted, taken, gap);
+    std::ranges::copy(ClearPlace::WearersOfTheNames(), std::back_inserter(taken));
+    // Nor, where there is room elsewhere, where the banner of the new level that a quest often brings comes, in the
+    // same moment or just after.
+    std::optional<Vec2> nearest;
+    if (const Ref<UI_Game_PlayerHUD> bars = UI_Manager::Instance()->PlayerHUD; bars && bars->Level_Popup_UI) {
+        std::vector<ClearPlace::Box> withBanner = taken;
+        withBanner.push_back(ClearPlace::PixelsOf(bars->Level_Popup_UI->GetObject()));
+        nearest = ClearPlace::Nearest(size, wanted, withBanner, gap);
+    }
+    if (!nearest)
+        nearest = ClearPlace::Nearest(size, wanted, taken, gap);
     const Vec2 move = nearest.value_or(wanted) - resting;
     card.SetLocalPosition({move.x / across.x, -glm::dot(Vec2(0, move.y), down) / glm::dot(down, down), 0});
 }

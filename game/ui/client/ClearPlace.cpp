@@ -102,9 +102,9 @@ std::vector<Box> OpenWindows() {
     const Ref<UI_Manager> views = UI_Manager::Instance();
     if (!views)
         return taken;
-    const Ref<Object> windows[] = {views->Quest_PopUp->popupTutorial->Find("Window"),
-                                   views->Dialogue_PopUp->dialogue_UI->FindDescendant("Speech"),
-                                   views->Dialogue_PopUp->choiceContent};
+    const Ref<Object> windows[] = {
+        views->Quest_PopUp->popupTutorial->Find("Window"), views->Quest_PopUp->questDisplay->Find("Card"),
+        views->Dialogue_PopUp->dialogue_UI->FindDescendant("Speech"), views->Dialogue_PopUp->choiceContent};
     for (const Ref<Object>& window : windows)
         if (window && window->IsActive())
             taken.push_back(PixelsOf(*window));

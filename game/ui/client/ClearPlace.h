@@ -27,7 +27,7 @@ std::optional<Box> PlayersFigure();
 /// without a camera.
 std::optional<Box> Figure(Vec3 feet, Vec3 top);
 /// What the windows open over the picture take, which a card shows beside rather than on: the tutorial's card, the
-/// dialogue's box and its choices.
+/// notice of a quest, the dialogue's box and its choices.
 std::vector<Box> OpenWindows();
 /// Whether a box covers the whole screen, as a backdrop does.
 bool FillsTheScreen(const Box& box);

@@ -1046,6 +1046,62 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     }
 }
 
+// A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
+// rather than going whole; and one in a corner of the minimap's square, clear of its round, shows where it rests, near
+// and far.
+TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCornerShows) {
+    // Once the name of the place entered has faded.
+    Wait(5);
+    const auto [box, map] = client->Run([] {
+        return std::pair{Corners(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                         Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"))};
+    });
+    for (const char* id : {"NPCCV6", "NPCBlacksmith"})
+        for (const float depth : {3.0f, 6.0f, 10.0f}) {
+            const Ref<Object> character = client->Run([&] {
+                const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
+                HiddenByNothingButTheDisplay(found);
+                return found;
+            });
+            const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
+            // Where its middle stands, and where it shows.
+            const auto standAt = [&](Vec2 pixel) {
+                client->Run([&] { character->SetPosition(Camera::Main()->ScreenToWorld({pixel, depth}) - above); });
+                Wait(0.1f);
+                return client->Run([&] {
+                    const Ref<Object> caption = character->Find("Caption");
+                    std::optional<std::pair<Vec2, Vec2>> shown;
+                    for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                        if (area.object == caption && WidgetTree::AppearanceOf(*caption).alpha > 0)
+                            shown = std::pair{area.min, area.max};
+                    return shown;
+                });
+            };
+            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+            const auto inTheOpen = standAt(open);
+            ASSERT_TRUE(inTheOpen) << id << " in the open at " << depth << " m";
+            const Vec2 half = (inTheOpen->second - inTheOpen->first) / 2.0f;
+            const struct {
+                const char* where;
+                Vec2 middle;
+            } places[] = {
+                {"its end under the pinned quest", {box.second.x - 12 + half.x, (box.first.y + box.second.y) / 2}},
+                {"in the minimap's corner", map.first - half + Vec2(12)},
+            };
+            for (const auto& [where, middle] : places) {
+                SCOPED_TRACE(fmt::format("{} at {} m, {}", id, depth, where));
+                const auto shown = standAt(middle);
+                if (!shown) {
+                    ADD_FAILURE() << "not shown";
+                    continue;
+                }
+                EXPECT_FALSE(Overlap(*shown, box)) << "over the pinned quest";
+                EXPECT_LE(std::abs((shown->first.x + shown->second.x) / 2 - middle.x), half.x / 2) << "off its place";
+            }
+        }
+    client->Picture("quests-a-name-beside-the-pinned-quest");
+}
+
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     const auto [merchant, trader] = client->Run([] {
         const NPCManager& people = *NPCManager::Instance();
@@ -1397,6 +1453,55 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNo
             client->Picture(fmt::format("quests-notice-with-{}-rewards-{}x{}", tiles, width, height));
         }
     }
+}
+
+// The notice of a quest handed in keeps off the one it was handed in to, from the feet up to the name, as it keeps off
+// the name itself: one who stands where it rests, left of the player, is not hidden under it.
+TEST_F(QuestInterface, TheNoticeOfAQuestHandedInStandsOnNoOneWhoseNameShows) {
+    Give("SQ1");
+    Visit("NPCCV6");
+    const auto shown = [&] {
+        return client->Run([] { return QuestManager::Instance()->UI()->questDisplay->IsActive(); });
+    };
+    ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5)) << "the notice of the quest taken";
+    const auto card = [] { return Corners(*QuestManager::Instance()->UI()->questDisplay->Find("Card")); };
+    const auto handIn = [&] {
+        client->Run([] { QuestManager::Instance()->AddQuestPopUP("SQ1", false); });
+        Wait(0.3f);
+        EXPECT_TRUE(shown());
+    };
+    // Where it rests with nobody about.
+    const Ref<Object> cook =
+        client->Run([] { return Ref<Object>(NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
+    client->Run([&] { cook->SetPosition(cook->Position() + Vec3(0, 0, 60)); });
+    Wait(0.2f);
+    handIn();
+    const auto resting = client->Run(card);
+    ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
+    // Bram, his feet on the card's lower edge and his name above its top, in the open, right of the pinned quest.
+    client->Run([&] {
+        HiddenByNothingButTheDisplay(cook);
+        const Vec2 feet(glm::mix(resting.first.x, resting.second.x, 0.7f), resting.first.y + 4);
+        cook->SetPosition(Camera::Main()->ScreenToWorld({feet, 7}));
+    });
+    Wait(0.2f);
+    const auto [name, seen] = client->Run(
+        [&] { return std::pair{NameOnScreen(*cook), WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0}; });
+    ASSERT_TRUE(seen) << name.first.x << ", " << name.first.y << " to " << name.second.x << ", " << name.second.y
+                      << "; the card " << resting.first.x << ", " << resting.first.y << " to " << resting.second.x
+                      << ", " << resting.second.y;
+    ASSERT_GT(name.first.y, resting.second.y) << "the name stands above where the card rests";
+    handIn();
+    const auto [placed, body] = client->Run([&] {
+        const Camera& camera = *Camera::Main();
+        const Vec3 side = camera.GetObject().Right() * 0.4f;
+        const Vec2 feet(camera.WorldToScreen(cook->Position() - side)),
+            head(camera.WorldToScreen(cook->Find("Caption")->Position() + side));
+        return std::pair{card(), std::pair{glm::min(feet, head), glm::max(feet, head)}};
+    });
+    EXPECT_FALSE(Overlap(placed, body)) << "the card at " << placed.first.x << ", " << placed.first.y << " to "
+                                        << placed.second.x << ", " << placed.second.y << " over Bram";
+    client->Picture("quests-notice-of-a-quest-handed-in-beside-the-one-it-names");
 }
 
 // The card of a new level, which often comes as a quest is handed in, hides the name of no townsperson beside the

@@ -31,7 +31,8 @@ Vec2 DrawnHalf(const SpriteRenderer& sprite) {
 
 /// Where a camera shows a point of a sprite given in halves of its size, from -1 to 1 across and up.
 Vec2 OnScreen(const Camera& view, const SpriteRenderer& sprite, Vec2 point) {
-    return Vec2(view.WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(point * DrawnHalf(sprite), 0, 1)));
+    const Vec2 fromPivot = (point * 0.5f + 0.5f - sprite.pivot) * 2.0f * DrawnHalf(sprite);
+    return Vec2(view.WorldToScreen(sprite.GetObject().WorldMatrix() * Vec4(fromPivot, 0, 1)));
 }
 
 /// The pixels that an icon's picture takes, lower left and upper right.
@@ -244,27 +245,32 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
 }
 
-TEST_F(WorldMap, AQuestsIconLiesOverThePlacesAndBonfiresItStandsOnAPinOverThemAndThePlayersArrowOverAll) {
+TEST_F(WorldMap, AQuestsGoalPointsUpFromUnderThePlacesAndBonfiresItStandsOnAPinLiesOverThemAndThePlayersArrowOverAll) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
     Press(alice, "#minimapButton");
     const auto orderOf = [&](const Ref<Object>& icon) {
         return alice.Run([&] { return icon->GetComponentInChildren<SpriteRenderer>()->sortingOrder; });
     };
-    // Each landmark and bonfire in turn is the goal of the tracked quest, its icon where the place's own stands.
+    // Each landmark and bonfire in turn is the goal of the tracked quest, its pin where the place's own icon stands:
+    // the place reads whole over it, and the pin's head, the middle of its upper half, stands out above it.
     const Map_Manager::Icons places = alice.Run([&] { return *Map(alice).GetIconLocationObjInMapList(1); });
     ASSERT_FALSE(places.empty());
     for (const auto& [id, place] : places) {
         SCOPED_TRACE(id);
-        const Ref<Object> quest = alice.Run([&] {
+        const auto [quest, head, icon] = alice.Run([&] {
             const Vec3 at = place->Position();
             place->SetActive(true);  // as when it is found, to be seen in the picture
             Map(alice).CreateQuestIcon("IQ" + id, at.x, at.y, at.z, QuestManager::Instance()->UI()->navigationSprite);
-            return Map(alice).detectedIconList.at("IQ" + id);
+            const Ref<Object> pin = Map(alice).detectedIconList.at("IQ" + id);
+            return std::tuple{pin, OnScreen(View(alice), *pin->GetComponentInChildren<SpriteRenderer>(), {0, 0.5f}),
+                              Drawn(View(alice), *place)};
         });
-        EXPECT_GT(orderOf(quest), orderOf(place));
+        EXPECT_LT(orderOf(quest), orderOf(place));
+        EXPECT_FALSE(glm::all(glm::lessThan(icon.first, head)) && glm::all(glm::lessThan(head, icon.second)))
+            << "the pin's head under the place";
     }
-    alice.Picture("trade-map-quest-over-a-place");
+    alice.Picture("trade-map-quest-under-a-place");
     // A pin, taken from the same pool that the quest's icons went back to, lies over every place.
     alice.Run(
         [&] { Map(alice).RemoveQuestIconOnMap(std::string(Map(alice).currentQuestNavigate->GetObject().Name())); });
@@ -344,11 +350,86 @@ TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
                         << one->first << " over " << other->first << ": " << a.x << ", " << a.y << " to " << b.x << ", "
                         << b.y << " against " << c.x << ", " << c.y << " to " << d.x << ", " << d.y;
                 }
+            // The tracked quest's pin, over a townsperson who stands by the bonfire, points at them with its tip; the
+            // sign of each icon that it lies over, the middle half of its picture, reads whole, and the pin's head,
+            // the middle of its upper half, stands clear of each icon that lies over it.
+            for (const char* who : {"Maud", "Bram"}) {
+                SCOPED_TRACE(who);
+                const auto [tip, goal, head, box, order, under] = alice.Run([&] {
+                    const Vec3 at = Service<World>().FindObject(who)->Position();
+                    Map(alice).CreateQuestIcon(fmt::format("IQ{}MQ", who), at.x, at.y, at.z,
+                                               QuestManager::Instance()->UI()->navigationSprite);
+                    const Ref<Object> pin = Map(alice).detectedIconList.at(fmt::format("IQ{}MQ", who));
+                    const SpriteRenderer& sprite = *pin->GetComponentInChildren<SpriteRenderer>();
+                    std::vector<std::pair<int, std::string>> orders;
+                    for (const auto& [id, icon] : *Map(alice).GetIconLocationObjInMapList(1))
+                        orders.emplace_back(icon->GetComponentInChildren<SpriteRenderer>()->sortingOrder, id);
+                    return std::tuple{OnScreen(View(alice), sprite, {0, -1}),
+                                      Vec2(View(alice).WorldToScreen({at.x, pin->Position().y, at.z})),
+                                      OnScreen(View(alice), sprite, {0, 0.5f}),
+                                      Drawn(View(alice), *pin),
+                                      sprite.sortingOrder,
+                                      orders};
+                });
+                EXPECT_LT(glm::distance(tip, goal), 2) << "the tip off its goal";
+                for (const auto& [id, icon] : shown) {
+                    const auto& [low, high] = icon;
+                    const int iconOrder =
+                        std::ranges::find(under, id, [](const auto& one) { return one.second; })->first;
+                    if (iconOrder < order) {
+                        const Vec2 signLow = glm::mix(low, high, 0.25f), signHigh = glm::mix(low, high, 0.75f);
+                        EXPECT_FALSE(glm::all(glm::lessThan(box.first, signHigh)) &&
+                                     glm::all(glm::lessThan(signLow, box.second)))
+                            << "the pin over the sign of " << id;
+                    } else {
+                        EXPECT_FALSE(glm::all(glm::lessThan(low, head)) && glm::all(glm::lessThan(head, high)))
+                            << "the pin's head under " << id;
+                    }
+                }
+                if (size == 225 && width == 1280)
+                    alice.Picture(fmt::format("trade-map-quest-at-{}", who));
+                alice.Run([&] { Map(alice).RemoveQuestIconOnMap(fmt::format("IQ{}MQ", who)); });
+            }
             if (size == 225 || size == 300)
                 alice.Picture(fmt::format("trade-map-town-at-{}-{}x{}", size, width, height));
         }
         Press(alice, "#Close_Map_BTN");
     }
+}
+
+// On the minimap the goal's pin points at a goal within its round with its tip, and for one beyond it shows the way
+// from the rim, whole inside the round, whichever way it points.
+TEST_F(WorldMap, OnTheMinimapTheGoalsPinPointsAtAGoalNearbyAndShowsWholeOnTheRimTheWayToOneFarOff) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    alice.Run([&] { Map(alice).MiniMapPositionUpdate(); });
+    const auto look = [&](Vec3 goal) {
+        alice.Run([&] {
+            if (Map(alice).currentQuestNavigate)
+                Map(alice).RemoveQuestIconOnMap(std::string(Map(alice).currentQuestNavigate->GetObject().Name()));
+            Map(alice).CreateQuestIcon("IQGoalMQ", goal.x, goal.y, goal.z,
+                                       QuestManager::Instance()->UI()->navigationSprite);
+        });
+        Wait(0.2f);
+        return alice.Run([&] {
+            const Camera& minimap = *HudView().MiniMapCam;
+            const Ref<Object> pin = Map(alice).detectedIconList.at("IQGoalMQ");
+            const SpriteRenderer& sprite = *pin->GetComponentInChildren<SpriteRenderer>();
+            return std::tuple{Drawn(minimap, *pin), OnScreen(minimap, sprite, {0, -1}),
+                              Vec2(minimap.WorldToScreen({goal.x, pin->Position().y, goal.z})), minimap.PixelSize()};
+        });
+    };
+    for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        SCOPED_TRACE(fmt::format("a goal far off at {} degrees", heading));
+        const Vec3 away(std::sin(heading * DegreesToRadians), 0, std::cos(heading * DegreesToRadians));
+        const auto [drawn, tip, goal, pixels] = look(Town + away * 300.0f);
+        const Vec2 middle = pixels / 2.0f;
+        for (const Vec2& corner :
+             {drawn.first, drawn.second, Vec2(drawn.first.x, drawn.second.y), Vec2(drawn.second.x, drawn.first.y)})
+            EXPECT_LE(glm::distance(corner, middle), middle.y * 1.05f) << "cut by the round";
+    }
+    const auto [drawn, tip, goal, pixels] = look(Town + Vec3(12, 0, 8));
+    EXPECT_LT(glm::distance(tip, goal), 2) << "the tip off a goal within the round";
 }
 
 // Standing on a shop, the player's arrow, which lies over every icon, leaves the shop's sign to be read through it, on

@@ -442,8 +442,17 @@ children:
     const Appearance look = WidgetTree::AppearanceOf(*panel);
     const float edge = look.ToScreen(look.size / 2.0f).x;
     EXPECT_FALSE(standAt({640, 360})) << "under it";
-    EXPECT_FALSE(standAt({edge + half - 20, 360})) << "half under its edge";
-    EXPECT_FALSE(standAt({edge + half + 2, 360})) << "against its edge";
+    EXPECT_FALSE(standAt({edge, 360})) << "half under its edge";
+    EXPECT_FALSE(standAt({edge + half / 3, 360})) << "a third under its edge";
+    // With only an end under it, or against it, it slides beside it, and still stands over where it rests.
+    for (const auto& [where, x] :
+         {std::pair{"its end under the edge", edge + half - 20}, {"against its edge", edge + half + 2}}) {
+        EXPECT_TRUE(standAt({x, 360})) << where;
+        const std::vector<CanvasSpacing::Area> beside = CanvasSpacing::ShownAreas();
+        ASSERT_EQ(beside.size(), 1u);
+        EXPECT_GE(beside[0].min.x, edge + 8) << where << ": it touches the panel";
+        EXPECT_LE(std::abs((beside[0].min.x + beside[0].max.x) / 2 - x), half / 2) << where << ": off its place";
+    }
     EXPECT_TRUE(standAt({edge + half + 20, 360})) << "clear of it";
     EXPECT_TRUE(standAt({640, 600})) << "above it";
     panel->SetActive(false);

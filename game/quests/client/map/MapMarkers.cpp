@@ -24,10 +24,22 @@ constexpr float PlayerMarkerHeight = 1020;
 constexpr float IconSize = 0.5f;
 constexpr float QuestGiverSize = 2;
 
-// A quest's icon and a pin lie higher over the ground than the icons of places and bonfires, so they show over them:
-// a goal in the town is seen among the shops round it. Taps pass through a quest's icon to the place under it.
+// A quest giver's icon and a pin lie higher over the ground than the icons of places and bonfires, so they show over
+// them: a quest offered in the town is seen among the shops round it. The pin of the tracked quest's goal points at
+// it with its tip and stands north of it, taller than the icon of a place, and lies under them: the place where the
+// goal stands, such as the town's bonfire by a townsperson, reads whole, and the pin's head over it. Taps pass
+// through a quest's icon to the place under it.
+constexpr int GoalOrder = 1;
 constexpr int QuestIconOrder = 4;
 constexpr int PinOrder = 5;
+const Vec2 Tip(0.5f, 0), Middle(0.5f);
+
+/// Where the goal's pin stands its tip: on the goal, but on the minimap's rim, where it only shows the way, its middle,
+/// so that the round keeps it whole whichever way it points.
+void PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) {
+    if (icon.GetObject().Name().starts_with("IQ"))
+        icon.pivot = onTheRim ? Middle : Tip;
+}
 
 }  // namespace
 
@@ -51,7 +63,9 @@ Ref<SpriteRenderer> Map_Manager::CreateIcon(const std::string& id, Vec3 position
     object.SetName(id);
     object.SetPose({position.x, IconHeight, position.z}, FromEuler(90, 0, 0));
     icon->size = {0, id.starts_with("IC") ? QuestGiverSize : IconSize};
-    icon->sortingOrder = id.starts_with('I') ? QuestIconOrder : PinOrder;
+    const bool goal = id.starts_with("IQ");
+    icon->sortingOrder = goal ? GoalOrder : id.starts_with('I') ? QuestIconOrder : PinOrder;
+    icon->pivot = goal ? Tip : Middle;
     // Taps pass through quest icons.
     icon->GetComponent<Collider>()->SetEnabled(!id.starts_with('I'));
     ScaleIcon(object);
@@ -113,8 +127,10 @@ void Map_Manager::OnNavigateQuestBTN() {
 void Map_Manager::ResetNaavigatedIconPositionOnToggleMap() {
     if (currentNavigateIcon)
         currentNavigateIcon->GetObject().SetPosition(RefIconPosNivigate);
-    if (currentQuestNavigate)
+    if (currentQuestNavigate) {
         currentQuestNavigate->GetObject().SetPosition(RefQuestIconPosNavigate);
+        PointAtTheGoal(*currentQuestNavigate, false);
+    }
 }
 
 void Map_Manager::LateUpdate() {
@@ -123,8 +139,11 @@ void Map_Manager::LateUpdate() {
         return;
     if (currentNavigateIcon)
         currentNavigateIcon->GetObject().SetPosition(ClampIntoMinimap(RefIconPosNivigate));
-    if (currentQuestNavigate)
-        currentQuestNavigate->GetObject().SetPosition(ClampIntoMinimap(RefQuestIconPosNavigate));
+    if (currentQuestNavigate) {
+        const Vec3 drawn = ClampIntoMinimap(RefQuestIconPosNavigate);
+        currentQuestNavigate->GetObject().SetPosition(drawn);
+        PointAtTheGoal(*currentQuestNavigate, Distance(Flattened(drawn), Flattened(RefQuestIconPosNavigate)) > 0.01f);
+    }
 }
 
 Vec3 Map_Manager::ClampIntoMinimap(Vec3 position) const {
