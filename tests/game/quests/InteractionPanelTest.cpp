@@ -63,4 +63,36 @@ TEST_F(InteractionPanel, ButtonsKeepTheirPlaceWhileThePlayerStaysWithinReachOfWh
     }
 }
 
+// The bushes out of the east gate, picked one after the other by the interact key, as the cook's errand sends a player
+// to them: each shows its button before the key picks it.
+TEST_F(InteractionPanel, EachBushInARowShowsItsButtonBeforeTheKeyPicksIt) {
+    const std::vector<Vec3> bushes{
+        {705, 29.5f, 752}, {704, 29.6f, 745}, {702, 29.6f, 740}, {707, 29.9f, 736}, {710, 29.4f, 743}};
+    Give("SQ1");
+    Server().Quest->InvestigationProgressServer(Conn(), "SQ1", "NPCCV6");
+    Wait(0.5f);
+    ASSERT_EQ(StepOnServer("SQ1"), 1);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        Place(*client, {696, 29.6f, 756}, 135);
+        Wait(0.5f);
+        for (const Vec3& bush : bushes) {
+            SCOPED_TRACE(fmt::format("the bush at ({}, {}) at {} frames a second", bush.x, bush.z, rate));
+            bool shown = false;
+            for (int stride = 0; stride < 60 && !shown; ++stride) {
+                Ash().StrideTowards(bush);
+                shown = client->Sees("Pick Berries");
+            }
+            Wait(0.3f);
+            EXPECT_TRUE(client->Sees("Pick Berries"))
+                << "on offer: [" << fmt::format("{}", fmt::join(Panel(), ", ")) << "]";
+            const int before = InBag("M0005");
+            client->Key("f");
+            Wait(0.8f);
+            EXPECT_EQ(InBag("M0005"), before + 1) << "picked by the key";
+            EXPECT_FALSE(client->Sees("Pick Berries")) << "the picked bush's button is gone";
+        }
+    }
+}
+
 }  // namespace
