@@ -136,12 +136,18 @@ void NPCMain::OnTriggerEnter(Collider& other) {
 
 void NPCMain::OnTriggerExit(Collider& other) {
     const auto dialogue = DialogueManager::Instance();
-    if (!dialogue || !IsLocalPlayer(other) || !dialogue->WithdrawOffer(*this))
+    if (!dialogue || !IsLocalPlayer(other) || dialogue->Offerer() != this)
         return;
     // The body leaves this trigger a stride before the player's reach lets go of the character, so the talk goes to
     // whoever that reach still holds, this character too: what is offered follows the distance alone, not the way the
-    // player came, and a step back from her keeps her talk where the quest box reads two metres.
-    if (const auto sensor = PlayerInteractedManagers::Local())
+    // player came, and a step back from her keeps her talk where the quest box reads two metres. Where her talk is the
+    // one the reach would offer anyway, its button stays where it stands among the others, rather than go to the
+    // bottom under what was offered since.
+    const auto sensor = PlayerInteractedManagers::Local();
+    if (sensor && sensor->FirstInReach() == this)
+        return;
+    dialogue->WithdrawOffer(*this);
+    if (sensor)
         sensor->OfferTalkInReach();
 }
 

@@ -947,6 +947,56 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
     }
 }
 
+// Coming up to the cook from the town's bonfire, with Tilda beyond him and the view looking down so far that his name
+// stands near the buttons at the top, the marker stands over him at every distance: over his name where it shows, and
+// over his head where it does not, rather than a name's length aside of him, level with it.
+TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfire) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> bram = client->Run([&] {
+        const Ref<Object> character = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        marker->target = character;
+        return character;
+    });
+    const Vec3 at = client->Run([&] { return bram->Position(); });
+    // East of him, where the bonfire's teleport lands.
+    const Vec3 towardsTheBonfire = Normalized(Vec3(1, 0, -0.1f));
+    const float heading = Yaw(-towardsTheBonfire);
+    struct View {
+        float turn, tilt;
+    };
+    bool first = true;
+    for (const float metres : {12.0f, 9.0f, 6.5f, 4.0f})
+        for (const View& view : {View{0, 0.5f}, View{-7.5f, 0.65f}, View{-5, 0.68f}, View{-10, 0.62f}}) {
+            Place(*client, at + towardsTheBonfire * metres + Vec3(0, 0.1f, 0), heading);
+            // Each view is come to from one that looks down further, which holds his name under the top of the screen.
+            for (const float tilt : {0.9f, view.tilt}) {
+                client->Run([&] {
+                    FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
+                    camera.xAxis.value = heading + view.turn;
+                    camera.yAxis.value = tilt;
+                });
+                // The name of the place arrived at goes first: a name under it is not shown.
+                Wait(std::exchange(first, false) ? 4.5f : 0.4f);
+            }
+            const auto [name, shown, drawn, head] = client->Run([&] {
+                return std::tuple{
+                    NameOnScreen(*bram), NameDrawn(*bram), Corners(marker->GetObject()),
+                    Vec2(Camera::Main()->WorldToScreen(bram->Find("Body")->Position() + Vec3(0, 1.8f, 0)))};
+            });
+            SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
+            const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+            EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
+            EXPECT_GT(centre.y, head.y) << "over his head";
+            if (shown) {
+                EXPECT_TRUE(centre.x >= name.first.x && centre.x <= name.second.x) << "over his name";
+                EXPECT_GE(drawn.first.y, name.second.y - 1) << "on his name, not over it";
+            }
+            if (view.turn == -7.5f)
+                client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
+        }
+}
+
 TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndANewLevel) {
     const Ref<Object> caption = client->Run([&] {
         HUD_Managers::Instance()->DisplayObtainedCoinPanel(20);

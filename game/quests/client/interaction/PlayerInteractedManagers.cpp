@@ -107,11 +107,15 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
 }
 
 void PlayerInteractedManagers::OfferTalkInReach() {
+    if (const Ref<NPCMain> first = FirstInReach())
+        first->SetCurrentNPCOnDialogue();
+}
+
+Ref<NPCMain> PlayerInteractedManagers::FirstInReach() {
     std::erase_if(charactersInReach, [](const Ref<NPCMain>& character) { return !character; });
     const auto first = std::ranges::find_if(
         charactersInReach, [](const Ref<NPCMain>& character) { return character->IsActiveAndEnabled(); });
-    if (first != charactersInReach.end())
-        (*first)->SetCurrentNPCOnDialogue();
+    return first != charactersInReach.end() ? *first : nullptr;
 }
 
 Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,

@@ -35,6 +35,8 @@ public:
     void CloseInteractedPanel();
     /// Unless a talk is on offer, offers that of the first character within reach.
     void OfferTalkInReach();
+    /// The character within reach whose talk is offered first: the first to come that is there to talk to.
+    Ref<NPCMain> FirstInReach();
 
     /// The server has said how long the work takes.
     void NoticeTargetProcessGather(float time);
