@@ -195,9 +195,11 @@ Appearance WidgetNode::AppearIn(Appearance parent) const {
 }
 
 void WidgetNode::DescribeShown(Fingerprint& fingerprint) const {
-    fingerprint.Add(object->LocalPosition(), object->LocalRotation(), object->LocalScale(), widget->anchor,
-                    widget->anchorMin, widget->anchorMax, widget->size, widget->minSize, widget->maxSize,
-                    widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)), widget->reach);
+    // A widget's layout is shared by every tree that shows it: once another has laid it out otherwise, as one that
+    // counts a hidden panel as shown does, where this tree placed it must be worked out again.
+    fingerprint.Add(widget->cache.fingerprint, object->LocalPosition(), object->LocalRotation(), object->LocalScale(),
+                    widget->anchor, widget->anchorMin, widget->anchorMax, widget->size, widget->minSize,
+                    widget->maxSize, widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)), widget->reach);
     object->ForEachComponent<WidgetPart>([&](const WidgetPart& part) {
         fingerprint.Add(&part, part.IsEnabled());
         if (part.IsEnabled()) {
