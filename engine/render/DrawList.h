@@ -53,6 +53,9 @@ public:
     void AddQuad(const TexturePtr& texture, Vec2 min, Vec2 max, Color color, Vec2 uvTopLeft = {0, 0},
                  Vec2 uvBottomRight = {1, 1});
 
+    /// Adds what `other` holds, as it was added there: its vertices stand where they were put then.
+    void Append(const DrawList& other);
+
     /// Puts `transform`, `blend`, `onTop` and `clip` back as they start.
     void ResetState();
     void Clear();

@@ -20,6 +20,10 @@ float Canvas::GrowthAt(float metres) const {
     return 1;
 }
 
+void Canvas::DescribeLook(Fingerprint& fingerprint) const {
+    fingerprint.Add(order, reference, inWorld, unitsPerMetre, faceCamera, onTop);
+}
+
 void Canvas::OnEnable() {
     if (!std::exchange(registered, true))
         Service<Interface>().AddCanvas(this);

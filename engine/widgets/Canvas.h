@@ -33,6 +33,7 @@ public:
     FIELDS(order, reference, inWorld, unitsPerMetre, faceCamera, onTop, drawDistance, growBeyond, shrinkWithin)
 
     void OnEnable() override;
+    void DescribeLook(Fingerprint& fingerprint) const override;
     void Style(Appearance& appearance) const override { appearance.order += order; }
     /// How much larger than its own size a world canvas is drawn, seen from `metres` away.
     float GrowthAt(float metres) const;
@@ -50,6 +51,7 @@ public:
 
     FIELDS(alpha, interactable, blocksPointer)
 
+    void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(alpha, interactable, blocksPointer); }
     void Style(Appearance& appearance) const override;
 };
 

@@ -58,6 +58,7 @@ public:
     /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
     /// shown.
     bool OutOfSight() const { return outOfSight || covered || hidden; }
+    void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(OutOfSight()); }
 
     void Style(Appearance& appearance) const override;
 
@@ -123,6 +124,7 @@ class GoesUnderCovers : public WidgetPart {
 public:
     /// Whether a cover of the display lay over it as the main camera saw it in this frame.
     bool Covered() const { return covered; }
+    void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(covered); }
 
     void Style(Appearance& appearance) const override;
 

@@ -103,6 +103,13 @@ Patch Filled(Patch window, Image::FillMode mode, float amount) {
 
 }  // namespace
 
+void Image::DescribeLook(Fingerprint& fingerprint) const {
+    fingerprint.Add(picture.get(), color, fit, fill, fillMode, round, backing.get(), inset);
+    // Fitting and slicing read the picture's size, which a picture drawn into may change.
+    if (picture)
+        fingerprint.Add(SizeOf(*picture));
+}
+
 void Image::Paint(DrawList& list, const Appearance& appearance) {
     const Patch rectangle{-appearance.size / 2.0f, appearance.size / 2.0f};
     if (backing)

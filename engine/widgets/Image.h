@@ -34,6 +34,7 @@ public:
 
     FIELDS(picture, color, fit, fill, fillMode, round, backing, inset, blocksPointer)
 
+    void DescribeLook(Fingerprint& fingerprint) const override;
     void Paint(DrawList& list, const Appearance& appearance) override;
     bool BlocksPointer() const override { return blocksPointer; }
 };

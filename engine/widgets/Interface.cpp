@@ -94,7 +94,6 @@ Interface::Interface() {
     Service<Graphics>().drawWorld.Add(
         this, [this](const Camera& camera, DrawList& list) { PaintWorld(camera, list, false); });
     App().AddSystem(Phase::Input, [this] { Update(); }, "interface");
-    App().AddSystem(Phase::Cleanup, [this] { DisplayChanged(); }, "display_changed");
 }
 
 Interface::~Interface() = default;
@@ -103,10 +102,14 @@ const WidgetTree* Interface::Display() {
     const Clock& clock = Time();
     if (clock.phase < Phase::Layout || clock.phase > Phase::Present)
         return nullptr;
-    const bool fresh = !display || displayFrame != clock.frame;
+    const bool fresh = !display || (displayFrame != clock.frame && !DisplayStillHolds());
+    displayFrame = clock.frame;
     if (fresh) {
         display = std::make_unique<WidgetTree>(ScreenTree());
-        displayFrame = clock.frame;
+        ++work.displaysListed;
+        displayPainted = false;
+        displayDigest = DescribeDisplay();
+        displayDigestStale = false;
     } else if (displayMoved) {
         // Nothing that a layout reads has changed, so each widget keeps its size and only appears elsewhere.
         display->Refit(nullptr);
@@ -144,8 +147,12 @@ void Interface::DisplayChanged() {
 }
 
 void Interface::DisplayMoved(Object& moved) {
-    if (!display)
+    // Outside the span the kept display is not read until it has been checked again.
+    const Clock& clock = Time();
+    if (!display || displayFrame != clock.frame || clock.phase < Phase::Layout || clock.phase > Phase::Present)
         return;
+    displayPainted = false;
+    displayDigestStale = true;
     // One not listed is not drawn, nor is anything under it.
     const auto at = displayed.find(&moved);
     if (at == displayed.end())
@@ -160,17 +167,55 @@ void Interface::DisplayMoved(Object& moved) {
     display->Refit(at->second, parentLook, [this](const Object& object) { return displayed.at(&object); });
 }
 
+namespace {
+
+/// Whether a canvas is one of those whose trees make up the display: shown on the screen and inside no other.
+bool IsDisplayRoot(const Ref<Canvas>& canvas) {
+    if (!canvas || !canvas->IsActiveAndEnabled() || canvas->inWorld)
+        return false;
+    const Ref<Object> parent = canvas->GetObject().Parent();
+    return !parent || !parent->GetComponentInParents<Canvas>();
+}
+
+}  // namespace
+
 WidgetTree Interface::ScreenTree() {
     WidgetTree tree;
-    for (const Ref<Canvas>& canvas : canvases) {
-        if (!canvas || !canvas->IsActiveAndEnabled() || canvas->inWorld)
-            continue;
-        const Ref<Object> parent = canvas->GetObject().Parent();
-        if (!parent || !parent->GetComponentInParents<Canvas>())
+    for (const Ref<Canvas>& canvas : canvases)
+        if (IsDisplayRoot(canvas))
             tree.Add(canvas->GetObject());
-    }
     tree.SortByOrder();
     return tree;
+}
+
+void Interface::DescribeDisplayRoots(Fingerprint& fingerprint) {
+    fingerprint.Add(Service<Screen>().Size());
+    for (const Ref<Canvas>& canvas : canvases)
+        if (IsDisplayRoot(canvas))
+            fingerprint.Add(&canvas->GetObject(), canvas->GetObject().Structure());
+}
+
+std::uint64_t Interface::DescribeDisplay() {
+    Fingerprint roots;
+    DescribeDisplayRoots(roots);
+    displayRoots = roots.value;
+    Fingerprint all;
+    display->DescribeShown(all);
+    return all.value;
+}
+
+bool Interface::DisplayStillHolds() {
+    if (displayDigestStale)
+        return false;
+    // Nothing under the roots was added, removed or destroyed, so every object and part that the kept trees name is
+    // still there to be read.
+    Fingerprint roots;
+    DescribeDisplayRoots(roots);
+    if (roots.value != displayRoots)
+        return false;
+    Fingerprint all;
+    display->DescribeShown(all);
+    return all.value == displayDigest;
 }
 
 WidgetTree Interface::ScreenTreeFrom(int fromOrder) {
@@ -227,10 +272,21 @@ std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
 }
 
 void Interface::PaintScreen(DrawList& list) {
-    if (const WidgetTree* shown = Display())
-        shown->Paint(list);
-    else
-        ScreenTree().Paint(list);
+    const WidgetTree* shown = Display();
+    if (!shown)
+        return ScreenTree().Paint(list);
+    if (!std::exchange(displayPainted, true)) {
+        displayPaint.Clear();
+        shown->Paint(displayPaint);
+        ++work.displaysPainted;
+        if (std::exchange(displayDigestStale, false))
+            displayDigest = DescribeDisplay();
+    }
+    list.Append(displayPaint);
+    list.transform = Mat4(1);
+    list.clip.reset();
+    if (!displayPaint.Batches().empty())
+        list.blend = DrawList::Blend::Alpha;
 }
 
 void Interface::PaintWorld(const Camera& camera, DrawList& list, bool underSprites) {

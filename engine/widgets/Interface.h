@@ -49,6 +49,9 @@ public:
     struct Work {
         int widgetsLaidOut = 0;
         int textsShaped = 0;
+        /// Times the display was listed, and painted, anew rather than kept from the frame before.
+        int displaysListed = 0;
+        int displaysPainted = 0;
         bool operator==(const Work&) const = default;
     } work;
 
@@ -56,7 +59,8 @@ public:
 
     /// The display as it stands, laid out once a frame for all that looks at it from the frame's layout to its
     /// painting: what the plates keep clear of, what points at things in the world, and the painting itself. Null
-    /// before the frame's layout and between frames, when game code may change any widget.
+    /// before the frame's layout and between frames, when game code may change any widget. It and its painting are
+    /// kept from the frame before while nothing that they were made from differs (`WidgetNode::DescribeShown`).
     const WidgetTree* Display();
     /// How an object of the display appears in `Display()`, if it is listed there.
     const Appearance* InDisplay(const Object& object);
@@ -79,6 +83,11 @@ private:
     void AddCanvas(Ref<Canvas> canvas) { canvases.push_back(canvas); }
     void SetFocused(Ref<TextInput> field);
     WidgetTree ScreenTree();
+    /// Adds the canvases that the display is made of, and what their trees hold (`Object::Structure`).
+    void DescribeDisplayRoots(Fingerprint& fingerprint);
+    /// Whether the display kept from an earlier frame still shows all as it stands.
+    bool DisplayStillHolds();
+    std::uint64_t DescribeDisplay();
     /// As much of the screen's tree as can hold widgets of that order or above.
     WidgetTree ScreenTreeFrom(int fromOrder);
     std::vector<Ref<Canvas>> WorldCanvases(const Camera& camera);
@@ -92,6 +101,13 @@ private:
 
     std::vector<Ref<Canvas>> canvases;
     std::unique_ptr<WidgetTree> display;
+    /// What the display was made from, the digest of its roots first, since they tell whether the rest can be read.
+    std::uint64_t displayRoots = 0, displayDigest = 0;
+    /// Moved since the digest was taken, and so to be described again once painted.
+    bool displayDigestStale = false;
+    /// The display's painting, kept with it.
+    DrawList displayPaint;
+    bool displayPainted = false;
     /// Where each object listed in `display` stands in its entries.
     std::unordered_map<const Object*, std::size_t> displayed;
     /// The objects that `displayed` was made for, in their order; kept while there is no display too.

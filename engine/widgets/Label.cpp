@@ -44,6 +44,10 @@ void Label::Describe(Fingerprint& fingerprint) const {
     fingerprint.Add(align, wrap, size.value_or(0));
 }
 
+void Label::DescribeLook(Fingerprint& fingerprint) const {
+    fingerprint.Add(color.value_or(Color{-1, -1, -1, -1}), outline.value_or(-1));
+}
+
 Label::Shaped& Label::Current() {
     Fingerprint now;
     Describe(now);

@@ -34,6 +34,7 @@ public:
 
     void CheckContent() override { ShownSize(); }
     void Describe(Fingerprint& fingerprint) const override;
+    void DescribeLook(Fingerprint& fingerprint) const override;
     float ContentWidth(WidgetNode&) override { return NaturalSize().x; }
     float ContentHeight(WidgetNode&, float width) override;
     void Paint(DrawList& list, const Appearance& appearance) override;

@@ -66,6 +66,7 @@ public:
     bool CanBeUsed() const;
     bool IsPressed() const { return pressed; }
 
+    void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(interactable, showsState, pressed); }
     void Style(Appearance& appearance) const override;
     void OnPointerDown(const PointerEvent&) override { pressed = true; }
     void OnPointerUp(const PointerEvent&) override { pressed = false; }

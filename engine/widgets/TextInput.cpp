@@ -250,6 +250,17 @@ void TextInput::OnDrag(const PointerEvent& event) {
         MoveCaret(PositionAt(event.position), true);
 }
 
+void TextInput::DescribeLook(Fingerprint& fingerprint) const {
+    Pressable::DescribeLook(fingerprint);
+    fingerprint.AddBytes(text);
+    fingerprint.AddBytes(placeholder);
+    fingerprint.AddBytes(style);
+    fingerprint.Add(password, centered, padding, caret, selectionStart, lineLeft, HasFocus());
+    // The caret blinks while the field has the focus.
+    if (HasFocus())
+        fingerprint.Add(std::fmod(Time().now - caretMovedAt, 1.0) < 0.6);
+}
+
 void TextInput::Paint(DrawList& list, const Appearance& appearance) {
     constexpr float CaretWidth = 2.5f;
     Appearance inside = appearance;

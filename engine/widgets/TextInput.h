@@ -48,6 +48,7 @@ public:
     void Focus();
     void Blur();
 
+    void DescribeLook(Fingerprint& fingerprint) const override;
     void Paint(DrawList& list, const Appearance& appearance) override;
     std::string ShownText() override;
     void OnPointerDown(const PointerEvent& event) override;

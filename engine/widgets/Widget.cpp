@@ -40,6 +40,9 @@ void Widget::SetScreenPosition(Vec2 pixel) {
     WidgetLooks looks;
     const Appearance parent = looks.Of(*GetObject().Parent());
     const Vec2 move = parent.ToLocal(pixel) - parent.ToLocal(looks.Of(GetObject()).ToScreen(Vec2(0)));
+    // Put where it stands again, as a marker is in every frame, it changes nothing that has been painted.
+    if (move == Vec2(0))
+        return;
     GetObject().SetLocalPosition(GetObject().LocalPosition() + Vec3(move, 0));
     if (!App().IsServer())
         Service<Interface>().DisplayMoved(GetObject());

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/base/Application.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/scene/Object.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Interface.h"
@@ -191,6 +192,31 @@ Appearance WidgetNode::AppearIn(Appearance parent) const {
     frame = glm::scale(frame * glm::mat4_cast(object->LocalRotation()), object->LocalScale());
     frame = glm::translate(frame, Vec3(-pivot, 0));
     return AppearAt(parent);
+}
+
+void WidgetNode::DescribeShown(Fingerprint& fingerprint) const {
+    // A widget's layout is shared by every tree that shows it: once another has laid it out otherwise, as one that
+    // counts a hidden panel as shown does, where this tree placed it must be worked out again.
+    fingerprint.Add(widget->cache.fingerprint, object->LocalPosition(), object->LocalRotation(), object->LocalScale(),
+                    widget->anchor, widget->anchorMin, widget->anchorMax, widget->size, widget->minSize,
+                    widget->maxSize, widget->margin, widget->grow, widget->pivot.value_or(Vec2(-1)), widget->reach);
+    object->ForEachComponent<WidgetPart>([&](const WidgetPart& part) {
+        fingerprint.Add(&part, part.IsEnabled());
+        if (part.IsEnabled()) {
+            part.Describe(fingerprint);
+            part.DescribeLook(fingerprint);
+        }
+    });
+    // Particles drawn among the widgets move in every frame.
+    if (const Ref<ParticleSystem> particles = object->GetComponent<ParticleSystem>(); particles && particles->canvas)
+        fingerprint.Add(Time().frame);
+
+    for (int index = 0; index < object->ChildCount(); ++index) {
+        Object& child = *object->Child(index);
+        fingerprint.Add(&child, IsShownOnParent(child, nullptr));
+    }
+    for (const WidgetNode& child : children)
+        child.DescribeShown(fingerprint);
 }
 
 Appearance WidgetNode::AppearAt(Appearance own) const {

@@ -40,6 +40,12 @@ struct WidgetNode {
     /// How it appears in a frame that is already its own.
     Appearance AppearAt(Appearance own) const;
 
+    /// Adds all that its layout, its look and those of its shown children read, as it stands now, through the
+    /// children that it was made with: for a tree kept while nothing was added, removed or destroyed under it, which
+    /// its root's `Object::Structure` tells. A child shown or hidden since, or put in another place, changes the
+    /// digest.
+    void DescribeShown(Fingerprint& fingerprint) const;
+
 private:
     void PlaceByAnchor(Vec2 parentSize);
 

@@ -87,6 +87,9 @@ public:
     virtual bool IsLayout() const { return false; }
     virtual void Arrange(WidgetNode&, Vec2 /*size*/) {}
 
+    /// Adds the fields that `Style` and `Paint` read beyond those of `Describe`: the display is painted again only when
+    /// the digest of these, of `Describe`'s and of the objects' poses differs from the one it was painted from.
+    virtual void DescribeLook(Fingerprint&) const {}
     /// Changes how the widget and its children appear.
     virtual void Style(Appearance&) const {}
     virtual void Paint(DrawList&, const Appearance&) {}

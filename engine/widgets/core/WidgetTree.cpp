@@ -162,6 +162,11 @@ std::vector<const WidgetTree::Entry*> WidgetTree::At(Vec2 pixel) const {
     return hits;
 }
 
+void WidgetTree::DescribeShown(Fingerprint& fingerprint) const {
+    for (const WidgetNode& root : roots)
+        root.DescribeShown(fingerprint);
+}
+
 void WidgetTree::Paint(DrawList& list) const {
     for (const auto& [node, appearance] : entries) {
         if (appearance.alpha <= 0 || IsClippedAway(appearance))

@@ -43,6 +43,9 @@ public:
     void SortByOrder();
     const std::vector<Entry>& Entries() const { return entries; }
 
+    /// What `WidgetNode::DescribeShown` adds for each of its trees.
+    void DescribeShown(Fingerprint& fingerprint) const;
+
     /// The widgets that a pointer at the pixel would stop at, the foremost first.
     std::vector<const Entry*> At(Vec2 pixel) const;
     void Paint(DrawList& list) const;

@@ -1,3 +1,4 @@
+#include "engine/content/Picture.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/SpriteRenderer.h"
@@ -163,6 +164,82 @@ TEST_F(PaintTest, FillsMasksGroupsAndOrderShowInThePicture) {
     };
     for (const auto& [x, y, color] : pixels)
         EXPECT_EQ(shot.GetPixel(x, y).ToHex(), color.ToHex()) << x << ", " << y;
+}
+
+TEST_F(PaintTest, TheDisplayKeptFromFrameToFrameShowsWhatOneLaidOutAndPaintedAnewShows) {
+    Show(R"(
+  Name: {Widget: {anchor: Top, size: [900, 120]}, Label: {text: "Wren", style: Title, size: 90}}
+  Health: {template: UI/Bar, Widget: {anchor: BottomLeft, size: [800, 60]}}
+  Badge: {Widget: {anchor: TopRight, size: 160}, Image: {color: "#3060C0"}}
+  Marker: {Widget: {anchor: Center, size: 80}, Image: {color: "#FFD000"}}
+  Bag:
+    template: UI/Window
+    active: false
+    with: {title: "Bag"}
+    children:
+      List:
+        template: UI/ScrollList
+        Widget: {size: [700, 500]}
+        children: {Row: {repeat: 12, template: UI/Button, with: {text: "Row ${n}"}}}
+)");
+    Service<Screen>().SetSize(480, 270);
+    Interface& interface = Service<Interface>();
+    // Where the marker goes as the frame places what points into the world, after the layout: as the waypoint does.
+    Vec2 markerAt{240, 135};
+    App().AddSystem(Phase::Overlay, [&] { Get("Marker")->SetScreenPosition(markerAt); }, "marker");
+    // Each frame's picture, from the display as kept and then, unless `anew` is off, as laid out and painted anew.
+    const auto pixels = [](const Picture& picture) {
+        return std::vector(picture.Pixels().begin(), picture.Pixels().end());
+    };
+    bool anew = true;
+    std::vector<std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>>> shots;
+    App().AddSystem(
+        Phase::Present,
+        [&] {
+            std::vector<std::uint8_t> kept = pixels(Service<Graphics>().Screenshot());
+            if (anew)
+                interface.DisplayChanged();
+            shots.emplace_back(std::move(kept), anew ? pixels(Service<Graphics>().Screenshot()) : kept);
+        },
+        "shots");
+    RunFrames(2);
+
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a text set", [&] { Get<Label>("Name")->text = "Maud"; }},
+        {"a widget hidden", [&] { Get("Badge")->GetObject().SetActive(false); }},
+        {"a widget shown", [&] { Get("Badge")->GetObject().SetActive(true); }},
+        {"a colour changed", [&] { Get<Image>("Badge")->color = Color::Red; }},
+        {"a window opened", [&] { Get("Bag")->GetObject().SetActive(true); }},
+        {"a bar's fill moved", [&] { Get<Image>("Health")->fill = 0.35f; }},
+        {"a scroll", [&] { Get<ScrollView>("List")->SetValue(0.5f); }},
+        {"a row taken away", [&] { Get<ScrollView>("List")->Content()->Child(3)->Destroy(); }},
+        {"a widget resized", [&] { Get("Bag")->minSize = Vec2(1400, 0); }},
+        {"a widget moved after the layout", [&] { markerAt = {30, 150}; }},
+        {"a widget moved before it", [&] { Get("Badge")->GetObject().SetLocalPosition(Vec3(-300, 0, 0)); }},
+        {"the screen resized", [&] { Service<Screen>().SetSize(400, 300); }},
+    };
+    std::vector<std::uint8_t> before = shots.back().second;
+    for (const auto& [change, make] : changes) {
+        shots.clear();
+        make();
+        // A row is taken away at the end of the frame.
+        RunFrames(2);
+        for (const auto& [kept, fresh] : shots)
+            EXPECT_TRUE(kept == fresh) << "after " << change;
+        EXPECT_FALSE(shots.back().second == before) << change << " shows";
+        before = shots.back().second;
+    }
+
+    // With nothing changed the display is neither listed nor painted again, and shows the same.
+    anew = false;
+    shots.clear();
+    RunFrames();
+    const Interface::Work done = interface.work;
+    RunFrames(3);
+    EXPECT_EQ(interface.work.displaysListed, done.displaysListed);
+    EXPECT_EQ(interface.work.displaysPainted, done.displaysPainted);
+    for (const auto& [kept, fresh] : shots)
+        EXPECT_TRUE(kept == before);
 }
 
 }  // namespace
