@@ -489,6 +489,26 @@ std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, La
     return place;
 }
 
+std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {
+    // Where it would stand were the props not there may be beside a house beyond them; nearer in, on the same line,
+    // it may stand in the open between, a little way off everything, what it looks through too, for the near plane
+    // would otherwise cut the copies beside it; though no nearer than it would rise over what crowds it.
+    constexpr float nearerBy = 0.25f;
+    const auto through = ThroughTheProps(anchor, wanted, blocking);
+    if (!through)
+        return std::nullopt;
+    const auto clear = [&](Vec3 place, float by) {
+        return !Physics::CheckSphere(place, cameraRadius + by, blocking & ~ground, Triggers::Ignore);
+    };
+    if (InTheOpen(*through, anchor, blocking) && clear(*through, 0))
+        return through;
+    for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
+        if (const Vec3 place = MoveTowards(anchor, *through, away);
+            clear(place, keepsClearBy) && SeesPastProps(place, anchor, blocking))
+            return place;
+    return std::nullopt;
+}
+
 bool FreeLookCamera::SeesPastProps(Vec3 place, Vec3 anchor, LayerMask blocking) const {
     // Only the ground's props are left out of the picture: anything else there would still stand in the way.
     const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
@@ -778,6 +798,12 @@ std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedI
         return *past;
     if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, steepestByHand, true); high != closedIn)
         return high;
+    // Nearer than that it would look down on the hair or into the back from close by, as backed against the town
+    // wall, which is too tall to rise over: it rather looks through what presses it so near, from the open.
+    if (const auto through = ThroughFromTheOpen(anchor, wanted, blocking)) {
+        lookingThrough = throughFromTheOpen = true;
+        return *through;
+    }
     if (hideParentWithin > 0)
         if (const auto nearer = DippedUnder(anchor, followed, hideParentWithin / enoughRoom + clearance, blocking, 0,
                                             overTheShoulder, true))
@@ -842,8 +868,11 @@ Vec3 FreeLookCamera::PastRatherThanOver(Vec3 anchor, Vec3 risen, float room, Lay
 std::optional<Vec3> FreeLookCamera::PastAPost(Vec3 anchor, float room, LayerMask blocking) const {
     // Something slender at the parent's back stops a camera that backs out from the parent, though from beyond it,
     // a little to one side, nothing stands between the eye and the parent; something broader, such as a bonfire's
-    // horn, would fill a side of the picture from there.
-    return SeenPast(anchor, blocking, {room, room, slenderShare, lookAside, false});
+    // horn, would fill a side of the picture from there. As far out as its orbit first, for from just beyond the post
+    // the parent would stand tall over the picture's bottom edge.
+    const Orbit orbit = OrbitAt(yAxis.value);
+    const float out = std::max(room, Length(Vec2(orbit.radius, orbit.height - aimOffset.y)));
+    return SeenPast(anchor, blocking, {room, out, slenderShare, lookAside, false});
 }
 
 std::optional<Vec3> FreeLookCamera::BeyondTheWallBeside(Vec3 anchor, float room, LayerMask blocking) const {

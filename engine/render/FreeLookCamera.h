@@ -172,6 +172,10 @@ private:
     /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
     /// where it would if those were not there.
     std::optional<Vec3> ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
+    /// The same, but only in the open (`InTheOpen`, and touching nothing): there, or else as far out on that line as
+    /// stands `keepsClearBy` off everything, what it looks through too, and no nearer than it would rise over what
+    /// crowds it, if anywhere.
+    std::optional<Vec3> ThroughFromTheOpen(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// Whether one of the props that it is `seenThrough` stands between `standing` and the parent's head, the middle
     /// of their body or their knees, there or `moved` on.
     bool PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) const;

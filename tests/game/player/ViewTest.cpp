@@ -2805,3 +2805,79 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
                 }
     ExpectNoFaults(faults, runs, 100);
 }
+
+namespace {
+
+/// With the back to something, a little way off it: the player walks from `from` in the open along `towards` (a
+/// heading) until it meets them, and stands there with their back to it, the view looking the other way, so that its
+/// orbit lies in what they backed up to.
+struct BackedUpTo {
+    const char* what;
+    Vec3 from;
+    float towards;
+};
+/// Where a newcomer in their first hour stood with a post, a board, a door, the town wall or a fence at their back.
+constexpr BackedUpTo PlacesBackedUpTo[] = {
+    {"the bunting's post in the south entry", {644.2f, 29.5f, 729.5f}, 180},
+    {"the notice board's post", {646, 29.5f, 767}, 0},
+    {"the notice board from its back", {646, 29.5f, 779}, 180},
+    {"a house door south of the smith", {647.6f, 29.5f, 728.5f}, 165},
+    {"the cottage south-east of the smith", {657.1f, 29.5f, 731.7f}, 146},
+    {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
+    {"the town wall outside the east gate", {686.2f, 29.5f, 737.9f}, 292.5f},
+    {"the fence behind the houses on the east street", {665.5f, 29.5f, 749}, 180},
+};
+
+}  // namespace
+
+// Backed up to a post, a board, a house door, the town wall or a fence, with the view turned to look away from it, the
+// picture shows the player whole, from far enough that they do not fill it, and nothing stands between.
+TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff) {
+    // From nearer, the whole figure would not fit between the picture's top and bottom edges.
+    constexpr float nearest = 2.0f;
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, from, towards] : PlacesBackedUpTo) {
+        const Vec3 way = AngleAxis(towards, Axis::Up) * Axis::Forward;
+        const Vec3 start = OnTheGround(from);
+        const float met = ada.Run([&] {
+            const auto hit = Physics::SphereCast(start + Axis::Up, 0.3f, way, 10,
+                                                 Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore);
+            return hit ? hit->distance : -1.0f;
+        });
+        ASSERT_GT(met, 0) << what << ": nothing met from " << start.x << " " << start.z;
+        const Vec3 at = OnTheGround(start + way * std::max(0.0f, met - 0.15f));
+        for (const float rate : {15.0f, 60.0f})
+            for (const float turned : {0.0f, -30.0f, 30.0f})
+                for (const bool facingTheView : {false, true}) {
+                    RunClientsAt(rate);
+                    const float heading = towards + 180 + turned;
+                    StandLooking(at, facingTheView ? heading + 180 : heading, heading);
+                    Wait(0.6f);
+                    ++runs;
+                    std::string fault = Seen(nearest);
+                    if (fault.empty())
+                        fault = CoveredBelowTheHead(HeadToo);
+                    if (fault.empty())
+                        fault = ada.Run([&]() -> std::string {
+                            const Ref<Camera> view = Camera::Main();
+                            const Vec2 screen = Service<Screen>().Size();
+                            for (const float up : {0.0f, 1.8f}) {
+                                const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * up);
+                                if (pixel.z <= 0 || pixel.y < 0 || pixel.y > screen.y || pixel.x < 0 ||
+                                    pixel.x > screen.x)
+                                    return fmt::format("the player's {} is out of the picture",
+                                                       up > 0 ? "head" : "feet");
+                            }
+                            return "";
+                        });
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("{} fps, {}, the view {} aside{}: {}", rate, what, turned,
+                                                     facingTheView ? ", facing it" : "", fault));
+                        if (faults.size() <= 6)
+                            ada.Picture(fmt::format("backed-up-{}", faults.size()));
+                    }
+                }
+    }
+    ExpectNoFaults(faults, runs, 96, Exactly);
+}
