@@ -2452,6 +2452,32 @@ protected:
         });
     }
 
+    /// That the stone of the bonfire called `name` is left out of the picture though it stands well clear of the way
+    /// from the eye to the player's head, middle and knees and of the eye itself, if so.
+    std::string StoneLeftOutThoughClear(const char* name) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Ref<Object> stone = Called(name)->Find("Stone");
+            if (std::ranges::none_of(view->sceneryLeftOut, [&](const Ref<Object>& left) { return left == stone; }))
+                return "";
+            // Wide of the lines by more than the body's breadth, and short of their ends by more than a stride.
+            constexpr float wideBy = 0.4f, shortBy = 0.5f;
+            const Vec3 eye = view->Position();
+            for (const float up : {1.5f, 1.0f, 0.4f}) {
+                const Vec3 part = ada.Position() + Axis::Up * up;
+                if (const auto hit = Physics::SphereCast(eye, wideBy, part - eye, Distance(eye, part) - shortBy,
+                                                         Layers::Mask({"Default"}), Triggers::Ignore);
+                    hit && hit->collider->GetObject().IsWithin(*stone))
+                    return "";
+            }
+            for (const Ref<Collider>& near :
+                 Physics::OverlapSphere(eye, 1.5f, Layers::Mask({"Default"}), Triggers::Ignore))
+                if (near->GetObject().IsWithin(*stone))
+                    return "";
+            return "the stone is left out, clear of the way to the player";
+        });
+    }
+
     /// What of the bonfire called `name` the picture shows so near before the eye that it fills a corner, if anything.
     std::string BesideTheEye(const char* name) {
         return ada.Run([&]() -> std::string {
@@ -2880,4 +2906,34 @@ TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff
                 }
     }
     ExpectNoFaults(faults, runs, 96, Exactly);
+}
+
+// Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
+// way, at a slow rate and a fast one: the stone with its basin stays drawn wherever it stands clear of the
+// way from the eye to the player, rather than leave the horns and the flame standing on nothing.
+TEST_F(ByABonfire, AtItsRimTheStoneBesideOrAheadStaysDrawn) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (float bearing = 0; bearing < 360; bearing += 15)
+            for (const float facing : {-20.0f, 0.0f, 20.0f, 160.0f, 180.0f, 200.0f}) {
+                // With the stone at their back the view climbs over it, which the tests above hold.
+                if (std::abs(DeltaAngle(facing, bearing)) < 60)
+                    continue;
+                RunClientsAt(30);
+                // Pushed out of the stone to its rim, beside the horn.
+                StandLooking(TownBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.3f + Axis::Up * 0.2f,
+                             facing, facing);
+                RunClientsAt(rate);
+                Wait(1);
+                ++runs;
+                if (const std::string fault = StoneLeftOutThoughClear("H0001_Bonfire"); !fault.empty()) {
+                    faults.push_back(fmt::format("at {} frames a second, {} degrees round, facing {}: {}", rate,
+                                                 bearing, facing, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("bonfire-rim-{}", faults.size()));
+                }
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 196, Exactly);
 }
