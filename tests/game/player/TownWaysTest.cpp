@@ -242,7 +242,7 @@ TEST_F(TownWays, BehindTheForgeTheYardAndTheLaneLeadOnToTheEastGate) {
     Stand(ada, {chest.x, 29.6f, chest.y + 1}, 60);
     Wait(1);
     ada.Picture("the-yard-by-the-chest");
-    Stand(ada, {679, 29.6f, 743}, 10);
+    Stand(ada, {680.5f, 29.6f, 743}, 10);
     Wait(1);
     ada.Picture("the-lane-by-the-tower");
 }
