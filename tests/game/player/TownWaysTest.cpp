@@ -143,11 +143,12 @@ INSTANTIATE_TEST_SUITE_P(EachGate, TownGate, testing::Range(0, 4));
 /// its own.
 class FirstHourWay : public TownWays, public testing::WithParamInterface<int> {
 protected:
-    /// The town character or place of an objective, or the town's bonfire, which a newcomer finds on the map.
+    /// The town character or place of an objective, or a place that a newcomer finds on the map or is told of.
     struct Target {
         const char* name;
         const char* goal;
         float within;
+        Vec3 place;
     };
     struct From {
         const char* name;
@@ -157,28 +158,31 @@ protected:
 
     static inline const Target Osric{"Osric", "NPCCV2", 1.8f}, Maud{"Elder Maud", "NPCCV4", 1.8f},
         Bram{"Bram", "NPCCV6", 1.8f}, Gorm{"Gorm", "NPCBlacksmith", 1.8f}, Hob{"Hob", "NPCCV8", 1.8f},
-        Meadow{"the meadow", "IA_Meadow", 20}, Bonfire{"the town bonfire", nullptr, 1.8f};
+        Meadow{"the meadow", "IA_Meadow", 20}, Boars{"the meadow's boars", "MS002", 3},
+        Diggings{"the diggings", "IA_Diggings", 8}, Bonfire{"the town bonfire", nullptr, 1.8f, {633, 29.5f, 767}},
+        // Among the five bushes "just out of the east gate".
+        Berries{"the berry bushes", nullptr, 4, {705.6f, 29.6f, 743.2f}};
     // Where one stands who has just talked to each, or come there.
     static inline const From Places[] = {
         {"Osric", {641.6f, 29.6f, 720.8f}, {Maud, Meadow}},
-        {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire, Hob}},
-        {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow}},
-        {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Bram, Bonfire}},
-        {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram}},
+        {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire, Hob, Berries}},
+        {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow, Berries}},
+        {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Boars, Bram, Bonfire, Diggings}},
+        {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram, Hob}},
         {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram, Osric}},
-        {"Hob", {736.7f, 29.5f, 737.8f}, {Maud}},
+        {"Hob", {736.7f, 29.5f, 737.8f}, {Maud, Gorm, Diggings}},
         {"the square", {648, 29.6f, 757}, {Hob}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
     };
 
-    Vec3 Where(const Target& target) { return target.goal ? walker.Goal(target.goal) : Vec3(633, 29.5f, 767); }
+    Vec3 Where(const Target& target) { return target.goal ? walker.Goal(target.goal) : target.place; }
 };
 
 // The marker points at the target itself, through whatever stands between. Heading straight for it from where the
 // first hour's quests leave a newcomer, and stepping round what they meet, they reach each next target at about the
 // pace of a straight walk: nothing on the way holds them against it, neither the smithy behind the smith, nor the wall
-// between the square and the meadow or the farm, nor the towers beside the gates, nor the lane behind the houses by the
-// chapel.
+// between the square and the meadow or the farm, nor the towers beside the gates, nor the lanes behind the houses by
+// the chapel and by the east gate.
 TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     const From& from = Places[GetParam()];
     const float pace = OpenGroundPace(ada);
@@ -238,7 +242,7 @@ TEST_F(TownWays, BehindTheForgeTheYardAndTheLaneLeadOnToTheEastGate) {
     Stand(ada, {chest.x, 29.6f, chest.y + 1}, 60);
     Wait(1);
     ada.Picture("the-yard-by-the-chest");
-    Stand(ada, {679, 29.6f, 743}, 10);
+    Stand(ada, {680.5f, 29.6f, 743}, 10);
     Wait(1);
     ada.Picture("the-lane-by-the-tower");
 }
