@@ -102,9 +102,6 @@ constexpr float mostOfTheWay = 0.95f;
 constexpr float overTheWay = 1.2f;
 /// Metres between the heights that it tries there: as little as the glide goes in a frame.
 constexpr float liftStep = 0.1f;
-/// Metres to spare round the lines across the body, for the parent may start to move before the picture is drawn;
-/// what is touched no further from a line's end than that stands beside the body there, not before it.
-constexpr float besideTheLines = 0.1f;
 /// What the framing of a place gives way by where the parent is out of the picture: more than all of it.
 constexpr float offScreen = 2;
 /// Metres before the eye: what comes so near, and covers more than `crowdingShare` of the picture nearer than the
@@ -590,8 +587,9 @@ const FreeLookCamera::BodyLines& FreeLookCamera::LinesAcrossTheBody(Vec3 standin
     }
     // By a little to spare as well, for the parent may start to move before the picture is drawn, where the frame
     // before tells nothing of it.
+    constexpr float spare = 0.1f;
     if (widened && !lines.widened)
-        Cast(lines, true, besideTheLines);
+        Cast(lines, true, spare);
     return lines;
 }
 
@@ -660,11 +658,14 @@ std::vector<Ref<Object>> FreeLookCamera::SceneryAcross(const BodyLines& lines, V
     for (std::size_t i = 0; i < BodyLines::count; ++i) {
         for (const RaycastHit& hit : lines.hits[i])
             consider(*hit.collider);
-        // Touched only so near the line's end, it covers nothing of the body: the stone of a bonfire at whose rim one
-        // stands, which would leave its flame hanging in the air.
-        if (const auto& hit = lines.touched[i];
-            hit && hit->distance < Distance(lines.from, lines.to[i]) - besideTheLines)
-            consider(*hit->collider);
+        // What a sphere touches only level with the line's end, within the body's breadth of it, stands beside the
+        // body there, not before it: the stone of a bonfire at whose rim one stands, which left out would leave its
+        // flame hanging in the air.
+        if (const auto& hit = lines.touched[i]) {
+            const Vec3 way = lines.to[i] - lines.from;
+            if (glm::dot(hit->point - lines.from, Normalized(way)) < Length(way) - bodyBreadth)
+                consider(*hit->collider);
+        }
     }
     // So near before it, a horn or a flame would fill a corner of the picture, as someone passing close would.
     for (const Ref<Collider>& collider :
