@@ -2775,16 +2775,17 @@ TEST_F(InSight, BeforeAHouseFrontTurnedByTheMouseThePlayerStandsClearOfTheDispla
 
 namespace {
 
-/// Beside the way from the view to the player, before the eye: the player stands `ahead` metres on from it and
-/// `aside` to the right, facing and looked at along `heading`, so that it stands some metres before the eye and beside
-/// the lines to the body, as where a newcomer ran past it.
-struct BesideTheWay {
+/// Something that a newcomer met in their first hour, a place by it and a heading along which the player meets it.
+struct Met {
     const char* what;
     Vec3 at;
     float heading;
 };
-/// The glade's last: coming there, a new player's first step holds them in it.
-constexpr BesideTheWay ThingsBesideTheWay[] = {
+/// Beside the way from the view to the player, before the eye: the player stands `ahead` metres on from it and
+/// `aside` to the right, facing and looked at along `heading`, so that it stands some metres before the eye and beside
+/// the lines to the body, as where a newcomer ran past it. The glade's last: coming there, a new player's first step
+/// holds them in it.
+constexpr Met ThingsBesideTheWay[] = {
     {"the notice board", {646, 29.5f, 771}, 180},
     {"the lamp post by the notice board", {643.64f, 29.5f, 774.12f}, 90},
     {"the cooking pot", {627, 29.5f, 763}, 60},
@@ -2834,16 +2835,10 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
 
 namespace {
 
-/// With the back to something, a little way off it: the player walks from `from` in the open along `towards` (a
-/// heading) until it meets them, and stands there with their back to it, the view looking the other way, so that its
-/// orbit lies in what they backed up to.
-struct BackedUpTo {
-    const char* what;
-    Vec3 from;
-    float towards;
-};
-/// Where a newcomer in their first hour stood with a post, a board, a door, the town wall or a fence at their back.
-constexpr BackedUpTo PlacesBackedUpTo[] = {
+/// Where a newcomer in their first hour stood with a post, a board, a door, the town wall or a fence at their back: the
+/// player walks from `at` in the open along `heading` until it meets them, and stands there with their back to it, the
+/// view looking the other way, so that its orbit lies in what they backed up to.
+constexpr Met PlacesBackedUpTo[] = {
     {"the bunting's post in the south entry", {644.2f, 29.5f, 729.5f}, 180},
     {"the notice board's post", {646, 29.5f, 767}, 0},
     {"the notice board from its back", {646, 29.5f, 779}, 180},
