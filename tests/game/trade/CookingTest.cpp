@@ -22,6 +22,34 @@ TEST_F(Cooking, ARecipeInThePotShowsItsOwnMethod) {
     });
 }
 
+// By taps alone, as a newcomer at the pot: a look at the recipes while the methods fly out, and back.
+TEST_F(Cooking, AfterALookAtTheRecipesTheMethodsAreAtHandForTheRabbit) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0101", 1}});
+    alice.Run(Cooking_Manager::Instance)->cookbook.Successrate = 1;
+    Visit(alice, CookingFire, "Cook");
+    Press(alice, "Recipes");
+    EXPECT_FALSE(alice.CanTap("#Grill_Method_BTN")) << "a recipe decides its own method";
+    Press(alice, "Ingredients");
+    alice.Picture("trade-cook-back");
+    EXPECT_TRUE(alice.CanTap("#Grill_Method_BTN")) << "the methods went with the tab";
+
+    TapInBag(alice, "M0101");
+    Press(alice, "Add", "#Grill_Method_BTN", "#Cooking_BTN");
+    alice.Expect("Rabbit Skewer X 1", 3);
+    Press(alice, "#Recive_Confirm_BTN");
+    Holdings held = Held(alice);
+    EXPECT_EQ(std::pair(held["TF104"], held["M0101"]), std::pair(1, 0));
+
+    // Once a method is chosen the picker is closed, and stays so across the tabs.
+    Press(alice, "Recipes", "Ingredients");
+    EXPECT_FALSE(alice.CanTap("#Grill_Method_BTN"));
+    alice.Run([] {
+        const Image& shown = *UI_Manager::Instance()->Cooking_PopUp->Main_Method_IMG;
+        EXPECT_EQ(shown.picture, Cooking_Manager::Instance()->icon_Grill);
+    });
+}
+
 TEST_F(Cooking, ARecipeAndLooseIngredientsBecomeFood) {
     TestClient& alice = Customer();
     Give(alice, {{"M0101", 4}, {"M0113", 3}, {"M0116", 2}, {"M0106", 1}, {"C0001", 1}});
@@ -62,8 +90,7 @@ TEST_F(Cooking, ARecipeAndLooseIngredientsBecomeFood) {
     TapInBag(alice, "M0106");
     EXPECT_FALSE(alice.CanTap("#Cooking_BTN"));
     TapInBag(alice, "M0101");
-    Press(alice, "Add", "#Main_Method_BTN");
-    Wait(0.3f);
+    Press(alice, "Add");
     alice.Picture("trade-cook-ingredients");
     Press(alice, "#Grill_Method_BTN", "#Cooking_BTN");
     alice.Expect("Rabbit Skewer X 1", 3);

@@ -119,8 +119,7 @@ void Cooking_Manager::OnClickStateBTN(SystemState stage) {
     for (const Ref<NormalItemUIDisplayer>& slot : IngredientUIPool)
         slot->SetActive(!byRecipe);
     ShowMethod(byRecipe ? CookMethod::none : currentMethod);
-    if (byRecipe && methodsOpen)
-        ToggleMethods();
+    ShowChoices(!byRecipe);
 }
 
 void Cooking_Manager::Reset() {
@@ -174,6 +173,18 @@ void Cooking_Manager::ToggleMethods() {
         FadeTo(group, methodsOpen ? 1 : 0, PickerSeconds).OnComplete(this, [this, object] {
             object->SetActive(methodsOpen);
         });
+    }
+}
+
+void Cooking_Manager::ShowChoices(bool shown) const {
+    for (const MethodChoice& choice : ChoicesOf(*UI)) {
+        Object& object = choice.button->GetObject();
+        if (!shown) {
+            CompleteTweens(object);
+            object.SetActive(false);
+        } else if (methodsOpen) {
+            object.SetActive(true);
+        }
     }
 }
 

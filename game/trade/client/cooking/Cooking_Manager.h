@@ -56,6 +56,9 @@ private:
     // The method picker
     void OnClickMainMethod();
     void ToggleMethods();
+    /// A recipe decides how it is cooked, so the recipes' tab hides the choices without closing the picker; the
+    /// ingredients' tab shows them again as the picker stands.
+    void ShowChoices(bool shown) const;
     void ChooseMethod(CookMethod method);
     /// `none` shows that it is not known yet.
     void ShowMethod(CookMethod method) const;
