@@ -548,6 +548,39 @@ TEST_F(MonsterTest, AClickTurnsTheSwingToABoarAllRoundButItReachesOnlyAsFarAsThe
     }
 }
 
+// Of a boar and a deer that graze where they stand, a click turns the player to the nearer, measured from the
+// player's middle, whichever kind it is and even behind the player; a few metres' difference is enough.
+TEST_F(MonsterTest, AClickTurnsToTheNearerOfABoarAndADeerWhereverTheyStand) {
+    WieldTheFirstSword();
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    struct Case {
+        std::string what;
+        Vec3 boar, deer;
+        bool toBoar;
+    };
+    // From where the player stands, facing north.
+    for (const auto& [what, boar, deer, toBoar] :
+         {Case{"a boar ahead, a deer nearer on the left", {0, 0, 4}, {-3, 0, 0}, false},
+          Case{"a boar ahead, a deer further on the left", {0, 0, 3}, {-4.5f, 0, 0}, true},
+          Case{"a boar close behind, a deer ahead", {0, 0, -2}, {0, 0, 3}, true}}) {
+        SCOPED_TRACE(what);
+        const Ref<Monster_Base> boarStanding = Standing("Monster/Kinds/Boar", field + boar, 90);
+        const Ref<Monster_Base> deerStanding = Standing("Monster/Kinds/Deer", field + deer, 90);
+        Place(ada, field + Vec3(0, 0.4f, 0));
+        Wait(0.5f);
+        ASSERT_EQ(ada.Run([&] { return ada.Player()->PlayerCombat()->enemyNearby.size(); }), 2u);
+        ada.Key("mouse-left", 0.06f);
+        Wait(0.6f);
+        const Vec3 target = (toBoar ? boarStanding : deerStanding)->Position();
+        EXPECT_GT(glm::dot(Normalized(Flattened(target - ada.Position())),
+                           ada.Run([&] { return ada.Player()->GetObject().Forward(); })),
+                  0.95f);
+        boarStanding->GetObject().Destroy();
+        deerStanding->GetObject().Destroy();
+        Wait(0.5f);
+    }
+}
+
 // As a newcomer fights in the meadow: among its own grazing boars, rabbits and deer, the click alone, ten in a row
 // without a step. Each turns the player to the nearest living creature that the player's screen shows, and lands
 // whenever that one stands within the blade's reach, however slow or quick the frames.

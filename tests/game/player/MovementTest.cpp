@@ -475,15 +475,19 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     Wait(4);
     EXPECT_LT(Distance(horse->Position(), ada.Position()), 4) << "the horse follows its rider";
 
-    // A teleport takes the rider out of the saddle.
+    // A teleport takes the rider out of the saddle, and the horse stays where it was left.
     Stand(ada, horse->Position() + Vec3{1.2f, 0.3f, 0}, 0);
     ada.Key("f");
     Wait(2.5f);
     ASSERT_TRUE(Movement(ada).isRiding);
+    const Vec3 left = ada.Run([&] { return horse->Position(); });
     OnServer(ada)->PlayerCombat()->MovePlayer(OpenGround);
     Wait(6);
     EXPECT_FALSE(Movement(ada).isRiding);
     EXPECT_LT(Distance(ada.Position(), OpenGround), 1);
+    Wait(10);
+    EXPECT_LT(Length(Flattened(ada.Run([&] { return horse->Position(); }) - left)), 0.5f);
+    EXPECT_GT(Distance(horse->Position(), ada.Position()), 15);
 }
 
 /// The island's prop of that kind, and where it stands nearest to `near`.

@@ -3,12 +3,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/combat/HitTargets.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/map/BonefireManager.h"
@@ -16,6 +20,7 @@
 #include "game/quests/client/map/UI_Map_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
+#include "tests/game/support/Adventurer.h"
 #include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
@@ -629,6 +634,65 @@ TEST_F(WorldMap, EveryTeleportLandsOnFreeGroundByItsIcon) {
         EXPECT_TRUE(Physics::Raycast(feet, -Axis::Up, 0.4f, LayerMask::All(), Triggers::Ignore));
         EXPECT_FALSE(Physics::CheckSphere(feet + Axis::Up, 0.5f, LayerMask::All(), Triggers::Ignore));
     }
+}
+
+// Come up to a monster on horseback, or striking at it, the map refuses a teleport with its notice as it opens and
+// at the tap on a place; once the player has gone a way off it takes them home.
+TEST_F(WorldMap, BesideAMonsterRiddenUpToOrFoughtThePlayerCannotTeleport) {
+    TestClient& alice = Join("Alice");
+    MakeAdmin(alice);
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    const Vec3 glade{604, 31.1f, 592};
+    Place(alice, glade);
+    const Ref<Monster_Base> dummy = alice.Run([] {
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+            if (MonsterIdOf(monster->GetObject().Name()).starts_with("MS015"))
+                return monster;
+        return Ref<Monster_Base>();
+    });
+    ASSERT_TRUE(dummy);
+    const Vec3 away = dummy->Position() + Vec3(0, 0.5f, -16);
+    Place(alice, away);
+    alice.Run([&] { Service<World>().FindObject("Horse")->SetPosition(away + Vec3(1.5f, -0.5f, 0)); });
+    Wait(0.5f);
+    alice.Key("f");
+    Wait(2.5f);
+    ASSERT_TRUE(alice.Player()->MovementStateMachine->isRiding);
+    Adventurer adventurer(alice);
+
+    // Whether the notice shows as the map opens and a tap on the town's bonfire offers no teleport.
+    const auto refused = [&](const std::string& picture) {
+        Press(alice, "#minimapButton");
+        const bool warned = alice.Sees("Monsters are near");
+        TapMap(alice, home);
+        alice.Picture(picture);
+        const bool refusedThere = alice.Sees("Monsters are near") && !alice.CanTap("Teleport");
+        Press(alice, "#Close_Map_BTN");
+        return warned && refusedThere;
+    };
+    adventurer.WalkTo(dummy->Position(), 4);
+    ASSERT_TRUE(alice.Player()->MovementStateMachine->isRiding);
+    EXPECT_TRUE(refused("map-refused-riding"));
+
+    alice.Key("f");
+    Wait(2.5f);
+    const auto health = [&] { return alice.Run([&] { return dummy->HPHolder()->Health(); }); };
+    const float before = health();
+    adventurer.WalkTo(dummy->Position(), 1.5f);
+    for (int swing = 0; swing < 3; ++swing)
+        alice.Key("mouse-left", 0.06f), Wait(0.6f);
+    EXPECT_LT(health(), before) << "struck";
+    EXPECT_TRUE(refused("map-refused-fighting"));
+
+    adventurer.WalkTo(away);
+    Wait(4);
+    Press(alice, "#minimapButton");
+    EXPECT_FALSE(alice.Sees("Monsters are near"));
+    TapMap(alice, home);
+    Press(alice, "Teleport", "#Confirm_On_Pop_Up");
+    EXPECT_TRUE(WaitUntil([&] { return alice.CanTap("#minimapButton"); }));
+    EXPECT_LT(Distance(OnServer(alice)->Position(), MasterData().MapDictionary.at("H0001")->Position), 4);
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ Routine Test_Mount::GetOn() {
     rider.SetLocalPosition({});
     rider.SetLocalRotation(Quat(1, 0, 0, 0));
     Mounted = true;
-    SetRidden(true);
+    SetRidden(true, false);
     GetComponent<RigidBody>()->SetKinematic(false);
     Player->MovementStateMachine->isRiding = true;
 }
@@ -83,13 +83,13 @@ Routine Test_Mount::GetOff() {
     // A second call's routine finds the rider already on the ground, and leaves it where it has walked to.
     if (Player && Player->GetObject().IsWithin(GetObject()))
         Player->GetObject().SetPosition(Dismount_Point->Position());
-    Release();
+    Release(Follow::Rider);
 }
 
 void Test_Mount::Unseat() {
     Stop(gettingOn);
     Stop(gettingOff);
-    Release();
+    Release(Follow::Nobody);
 }
 
 bool Test_Mount::IsChanging() const {
@@ -101,10 +101,12 @@ void Test_Mount::Stop(std::vector<Routine>& routines) {
         routine.Stop();
 }
 
-void Test_Mount::Release() {
+void Test_Mount::Release(Follow follow) {
     Mounted = false;
     GetComponent<RigidBody>()->SetKinematic(true);
-    SetRidden(false);
+    // Only a rider who climbed down is followed: one taken out of the saddle, as by a teleport, leaves the horse
+    // standing where it was.
+    SetRidden(false, follow == Follow::Rider);
     if (!Player)
         return;
     // If the rider is still in the trigger, the next physics step says so.
@@ -114,8 +116,8 @@ void Test_Mount::Release() {
     rider.MovementStateMachine->isRiding = rider.MovementStateMachine->isMountable = false;
 }
 
-void Test_Mount::SetRidden(bool ridden) {
-    GetComponent<BehaviourTree>()->SetEnabled(!ridden && OwnerGo);
+void Test_Mount::SetRidden(bool ridden, bool followsRider) {
+    GetComponent<BehaviourTree>()->SetEnabled(followsRider && OwnerGo);
     Agent->SetEnabled(!ridden);
 }
 
@@ -123,7 +125,7 @@ void Test_Mount::Update() {
     const bool riding = Player && Player->MovementStateMachine->movementStateIndex == PlayerMovementState::RIDING;
     // Something else has taken the rider out of the saddle.
     if (Mounted && !riding && !IsChanging())
-        Release();
+        Release(Follow::Nobody);
     if (!riding)
         AnimateOwnPace();
 }

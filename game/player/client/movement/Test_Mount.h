@@ -28,7 +28,7 @@ public:
     /// Getting on or off takes two seconds. Only then is `Mounted` changed, so a second press in that time
     /// asks for the same again.
     void Mount(bool mount);
-    /// Lets the rider go at once, also in the middle of getting on or off.
+    /// Lets the rider go at once, also in the middle of getting on or off, and stays where it is.
     void Unseat();
 
     void OnTriggerEnter(Collider& other) override;
@@ -42,8 +42,9 @@ private:
     Routine GetOff();
     bool IsChanging() const;
     static void Stop(std::vector<Routine>& routines);
-    void Release();
-    void SetRidden(bool ridden);
+    enum class Follow { Rider, Nobody };
+    void Release(Follow follow);
+    void SetRidden(bool ridden, bool followsRider);
     void AnimateOwnPace();
 
     /// The player in its trigger or on its back.
