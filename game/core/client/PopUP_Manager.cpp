@@ -1,6 +1,7 @@
 #include "game/core/client/PopUP_Manager.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "engine/animation/Animator.h"
@@ -63,24 +64,37 @@ void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {
     ui.Level_contents_text->size = look.words;
 }
 
+/// The display's buttons and panels that a card would lie on; a backdrop, which leaves no place clear of it, takes
+/// none.
+std::vector<ClearPlace::Box> DisplayUnder(Object& card) {
+    std::vector<ClearPlace::Box> display = ClearPlace::TakenByTheDisplay(card);
+    std::erase_if(display, ClearPlace::FillsTheScreen);
+    return display;
+}
+
+/// Whether a card lies on the display rather than against it: the card rests against the minimap, within the margin
+/// of its square, which its round leaves open.
+bool OnTheDisplay(const ClearPlace::Box& card, const std::vector<ClearPlace::Box>& display) {
+    constexpr float Against = 8;
+    return ClearPlace::Meets(card, display, -Against);
+}
+
 /// Where its look puts it, a card that would hide a name shown in the world, its wearer or the player, as a
-/// townsperson well to the player's right may stand there, or that would lie on a window open over the picture, moves
-/// to the nearest place that hides none, nor anything of the display. It is drawn over a backdrop, which leaves no
-/// place clear of it and so takes none.
+/// townsperson well to the player's right may stand there, that would lie on a window open over the picture, or on a
+/// button or panel of the display, moves to the nearest place that hides none of them. It is drawn over a backdrop.
 void KeepClear(Object& card) {
     // In pixels: past its own margin, inside which it hides a name.
     constexpr float Gap = 12;
+    std::vector<ClearPlace::Box> display = DisplayUnder(card);
     // Nor on whoever wears the name, under it.
     std::vector<ClearPlace::Box> kept = ClearPlace::TakenInTheWorld();
-    std::vector<ClearPlace::Box> onTheScreen = ClearPlace::TakenOnTheScreen(card);
-    std::erase_if(onTheScreen, ClearPlace::FillsTheScreen);
     for (const auto& boxes : {ClearPlace::WearersOfTheNames(), ClearPlace::OpenWindows()})
-        for (const ClearPlace::Box& box : boxes) {
-            kept.push_back(box);
-            onTheScreen.push_back(box);
-        }
-    if (ClearPlace::Meets(ClearPlace::PixelsOf(card), kept, Gap))
-        ClearPlace::MoveNearest(card, onTheScreen, Gap);
+        std::ranges::copy(boxes, std::back_inserter(kept));
+    const ClearPlace::Box shown = ClearPlace::PixelsOf(card);
+    if (!ClearPlace::Meets(shown, kept, Gap) && !OnTheDisplay(shown, display))
+        return;
+    std::ranges::copy(kept, std::back_inserter(display));
+    ClearPlace::MoveNearest(card, display, Gap);
 }
 
 Ref<NormalItemUIDisplayer> TakeTile(Ref<Object> parent) {
@@ -361,6 +375,15 @@ void PopUP_Manager::DisplayLevelUpPopUp(int level) {
 void PopUP_Manager::KeepLevelUpClear() {
     if (UI->LevelUp_Popup->GetObject().IsActive() && !UI->LevelUp_Prof_contents->IsActiveSelf())
         KeepClear(*UI->LevelUp_Popup->GetObject().FindDescendant("Card"));
+}
+
+void PopUP_Manager::LateUpdate() {
+    // The display comes back under a card placed while a talk or the map hid it, as the minimap does.
+    if (!UI->LevelUp_Popup->GetObject().IsActive() || UI->LevelUp_Prof_contents->IsActiveSelf())
+        return;
+    Object& card = *UI->LevelUp_Popup->GetObject().FindDescendant("Card");
+    if (OnTheDisplay(ClearPlace::PixelsOf(card), DisplayUnder(card)))
+        KeepClear(card);
 }
 
 void PopUP_Manager::DisplayProfNormalNodeUpgrade(int level, int tier, Proficiency proficiency, const StatRows& rows) {

@@ -63,6 +63,7 @@ public:
 private:
     void OnCreate() override;
     void OnStart() override;
+    void LateUpdate() override;
 
     Routine ShowWarning(std::string text);
     void ResetWarning();

@@ -38,7 +38,7 @@ Box PixelsOf(Object& widget) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-std::vector<Box> TakenOnTheScreen(Object& card) {
+std::vector<Box> TakenByTheDisplay(Object& card) {
     std::vector<Box> taken;
     const Ref<Object> turning = HudView().cameraRotate;
     for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
@@ -49,6 +49,11 @@ std::vector<Box> TakenOnTheScreen(Object& card) {
     for (const auto& [low, high] : CoversWorldLabels::ShownAreas())
         if (!Within({low, high}, own))
             taken.push_back({low, high});
+    return taken;
+}
+
+std::vector<Box> TakenOnTheScreen(Object& card) {
+    std::vector<Box> taken = TakenByTheDisplay(card);
     std::ranges::copy(TakenInTheWorld(), std::back_inserter(taken));
     return taken;
 }

@@ -13,8 +13,10 @@ struct Box {
     Vec2 min, max;
 };
 
-/// What every button and panel of the display that shows takes, the names shown in the world and the player's
-/// figure; but nothing of `card` itself, which may carry panels of its own.
+/// What every button and panel of the display that shows takes, but nothing of `card` itself, which may carry panels
+/// of its own.
+std::vector<Box> TakenByTheDisplay(Object& card);
+/// What the display takes, the names shown in the world and the player's figure, but nothing of `card` itself.
 std::vector<Box> TakenOnTheScreen(Object& card);
 /// What the names shown in the world and the player's figure take.
 std::vector<Box> TakenInTheWorld();

@@ -77,6 +77,20 @@ protected:
             }
         }
     }
+    /// Talks to a townsperson on two sizes of screen, facing them from each of four sides, and looks each time while
+    /// the talk is open; the look ends it.
+    void TalkFromEverySide(const char* name, const std::function<void(float yaw, int width, int height)>& look) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+            BesideFromEverySide(name, [&](float yaw, bool facing) {
+                if (!facing)
+                    return;
+                SCOPED_TRACE(fmt::format("{}x{}", width, height));
+                client->app.Get<Screen>().SetSize(width, height);
+                Ash().Choose("Talk");
+                ASSERT_TRUE(client->Sees("General"));
+                look(yaw, width, height);
+            });
+    }
     /// The client's golden marker.
     Ref<Tavrin::Quests::Navigation> Marker() {
         return client->Run([] { return Service<World>().FindComponent<Tavrin::Quests::Navigation>(); });
@@ -293,6 +307,11 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
 bool NameDrawn(Object& character) {
     const Object& caption = *character.Find("Caption");
     return Distance(caption.Position(), Camera::Main()->Position()) <= caption.GetComponent<Canvas>()->drawDistance;
+}
+
+/// A box on the screen, for a message.
+std::string At(const std::pair<Vec2, Vec2>& box) {
+    return fmt::format("{}, {} to {}, {}", box.first.x, box.first.y, box.second.x, box.second.y);
 }
 
 bool Overlap(const std::pair<Vec2, Vec2>& a, const std::pair<Vec2, Vec2>& b) {
@@ -1620,6 +1639,27 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
     client->Picture("quests-new-level-beside-a-name-at-the-right");
 }
 
+// A new level that comes during a talk, as a quest handed in brings it, is placed while the talk hides the display:
+// once the talk ends and the display is back, the card lies on none of its buttons and panels, the minimap among them.
+TEST_F(QuestInterface, ACardOfANewLevelShownInATalkKeepsOffTheDisplayOnceTheTalkEnds) {
+    TalkFromEverySide("Maud", [&](float yaw, int width, int height) {
+        client->Run([] { PopUP_Manager::Instance()->DisplayLevelUpPopUp(2); });
+        Wait(0.3f);
+        Ash().SayFarewell();
+        Wait(0.3f);
+        const auto [card, blocks] = client->Run([] {
+            Object& popup = PopUP_Manager::Instance()->UI->LevelUp_Popup->GetObject();
+            return std::pair{Corners(*popup.FindDescendant("Card")), ButtonsShown(&popup)};
+        });
+        ASSERT_FALSE(blocks.empty()) << "the display is back";
+        for (const auto& block : blocks)
+            EXPECT_FALSE(Overlap(card, block)) << "the card at " << At(card) << " on " << At(block);
+        if (yaw == 0)
+            client->Picture(fmt::format("quests-new-level-after-a-talk-{}x{}", width, height));
+        client->Run([] { PopUP_Manager::Instance()->CloseFullLevelUpDescriptionDisplay(); });
+    });
+}
+
 // A first new level opens its tutorial with it, a card over a backdrop in the middle of the picture: the level's card
 // is read beside it, clear of it and drawn over the backdrop, in every frame that it shows.
 TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
@@ -1674,44 +1714,33 @@ TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
 // The choices of a talk cover neither the one spoken to, nor their name, nor the player, in every frame that they
 // show.
 TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorTheirNameNorThePlayer) {
-    const auto at = [](const std::pair<Vec2, Vec2>& box) {
-        return fmt::format("{}, {} to {}, {}", box.first.x, box.first.y, box.second.x, box.second.y);
-    };
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
-        for (const char* name : {"Wren", "Maud", "Bram"})
-            BesideFromEverySide(name, [&](float yaw, bool facing) {
-                if (!facing)
-                    return;
-                SCOPED_TRACE(fmt::format("{}x{}", width, height));
-                client->app.Get<Screen>().SetSize(width, height);
-                Ash().Choose("Talk");
-                ASSERT_TRUE(client->Sees("General"));
-                for (int frame = 0; frame < 20; ++frame) {
-                    const auto [choices, body, plate, player] = client->Run([&] {
-                        Object& character = *Service<World>().FindObject(name);
-                        const Camera& camera = *Camera::Main();
-                        const Vec3 side = camera.GetObject().Right() * 0.4f;
-                        const auto figure = [&](Vec3 feet, Vec3 head) {
-                            const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
-                            return std::pair{glm::min(low, high), glm::max(low, high)};
-                        };
-                        const Vec3 feet = client->Player()->GetObject().Position();
-                        return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
-                                          figure(character.Position(), character.Find("Caption")->Position()),
-                                          NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
-                    });
-                    ASSERT_FALSE(Overlap(choices, body))
-                        << "frame " << frame << ": " << at(choices) << " on " << at(body);
-                    ASSERT_FALSE(Overlap(choices, plate))
-                        << "frame " << frame << ": " << at(choices) << " on the name at " << at(plate);
-                    ASSERT_FALSE(Overlap(choices, player))
-                        << "frame " << frame << ": " << at(choices) << " on the player at " << at(player);
-                    Step();
-                }
-                if (yaw == 90)
-                    client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
-                Ash().SayFarewell();
-            });
+    for (const char* name : {"Wren", "Maud", "Bram"})
+        TalkFromEverySide(name, [&](float yaw, int width, int height) {
+            for (int frame = 0; frame < 20; ++frame) {
+                const auto [choices, body, plate, player] = client->Run([&] {
+                    Object& character = *Service<World>().FindObject(name);
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 side = camera.GetObject().Right() * 0.4f;
+                    const auto figure = [&](Vec3 feet, Vec3 head) {
+                        const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
+                        return std::pair{glm::min(low, high), glm::max(low, high)};
+                    };
+                    const Vec3 feet = client->Player()->GetObject().Position();
+                    return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
+                                      figure(character.Position(), character.Find("Caption")->Position()),
+                                      NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
+                });
+                ASSERT_FALSE(Overlap(choices, body)) << "frame " << frame << ": " << At(choices) << " on " << At(body);
+                ASSERT_FALSE(Overlap(choices, plate))
+                    << "frame " << frame << ": " << At(choices) << " on the name at " << At(plate);
+                ASSERT_FALSE(Overlap(choices, player))
+                    << "frame " << frame << ": " << At(choices) << " on the player at " << At(player);
+                Step();
+            }
+            if (yaw == 90)
+                client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
+            Ash().SayFarewell();
+        });
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
@@ -1785,3 +1814,41 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
 }
 
 }  // namespace
+
+// Close by, from every side and whichever way the view looks past her, the name of the one whom the marker points at
+// shows wherever its place is whole on the screen and no panel of the display lies over it: neither the marker on it
+// nor nearness to the eye hides it.
+TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
+    Wait(5);
+    const Ref<Object> wren = PointAtWren(Marker());
+    const Vec3 body = client->Run([&] { return wren->Position(); });
+    int tried = 0;
+    for (const float metres : {2.0f, 2.5f, 3.0f})
+        for (float yaw = 0; yaw < 360; yaw += 45)
+            for (const float aside : {-30.0f, -15.0f, 15.0f, 30.0f}) {
+                SCOPED_TRACE(fmt::format("{} m, facing {}, she {} degrees aside", metres, yaw, aside));
+                const float towards = (yaw + aside) * DegreesToRadians;
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0), yaw);
+                Wait(0.5f);
+                const auto [open, shown, place] = client->Run([&] {
+                    Object& caption = *wren->Find("Caption");
+                    const auto [low, high] = InWorldOnScreen(caption);
+                    const Vec2 screen(Service<Screen>().Size());
+                    WidgetLooks looks;
+                    const auto covers = CoversWorldLabels::ShownCovers(looks);
+                    const bool whole =
+                        glm::all(glm::greaterThan(low, Vec2(0))) && glm::all(glm::lessThan(high, screen));
+                    const bool under =
+                        std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
+                    return std::tuple{whole && !under, WidgetTree::AppearanceOf(caption).alpha > 0,
+                                      (low + high) / 2.0f};
+                });
+                if (!open)
+                    continue;
+                ++tried;
+                EXPECT_TRUE(shown) << "hidden at " << place.x << ", " << place.y;
+            }
+    EXPECT_GT(tried, 60) << "most places leave the name open";
+    client->Picture("quests-a-name-close-by");
+}
