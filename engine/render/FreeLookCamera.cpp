@@ -406,8 +406,11 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // them at all, as backed flat against a house front under its eaves or upper storey and facing away from it, does
     // it stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look
     // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
+    // Where it finds nowhere lower or higher on the heading, it stays where the walls closed it in only with room
+    // enough there: nearer, as a step from a lamp post or a house front, the parent would fill the picture, and it
+    // tries the places below first.
     if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
-        Distance(place, anchor) >= hideParentWithin) {
+        Distance(place, anchor) >= (place == closedIn ? room * enoughRoom : hideParentWithin)) {
         // Over something tall right at the parent's back, such as a standing stone that they have been turned or
         // have strafed against, the place on the heading looks down so steeply that the picture would be the ground
         // at their feet: it looks through it instead, from where it would stand were it not there.

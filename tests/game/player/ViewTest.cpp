@@ -463,6 +463,50 @@ protected:
         });
     }
 
+    /// What keeps the picture from showing the player whole from a way off, if anything: the view too near the head
+    /// (from nearer, the whole figure would not fit between the picture's top and bottom edges), something between, or
+    /// the head or the feet out of the picture.
+    std::string NotSeenWholeFromAWayOff() {
+        constexpr float nearest = 2.0f;
+        std::string fault = Seen(nearest);
+        if (fault.empty())
+            fault = CoveredBelowTheHead(HeadToo);
+        if (fault.empty())
+            fault = ada.Run([&]() -> std::string {
+                const Ref<Camera> view = Camera::Main();
+                const Vec2 screen = Service<Screen>().Size();
+                for (const float up : {0.0f, 1.8f}) {
+                    const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * up);
+                    if (pixel.z <= 0 || pixel.y < 0 || pixel.y > screen.y || pixel.x < 0 || pixel.x > screen.x)
+                        return fmt::format("the player's {} is out of the picture", up > 0 ? "head" : "feet");
+                }
+                return "";
+            });
+        return fault;
+    }
+
+    /// Stands the player at `at` at a slow rate and a fast one, with the view looking `turns` degrees aside of
+    /// `heading`, facing along it and facing the view, and notes each run in which the picture does not show them
+    /// whole from a way off, with a picture of the first six (`name`-N).
+    void LookWholeFrom(Vec3 at, float heading, std::initializer_list<float> turns, std::string_view what,
+                       std::string_view name, std::vector<std::string>& faults, int& runs) {
+        for (const float rate : {15.0f, 60.0f})
+            for (const float turned : turns)
+                for (const bool facingTheView : {false, true}) {
+                    RunClientsAt(rate);
+                    const float looking = heading + turned;
+                    StandLooking(at, facingTheView ? looking + 180 : looking, looking);
+                    Wait(0.6f);
+                    ++runs;
+                    if (const std::string fault = NotSeenWholeFromAWayOff(); !fault.empty()) {
+                        faults.push_back(fmt::format("{} fps, {}, the view {} aside{}: {}", rate, what, turned,
+                                                     facingTheView ? ", facing it" : "", fault));
+                        if (faults.size() <= 6)
+                            ada.Picture(fmt::format("{}-{}", name, faults.size()));
+                    }
+                }
+    }
+
     /// A little over the ground at `at`, where a player may be stood, within some metres of its height.
     Vec3 OnTheGround(Vec3 at) {
         return ada.Run([&] {
@@ -2854,8 +2898,6 @@ constexpr Met PlacesBackedUpTo[] = {
 // Backed up to a post, a board, a house door, the town wall or a fence, with the view turned to look away from it, the
 // picture shows the player whole, from far enough that they do not fill it, and nothing stands between.
 TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff) {
-    // From nearer, the whole figure would not fit between the picture's top and bottom edges.
-    constexpr float nearest = 2.0f;
     std::vector<std::string> faults;
     int runs = 0;
     for (const auto& [what, from, towards] : PlacesBackedUpTo) {
@@ -2868,39 +2910,34 @@ TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff
         });
         ASSERT_GT(met, 0) << what << ": nothing met from " << start.x << " " << start.z;
         const Vec3 at = OnTheGround(start + way * std::max(0.0f, met - 0.15f));
-        for (const float rate : {15.0f, 60.0f})
-            for (const float turned : {0.0f, -30.0f, 30.0f})
-                for (const bool facingTheView : {false, true}) {
-                    RunClientsAt(rate);
-                    const float heading = towards + 180 + turned;
-                    StandLooking(at, facingTheView ? heading + 180 : heading, heading);
-                    Wait(0.6f);
-                    ++runs;
-                    std::string fault = Seen(nearest);
-                    if (fault.empty())
-                        fault = CoveredBelowTheHead(HeadToo);
-                    if (fault.empty())
-                        fault = ada.Run([&]() -> std::string {
-                            const Ref<Camera> view = Camera::Main();
-                            const Vec2 screen = Service<Screen>().Size();
-                            for (const float up : {0.0f, 1.8f}) {
-                                const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * up);
-                                if (pixel.z <= 0 || pixel.y < 0 || pixel.y > screen.y || pixel.x < 0 ||
-                                    pixel.x > screen.x)
-                                    return fmt::format("the player's {} is out of the picture",
-                                                       up > 0 ? "head" : "feet");
-                            }
-                            return "";
-                        });
-                    if (!fault.empty()) {
-                        faults.push_back(fmt::format("{} fps, {}, the view {} aside{}: {}", rate, what, turned,
-                                                     facingTheView ? ", facing it" : "", fault));
-                        if (faults.size() <= 6)
-                            ada.Picture(fmt::format("backed-up-{}", faults.size()));
-                    }
-                }
+        LookWholeFrom(at, towards + 180, {0.0f, -30.0f, 30.0f}, what, "backed-up", faults, runs);
     }
     ExpectNoFaults(faults, runs, 96, Exactly);
+}
+
+namespace {
+
+/// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front or
+/// the back of a house in the lane by the town wall, and the heading of the view there, whose orbit lies in what is
+/// at their back.
+constexpr Met PlacesAStepFrom[] = {
+    {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
+    {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
+    {"the back of the house nearest the east gate, in the lane by the wall", {678, 29.5f, 741}, 115},
+};
+
+}  // namespace
+
+// A step or two from a post, a house front or the back of a house, with the view looking away from it, the picture
+// shows the player whole from far enough that they do not fill it, rather than stay as near as what is at their back
+// closed it in.
+TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : PlacesAStepFrom)
+        LookWholeFrom(OnTheGround(at), heading, {-10.0f, 0.0f, 10.0f}, what, "a-step-from", faults, runs);
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 36, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
