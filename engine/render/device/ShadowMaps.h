@@ -11,7 +11,9 @@ struct Atmosphere;
 
 /// The sun's two depth maps: a small, sharp one ahead of the camera that is drawn every frame, and a wide
 /// one of the scenery that is kept until it is out of date. The wide one is looked at again every few seconds, and
-/// drawn again only if the light, its place or what it would take in has changed since it was drawn.
+/// drawn again only if the light, its place or what it would take in has changed since it was drawn. Of the sharp
+/// one, what stood as it was since the frame before is drawn once into a map of its own, which is copied in while
+/// the light and the map's place are the same and all of it stands as it was; only the rest is drawn anew.
 class ShadowMaps {
 public:
     /// Where one map lies, in the space of the light.
@@ -39,6 +41,8 @@ public:
     const std::array<Cascade, 2>& Cascades() const { return cascades; }
     /// How many times the wide map has been drawn.
     int FarDrawings() const { return farDrawings; }
+    /// How many times what stands still in the sharp map has been drawn into its own.
+    int StillDrawings() const { return stillDrawings; }
 
 private:
     /// What the wide map was last drawn from. It holds the meshes and grounds, so that while it is kept the same
@@ -51,6 +55,20 @@ private:
         bool Same(const RenderQueue& other) const;
     };
 
+    /// What stood still in the sharp map, drawn into a map of its own, and what it was drawn from and where.
+    struct StillCasters {
+        /// Meshes posed by no bones, copies and grounds. It holds the meshes and grounds, so that while it is kept
+        /// the same addresses are the same things.
+        RenderQueue queue;
+        Mat4 toLight{1};
+        Vec3 center{0};
+        float radius = 0;
+        bool drawn = false;
+        gl::TextureObject map;
+        gl::Framebuffer framebuffer;
+    };
+
+    void DrawNear(RenderQueue casters, bool sameLight, const PaintDepth& paint);
     Cascade Around(Vec3 point, float radius) const;
     Mat4 ViewOf(const Cascade& cascade) const;
     void Draw(int layer, const RenderQueue& queue, const PaintDepth& paint);
@@ -62,6 +80,13 @@ private:
     std::optional<double> farDrawnAt;
     FarCasters farCasters;
     int farDrawings = 0;
+    StillCasters still;
+    /// What the sharp map took in the frame before, and where it lay then.
+    RenderQueue nearBefore;
+    std::optional<Cascade> nearBeforeAt;
+    /// What of the sharp map's casters that may stand still was drawn anew in the frame before.
+    RenderQueue restBefore;
+    int stillDrawings = 0;
 };
 
 }  // namespace engine
