@@ -46,48 +46,51 @@ bool MayStandStill(const Draw&) {
     return true;
 }
 
-/// Whether all of `kept` are among `all`, in their order, as they stand now; those of `all` that are not among them
-/// are added to `rest`, in their order.
+/// Marks those of `all` that are `kept`, in their order, as they stand now; false if any of `kept` is not among them.
 template <class Draw, class Same>
-bool Among(const std::vector<Draw>& kept, const std::vector<Draw>& all, const Same& same, std::vector<Draw>& rest) {
+bool Among(const std::vector<Draw>& kept, const std::vector<Draw>& all, const Same& same, std::vector<char>& marks) {
+    marks.assign(all.size(), 0);
     std::size_t at = 0;
     for (const Draw& one : kept) {
-        for (; at < all.size() && !(same(one, all[at]) && MayStandStill(all[at])); ++at)
-            rest.push_back(all[at]);
+        while (at < all.size() && !(same(one, all[at]) && MayStandStill(all[at])))
+            ++at;
         if (at == all.size())
             return false;
-        ++at;
+        marks[at++] = 1;
     }
-    rest.insert(rest.end(), all.begin() + static_cast<std::ptrdiff_t>(at), all.end());
     return true;
 }
 
-/// Splits `now` into what stands as it stood `before`, in their order, and the rest.
+/// Copies to `still` those of `now` that stand as they stood `before`, in their order, and marks them.
 template <class Draw, class Same>
 void SplitStill(const std::vector<Draw>& before, const std::vector<Draw>& now, const Same& same,
-                std::vector<Draw>& still, std::vector<Draw>& rest) {
+                std::vector<Draw>& still, std::vector<char>& marks) {
+    marks.assign(now.size(), 0);
     std::size_t at = 0;
-    for (const Draw& one : now) {
-        // Most stand where they stood in the list before, so the next one there is looked at first.
-        const auto found = MayStandStill(one)
-                               ? std::find_if(before.begin() + static_cast<std::ptrdiff_t>(at), before.end(),
-                                              [&](const Draw& was) { return same(was, one); })
-                               : before.end();
-        if (found == before.end()) {
-            rest.push_back(one);
+    for (std::size_t place = 0; place < now.size(); ++place) {
+        const Draw& one = now[place];
+        if (!MayStandStill(one))
             continue;
-        }
+        // Most stand where they stood in the list before, so the next one there is looked at first.
+        const auto found = std::find_if(before.begin() + static_cast<std::ptrdiff_t>(at), before.end(),
+                                        [&](const Draw& was) { return same(was, one); });
+        if (found == before.end())
+            continue;
         at = static_cast<std::size_t>(found - before.begin()) + 1;
         still.push_back(one);
+        marks[place] = 1;
     }
 }
 
-/// Whether any of `now` that may stand still stands as one of `before` stood.
+/// Whether any of `now` that is not marked and may stand still stands as one of `before` stood.
 template <class Draw, class Same>
-bool AnyStill(const std::vector<Draw>& before, const std::vector<Draw>& now, const Same& same) {
-    return std::ranges::any_of(now, [&](const Draw& one) {
-        return MayStandStill(one) && std::ranges::any_of(before, [&](const Draw& was) { return same(was, one); });
-    });
+bool AnyStill(const std::vector<Draw>& before, const std::vector<Draw>& now, const std::vector<char>& marks,
+              const Same& same) {
+    for (std::size_t at = 0; at < now.size(); ++at)
+        if (!marks[at] && MayStandStill(now[at]) &&
+            std::ranges::any_of(before, [&](const Draw& was) { return same(was, now[at]); }))
+            return true;
+    return false;
 }
 
 RenderQueue EmptyLike(const RenderQueue& queue) {
@@ -167,22 +170,21 @@ void ShadowMaps::DrawNear(RenderQueue casters, bool sameLight, const PaintDepth&
         sameLight && nearBeforeAt && nearBeforeAt->center == at.center && nearBeforeAt->radius == at.radius;
     // Depth keeps the nearest at each texel whatever is drawn first, so what stands still may be drawn apart and
     // copied in under the rest, to the same map.
-    RenderQueue rest = EmptyLike(casters);
+    std::array<std::vector<char>, 3> marked;
     const bool kept = standing && still.drawn && still.toLight == toLight && still.center == at.center &&
-                      still.radius == at.radius && Among(still.queue.meshes, casters.meshes, SameMesh, rest.meshes) &&
-                      Among(still.queue.instanced, casters.instanced, SameCopies, rest.instanced) &&
-                      Among(still.queue.grounds, casters.grounds, SameGround, rest.grounds);
+                      still.radius == at.radius && Among(still.queue.meshes, casters.meshes, SameMesh, marked[0]) &&
+                      Among(still.queue.instanced, casters.instanced, SameCopies, marked[1]) &&
+                      Among(still.queue.grounds, casters.grounds, SameGround, marked[2]);
     // What has stood still for two frames among the rest is kept from then on too.
-    const bool settling = kept && (AnyStill(restBefore.meshes, rest.meshes, SameMesh) ||
-                                   AnyStill(restBefore.instanced, rest.instanced, SameCopies) ||
-                                   AnyStill(restBefore.grounds, rest.grounds, SameGround));
+    const bool settling = kept && (AnyStill(restBefore.meshes, casters.meshes, marked[0], SameMesh) ||
+                                   AnyStill(restBefore.instanced, casters.instanced, marked[1], SameCopies) ||
+                                   AnyStill(restBefore.grounds, casters.grounds, marked[2], SameGround));
     if (standing && (!kept || settling)) {
         // What stood as it stood in the frame before will likely stand so in the next.
-        rest = EmptyLike(casters);
         still.queue = EmptyLike(casters);
-        SplitStill(nearBefore.meshes, casters.meshes, SameMesh, still.queue.meshes, rest.meshes);
-        SplitStill(nearBefore.instanced, casters.instanced, SameCopies, still.queue.instanced, rest.instanced);
-        SplitStill(nearBefore.grounds, casters.grounds, SameGround, still.queue.grounds, rest.grounds);
+        SplitStill(nearBefore.meshes, casters.meshes, SameMesh, still.queue.meshes, marked[0]);
+        SplitStill(nearBefore.instanced, casters.instanced, SameCopies, still.queue.instanced, marked[1]);
+        SplitStill(nearBefore.grounds, casters.grounds, SameGround, still.queue.grounds, marked[2]);
         still.toLight = toLight;
         still.center = at.center;
         still.radius = at.radius;
@@ -191,7 +193,7 @@ void ShadowMaps::DrawNear(RenderQueue casters, bool sameLight, const PaintDepth&
         glBindFramebuffer(GL_FRAMEBUFFER, still.framebuffer);
         glViewport(0, 0, mapSize, mapSize);
         gl::ClearDepth();
-        paint(still.queue, ViewOf(at));
+        paint(still.queue, ViewOf(at), {});
     }
     if (standing) {
         gl::Bind(gl::ShadowUnit, 0);
@@ -202,10 +204,9 @@ void ShadowMaps::DrawNear(RenderQueue casters, bool sameLight, const PaintDepth&
         glBlitFramebuffer(0, 0, mapSize, mapSize, 0, 0, mapSize, mapSize, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, mapSize, mapSize);
-        paint(rest, ViewOf(at));
+        paint(casters, ViewOf(at), {marked[0], marked[1], marked[2]});
         gl::Bind(gl::ShadowUnit, maps);
-        std::erase_if(rest.meshes, [](const RenderQueue::MeshDraw& draw) { return !MayStandStill(draw); });
-        restBefore = std::move(rest);
+        KeepRest(casters, marked);
     } else {
         still.drawn = false;
         Draw(0, casters, paint);
@@ -213,6 +214,18 @@ void ShadowMaps::DrawNear(RenderQueue casters, bool sameLight, const PaintDepth&
     }
     nearBefore = std::move(casters);
     nearBeforeAt = at;
+}
+
+void ShadowMaps::KeepRest(const RenderQueue& casters, const std::array<std::vector<char>, 3>& marks) {
+    const auto keep = [](const auto& all, const std::vector<char>& marked, auto& rest) {
+        rest.clear();
+        for (std::size_t at = 0; at < all.size(); ++at)
+            if (!marked[at] && MayStandStill(all[at]))
+                rest.push_back(all[at]);
+    };
+    keep(casters.meshes, marks[0], restBefore.meshes);
+    keep(casters.instanced, marks[1], restBefore.instanced);
+    keep(casters.grounds, marks[2], restBefore.grounds);
 }
 
 ShadowMaps::Cascade ShadowMaps::Around(Vec3 point, float radius) const {
@@ -232,7 +245,7 @@ void ShadowMaps::Draw(int layer, const RenderQueue& queue, const PaintDepth& pai
     glViewport(0, 0, mapSize, mapSize);
     gl::ClearDepth();
 
-    paint(queue, ViewOf(cascades[static_cast<std::size_t>(layer)]));
+    paint(queue, ViewOf(cascades[static_cast<std::size_t>(layer)]), {});
     gl::Bind(gl::ShadowUnit, maps);
 }
 

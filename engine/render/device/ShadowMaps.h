@@ -28,8 +28,9 @@ public:
 
     /// What a pass takes in with the given view and projection.
     using CollectDepth = std::function<RenderQueue(RenderQueue::Pass, const Mat4&)>;
-    /// Draws the depth of what was collected, with the view and projection that it was collected with.
-    using PaintDepth = std::function<void(const RenderQueue&, const Mat4&)>;
+    /// Draws the depth of what was collected, but for what is left out, with the view and projection that it was
+    /// collected with.
+    using PaintDepth = std::function<void(const RenderQueue&, const Mat4&, const RenderQueue::LeftOut&)>;
 
     ShadowMaps();
 
@@ -69,6 +70,8 @@ private:
     };
 
     void DrawNear(RenderQueue casters, bool sameLight, const PaintDepth& paint);
+    /// Of what was drawn beside the map of what stands still, keeps what may stand still, to be looked at next.
+    void KeepRest(const RenderQueue& casters, const std::array<std::vector<char>, 3>& marks);
     Cascade Around(Vec3 point, float radius) const;
     Mat4 ViewOf(const Cascade& cascade) const;
     void Draw(int layer, const RenderQueue& queue, const PaintDepth& paint);
@@ -84,7 +87,7 @@ private:
     /// What the sharp map took in the frame before, and where it lay then.
     RenderQueue nearBefore;
     std::optional<Cascade> nearBeforeAt;
-    /// What of the sharp map's casters that may stand still was drawn anew in the frame before.
+    /// What of the sharp map's casters that may stand still was drawn with the figures in the frame before.
     RenderQueue restBefore;
     int stillDrawings = 0;
 };
