@@ -33,6 +33,10 @@ int Graphics::FarShadowsDrawn() const {
     return device ? device->FarShadowsDrawn() : 0;
 }
 
+int Graphics::StillShadowsDrawn() const {
+    return device ? device->StillShadowsDrawn() : 0;
+}
+
 Device* Graphics::Open() {
     if (!device && App().Options().devices != Devices::None)
         device = std::make_unique<Device>("", 16, 16, Window::Mode::Hidden);

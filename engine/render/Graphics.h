@@ -30,6 +30,9 @@ public:
     TexturePtr ReadBack(const TexturePtr& renderTarget);
     /// How many times the sun's wide shadows have been drawn, which is seldom while the scenery stands still.
     int FarShadowsDrawn() const;
+    /// How many times what stands still among the casters of the sun's sharp shadows has been drawn apart, which
+    /// is seldom while the eye and the scenery stand still.
+    int StillShadowsDrawn() const;
 
     /// Raised when a frame is drawn, for what lies over the cameras' pictures.
     Event<DrawList&> drawScreen;

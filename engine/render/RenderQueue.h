@@ -115,6 +115,11 @@ struct RenderQueue {
     std::list<BlendedDraw> blended;
     std::vector<FigureSight> figuresSeen;
 
+    /// What a painting leaves out of a queue: a mark for each mesh, copies and ground, or none for nothing.
+    struct LeftOut {
+        std::span<const char> meshes, instanced, grounds;
+    };
+
     /// The smallest radius worth drawing in this pass: a tuft of grass casts no shadow.
     float SmallestRadius() const { return pass == Pass::Color ? 0.0f : pass == Pass::NearShadow ? 0.45f : 1.5f; }
 };

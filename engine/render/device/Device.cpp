@@ -236,9 +236,9 @@ void Device::UpdateShadows(const Camera& camera) {
         CollectRenderers(both, camera.layers);
         return shadow;
     };
-    const auto paint = [&](const RenderQueue& queue, const Mat4& viewProjection) {
+    const auto paint = [&](const RenderQueue& queue, const Mat4& viewProjection, const RenderQueue::LeftOut& leftOut) {
         SetFrameBlock(camera, viewProjection, false);
-        painter.PaintSolids(queue);
+        painter.PaintSolids(queue, leftOut);
     };
     shadows.Update(Environment::Current(), camera.Position(), camera.GetObject().Forward(), collect, paint);
 }

@@ -22,6 +22,7 @@ public:
     Picture DrawToPicture();
     Picture ReadBack(const TexturePtr& renderTarget);
     int FarShadowsDrawn() const { return shadows.FarDrawings(); }
+    int StillShadowsDrawn() const { return shadows.StillDrawings(); }
 
 private:
     /// `output` is null for the window.

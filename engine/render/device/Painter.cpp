@@ -173,13 +173,16 @@ Painter::Painter(GpuCache& cache) : cache(cache) {
     BuildPatch();
 }
 
-void Painter::PaintSolids(const RenderQueue& queue) {
+void Painter::PaintSolids(const RenderQueue& queue, const RenderQueue::LeftOut& leftOut) {
+    const auto left = [](std::span<const char> marks, std::size_t at) { return !marks.empty() && marks[at]; };
     const Layer layer = queue.pass == RenderQueue::Pass::Color ? Layer::Solid : Layer::Depth;
     SetState(false, true);
     boundBones = nullptr;
     // The ground goes last: whatever stands on it has then saved shading it.
     shared.clear();
     ForEachFigure(queue.meshes, false, [&](auto figure) {
+        if (left(leftOut.meshes, static_cast<std::size_t>(figure.data() - queue.meshes.data())))
+            return;
         if (figure.size() == 1 && CanShare(figure.front()))
             shared.push_back(&figure.front());
         else
@@ -187,9 +190,11 @@ void Painter::PaintSolids(const RenderQueue& queue) {
     });
     PaintShared(layer);
     for (std::size_t place = 0; place < queue.instanced.size(); ++place)
-        PaintInstanced(queue.instanced[place], layer, place);
-    for (const RenderQueue::GroundDraw& draw : queue.grounds)
-        PaintGround(draw, layer);
+        if (!left(leftOut.instanced, place))
+            PaintInstanced(queue.instanced[place], layer, place);
+    for (std::size_t place = 0; place < queue.grounds.size(); ++place)
+        if (!left(leftOut.grounds, place))
+            PaintGround(queue.grounds[place], layer);
 }
 
 void Painter::PaintSky(const Mat4& screenToRay) {

@@ -16,7 +16,7 @@ public:
     explicit Painter(GpuCache& cache);
 
     /// Meshes and ground that hide what is behind them; only their depth, in a shadow pass.
-    void PaintSolids(const RenderQueue& queue);
+    void PaintSolids(const RenderQueue& queue, const RenderQueue::LeftOut& leftOut = {});
     /// Fills what nothing solid has covered. The matrix turns a point of the screen into a direction.
     void PaintSky(const Mat4& screenToRay);
     void PaintWater(const RenderQueue& queue, const std::shared_ptr<const HeightField>& bed);

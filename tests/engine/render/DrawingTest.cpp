@@ -292,6 +292,53 @@ TEST_F(DrawingTest, TheWideShadowsAreKeptWhileWhatCastsThemIsAsItWas) {
     EXPECT_EQ(graphics.FarShadowsDrawn(), drawn + 2 * static_cast<int>(changes.size()));
 }
 
+TEST_F(DrawingTest, TheSharpShadowsFollowEachChangeOfWhatCastsThemWhileWhatStandsStillIsDrawnOnce) {
+    const auto land = std::make_shared<TerrainData>();
+    land->origin = {-40, 0, -40};
+    land->size = {80, 1, 80};
+    Build("Environment: {sunDirection: [1, -1, 0], cloudCover: 0}")->AddComponent<Terrain>()->terrain = land;
+    const auto camera =
+        Build("{position: [0, 8, -12], rotation: [10, 0, 0], Camera: {fieldOfView: 80}}")->GetComponent<Camera>();
+    const auto roof = Square("{position: [-6, 3, 0], rotation: [90, 0, 0], scale: 2}");
+    // Stands still throughout, so that its shadow comes from what is kept.
+    Square("{position: [-6, 3, 8], rotation: [90, 0, 0], scale: 2}");
+    Material& paint = *roof->OwnMaterial();
+    const auto shaded = [&](Vec3 point) {
+        return Shot(camera->WorldToScreen(point)).r < Shot(camera->WorldToScreen({4, 0, 0})).r - 0.15f;
+    };
+    const Vec3 under{-3, 0, 0}, beside{-3, 0, 4}, still{-3, 0, 8};
+    const Graphics& graphics = Service<Graphics>();
+
+    EXPECT_TRUE(shaded(under));
+    EXPECT_TRUE(shaded(still));
+    const int drawn = graphics.StillShadowsDrawn();
+    for (int frame = 0; frame < 4; ++frame)
+        EXPECT_TRUE(shaded(under) && shaded(still) && !shaded(beside));
+    EXPECT_EQ(graphics.StillShadowsDrawn(), drawn) << "what stood still was drawn again";
+
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> changes{
+        {"moved", [&](bool gone) { roof->GetObject().SetPosition({-6, 3, gone ? 4.0f : 0.0f}); }},
+        {"casting no shadow", [&](bool gone) { roof->castShadows = !gone; }},
+        {"faded in its own material", [&](bool gone) { paint.tint.a = gone ? 0.5f : 1; }},
+        {"hidden", [&](bool gone) { roof->SetActive(!gone); }},
+        {"the eye moved", [&](bool gone) { camera->GetObject().SetPosition({gone ? 0.4f : 0.0f, 8, -12}); }},
+    };
+    for (const auto& [change, apply] : changes) {
+        SCOPED_TRACE(change);
+        // Each is seen in the frame that it is made in and in the frames after, while it stands.
+        apply(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(shaded(under), std::string_view(change) == "the eye moved");
+            EXPECT_EQ(shaded(beside), std::string_view(change) == "moved");
+            EXPECT_TRUE(shaded(still));
+        }
+        apply(false);
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_TRUE(shaded(under) && shaded(still) && !shaded(beside));
+    }
+    EXPECT_GT(graphics.StillShadowsDrawn(), drawn);
+}
+
 namespace {
 
 /// Squares of side 0.8 facing -Z, one part each, that the head carries. At rest they are where they were modelled.
