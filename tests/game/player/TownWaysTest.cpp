@@ -166,6 +166,7 @@ protected:
     static inline const From Places[] = {
         {"Osric", {641.6f, 29.6f, 720.8f}, {Maud, Meadow}},
         {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire, Hob, Berries}},
+        {"behind Maud", {652, 29.6f, 771.5f}, {Meadow}},
         {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow, Berries}},
         {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Boars, Bram, Bonfire, Diggings}},
         {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram, Hob}},
@@ -173,6 +174,7 @@ protected:
         {"Hob", {736.7f, 29.5f, 737.8f}, {Maud, Gorm, Diggings}},
         {"the square", {648, 29.6f, 757}, {Hob}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
+        {"the east gate", {684, 29.6f, 757}, {Berries}},
     };
 
     Vec3 Where(const Target& target) { return target.goal ? walker.Goal(target.goal) : target.place; }
@@ -193,7 +195,7 @@ TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     ada.Picture(fmt::format("first-hour-from-{}", from.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 9));
+INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 11));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
