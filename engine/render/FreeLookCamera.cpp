@@ -113,9 +113,9 @@ constexpr float crowdsWithin = 4.5f;
 constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
 constexpr float faceShare = 0.035f;
-/// Metres nearer than the parent that such a thing comes at the least: what stands level with them, such as someone
-/// at their side, is the place about them.
-constexpr float besideTheParent = 0.5f;
+/// Metres nearer than the parent that such a thing comes at the least: what stands at their side, such as someone
+/// beside them or the bonfire at whose rim they stand, is the place about them.
+constexpr float besideTheParent = 1.0f;
 /// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
 /// a fountain does, rather than make its walls, as a house does, which the view walks along.
 constexpr float standsAboutUpTo = 5;
@@ -327,9 +327,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // The scene's own things that stand still, such as a bonfire with its stone and horns, it cannot look through as
     // it does the ground's props, copy by copy: each piece of them between it and the parent, or so near before it as
     // to fill a corner, the picture leaves out, as it does someone it looks past, and shows the rest.
-    std::vector<Ref<Object>> sceneryLeftOut;
-    if (!seenPast)
-        sceneryLeftOut = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
+    std::vector<Ref<Object>> sceneryLeftOut =
+        SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
     // What fills the picture by the eye is left out whoever else is, as the cooking pot before Bram.
     for (const Ref<Object>& piece : crowding.scenery)
         if (std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
