@@ -28,11 +28,11 @@ std::string Differs(const std::vector<RaycastHit>& kept, const std::vector<Rayca
 using PictureLines = PhysicsTest;
 
 // Over a walk among people, some crossing the lines, one leaving, one going, one coming and one put among the things
-// that stand still, with the eye standing, turning and stepping between, the kept lines meet what lines cast anew meet,
-// to the bit, and while the eye stands they are cast again only where someone moved near them.
+// that stand still, and a crate moved, with the eye standing, turning and stepping between, the kept lines meet what
+// lines cast anew meet, to the bit, and while the eye stands they are cast again only where someone moved near them.
 TEST_F(PictureLines, KeptTheyMeetWhatLinesCastAnewMeetAndAreCastAgainOnlyWhereSomeoneMoved) {
     Put<BoxCollider>("Wall", {0, 1.5f, 7}, Vec3(10, 3, 0.4f));
-    Put<BoxCollider>("Default", {-1.5f, 0.5f, 3}, Vec3(0.8f, 1, 0.8f));
+    const Ref<BoxCollider> crate = Put<BoxCollider>("Default", {-1.5f, 0.5f, 3}, Vec3(0.8f, 1, 0.8f));
     std::vector<Ref<CapsuleCollider>> people;
     for (const float x : {-2.5f, -1.0f, 0.5f, 2.0f, 3.5f})
         people.push_back(Put<CapsuleCollider>("NPC", {x, 0.9f, 4}, 0.35f, 1.8f));
@@ -70,6 +70,9 @@ TEST_F(PictureLines, KeptTheyMeetWhatLinesCastAnewMeetAndAreCastAgainOnlyWhereSo
             people.push_back(Put<CapsuleCollider>("NPC", {0, 0.9f, 2.5f}, 0.35f, 1.8f));
         if (frame == 150)
             people[1]->GetObject().SetLayer(Layers::Index("Default"));
+        // Something that stands still is moved across the lines.
+        if (frame == 200)
+            crate->GetObject().SetPosition({0.5f, 0.5f, 2.5f});
         // Someone turns on the spot, which moves no box.
         if (frame == 171)
             people[0]->GetObject().SetRotation(AngleAxis(90, Axis::Up));
