@@ -10,6 +10,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/PropField.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -106,16 +107,51 @@ constexpr float liftStep = 0.1f;
 constexpr float offScreen = 2;
 /// Metres before the eye: what comes so near, and covers more than `crowdingShare` of the picture nearer than the
 /// parent, fills it with one prop or one face instead of the place about the parent (a rune stone beside the way, a
-/// lamp post, a fountain's rim, a townsperson passing), and the picture leaves it out.
-constexpr float crowdsWithin = 3;
-constexpr float crowdingShare = 0.2f;
+/// lamp post, a fountain's rim, the cooking pot and its tripod, a stall's awning, a townsperson passing), and the
+/// picture leaves it out.
+constexpr float crowdsWithin = 4.5f;
+constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
-constexpr float faceShare = 0.1f;
+constexpr float faceShare = 0.035f;
+/// Metres nearer than the parent that such a thing comes at the least: what stands at their side, such as someone
+/// beside them or the bonfire at whose rim they stand, is the place about them.
+constexpr float besideTheParent = 1.0f;
 /// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
 /// a fountain does, rather than make its walls, as a house does, which the view walks along.
 constexpr float standsAboutUpTo = 5;
 /// Metres above the parent's feet of the lowest point of the legs that someone passing before them would cover.
 constexpr float feetAbove = 0.1f;
+
+/// Whether a kind of the ground's props stands about a place, as a stone, a post or a fountain does, rather than make
+/// its walls or its woods, as a house or a tree does.
+bool StandsAbout(const Mesh& mesh) {
+    return mesh.boundsMax.y - mesh.boundsMin.y <= standsAboutUpTo;
+}
+
+/// Whether the line from `eye` to `point`, within a copy of the ground's props that `met` holds, crosses the bounds of
+/// a copy of a kind that does not stand about, such as a house whose eaves reach over a bush before it: seen through
+/// to there, the picture would leave that out too.
+bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
+    const Ref<Object> holder = met.GetObject().Parent();
+    const Ref<TerrainCollider> island = holder ? holder->GetComponent<TerrainCollider>() : Ref<TerrainCollider>();
+    if (!island || !island->Terrain())
+        return false;
+    const float reach = Distance(eye, point);
+    for (const TerrainData::Prop& kind : island->Terrain()->props) {
+        const std::shared_ptr<const Mesh>& mesh = kind.mesh.Get();
+        if (!mesh || StandsAbout(*mesh))
+            continue;
+        const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
+        for (const TerrainData::Instance& copy : kind.instances) {
+            if (Distance(copy.position, eye) > reach + size * copy.scale)
+                continue;
+            const float turn = copy.yaw * DegreesToRadians;
+            if (PropField::Across(*mesh, {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1}, eye, point))
+                return true;
+        }
+    }
+    return false;
+}
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
 /// the head, the parent then stands low in the picture, which still holds the ground about them.
@@ -291,11 +327,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // The scene's own things that stand still, such as a bonfire with its stone and horns, it cannot look through as
     // it does the ground's props, copy by copy: each piece of them between it and the parent, or so near before it as
     // to fill a corner, the picture leaves out, as it does someone it looks past, and shows the rest.
-    std::vector<Ref<Object>> sceneryLeftOut;
-    if (!seenPast)
-        sceneryLeftOut = SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
+    std::vector<Ref<Object>> sceneryLeftOut =
+        SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
+    // What fills the picture by the eye is left out whoever else is, as the cooking pot before Bram.
     for (const Ref<Object>& piece : crowding.scenery)
-        if (!seenPast && std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
+        if (std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
             sceneryLeftOut.push_back(piece);
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
@@ -684,64 +720,89 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     const float within = Distance(standing, anchor) - bodyBreadth;
     if ((seenThrough.bits == 0 && overlooks.bits == 0) || within <= 0)
         return crowding;
-    // The same coarse grid as tells a roof across a corner: each line that first meets one thing counts for it.
-    constexpr int across = 12, down = 7;
-    const float high = std::tan(fieldOfView * DegreesToRadians / 2), wide = high * ScreenAspect();
-    const std::uint64_t solids = Physics::SolidChanges(obstacles | overlooks);
-    CrowdingSeen& seen = crowdingSeen;
-    if (seen.cast && seen.from == standing && seen.shot == shot && seen.anchor == anchor && seen.high == high &&
-        seen.wide == wide && seen.solids == solids && seen.kept == keptInView)
-        return seen.crowding;
+    // The same coarse grid as tells a roof across a corner.
+    const float high = std::tan(fieldOfView * DegreesToRadians / 2);
+    const LayerMask layers = obstacles | overlooks;
+    const auto& lines =
+        pictureLines.Cast({standing, shot, high, high * ScreenAspect(), within, layers & ~overlooks, overlooks});
+    // Where the lines meet what they met before, they crowd it as before.
+    if (pictureLines.CastLast() == 0 && crowdingSeen.kept == keptInView)
+        return crowdingSeen.crowding;
+    // A line counts for the whole of each thing that it crosses, as far as the ground: someone passing, however many
+    // colliders they have; a piece of the scene's own things, such as the anvil's stump and its face together; a copy
+    // of one of the ground's props, by where the lines met it, a bush among them, though the view rises over its
+    // leaves as over the ground. What stands behind something else by the eye counts too, for that is left out
+    // with it: Bram behind his pot.
     struct Met {
-        const Collider* collider;
-        int lines;
-        float nearest;
+        Ref<Object> drawn;
+        const Collider* props = nullptr;
+        float breadth = 0;
+        bool passing = false;
+        int lines = 0;
+        float nearest = 0;
         std::vector<Vec3> points;
+        int lastLine = -1;
     };
     std::vector<Met> met;
-    for (int column = 0; column < across; ++column)
-        for (int row = 0; row < down; ++row) {
-            const Vec3 way = Normalized(
-                shot * Vec3(((column + 0.5f) / across * 2 - 1) * wide, ((row + 0.5f) / down * 2 - 1) * high, 1));
-            const auto hit = Physics::Raycast(standing, way, within, obstacles | overlooks, Triggers::Ignore);
-            if (!hit || ground.Contains(hit->collider->Layer()))
-                continue;
-            // A little inside what it met, so that the line from the eye to it crosses that copy's bounds.
-            const Vec3 inside = hit->point + way * 0.02f;
-            auto one = std::ranges::find(met, &*hit->collider, &Met::collider);
-            if (one == met.end())
-                one = met.insert(met.end(), {&*hit->collider, 0, hit->distance, {}});
-            ++one->lines;
-            one->nearest = std::min(one->nearest, hit->distance);
-            one->points.push_back(inside);
-        }
     const Ref<Object> parent = GetObject().Parent();
+    for (int line = 0; line < LinesAcrossThePicture::count; ++line)
+        for (const RaycastHit& hit : lines[line]) {
+            const Collider& collider = *hit.collider;
+            if (parent && collider.GetObject().IsWithin(*parent))
+                continue;
+            Met one;
+            if (overlooks.Contains(collider.Layer())) {
+                one.drawn = LeftOutOfView(collider.GetObject());
+                one.passing = true;
+            } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
+                const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
+                if (!(seenThrough | ground).Contains(collider.Layer()) || !mesh || !StandsAbout(*mesh)) {
+                    if (ground.Contains(collider.Layer()))
+                        break;
+                    continue;
+                }
+                one.props = &collider;
+                one.breadth = std::max(Length(Flattened(mesh->boundsMax - mesh->boundsMin)), 1.0f);
+            } else if (ground.Contains(collider.Layer())) {
+                break;
+            } else if (!(one.drawn = SceneryPiece(collider))) {
+                continue;
+            }
+            // A little inside what it met, so that the line from the eye to it crosses that copy's bounds.
+            const Vec3 inside = hit.point + pictureLines.Way(line) * 0.02f;
+            // Two copies of a kind seldom stand within their own breadth of each other so near the eye.
+            auto same = std::ranges::find_if(met, [&](const Met& other) {
+                return one.drawn ? other.drawn == one.drawn
+                                 : other.props == one.props && Distance(other.points.front(), inside) < one.breadth;
+            });
+            if (same == met.end())
+                same = met.insert(met.end(), {one.drawn, one.props, one.breadth, one.passing, 0, hit.distance, {}});
+            if (same->lastLine != line)
+                ++same->lines;
+            same->lastLine = line;
+            same->nearest = std::min(same->nearest, hit.distance);
+            same->points.push_back(inside);
+        }
     int mostLines = 0;
     for (const Met& one : met) {
-        const Collider& collider = *one.collider;
-        const bool passing = overlooks.Contains(collider.Layer());
-        if (one.lines <= (passing ? faceShare : crowdingShare) * across * down || one.nearest >= crowdsWithin ||
-            (parent && collider.GetObject().IsWithin(*parent)))
+        if (one.lines <= (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count ||
+            one.nearest >= std::min(crowdsWithin, within - besideTheParent))
             continue;
-        if (passing) {
-            const Ref<Object> person = LeftOutOfView(collider.GetObject());
-            if (one.lines > mostLines && !IsKeptInView(*person))
-                std::tie(crowding.person, mostLines) = std::pair{person, one.lines};
-        } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
-            const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
-            if (!seenThrough.Contains(collider.Layer()) || !mesh ||
-                mesh->boundsMax.y - mesh->boundsMin.y > standsAboutUpTo)
-                continue;
-            // One point for each copy: two of a kind seldom stand within 2 m of each other so near the eye.
+        if (one.props) {
+            // A point for the copy, and for any other copy that the lines met beside it; but none whose line from the
+            // eye crosses a house or a tree too, which would be left out with it.
             for (const Vec3& point : one.points)
-                if (std::ranges::none_of(crowding.props, [&](Vec3 kept) { return Distance(kept, point) < 2; }))
+                if (std::ranges::none_of(crowding.props, [&](Vec3 kept) { return Distance(kept, point) < 1; }) &&
+                    !AcrossATallerCopy(*one.props, standing, point))
                     crowding.props.push_back(point);
-        } else if (const Ref<Object> piece = SceneryPiece(collider);
-                   piece && std::ranges::find(crowding.scenery, piece) == crowding.scenery.end()) {
-            crowding.scenery.push_back(piece);
+        } else if (one.passing) {
+            if (one.lines > mostLines && !IsKeptInView(*one.drawn))
+                std::tie(crowding.person, mostLines) = std::pair{one.drawn, one.lines};
+        } else {
+            crowding.scenery.push_back(one.drawn);
         }
     }
-    seen = {standing, shot, anchor, high, wide, solids, keptInView, true, crowding};
+    crowdingSeen = {keptInView, crowding};
     return crowding;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/LinesAcrossThePicture.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/LayerMask.h"
 
@@ -271,26 +272,20 @@ private:
     /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone.
     Ref<Object> BeforeTheLegs(Vec3 standing) const;
     /// What stands nearer than the parent, and comes within `crowdsWithin`, over so much of the picture looking along
-    /// `shot` from `standing` that it would fill it in place of the town: of the ground's props that it is
-    /// `seenThrough`, a point within each such copy, to see the picture through; of the scene's own objects, each
-    /// piece; and of those it `overlooks`, the one who fills the most of it.
+    /// `shot` from `standing` that it would fill it in place of the town: of the ground's props, a point within each
+    /// such copy, to see the picture through; of the scene's own objects, each piece; and of those it `overlooks`, the
+    /// one who fills the most of it.
     struct Crowding {
         std::vector<Vec3> props;
         std::vector<Ref<Object>> scenery;
         Ref<Object> person;
     };
-    /// The `Crowding` from `standing`: a view that stands still asks for it again in every frame, and while it looks
-    /// the same way from the same place to the bit and nothing on those layers has appeared, moved or gone, the lines
-    /// across the picture meet what they met before, and are not cast again.
+    /// The `Crowding` from `standing`, on the lines across the picture that it keeps from frame to frame
+    /// (`LinesAcrossThePicture`), which are cast again only where something can have changed.
     Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;
+    /// The last `Crowding`, with whom it kept in view then.
     struct CrowdingSeen {
-        Vec3 from{0};
-        Quat shot{1, 0, 0, 0};
-        Vec3 anchor{0};
-        float high = 0, wide = 0;
-        std::uint64_t solids = 0;
         Ref<Object> kept;
-        bool cast = false;
         Crowding crowding;
     };
     /// Whether `passing` is `keptInView` or a part of it.
@@ -335,6 +330,7 @@ private:
     /// `xAxis.value` and `yAxis.value` in the last frame; the tilt below 0 before the first.
     Vec2 lookShown{0, -1};
     mutable BodyLines bodyLines;
+    mutable LinesAcrossThePicture pictureLines;
     mutable CrowdingSeen crowdingSeen;
 };
 

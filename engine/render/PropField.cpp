@@ -41,7 +41,7 @@ bool PropField::BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const 
     return Length(outside) * copy.scale < looks.hiddenWithin;
 }
 
-bool PropField::Across(const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) const {
+bool PropField::Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) {
     // In the copy's own space, the line against its box, slab by slab.
     const auto local = [&](Vec3 point) {
         const Vec3 apart = (point - copy.position) / copy.scale;
@@ -51,7 +51,7 @@ bool PropField::Across(const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) con
     const Vec3 from = local(eye), way = local(to) - from;
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
-        const float low = looks.mesh->boundsMin[axis], high = looks.mesh->boundsMax[axis];
+        const float low = mesh.boundsMin[axis], high = mesh.boundsMax[axis];
         if (std::abs(way[axis]) < 1e-6f) {
             if (from[axis] < low || from[axis] > high)
                 return false;
@@ -122,7 +122,8 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                 if (beside && !looks.closeMesh)
                     continue;
                 if (one.queue->pass == RenderQueue::Pass::Color &&
-                    std::ranges::any_of(one.queue->seenThroughTo, [&](Vec3 to) { return Across(instance, eye, to); }))
+                    std::ranges::any_of(one.queue->seenThroughTo,
+                                        [&](Vec3 to) { return Across(*looks.mesh, instance, eye, to); }))
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);

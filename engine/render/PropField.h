@@ -27,12 +27,12 @@ public:
     void Submit(RenderQueue& queue) const;
     /// Adds to each queue what `Submit` would.
     void SubmitToEach(std::span<RenderQueue* const> queues) const;
+    /// Whether the bounds of a copy of `mesh` stand across the line from `eye` to `to`.
+    static bool Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to);
 
 private:
     /// Whether the copy is so near the eye that the picture leaves it out.
     bool BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const;
-    /// Whether the copy's bounds stand across the line from `eye` to `to`.
-    bool Across(const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) const;
 
     struct Square {
         std::pair<int, int> place;

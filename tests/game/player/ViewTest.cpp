@@ -753,18 +753,20 @@ protected:
         });
     }
 
-    /// What the picture shows nearer than the player, within some metres of `centre`, over more than
-    /// `MostOfThePicture` of it, if anything: the island's props as drawn, less the copies whose bounds stand across a
-    /// line to a point that the picture is seen through; the scene's own pieces and its townspeople, less those left
-    /// out.
-    std::string FillingThePicture(Vec3 centre) {
+    /// What the picture shows nearer than the player (by `besideBy` metres at least), within some metres of `centre`,
+    /// over more than `most` of it (someone passing, more than `mostOfSomeone`), if anything: the island's props as
+    /// drawn, less the copies whose bounds stand across a line to a point that the picture is seen through; the scene's
+    /// own pieces and its townspeople, less those left out.
+    std::string FillingThePicture(Vec3 centre, float most = MostOfThePicture, float mostOfSomeone = MostOfThePicture,
+                                  float besideBy = 0) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             const Vec3 eye = view->Position();
-            const float within = Distance(eye, ada.Position() + Axis::Up);
+            const float within = Distance(eye, ada.Position() + Axis::Up) - besideBy;
             struct Shown {
                 std::string what;
                 geometry::Solid solid;
+                bool someone = false;
             };
             std::vector<Shown> shown;
             const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
@@ -828,7 +830,7 @@ protected:
                 person->AddSolids(body);
                 for (geometry::Solid& solid : body)
                     if (!leftOut(person->GetObject()))
-                        shown.push_back({person->GetObject().Name(), std::move(solid)});
+                        shown.push_back({person->GetObject().Name(), std::move(solid), true});
             }
             const Vec2 screen = Service<Screen>().Size();
             constexpr int across = 32, down = 18;
@@ -842,8 +844,70 @@ protected:
                                                  geometry::DVec3(Normalized(ray.direction) * within), one.solid)
                                      .has_value();
                     }
-                if (const float share = float(lines) / (across * down); share > MostOfThePicture)
+                if (const float share = float(lines) / (across * down); share > (one.someone ? mostOfSomeone : most))
                     return fmt::format("{} fills {:.0f}% of the picture", one.what, share * 100);
+            }
+            return "";
+        });
+    }
+    /// What the picture keeps past something beside the way: how much of it a prop, or someone, nearer than the
+    /// player by `besideBy` may fill, and whether the houses, towers and gates about it must stay drawn.
+    struct Past {
+        float most = MostOfThePicture, mostOfSomeone = MostOfThePicture, besideBy = 0;
+        bool lanesStay = false;
+    };
+    /// Stands the player `ahead` metres on from `at` along `heading` and `aside` to the right, facing and looked at
+    /// along it at `rate` frames a second (tilted to `tilt`, if given), and gives what then covers them or fills the
+    /// picture against `past` ("" for nothing), or nothing at all where nobody fits there.
+    std::optional<std::string> PassingBy(Vec3 at, float heading, float rate, float ahead, float aside,
+                                         std::optional<float> tilt, const Past& past) {
+        const Vec3 player = OnTheGround(at + AngleAxis(heading, Axis::Up) * Vec3(aside, 0, ahead)) + Axis::Up * 0.1f;
+        if (NobodyFitsAt(player, WithWalls))
+            return std::nullopt;
+        RunClientsAt(rate);
+        StandLooking(player, heading, heading);
+        if (tilt)
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = *tilt; });
+        Wait(0.6f);
+        std::string fault = CoveredBelowTheHead(HeadToo);
+        if (fault.empty())
+            fault = PersonBeforeThePlayer();
+        if (fault.empty())
+            fault = FillingThePicture(at, past.most, past.mostOfSomeone, past.besideBy);
+        if (fault.empty() && past.lanesStay)
+            fault = PlaceLeftOut(at);
+        return fault;
+    }
+
+    /// A house, a tower, the town wall or a gate within some metres of `centre` that the picture leaves out for
+    /// standing by the eye, if any: the place about the player, which a lane is made of, stays in the picture.
+    std::string PlaceLeftOut(Vec3 centre) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            constexpr std::array<std::string_view, 8> place{"House",  "Cottage",  "Inn",   "Smithy",
+                                                            "Chapel", "TownWall", "Tower", "Gate"};
+            for (const TerrainData::Prop& prop : island->props) {
+                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                if (!mesh || std::ranges::none_of(
+                                 place, [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
+                    continue;
+                for (const TerrainData::Instance& copy : prop.instances) {
+                    if (Distance(Flattened(copy.position), Flattened(centre)) > 12)
+                        continue;
+                    // A point that the picture is seen through, for what fills it by the eye, lies inside what it
+                    // leaves out.
+                    const float turn = copy.yaw * DegreesToRadians;
+                    for (const Vec3& point : view->seenThroughTo) {
+                        const Vec3 apart = (point - copy.position) / copy.scale;
+                        const Vec3 local{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
+                                         apart.x * std::sin(turn) + apart.z * std::cos(turn)};
+                        if (glm::all(glm::greaterThanEqual(local, mesh->boundsMin)) &&
+                            glm::all(glm::lessThanEqual(local, mesh->boundsMax)))
+                            return fmt::format("{} at {:.1f} {:.1f} is left out", prop.mesh.Name(), copy.position.x,
+                                               copy.position.z);
+                    }
+                }
             }
             return "";
         });
@@ -2854,27 +2918,68 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
         for (const float rate : {15.0f, 60.0f})
             for (const float ahead : {3.0f, 4.0f})
                 for (const float aside : {-1.5f, -0.8f, 0.8f, 1.5f}) {
-                    const Vec3 player =
-                        OnTheGround(at + AngleAxis(heading, Axis::Up) * Vec3(aside, 0, ahead)) + Axis::Up * 0.1f;
-                    if (NobodyFitsAt(player, WithWalls))
-                        continue;
-                    RunClientsAt(rate);
-                    StandLooking(player, heading, heading);
-                    Wait(0.6f);
-                    ++runs;
-                    std::string fault = CoveredBelowTheHead(HeadToo);
-                    if (fault.empty())
-                        fault = PersonBeforeThePlayer();
-                    if (fault.empty())
-                        fault = FillingThePicture(at);
-                    if (!fault.empty()) {
+                    const auto fault = PassingBy(at, heading, rate, ahead, aside, std::nullopt, {});
+                    runs += fault.has_value();
+                    if (fault && !fault->empty()) {
                         faults.push_back(
-                            fmt::format("{} fps, {} {} m behind, {} m aside: {}", rate, what, ahead, aside, fault));
+                            fmt::format("{} fps, {} {} m behind, {} m aside: {}", rate, what, ahead, aside, *fault));
                         if (faults.size() <= 6)
                             ada.Picture(fmt::format("beside-the-way-{}", faults.size()));
                     }
                 }
     ExpectNoFaults(faults, runs, 100);
+}
+
+namespace {
+
+/// Where a newcomer in their first hour met something low close by the eye, beside the way from the view to the
+/// player: the tent and the crates by the glade's chest, the cooking pot from either side, the town's bonfire lit, a
+/// stall's awning, barrels and a bush by Elder Maud, and Bram, Tilda, Maud and Sir Aldous; and what a lane is made of
+/// (a house's corner, a tower and the east gate), which stays drawn so near.
+constexpr Met ByTheEye[] = {
+    {"the tent by the chest", {575, 31, 571}, 330},
+    {"the crates by the tent", {579, 31, 567}, 330},
+    {"the cooking pot from the bonfire", {627, 29.5f, 763}, 250},
+    {"the cooking pot from the square", {627, 29.5f, 763}, 90},
+    {"the town's bonfire", {633, 29.5f, 767}, 180},
+    {"the town's bonfire from the pot", {633, 29.5f, 767}, 80},
+    {"the stall by Elder Maud", {652.4f, 29.5f, 763.6f}, 0},
+    {"the barrels by the stall", {654.3f, 29.5f, 763.3f}, 330},
+    {"a bush by Elder Maud", {650.9f, 29.5f, 774.4f}, 200},
+    {"Bram from the pot", {626, 29.5f, 765}, 60},
+    {"Tilda", {623.4f, 29.5f, 764.2f}, 60},
+    {"Elder Maud from the fountain", {652, 29.5f, 770}, 20},
+    {"Sir Aldous", {636.5f, 29.5f, 772}, 0},
+    {"a house south-east of the square", {662.2f, 29.5f, 749.3f}, 20},
+    {"a tower beside the east gate", {685.5f, 29.5f, 763.4f}, 170},
+    {"the east gate", {686, 29.5f, 757}, 90},
+};
+
+}  // namespace
+
+// Past a prop, a piece of the scene or someone a few metres before the eye and beside the lines to the body, the
+// picture shows the place about the player: no prop nearer than the player fills an eighth of it, nobody a sixteenth,
+// and nothing stands between the eye and the player; and the houses, towers and gates stay in it.
+TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
+    // What stands level with the player, such as someone at their side, is the place about them.
+    const Past past{.most = 0.125f, .mostOfSomeone = 0.0625f, .besideBy = 0.5f, .lanesStay = true};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : ByTheEye)
+        for (const float rate : {15.0f, 60.0f})
+            for (const float tilt : {0.25f, 0.5f})
+                for (const float ahead : {2.5f, 3.2f})
+                    for (const float aside : {-1.2f, 1.2f}) {
+                        const auto fault = PassingBy(at, heading, rate, ahead, aside, tilt, past);
+                        runs += fault.has_value();
+                        if (fault && !fault->empty()) {
+                            faults.push_back(fmt::format("{} fps, tilted {}, {} {} m behind, {} m aside: {}", rate,
+                                                         tilt, what, ahead, aside, *fault));
+                            if (faults.size() <= 6)
+                                ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
+                        }
+                    }
+    ExpectNoFaults(faults, runs, 200);
 }
 
 namespace {
