@@ -2933,12 +2933,13 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
 namespace {
 
 /// Where a newcomer in their first hour met something low close by the eye, beside the way from the view to the
-/// player: the tent and the crates by the glade's chest, the cooking pot from either side, the town's bonfire lit, a
-/// stall's awning, barrels and a bush by Elder Maud, and Bram, Tilda, Maud and Sir Aldous; and what a lane is made of
-/// (a house's corner, a tower and the east gate), which stays drawn so near.
+/// player: the tent and the crates by the glade's chest, a pier of the glade's arch, the cooking pot from either side,
+/// the town's bonfire lit, a stall's awning, barrels and a bush by Elder Maud, and Bram, Tilda, Maud and Sir Aldous;
+/// and what a lane is made of (a house's corner, a tower and the east gate), which stays drawn so near.
 constexpr Met ByTheEye[] = {
     {"the tent by the chest", {575, 31, 571}, 330},
     {"the crates by the tent", {579, 31, 567}, 330},
+    {"the glade arch's pier on the way to its bonfire", {601.8f, 31, 596.7f}, 120},
     {"the cooking pot from the bonfire", {627, 29.5f, 763}, 250},
     {"the cooking pot from the square", {627, 29.5f, 763}, 90},
     {"the town's bonfire", {633, 29.5f, 767}, 180},
@@ -2954,6 +2955,13 @@ constexpr Met ByTheEye[] = {
     {"a tower beside the east gate", {685.5f, 29.5f, 763.4f}, 170},
     {"the east gate", {686, 29.5f, 757}, 90},
 };
+/// Where two stood by the eye at once, one on either side of the way to the player: Sir Aldous, and the town's guard
+/// brought to stand `apart` metres to his left, as the horse stood there.
+constexpr Met TwoByTheEye[] = {
+    {"Sir Aldous with the guard at his left", {636.5f, 29.5f, 772}, 0},
+    {"Tilda with the guard at her left", {623.4f, 29.5f, 764.2f}, 60},
+};
+constexpr float apart = 2.6f;
 
 }  // namespace
 
@@ -2965,11 +2973,17 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
     const Past past{.most = 0.125f, .mostOfSomeone = 0.0625f, .besideBy = 0.5f, .lanesStay = true};
     std::vector<std::string> faults;
     int runs = 0;
-    for (const auto& [what, at, heading] : ByTheEye)
+    const auto passBy = [&](const Met& met, bool withTheGuard) {
+        const auto& [what, at, heading] = met;
         for (const float rate : {15.0f, 60.0f})
             for (const float tilt : {0.25f, 0.5f})
                 for (const float ahead : {2.5f, 3.2f})
                     for (const float aside : {-1.2f, 1.2f}) {
+                        if (withTheGuard)
+                            ada.Run([&] {
+                                Service<World>().FindObject("Osric")->SetPosition(at + AngleAxis(heading, Axis::Up) *
+                                                                                           Vec3(-apart, 0, 0));
+                            });
                         const auto fault = PassingBy(at, heading, rate, ahead, aside, tilt, past);
                         runs += fault.has_value();
                         if (fault && !fault->empty()) {
@@ -2979,6 +2993,11 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
                                 ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
                         }
                     }
+    };
+    for (const Met& met : ByTheEye)
+        passBy(met, false);
+    for (const Met& met : TwoByTheEye)
+        passBy(met, true);
     ExpectNoFaults(faults, runs, 200);
 }
 
