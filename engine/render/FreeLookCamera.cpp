@@ -334,9 +334,12 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (const Ref<Object>& piece : crowding.scenery)
         if (std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
             sceneryLeftOut.push_back(piece);
+    std::vector<Ref<Object>> alsoSeenPast;
     for (const Ref<Object>& person : crowding.people)
-        if (person != seenPast && std::ranges::find(sceneryLeftOut, person) == sceneryLeftOut.end())
+        if (person != seenPast && std::ranges::find(sceneryLeftOut, person) == sceneryLeftOut.end()) {
             sceneryLeftOut.push_back(person);
+            alsoSeenPast.push_back(person);
+        }
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
@@ -349,6 +352,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             fieldOfView,
             intoParent ? LeftOutOfView(parent) : Ref<Object>(),
             seenPast,
+            std::move(alsoSeenPast),
             std::move(sceneryLeftOut),
             std::move(seenThroughTo)};
 }

@@ -1568,7 +1568,7 @@ TEST_F(InSight, WithATownspersonBeforeThePlayerTheLegsStayInThePicture) {
 
 // Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
 // out of the picture with their name and quest mark, which would otherwise stand over the player with nobody under
-// them.
+// them; so is anyone looked past beside them.
 TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
     StandLooking(OpenGround, 0, 0);
     ada.Run([&] {
@@ -1577,17 +1577,24 @@ TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
             Flattened(view.Position() + Normalized(Flattened(view.Forward())) * 6.0f) + Axis::Up * ada.Position().y);
     });
     Wait(0.5f);
-    const auto labels = [&](bool leftOut) {
+    enum class LeftOut { No, AsTheOne, BesideAnother };
+    const auto labels = [&](LeftOut leftOut) {
         return ada.Run([&] {
             const Ref<Object> guard = Service<World>().FindObject("Osric");
-            if (leftOut)
-                Camera::Main()->seenPast = guard->Find("Body");
+            Camera& view = *Camera::Main();
+            if (leftOut == LeftOut::AsTheOne)
+                view.seenPast = guard->Find("Body");
+            if (leftOut == LeftOut::BesideAnother)
+                view.alsoSeenPast = {guard->Find("Body")};
             return std::ranges::count_if(Service<Interface>().VisibleWidgets(),
                                          [&](const auto& shown) { return shown.object->IsWithin(*guard); });
         });
     };
-    ASSERT_GT(labels(false), 0) << "Osric's name is not shown in the open";
-    EXPECT_EQ(labels(true), 0);
+    ASSERT_GT(labels(LeftOut::No), 0) << "Osric's name is not shown in the open";
+    EXPECT_EQ(labels(LeftOut::AsTheOne), 0);
+    Wait(0.1f);
+    ASSERT_GT(labels(LeftOut::No), 0) << "Osric's name is not shown again once he is in the picture";
+    EXPECT_EQ(labels(LeftOut::BesideAnother), 0);
 }
 
 // The one whom the waypoint points at stays in the picture, or the marker would point at no one just as they are
