@@ -111,6 +111,7 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("drawDistance", drawDistance);
         field("hiddenWithin", hiddenWithin);
         field("closeMesh", closeMesh);
+        field("standsAlone", standsAlone);
         field("layer", layerName);
         field("tag", tag);
         field("collider", shapes);

@@ -60,6 +60,9 @@ public:
         float hiddenWithin = 0;
         /// If not empty, what is drawn of a copy within `hiddenWithin` instead.
         LazyMesh closeMesh;
+        /// Whether a copy stands alone about a place however tall it is, as an arch does, rather than make its walls
+        /// as a house does: the eye may look past it as past a stone.
+        bool standsAlone = false;
         /// The layer of the shapes that name none.
         int layer = 0;
         std::string tag;

@@ -57,6 +57,9 @@ public:
     /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
     /// stand before them.
     Ref<Object> seenPast;
+    /// Others looked past as `seenPast` is, and left out with `sceneryLeftOut`: whoever else fills the picture by the
+    /// eye beside them, as a horse beside the knight who leads it.
+    std::vector<Ref<Object>> alsoSeenPast;
     /// Likewise: pieces of the scene's own things, such as a bonfire's horn, that stand between the view and what it
     /// follows or so near before it as to fill a corner, while the rest of each thing is still drawn.
     std::vector<Ref<Object>> sceneryLeftOut;

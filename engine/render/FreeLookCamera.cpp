@@ -122,10 +122,10 @@ constexpr float standsAboutUpTo = 5;
 /// Metres above the parent's feet of the lowest point of the legs that someone passing before them would cover.
 constexpr float feetAbove = 0.1f;
 
-/// Whether a kind of the ground's props stands about a place, as a stone, a post or a fountain does, rather than make
-/// its walls or its woods, as a house or a tree does.
-bool StandsAbout(const Mesh& mesh) {
-    return mesh.boundsMax.y - mesh.boundsMin.y <= standsAboutUpTo;
+/// Whether a kind of the ground's props stands about a place, as a stone, a post, a fountain or an arch does, rather
+/// than make its walls or its woods, as a house or a tree does.
+bool StandsAbout(const TerrainData::Prop& kind, const Mesh& mesh) {
+    return kind.standsAlone || mesh.boundsMax.y - mesh.boundsMin.y <= standsAboutUpTo;
 }
 
 /// Whether the line from `eye` to `point`, within a copy of the ground's props that `met` holds, crosses the bounds of
@@ -139,7 +139,7 @@ bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
     const float reach = Distance(eye, point);
     for (const TerrainData::Prop& kind : island->Terrain()->props) {
         const std::shared_ptr<const Mesh>& mesh = kind.mesh.Get();
-        if (!mesh || StandsAbout(*mesh))
+        if (!mesh || StandsAbout(kind, *mesh))
             continue;
         const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
         for (const TerrainData::Instance& copy : kind.instances) {
@@ -322,17 +322,24 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         seenPast = CloseBefore(standing, shot * Axis::Forward);
     if (!seenPast && !intoParent)
         seenPast = BeforeTheLegs(standing);
-    if (!seenPast)
-        seenPast = crowding.person;
+    if (!seenPast && !crowding.people.empty())
+        seenPast = crowding.people.front();
     // The scene's own things that stand still, such as a bonfire with its stone and horns, it cannot look through as
     // it does the ground's props, copy by copy: each piece of them between it and the parent, or so near before it as
     // to fill a corner, the picture leaves out, as it does someone it looks past, and shows the rest.
     std::vector<Ref<Object>> sceneryLeftOut =
         SceneryInTheWay(standing, anchor, shot * Axis::Forward, followed - before);
     // What fills the picture by the eye is left out whoever else is, as the cooking pot before Bram.
+    // So is everyone else who fills it beside the one it looks past, as a horse beside the knight who leads it.
     for (const Ref<Object>& piece : crowding.scenery)
         if (std::ranges::find(sceneryLeftOut, piece) == sceneryLeftOut.end())
             sceneryLeftOut.push_back(piece);
+    std::vector<Ref<Object>> alsoSeenPast;
+    for (const Ref<Object>& person : crowding.people)
+        if (person != seenPast && std::ranges::find(sceneryLeftOut, person) == sceneryLeftOut.end()) {
+            sceneryLeftOut.push_back(person);
+            alsoSeenPast.push_back(person);
+        }
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
@@ -345,6 +352,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             fieldOfView,
             intoParent ? LeftOutOfView(parent) : Ref<Object>(),
             seenPast,
+            std::move(alsoSeenPast),
             std::move(sceneryLeftOut),
             std::move(seenThroughTo)};
 }
@@ -756,7 +764,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
                 one.passing = true;
             } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
                 const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
-                if (!(seenThrough | ground).Contains(collider.Layer()) || !mesh || !StandsAbout(*mesh)) {
+                if (!(seenThrough | ground).Contains(collider.Layer()) || !mesh || !StandsAbout(*kind, *mesh)) {
                     if (ground.Contains(collider.Layer()))
                         break;
                     continue;
@@ -783,7 +791,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             same->nearest = std::min(same->nearest, hit.distance);
             same->points.push_back(inside);
         }
-    int mostLines = 0;
+    std::vector<std::pair<int, Ref<Object>>> people;
     for (const Met& one : met) {
         if (one.lines <= (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count ||
             one.nearest >= std::min(crowdsWithin, within - besideTheParent))
@@ -796,12 +804,18 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
                     !AcrossATallerCopy(*one.props, standing, point))
                     crowding.props.push_back(point);
         } else if (one.passing) {
-            if (one.lines > mostLines && !IsKeptInView(*one.drawn))
-                std::tie(crowding.person, mostLines) = std::pair{one.drawn, one.lines};
+            if (!IsKeptInView(*one.drawn))
+                people.emplace_back(one.lines, one.drawn);
         } else {
             crowding.scenery.push_back(one.drawn);
         }
     }
+    // The one who fills the most of it first, who is looked through as someone in the way is.
+    if (const auto most = std::ranges::max_element(people, {}, &std::pair<int, Ref<Object>>::first);
+        most != people.end())
+        std::rotate(people.begin(), most, std::next(most));
+    for (const auto& [lines, person] : people)
+        crowding.people.push_back(person);
     crowdingSeen = {keptInView, crowding};
     return crowding;
 }

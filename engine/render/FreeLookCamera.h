@@ -273,12 +273,12 @@ private:
     Ref<Object> BeforeTheLegs(Vec3 standing) const;
     /// What stands nearer than the parent, and comes within `crowdsWithin`, over so much of the picture looking along
     /// `shot` from `standing` that it would fill it in place of the town: of the ground's props, a point within each
-    /// such copy, to see the picture through; of the scene's own objects, each piece; and of those it `overlooks`, the
-    /// one who fills the most of it.
+    /// such copy, to see the picture through; of the scene's own objects, each piece; and of those it `overlooks`, each
+    /// one, who fills the most of it first.
     struct Crowding {
         std::vector<Vec3> props;
         std::vector<Ref<Object>> scenery;
-        Ref<Object> person;
+        std::vector<Ref<Object>> people;
     };
     /// The `Crowding` from `standing`, on the lines across the picture that it keeps from frame to frame
     /// (`LinesAcrossThePicture`), which are cast again only where something can have changed.

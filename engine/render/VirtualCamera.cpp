@@ -74,6 +74,7 @@ void CameraDirector::Direct() {
         return;
     if (!leader) {
         camera->hidden = camera->seenPast = {};
+        camera->alsoSeenPast.clear();
         camera->sceneryLeftOut.clear();
         camera->seenThroughTo.clear();
         return;
@@ -96,6 +97,7 @@ void CameraDirector::Direct() {
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
     camera->hidden = shot.hidden;
     camera->seenPast = shot.seenPast;
+    camera->alsoSeenPast = shot.alsoSeenPast;
     camera->sceneryLeftOut = shot.sceneryLeftOut;
     camera->seenThroughTo = shot.seenThroughTo;
 }

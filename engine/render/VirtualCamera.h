@@ -18,6 +18,8 @@ public:
         Ref<Object> hidden;
         /// Someone whom the view looks through (`Camera::seenPast`), if anyone.
         Ref<Object> seenPast;
+        /// Others whom it looks through (`Camera::alsoSeenPast`).
+        std::vector<Ref<Object>> alsoSeenPast;
         /// The pieces of the scene's things that the view leaves out (`Camera::sceneryLeftOut`).
         std::vector<Ref<Object>> sceneryLeftOut;
         /// What the view looks through the ground's props to (`Camera::seenThroughTo`), if anything.

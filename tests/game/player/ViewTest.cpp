@@ -1568,7 +1568,7 @@ TEST_F(InSight, WithATownspersonBeforeThePlayerTheLegsStayInThePicture) {
 
 // Someone whom the view looks through, as one who stands at the player's shoulder or passes close before it, is left
 // out of the picture with their name and quest mark, which would otherwise stand over the player with nobody under
-// them.
+// them; so is anyone looked past beside them.
 TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
     StandLooking(OpenGround, 0, 0);
     ada.Run([&] {
@@ -1577,17 +1577,24 @@ TEST_F(InSight, SomeoneLeftOutOfThePictureTakesTheirNameAndMarkWithThem) {
             Flattened(view.Position() + Normalized(Flattened(view.Forward())) * 6.0f) + Axis::Up * ada.Position().y);
     });
     Wait(0.5f);
-    const auto labels = [&](bool leftOut) {
+    enum class LeftOut { No, AsTheOne, BesideAnother };
+    const auto labels = [&](LeftOut leftOut) {
         return ada.Run([&] {
             const Ref<Object> guard = Service<World>().FindObject("Osric");
-            if (leftOut)
-                Camera::Main()->seenPast = guard->Find("Body");
+            Camera& view = *Camera::Main();
+            if (leftOut == LeftOut::AsTheOne)
+                view.seenPast = guard->Find("Body");
+            if (leftOut == LeftOut::BesideAnother)
+                view.alsoSeenPast = {guard->Find("Body")};
             return std::ranges::count_if(Service<Interface>().VisibleWidgets(),
                                          [&](const auto& shown) { return shown.object->IsWithin(*guard); });
         });
     };
-    ASSERT_GT(labels(false), 0) << "Osric's name is not shown in the open";
-    EXPECT_EQ(labels(true), 0);
+    ASSERT_GT(labels(LeftOut::No), 0) << "Osric's name is not shown in the open";
+    EXPECT_EQ(labels(LeftOut::AsTheOne), 0);
+    Wait(0.1f);
+    ASSERT_GT(labels(LeftOut::No), 0) << "Osric's name is not shown again once he is in the picture";
+    EXPECT_EQ(labels(LeftOut::BesideAnother), 0);
 }
 
 // The one whom the waypoint points at stays in the picture, or the marker would point at no one just as they are
@@ -2933,12 +2940,13 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
 namespace {
 
 /// Where a newcomer in their first hour met something low close by the eye, beside the way from the view to the
-/// player: the tent and the crates by the glade's chest, the cooking pot from either side, the town's bonfire lit, a
-/// stall's awning, barrels and a bush by Elder Maud, and Bram, Tilda, Maud and Sir Aldous; and what a lane is made of
-/// (a house's corner, a tower and the east gate), which stays drawn so near.
+/// player: the tent and the crates by the glade's chest, a pier of the glade's arch, the cooking pot from either side,
+/// the town's bonfire lit, a stall's awning, barrels and a bush by Elder Maud, and Bram, Tilda, Maud and Sir Aldous;
+/// and what a lane is made of (a house's corner, a tower and the east gate), which stays drawn so near.
 constexpr Met ByTheEye[] = {
     {"the tent by the chest", {575, 31, 571}, 330},
     {"the crates by the tent", {579, 31, 567}, 330},
+    {"the glade arch's pier on the way to its bonfire", {601.8f, 31, 596.7f}, 120},
     {"the cooking pot from the bonfire", {627, 29.5f, 763}, 250},
     {"the cooking pot from the square", {627, 29.5f, 763}, 90},
     {"the town's bonfire", {633, 29.5f, 767}, 180},
@@ -2954,6 +2962,13 @@ constexpr Met ByTheEye[] = {
     {"a tower beside the east gate", {685.5f, 29.5f, 763.4f}, 170},
     {"the east gate", {686, 29.5f, 757}, 90},
 };
+/// Where two stood by the eye at once, one on either side of the way to the player: Sir Aldous, and the town's guard
+/// brought to stand `apart` metres to his left, as the horse stood there.
+constexpr Met TwoByTheEye[] = {
+    {"Sir Aldous with the guard at his left", {636.5f, 29.5f, 772}, 0},
+    {"Tilda with the guard at her left", {623.4f, 29.5f, 764.2f}, 60},
+};
+constexpr float apart = 2.6f;
 
 }  // namespace
 
@@ -2965,11 +2980,17 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
     const Past past{.most = 0.125f, .mostOfSomeone = 0.0625f, .besideBy = 0.5f, .lanesStay = true};
     std::vector<std::string> faults;
     int runs = 0;
-    for (const auto& [what, at, heading] : ByTheEye)
+    const auto passBy = [&](const Met& met, bool withTheGuard) {
+        const auto& [what, at, heading] = met;
         for (const float rate : {15.0f, 60.0f})
             for (const float tilt : {0.25f, 0.5f})
                 for (const float ahead : {2.5f, 3.2f})
                     for (const float aside : {-1.2f, 1.2f}) {
+                        if (withTheGuard)
+                            ada.Run([&] {
+                                Service<World>().FindObject("Osric")->SetPosition(at + AngleAxis(heading, Axis::Up) *
+                                                                                           Vec3(-apart, 0, 0));
+                            });
                         const auto fault = PassingBy(at, heading, rate, ahead, aside, tilt, past);
                         runs += fault.has_value();
                         if (fault && !fault->empty()) {
@@ -2979,6 +3000,11 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
                                 ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
                         }
                     }
+    };
+    for (const Met& met : ByTheEye)
+        passBy(met, false);
+    for (const Met& met : TwoByTheEye)
+        passBy(met, true);
     ExpectNoFaults(faults, runs, 200);
 }
 

@@ -339,7 +339,7 @@ def column_collider(height, top):
 def arch(color):
     voussoirs = join(box(1.2, 0.95, 1.2, 0.06).move(y=2.8).turn(z=angle) for angle in np.linspace(-77, 77, 8))
     piers = column(4.2, color, True).move(x=2.8).both_sides()
-    return Prop(piers + voussoirs.paint(color).mottle(0.06).move(y=4.55), "mesh", 400)
+    return Prop(piers + voussoirs.paint(color).mottle(0.06).move(y=4.55), "mesh", 400, stands_alone=True)
 
 
 def menhir(color, rune):

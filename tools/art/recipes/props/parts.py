@@ -28,6 +28,9 @@ class Prop:
     # beside a street, such as a banner or an awning, which so near would fill half of it with one colour.
     hidden_within: float = 0
     close: Mesh = None  # What is drawn instead within `hidden_within`, as a stall's counter without its awning.
+    # Tall, but standing alone about a place rather than making its walls: a view looks past it by the eye as past a
+    # stone, as through an arch's piers, where a house or the town wall as tall stays in the picture.
+    stands_alone: bool = False
 
     @property
     def in_the_way(self):

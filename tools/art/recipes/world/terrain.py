@@ -48,4 +48,6 @@ def describe(land, name):
         record["hiddenWithin"] = prop.hidden_within
     if prop.close:
         record["closeMesh"] = f"{mesh}Close"
+    if prop.stands_alone:
+        record["standsAlone"] = True
     return record
