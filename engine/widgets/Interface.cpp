@@ -36,7 +36,8 @@ bool Names(const Object& canvas, const Object& seenPast) {
 /// Whether `canvas` names anyone whom the camera looks through.
 bool NamesOneSeenPast(const Camera& camera, const Object& canvas) {
     return (camera.seenPast && Names(canvas, *camera.seenPast)) ||
-           std::ranges::any_of(camera.alsoSeenPast, [&](const Ref<Object>& other) { return Names(canvas, *other); });
+           std::ranges::any_of(camera.alsoSeenPast,
+                               [&](const Ref<Object>& other) { return other && Names(canvas, *other); });
 }
 
 /// The nearest object, from `object` upwards, with a handler that says yes.
