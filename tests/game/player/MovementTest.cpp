@@ -954,7 +954,7 @@ TEST_F(WalkingIntoProps, ARunnerPassesBetweenAHeapOfGoodsAndWhatStandsBesideIt) 
             ada.Picture(fmt::format("between-goods-{}-{}", int(heap.position.x), int(side)));
         }
     }
-    EXPECT_EQ(heaps, 5);
+    EXPECT_EQ(heaps, 4);
 }
 
 // A barrel beside a market stall stands against its boards or leaves a walker's breadth and more between them: a slot

@@ -168,7 +168,7 @@ protected:
         {"Maud", {650.9f, 29.6f, 768.9f}, {Meadow, Bram, Bonfire, Hob, Berries}},
         {"behind Maud", {652, 29.6f, 771.5f}, {Meadow}},
         {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow, Berries}},
-        {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Boars, Bram, Bonfire, Diggings}},
+        {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Boars, Bram, Bonfire, Diggings, Berries}},
         {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram, Hob}},
         {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram, Osric}},
         {"Hob", {736.7f, 29.5f, 737.8f}, {Maud, Gorm, Diggings}},
@@ -182,9 +182,9 @@ protected:
 
 // The marker points at the target itself, through whatever stands between. Heading straight for it from where the
 // first hour's quests leave a newcomer, and stepping round what they meet, they reach each next target at about the
-// pace of a straight walk: nothing on the way holds them against it, neither the smithy behind the smith, nor the wall
-// between the square and the meadow or the farm, nor the towers beside the gates, nor the lanes behind the houses by
-// the chapel and by the east gate.
+// pace of a straight walk: nothing on the way holds them against it, neither the smithy behind the smith nor the house
+// beside it, nor the wall between the square and the meadow or the farm, nor the towers beside the gates, nor the lanes
+// behind the houses by the chapel and by the east gate.
 TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     const From& from = Places[GetParam()];
     const float pace = OpenGroundPace(ada);

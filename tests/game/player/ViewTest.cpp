@@ -119,22 +119,32 @@ protected:
         });
     }
 
-    /// Where one stands 0.6 m before the front of the house of that kind nearest the square, `along` metres from its
-    /// middle, and which way the house faces.
+    /// Where one stands 0.6 m before the front of the house of that kind nearest the square with no fence before it,
+    /// `along` metres from its middle, and which way the house faces.
     std::pair<Vec3, float> BeforeHouse(const char* kind, float along) {
         return ada.Run([&] {
             const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            const auto prop =
-                std::ranges::find_if(island->props, [&](const auto& prop) { return prop.mesh.Name().ends_with(kind); });
-            const auto house = std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& house) {
+            const auto ofKind = [&](const char* name) {
+                return std::ranges::find_if(island->props,
+                                            [&](const auto& prop) { return prop.mesh.Name().ends_with(name); });
+            };
+            const auto fences = ofKind("#Fence");
+            std::vector<TerrainData::Instance> houses = ofKind(kind)->instances;
+            std::ranges::sort(houses, {}, [&](const TerrainData::Instance& house) {
                 return Distance(house.position, Vec3(640, 29.5f, 757));
             });
-            const Quat turn = AngleAxis(house.yaw, Axis::Up);
-            const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(along, 1, 0);
-            const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
-            if (!front)
-                throw DriverError(fmt::format("nothing stands before the {}", kind));
-            return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw};
+            for (const TerrainData::Instance& house : houses) {
+                const Quat turn = AngleAxis(house.yaw, Axis::Up);
+                const Vec3 out = turn * Axis::Forward, beside = house.position + turn * Vec3(along, 1, 0);
+                const auto front = Physics::Raycast(beside + out * 15.0f, -out, 15, Layers::Mask({"Default"}));
+                // A fence is 3.1 m long: what the ray meets within its half length of one may be the fence.
+                const bool fenced = std::ranges::any_of(fences->instances, [&](const TerrainData::Instance& fence) {
+                    return front && Distance(Flattened(fence.position), Flattened(front->point)) < 1.6f;
+                });
+                if (front && !fenced)
+                    return std::pair{front->point + out * 0.6f - Axis::Up, house.yaw};
+            }
+            throw DriverError(fmt::format("nothing stands before the {}", kind));
         });
     }
 
