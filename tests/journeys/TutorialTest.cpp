@@ -8,6 +8,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/InteractObject.h"
+#include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
@@ -177,9 +178,46 @@ protected:
         ash.SayFarewell();
     }
 
+    /// Where the golden marker stands in the world, if it is shown.
+    std::optional<Vec3> Marked() {
+        return client.Run([]() -> std::optional<Vec3> {
+            const Ref<Tavrin::Quests::Navigation> marker = Service<World>().FindComponent<Tavrin::Quests::Navigation>();
+            if (!marker || !marker->target || !marker->GetObject().IsActive())
+                return std::nullopt;
+            return marker->target->Position();
+        });
+    }
+
+    /// After Wren's last word, a newcomer heads for the marker and does what comes up on the way: reads a lesson, and
+    /// lights a cold bonfire that offers itself. Stops once the tutorial moves on.
+    void FollowTheMarkerToTheArch() {
+        bool taught = false, offered = false;
+        for (int stride = 0; stride < 400 && ash.Step("MQT") == 10; ++stride) {
+            if (client.CanTap("#popupTutorialNextButton")) {
+                taught = taught || client.Sees("Bonfires");
+                ash.ReadOn();
+            } else if (client.CanTap("???")) {
+                offered = true;
+                Picture("07-cold");
+                ash.Choose("???");
+                EXPECT_TRUE(client.WaitUntil([] { return Map_Manager::Instance()->IsUnlocked("H0002"); }, 5));
+                ash.SayFarewell();
+            } else if (const std::optional<Vec3> marked = Marked()) {
+                ash.StrideTowards(*marked);
+            } else {
+                client.Wait(0.2f);
+            }
+        }
+        ASSERT_GT(ash.Step("MQT"), 10) << "the marker led through the arch";
+        EXPECT_TRUE(taught) << "no lesson on bonfires on the way to the arch";
+        EXPECT_TRUE(offered) << "the glade's bonfire never offered itself on the way to the arch";
+        EXPECT_EQ(OnServer(client)->CharacterData->LandMarkDatasServers, std::vector<Text>{"H0002"})
+            << "the glade's bonfire is lit before the town is reached";
+    }
+
     void ReachTheTown() {
         ASSERT_EQ(ash.Step("MQT"), 10);
-        WalkInto("IA_Arch");
+        ASSERT_NO_FATAL_FAILURE(FollowTheMarkerToTheArch());
         client.Wait(2);
         ASSERT_LT(Distance(client.Position(), Vec3(640, 29.5f, 717)), 2);
         Picture("07-gate");

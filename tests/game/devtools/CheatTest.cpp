@@ -102,6 +102,8 @@ TEST_F(Cheats, EachVerbWorksForAnAdministrator) {
 TEST_F(Cheats, NothingWorksForAPlayer) {
     TestClient& eve = Join("Eve");
     TestClient& bo = Join("Bo");
+    // Out of reach of every bonfire, where lighting one is anyone's right.
+    Place(eve, {636, 29.5f, 717});
     Place(bo, {640, 29.5f, 717});
     Wait(2);
     const auto before = StateOf(eve);

@@ -61,7 +61,7 @@ protected:
         return ada.Run([&] { return Physics::CheckSphere(at + Axis::Up * 0.9f, 0.45f, crowding, Triggers::Ignore); });
     }
 
-    static constexpr Vec3 GladesBonfire{606, 31, 594};
+    static constexpr Vec3 GladesBonfire{595.7f, 31, 592};
     static constexpr Vec3 TownBonfire{633, 29.5f, 767};
     struct ByTheBonfire {
         float bearing, apart;
@@ -926,7 +926,7 @@ protected:
 
 // Backed against a standing stone, the chest or a townsperson, with the view turned round to where it stands.
 TEST_F(InSight, WithSomethingSolidBehindThePlayer) {
-    const Vec3 stone{599.4f, 31, 583.4f}, chest{580, 31, 572}, wren{591, 31, 586}, bonfire{606, 31, 594};
+    const Vec3 stone{599.4f, 31, 583.4f}, chest{580, 31, 572}, wren{591, 31, 586}, bonfire = GladesBonfire;
     const struct {
         const char* what;
         Vec3 behind;
@@ -1711,7 +1711,7 @@ TEST_F(InSight, TurnedByHandTheViewKeepsItsHeadingWhileThePlayerWalksOn) {
                   {"the blue stall", {627, 29.5f, 751}},
                   {"Gorm's forge", {650, 29.5f, 745.5f}},
                   {"the house inside the south gate", {644, 29.5f, 721}},
-                  {"the glade's bonfire", {606, 31, 594}}};
+                  {"the glade's bonfire", GladesBonfire}};
     const auto shownYaw = [&] { return ada.Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); }); };
     std::vector<std::string> swung;
     std::set<std::string> pictured;

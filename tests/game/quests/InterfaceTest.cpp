@@ -1229,7 +1229,7 @@ TEST_F(QuestInterface, ACutsceneUncoversTheWorldWhenItEndsIsMissingOrIsSkippedAt
 TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    Place(*client, {606, 31.1f, 592});
+    Place(*client, {595.7f, 31.1f, 590});
     client->Tap("???");
     client->Expect("The ashes are cold");
     Ash().ReadOn();
@@ -1277,7 +1277,7 @@ TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
 
 TEST_F(QuestInterface, OnlyTheBonfiresOwnLinesLightIt) {
     const auto& lit = OnServer(*client)->CharacterData->LandMarkDatasServers;
-    Place(*client, {606, 31.1f, 592});
+    Place(*client, {595.7f, 31.1f, 590});
     client->Tap("???");
     client->Expect("The ashes are cold");
     EXPECT_TRUE(lit.empty());
