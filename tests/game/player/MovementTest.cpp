@@ -560,6 +560,43 @@ protected:
         return ada.Run([&] { return IslandPlacing(kind, near).second; });
     }
 
+    /// Stands the player on the ground `distance` short of `target`, facing it along `yaw`, unless a heap of goods or a
+    /// wall stands there.
+    bool StandAtStart(Vec3 target, float distance, float yaw) {
+        const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+        const Vec3 start = Flattened(target) - towards * distance;
+        const float ground = GroundAt(start);
+        if (ada.Run([&] {
+                return Physics::CheckSphere(start + Axis::Up * (ground + 0.9f), 0.4f, LayerMask::Of(0),
+                                            Triggers::Ignore);
+            }))
+            return false;
+        Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
+        return true;
+    }
+
+    /// Walks at `target` from eight sides, each time from `distance` away, till the body comes no nearer, by stopping
+    /// against it or sliding round it; `stood` looks at where each walk ended, once the player stands still there.
+    void WalkUpToFromEverySide(Vec3 target, float distance, const std::function<void()>& stood) {
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            SCOPED_TRACE(fmt::format("from {}", yaw));
+            if (!StandAtStart(target, distance, yaw))
+                continue;
+            SetKey(ada, "w", true);
+            for (int frame = 0, still = 0; frame < 300 && still < 3; ++frame) {
+                const float was = FlatDistanceTo(target);
+                Step();
+                // The lesson on gathering holds a player still beside the first node they come to.
+                if (ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                still = FlatDistanceTo(target) < was - 0.01f ? 0 : still + 1;
+            }
+            SetKey(ada, "w", false);
+            Wait(0.4f);
+            stood();
+        }
+    }
+
     /// Walks at `target` from eight sides, each time from `distance` away, and gives the least that `gap` came to
     /// on the way; `stopped` looks at where each walk ended.
     float WalkAtFromEverySide(
@@ -568,16 +605,8 @@ protected:
         float nearest = Physics::Unlimited;
         for (float yaw = 0; yaw < 360; yaw += 45) {
             SCOPED_TRACE(fmt::format("from {}", yaw));
-            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
-            const Vec3 start = Flattened(target) - towards * distance;
-            const float ground = GroundAt(start);
-            // Where a heap of goods or a wall stands, nobody can start.
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(start + Axis::Up * (ground + 0.9f), 0.4f, LayerMask::Of(0),
-                                                Triggers::Ignore);
-                }))
+            if (!StandAtStart(target, distance, yaw))
                 continue;
-            Stand(ada, start + Axis::Up * (ground + 0.1f), yaw);
             // Walking on, it may slide round the target; what counts is how near it came.
             float walk = Physics::Unlimited;
             SetKey(ada, "w", true);
@@ -616,6 +645,39 @@ protected:
         }
     }
 
+    /// How far the player's drawn figure goes into what `prop` draws: the furthest that one of its vertices above the
+    /// soles lies inside the prop, measured straight out from the prop's middle to its surface; 0 where the figure
+    /// stays out of it.
+    float FigureDepthInto(const geometry::Solid& prop) {
+        return ada.Run([&] {
+            const Object& player = ada.Player()->GetObject();
+            const Vec3 feet = player.Position(), middle(prop.position);
+            float deepest = 0;
+            VisitDrawnVertices(player, [&](Vec3 drawn) {
+                const Vec3 out = Flattened(drawn - middle);
+                if (drawn.y - feet.y < 0.15f || Length(out) < 0.01f)
+                    return;
+                // A point inside crosses the surface an odd number of times on its way out.
+                constexpr float Beyond = 4, Past = 0.001f;
+                int crossings = 0;
+                float first = 0, travelled = 0;
+                for (Vec3 from = drawn; crossings < 32; ++crossings) {
+                    const auto crossing = geometry::Sweep(geometry::Solid::Sphere(geometry::DVec3(from), 0),
+                                                          geometry::DVec3(Normalized(out) * Beyond), prop);
+                    if (!crossing)
+                        break;
+                    const float step = float(crossing->fraction) * Beyond + Past;
+                    first = crossings ? first : travelled + step;
+                    travelled += step;
+                    from += Normalized(out) * step;
+                }
+                if (crossings % 2)
+                    deepest = std::max(deepest, first);
+            });
+            return deepest;
+        });
+    }
+
     /// How far the player's feet are from `target`, flat.
     float FlatDistanceTo(Vec3 target) { return Distance(Flattened(ada.Position()), Flattened(target)); }
 
@@ -652,6 +714,32 @@ TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
     });
 }
 
+// Walked up to from any side, what the town's work and a quest send a player to stops the body where the figure meets
+// what is drawn: neither a hand in the anvil's block nor a boot in the cook's hearth or a berry bush.
+TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt) {
+    const struct {
+        const char* kind;
+        Vec3 near;
+        bool placed;
+    } cases[] = {{"Anvil", {652, 29.5f, 747}, true},
+                 {"Cooking Fire", {627, 29.5f, 763}, true},
+                 {"BerryBush1", {705, 29.5f, 752}, false},
+                 {"BerryBush2", {707, 29.9f, 736}, false},
+                 {"BerryBush3", {710, 29.4f, 743}, false}};
+    for (const auto& [kind, near, placed] : cases) {
+        // A bush is sent to players only once they come near it.
+        Stand(ada, near + Vec3(0, 0.5f, -4), 0);
+        Wait(0.5f);
+        const geometry::Solid prop = placed ? PlacedObject(kind) : NodeNear(near);
+        SCOPED_TRACE(kind);
+        WalkUpToFromEverySide(Vec3(prop.position), 3, [&] {
+            EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it";
+            EXPECT_LT(FlatDistanceTo(Vec3(prop.position)), 1.6f) << "it came up to it";
+        });
+        ada.Picture(fmt::format("walked-up-to-{}", kind));
+    }
+}
+
 TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutsideThem) {
     // The benches stand 2.5 m off the fountain's basin.
     WalkIntoEach(std::vector<DrawnProp>{
@@ -667,15 +755,15 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
 }
 
 // A gathering node is offered to a player who walks into it from any side, by the time their body meets what is
-// drawn: a rock or a trunk stops the body there, whichever way the node is turned, and a bush or a herb is walked into.
+// drawn: a rock, a trunk or a bush stops the body there, whichever way the node is turned, and a herb is walked into.
 TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideAndIsOfferedItWhereTheyMeet) {
     const struct {
         Vec3 near;
         const char* offer;
         bool solid;
     } nodes[] = {{{633, 31.8f, 838}, "Mining Copper Ore", true}, {{629, 31.7f, 841}, "Mining Copper Ore", true},
-                 {{626, 31.3f, 838}, "Cutting Timber", true},    {{705, 29.5f, 752}, "Pick Berries", false},
-                 {{707, 29.9f, 736}, "Pick Berries", false},     {{617, 29.1f, 694}, "Pick Red Herb", false},
+                 {{626, 31.3f, 838}, "Cutting Timber", true},    {{705, 29.5f, 752}, "Pick Berries", true},
+                 {{707, 29.9f, 736}, "Pick Berries", true},      {{617, 29.1f, 694}, "Pick Red Herb", false},
                  {{569, 23.6f, 786}, "Pick Blue Herb", false},   {{684, 30.8f, 460}, "Pick Mushroom", false}};
     for (const auto& [near, offer, solid] : nodes) {
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
@@ -827,7 +915,7 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
 // Walked into from any side, a townsperson's body and the player's stop each other where their figures meet: the two
 // drawn bodies stand apart, or touch, however the view behind makes them overlap in the picture.
 TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
-    for (const char* name : {"Wren", "Maud", "Aldous", "Bram"}) {
+    for (const char* name : {"Wren", "Osric", "Maud", "Aldous", "Bram", "Tilda", "Hob", "Gorm"}) {
         SCOPED_TRACE(name);
         const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
         const Vec3 at = ada.Run([&] { return body()->Position(); });
@@ -1046,7 +1134,9 @@ TEST_F(WalkingIntoProps, RunIntoTheSmithyAPlayerTurnsTillTheViewLooksOutAndRunsO
                         moves == 60 ? "the view never looked out" : fmt::format("ran to {:.1f} {:.1f}", ran.x, ran.z)));
             }
     EXPECT_THAT(held, testing::IsEmpty());
-    EXPECT_GT(inside, 30) << "runs that stopped inside the smithy";
+    // Most runs aslant slide along the fronts of the hearth and the bench, which stand flush with the side walls' ends,
+    // and out at a side.
+    EXPECT_GT(inside, 15) << "runs that stopped inside the smithy";
     RunClientsAt(30);
 }
 

@@ -7,10 +7,7 @@
 #include "engine/content/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
-float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {
-    // Grass and a stride's soles stand in the ground's bumps; what bumps into others is above them.
-    constexpr float Soles = 0.15f;
-    float reach = -std::numeric_limits<float>::infinity();
+void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit) {
     for (const Ref<SkinnedMeshRenderer>& renderer : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
         const Ref<Animator> animator = renderer->GetComponentInParents<Animator>();
@@ -22,10 +19,18 @@ float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {
             Vec4 bent(0);
             for (int i = 0; i < 4; ++i)
                 bent += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
-            const Vec3 drawn(placed * Vec4(Vec3(bent), 1));
-            if (drawn.y - centre.y > Soles)
-                reach = std::max(reach, glm::dot(Flattened(drawn - centre), direction));
+            visit(Vec3(placed * Vec4(Vec3(bent), 1)));
         }
     }
+}
+
+float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {
+    // Grass and a stride's soles stand in the ground's bumps; what bumps into others is above them.
+    constexpr float Soles = 0.15f;
+    float reach = -std::numeric_limits<float>::infinity();
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        if (drawn.y - centre.y > Soles)
+            reach = std::max(reach, glm::dot(Flattened(drawn - centre), direction));
+    });
     return reach;
 }

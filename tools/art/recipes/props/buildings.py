@@ -190,18 +190,18 @@ def smithy():
     # heading for what lies beyond the back wall, slides along their fronts and out at a side, rather than into the
     # corner of a side wall and either.
     walls = block(8, 3.3, 0.5, MASONRY).move(z=-3) + block(0.5, 3.3, 1.75, MASONRY).move(3.75, 0, -1.925).both_sides()
-    # Its stones reach the side wall, and the bench runs from its other side to the other wall and is deep, so that no
-    # nook is left beside or behind either, and nobody stands so near the back wall that the view has no room behind
-    # them to turn round and show the way out.
+    # Its stones reach the side wall, and the bench runs from its other side to the other wall and is as deep, so that
+    # no nook is left beside, before or behind either, and nobody stands so near the back wall that the view has no
+    # room behind them to turn round and show the way out.
     forge = block(3.4, 1, 1.7, STONE_DARK, 0.1).move(x=-0.4) + block(2, 0.1, 1.2, INK).glow(rgb("#ff7a26")).move(y=0.97)
     hood = lathe([(1.8, 2.1), (0.8, 3.3), (0.7, 8)], 4).scale(1, 1, 0.75).paint(STONE_DARK)
-    bench = block(3.65, 0.15, 1.4, WOOD).move(y=0.85) + block(0.2, 0.85, 1.2, WOOD_DARK).move(x=1.6).both_sides()
+    bench = block(3.65, 0.15, 1.7, WOOD).move(y=0.85) + block(0.2, 0.85, 1.5, WOOD_DARK).move(x=1.6).both_sides()
     tongs = join(
         board(1.3 + i * 0.45, 1.5, 0.08, 0.9, CHARCOAL) + board(1.3 + i * 0.45, 2.3, 0.3, 0.15, CHARCOAL)
         for i in range(4)
     )
     shelter = gabled_roof(6.4, 8, WOOD_LIGHT, shade(SLATE, 0.8)).turn(y=90).move(y=3.3)
-    inside = (forge + hood).move(-1.4, 0, -1.9) + bench.move(1.68, 0, -2.05) + tongs.move(z=-2.75)
+    inside = (forge + hood).move(-1.4, 0, -1.9) + bench.move(1.68, 0, -1.9) + tongs.move(z=-2.75)
     floor = block(8.2, 0.06, 6.6, mix(STONE, STONE_DARK, 0.5))
     return Prop(floor + posts + walls.mottle() + inside + shelter, "mesh", 300)
 
