@@ -159,6 +159,9 @@ void Device::DrawFrame(const gl::Surface* output) {
     const Camera* portrait = blurring == cameras.end() ? nullptr : *blurring;
     const bool hasWorld = !cameras.empty() && HasOwnBackground(*cameras.front()) && !cameras.front()->overlay;
 
+    // Nothing collected for a frame that did not end serves another.
+    collected.clear();
+    nearCollected.reset();
     std::vector<const Camera*> painting;
     for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
         if (camera->targetTexture)
@@ -192,8 +195,6 @@ void Device::DrawFrame(const gl::Surface* output) {
 
     Service<Graphics>().drawScreen.Raise(list);
     FlushList(ScreenToClip(), false);
-    collected.clear();
-    nearCollected.reset();
     painter.Sweep();
     cache.Sweep();
 }
@@ -239,7 +240,6 @@ void Device::CollectAhead(const Camera& world, std::span<const Camera* const> pa
         const Mat4 viewProjection = ViewProjection(camera);
         return Collected{&camera, viewProjection, EmptyQueue(camera, RenderQueue::Pass::Color, viewProjection)};
     };
-    collected.clear();
     collected.reserve(painting.size() + 1);
     collected.push_back(picture(world));
     for (const Camera* camera : painting)
