@@ -119,6 +119,9 @@ void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden
 }
 
 void CollectRenderers(std::span<const Collection> collections, LayerMask layers) {
+    // A view of no layers, such as one that only shows what the interface paints into it, takes nothing.
+    if (layers == LayerMask())
+        return;
     const std::vector<Renderer*>& renderers = Service<Roster<Renderer>>().Present();
     // Most renderers add a mesh or none, so the queues are not moved as they grow.
     for (const Collection& collection : collections)
@@ -137,11 +140,12 @@ void CollectRenderers(std::span<const Collection> collections, LayerMask layers)
         if (!renderer)
             continue;
         const Object& object = renderer->GetObject();
-        if (!layers.Contains(object.Layer()))
+        const int layer = object.Layer();
+        if (!layers.Contains(layer))
             continue;
         wanting.clear();
         for (const Collection& collection : collections)
-            if (!(collection.hidden && object.IsWithin(*collection.hidden)) &&
+            if (collection.layers.Contains(layer) && !(collection.hidden && object.IsWithin(*collection.hidden)) &&
                 !(collection.alsoHidden && object.IsWithin(*collection.alsoHidden)) &&
                 std::ranges::none_of(collection.hiddenToo,
                                      [&](const Ref<Object>& hidden) { return object.IsWithin(*hidden); }))

@@ -33,13 +33,15 @@ struct Collection {
     const Object* alsoHidden = nullptr;
     /// And those within any of these.
     std::span<const Ref<Object>> hiddenToo;
+    /// The layers that this queue takes, of those that the whole pass looks at.
+    LayerMask layers = LayerMask::All();
 };
 
 /// Fills a queue from every enabled renderer on those layers, except those within `hidden` or `alsoHidden`, meshes
 /// of a picture from near to far (those of a shadow in the order met), and those of a figure together.
 void CollectRenderers(RenderQueue& queue, LayerMask layers, const Object* hidden = nullptr,
                       const Object* alsoHidden = nullptr);
-/// Fills each queue as the call above would, in one pass over the renderers.
+/// Fills each queue as the call above would, in one pass over the renderers; nothing if no layer is looked at.
 void CollectRenderers(std::span<const Collection> collections, LayerMask layers);
 
 }  // namespace engine

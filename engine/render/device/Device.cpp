@@ -153,15 +153,24 @@ Picture Device::ReadBack(const TexturePtr& renderTarget) {
 }
 
 void Device::DrawFrame(const gl::Surface* output) {
-    for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
-        if (camera->targetTexture)
-            DrawInto(camera->targetTexture, *camera);
-
     const Screen& screen = Service<Screen>();
     const std::vector<const Camera*> cameras = ScreenCameras();
     const auto blurring = std::ranges::find(cameras, Camera::Background::Blur, &Camera::background);
     const Camera* portrait = blurring == cameras.end() ? nullptr : *blurring;
     const bool hasWorld = !cameras.empty() && HasOwnBackground(*cameras.front()) && !cameras.front()->overlay;
+
+    // Nothing collected for a frame that did not end serves another.
+    collected.clear();
+    nearCollected.reset();
+    std::vector<const Camera*> painting;
+    for (const Ref<Camera>& camera : Service<Roster<Camera>>().Members())
+        if (camera->targetTexture)
+            painting.push_back(camera.Get());
+    if (hasWorld && WantsShadows(*cameras.front()))
+        CollectAhead(*cameras.front(), painting);
+    for (const Camera* camera : painting)
+        DrawInto(camera->targetTexture, *camera);
+
     if (hasWorld)
         DrawWorld(*cameras.front(), portrait != nullptr);
     // The screen has no multisampling, and rough edges would stand out against a blur.
@@ -224,17 +233,40 @@ void Device::DrawWorld(const Camera& camera, bool blurred) {
         world.Blur(blurSteps);
 }
 
+void Device::CollectAhead(const Camera& world, std::span<const Camera* const> painting) {
+    const Mat4 nearView = shadows.NearView(Environment::Current(), world.Position(), world.GetObject().Forward());
+    RenderQueue shadow = EmptyQueue(world, RenderQueue::Pass::NearShadow, nearView);
+    const auto picture = [](const Camera& camera) {
+        const Mat4 viewProjection = ViewProjection(camera);
+        return Collected{&camera, viewProjection, EmptyQueue(camera, RenderQueue::Pass::Color, viewProjection)};
+    };
+    collected.reserve(painting.size() + 1);
+    collected.push_back(picture(world));
+    for (const Camera* camera : painting)
+        collected.push_back(picture(*camera));
+
+    // The picture, drawn from the same eye as its near shadows, then works out once with them what the two views
+    // share, and the cameras that paint textures, which mostly look at layers of their own, cost no walk of theirs.
+    std::vector<Collection> all{CollectionOf(world, shadow)};
+    all.front().layers = world.layers;
+    LayerMask layers = world.layers;
+    for (Collected& one : collected) {
+        all.push_back(CollectionOf(*one.camera, one.queue));
+        all.back().layers = one.camera->layers;
+        layers = layers | one.camera->layers;
+    }
+    CollectRenderers(all, layers);
+    nearCollected.emplace(nearView, std::move(shadow));
+}
+
 void Device::UpdateShadows(const Camera& camera) {
     const auto collect = [&](RenderQueue::Pass pass, const Mat4& viewProjection) {
-        if (pass != RenderQueue::Pass::NearShadow)
-            return Collect(camera, pass, viewProjection);
-        // The picture, drawn next from the same eye, is collected in the same pass over the renderers, which then
-        // work out once what the two views share.
-        RenderQueue shadow = EmptyQueue(camera, pass, viewProjection);
-        collected.emplace(&camera, EmptyQueue(camera, RenderQueue::Pass::Color, ViewProjection(camera)));
-        const std::array both{CollectionOf(camera, shadow), CollectionOf(camera, collected->second)};
-        CollectRenderers(both, camera.layers);
-        return shadow;
+        if (pass == RenderQueue::Pass::NearShadow && nearCollected && nearCollected->first == viewProjection) {
+            RenderQueue shadow = std::move(nearCollected->second);
+            nearCollected.reset();
+            return shadow;
+        }
+        return Collect(camera, pass, viewProjection);
     };
     const auto paint = [&](const RenderQueue& queue, const Mat4& viewProjection, const RenderQueue::LeftOut& leftOut) {
         SetFrameBlock(camera, viewProjection, false);
@@ -246,10 +278,12 @@ void Device::UpdateShadows(const Camera& camera) {
 void Device::DrawView(const Camera& camera, bool withSky, bool withShadows) {
     const Mat4 projection = camera.ProjectionMatrix();
     const Mat4 viewProjection = projection * camera.ViewMatrix();
-    const RenderQueue queue = collected && collected->first == &camera
-                                  ? std::move(collected->second)
+    const auto ahead = std::ranges::find(collected, &camera, &Collected::camera);
+    const RenderQueue queue = ahead != collected.end() && ahead->viewProjection == viewProjection
+                                  ? std::move(ahead->queue)
                                   : Collect(camera, RenderQueue::Pass::Color, viewProjection);
-    collected.reset();
+    if (ahead != collected.end())
+        collected.erase(ahead);
     SetFrameBlock(camera, viewProjection, withShadows);
 
     gl::ClearDepth();

@@ -32,6 +32,9 @@ private:
     void FlushList(const Mat4& toClip, bool testDepth);
     void DrawWorld(const Camera& camera, bool blurred);
     void UpdateShadows(const Camera& camera);
+    /// Collects the world's near shadows and picture and the pictures of the cameras that paint textures in one pass
+    /// over the renderers, for each to take as it is drawn.
+    void CollectAhead(const Camera& world, std::span<const Camera* const> painting);
     /// Draws on the surface in use.
     void DrawView(const Camera& camera, bool withSky, bool withShadows);
     void SetFrameBlock(const Camera& camera, const Mat4& viewProjection, bool withShadows);
@@ -49,8 +52,16 @@ private:
     TexturePtr foreground;
     TexturePtr noise;
     DrawList list;
-    /// The picture of a camera, collected with its near shadows just before it is drawn.
-    std::optional<std::pair<const Camera*, RenderQueue>> collected;
+    /// The picture of a camera, collected with the world's near shadows before any of them is drawn, from where it
+    /// stood then.
+    struct Collected {
+        const Camera* camera;
+        Mat4 viewProjection;
+        RenderQueue queue;
+    };
+    std::vector<Collected> collected;
+    /// The world's near shadows collected so, and the view and projection that they were collected with.
+    std::optional<std::pair<Mat4, RenderQueue>> nearCollected;
 };
 
 }  // namespace engine

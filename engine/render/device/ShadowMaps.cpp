@@ -93,6 +93,10 @@ bool AnyStill(const std::vector<Draw>& before, const std::vector<Draw>& now, con
     return false;
 }
 
+Mat4 LightOf(const Atmosphere& atmosphere) {
+    return glm::mat4_cast(glm::inverse(LookRotation(atmosphere.sunDirection)));
+}
+
 RenderQueue EmptyLike(const RenderQueue& queue) {
     return {.pass = queue.pass,
             .frustum = queue.frustum,
@@ -128,14 +132,13 @@ ShadowMaps::ShadowMaps() {
 
 void ShadowMaps::Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const CollectDepth& collect,
                         const PaintDepth& paint) {
-    const Mat4 before = std::exchange(toLight, glm::mat4_cast(glm::inverse(LookRotation(atmosphere.sunDirection))));
-    const float nearRadius = atmosphere.shadowDistance * 0.6f;
-    cascades[0] = Around(eye + forward * nearRadius * 0.65f, nearRadius);
+    const Mat4 before = std::exchange(toLight, LightOf(atmosphere));
+    cascades[0] = NearAround(toLight, atmosphere, eye, forward);
     const bool sameLight = before == toLight;
     DrawNear(collect(RenderQueue::Pass::NearShadow, ViewOf(cascades[0])), sameLight, paint);
 
     // Centred on the eye rather than ahead of it, so that turning round costs nothing.
-    const Cascade wanted = Around(eye, farRadius);
+    const Cascade wanted = Around(toLight, eye, farRadius);
     if (sameLight && farDrawnAt && Distance(wanted.center, cascades[1].center) < farSlack &&
         Time().now - *farDrawnAt < farLifetime)
         return;
@@ -228,14 +231,24 @@ void ShadowMaps::KeepRest(const RenderQueue& casters, const std::array<std::vect
     keep(casters.grounds, marks[2], restBefore.grounds);
 }
 
-ShadowMaps::Cascade ShadowMaps::Around(Vec3 point, float radius) const {
-    // Moving by whole texels keeps the edges of shadows from crawling.
-    const float texel = 2 * radius / mapSize;
-    return {glm::round(Vec3(toLight * Vec4(point, 1)) / texel) * texel, radius};
+Mat4 ShadowMaps::NearView(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward) const {
+    const Mat4 light = LightOf(atmosphere);
+    return ViewOf(light, NearAround(light, atmosphere, eye, forward));
 }
 
-Mat4 ShadowMaps::ViewOf(const Cascade& cascade) const {
-    return glm::translate(glm::scale(Mat4(1), Vec3(cascade.Scale()) * 2.0f), -cascade.center) * toLight;
+ShadowMaps::Cascade ShadowMaps::NearAround(const Mat4& light, const Atmosphere& atmosphere, Vec3 eye, Vec3 forward) {
+    const float nearRadius = atmosphere.shadowDistance * 0.6f;
+    return Around(light, eye + forward * nearRadius * 0.65f, nearRadius);
+}
+
+ShadowMaps::Cascade ShadowMaps::Around(const Mat4& light, Vec3 point, float radius) {
+    // Moving by whole texels keeps the edges of shadows from crawling.
+    const float texel = 2 * radius / mapSize;
+    return {glm::round(Vec3(light * Vec4(point, 1)) / texel) * texel, radius};
+}
+
+Mat4 ShadowMaps::ViewOf(const Mat4& light, const Cascade& cascade) {
+    return glm::translate(glm::scale(Mat4(1), Vec3(cascade.Scale()) * 2.0f), -cascade.center) * light;
 }
 
 void ShadowMaps::Draw(int layer, const RenderQueue& queue, const PaintDepth& paint) {

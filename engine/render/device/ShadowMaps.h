@@ -36,6 +36,9 @@ public:
 
     void Update(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward, const CollectDepth& collect,
                 const PaintDepth& paint);
+    /// The view and projection that the next `Update` from there will collect the sharp map's casters with, so that
+    /// they can be collected ahead of it with other views.
+    Mat4 NearView(const Atmosphere& atmosphere, Vec3 eye, Vec3 forward) const;
     void ForgetScenery();
 
     const Mat4& ToLight() const { return toLight; }
@@ -72,8 +75,10 @@ private:
     void DrawNear(RenderQueue casters, bool sameLight, const PaintDepth& paint);
     /// Of what was drawn beside the map of what stands still, keeps what may stand still, to be looked at next.
     void KeepRest(const RenderQueue& casters, const std::array<std::vector<char>, 3>& marks);
-    Cascade Around(Vec3 point, float radius) const;
-    Mat4 ViewOf(const Cascade& cascade) const;
+    static Cascade NearAround(const Mat4& light, const Atmosphere& atmosphere, Vec3 eye, Vec3 forward);
+    static Cascade Around(const Mat4& light, Vec3 point, float radius);
+    static Mat4 ViewOf(const Mat4& light, const Cascade& cascade);
+    Mat4 ViewOf(const Cascade& cascade) const { return ViewOf(toLight, cascade); }
     void Draw(int layer, const RenderQueue& queue, const PaintDepth& paint);
 
     gl::TextureObject maps;

@@ -339,6 +339,45 @@ TEST_F(DrawingTest, TheSharpShadowsFollowEachChangeOfWhatCastsThemWhileWhatStand
     EXPECT_GT(graphics.StillShadowsDrawn(), drawn);
 }
 
+TEST_F(DrawingTest, ACameraThatPaintsATextureBesideTheSunlitWorldSeesOnlyItsLayersEachFrame) {
+    // The world, with its sun's shadows, and a map-like camera that paints a texture shown on the screen's left half.
+    Build("Environment: {sunDirection: [1, -1, 0], cloudCover: 0}");
+    const auto eye = Build("Camera: {}")->GetComponent<Camera>();
+    WriteContent("Chart.yaml", "{type: RenderTexture, width: 32, height: 32}");
+    const auto chart = Build(
+                           "{position: [-5, 0, 0], Camera: {orthographic: true, orthographicSize: 1, background: "
+                           "Color, backgroundColor: '#000000', targetTexture: Chart}}")
+                           ->GetComponent<Camera>();
+    eye->layers = LayerMask::Of(0);
+    chart->layers = LayerMask::Of(5);
+    Service<Graphics>().drawScreen.Add(
+        [&](DrawList& list) { list.AddQuad(chart->targetTexture, {0, 0}, {32, 64}, Color::White); });
+    const auto square = [&](const char* placing, int layer) {
+        const auto renderer = Square(placing);
+        renderer->GetObject().SetLayer(layer);
+        return renderer;
+    };
+    square("{position: [0, 0, 5], MeshRenderer: {material: {unlit: true, tint: '#FF0000'}}}", 0);
+    square("{position: [0, 0, 4], MeshRenderer: {material: {unlit: true, tint: '#FFFF00'}}}", 5);
+    const auto charted = square("{position: [-5, 0, 4], MeshRenderer: {material: {unlit: true, tint: '#00FF00'}}}", 5);
+    square("{position: [-5, 0, 3], MeshRenderer: {material: {unlit: true, tint: '#0000FF'}}}", 0);
+    const auto only = [](Color color, float Color::* channel) {
+        return color.*channel > 0.8f && color.r + color.g + color.b < color.*channel + 0.2f;
+    };
+
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_TRUE(only(Shot({40, 32}), &Color::r)) << "the world took in the chart's layer";
+        EXPECT_TRUE(only(Shot({16, 32}), &Color::g)) << "the chart took in the world's layer";
+    }
+    // A move between frames shows in the frame after.
+    charted->GetObject().SetPosition({-8, 0, 4});
+    EXPECT_LT(Shot({16, 32}).g, 0.1f);
+    charted->GetObject().SetPosition({-5, 0, 4});
+    EXPECT_TRUE(only(Shot({16, 32}), &Color::g));
+    chart->layers = LayerMask::Of(0) | LayerMask::Of(5);
+    EXPECT_TRUE(only(Shot({16, 32}), &Color::b));
+}
+
 namespace {
 
 /// Squares of side 0.8 facing -Z, one part each, that the head carries. At rest they are where they were modelled.
