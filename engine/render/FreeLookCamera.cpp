@@ -121,6 +121,9 @@ constexpr float besideTheParent = 1.0f;
 constexpr float standsAboutUpTo = 5;
 /// Metres above the parent's feet of the lowest point of the legs that someone passing before them would cover.
 constexpr float feetAbove = 0.1f;
+/// Degrees more steeply than its orbit looks: lifted over leaves, such as a tree's crown, so much further, it rather
+/// closes in before them on its orbit's line, looking as from its orbit, where that leaves it its room.
+constexpr float steeperOverLeaves = 10;
 
 /// Whether a kind of the ground's props stands about a place, as a stone, a post, a fountain or an arch does, rather
 /// than make its walls or its woods, as a house or a tree does.
@@ -347,6 +350,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
     seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
+    KeepWhatCarriesTheParent(seenPast, alsoSeenPast, sceneryLeftOut);
     return {standing,
             shot,
             fieldOfView,
@@ -355,6 +359,18 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             std::move(alsoSeenPast),
             std::move(sceneryLeftOut),
             std::move(seenThroughTo)};
+}
+
+void FreeLookCamera::KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,
+                                              std::vector<Ref<Object>>& sceneryLeftOut) const {
+    // A horse that the parent climbs onto holds them from the first moment of the climb: looked past as someone in
+    // the way, or left out for filling the picture, it would take its rider out of the picture with it.
+    const Ref<Object> parent = GetObject().Parent();
+    const auto carries = [&](const Ref<Object>& left) { return parent && left && parent->IsWithin(*left); };
+    if (carries(seenPast))
+        seenPast = {};
+    std::erase_if(alsoSeenPast, carries);
+    std::erase_if(sceneryLeftOut, carries);
 }
 
 Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
@@ -1327,7 +1343,19 @@ std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading, float h
     // Not onto a deck overhead, which it would have to look through.
     const Vec3 raised = AboveGround(orbiting);
     const bool seen = ClearDistance(anchor, raised, obstacles) >= Distance(anchor, raised) - clearance;
-    return {anchor, seen ? raised : orbiting};
+    return {anchor, seen && !RatherBeforeTheLeaves(anchor, orbiting, raised) ? raised : orbiting};
+}
+
+bool FreeLookCamera::RatherBeforeTheLeaves(Vec3 anchor, Vec3 orbiting, Vec3 raised) const {
+    // The land lifts it as a slope behind the parent must; a tree's crown, as tall as a house, would lift it so high
+    // that it looked down on the parent as from a tower, with no horizon, though nothing but leaves stands there.
+    if (raised == orbiting || DownAt(raised - anchor) <= DownAt(orbiting - anchor) + steeperOverLeaves)
+        return false;
+    // What `AboveGround` lifted it onto.
+    const auto under = Physics::SphereCast(orbiting + Axis::Up * highestRise, cameraRadius, -Axis::Up, highestRise,
+                                           ground, Triggers::Ignore);
+    return under && TerrainCollider::IsProp(*under->collider) &&
+           ClearDistance(anchor, orbiting, obstacles) >= keepsWithin;
 }
 
 Ref<Object> FreeLookCamera::LeftOutOfView(Ref<Object> parent) {

@@ -113,6 +113,10 @@ private:
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// The same on the orbit at `height`, from 0 at the bottom to 1 at the top.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading, float height) const;
+    /// Whether, lifted from `orbiting` to `raised` over leaves that count as its ground, such as a tree's crown, rather
+    /// than over the land, it would look down so much more steeply than its orbit that it rather stays on the orbit's
+    /// line and closes in before them, which leaves it its room.
+    bool RatherBeforeTheLeaves(Vec3 anchor, Vec3 orbiting, Vec3 raised) const;
     /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
@@ -251,6 +255,10 @@ private:
     /// as well within that share and clear of what the display shows low beside the stick: or, where no place keeps
     /// all that, whether it keeps it as nearly as `givingWay` asks.
     bool Frames(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// Takes out of what it leaves out of the picture whatever carries the parent, such as the horse that they ride or
+    /// climb onto, which would take them with it.
+    void KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,
+                                  std::vector<Ref<Object>>& sceneryLeftOut) const;
     /// `looking` from `standing`, tilted down as far as keeps the parent's feet within `feetWithin` of the picture's
     /// half-height below its middle, but no further than keeps the top of the head clear of the buttons along its top
     /// edge or looks down more steeply than a view turned by hand; too near for that, tilted as far as lets the feet go

@@ -3110,3 +3110,131 @@ TEST_F(ByABonfire, AtItsRimTheStoneBesideOrAheadStaysDrawn) {
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 196, Exactly);
 }
+
+namespace {
+
+/// Where a newcomer in their first hour turned the view, standing still, so that its orbit lay in a tree's crown over
+/// the glade: the player stands at `at`, and the view is turned to `heading` by the mouse.
+constexpr Met UnderTheCrowns[] = {
+    {"the glade west of Wren", {587, 31, 594}, 135},
+    {"the glade north of Wren", {593, 31, 596}, 135},
+    {"the glade's bonfire from the west", {601, 31, 594}, 225},
+};
+
+}  // namespace
+
+// Turned by the mouse so that its orbit lies in a tree's crown, on foot and in the saddle, the view looks at the player
+// as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown and look down on
+// them as from a tower, with no horizon; and it shows them whole from a way off.
+TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    // In the saddle, the horse brought there first and mounted from its side.
+    const auto standAt = [&](Vec3 ground, float facing, bool riding) {
+        if (!riding)
+            return Stand(ada, ground, facing);
+        ada.Run([&] { horse->SetPosition(ground); });
+        for (const float side : {1.5f, -1.5f})
+            if (const Vec3 beside = OnTheGround(ground + Vec3(side, 0, 0)); !NobodyFitsAt(beside, WithWalls)) {
+                Stand(ada, beside, facing);
+                break;
+            }
+        ada.Key("f");
+        Wait(2.5f);
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const bool riding : {false, true})
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            // How steeply it looks down in the open, at the same tilt.
+            standAt(OpenGround, 0, riding);
+            Wait(0.5f);
+            const float inTheOpen = LookingDown();
+            for (const auto& [what, at, heading] : UnderTheCrowns) {
+                if (riding) {
+                    ada.Key("f");
+                    Wait(2.5f);
+                }
+                standAt(OnTheGround(at), heading - 60, riding);
+                if (riding && !Movement(ada).isRiding) {
+                    faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, what));
+                    continue;
+                }
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
+                Wait(0.3f);
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
+                Wait(0.6f);
+                ++runs;
+                std::string fault = riding ? "" : NotSeenWholeFromAWayOff();
+                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
+                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{} fps{}, {}: {}", rate, riding ? ", riding" : "", what, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("under-the-crowns-{}", faults.size()));
+                }
+            }
+            if (riding) {
+                ada.Key("f");
+                Wait(2.5f);
+            }
+        }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 12, Exactly);
+}
+
+// Mounting the horse at the south gate from either side, its head or its rump, with the view turned by the mouse
+// every way: from a moment after the key, in every frame of the climb and after it, at a slow rate and a fast one,
+// the rider and the horse are both in the picture, neither left out of it as someone the view looks past.
+TEST_F(InSight, MountingTheHorseTheRiderAndTheHorseStayInThePicture) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    const Vec3 stands = ada.Run([&] { return horse->Position(); });
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (float bearing = 0; bearing < 360; bearing += 45)
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                RunClientsAt(rate);
+                ada.Run([&] { horse->SetPosition(stands); });
+                const Vec3 at = OnTheGround(stands + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.5f);
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                StandLooking(at, heading, heading - 40);
+                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {110, 0}); });
+                Wait(0.5f);
+                if (!Movement(ada).isMountable)
+                    continue;
+                ++runs;
+                ada.Key("f");
+                std::string fault;
+                // Every frame of the climb and a second after it, so that each run ends in the saddle.
+                for (int frame = 0; frame < int(rate * 3); ++frame) {
+                    Step();
+                    if (frame < int(rate / 4) || !fault.empty())
+                        continue;
+                    fault = ada.Run([&]() -> std::string {
+                        const Ref<Camera> view = Camera::Main();
+                        for (const auto& [who, body] :
+                             {std::pair{"the rider", Ref(ada.Player()->GetObject())}, std::pair{"the horse", horse}}) {
+                            const auto holds = [&](const Ref<Object>& left) { return left && body->IsWithin(*left); };
+                            if (holds(view->hidden) || holds(view->seenPast) ||
+                                std::ranges::any_of(view->sceneryLeftOut, holds))
+                                return fmt::format("frame {}: {} is left out of the picture", frame, who);
+                            if (!OnScreen(body->Position()))
+                                return fmt::format("frame {}: {} is off the screen", frame, who);
+                        }
+                        return "";
+                    });
+                }
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{} fps, {} degrees round the horse, the view turned to {}: {}", rate,
+                                                 bearing, heading, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("mounting-{}", faults.size()));
+                }
+                ada.Key("f");
+                Wait(2.6f);
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 40);
+}
