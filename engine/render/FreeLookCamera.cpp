@@ -108,14 +108,17 @@ constexpr float offScreen = 2;
 /// Metres before the eye: what comes so near, and covers more than `crowdingShare` of the picture nearer than the
 /// parent, fills it with one prop or one face instead of the place about the parent (a rune stone beside the way, a
 /// lamp post, a fountain's rim, the cooking pot and its tripod, a stall's awning, a townsperson passing), and the
-/// picture leaves it out.
-constexpr float crowdsWithin = 4.5f;
+/// picture leaves it out. From the middle orbit, some 6 m off the parent, as far as a metre short of them.
+constexpr float crowdsWithin = 5.5f;
 constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
 constexpr float faceShare = 0.035f;
 /// Metres nearer than the parent that such a thing comes at the least: what stands at their side, such as someone
 /// beside them or the bonfire at whose rim they stand, is the place about them.
 constexpr float besideTheParent = 1.0f;
+/// The same of someone passing: one who stands at the parent's side is the place about them, but a face a step nearer
+/// already stands between the eye and them, over their side.
+constexpr float someoneBeside = 0.2f;
 /// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
 /// a fountain does, rather than make its walls, as a house does, which the view walks along.
 constexpr float standsAboutUpTo = 5;
@@ -129,6 +132,12 @@ constexpr float steeperOverLeaves = 10;
 /// than make its walls or its woods, as a house or a tree does.
 bool StandsAbout(const TerrainData::Prop& kind, const Mesh& mesh) {
     return kind.standsAlone || mesh.boundsMax.y - mesh.boundsMin.y <= standsAboutUpTo;
+}
+
+/// A copy of one of the ground's props as the picture places it.
+RenderQueue::Instance Placed(const TerrainData::Instance& copy) {
+    const float turn = copy.yaw * DegreesToRadians;
+    return {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
 }
 
 /// Whether the line from `eye` to `point`, within a copy of the ground's props that `met` holds, crosses the bounds of
@@ -148,12 +157,34 @@ bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
         for (const TerrainData::Instance& copy : kind.instances) {
             if (Distance(copy.position, eye) > reach + size * copy.scale)
                 continue;
-            const float turn = copy.yaw * DegreesToRadians;
-            if (PropField::Across(*mesh, {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1}, eye, point))
+            if (PropField::Across(*mesh, Placed(copy), eye, point))
                 return true;
         }
     }
     return false;
+}
+
+/// The middle of the stretch where the line from `eye` on through `met`, on the shape of a copy of `kind`, crosses
+/// the bounds of the copy drawn there, if it crosses them. A shape stands a little wide of what it holds, so a point
+/// just inside it may lie short of the bounds by which the picture tells a copy across a line, which would then stay
+/// drawn (a rune stone's near face).
+std::optional<Vec3> WithinTheDrawnCopy(const TerrainData::Prop& kind, const Mesh& mesh, Vec3 eye, Vec3 met) {
+    const float size = Length(glm::max(glm::abs(mesh.boundsMin), glm::abs(mesh.boundsMax)));
+    const Vec3 way = Normalized(met - eye);
+    std::optional<Vec3> within;
+    float nearest = std::numeric_limits<float>::max();
+    for (const TerrainData::Instance& copy : kind.instances) {
+        const float reach = size * copy.scale;
+        if (Distance(copy.position, met) > reach + 0.5f)
+            continue;
+        const Vec3 beyond = met + way * (2 * reach);
+        if (const auto crossing = PropField::Crossing(mesh, Placed(copy), eye, beyond);
+            crossing && crossing->first < nearest) {
+            nearest = crossing->first;
+            within = glm::mix(eye, beyond, (crossing->first + crossing->second) / 2);
+        }
+    }
+    return within;
 }
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
@@ -775,6 +806,8 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             if (parent && collider.GetObject().IsWithin(*parent))
                 continue;
             Met one;
+            // A little inside what it met, for someone or a piece of the scene.
+            Vec3 inside = hit.point + pictureLines.Way(line) * 0.02f;
             if (overlooks.Contains(collider.Layer())) {
                 one.drawn = LeftOutOfView(collider.GetObject());
                 one.passing = true;
@@ -785,15 +818,19 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
                         break;
                     continue;
                 }
+                // Seen through to the middle of the copy drawn there, so that the line from the eye to it crosses
+                // that copy's bounds; where the line crosses none, it meets nothing drawn.
+                const auto drawn = WithinTheDrawnCopy(*kind, *mesh, standing, hit.point);
+                if (!drawn)
+                    continue;
                 one.props = &collider;
                 one.breadth = std::max(Length(Flattened(mesh->boundsMax - mesh->boundsMin)), 1.0f);
+                inside = *drawn;
             } else if (ground.Contains(collider.Layer())) {
                 break;
             } else if (!(one.drawn = SceneryPiece(collider))) {
                 continue;
             }
-            // A little inside what it met, so that the line from the eye to it crosses that copy's bounds.
-            const Vec3 inside = hit.point + pictureLines.Way(line) * 0.02f;
             // Two copies of a kind seldom stand within their own breadth of each other so near the eye.
             auto same = std::ranges::find_if(met, [&](const Met& other) {
                 return one.drawn ? other.drawn == one.drawn
@@ -810,7 +847,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     std::vector<std::pair<int, Ref<Object>>> people;
     for (const Met& one : met) {
         if (one.lines <= (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count ||
-            one.nearest >= std::min(crowdsWithin, within - besideTheParent))
+            one.nearest >= std::min(crowdsWithin, within - (one.passing ? someoneBeside : besideTheParent)))
             continue;
         if (one.props) {
             // A point for the copy, and for any other copy that the lines met beside it; but none whose line from the

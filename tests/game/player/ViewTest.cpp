@@ -2979,6 +2979,20 @@ constexpr Met TwoByTheEye[] = {
     {"Tilda with the guard at her left", {623.4f, 29.5f, 764.2f}, 60},
 };
 constexpr float apart = 2.6f;
+/// Where a newcomer stood, and the heading they turned to there, with something a few metres before the eye or a
+/// step nearer than themselves: beside the glade's chest, between its rune stone and the tent; beside Bram at his
+/// pot with Tilda; by Elder Maud; by Sir Aldous.
+constexpr Met WhereTheyStood[] = {
+    {"by the chest, the rune stone at the left", {580, 31, 570.6f}, 225},
+    {"by the chest, the rune stone behind", {580, 31, 570.6f}, 270},
+    {"by the chest, the rune stone by the eye", {581.4f, 31, 572}, 225},
+    {"by the chest, the rune stone by the eye from the north", {580, 31, 573.4f}, 225},
+    {"by the chest, towards the tent", {580, 31, 573.4f}, 315},
+    {"beside Bram at his pot", {625.2f, 29.5f, 763}, 135},
+    {"by Elder Maud, from her stall", {652, 29.5f, 768.8f}, 225},
+    {"by Elder Maud, from the fountain", {650.8f, 29.5f, 770}, 225},
+    {"by Sir Aldous", {637.9f, 29.5f, 772}, 135},
+};
 
 }  // namespace
 
@@ -3015,7 +3029,18 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
         passBy(met, false);
     for (const Met& met : TwoByTheEye)
         passBy(met, true);
-    ExpectNoFaults(faults, runs, 200);
+    for (const auto& [what, at, heading] : WhereTheyStood)
+        for (const float rate : {15.0f, 60.0f})
+            for (const float turned : {-10.0f, 0.0f, 10.0f}) {
+                const auto fault = PassingBy(at, heading + turned, rate, 0, 0, std::nullopt, past);
+                runs += fault.has_value();
+                if (fault && !fault->empty()) {
+                    faults.push_back(fmt::format("{} fps, {}, turned {}: {}", rate, what, turned, *fault));
+                    if (faults.size() <= 6)
+                        ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
+                }
+            }
+    ExpectNoFaults(faults, runs, 260);
 }
 
 namespace {
