@@ -28,10 +28,7 @@ namespace {
 
 /// Half the size in the world, before its object's scale, at which a sprite is drawn.
 Vec2 DrawnHalf(const SpriteRenderer& sprite) {
-    const float aspect = static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
-    return Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
-                sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
-           2.0f;
+    return Map_Manager::PictureSize(sprite) / 2.0f;
 }
 
 /// Where a camera shows a point of a sprite given in halves of its size, from -1 to 1 across and up.
@@ -399,6 +396,74 @@ TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
                 alice.Picture(fmt::format("trade-map-town-at-{}-{}x{}", size, width, height));
         }
         Press(alice, "#Close_Map_BTN");
+    }
+}
+
+// A quest giver's icon over one who stands by a place of the town stands beside that place's icon, the nearest way,
+// so that both read (the smith's beside the anvil's), and still by the one who offers the quest: on the minimap and on
+// the open map at every zoom, on two sizes of screen.
+TEST_F(WorldMap, AQuestGiversIconStandsBesideTheIconsOfThePlacesWhereTheGiverStands) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    alice.Run([&] {
+        Map(alice).LocalUnlockThisLocation("H0001");
+        Map(alice).MiniMapPositionUpdate();
+    });
+    // Every icon of the town's places as the view draws it, and the quest's, with where its giver stands.
+    const auto look = [&](const Camera& view, const std::string& id, Vec3 giver) {
+        return alice.Run([&] {
+            std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> places;
+            for (const auto& [name, icon] : *Map(alice).GetIconLocationObjInMapList(1))
+                if (icon->IsActive() && Distance(Flattened(icon->Position()), Flattened(Town)) < 120)
+                    places.emplace_back(name, Drawn(view, *icon));
+            const Ref<Object> quest = Map(alice).detectedIconList.at(id);
+            return std::tuple{places, Drawn(view, *quest),
+                              Vec2(view.WorldToScreen({giver.x, quest->Position().y, giver.z}))};
+        });
+    };
+    const auto check = [](const auto& places, std::pair<Vec2, Vec2> quest, Vec2 giver) {
+        const auto& [low, high] = quest;
+        float largest = 0;
+        for (const auto& [name, place] : places) {
+            const auto& [placeLow, placeHigh] = place;
+            largest = std::max({largest, placeHigh.x - placeLow.x, placeHigh.y - placeLow.y});
+            EXPECT_FALSE(glm::all(glm::lessThan(low, placeHigh)) && glm::all(glm::lessThan(placeLow, high)))
+                << "over " << name << ": " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+        }
+        // Beside the icon that its giver stands under, and no farther.
+        const Vec2 nearest = glm::clamp(giver, low, high);
+        EXPECT_LE(glm::distance(nearest, giver), largest) << "away from the one who offers it";
+    };
+    for (const char* who : {"Gorm", "Maud", "Bram"}) {
+        SCOPED_TRACE(who);
+        const std::string id = fmt::format("IC{}MQ", who);
+        const Vec3 giver = alice.Run([&] {
+            const Vec3 at = Service<World>().FindObject(who)->Position();
+            Map(alice).CreateQuestIcon(id, at.x, at.y, at.z,
+                                       QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap);
+            return at;
+        });
+        Wait(0.2f);
+        {
+            SCOPED_TRACE("on the minimap");
+            const auto [places, quest, at] = look(*alice.Run([] { return HudView().MiniMapCam; }), id, giver);
+            check(places, quest, at);
+        }
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+            alice.app.Get<Screen>().SetSize(width, height);
+            Press(alice, "#minimapButton");
+            for (const float size : {150.0f, 190.0f, 225.0f, 260.0f, 300.0f}) {
+                SCOPED_TRACE(fmt::format("{}x{} at size {}", width, height, size));
+                alice.Run([&] { UI_Manager::Instance()->Map_PopUp->slider_Bar->SetValue(size); });
+                Wait(0.2f);
+                const auto [places, quest, at] = look(View(alice), id, giver);
+                check(places, quest, at);
+                if (size == 225 && width == 1280)
+                    alice.Picture(fmt::format("trade-map-quest-of-{}", who));
+            }
+            Press(alice, "#Close_Map_BTN");
+        }
+        alice.Run([&] { Map(alice).RemoveQuestIconOnMap(id); });
     }
 }
 
