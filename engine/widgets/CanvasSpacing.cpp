@@ -136,7 +136,9 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->center.y =
                 std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
-            if (canvas->overTheTop)
+            // One that rests above the top, or that the top cuts, keeps to the top of the picture that the display
+            // leaves open.
+            if (canvas->overTheTop || resting.y > room.y)
                 StepDownUnder(*canvas, covers, edge, pixels);
             if (isCovered(*canvas, true))
                 SlideBeside(*canvas, std::span(seen.begin(), canvas), covers, room, edge, pixels);
@@ -199,7 +201,7 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas kept to the top of the screen down from under the panels along that edge which lie over it, so
-    /// that it shows at the top of the open picture over its wearer.
+    /// that it shows at the top of the open picture over its wearer, as the edge itself keeps it whole.
     static void StepDownUnder(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         // A panel that reaches above its middle is over it. Each step may bring it to one that hangs lower, as the

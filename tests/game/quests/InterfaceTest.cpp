@@ -1854,9 +1854,10 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
     client->Picture("quests-a-name-close-by");
 }
 
-// A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture, it
-// keeps to the top of the picture under the display's panels along that edge; and under the pinned quest's box, which
-// the world shows through, it is drawn under the box as its wearer is. Under a panel that hides the world it goes.
+// A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut
+// by its top, it keeps to the top of the picture under the display's panels along that edge; and under the pinned
+// quest's box, which the world shows through, it is drawn under the box as its wearer is. Under a panel that hides the
+// world it goes.
 TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQuestsBox) {
     // Once the name of the place entered has faded.
     Wait(5);
@@ -1888,61 +1889,68 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
                 HiddenByNothingButTheDisplay(found);
                 return found;
             });
+            // Where their name rests over them, read once it is out of sight and so not moved aside.
+            client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
+            Step();
             const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
             for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
                 for (const float metres : {1.0f, 1.5f, 2.0f})
-                    for (const float across : {0.3f, 0.5f, 0.7f}) {
-                        SCOPED_TRACE(fmt::format("{}x{}: {} at {} m, a heading of {}, {} across", width, height, who,
-                                                 metres, heading, across));
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
-                        Wait(0.2f);
-                        // Their name's place 30 pixels over the top of the picture, their feet far under it; placed
-                        // again in the next frame, as the view may still settle.
-                        for (int frame = 0; frame < 2; ++frame) {
-                            client->Run([&] {
-                                const Vec3 at =
-                                    Camera::Main()->ScreenToWorld({Vec2(across * screen.x, screen.y + 30), metres});
-                                character->SetPosition(at - above);
+                    for (const float across : {0.3f, 0.5f, 0.7f})
+                        for (const float over : {30.0f, -4.0f}) {
+                            SCOPED_TRACE(fmt::format(
+                                "{}x{}: {} at {} m, a heading of {}, {} across, its place {} pixels over the top",
+                                width, height, who, metres, heading, across, over));
+                            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                            Wait(0.2f);
+                            // Their name's place over the top of the picture or cut by it, their feet far under it;
+                            // placed again in the next frame, as the view may still settle.
+                            for (int frame = 0; frame < 2; ++frame) {
+                                client->Run([&] {
+                                    const Vec3 at = Camera::Main()->ScreenToWorld(
+                                        {Vec2(across * screen.x, screen.y + over), metres});
+                                    character->SetPosition(at - above);
+                                });
+                                Step();
+                            }
+                            const auto [rests, seenPast] = client->Run([&] {
+                                const Camera& camera = *Camera::Main();
+                                const Vec2 resting(camera.WorldToScreen(character->Position() + above));
+                                const bool past =
+                                    camera.seenPast == character ||
+                                    std::ranges::find(camera.alsoSeenPast, character) != camera.alsoSeenPast.end();
+                                return std::pair{resting, past};
                             });
-                            Step();
+                            // A townsperson that the view looks through is left out with their name.
+                            if (seenPast || rests.y <= screen.y - 10 || rests.y > screen.y + 100 || rests.x < 0 ||
+                                rests.x > screen.x)
+                                continue;
+                            ++tried;
+                            const auto [shown, drawn, underAPanel] = shownAt(*character->Find("Caption"));
+                            const auto [low, high] = drawn;
+                            EXPECT_TRUE(shown) << "hidden, resting at " << rests.x << ", " << rests.y;
+                            EXPECT_FALSE(underAPanel) << "under a panel at " << low.x << ", " << low.y;
+                            EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, Vec2(0))) &&
+                                        glm::all(glm::lessThanEqual(high, screen)))
+                                << "cut at " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+                            EXPECT_LE(std::abs((low.x + high.x) / 2 - rests.x), (high.x - low.x) / 2)
+                                << "off its wearer";
                         }
-                        const auto [rests, seenPast] = client->Run([&] {
-                            const Camera& camera = *Camera::Main();
-                            const Vec2 resting(camera.WorldToScreen(character->Position() + above));
-                            const bool past =
-                                camera.seenPast == character ||
-                                std::ranges::find(camera.alsoSeenPast, character) != camera.alsoSeenPast.end();
-                            return std::pair{resting, past};
-                        });
-                        // A townsperson that the view looks through is left out with their name.
-                        if (seenPast || rests.y <= screen.y || rests.x < 0 || rests.x > screen.x)
-                            continue;
-                        ++tried;
-                        const auto [shown, drawn, underAPanel] = shownAt(*character->Find("Caption"));
-                        const auto [low, high] = drawn;
-                        EXPECT_TRUE(shown) << "hidden, resting at " << rests.x << ", " << rests.y;
-                        EXPECT_FALSE(underAPanel) << "under a panel at " << low.x << ", " << low.y;
-                        EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, Vec2(0))) &&
-                                    glm::all(glm::lessThanEqual(high, screen)))
-                            << "cut at " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
-                        EXPECT_LE(std::abs((low.x + high.x) / 2 - rests.x), (high.x - low.x) / 2) << "off its wearer";
-                    }
             client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
         }
-        EXPECT_GT(tried, 30) << "a third of the places put the name above the picture";
+        EXPECT_GT(tried, 30) << "many places put the name at or above the top of the picture";
 
-        // A boar's plate behind the middle of the pinned quest's box, near and far, and behind the portrait.
-        const auto [box, portrait] = client->Run([] {
+        // A boar's plate behind the middle of the pinned quest's box, near and far, and behind the attack button.
+        const auto [box, attack] = client->Run([] {
             const auto middle = [](Object& object) {
                 const auto [low, high] = Corners(object);
                 return (low + high) / 2.0f;
             };
             return std::pair{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
-                             middle(*HudView().GetObject().Root()->FindDescendant("HUD_EditProfile_BTN"))};
+                             middle(*HudView().GetObject().Root()->FindDescendant("AttackButton"))};
         });
         for (const float metres : {3.0f, 8.0f, 15.0f})
             for (const auto& [where, pixel, shown] :
-                 {std::tuple{"behind the pinned quest", box, true}, {"behind the portrait", portrait, false}}) {
+                 {std::tuple{"behind the pinned quest", box, true}, {"behind the attack button", attack, false}}) {
                 SCOPED_TRACE(fmt::format("{}x{}: the boar {} m off, {} at {}, {}", width, height, metres, where,
                                          pixel.x, pixel.y));
                 // Placed again in the next frame, as the view may still settle.

@@ -71,14 +71,22 @@ void Map_Manager::PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) const {
 Vec2 Map_Manager::BesideThePlaces(const SpriteRenderer& icon) const {
     // Kept between the quest's icon and a place's, in the world's units, so that the two read apart.
     constexpr float Gap = 2;
+    if (!icon.sprite)
+        return Middle;
+    const Ground middle = OnTheGround(icon, Middle);
+    // Only places within a few of its sizes can be met, however it steps beside them.
+    const Vec2 at = (middle.min + middle.max) / 2.0f;
+    const float reach = 6 * std::max(middle.max.x - middle.min.x, middle.max.y - middle.min.y);
     std::vector<Ground> places;
     for (const auto& [sheet, icons] : Map_All_Icon_Obj_Dictionary)
         for (const auto& [id, place] : icons) {
-            const Ref<SpriteRenderer> sprite = place ? place->GetComponentInChildren<SpriteRenderer>() : nullptr;
-            if (place && place->IsActive() && sprite && sprite->sprite && sprite->IsEnabled())
+            if (!place || !place->IsActive() ||
+                glm::distance(Vec2(place->Position().x, place->Position().z), at) > reach)
+                continue;
+            const Ref<SpriteRenderer> sprite = place->GetComponentInChildren<SpriteRenderer>();
+            if (sprite && sprite->sprite && sprite->IsEnabled())
                 places.push_back(OnTheGround(*sprite, sprite->pivot));
         }
-    const Ground middle = OnTheGround(icon, Middle);
     const auto clearAt = [&](Vec2 shift) {
         const Ground moved{middle.min + shift, middle.max + shift};
         return std::ranges::none_of(places, [&](const Ground& place) { return place.Meets(moved); });
