@@ -474,10 +474,11 @@ protected:
     }
 
     /// What keeps the picture from showing the player whole from a way off, if anything: the view too near the head
-    /// (from nearer, the whole figure would not fit between the picture's top and bottom edges), something between, or
-    /// the head or the feet out of the picture.
+    /// (from nearer, the whole figure would not fit between the picture's top and bottom edges), something between,
+    /// the head or the feet out of the picture, or the player standing over two thirds of its height (looked up at
+    /// from low down and close by, they stand over the buttons along both edges).
     std::string NotSeenWholeFromAWayOff() {
-        constexpr float nearest = 2.0f;
+        constexpr float nearest = 2.0f, mostOfTheHeight = 2 / 3.0f;
         std::string fault = Seen(nearest);
         if (fault.empty())
             fault = CoveredBelowTheHead(HeadToo);
@@ -485,11 +486,15 @@ protected:
             fault = ada.Run([&]() -> std::string {
                 const Ref<Camera> view = Camera::Main();
                 const Vec2 screen = Service<Screen>().Size();
-                for (const float up : {0.0f, 1.8f}) {
-                    const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * up);
+                std::array<float, 2> rows{};
+                for (int end = 0; end < 2; ++end) {
+                    const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * (end ? 1.8f : 0.0f));
                     if (pixel.z <= 0 || pixel.y < 0 || pixel.y > screen.y || pixel.x < 0 || pixel.x > screen.x)
-                        return fmt::format("the player's {} is out of the picture", up > 0 ? "head" : "feet");
+                        return fmt::format("the player's {} is out of the picture", end ? "head" : "feet");
+                    rows[end] = pixel.y;
                 }
+                if (const float tall = std::abs(rows[1] - rows[0]) / screen.y; tall > mostOfTheHeight)
+                    return fmt::format("the player stands over {:.0f}% of the picture's height", tall * 100);
                 return "";
             });
         return fault;
@@ -3083,13 +3088,17 @@ TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff
 
 namespace {
 
-/// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front or
-/// the back of a house in the lane by the town wall, and the heading of the view there, whose orbit lies in what is
-/// at their back.
+/// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front,
+/// the back of a house in the lane by the town wall, the chapel's front beside Elder Maud, the inn's front beside
+/// Tilda, or the tall house's front up the first street from the south gate, and the heading of the view there, whose
+/// orbit lies in what is at their back.
 constexpr Met PlacesAStepFrom[] = {
     {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
     {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
     {"the back of the house nearest the east gate, in the lane by the wall", {678, 29.5f, 741}, 115},
+    {"the chapel's front beside Elder Maud, looking at the fountain", {652.7f, 29.5f, 770.7f}, 225},
+    {"the inn's front beside Tilda, looking past Bram", {624.1f, 29.5f, 765.2f}, 135},
+    {"the tall house's front up the first street", {643.6f, 29.5f, 730.6f}, 225},
 };
 
 }  // namespace
@@ -3103,7 +3112,7 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     for (const auto& [what, at, heading] : PlacesAStepFrom)
         LookWholeFrom(OnTheGround(at), heading, {-10.0f, 0.0f, 10.0f}, what, "a-step-from", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 36, Exactly);
+    ExpectNoFaults(faults, runs, 72, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
