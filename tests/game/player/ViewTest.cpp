@@ -2961,7 +2961,7 @@ namespace {
 constexpr Met ByTheEye[] = {
     {"the tent by the chest", {575, 31, 571}, 330},
     {"the crates by the tent", {579, 31, 567}, 330},
-    {"the glade arch's pier on the way to its bonfire", {601.8f, 31, 596.7f}, 120},
+    {"beside the glade arch's east pier", {601.8f, 31, 596.7f}, 120},
     {"the cooking pot from the bonfire", {627, 29.5f, 763}, 250},
     {"the cooking pot from the square", {627, 29.5f, 763}, 90},
     {"the town's bonfire", {633, 29.5f, 767}, 180},
