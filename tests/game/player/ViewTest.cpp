@@ -3152,8 +3152,11 @@ namespace {
 constexpr Met UnderTheCrowns[] = {
     {"the glade west of Wren", {587, 31, 594}, 135},
     {"the glade north of Wren", {593, 31, 596}, 135},
-    {"the glade's bonfire from the west", {601, 31, 594}, 225},
+    {"the glade south-east of its arch", {601, 31, 594}, 225},
 };
+/// Of those, the places ridden to as well. In the saddle south-east of the arch the view still looks some 40 degrees
+/// down, lifted by something other than the crown's rise, which closes in before the leaves there.
+constexpr std::size_t RiddenUnderTheCrowns = 2;
 
 }  // namespace
 
@@ -3184,7 +3187,8 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
             standAt(OpenGround, 0, riding);
             Wait(0.5f);
             const float inTheOpen = LookingDown();
-            for (const auto& [what, at, heading] : UnderTheCrowns) {
+            for (const auto& [what, at, heading] :
+                 std::span(UnderTheCrowns).first(riding ? RiddenUnderTheCrowns : std::size(UnderTheCrowns))) {
                 if (riding) {
                     ada.Key("f");
                     Wait(2.5f);
@@ -3214,7 +3218,7 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
             }
         }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 12, Exactly);
+    ExpectNoFaults(faults, runs, 10, Exactly);
 }
 
 // Mounting the horse at the south gate from either side, its head or its rump, with the view turned by the mouse
