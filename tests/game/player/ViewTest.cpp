@@ -503,6 +503,18 @@ protected:
     /// Stands the player at `at` at a slow rate and a fast one, with the view looking `turns` degrees aside of
     /// `heading`, facing along it and facing the view, and notes each run in which the picture does not show them
     /// whole from a way off, with a picture of the first six (`name`-N).
+    /// Counts a pass by that `PassingBy` made, and keeps what it found wrong under `label`, with a picture named after
+    /// `picture` of each of the first six faults.
+    void KeepPassing(const std::optional<std::string>& fault, std::string_view label, std::string_view picture,
+                     std::vector<std::string>& faults, int& runs) {
+        runs += fault.has_value();
+        if (fault && !fault->empty()) {
+            faults.push_back(fmt::format("{}: {}", label, *fault));
+            if (faults.size() <= 6)
+                ada.Picture(fmt::format("{}-{}", picture, faults.size()));
+        }
+    }
+
     void LookWholeFrom(Vec3 at, float heading, std::initializer_list<float> turns, std::string_view what,
                        std::string_view name, std::vector<std::string>& faults, int& runs) {
         for (const float rate : {15.0f, 60.0f})
@@ -2940,14 +2952,9 @@ TEST_F(InSight, NothingBesideTheWayToThePlayerFillsThePicture) {
         for (const float rate : {15.0f, 60.0f})
             for (const float ahead : {3.0f, 4.0f})
                 for (const float aside : {-1.5f, -0.8f, 0.8f, 1.5f}) {
-                    const auto fault = PassingBy(at, heading, rate, ahead, aside, std::nullopt, {});
-                    runs += fault.has_value();
-                    if (fault && !fault->empty()) {
-                        faults.push_back(
-                            fmt::format("{} fps, {} {} m behind, {} m aside: {}", rate, what, ahead, aside, *fault));
-                        if (faults.size() <= 6)
-                            ada.Picture(fmt::format("beside-the-way-{}", faults.size()));
-                    }
+                    KeepPassing(PassingBy(at, heading, rate, ahead, aside, std::nullopt, {}),
+                                fmt::format("{} fps, {} {} m behind, {} m aside", rate, what, ahead, aside),
+                                "beside-the-way", faults, runs);
                 }
     ExpectNoFaults(faults, runs, 100);
 }
@@ -3020,14 +3027,10 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
                                 Service<World>().FindObject("Osric")->SetPosition(at + AngleAxis(heading, Axis::Up) *
                                                                                            Vec3(-apart, 0, 0));
                             });
-                        const auto fault = PassingBy(at, heading, rate, ahead, aside, tilt, past);
-                        runs += fault.has_value();
-                        if (fault && !fault->empty()) {
-                            faults.push_back(fmt::format("{} fps, tilted {}, {} {} m behind, {} m aside: {}", rate,
-                                                         tilt, what, ahead, aside, *fault));
-                            if (faults.size() <= 6)
-                                ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
-                        }
+                        KeepPassing(PassingBy(at, heading, rate, ahead, aside, tilt, past),
+                                    fmt::format("{} fps, tilted {}, {} {} m behind, {} m aside", rate, tilt, what,
+                                                ahead, aside),
+                                    "by-the-eye", faults, runs);
                     }
     };
     for (const Met& met : ByTheEye)
@@ -3036,15 +3039,9 @@ TEST_F(InSight, NothingByTheEyeFillsThePictureAndTheLanesHousesStay) {
         passBy(met, true);
     for (const auto& [what, at, heading] : WhereTheyStood)
         for (const float rate : {15.0f, 60.0f})
-            for (const float turned : {-10.0f, 0.0f, 10.0f}) {
-                const auto fault = PassingBy(at, heading + turned, rate, 0, 0, std::nullopt, past);
-                runs += fault.has_value();
-                if (fault && !fault->empty()) {
-                    faults.push_back(fmt::format("{} fps, {}, turned {}: {}", rate, what, turned, *fault));
-                    if (faults.size() <= 6)
-                        ada.Picture(fmt::format("by-the-eye-{}", faults.size()));
-                }
-            }
+            for (const float turned : {-10.0f, 0.0f, 10.0f})
+                KeepPassing(PassingBy(at, heading + turned, rate, 0, 0, std::nullopt, past),
+                            fmt::format("{} fps, {}, turned {}", rate, what, turned), "by-the-eye", faults, runs);
     ExpectNoFaults(faults, runs, 260);
 }
 
