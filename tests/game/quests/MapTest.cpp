@@ -123,6 +123,71 @@ TEST_F(WorldMap, DraggingAndZoomingStayWithinBounds) {
     EXPECT_TRUE(alice.CanTap("#minimapButton"));
 }
 
+// A zoom button steps the map's size by 5, from 225 on opening, down to 150 and up to 300. The slider's knob moves
+// toward the button pressed, and its bar fills as the map zooms in, so that it reads as how far in the map is; each
+// opening starts at 225.
+TEST_F(WorldMap, TheKnobOfTheZoomSliderMovesTowardTheZoomButtonPressed) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    const Ref<Object> knob = alice.Run([] { return UI_Manager::Instance()->Map_PopUp->slider_Bar->knob; });
+    const auto along = [&](const std::string& name) {
+        return alice.Run([&] {
+            const Ref<Object> widget =
+                name == "knob" ? knob : UI_Manager::Instance()->Map_PopUp->MapCanvas->FindDescendant(name);
+            const Appearance look = WidgetTree::AppearanceOf(*widget);
+            return (look.ToScreen(-look.size / 2.0f) + look.ToScreen(look.size / 2.0f)) / 2.0f;
+        });
+    };
+    // How far the knob stands from each button along the bar.
+    const auto fromTheButtons = [&] {
+        const float x = along("knob").x;
+        return std::pair{std::abs(along("Zoom_In_BTN").x - x), std::abs(along("Zoom_Out_BTN").x - x)};
+    };
+    const auto filled = [&] {
+        return alice.Run([] { return UI_Manager::Instance()->Map_PopUp->slider_Bar->bar->fill; });
+    };
+
+    Press(alice, "#minimapButton");
+    ASSERT_EQ(View(alice).orthographicSize, 225);
+    const Vec2 opened = along("knob");
+    struct Presses {
+        bool in;
+        int times;
+        float size;
+        bool moves;
+    };
+    auto before = fromTheButtons();
+    float filledBefore = filled();
+    for (const auto& [in, times, size, moves] : {Presses{true, 6, 195, true},
+                                                 {true, 9, 150, true},
+                                                 {true, 1, 150, false},
+                                                 {false, 1, 155, true},
+                                                 {false, 29, 300, true},
+                                                 {false, 1, 300, false}}) {
+        SCOPED_TRACE(fmt::format("{} presses of zoom {}", times, in ? "in" : "out"));
+        for (int press = 0; press < times; ++press)
+            alice.Tap(in ? "#Zoom_In_BTN" : "#Zoom_Out_BTN");
+        Wait(0.2f);
+        EXPECT_EQ(View(alice).orthographicSize, size);
+        const auto now = fromTheButtons();
+        const auto& [pressed, other] = in ? now : std::pair{now.second, now.first};
+        const auto& [pressedBefore, otherBefore] = in ? before : std::pair{before.second, before.first};
+        if (moves) {
+            EXPECT_LT(pressed, pressedBefore) << "the knob moved away from the button pressed";
+            EXPECT_GT(other, otherBefore) << "the knob moved toward the other button";
+            EXPECT_EQ(filled() > filledBefore, in) << "the bar filled " << filledBefore << " -> " << filled();
+        } else {
+            EXPECT_EQ(now, before) << "the knob moved at the end of the bar";
+        }
+        before = now;
+        filledBefore = filled();
+    }
+    Press(alice, "#Close_Map_BTN");
+    Press(alice, "#minimapButton");
+    EXPECT_EQ(View(alice).orthographicSize, 225) << "opened again";
+    EXPECT_LT(glm::distance(along("knob"), opened), 1) << "the knob where it stood on the first opening";
+}
+
 TEST_F(WorldMap, TheRightHandPanelLeavesOutTheNamesOfPlacesThatItWouldCut) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
