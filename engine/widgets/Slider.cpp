@@ -20,7 +20,7 @@ void Slider::SetValue(float wanted) {
 
 void Slider::SetValueSilently(float wanted) {
     value = std::max(min, std::min(wholeNumbers ? std::nearbyint(wanted) : wanted, max));
-    const float share = InverseLerp(min, max, value);
+    const float share = AlongTheTrack(InverseLerp(min, max, value));
     if (bar)
         bar->fill = share;
     if (knob) {
@@ -40,7 +40,7 @@ void Slider::OnDrag(const PointerEvent& event) {
         return;
     Widget& track = knob ? WidgetOf(*knob->Parent()) : GetWidget();
     const Vec2 share = track.ScreenToLocal(event.position) / glm::max(track.Size(), Vec2(1)) + 0.5f;
-    SetValue(Lerp(min, max, vertical ? share.y : share.x));
+    SetValue(Lerp(min, max, AlongTheTrack(vertical ? share.y : share.x)));
 }
 
 }  // namespace engine

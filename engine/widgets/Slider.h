@@ -14,13 +14,15 @@ public:
     bool wholeNumbers = false;
     /// The lowest value is then at the bottom.
     bool vertical = false;
+    /// The lowest value is then at the right, or at the top; the bar still fills from the other end to the knob.
+    bool reversed = false;
     /// Filled up to the value; may be empty.
     Ref<Image> bar;
     Ref<Object> knob;
     /// Run on every change, before `Changed`.
     std::vector<ConfiguredAction> actions;
 
-    FIELDS_WITH_BASE(Pressable, value, min, max, wholeNumbers, vertical, bar, knob, actions)
+    FIELDS_WITH_BASE(Pressable, value, min, max, wholeNumbers, vertical, reversed, bar, knob, actions)
 
     /// Raised for a drag and for `SetValue` alike, if the value changed.
     Event<float> Changed;
@@ -36,6 +38,8 @@ public:
 
 private:
     void OnCreate() override { SetValueSilently(value); }
+    /// How far along the track a value stands, from its left or bottom end, 0 to 1.
+    float AlongTheTrack(float share) const { return reversed ? 1 - share : share; }
 
     float value = 0;
 };

@@ -78,6 +78,24 @@ TEST_F(ControlsTest, TabsAndSlidersFireOnlyOnAChange) {
     EXPECT_THAT(heard, ElementsAre("A false", "B true", "B false", "A true", "5", "10", "2"));
 }
 
+// Reversed, the highest value lies at the left: a drag there takes it, and the bar fills from the left to the knob.
+TEST_F(ControlsTest, AReversedSliderRunsDownFromItsLeftEnd) {
+    Show(R"(
+  Level: {template: UI/Slider, Widget: {size: [452, 72]}, Slider: {max: 10, wholeNumbers: true, reversed: true}}
+)");
+    const Ref<Slider> level = Get<Slider>("Level");
+    const auto knob = [&] { return WidgetOf(*level->knob).anchorMin.x; };
+    for (const auto& [to, value] : {std::pair{20.0f, 10.0f}, {1900, 0}, {960, 5}}) {
+        SCOPED_TRACE(to);
+        driver.Drag({960, 540}, {to, 540}, 0);
+        EXPECT_EQ(level->Value(), value);
+        EXPECT_FLOAT_EQ(level->bar->fill, 1 - value / 10);
+        EXPECT_FLOAT_EQ(knob(), 1 - value / 10);
+    }
+    level->SetValue(8);
+    EXPECT_FLOAT_EQ(level->bar->fill, 0.2f);
+}
+
 TEST_F(ControlsTest, AListScrollsByDragInertiaAndWheelWithoutClickingItsRows) {
     Show(R"(
   List:

@@ -123,6 +123,71 @@ TEST_F(WorldMap, DraggingAndZoomingStayWithinBounds) {
     EXPECT_TRUE(alice.CanTap("#minimapButton"));
 }
 
+// A zoom button steps the map's size by 5, from 225 on opening, down to 150 and up to 300. The slider's knob moves
+// toward the button pressed, and its bar fills as the map zooms in, so that it reads as how far in the map is; each
+// opening starts at 225.
+TEST_F(WorldMap, TheKnobOfTheZoomSliderMovesTowardTheZoomButtonPressed) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    const Ref<Object> knob = alice.Run([] { return UI_Manager::Instance()->Map_PopUp->slider_Bar->knob; });
+    const auto along = [&](const std::string& name) {
+        return alice.Run([&] {
+            const Ref<Object> widget =
+                name == "knob" ? knob : UI_Manager::Instance()->Map_PopUp->MapCanvas->FindDescendant(name);
+            const Appearance look = WidgetTree::AppearanceOf(*widget);
+            return (look.ToScreen(-look.size / 2.0f) + look.ToScreen(look.size / 2.0f)) / 2.0f;
+        });
+    };
+    // How far the knob stands from each button along the bar.
+    const auto fromTheButtons = [&] {
+        const float x = along("knob").x;
+        return std::pair{std::abs(along("Zoom_In_BTN").x - x), std::abs(along("Zoom_Out_BTN").x - x)};
+    };
+    const auto filled = [&] {
+        return alice.Run([] { return UI_Manager::Instance()->Map_PopUp->slider_Bar->bar->fill; });
+    };
+
+    Press(alice, "#minimapButton");
+    ASSERT_EQ(View(alice).orthographicSize, 225);
+    const Vec2 opened = along("knob");
+    struct Presses {
+        bool in;
+        int times;
+        float size;
+        bool moves;
+    };
+    auto before = fromTheButtons();
+    float filledBefore = filled();
+    for (const auto& [in, times, size, moves] : {Presses{true, 6, 195, true},
+                                                 {true, 9, 150, true},
+                                                 {true, 1, 150, false},
+                                                 {false, 1, 155, true},
+                                                 {false, 29, 300, true},
+                                                 {false, 1, 300, false}}) {
+        SCOPED_TRACE(fmt::format("{} presses of zoom {}", times, in ? "in" : "out"));
+        for (int press = 0; press < times; ++press)
+            alice.Tap(in ? "#Zoom_In_BTN" : "#Zoom_Out_BTN");
+        Wait(0.2f);
+        EXPECT_EQ(View(alice).orthographicSize, size);
+        const auto now = fromTheButtons();
+        const auto& [pressed, other] = in ? now : std::pair{now.second, now.first};
+        const auto& [pressedBefore, otherBefore] = in ? before : std::pair{before.second, before.first};
+        if (moves) {
+            EXPECT_LT(pressed, pressedBefore) << "the knob moved away from the button pressed";
+            EXPECT_GT(other, otherBefore) << "the knob moved toward the other button";
+            EXPECT_EQ(filled() > filledBefore, in) << "the bar filled " << filledBefore << " -> " << filled();
+        } else {
+            EXPECT_EQ(now, before) << "the knob moved at the end of the bar";
+        }
+        before = now;
+        filledBefore = filled();
+    }
+    Press(alice, "#Close_Map_BTN");
+    Press(alice, "#minimapButton");
+    EXPECT_EQ(View(alice).orthographicSize, 225) << "opened again";
+    EXPECT_LT(glm::distance(along("knob"), opened), 1) << "the knob where it stood on the first opening";
+}
+
 TEST_F(WorldMap, TheRightHandPanelLeavesOutTheNamesOfPlacesThatItWouldCut) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
@@ -413,35 +478,84 @@ TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
 
 // A quest giver's icon over one who stands by a place of the town stands beside that place's icon, the nearest way,
 // so that both read (the smith's beside the anvil's), and still by the one who offers the quest: on the minimap and on
-// the open map at every zoom, on two sizes of screen.
+// the open map at every zoom, on two sizes of screen. The player's pins stand in its way as the places do: one on the
+// giver and one where the icon would stand beside the places, and one dropped there with the map open.
 TEST_F(WorldMap, AQuestGiversIconStandsBesideTheIconsOfThePlacesWhereTheGiverStands) {
     TestClient& alice = Join("Alice");
-    Place(alice, Town);
+    // A little aside, so that the player's arrow, which takes taps, is not where the givers' icons stand.
+    Place(alice, Town + Vec3(-25, 0, 0));
     alice.Run([&] {
         Map(alice).LocalUnlockThisLocation("H0001");
         Map(alice).MiniMapPositionUpdate();
     });
-    // Every icon of the town's places as the view draws it, and the quest's, with where its giver stands.
+    using Box = std::pair<Vec2, Vec2>;
+    const auto minimap = [&]() -> const Camera& { return *alice.Run([] { return HudView().MiniMapCam; }); };
+    // The player's pins as `view` draws them, by id.
+    const auto pins = [&](const Camera& view) {
+        return alice.Run([&] {
+            std::vector<std::pair<std::string, Box>> drawn;
+            for (const auto& [id, icon] : Map(alice).detectedIconList)
+                if (id.starts_with('P') && icon && icon->IsActive() &&
+                    icon->Parent() == UI_Manager::Instance()->Map_PopUp->Icon_Content)
+                    drawn.emplace_back(id, Drawn(view, *icon));
+            return drawn;
+        });
+    };
+    // Every icon of the town's places and every pin as the view draws them, and the quest's, with where its giver
+    // stands.
     const auto look = [&](const Camera& view, const std::string& id, Vec3 giver) {
-        return std::tuple{TownsIcons(alice, view), alice.Run([&] {
+        return std::tuple{TownsIcons(alice, view), pins(view), alice.Run([&] {
                               const Ref<Object> quest = Map(alice).detectedIconList.at(id);
                               return std::pair{Drawn(view, *quest),
                                                Vec2(view.WorldToScreen({giver.x, quest->Position().y, giver.z}))};
                           })};
     };
-    const auto check = [](const auto& places, std::pair<Vec2, Vec2> quest, Vec2 giver) {
+    const auto inside = [](Vec2 point, const Box& box) {
+        return glm::all(glm::lessThan(box.first, point)) && glm::all(glm::lessThan(point, box.second));
+    };
+    const auto check = [&](const auto& places, const auto& pinned, Box quest, Vec2 giver) {
         const auto& [low, high] = quest;
-        float largest = 0;
+        const auto meets = [](const Box& one, const Box& other) {
+            return glm::all(glm::lessThan(one.first, other.second)) && glm::all(glm::lessThan(other.first, one.second));
+        };
+        std::vector<Box> inTheWay;
         for (const auto& [name, place] : places) {
-            const auto& [placeLow, placeHigh] = place;
-            largest = std::max({largest, placeHigh.x - placeLow.x, placeHigh.y - placeLow.y});
-            EXPECT_FALSE(glm::all(glm::lessThan(low, placeHigh)) && glm::all(glm::lessThan(placeLow, high)))
+            inTheWay.push_back(place);
+            EXPECT_FALSE(meets(quest, place))
                 << "over " << name << ": " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
         }
-        // Beside the icon that its giver stands under, and no farther.
-        const Vec2 nearest = glm::clamp(giver, low, high);
-        EXPECT_LE(glm::distance(nearest, giver), largest) << "away from the one who offers it";
+        for (const auto& [name, pin] : pinned) {
+            inTheWay.push_back(pin);
+            EXPECT_FALSE(inside((pin.first + pin.second) / 2.0f, quest)) << "over the middle of the pin " << name;
+            EXPECT_FALSE(inside((low + high) / 2.0f, pin)) << "its middle under the pin " << name;
+        }
+        // By the one who offers it: no place of its size nearer to them, by more than the room that it keeps from
+        // the icons that it stands beside (a tenth of its size on each side), is clear of them all.
+        const Vec2 half = (high - low) / 2.0f, away = (low + high) / 2.0f - giver;
+        const float nearer = glm::length(away) - 0.15f * 2.0f * std::max(half.x, half.y);
+        for (float x = -nearer; x <= nearer; ++x)
+            for (float y = -nearer; y <= nearer; ++y) {
+                const Vec2 middle = giver + Vec2(x, y);
+                if (glm::length(Vec2(x, y)) < nearer && std::ranges::none_of(inTheWay, [&](const Box& icon) {
+                        return meets({middle - half, middle + half}, icon);
+                    })) {
+                    ADD_FAILURE() << "away from the one who offers it: clear " << glm::length(Vec2(x, y))
+                                  << " pixels off, against " << glm::length(away);
+                    return;
+                }
+            }
     };
+    // Where the middle of the quest's icon lies in the world.
+    const auto standing = [&](const std::string& id) {
+        return alice.Run([&] {
+            const SpriteRenderer& sprite =
+                *Map(alice).detectedIconList.at(id)->GetComponentInChildren<SpriteRenderer>();
+            const Vec3 middle = sprite.GetObject().WorldMatrix() *
+                                Vec4((Vec2(0.5f) - sprite.pivot) * Map_Manager::PictureSize(sprite), 0, 1);
+            return Vec3(middle.x, 0, middle.z);
+        });
+    };
+    int pinsMade = 0;
     for (const char* who : {"Gorm", "Maud", "Bram"}) {
         SCOPED_TRACE(who);
         const std::string id = fmt::format("IC{}MQ", who);
@@ -452,18 +566,39 @@ TEST_F(WorldMap, AQuestGiversIconStandsBesideTheIconsOfThePlacesWhereTheGiverSta
             return at;
         });
         Wait(0.2f);
+        std::vector<Vec3> inTheWay{Flattened(giver), standing(id)};
+        Press(alice, "#minimapButton");
+        inTheWay.push_back(standing(id));
+        Press(alice, "#Close_Map_BTN");
+        std::vector<std::string> placed;
+        for (const Vec3& spot : inTheWay) {
+            placed.push_back(fmt::format("P{:03x}", ++pinsMade));
+            Send(alice, [&](PlayerRPCManager& rpc) { rpc.CmdSendAddPinned({placed.back(), who, "Boss", spot}); });
+        }
+        ASSERT_EQ(pins(minimap()).size(), placed.size());
         {
             SCOPED_TRACE("on the minimap");
-            const auto [places, quest] = look(*alice.Run([] { return HudView().MiniMapCam; }), id, giver);
-            check(places, quest.first, quest.second);
+            const auto [places, pinned, quest] = look(minimap(), id, giver);
+            check(places, pinned, quest.first, quest.second);
         }
         AtEveryZoom(alice, [&](int width, float size) {
-            const auto [places, quest] = look(View(alice), id, giver);
-            check(places, quest.first, quest.second);
-            if (size == 225 && width == 1280)
-                alice.Picture(fmt::format("trade-map-quest-of-{}", who));
+            const auto [places, pinned, quest] = look(View(alice), id, giver);
+            check(places, pinned, quest.first, quest.second);
+            if (size != 225 || width != 1280)
+                return;
+            alice.Picture(fmt::format("trade-map-quest-of-{}", who));
+            // A pin dropped on the quest's icon, which taps pass through, moves it aside at once.
+            const Vec3 at = standing(id);
+            TapMap(alice, at);
+            ASSERT_EQ(pins(View(alice)).size(), placed.size() + 1) << "no pin made";
+            SCOPED_TRACE("with a new pin on it");
+            const auto [placesThen, pinnedThen, questThen] = look(View(alice), id, giver);
+            check(placesThen, pinnedThen, questThen.first, questThen.second);
+            Press(alice, "#CancelCreateIcon");
         });
         alice.Run([&] { Map(alice).RemoveQuestIconOnMap(id); });
+        for (const std::string& pin : placed)
+            Send(alice, [&](PlayerRPCManager& rpc) { rpc.CmdSendRemovePinned(pin); });
     }
 }
 

@@ -69,51 +69,47 @@ void Map_Manager::PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) const {
 }
 
 Vec2 Map_Manager::BesideThePlaces(const SpriteRenderer& icon) const {
-    // Kept between the quest's icon and a place's, in the world's units, so that the two read apart.
+    // Kept between the quest's icon and a place's or a pin's, in the world's units, so that the two read apart.
     constexpr float Gap = 2;
     if (!icon.sprite)
         return Middle;
     const Ground middle = OnTheGround(icon, Middle);
-    // Only places within a few of its sizes can be met, however it steps beside them.
+    // Only icons within a few of its sizes can be met, however it steps beside them.
     const Vec2 at = (middle.min + middle.max) / 2.0f;
     const float reach = 6 * std::max(middle.max.x - middle.min.x, middle.max.y - middle.min.y);
-    std::vector<Ground> places;
+    std::vector<Ground> inTheWay;
+    const auto keepOff = [&](const Ref<Object>& place) {
+        if (!place || !place->IsActive() || glm::distance(Vec2(place->Position().x, place->Position().z), at) > reach)
+            return;
+        const Ref<SpriteRenderer> sprite = place->GetComponentInChildren<SpriteRenderer>();
+        if (sprite && sprite->sprite && sprite->IsEnabled())
+            inTheWay.push_back(OnTheGround(*sprite, sprite->pivot));
+    };
     for (const auto& [sheet, icons] : Map_All_Icon_Obj_Dictionary)
-        for (const auto& [id, place] : icons) {
-            if (!place || !place->IsActive() ||
-                glm::distance(Vec2(place->Position().x, place->Position().z), at) > reach)
-                continue;
-            const Ref<SpriteRenderer> sprite = place->GetComponentInChildren<SpriteRenderer>();
-            if (sprite && sprite->sprite && sprite->IsEnabled())
-                places.push_back(OnTheGround(*sprite, sprite->pivot));
-        }
+        for (const auto& [id, place] : icons)
+            keepOff(place);
+    // The player's pins, the one being placed among them, are the icons made at run time that are no quest's.
+    for (const auto& [id, pin] : detectedIconList)
+        if (!id.starts_with('I') && pin && pin->Parent() == UI().Icon_Content)
+            keepOff(pin);
     const auto clearAt = [&](Vec2 shift) {
         const Ground moved{middle.min + shift, middle.max + shift};
-        return std::ranges::none_of(places, [&](const Ground& place) { return place.Meets(moved); });
+        return std::ranges::none_of(inTheWay, [&](const Ground& other) { return other.Meets(moved); });
     };
     if (clearAt(Vec2(0)))
         return Middle;
-    // Just clear of each side of a place that it meets, and of those that it meets there in turn; the nearest clear
-    // of all of them is taken.
-    std::vector<Vec2> tried{Vec2(0)};
-    std::optional<Vec2> best;
-    for (int round = 0; round < 3 && !best; ++round) {
-        std::vector<Vec2> next;
-        for (const Vec2& shift : tried)
-            for (const Ground& place : places) {
-                const Ground moved{middle.min + shift, middle.max + shift};
-                if (!place.Meets(moved))
-                    continue;
-                for (const Vec2& side :
-                     {Vec2(place.min.x - Gap - moved.max.x, 0), Vec2(place.max.x + Gap - moved.min.x, 0),
-                      Vec2(0, place.min.y - Gap - moved.max.y), Vec2(0, place.max.y + Gap - moved.min.y)})
-                    next.push_back(shift + side);
-            }
-        for (const Vec2& shift : next)
-            if (clearAt(shift) && (!best || glm::length(shift) < glm::length(*best)))
-                best = shift;
-        tried = std::move(next);
+    // The nearest place clear of them all lies, along each axis, where it stands or just clear of a side of one of
+    // them.
+    std::vector<float> xs{0}, zs{0};
+    for (const Ground& other : inTheWay) {
+        xs.insert(xs.end(), {other.min.x - Gap - middle.max.x, other.max.x + Gap - middle.min.x});
+        zs.insert(zs.end(), {other.min.y - Gap - middle.max.y, other.max.y + Gap - middle.min.y});
     }
+    std::optional<Vec2> best;
+    for (const float x : xs)
+        for (const float y : zs)
+            if (const Vec2 shift(x, y); (!best || glm::length(shift) < glm::length(*best)) && clearAt(shift))
+                best = shift;
     if (!best)
         return Middle;
     // The picture moves by the shift as its pivot moves the other way, in shares of its size along its own axes.
@@ -165,6 +161,7 @@ void Map_Manager::ReturnIcon(const std::string& id) {
         if (*target == icon->GetComponent<SpriteRenderer>())
             *target = nullptr;
     ObjectPoolManager::Instance()->ReturnUIObjectToPool(PoolKeys::mapIcon, icon);
+    StandTheQuestsIconOnTheMap();
 }
 
 void Map_Manager::CreateQuestIcon(const std::string& id, float x, float y, float z, TexturePtr sprite) {

@@ -45,6 +45,7 @@ void Map_Manager::OnClickPinButtonInRight(const std::string& type) {
     currentType = type;
     const Ref<PinKindButton> chosen = KindButton(type);
     currentSelectedIcon->sprite = chosen->mapIcon;
+    StandTheQuestsIconOnTheMap();
     for (const Ref<PinKindButton>& button : pinButtons) {
         button->GetComponent<Image>()->picture = button == chosen ? Select_BG : Default_BG;
         button->icon->picture = button == chosen ? button->selectedIcon : button->defaultIcon;
@@ -94,6 +95,7 @@ void Map_Manager::AddPinnedData(const PinnedData& pinnedData) {
     CurrentCreatedPin[pinnedData.Id] = pinnedData;
     if (!detectedIconList.contains(pinnedData.Id))
         CreateIcon(pinnedData.Id, pinnedData.pinPos)->sprite = KindButton(pinnedData.type)->mapIcon;
+    StandTheQuestsIconOnTheMap();
     ShowPinCount();
     ResetDataCreatedPin();
 }

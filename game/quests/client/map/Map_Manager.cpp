@@ -344,8 +344,11 @@ void Map_Manager::UpdateIconScaleOnMap() {
     for (const auto& [name, icon] : detectedIconList)
         if (icon)
             ScaleIcon(*icon);
-    // On the open map the quest's icon stands beside the places' icons as they are now sized; on the minimap it is
-    // stood each frame.
+    StandTheQuestsIconOnTheMap();
+}
+
+void Map_Manager::StandTheQuestsIconOnTheMap() const {
+    // On the minimap it is stood each frame.
     if (IsAllowTool && currentQuestNavigate)
         PointAtTheGoal(*currentQuestNavigate, false);
 }

@@ -135,12 +135,14 @@ private:
     void UpdateIconScaleOnMap();
     void ScaleIcon(Object& icon) const;
     /// Stands the tracked quest's icon where it reads with its goal: the goal's pin by its tip on the goal, and a
-    /// quest giver's icon on the one who offers it, or beside the icons of places that it would cover there, the
-    /// nearest way, so that both read (the smith's beside the anvil's). On the minimap's rim, where it only shows the
-    /// way, either stands there by its middle, so that the round keeps it whole.
+    /// quest giver's icon on the one who offers it, or beside the icons of places and the pins that it would cover or
+    /// that would cover it there, the nearest way, so that both read (the smith's beside the anvil's). On the minimap's
+    /// rim, where it only shows the way, either stands there by its middle, so that the round keeps it whole.
     void PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) const;
-    /// The pivot that stands a quest giver's icon clear of the icons of places.
+    /// The pivot that stands a quest giver's icon clear of the icons of places and of the player's pins.
     Vec2 BesideThePlaces(const SpriteRenderer& icon) const;
+    /// Stands the tracked quest's icon again on the open map, beside the icons as they are now sized and placed.
+    void StandTheQuestsIconOnTheMap() const;
 
     // The panel
     void SetPanel();
