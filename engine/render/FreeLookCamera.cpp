@@ -326,14 +326,39 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
                      SeesPastPropsAlone(MoveTowards(wanted, anchor, backedOut + inAFrame), anchor);
     pulledIn = passingThrough ? backedOut + inAFrame : std::max(blocked, backedOut);
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
+    // Turned by hand, it looks along the hand's heading from wherever it stands, over a shoulder too.
+    const auto lookingFrom = [&](Vec3 seenFrom) {
+        if (turnedByHand && Length(Flattened(seenFrom - anchor)) > 0.01f)
+            seenFrom =
+                anchor + AngleAxis(DeltaAngle(Yaw(anchor - seenFrom), xAxis.value), Axis::Up) * (seenFrom - anchor);
+        return turnedByHand ? LookingByHand(seenFrom, aim, xAxis.value) : LookRotation(aim - seenFrom);
+    };
     // Someone standing between, or where it would stand, is looked over from as far as it stands, rather than closed
-    // in before.
-    const bool overlooking =
-        overlooks.bits != 0 && (Physics::IsLineBlocked(closedIn, anchor, overlooks, Triggers::Ignore) ||
-                                HidesMiddle(closedIn, anchor) || Beside(closedIn));
-    const float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
+    // in before; but not one whom the picture would leave out from where it rises to, for filling it by the eye, as
+    // one who walks across the square a few steps before the parent: it would look down steeply past someone not
+    // drawn. It stands where it would were they not there, and leaves them out.
+    bool overlooking = overlooks.bits != 0 && (Physics::IsLineBlocked(closedIn, anchor, overlooks, Triggers::Ignore) ||
+                                               HidesMiddle(closedIn, anchor) || Beside(closedIn));
+    float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
     const LayerMask blocking = obstacles | overlooks;
     Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
+    Ref<Object> leftOutNotOverlooked;
+    if (overlooking && risen != closedIn && Distance(risen, anchor) >= HidesWithin())
+        if (const Ref<Object> between = Overlooked(closedIn, anchor)) {
+            // From where it stands, or where it rises to, or on its way between the two.
+            const auto leavesOut = [&](Vec3 place, Vec3 seenFrom) {
+                const Quat shotThere = KeepingTheFeetIn(place, lookingFrom(seenFrom));
+                const Crowding there = CrowdingThePicture(place, shotThere, anchor);
+                return std::ranges::find(there.people, between) != there.people.end() ||
+                       CloseBefore(place, shotThere * Axis::Forward) == between || BeforeTheLegs(place) == between;
+            };
+            if (leavesOut(risen, risen) || leavesOut(closedIn, wanted)) {
+                overlooking = false;
+                leftOutNotOverlooked = between;
+                room = keepsWithin;
+                risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
+            }
+        }
     // Under a roof, such as a stall's awning, it cannot rise; before a town wall it could only from so high as to look
     // straight down. It looks in from lower down or from further round instead, where that is clear: first where what
     // it passes would not fill a corner of the picture, and at last from as high as it must.
@@ -376,11 +401,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
     // far in it stands.
-    // Turned by hand, it looks along the hand's heading from wherever it stands, over a shoulder too.
-    Vec3 seenFrom = standing == closedIn ? wanted : standing;
-    if (turnedByHand && Length(Flattened(seenFrom - anchor)) > 0.01f)
-        seenFrom = anchor + AngleAxis(DeltaAngle(Yaw(anchor - seenFrom), xAxis.value), Axis::Up) * (seenFrom - anchor);
-    const Quat looking = turnedByHand ? LookingByHand(seenFrom, aim, xAxis.value) : LookRotation(aim - seenFrom);
+    const Quat looking = lookingFrom(standing == closedIn ? wanted : standing);
+    if (!seenPast && leftOutNotOverlooked && Overlooked(standing, anchor) == leftOutNotOverlooked)
+        seenPast = leftOutNotOverlooked;
     const bool intoParent = parent && Distance(standing, anchor) < HidesWithin();
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
     const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
@@ -1225,6 +1248,13 @@ Ref<Object> FreeLookCamera::Between(Vec3 standing, Vec3 anchor) const {
     if (!beside.empty())
         return LeftOutOfView(beside.front()->GetObject());
     const auto hit = Physics::Linecast(standing, anchor, overlooks, Triggers::Ignore);
+    return hit ? LeftOutOfView(hit->collider->GetObject()) : Ref<Object>();
+}
+
+Ref<Object> FreeLookCamera::Overlooked(Vec3 standing, Vec3 anchor) const {
+    if (const Ref<Object> between = Between(standing, anchor))
+        return between;
+    const auto hit = Physics::Linecast(standing, anchor - Axis::Up * middleBelow, overlooks, Triggers::Ignore);
     return hit ? LeftOutOfView(hit->collider->GetObject()) : Ref<Object>();
 }
 

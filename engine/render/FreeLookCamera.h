@@ -280,6 +280,8 @@ private:
     bool Beside(Vec3 standing) const;
     /// Who it `overlooks` stands beside it, or between it and `anchor`.
     Ref<Object> Between(Vec3 standing, Vec3 anchor) const;
+    /// Who it `overlooks` stands beside it, or between it and `anchor` or the middle of the parent's body.
+    Ref<Object> Overlooked(Vec3 standing, Vec3 anchor) const;
     /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
     /// fill a corner of the picture, if anyone.
     Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;

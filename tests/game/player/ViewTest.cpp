@@ -2099,6 +2099,73 @@ TEST_F(InSight, MovedByTheServerTheViewComesToItsPlaceBehindThePlayer) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Teleported or revived into the square, facing each eighth of a turn, with someone then walking across between the
+// view and the player a step or a few before them, at a slow rate and a fast one: in every frame the picture either
+// looks over them, keeping them drawn, or leaves them out from where it stands on its own, never both (risen over
+// someone who is left out anyway, it would look down steeply at nothing); and they never hide the player.
+TEST_F(InSight, MovedByTheServerIntoTheSquareTheViewLooksOverSomeonePassingOrLeavesThemOutNotBoth) {
+    using Arrival = PlayerCombatManagers::Arrival;
+    const Vec3 arrival{635, 29.6f, 765};
+    constexpr float pace = 1.4f, across = 2.4f;
+    const Vec3 post = ada.Run([] { return Service<World>().FindObject("Osric")->Position(); });
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        StandLooking(OpenGround, 0, 0);
+        Wait(0.5f);
+        const float inTheOpen = LookingDown();
+        for (const Arrival by : {Arrival::Teleport, Arrival::Revival})
+            for (float facing = 0; facing < 360; facing += 45)
+                for (const float apart : {1.5f, 2.5f, 3.5f}) {
+                    ada.Run([&] { Service<World>().FindObject("Osric")->SetPosition(post); });
+                    StandLooking(OpenGround, facing, facing);
+                    server.Run([&, to = by] { OnServer(ada)->PlayerCombat()->MovePlayer(arrival, to); });
+                    Wait(0.5f);
+                    // Across the line from the player towards the eye, as one who walks through the square.
+                    const auto [from, way] = ada.Run([&] {
+                        const Vec3 back = Normalized(Flattened(Camera::Main()->Position() - ada.Position()));
+                        const Vec3 side = glm::cross(Axis::Up, back);
+                        return std::pair{ada.Position() + back * apart - side * across, side};
+                    });
+                    if (NobodyFitsAt(from + way * across))
+                        continue;
+                    ++runs;
+                    std::string fault;
+                    for (int frame = 0; frame < int(rate * 2 * across / pace) && fault.empty(); ++frame) {
+                        ada.Run([&] {
+                            Service<World>().FindObject("Osric")->SetPosition(from + way * (pace * frame / rate));
+                        });
+                        Step();
+                        const bool leftOut = ada.Run([] {
+                            const Ref<Camera> view = Camera::Main();
+                            const Ref<Object> guard = Service<World>().FindObject("Osric");
+                            const auto within = [&](const Ref<Object>& left) { return left && left->IsWithin(*guard); };
+                            return within(view->seenPast) || std::ranges::any_of(view->sceneryLeftOut, within);
+                        });
+                        if (const float down = LookingDown(); leftOut && down > inTheOpen + 5)
+                            fault = fmt::format(
+                                "it looks {:.0f} degrees down, against {:.0f} in the open, over the "
+                                "guard that it leaves out",
+                                down, inTheOpen);
+                        if (fault.empty())
+                            fault = PersonBeforeThePlayer();
+                        if (!fault.empty())
+                            fault = fmt::format("frame {}: {}", frame, fault);
+                    }
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("{} fps, {} facing {}, the guard {} m before the player: {}", rate,
+                                                     by == Arrival::Teleport ? "teleported" : "revived", facing, apart,
+                                                     fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("moved-passer-by-{}", faults.size()));
+                    }
+                }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 60);
+}
+
 // The bag opened and closed by its buttons, and the display's menu, as a player does in play: each move of the mouse
 // from the frame after it closes turns the picture as far as the same move did before it opened, at any frame rate.
 TEST_F(InSight, AfterAWindowClosesEachMoveTurnsThePictureAsFarAsBefore) {
