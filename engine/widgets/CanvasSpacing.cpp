@@ -64,8 +64,9 @@ struct CanvasSpacing::Rule {
         Vec2 over{0};
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
-        /// Whether it rests above the screen over someone who stands in the picture, and so keeps to the top.
-        bool overTheTop = false;
+        /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
+        /// edge.
+        bool keptToTheEdge = false;
 
         float HalfWidth() const { return std::max(half.x, over.x); }
         float Top() const { return center.y + half.y + over.y; }
@@ -92,8 +93,8 @@ struct CanvasSpacing::Rule {
         const Covers covers = CoversWorldLabels::ShownCovers(looks);
         CoverLabels(*camera, covers);
         for (Seen& canvas : seen) {
-            canvas.overTheTop = OverTheTop(*camera, canvas, edge);
-            canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.overTheTop;
+            canvas.keptToTheEdge = BeyondAnEdgeOverItsWearer(*camera, canvas, edge);
+            canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.keptToTheEdge;
         }
         LookBehind(*camera, seen);
         const Vec2 pixels = camera->PixelSize();
@@ -136,12 +137,14 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->center.y =
                 std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
-            // One that rests above the top, or that the top cuts, keeps to the top of the picture that the display
-            // leaves open.
-            if (canvas->overTheTop || resting.y > room.y)
-                StepDownUnder(*canvas, covers, edge, pixels);
+            // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
+            // picture that the display leaves open.
+            if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
+                StepOffThePanelsAlongTheEdge(*canvas, covers, edge, pixels);
+            const std::span<const Seen> nearer(seen.begin(), canvas);
             if (isCovered(*canvas, true))
-                SlideBeside(*canvas, std::span(seen.begin(), canvas), covers, room, edge, pixels);
+                SlideBeside(*canvas, nearer, covers, room, edge, pixels);
+            SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
             canvas->spacing->covered = isCovered(*canvas, false);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
@@ -187,34 +190,98 @@ struct CanvasSpacing::Rule {
             canvas.center.x = *best;
     }
 
-    /// Whether a canvas rests above the top of the screen, within its sides, over someone whose feet stand under that
-    /// edge before the eye: the eye is then so close, or so low, that the name's place is above the picture while its
-    /// wearer fills it.
-    static bool OverTheTop(const Camera& camera, const Seen& canvas, Vec2 edge) {
-        if (canvas.center.y <= edge.y || std::abs(canvas.center.x) > edge.x)
+    /// Moves a canvas that an edge of the screen, or a panel along it, has pushed back onto a nearer one beside
+    /// that, the shorter way, so that two names kept to an edge read as two and not as one; no further than the two
+    /// widths together from where it stood, so that it still stands by what it names, and not onto another nearer
+    /// one, under a cover or past the edge. Where there is no such room, as over a crowd, it steps away from that edge
+    /// past the nearer ones that it lies on, keeping the gap that tells two names one over the other apart, and looks
+    /// again for room beside those it meets there.
+    static void SpreadBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
+                             Vec2 pixels) {
+        const auto onto = [&](float x, const Seen& other) {
+            return !other.spacing->OutOfSight() &&
+                   std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
+                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
+        };
+        const auto ontoOne = [&](float x) {
+            return std::ranges::any_of(nearer, [&](const Seen& other) { return onto(x, other); });
+        };
+        constexpr float Gap = 4;
+        const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
+        const bool fromTheTop = canvas.center.y > 0;
+        const auto clearAt = [&](float x) {
+            const Vec2 at(x, canvas.center.y);
+            return std::abs(x) <= room.x && !ontoOne(x) &&
+                   !UnderACover(((at - canvas.half) / edge * 0.5f + 0.5f) * pixels,
+                                ((at + canvas.half) / edge * 0.5f + 0.5f) * pixels, covers);
+        };
+        // Each step passes at least one nearer canvas, and never comes back to it.
+        for (std::size_t steps = 0; steps <= nearer.size() && ontoOne(start); ++steps) {
+            std::optional<float> best;
+            for (const Seen& other : nearer) {
+                if (other.spacing->OutOfSight())
+                    continue;
+                const float apart = canvas.HalfWidth() + other.HalfWidth() + gap;
+                for (const float x : {other.center.x - apart, other.center.x + apart})
+                    if (std::abs(x - start) <= apart + gap && clearAt(x) &&
+                        (!best || std::abs(x - start) < std::abs(*best - start)))
+                        best = x;
+            }
+            if (best) {
+                canvas.center.x = *best;
+                return;
+            }
+            // Past those that it lies on where it stands now, to see what room the next row leaves.
+            const float before = canvas.center.y;
+            float past = before;
+            for (const Seen& other : nearer) {
+                if (!onto(start, other))
+                    continue;
+                const float apart = std::min(canvas.half.y, other.half.y);
+                past = fromTheTop ? std::min(past, other.Bottom() - apart - canvas.half.y - canvas.over.y)
+                                  : std::max(past, other.Top() + apart + canvas.half.y);
+            }
+            canvas.center.y = std::clamp(past, -room.y, room.y);
+            if (canvas.center.y == before)
+                return;
+        }
+    }
+
+    /// Whether a canvas rests above the top of the screen, or below its bottom, within its sides, over someone who
+    /// stands in the picture before the eye, their feet under that top edge or over that bottom edge: the eye is then
+    /// so close, or so low, that the name's place is above the picture while its wearer fills it, or so close over
+    /// them, looking down, that it lies below the picture's foot beyond their head.
+    static bool BeyondAnEdgeOverItsWearer(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        if (std::abs(canvas.center.y) <= edge.y || std::abs(canvas.center.x) > edge.x)
             return false;
         const Ref<Object> owner = canvas.spacing->GetObject().Parent();
         if (!owner || AtOrBehindTheEye(camera, *owner))
             return false;
         const Vec3 offset = owner->Position() - camera.Position();
-        return glm::dot(offset, camera.GetObject().Up()) / glm::dot(offset, camera.GetObject().Forward()) < edge.y;
+        const float feet = glm::dot(offset, camera.GetObject().Up()) / glm::dot(offset, camera.GetObject().Forward());
+        return canvas.center.y > 0 ? feet < edge.y : feet > -edge.y;
     }
 
-    /// Steps a canvas kept to the top of the screen down from under the panels along that edge which lie over it, so
-    /// that it shows at the top of the open picture over its wearer, as the edge itself keeps it whole.
-    static void StepDownUnder(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
+    /// Steps a canvas kept to the top or the bottom of the screen, whichever it stands nearer, off the panels along
+    /// that edge which lie over it, so that it shows at that edge of the open picture over its wearer, as the edge
+    /// itself keeps it whole.
+    static void StepOffThePanelsAlongTheEdge(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
-        // A panel that reaches above its middle is over it. Each step may bring it to one that hangs lower, as the
-        // portrait's level hangs below its bars.
+        const bool atTheTop = canvas.center.y > 0;
+        const float apart = 2 * edge.y / pixels.y;
+        // A panel that reaches past its middle from that edge is over it. Each step may bring it to one that reaches
+        // further, as the portrait's level hangs below its bars.
         for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
             const Vec2 low = canvas.center - canvas.half, high = canvas.center + canvas.half;
             const Vec2 lowPixel = (low / edge * 0.5f + 0.5f) * pixels, highPixel = (high / edge * 0.5f + 0.5f) * pixels;
             const auto over = std::ranges::find_if(covers, [&](const CoversWorldLabels::Shown& cover) {
-                return !cover.seeThrough && cover.Meets(lowPixel, highPixel) && toPlane(cover.max).y > canvas.center.y;
+                return !cover.seeThrough && cover.Meets(lowPixel, highPixel) &&
+                       (atTheTop ? toPlane(cover.max).y > canvas.center.y : toPlane(cover.min).y < canvas.center.y);
             });
             if (over == covers.end())
                 return;
-            canvas.center.y = toPlane(over->min).y - canvas.half.y - 2 * edge.y / pixels.y;
+            canvas.center.y =
+                atTheTop ? toPlane(over->min).y - canvas.half.y - apart : toPlane(over->max).y + canvas.half.y + apart;
         }
     }
 

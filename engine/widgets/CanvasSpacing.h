@@ -16,9 +16,10 @@ class WidgetTree;
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
 /// is whole, and while the place where it rests is off the screen, or it or what it stands over is at or behind the
-/// camera's near plane, it is not shown at all; but one that rests above the top edge over someone who stands in the
-/// picture keeps to that edge over them, so that a name close by is not lost, and there, as where the top edge cuts
-/// it, it steps down from under the display's panels along that edge. One that an end of a shown
+/// camera's near plane, it is not shown at all; but one that rests above the top edge, or below the bottom one, over
+/// someone who stands in the picture keeps to that edge over them, so that a name close by is not lost, and there, as
+/// where that edge cuts it, it steps off the display's panels along that edge; one that an edge has pushed back onto a
+/// nearer one moves beside it. One that an end of a shown
 /// `CoversWorldLabels` of the display would lie over slides beside it, as far as its middle still stands over what it
 /// names; one that it would lie over further is not shown, unless that panel is see-through, nor one that what stands
 /// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.

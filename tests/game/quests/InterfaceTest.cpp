@@ -1882,7 +1882,6 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
         client->app.Get<Screen>().SetSize(width, height);
         Wait(0.2f);
         const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-        int tried = 0;
         for (const char* who : {"Maud", "Bram", "Wren"}) {
             const Ref<Object> character = client->Run([&] {
                 const Ref<Object> found = Service<World>().FindObject(who);
@@ -1894,8 +1893,10 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
             Step();
             const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
             for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
-                for (const float metres : {1.0f, 1.5f, 2.0f})
-                    for (const float across : {0.3f, 0.5f, 0.7f})
+                // Off the middle, where they would stand between the eye and the player, and at least a step and a
+                // half off, nearer than which the view rises over them or looks through them.
+                for (const float metres : {1.5f, 2.0f, 3.0f})
+                    for (const float across : {0.1f, 0.2f, 0.8f, 0.9f})
                         for (const float over : {30.0f, -4.0f}) {
                             SCOPED_TRACE(fmt::format(
                                 "{}x{}: {} at {} m, a heading of {}, {} across, its place {} pixels over the top",
@@ -1920,11 +1921,11 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
                                     std::ranges::find(camera.alsoSeenPast, character) != camera.alsoSeenPast.end();
                                 return std::pair{resting, past};
                             });
-                            // A townsperson that the view looks through is left out with their name.
-                            if (seenPast || rests.y <= screen.y - 10 || rests.y > screen.y + 100 || rests.x < 0 ||
-                                rests.x > screen.x)
-                                continue;
-                            ++tried;
+                            // Where the view looked through them, or moved for them, the case would test nothing.
+                            ASSERT_FALSE(seenPast) << "looked through";
+                            ASSERT_TRUE(rests.y > screen.y - 10 && rests.y <= screen.y + 100 && rests.x >= 0 &&
+                                        rests.x <= screen.x)
+                                << "the view moved: their name rests at " << rests.x << ", " << rests.y;
                             const auto [shown, drawn, underAPanel] = shownAt(*character->Find("Caption"));
                             const auto [low, high] = drawn;
                             EXPECT_TRUE(shown) << "hidden, resting at " << rests.x << ", " << rests.y;
@@ -1937,7 +1938,6 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
                         }
             client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
         }
-        EXPECT_GT(tried, 30) << "many places put the name at or above the top of the picture";
 
         // A boar's plate behind the middle of the pinned quest's box, near and far, and behind the attack button.
         const auto [box, attack] = client->Run([] {

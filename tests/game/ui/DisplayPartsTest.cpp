@@ -260,13 +260,15 @@ TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
     log.Count("PopUP_Manager on");  // It wants the world's managers, and only its layout matters here.
 }
 
-/// Where a world canvas facing a camera that looks along the world's Z shows, in pixels from the bottom left.
+/// Where a world canvas facing the camera shows, in pixels from the bottom left.
 std::pair<Vec2, Vec2> AreaOnScreen(const Camera& camera, Object& canvasObject) {
     const Canvas& canvas = *canvasObject.GetComponent<Canvas>();
     const float growth = canvas.GrowthAt(Distance(canvasObject.Position(), camera.Position()));
     const Vec2 half = WidgetOf(canvasObject).Size() * (growth / canvas.unitsPerMetre / 2);
-    return {Vec2(camera.WorldToScreen(canvasObject.Position() - Vec3(half, 0))),
-            Vec2(camera.WorldToScreen(canvasObject.Position() + Vec3(half, 0)))};
+    const Vec3 across = camera.GetObject().Right() * half.x + camera.GetObject().Up() * half.y;
+    const Vec2 low(camera.WorldToScreen(canvasObject.Position() - across)),
+        high(camera.WorldToScreen(canvasObject.Position() + across));
+    return {glm::min(low, high), glm::max(low, high)};
 }
 
 bool WholeOnScreen(const std::pair<Vec2, Vec2>& area) {
@@ -390,6 +392,94 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndClearOfItAndGoesW
     RunFrames();
     EXPECT_EQ(plate->Position(), Vec3(0, 0, 6)) << "back in the middle, it rests";
     EXPECT_TRUE(shown());
+}
+
+// Looking steeply down over someone right under the eye, their name's place lies below the picture's foot, past their
+// head, while they stand in it: it keeps to the bottom over them, whole, and off the panels along that edge. Once they
+// are out of the picture with it, it goes.
+TEST_F(DisplayPartsTest, ANameBelowThePictureOverItsWearerKeepsToTheBottomOffThePanelsThere) {
+    const Ref<Camera> camera = LookAhead();
+    camera->GetObject().SetRotation(AngleAxis(72, Axis::Right));
+    WriteContent("Panel.yaml", R"(Canvas: {}
+children:
+  Panel: {Widget: {anchor: BottomLeft, size: [500, 160]}, Image: {color: "#14100C"}, CoversWorldLabels: {margin: 8}}
+)");
+    const Ref<Object> panel = Instantiate("Panel")->Find("Panel");
+    const Ref<Object> plate = NamePlate("Bram", "Bram the Cook", 4);
+    const Vec3 resting = plate->LocalPosition();
+    const float panelTop = WidgetTree::AppearanceOf(*panel).ToScreen(WidgetTree::AppearanceOf(*panel).size / 2.0f).y;
+    struct Stand {
+        const char* where;
+        Vec2 pixel;
+        float depth;
+        bool wearerShows, shown;
+    };
+    for (const Stand& stand :
+         {Stand{"below the bottom", {800, -30}, 1, true, true}, Stand{"cut by the bottom", {900, 4}, 1.5f, true, true},
+          Stand{"below the bottom over the panel", {250, -30}, 1, true, true},
+          Stand{"cut by the bottom over the panel", {300, 4}, 1.5f, true, true},
+          Stand{"far below the bottom with its wearer", {800, -300}, 2, false, false}}) {
+        SCOPED_TRACE(stand.where);
+        plate->Parent()->SetPosition(camera->ScreenToWorld({stand.pixel, stand.depth}) - resting);
+        const float feet = camera->WorldToScreen(plate->Parent()->Position()).y;
+        ASSERT_EQ(feet > 0 && feet < 720, stand.wearerShows) << "the wearer's feet at " << feet;
+        RunFrames();
+        ASSERT_EQ(WidgetTree::AppearanceOf(*plate).alpha > 0, stand.shown);
+        if (!stand.shown)
+            continue;
+        const auto [low, high] = AreaOnScreen(*camera, *plate);
+        EXPECT_GE(low.y, 6) << "cut by the bottom, or against it";
+        EXPECT_TRUE(WholeOnScreen({low, high})) << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+        EXPECT_LE(std::abs((low.x + high.x) / 2 - stand.pixel.x), (high.x - low.x) / 2) << "off its wearer";
+        if (stand.pixel.x < 500)
+            EXPECT_GT(low.y, panelTop) << "under the panel";
+        else
+            EXPECT_LT(low.y, 60) << "away from the bottom";
+    }
+}
+
+// Names that the top of the picture keeps over a crowd stand apart there, each still by its wearer, rather than one
+// over the other: those whose places lie above the top, one that rose over a nearer one into it, and, where there is
+// no room beside the others, one a row under them.
+TEST_F(DisplayPartsTest, NamesKeptToTheTopOfThePictureOverACrowdStandApart) {
+    const Ref<Camera> camera = LookAhead();
+    std::vector<Ref<Object>> plates;
+    for (const char* name : {"Bot8", "Bot26", "Bot3", "Bot41"})
+        plates.push_back(NamePlate(name, name, 1));
+    const Vec3 resting = plates[0]->LocalPosition();
+    struct Stand {
+        const char* where;
+        /// From the nearest, each half a metre farther than the one before.
+        std::vector<Vec2> places;
+        /// How many of its widths a plate may stand off its wearer: in a corner the edge leaves it one side only.
+        float widths;
+    };
+    for (const Stand& stand : {Stand{"two above the top", {{640, 760}, {660, 790}}, 1},
+                               Stand{"the farther risen over the nearer at the top", {{640, 700}, {650, 705}}, 1},
+                               Stand{"two at the top right corner", {{1230, 760}, {1250, 770}}, 2},
+                               Stand{"four over one another", {{640, 760}, {640, 770}, {640, 780}, {640, 790}}, 2}}) {
+        SCOPED_TRACE(stand.where);
+        for (size_t one = 0; one < plates.size(); ++one)
+            plates[one]->Parent()->SetPosition(
+                one < stand.places.size()
+                    ? camera->ScreenToWorld({stand.places[one], 4 + 0.5f * static_cast<float>(one)}) - resting
+                    : Vec3(0, 0, -50));
+        RunFrames();
+        std::vector<std::pair<Vec2, Vec2>> areas;
+        for (size_t one = 0; one < stand.places.size(); ++one) {
+            ASSERT_GT(WidgetTree::AppearanceOf(*plates[one]).alpha, 0) << one;
+            const auto [low, high] = areas.emplace_back(AreaOnScreen(*camera, *plates[one]));
+            EXPECT_TRUE(WholeOnScreen({low, high})) << one;
+            EXPECT_LE(std::abs((low.x + high.x) / 2 - stand.places[one].x), stand.widths * (high.x - low.x))
+                << one << " off its wearer";
+            for (size_t nearer = 0; nearer < one; ++nearer) {
+                const auto [nearLow, nearHigh] = areas[nearer];
+                EXPECT_TRUE(nearHigh.x <= low.x || high.x <= nearLow.x || nearHigh.y <= low.y || high.y <= nearLow.y)
+                    << one << " at " << low.x << ", " << low.y << " on " << nearer << " at " << nearLow.x << ", "
+                    << nearLow.y;
+            }
+        }
+    }
 }
 
 // A name that stands over a nearer one, whether lifted there or resting there, keeps a clear gap of half a plate above
