@@ -109,6 +109,28 @@ TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
     }
 }
 
+// Seen from behind and above, a bush a couple of steps behind or beside the player looks within reach, as close as
+// one they are pressed against: from each side, whether they face it or turn their back on it, it offers its berries
+// there.
+TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
+    auto bushes = Service<World>().FindComponents<InteractObject>();
+    std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
+    // The middle one of those just out of the east gate.
+    const Vec3 bush = (*std::ranges::min_element(bushes, {}, [](const auto& node) {
+                          return Distance(node->Position(), Vec3(704, 29.5f, 745));
+                      }))->Position();
+    for (const float side : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        for (const float facing : {0.0f, 180.0f}) {
+            SCOPED_TRACE(fmt::format("from {} degrees, turned {}", side, facing));
+            const Vec3 away = AngleAxis(side, Axis::Up) * Axis::Forward;
+            Place(*client, bush + away * 2.8f + Axis::Up * 0.3f, side + facing);
+            Wait(0.5f);
+            EXPECT_TRUE(client->Sees("Pick Berries")) << "2.8 m from the stem";
+        }
+    }
+    client->Picture("quests-a-bush-within-reach");
+}
+
 // Whatever a player gathers, walking straight up to it from any side brings its button, whether they stop against a
 // rock or a trunk or walk on into a plant, at a slow frame rate or a quick one.
 TEST_F(Gathering, EveryNodeIsOfferedToAPlayerWhoWalksUpToItFromAnySide) {
