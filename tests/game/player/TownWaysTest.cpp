@@ -173,6 +173,7 @@ protected:
         {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram, Osric}},
         {"Hob", {736.7f, 29.5f, 737.8f}, {Maud, Gorm, Diggings}},
         {"the square", {648, 29.6f, 757}, {Hob}},
+        {"south of the fountain", {640, 29.6f, 752}, {Berries}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
         {"the east gate", {684, 29.6f, 757}, {Berries}},
     };
@@ -195,7 +196,7 @@ TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     ada.Picture(fmt::format("first-hour-from-{}", from.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 11));
+INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 12));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
