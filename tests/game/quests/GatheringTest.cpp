@@ -18,6 +18,15 @@ protected:
         return *std::ranges::min_element(
             nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(632, 31.6f, 839)); });
     }
+
+    /// Where the berry bush nearest to `place` stands.
+    static Vec3 BushNear(Vec3 place) {
+        auto bushes = Service<World>().FindComponents<InteractObject>();
+        std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
+        return (*std::ranges::min_element(bushes, {},
+                                          [&](const auto& node) { return Distance(node->Position(), place); }))
+            ->Position();
+    }
 };
 
 TEST_F(Gathering, WalkingCancelsItAndTheFirstToFinishTakesTheNodeUntilItReturns) {
@@ -81,11 +90,7 @@ TEST_F(Gathering, TheServerWantsThePlayerThereForTheWholeOfTheirOwnTime) {
 // leaves, where they could already pick, rather than once inside them: a bush has no body to stop them.
 TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
     // The north end of the bushes by the farm, where nothing else is offered on the way in.
-    auto bushes = Service<World>().FindComponents<InteractObject>();
-    std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
-    const Vec3 bush = (*std::ranges::min_element(bushes, {}, [](const auto& node) {
-                          return Distance(node->Position(), Vec3(705, 29.5f, 752));
-                      }))->Position();
+    const Vec3 bush = BushNear({705, 29.5f, 752});
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         for (const float yaw : {180.0f, 270.0f, 90.0f}) {
@@ -113,12 +118,8 @@ TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
 // one they are pressed against: from each side, whether they face it or turn their back on it, it offers its berries
 // there.
 TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
-    auto bushes = Service<World>().FindComponents<InteractObject>();
-    std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
     // The middle one of those just out of the east gate.
-    const Vec3 bush = (*std::ranges::min_element(bushes, {}, [](const auto& node) {
-                          return Distance(node->Position(), Vec3(704, 29.5f, 745));
-                      }))->Position();
+    const Vec3 bush = BushNear({704, 29.5f, 745});
     for (const float side : {0.0f, 90.0f, 180.0f, 270.0f}) {
         for (const float facing : {0.0f, 180.0f}) {
             SCOPED_TRACE(fmt::format("from {} degrees, turned {}", side, facing));
