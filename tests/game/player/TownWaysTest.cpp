@@ -169,10 +169,11 @@ protected:
         {"behind Maud", {652, 29.6f, 771.5f}, {Meadow}},
         {"Bram", {627.6f, 29.6f, 766.2f}, {Gorm, Meadow, Berries}},
         {"Gorm", {649.5f, 29.6f, 747.3f}, {Meadow, Boars, Bram, Bonfire, Diggings, Berries}},
-        {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram, Hob}},
+        {"the town bonfire", {634.5f, 29.6f, 764.5f}, {Meadow, Maud, Gorm, Bram, Hob, Berries}},
         {"the meadow", {682, 29.6f, 668}, {Hob, Gorm, Bram, Osric}},
         {"Hob", {736.7f, 29.5f, 737.8f}, {Maud, Gorm, Diggings}},
         {"the square", {648, 29.6f, 757}, {Hob}},
+        {"south of the fountain", {640, 29.6f, 752}, {Berries}},
         {"the diggings", {632, 31.6f, 839}, {Gorm}},
         {"the east gate", {684, 29.6f, 757}, {Berries}},
     };
@@ -195,7 +196,7 @@ TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
     ada.Picture(fmt::format("first-hour-from-{}", from.name));
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 11));
+INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 12));
 
 // Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
 // street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
@@ -295,6 +296,24 @@ TEST_F(TownWays, BesideTheHouseNorthEastOfTheSquareNoNookLeadsOutOfTheWay) {
     Stand(ada, Vec3(mouth.x, 29.6f, mouth.y), 75);
     Wait(1);
     ada.Picture("beside-the-house-north-east-of-the-square");
+}
+
+// A newcomer who heads for the meadow from a few steps off the bonfire, where they wake after a death, or from the
+// square's south-west or the street to the south gate, reaches it at about the pace of a straight walk: neither the
+// west corner of the tall house beside that street, which stands square to their way, nor the log in the meadow, which
+// lay across the way out of the postern, holds them.
+TEST_F(TownWays, FromTheSquaresSouthWestTheMeadowIsReached) {
+    const float pace = OpenGroundPace(ada);
+    const Vec3 meadow = walker.Goal("IA_Meadow");
+    for (const auto& [x, z] :
+         {std::pair{628.0f, 760.0f}, {634, 751}, {631, 742}, {640, 742}, {634, 739}, {640, 730}, {643, 727}}) {
+        SCOPED_TRACE(fmt::format("from {} {}", x, z));
+        ExpectAboutAStraightWalk({x, 29.6f, z}, meadow, 20, pace);
+    }
+    ada.Picture("from-the-square-to-the-meadow");
+    Stand(ada, {639, 29.6f, 745}, 150);
+    Wait(1);
+    ada.Picture("the-south-street-by-the-tall-house");
 }
 
 // Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left

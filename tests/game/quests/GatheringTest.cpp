@@ -18,6 +18,15 @@ protected:
         return *std::ranges::min_element(
             nodes, {}, [](const auto& node) { return Distance(node->Position(), Vec3(632, 31.6f, 839)); });
     }
+
+    /// Where the berry bush nearest to `place` stands.
+    static Vec3 BushNear(Vec3 place) {
+        auto bushes = Service<World>().FindComponents<InteractObject>();
+        std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
+        return (*std::ranges::min_element(bushes, {},
+                                          [&](const auto& node) { return Distance(node->Position(), place); }))
+            ->Position();
+    }
 };
 
 TEST_F(Gathering, WalkingCancelsItAndTheFirstToFinishTakesTheNodeUntilItReturns) {
@@ -81,11 +90,7 @@ TEST_F(Gathering, TheServerWantsThePlayerThereForTheWholeOfTheirOwnTime) {
 // leaves, where they could already pick, rather than once inside them: a bush has no body to stop them.
 TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
     // The north end of the bushes by the farm, where nothing else is offered on the way in.
-    auto bushes = Service<World>().FindComponents<InteractObject>();
-    std::erase_if(bushes, [](const auto& node) { return node->ItemID() != "M0005"; });
-    const Vec3 bush = (*std::ranges::min_element(bushes, {}, [](const auto& node) {
-                          return Distance(node->Position(), Vec3(705, 29.5f, 752));
-                      }))->Position();
+    const Vec3 bush = BushNear({705, 29.5f, 752});
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         for (const float yaw : {180.0f, 270.0f, 90.0f}) {
@@ -107,6 +112,24 @@ TEST_F(Gathering, ABushIsOfferedBeforeThePlayerRunsIntoIt) {
             EXPECT_GT(offeredAt, 1.5f) << "offered this far from the stem";
         }
     }
+}
+
+// Seen from behind and above, a bush a couple of steps behind or beside the player looks within reach, as close as
+// one they are pressed against: from each side, whether they face it or turn their back on it, it offers its berries
+// there.
+TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
+    // The middle one of those just out of the east gate.
+    const Vec3 bush = BushNear({704, 29.5f, 745});
+    for (const float side : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        for (const float facing : {0.0f, 180.0f}) {
+            SCOPED_TRACE(fmt::format("from {} degrees, turned {}", side, facing));
+            const Vec3 away = AngleAxis(side, Axis::Up) * Axis::Forward;
+            Place(*client, bush + away * 2.8f + Axis::Up * 0.3f, side + facing);
+            Wait(0.5f);
+            EXPECT_TRUE(client->Sees("Pick Berries")) << "2.8 m from the stem";
+        }
+    }
+    client->Picture("quests-a-bush-within-reach");
 }
 
 // Whatever a player gathers, walking straight up to it from any side brings its button, whether they stop against a
