@@ -1,6 +1,7 @@
 #include "engine/render/FreeLookCamera.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <span>
 #include <vector>
@@ -108,14 +109,17 @@ constexpr float offScreen = 2;
 /// Metres before the eye: what comes so near, and covers more than `crowdingShare` of the picture nearer than the
 /// parent, fills it with one prop or one face instead of the place about the parent (a rune stone beside the way, a
 /// lamp post, a fountain's rim, the cooking pot and its tripod, a stall's awning, a townsperson passing), and the
-/// picture leaves it out.
-constexpr float crowdsWithin = 4.5f;
+/// picture leaves it out. From the middle orbit, some 6 m off the parent, as far as a metre short of them.
+constexpr float crowdsWithin = 5.5f;
 constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
 constexpr float faceShare = 0.035f;
 /// Metres nearer than the parent that such a thing comes at the least: what stands at their side, such as someone
 /// beside them or the bonfire at whose rim they stand, is the place about them.
 constexpr float besideTheParent = 1.0f;
+/// The same of someone passing: one who stands at the parent's side is the place about them, but a face a step nearer
+/// already stands between the eye and them, over their side.
+constexpr float someoneBeside = 0.2f;
 /// Metres from the bottom of a kind of prop to its top: the tallest that stands about a place, as a stone, a post or
 /// a fountain does, rather than make its walls, as a house does, which the view walks along.
 constexpr float standsAboutUpTo = 5;
@@ -131,29 +135,102 @@ bool StandsAbout(const TerrainData::Prop& kind, const Mesh& mesh) {
     return kind.standsAlone || mesh.boundsMax.y - mesh.boundsMin.y <= standsAboutUpTo;
 }
 
-/// Whether the line from `eye` to `point`, within a copy of the ground's props that `met` holds, crosses the bounds of
-/// a copy of a kind that does not stand about, such as a house whose eaves reach over a bush before it: seen through
-/// to there, the picture would leave that out too.
-bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
+/// A copy of one of the ground's props as the picture places it.
+RenderQueue::Instance Placed(const TerrainData::Instance& copy) {
+    const float turn = copy.yaw * DegreesToRadians;
+    return {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
+}
+
+/// The island whose props `met` holds among its copies, if it holds any.
+const TerrainData* IslandOf(const Collider& met) {
     const Ref<Object> holder = met.GetObject().Parent();
     const Ref<TerrainCollider> island = holder ? holder->GetComponent<TerrainCollider>() : Ref<TerrainCollider>();
-    if (!island || !island->Terrain())
-        return false;
-    const float reach = Distance(eye, point);
-    for (const TerrainData::Prop& kind : island->Terrain()->props) {
+    return island ? island->Terrain().get() : nullptr;
+}
+
+/// Whether `found` holds for some copy of the props of `island` that may come within `reach` of `eye`, given its kind,
+/// that kind's mesh and the copy as the drawing of props places it.
+bool AnyCopyWithin(
+    const TerrainData& island, Vec3 eye, float reach,
+    const std::function<bool(const TerrainData::Prop&, const Mesh&, const RenderQueue::Instance&)>& found) {
+    for (const TerrainData::Prop& kind : island.props) {
         const std::shared_ptr<const Mesh>& mesh = kind.mesh.Get();
-        if (!mesh || StandsAbout(kind, *mesh))
+        if (!mesh)
             continue;
         const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
         for (const TerrainData::Instance& copy : kind.instances) {
             if (Distance(copy.position, eye) > reach + size * copy.scale)
                 continue;
-            const float turn = copy.yaw * DegreesToRadians;
-            if (PropField::Across(*mesh, {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1}, eye, point))
+            if (found(kind, *mesh, Placed(copy)))
                 return true;
         }
     }
     return false;
+}
+
+/// The middle of the stretch where the line from `eye` on through `met`, on the shape of a copy of `kind`, crosses
+/// the bounds of the copy drawn there, if it crosses them. A shape stands a little wide of what it holds, so a point
+/// just inside it may lie short of the bounds by which the picture tells a copy across a line, which would then stay
+/// drawn (a rune stone's near face).
+std::optional<Vec3> WithinTheDrawnCopy(const TerrainData::Prop& kind, const Mesh& mesh, Vec3 eye, Vec3 met) {
+    const float size = Length(glm::max(glm::abs(mesh.boundsMin), glm::abs(mesh.boundsMax)));
+    const Vec3 way = Normalized(met - eye);
+    std::optional<Vec3> within;
+    float nearest = std::numeric_limits<float>::max();
+    for (const TerrainData::Instance& copy : kind.instances) {
+        const float reach = size * copy.scale;
+        if (Distance(copy.position, met) > reach + 0.5f)
+            continue;
+        const Vec3 beyond = met + way * (2 * reach);
+        if (const auto crossing = PropField::Crossing(mesh, Placed(copy), eye, beyond);
+            crossing && crossing->first < nearest) {
+            nearest = crossing->first;
+            within = glm::mix(eye, beyond, (crossing->first + crossing->second) / 2);
+        }
+    }
+    return within;
+}
+
+/// Whether the line from `eye` to `point`, within a copy of the ground's props that `met` holds, crosses the bounds of
+/// a copy of a kind that does not stand about, such as a house whose eaves reach over a bush before it: seen through
+/// to there, the picture would leave that out too.
+bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
+    const TerrainData* island = IslandOf(met);
+    return island &&
+           AnyCopyWithin(*island, eye, Distance(eye, point),
+                         [&](const TerrainData::Prop& kind, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                             return !StandsAbout(kind, mesh) && PropField::Across(mesh, copy, eye, point);
+                         });
+}
+
+/// Whether `near`, what stands within `reach` of `eye`, holds nothing but the ground's props, and `eye` stands `reach`
+/// deep inside the bounds of every copy of them that comes so near, each across the line from there to one of `seen`,
+/// so that the picture leaves it out: looking through a house, the eye may stand inside it, but not in the thickness
+/// of the town wall or beside its next stretch, which stays drawn and which the near plane would cut.
+bool NearOnlyWhatIsLeftOut(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach,
+                           std::initializer_list<Vec3> seen) {
+    if (near.empty() ||
+        !std::ranges::all_of(near, [](const Ref<Collider>& one) { return TerrainCollider::IsProp(*one); }))
+        return false;
+    const TerrainData* island = IslandOf(*near.front());
+    return island &&
+           !AnyCopyWithin(
+               *island, eye, reach, [&](const TerrainData::Prop&, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                   // In the copy's own space, as the drawing of props tells a copy across a line.
+                   const Vec3 apart = (eye - copy.position) / copy.scale,
+                              local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                                    apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+                   const Vec3 margin(reach / copy.scale);
+                   if (glm::any(glm::lessThan(local, mesh.boundsMin - margin)) ||
+                       glm::any(glm::greaterThan(local, mesh.boundsMax + margin)))
+                       return false;
+                   // Deep inside the one that it looks through, as in a house, not in the
+                   // thickness of a wall.
+                   const bool inside = glm::all(glm::greaterThanEqual(local, mesh.boundsMin + margin)) &&
+                                       glm::all(glm::lessThanEqual(local, mesh.boundsMax - margin));
+                   return !inside ||
+                          std::ranges::none_of(seen, [&](Vec3 to) { return PropField::Across(mesh, copy, eye, to); });
+               });
 }
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
@@ -466,11 +543,12 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // them at all, as backed flat against a house front under its eaves or upper storey and facing away from it, does
     // it stay in as near as the walls keep it on that heading, and so near leave the parent out, rather than look
     // aside, which would turn the picture by itself, or swing round to a place that the walls would choose.
-    // Where it finds nowhere lower or higher on the heading, it stays where the walls closed it in only with room
-    // enough there: nearer, as a step from a lamp post or a house front, the parent would fill the picture, and it
-    // tries the places below first.
-    if (const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
-        Distance(place, anchor) >= (place == closedIn ? room * enoughRoom : hideParentWithin)) {
+    // It stays where the walls closed it in, or where it finds a place lower or higher on the heading, only with room
+    // enough there, and only where the parent does not fill the picture: nearer, as a step from a lamp post or a house
+    // front, or looking up at them from the lowest orbit a step from the chapel's or the inn's front, it tries the
+    // places below first, and keeps the one lower down for when none of those frames them.
+    const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
+    if (Distance(place, anchor) >= room * enoughRoom && !ParentFillsThePicture(place, anchor)) {
         // Over something tall right at the parent's back, such as a standing stone that they have been turned or
         // have strafed against, the place on the heading looks down so steeply that the picture would be the ground
         // at their feet: it looks through it instead, from where it would stand were it not there.
@@ -487,6 +565,8 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // them, as far as the edge of the picture, then a heading that the game wrote and the mouse never turned. The
     // parent shown at all never gives way: where nothing shows them, it stays in on the hand's heading and leaves them
     // out.
+    const std::optional<Vec3> nearerDown =
+        place != closedIn && Distance(place, anchor) >= hideParentWithin ? std::optional(place) : std::nullopt;
     for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f}) {
         // Pressed so near the ground's props, such as a house wall or a stall's crates, that what is left would show
         // the parent large and out towards the edge, under the quest box or the stick, it rather looks through them
@@ -500,7 +580,8 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
                 lookingThrough = throughFromTheOpen = true;
                 return *through;
             }
-        if (givingWay = share; const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking)) {
+        if (givingWay = share;
+            const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
             givingWay = 0;
             return *framed;
         }
@@ -563,7 +644,12 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
     const auto clear = [&](Vec3 place, float by) {
         return !Physics::CheckSphere(place, cameraRadius + by, blocking & ~ground, Triggers::Ignore);
     };
-    if (InTheOpen(*through, anchor, blocking) && clear(*through, 0))
+    // Inside the house that it looks through, it stands in the open too, as long as nothing else that is drawn is
+    // within a metre.
+    const float open = cameraRadius + keepsClearBy;
+    if ((InTheOpen(*through, anchor, blocking) && clear(*through, 0)) ||
+        NearOnlyWhatIsLeftOut(Physics::OverlapSphere(*through, open, blocking & ~ground, Triggers::Ignore), *through,
+                              open, {anchor, anchor - Axis::Up * middleBelow, followed}))
         return through;
     for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
         if (const Vec3 place = MoveTowards(anchor, *through, away);
@@ -775,6 +861,8 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             if (parent && collider.GetObject().IsWithin(*parent))
                 continue;
             Met one;
+            // A little inside what it met, for someone or a piece of the scene.
+            Vec3 inside = hit.point + pictureLines.Way(line) * 0.02f;
             if (overlooks.Contains(collider.Layer())) {
                 one.drawn = LeftOutOfView(collider.GetObject());
                 one.passing = true;
@@ -785,15 +873,19 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
                         break;
                     continue;
                 }
+                // Seen through to the middle of the copy drawn there, so that the line from the eye to it crosses
+                // that copy's bounds; where the line crosses none, it meets nothing drawn.
+                const auto drawn = WithinTheDrawnCopy(*kind, *mesh, standing, hit.point);
+                if (!drawn)
+                    continue;
                 one.props = &collider;
                 one.breadth = std::max(Length(Flattened(mesh->boundsMax - mesh->boundsMin)), 1.0f);
+                inside = *drawn;
             } else if (ground.Contains(collider.Layer())) {
                 break;
             } else if (!(one.drawn = SceneryPiece(collider))) {
                 continue;
             }
-            // A little inside what it met, so that the line from the eye to it crosses that copy's bounds.
-            const Vec3 inside = hit.point + pictureLines.Way(line) * 0.02f;
             // Two copies of a kind seldom stand within their own breadth of each other so near the eye.
             auto same = std::ranges::find_if(met, [&](const Met& other) {
                 return one.drawn ? other.drawn == one.drawn
@@ -810,7 +902,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     std::vector<std::pair<int, Ref<Object>>> people;
     for (const Met& one : met) {
         if (one.lines <= (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count ||
-            one.nearest >= std::min(crowdsWithin, within - besideTheParent))
+            one.nearest >= std::min(crowdsWithin, within - (one.passing ? someoneBeside : besideTheParent)))
             continue;
         if (one.props) {
             // A point for the copy, and for any other copy that the lines met beside it; but none whose line from the
@@ -888,22 +980,42 @@ bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, V
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
-                                                       LayerMask blocking) {
+                                                       LayerMask blocking, std::optional<Vec3> nearerDown) {
+    // From where the parent would fill the picture, as over a shoulder from the lowest orbit a step from the chapel's
+    // front, it first looks through what presses it so near, from the open, and comes back there only where it
+    // cannot.
+    std::optional<Vec3> filling;
+    const auto fromAWayOff = [&](const std::optional<Vec3>& place) {
+        if (!place || !ParentFillsThePicture(*place, anchor))
+            return place.has_value();
+        if (!filling)
+            filling = place;
+        return false;
+    };
     // Over a shoulder only where the parent stays in the middle of the picture, clear of what the screen shows at its
     // sides.
     for (const float margin : {keepsClearBy, 0.0f})
-        if (const auto shoulder = DippedUnder(anchor, followed, room, blocking, margin, overTheShoulder, true))
+        if (const auto shoulder = DippedUnder(anchor, followed, room, blocking, margin, overTheShoulder, true);
+            fromAWayOff(shoulder))
             return *shoulder;
-    if (const auto past = PastAPost(anchor, room, blocking))
+    if (const auto past = PastAPost(anchor, room, blocking); fromAWayOff(past))
         return *past;
-    if (const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, steepestByHand, true); high != closedIn)
+    const Vec3 high = RisenOverCrowding(anchor, closedIn, wanted, room, steepestByHand, true);
+    if (high != closedIn && Distance(high, anchor) >= room * enoughRoom && fromAWayOff(high))
         return high;
     // Nearer than that it would look down on the hair or into the back from close by, as backed against the town
-    // wall, which is too tall to rise over: it rather looks through what presses it so near, from the open.
+    // wall, which is too tall to rise over, or against the chapel's front: it rather looks through what presses it so
+    // near, from the open.
     if (const auto through = ThroughFromTheOpen(anchor, wanted, blocking)) {
         lookingThrough = throughFromTheOpen = true;
         return *through;
     }
+    if (filling)
+        return *filling;
+    if (high != closedIn)
+        return high;
+    if (nearerDown && Frames(*nearerDown, anchor))
+        return *nearerDown;
     if (hideParentWithin > 0)
         if (const auto nearer = DippedUnder(anchor, followed, hideParentWithin / enoughRoom + clearance, blocking, 0,
                                             overTheShoulder, true))
@@ -1015,19 +1127,36 @@ bool FreeLookCamera::Frames(Vec3 standing, Vec3 anchor, float within, bool headT
     return GivesWayAt(standing, anchor, within, headToo) <= givingWay;
 }
 
-float FreeLookCamera::GivesWayAt(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
-    const Vec3 offset = standing - anchor;
-    if (within <= 0)
-        within = framesParentWithin;
-    if (within >= 1)
-        return 0;
+Quat FreeLookCamera::IntoThePictureFrom(Vec3 standing, Vec3 anchor) const {
     // As `Frame` looks from there: along the hand's heading, at the aim; from right over the head, it looks down along
     // the heading as steeply as a view turned by hand may.
+    const Vec3 offset = standing - anchor;
     const Vec3 seenFrom = Length(Flattened(offset)) < 0.01f
                               ? standing
                               : anchor + AngleAxis(DeltaAngle(Yaw(-offset), xAxis.value), Axis::Up) * offset;
     const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
-    const Quat looking = glm::inverse(LookingByHand(seenFrom, aim, xAxis.value));
+    return glm::inverse(LookingByHand(seenFrom, aim, xAxis.value));
+}
+
+bool FreeLookCamera::ParentFillsThePicture(Vec3 standing, Vec3 anchor) const {
+    // From the feet to the top of the head, as high in the picture as more than this share of it: looked up at from
+    // the lowest orbit a step from a house front, the parent stands over the buttons along both edges.
+    constexpr float mostOfTheHeight = 2 / 3.0f;
+    const Quat looking = IntoThePictureFrom(standing, anchor);
+    const Vec3 feet = looking * (anchor - Axis::Up * aimOffset.y - standing),
+               top = looking * (anchor + Axis::Up * headAbove - standing);
+    if (feet.z <= 0 || top.z <= 0)
+        return false;
+    const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2);
+    return (top.y / top.z - feet.y / feet.z) / (2 * halfHigh) > mostOfTheHeight;
+}
+
+float FreeLookCamera::GivesWayAt(Vec3 standing, Vec3 anchor, float within, bool headToo) const {
+    if (within <= 0)
+        within = framesParentWithin;
+    if (within >= 1)
+        return 0;
+    const Quat looking = IntoThePictureFrom(standing, anchor);
     const Vec3 middle = looking * (anchor - Axis::Up * middleBelow - standing), head = looking * (anchor - standing);
     if (middle.z <= 0 || head.z <= 0)
         return offScreen;

@@ -168,11 +168,17 @@ private:
         bool dipping;
     };
     std::optional<Vec3> SeenPast(Vec3 anchor, LayerMask blocking, const Beyond& beyond) const;
-    /// Of the places that `AlongTheHand` tries, those where it `Frames` the parent, from the most wanted.
-    std::optional<Vec3> FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking);
+    /// Of the places that `AlongTheHand` tries, those where it `Frames` the parent, from the most wanted; `nearerDown`,
+    /// a place lower on the heading found too near to be kept at once, comes after those from further off.
+    std::optional<Vec3> FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking,
+                                           std::optional<Vec3> nearerDown = std::nullopt);
     /// How far, looking along the hand's heading from `standing`, the rules that `Frames` checks give way there: 0
     /// where it keeps them all, 1 where the parent reaches the edge of the picture, more where they are out of it.
     float GivesWayAt(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// The turn from the world into the picture's own space, looking along the hand's heading from `standing`.
+    Quat IntoThePictureFrom(Vec3 standing, Vec3 anchor) const;
+    /// Whether, looking along the hand's heading from `standing`, the parent stands over most of the picture's height.
+    bool ParentFillsThePicture(Vec3 standing, Vec3 anchor) const;
     /// On the hand's heading, as far out as its orbit or what it may not look through lets it, where it sees the
     /// parent past nothing but the props that it is `seenThrough`, if anywhere: stopped by nothing else, it stands
     /// where it would if those were not there.

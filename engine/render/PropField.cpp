@@ -42,6 +42,11 @@ bool PropField::BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const 
 }
 
 bool PropField::Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) {
+    return Crossing(mesh, copy, eye, to).has_value();
+}
+
+std::optional<std::pair<float, float>> PropField::Crossing(const Mesh& mesh, const RenderQueue::Instance& copy,
+                                                           Vec3 eye, Vec3 to) {
     // In the copy's own space, the line against its box, slab by slab.
     const auto local = [&](Vec3 point) {
         const Vec3 apart = (point - copy.position) / copy.scale;
@@ -54,16 +59,16 @@ bool PropField::Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3
         const float low = mesh.boundsMin[axis], high = mesh.boundsMax[axis];
         if (std::abs(way[axis]) < 1e-6f) {
             if (from[axis] < low || from[axis] > high)
-                return false;
+                return std::nullopt;
             continue;
         }
         const float one = (low - from[axis]) / way[axis], other = (high - from[axis]) / way[axis];
         enter = std::max(enter, std::min(one, other));
         leave = std::min(leave, std::max(one, other));
         if (enter > leave)
-            return false;
+            return std::nullopt;
     }
-    return true;
+    return std::pair{enter, leave};
 }
 
 void PropField::Submit(RenderQueue& queue) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -29,6 +32,10 @@ public:
     void SubmitToEach(std::span<RenderQueue* const> queues) const;
     /// Whether the bounds of a copy of `mesh` stand across the line from `eye` to `to`.
     static bool Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to);
+    /// Where the line from `eye` to `to` enters and leaves the bounds of a copy of `mesh`, as shares of the way from
+    /// `eye` to `to`, if it crosses them.
+    static std::optional<std::pair<float, float>> Crossing(const Mesh& mesh, const RenderQueue::Instance& copy,
+                                                           Vec3 eye, Vec3 to);
 
 private:
     /// Whether the copy is so near the eye that the picture leaves it out.

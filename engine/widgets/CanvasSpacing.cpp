@@ -26,9 +26,12 @@ namespace {
 
 using Covers = std::vector<CoversWorldLabels::Shown>;
 
-/// Whether the area from `low` to `high` on the screen meets one of `covers`.
-bool UnderACover(Vec2 low, Vec2 high, const Covers& covers) {
-    return std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) { return cover.Meets(low, high); });
+/// Whether the area from `low` to `high` on the screen meets one of `covers`; one that the world shows through counts
+/// only with `seeThrough`.
+bool UnderACover(Vec2 low, Vec2 high, const Covers& covers, bool seeThrough = true) {
+    return std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) {
+        return (seeThrough || !cover.seeThrough) && cover.Meets(low, high);
+    });
 }
 
 }  // namespace
@@ -59,6 +62,10 @@ struct CanvasSpacing::Rule {
         Vec2 center, half;
         /// The room kept on top of it, half across and up, in the same units.
         Vec2 over{0};
+        /// Whether it rests off the screen, and so is not shown.
+        bool away = false;
+        /// Whether it rests above the screen over someone who stands in the picture, and so keeps to the top.
+        bool overTheTop = false;
 
         float HalfWidth() const { return std::max(half.x, over.x); }
         float Top() const { return center.y + half.y + over.y; }
@@ -84,20 +91,24 @@ struct CanvasSpacing::Rule {
         WidgetLooks looks;
         const Covers covers = CoversWorldLabels::ShownCovers(looks);
         CoverLabels(*camera, covers);
-        LookBehind(*camera, seen, edge);
+        for (Seen& canvas : seen) {
+            canvas.overTheTop = OverTheTop(*camera, canvas, edge);
+            canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.overTheTop;
+        }
+        LookBehind(*camera, seen);
         const Vec2 pixels = camera->PixelSize();
         constexpr float EdgeClearance = 8;
         const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
-        const auto isCovered = [&](const Seen& canvas) {
-            return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers);
+        const auto isCovered = [&](const Seen& canvas, bool seeThrough) {
+            return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers,
+                               seeThrough);
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
-            canvas->spacing->outOfSight =
-                glm::any(glm::greaterThan(glm::abs(resting), edge)) || OwnerBehindTheEye(*camera, *canvas->spacing);
+            canvas->spacing->outOfSight = canvas->away || OwnerBehindTheEye(*camera, *canvas->spacing);
             if (canvas->spacing->outOfSight)
                 continue;
             // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
@@ -125,9 +136,13 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             canvas->center.y =
                 std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
-            if (isCovered(*canvas))
+            // One that rests above the top, or that the top cuts, keeps to the top of the picture that the display
+            // leaves open.
+            if (canvas->overTheTop || resting.y > room.y)
+                StepDownUnder(*canvas, covers, edge, pixels);
+            if (isCovered(*canvas, true))
                 SlideBeside(*canvas, std::span(seen.begin(), canvas), covers, room, edge, pixels);
-            canvas->spacing->covered = isCovered(*canvas);
+            canvas->spacing->covered = isCovered(*canvas, false);
             const Vec2 moved = (canvas->center - resting) * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
@@ -172,6 +187,37 @@ struct CanvasSpacing::Rule {
             canvas.center.x = *best;
     }
 
+    /// Whether a canvas rests above the top of the screen, within its sides, over someone whose feet stand under that
+    /// edge before the eye: the eye is then so close, or so low, that the name's place is above the picture while its
+    /// wearer fills it.
+    static bool OverTheTop(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        if (canvas.center.y <= edge.y || std::abs(canvas.center.x) > edge.x)
+            return false;
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        if (!owner || AtOrBehindTheEye(camera, *owner))
+            return false;
+        const Vec3 offset = owner->Position() - camera.Position();
+        return glm::dot(offset, camera.GetObject().Up()) / glm::dot(offset, camera.GetObject().Forward()) < edge.y;
+    }
+
+    /// Steps a canvas kept to the top of the screen down from under the panels along that edge which lie over it, so
+    /// that it shows at the top of the open picture over its wearer, as the edge itself keeps it whole.
+    static void StepDownUnder(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
+        const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+        // A panel that reaches above its middle is over it. Each step may bring it to one that hangs lower, as the
+        // portrait's level hangs below its bars.
+        for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
+            const Vec2 low = canvas.center - canvas.half, high = canvas.center + canvas.half;
+            const Vec2 lowPixel = (low / edge * 0.5f + 0.5f) * pixels, highPixel = (high / edge * 0.5f + 0.5f) * pixels;
+            const auto over = std::ranges::find_if(covers, [&](const CoversWorldLabels::Shown& cover) {
+                return !cover.seeThrough && cover.Meets(lowPixel, highPixel) && toPlane(cover.max).y > canvas.center.y;
+            });
+            if (over == covers.end())
+                return;
+            canvas.center.y = toPlane(over->min).y - canvas.half.y - 2 * edge.y / pixels.y;
+        }
+    }
+
     /// Marks each world label that a cover lies over where the camera draws it now, as it will be drawn.
     static void CoverLabels(const Camera& camera, const Covers& covers) {
         if (covers.empty())
@@ -193,7 +239,7 @@ struct CanvasSpacing::Rule {
                     high = glm::max(high, at);
                 }
             }
-            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers);
+            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers, false);
         }
     }
 
@@ -204,7 +250,7 @@ struct CanvasSpacing::Rule {
             return std::numeric_limits<float>::max();
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         float top = edge.y;
-        for (const auto& [low, high, round] : covers) {
+        for (const auto& [low, high, round, seeThrough] : covers) {
             const Vec2 from = toPlane(low), to = toPlane(high);
             if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
                 from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
@@ -219,7 +265,7 @@ struct CanvasSpacing::Rule {
     /// One whose lines would be cast again as they were, since neither the eye nor it has moved more than `still`
     /// nor turned across it, among solids of its `hiddenBy` that have not changed since, keeps its last answer and
     /// takes no turn; once that no longer holds, it is tried within `turns` frames, as the others are.
-    static void LookBehind(const Camera& camera, const std::vector<Seen>& seen, Vec2 edge) {
+    static void LookBehind(const Camera& camera, const std::vector<Seen>& seen) {
         constexpr std::uint64_t turns = 4;
         constexpr float jump = 1, still = 0.05f;
         const std::uint64_t frame = Time().frame;
@@ -245,7 +291,7 @@ struct CanvasSpacing::Rule {
         std::uint64_t onScreen = 0;
         for (const Seen& canvas : seen) {
             CanvasSpacing& spacing = *canvas.spacing;
-            if (spacing.hiddenBy == LayerMask() || glm::any(glm::greaterThan(glm::abs(canvas.center), edge)))
+            if (spacing.hiddenBy == LayerMask() || canvas.away)
                 continue;
             const bool jumped = spacing.onScreenFrame + 1 != frame || Distance(from, spacing.triedFrom) > jump ||
                                 Distance(spacing.GetObject().Position(), spacing.triedAt) > jump;
@@ -467,7 +513,8 @@ std::vector<CoversWorldLabels::Shown> CoversWorldLabels::ShownCovers(WidgetLooks
         if (look.alpha < 0.05f)
             continue;
         const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        covers.push_back({glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round});
+        covers.push_back(
+            {glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round, cover->seeThrough});
     }
     return covers;
 }

@@ -16,10 +16,12 @@ class WidgetTree;
 /// edges. Once a frame, after the camera has moved, each such canvas in view rises above the nearer ones that it would
 /// cover on the screen, and settles back where it rests when they part. One that an edge would cut slides in until it
 /// is whole, and while the place where it rests is off the screen, or it or what it stands over is at or behind the
-/// camera's near plane, it is not shown at all. One that an end of a shown `CoversWorldLabels` of the display would
-/// lie over slides beside it, as far as its middle still stands over what it names; one that it would lie over
-/// further is not shown, nor one that what stands in `hiddenBy` hides from the camera. Disabled, it leaves its object
-/// where it rests. On a server it does nothing.
+/// camera's near plane, it is not shown at all; but one that rests above the top edge over someone who stands in the
+/// picture keeps to that edge over them, so that a name close by is not lost, and there, as where the top edge cuts
+/// it, it steps down from under the display's panels along that edge. One that an end of a shown
+/// `CoversWorldLabels` of the display would lie over slides beside it, as far as its middle still stands over what it
+/// names; one that it would lie over further is not shown, unless that panel is see-through, nor one that what stands
+/// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there
@@ -94,7 +96,10 @@ public:
     /// Whether what it draws is round, as a round button or the minimap is: a label in a corner of its square, clear
     /// of the round and its margin, is not under it.
     bool round = false;
-    FIELDS(margin, round)
+    /// Whether the world shows through it, dimmed, as through the pinned quest's box: a label that cannot slide clear
+    /// of it is drawn under it, as dim as what it names, rather than left out while its wearer shows.
+    bool seeThrough = false;
+    FIELDS(margin, round, seeThrough)
 
     /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
@@ -105,6 +110,7 @@ public:
     struct Shown {
         Vec2 min, max;
         bool round = false;
+        bool seeThrough = false;
 
         /// Whether the area from `low` to `high`, in the same pixels, meets it.
         bool Meets(Vec2 low, Vec2 high) const;

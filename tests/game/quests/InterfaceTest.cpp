@@ -1039,12 +1039,13 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         return shown.size() == 1 ? (shown[0].max.y - shown[0].min.y) / 2 : 0.0f;
     });
     ASSERT_GT(halfHigh, 4);
-    // Where the plate stands: behind the pinned quest's box, behind the notice of coins gained, behind the top of the
-    // card of the new level, half under the minimap's edge, against the words of the display's own banner, and in
-    // the open; on the ring of the stick, beside its knob, which the ring shows through; with its lower edge on the
-    // experience bar, which is too thin to hide what it crosses; half under the portrait, where the name would show
-    // cut off by the screen's edge; its top tucked under the mana bar or the level's badge, which cut it mid-word;
-    // and half under the round edge of the stick, the attack button or a skill's slot, which would cut it as well.
+    // Where the plate stands: behind the pinned quest's box, which the world shows through, and the plate with it;
+    // behind the notice of coins gained, behind the top of the card of the new level, half under the minimap's edge,
+    // against the words of the display's own banner, and in the open; on the ring of the stick, beside its knob, which
+    // the ring shows through; with its lower edge on the experience bar, which is too thin to hide what it crosses;
+    // half under the portrait, where the name would show cut off by the screen's edge; its top tucked under the mana
+    // bar or the level's badge, which cut it mid-word; and half under the round edge of the stick, the attack button or
+    // a skill's slot, which would cut it as well.
     const auto [box, notice, level, minimap, words, ring, bar, portrait, mana, badge, stickEdge, attack,
                 skill] = client->Run([halfHigh] {
         const auto middle = [](Object& object) {
@@ -1078,7 +1079,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                           Vec2((skillLow.x + skillHigh.x) / 2, skillHigh.y + halfHigh - 4)};
     });
 
-    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
+    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, true},
                                               {"behind the notice", notice, false},
                                               {"behind the new level", level, false},
                                               {"half under the minimap", minimap, false},
@@ -1851,4 +1852,120 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
             }
     EXPECT_GT(tried, 60) << "most places leave the name open";
     client->Picture("quests-a-name-close-by");
+}
+
+// A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut
+// by its top, it keeps to the top of the picture under the display's panels along that edge; and under the pinned
+// quest's box, which the world shows through, it is drawn under the box as its wearer is. Under a panel that hides the
+// world it goes.
+TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQuestsBox) {
+    // Once the name of the place entered has faded.
+    Wait(5);
+    const Ref<Object> boar = client->Run([] {
+        const Ref<Object> owner = WithAPlate("Boar", "Boar", 2);
+        HiddenByNothingButTheDisplay(owner);
+        return owner;
+    });
+    // Where its plate rests over it, before it is ever moved aside.
+    const Vec3 plateAbove = client->Run([&] { return boar->Find("Caption")->LocalPosition(); });
+    const auto shownAt = [&](Object& caption) {
+        return client->Run([&] {
+            WidgetLooks looks;
+            const auto covers = CoversWorldLabels::ShownCovers(looks);
+            const auto [low, high] = InWorldOnScreen(caption);
+            const bool hidingCover = std::ranges::any_of(
+                covers, [&](const auto& cover) { return !cover.seeThrough && cover.Meets(low, high); });
+            return std::tuple{WidgetTree::AppearanceOf(caption).alpha > 0, std::pair{low, high}, hidingCover};
+        });
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        client->app.Get<Screen>().SetSize(width, height);
+        Wait(0.2f);
+        const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+        int tried = 0;
+        for (const char* who : {"Maud", "Bram", "Wren"}) {
+            const Ref<Object> character = client->Run([&] {
+                const Ref<Object> found = Service<World>().FindObject(who);
+                HiddenByNothingButTheDisplay(found);
+                return found;
+            });
+            // Where their name rests over them, read once it is out of sight and so not moved aside.
+            client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
+            Step();
+            const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
+                for (const float metres : {1.0f, 1.5f, 2.0f})
+                    for (const float across : {0.3f, 0.5f, 0.7f})
+                        for (const float over : {30.0f, -4.0f}) {
+                            SCOPED_TRACE(fmt::format(
+                                "{}x{}: {} at {} m, a heading of {}, {} across, its place {} pixels over the top",
+                                width, height, who, metres, heading, across, over));
+                            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                            Wait(0.2f);
+                            // Their name's place over the top of the picture or cut by it, their feet far under it;
+                            // placed again in the next frame, as the view may still settle.
+                            for (int frame = 0; frame < 2; ++frame) {
+                                client->Run([&] {
+                                    const Vec3 at = Camera::Main()->ScreenToWorld(
+                                        {Vec2(across * screen.x, screen.y + over), metres});
+                                    character->SetPosition(at - above);
+                                });
+                                Step();
+                            }
+                            const auto [rests, seenPast] = client->Run([&] {
+                                const Camera& camera = *Camera::Main();
+                                const Vec2 resting(camera.WorldToScreen(character->Position() + above));
+                                const bool past =
+                                    camera.seenPast == character ||
+                                    std::ranges::find(camera.alsoSeenPast, character) != camera.alsoSeenPast.end();
+                                return std::pair{resting, past};
+                            });
+                            // A townsperson that the view looks through is left out with their name.
+                            if (seenPast || rests.y <= screen.y - 10 || rests.y > screen.y + 100 || rests.x < 0 ||
+                                rests.x > screen.x)
+                                continue;
+                            ++tried;
+                            const auto [shown, drawn, underAPanel] = shownAt(*character->Find("Caption"));
+                            const auto [low, high] = drawn;
+                            EXPECT_TRUE(shown) << "hidden, resting at " << rests.x << ", " << rests.y;
+                            EXPECT_FALSE(underAPanel) << "under a panel at " << low.x << ", " << low.y;
+                            EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, Vec2(0))) &&
+                                        glm::all(glm::lessThanEqual(high, screen)))
+                                << "cut at " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+                            EXPECT_LE(std::abs((low.x + high.x) / 2 - rests.x), (high.x - low.x) / 2)
+                                << "off its wearer";
+                        }
+            client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
+        }
+        EXPECT_GT(tried, 30) << "many places put the name at or above the top of the picture";
+
+        // A boar's plate behind the middle of the pinned quest's box, near and far, and behind the attack button.
+        const auto [box, attack] = client->Run([] {
+            const auto middle = [](Object& object) {
+                const auto [low, high] = Corners(object);
+                return (low + high) / 2.0f;
+            };
+            return std::pair{middle(QuestManager::Instance()->questBoxList.front()->GetObject()),
+                             middle(*HudView().GetObject().Root()->FindDescendant("AttackButton"))};
+        });
+        for (const float metres : {3.0f, 8.0f, 15.0f})
+            for (const auto& [where, pixel, shown] :
+                 {std::tuple{"behind the pinned quest", box, true}, {"behind the attack button", attack, false}}) {
+                SCOPED_TRACE(fmt::format("{}x{}: the boar {} m off, {} at {}, {}", width, height, metres, where,
+                                         pixel.x, pixel.y));
+                // Placed again in the next frame, as the view may still settle.
+                for (int frame = 0; frame < 2; ++frame) {
+                    client->Run(
+                        [&] { boar->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - plateAbove); });
+                    Step();
+                }
+                const auto [seen, drawn, underAPanel] = shownAt(*boar->Find("Caption"));
+                EXPECT_EQ(seen, shown) << "at " << drawn.first.x << ", " << drawn.first.y << " to " << drawn.second.x
+                                       << ", " << drawn.second.y << (underAPanel ? ", under a panel" : "");
+            }
+        client->Run([&] { boar->SetPosition(Camera::Main()->ScreenToWorld({box, 8}) - plateAbove); });
+        Wait(0.1f);
+        if (width == 1280)
+            client->Picture("quests-a-plate-under-the-pinned-quest");
+    }
 }

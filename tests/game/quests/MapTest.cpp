@@ -28,10 +28,7 @@ namespace {
 
 /// Half the size in the world, before its object's scale, at which a sprite is drawn.
 Vec2 DrawnHalf(const SpriteRenderer& sprite) {
-    const float aspect = static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
-    return Vec2(sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
-                sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect) /
-           2.0f;
+    return Map_Manager::PictureSize(sprite) / 2.0f;
 }
 
 /// Where a camera shows a point of a sprite given in halves of its size, from -1 to 1 across and up.
@@ -66,6 +63,33 @@ protected:
         const Vec2 fromTop{pixel.x, client.app.Get<Screen>().Size().y - pixel.y};
         client.Drag(fromTop, fromTop, 0.1f);
         Wait(0.2f);
+    }
+
+    /// Opens the map on two sizes of screen and looks at it at each zoom from the nearest to the farthest.
+    void AtEveryZoom(TestClient& client, const std::function<void(int width, float size)>& look) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+            client.app.Get<Screen>().SetSize(width, height);
+            Press(client, "#minimapButton");
+            for (const float size : {150.0f, 190.0f, 225.0f, 260.0f, 300.0f}) {
+                SCOPED_TRACE(fmt::format("{}x{} at size {}", width, height, size));
+                client.Run([&] { UI_Manager::Instance()->Map_PopUp->slider_Bar->SetValue(size); });
+                Wait(0.2f);
+                look(width, size);
+            }
+            Press(client, "#Close_Map_BTN");
+        }
+    }
+
+    /// The icons of the town's places as `view` draws them, by id.
+    static std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> TownsIcons(TestClient& client,
+                                                                                 const Camera& view) {
+        return client.Run([&] {
+            std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> icons;
+            for (const auto& [id, icon] : *Map(client).GetIconLocationObjInMapList(1))
+                if (icon->IsActive() && Distance(Flattened(icon->Position()), Flattened(Town)) < 120)
+                    icons.emplace_back(id, Drawn(view, *icon));
+            return icons;
+        });
     }
 
     void Send(TestClient& client, const std::function<void(PlayerRPCManager&)>& calls) {
@@ -332,73 +356,114 @@ TEST_F(WorldMap, TheTownsIconsLieOverOneAnotherAtNoZoom) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);
     alice.Run([&] { Map(alice).LocalUnlockThisLocation("H0001"); });
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
-        alice.app.Get<Screen>().SetSize(width, height);
-        Press(alice, "#minimapButton");
-        for (const float size : {150.0f, 190.0f, 225.0f, 260.0f, 300.0f}) {
-            SCOPED_TRACE(fmt::format("{}x{} at size {}", width, height, size));
-            alice.Run([&] { UI_Manager::Instance()->Map_PopUp->slider_Bar->SetValue(size); });
-            Wait(0.2f);
-            const auto shown = alice.Run([&] {
-                std::vector<std::pair<std::string, std::pair<Vec2, Vec2>>> icons;
-                for (const auto& [id, icon] : *Map(alice).GetIconLocationObjInMapList(1))
-                    if (icon->IsActive() && Distance(Flattened(icon->Position()), Flattened(Town)) < 120)
-                        icons.emplace_back(id, Drawn(View(alice), *icon));
-                return icons;
-            });
-            ASSERT_EQ(shown.size(), 5u) << "the bonfire and four shops";
-            for (auto one = shown.begin(); one != shown.end(); ++one)
-                for (auto other = std::next(one); other != shown.end(); ++other) {
-                    const auto& [a, b] = one->second;
-                    const auto& [c, d] = other->second;
-                    EXPECT_FALSE(glm::all(glm::lessThan(a, d)) && glm::all(glm::lessThan(c, b)))
-                        << one->first << " over " << other->first << ": " << a.x << ", " << a.y << " to " << b.x << ", "
-                        << b.y << " against " << c.x << ", " << c.y << " to " << d.x << ", " << d.y;
-                }
-            // The tracked quest's pin, over a townsperson who stands by the bonfire, points at them with its tip; the
-            // sign of each icon that it lies over, the middle half of its picture, reads whole, and the pin's head,
-            // the middle of its upper half, stands clear of each icon that lies over it.
-            for (const char* who : {"Maud", "Bram"}) {
-                SCOPED_TRACE(who);
-                const auto [tip, goal, head, box, order, under] = alice.Run([&] {
-                    const Vec3 at = Service<World>().FindObject(who)->Position();
-                    Map(alice).CreateQuestIcon(fmt::format("IQ{}MQ", who), at.x, at.y, at.z,
-                                               QuestManager::Instance()->UI()->navigationSprite);
-                    const Ref<Object> pin = Map(alice).detectedIconList.at(fmt::format("IQ{}MQ", who));
-                    const SpriteRenderer& sprite = *pin->GetComponentInChildren<SpriteRenderer>();
-                    std::vector<std::pair<int, std::string>> orders;
-                    for (const auto& [id, icon] : *Map(alice).GetIconLocationObjInMapList(1))
-                        orders.emplace_back(icon->GetComponentInChildren<SpriteRenderer>()->sortingOrder, id);
-                    return std::tuple{OnScreen(View(alice), sprite, {0, -1}),
-                                      Vec2(View(alice).WorldToScreen({at.x, pin->Position().y, at.z})),
-                                      OnScreen(View(alice), sprite, {0, 0.5f}),
-                                      Drawn(View(alice), *pin),
-                                      sprite.sortingOrder,
-                                      orders};
-                });
-                EXPECT_LT(glm::distance(tip, goal), 2) << "the tip off its goal";
-                for (const auto& [id, icon] : shown) {
-                    const auto& [low, high] = icon;
-                    const int iconOrder =
-                        std::ranges::find(under, id, [](const auto& one) { return one.second; })->first;
-                    if (iconOrder < order) {
-                        const Vec2 signLow = glm::mix(low, high, 0.25f), signHigh = glm::mix(low, high, 0.75f);
-                        EXPECT_FALSE(glm::all(glm::lessThan(box.first, signHigh)) &&
-                                     glm::all(glm::lessThan(signLow, box.second)))
-                            << "the pin over the sign of " << id;
-                    } else {
-                        EXPECT_FALSE(glm::all(glm::lessThan(low, head)) && glm::all(glm::lessThan(head, high)))
-                            << "the pin's head under " << id;
-                    }
-                }
-                if (size == 225 && width == 1280)
-                    alice.Picture(fmt::format("trade-map-quest-at-{}", who));
-                alice.Run([&] { Map(alice).RemoveQuestIconOnMap(fmt::format("IQ{}MQ", who)); });
+    AtEveryZoom(alice, [&](int width, float size) {
+        const auto shown = TownsIcons(alice, View(alice));
+        ASSERT_EQ(shown.size(), 5u) << "the bonfire and four shops";
+        for (auto one = shown.begin(); one != shown.end(); ++one)
+            for (auto other = std::next(one); other != shown.end(); ++other) {
+                const auto& [a, b] = one->second;
+                const auto& [c, d] = other->second;
+                EXPECT_FALSE(glm::all(glm::lessThan(a, d)) && glm::all(glm::lessThan(c, b)))
+                    << one->first << " over " << other->first << ": " << a.x << ", " << a.y << " to " << b.x << ", "
+                    << b.y << " against " << c.x << ", " << c.y << " to " << d.x << ", " << d.y;
             }
-            if (size == 225 || size == 300)
-                alice.Picture(fmt::format("trade-map-town-at-{}-{}x{}", size, width, height));
+        // The tracked quest's pin, over a townsperson who stands by the bonfire, points at them with its tip; the
+        // sign of each icon that it lies over, the middle half of its picture, reads whole, and the pin's head,
+        // the middle of its upper half, stands clear of each icon that lies over it.
+        for (const char* who : {"Maud", "Bram"}) {
+            SCOPED_TRACE(who);
+            const auto [tip, goal, head, box, order, under] = alice.Run([&] {
+                const Vec3 at = Service<World>().FindObject(who)->Position();
+                Map(alice).CreateQuestIcon(fmt::format("IQ{}MQ", who), at.x, at.y, at.z,
+                                           QuestManager::Instance()->UI()->navigationSprite);
+                const Ref<Object> pin = Map(alice).detectedIconList.at(fmt::format("IQ{}MQ", who));
+                const SpriteRenderer& sprite = *pin->GetComponentInChildren<SpriteRenderer>();
+                std::vector<std::pair<int, std::string>> orders;
+                for (const auto& [id, icon] : *Map(alice).GetIconLocationObjInMapList(1))
+                    orders.emplace_back(icon->GetComponentInChildren<SpriteRenderer>()->sortingOrder, id);
+                return std::tuple{OnScreen(View(alice), sprite, {0, -1}),
+                                  Vec2(View(alice).WorldToScreen({at.x, pin->Position().y, at.z})),
+                                  OnScreen(View(alice), sprite, {0, 0.5f}),
+                                  Drawn(View(alice), *pin),
+                                  sprite.sortingOrder,
+                                  orders};
+            });
+            EXPECT_LT(glm::distance(tip, goal), 2) << "the tip off its goal";
+            for (const auto& [id, icon] : shown) {
+                const auto& [low, high] = icon;
+                const int iconOrder = std::ranges::find(under, id, [](const auto& one) { return one.second; })->first;
+                if (iconOrder < order) {
+                    const Vec2 signLow = glm::mix(low, high, 0.25f), signHigh = glm::mix(low, high, 0.75f);
+                    EXPECT_FALSE(glm::all(glm::lessThan(box.first, signHigh)) &&
+                                 glm::all(glm::lessThan(signLow, box.second)))
+                        << "the pin over the sign of " << id;
+                } else {
+                    EXPECT_FALSE(glm::all(glm::lessThan(low, head)) && glm::all(glm::lessThan(head, high)))
+                        << "the pin's head under " << id;
+                }
+            }
+            if (size == 225 && width == 1280)
+                alice.Picture(fmt::format("trade-map-quest-at-{}", who));
+            alice.Run([&] { Map(alice).RemoveQuestIconOnMap(fmt::format("IQ{}MQ", who)); });
         }
-        Press(alice, "#Close_Map_BTN");
+        if (size == 225 || size == 300)
+            alice.Picture(fmt::format("trade-map-town-at-{}-{}x{}", size, width, width == 1280 ? 720 : 768));
+    });
+}
+
+// A quest giver's icon over one who stands by a place of the town stands beside that place's icon, the nearest way,
+// so that both read (the smith's beside the anvil's), and still by the one who offers the quest: on the minimap and on
+// the open map at every zoom, on two sizes of screen.
+TEST_F(WorldMap, AQuestGiversIconStandsBesideTheIconsOfThePlacesWhereTheGiverStands) {
+    TestClient& alice = Join("Alice");
+    Place(alice, Town);
+    alice.Run([&] {
+        Map(alice).LocalUnlockThisLocation("H0001");
+        Map(alice).MiniMapPositionUpdate();
+    });
+    // Every icon of the town's places as the view draws it, and the quest's, with where its giver stands.
+    const auto look = [&](const Camera& view, const std::string& id, Vec3 giver) {
+        return std::tuple{TownsIcons(alice, view), alice.Run([&] {
+                              const Ref<Object> quest = Map(alice).detectedIconList.at(id);
+                              return std::pair{Drawn(view, *quest),
+                                               Vec2(view.WorldToScreen({giver.x, quest->Position().y, giver.z}))};
+                          })};
+    };
+    const auto check = [](const auto& places, std::pair<Vec2, Vec2> quest, Vec2 giver) {
+        const auto& [low, high] = quest;
+        float largest = 0;
+        for (const auto& [name, place] : places) {
+            const auto& [placeLow, placeHigh] = place;
+            largest = std::max({largest, placeHigh.x - placeLow.x, placeHigh.y - placeLow.y});
+            EXPECT_FALSE(glm::all(glm::lessThan(low, placeHigh)) && glm::all(glm::lessThan(placeLow, high)))
+                << "over " << name << ": " << low.x << ", " << low.y << " to " << high.x << ", " << high.y;
+        }
+        // Beside the icon that its giver stands under, and no farther.
+        const Vec2 nearest = glm::clamp(giver, low, high);
+        EXPECT_LE(glm::distance(nearest, giver), largest) << "away from the one who offers it";
+    };
+    for (const char* who : {"Gorm", "Maud", "Bram"}) {
+        SCOPED_TRACE(who);
+        const std::string id = fmt::format("IC{}MQ", who);
+        const Vec3 giver = alice.Run([&] {
+            const Vec3 at = Service<World>().FindObject(who)->Position();
+            Map(alice).CreateQuestIcon(id, at.x, at.y, at.z,
+                                       QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap);
+            return at;
+        });
+        Wait(0.2f);
+        {
+            SCOPED_TRACE("on the minimap");
+            const auto [places, quest] = look(*alice.Run([] { return HudView().MiniMapCam; }), id, giver);
+            check(places, quest.first, quest.second);
+        }
+        AtEveryZoom(alice, [&](int width, float size) {
+            const auto [places, quest] = look(View(alice), id, giver);
+            check(places, quest.first, quest.second);
+            if (size == 225 && width == 1280)
+                alice.Picture(fmt::format("trade-map-quest-of-{}", who));
+        });
+        alice.Run([&] { Map(alice).RemoveQuestIconOnMap(id); });
     }
 }
 

@@ -369,7 +369,10 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndClearOfItAndGoesW
     for (const Stand& stand :
          {Stand{"at the right edge", {4.8f, 0, 6}, true}, Stand{"at the left edge", {-4.8f, 0, 6}, true},
           Stand{"at the top", {0, 2.7f, 6}, true}, Stand{"at the bottom", {0, -2.7f, 6}, true},
-          Stand{"just past the right edge", {5.2f, 0, 6}, false}, Stand{"above the top", {0, 3, 6}, false}}) {
+          Stand{"just past the right edge", {5.2f, 0, 6}, false},
+          // Over someone whose feet stand in the picture, it keeps to the top; over someone above it, it goes.
+          Stand{"above the top, its wearer in the picture", {0, 3, 6}, true},
+          Stand{"above the top with its wearer", Vec3(0, 3, 6) + resting, false}}) {
         SCOPED_TRACE(stand.where);
         plate->Parent()->SetPosition(stand.place - resting);
         RunFrames();

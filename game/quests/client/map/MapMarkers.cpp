@@ -34,14 +34,96 @@ constexpr int QuestIconOrder = 4;
 constexpr int PinOrder = 5;
 const Vec2 Tip(0.5f, 0), Middle(0.5f);
 
-/// Where the goal's pin stands its tip: on the goal, but on the minimap's rim, where it only shows the way, its middle,
-/// so that the round keeps it whole whichever way it points.
-void PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) {
-    if (icon.GetObject().Name().starts_with("IQ"))
-        icon.pivot = onTheRim ? Middle : Tip;
+/// Where a picture lies on the map, from its south-west corner to its north-east one, in the world's x and z.
+struct Ground {
+    Vec2 min, max;
+
+    bool Meets(const Ground& other) const {
+        return glm::all(glm::lessThan(min, other.max)) && glm::all(glm::lessThan(other.min, max));
+    }
+};
+
+Ground OnTheGround(const SpriteRenderer& sprite, Vec2 pivot) {
+    const Vec2 size = Map_Manager::PictureSize(sprite);
+    const Mat4 placed = sprite.GetObject().WorldMatrix();
+    const Vec3 a = placed * Vec4(-pivot * size, 0, 1), b = placed * Vec4((Vec2(1) - pivot) * size, 0, 1);
+    return {glm::min(Vec2(a.x, a.z), Vec2(b.x, b.z)), glm::max(Vec2(a.x, a.z), Vec2(b.x, b.z))};
 }
 
 }  // namespace
+
+Vec2 Map_Manager::PictureSize(const SpriteRenderer& sprite) {
+    if (!sprite.sprite)
+        return Vec2(0);
+    const float aspect = static_cast<float>(sprite.sprite->Width()) / static_cast<float>(sprite.sprite->Height());
+    return {sprite.size.x > 0 ? sprite.size.x : sprite.size.y * aspect,
+            sprite.size.y > 0 ? sprite.size.y : sprite.size.x / aspect};
+}
+
+void Map_Manager::PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) const {
+    const std::string_view name = icon.GetObject().Name();
+    if (name.starts_with("IQ"))
+        icon.pivot = onTheRim ? Middle : Tip;
+    else if (name.starts_with("IC"))
+        icon.pivot = onTheRim ? Middle : BesideThePlaces(icon);
+}
+
+Vec2 Map_Manager::BesideThePlaces(const SpriteRenderer& icon) const {
+    // Kept between the quest's icon and a place's, in the world's units, so that the two read apart.
+    constexpr float Gap = 2;
+    if (!icon.sprite)
+        return Middle;
+    const Ground middle = OnTheGround(icon, Middle);
+    // Only places within a few of its sizes can be met, however it steps beside them.
+    const Vec2 at = (middle.min + middle.max) / 2.0f;
+    const float reach = 6 * std::max(middle.max.x - middle.min.x, middle.max.y - middle.min.y);
+    std::vector<Ground> places;
+    for (const auto& [sheet, icons] : Map_All_Icon_Obj_Dictionary)
+        for (const auto& [id, place] : icons) {
+            if (!place || !place->IsActive() ||
+                glm::distance(Vec2(place->Position().x, place->Position().z), at) > reach)
+                continue;
+            const Ref<SpriteRenderer> sprite = place->GetComponentInChildren<SpriteRenderer>();
+            if (sprite && sprite->sprite && sprite->IsEnabled())
+                places.push_back(OnTheGround(*sprite, sprite->pivot));
+        }
+    const auto clearAt = [&](Vec2 shift) {
+        const Ground moved{middle.min + shift, middle.max + shift};
+        return std::ranges::none_of(places, [&](const Ground& place) { return place.Meets(moved); });
+    };
+    if (clearAt(Vec2(0)))
+        return Middle;
+    // Just clear of each side of a place that it meets, and of those that it meets there in turn; the nearest clear
+    // of all of them is taken.
+    std::vector<Vec2> tried{Vec2(0)};
+    std::optional<Vec2> best;
+    for (int round = 0; round < 3 && !best; ++round) {
+        std::vector<Vec2> next;
+        for (const Vec2& shift : tried)
+            for (const Ground& place : places) {
+                const Ground moved{middle.min + shift, middle.max + shift};
+                if (!place.Meets(moved))
+                    continue;
+                for (const Vec2& side :
+                     {Vec2(place.min.x - Gap - moved.max.x, 0), Vec2(place.max.x + Gap - moved.min.x, 0),
+                      Vec2(0, place.min.y - Gap - moved.max.y), Vec2(0, place.max.y + Gap - moved.min.y)})
+                    next.push_back(shift + side);
+            }
+        for (const Vec2& shift : next)
+            if (clearAt(shift) && (!best || glm::length(shift) < glm::length(*best)))
+                best = shift;
+        tried = std::move(next);
+    }
+    if (!best)
+        return Middle;
+    // The picture moves by the shift as its pivot moves the other way, in shares of its size along its own axes.
+    const Mat4 placed = icon.GetObject().WorldMatrix();
+    const Vec3 across = placed * Vec4(1, 0, 0, 0), up = placed * Vec4(0, 1, 0, 0);
+    const Vec2 alongAcross(across.x, across.z), alongUp(up.x, up.z);
+    const Vec2 local(glm::dot(*best, alongAcross) / glm::dot(alongAcross, alongAcross),
+                     glm::dot(*best, alongUp) / glm::dot(alongUp, alongUp));
+    return Middle - local / PictureSize(icon);
+}
 
 void Map_Manager::Update() {
     const Ref<PlayerComponents> player = LocalPlayer();

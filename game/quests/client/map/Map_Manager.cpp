@@ -209,11 +209,7 @@ void Map_Manager::KeepWarningOffThePlaces() {
         for (const Ref<SpriteRenderer>& sprite : icon->GetComponentsInChildren<SpriteRenderer>()) {
             if (!sprite->sprite || !sprite->IsEnabled())
                 continue;
-            const float aspect =
-                static_cast<float>(sprite->sprite->Width()) / static_cast<float>(sprite->sprite->Height());
-            const Vec2 half = Vec2(sprite->size.x > 0 ? sprite->size.x : sprite->size.y * aspect,
-                                   sprite->size.y > 0 ? sprite->size.y : sprite->size.x / aspect) /
-                              2.0f;
+            const Vec2 half = PictureSize(*sprite) / 2.0f;
             const Mat4 placed = sprite->GetObject().WorldMatrix();
             const Vec2 a(camera.WorldToScreen(placed * Vec4(-half, 0, 1))),
                 b(camera.WorldToScreen(placed * Vec4(half, 0, 1)));
@@ -348,6 +344,10 @@ void Map_Manager::UpdateIconScaleOnMap() {
     for (const auto& [name, icon] : detectedIconList)
         if (icon)
             ScaleIcon(*icon);
+    // On the open map the quest's icon stands beside the places' icons as they are now sized; on the minimap it is
+    // stood each frame.
+    if (IsAllowTool && currentQuestNavigate)
+        PointAtTheGoal(*currentQuestNavigate, false);
 }
 
 void Map_Manager::IconEnteredView(Object& icon) {

@@ -90,6 +90,8 @@ public:
 
     const std::vector<std::string>& GetLocationUnlockted() const { return LocationUnlocked_List; }
     bool IsUnlocked(std::string_view id) const;
+    /// The size of a map icon's picture, in its own units before its object's scale.
+    static Vec2 PictureSize(const SpriteRenderer& sprite);
     /// The landmark icons of a sheet; null if there is no such sheet.
     Icons* GetIconLocationObjInMapList(int NumOfMap);
     void SendUnlockThisLocation(const std::string& id);
@@ -132,6 +134,13 @@ private:
     void UpdateCamPos();
     void UpdateIconScaleOnMap();
     void ScaleIcon(Object& icon) const;
+    /// Stands the tracked quest's icon where it reads with its goal: the goal's pin by its tip on the goal, and a
+    /// quest giver's icon on the one who offers it, or beside the icons of places that it would cover there, the
+    /// nearest way, so that both read (the smith's beside the anvil's). On the minimap's rim, where it only shows the
+    /// way, either stands there by its middle, so that the round keeps it whole.
+    void PointAtTheGoal(SpriteRenderer& icon, bool onTheRim) const;
+    /// The pivot that stands a quest giver's icon clear of the icons of places.
+    Vec2 BesideThePlaces(const SpriteRenderer& icon) const;
 
     // The panel
     void SetPanel();
