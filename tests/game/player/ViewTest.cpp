@@ -621,6 +621,20 @@ protected:
         Wait(2.5f);
     }
 
+    /// Turns the view by the mouse to `heading`, as a player does, and says what keeps the picture from showing the
+    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
+    /// the open, if anything.
+    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
+        Wait(0.3f);
+        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
+        Wait(0.6f);
+        std::string fault = NotSeenWholeFromAWayOff();
+        if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
+            fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+        return fault;
+    }
+
     void StandLooking(Vec3 at, float facing, float heading) {
         Stand(ada, at, facing);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
@@ -3208,19 +3222,9 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
                     faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, what));
                     continue;
                 }
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-                Wait(0.3f);
-                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-                Wait(0.6f);
-                ++runs;
-                std::string fault = NotSeenWholeFromAWayOff();
-                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
-                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
-                if (!fault.empty()) {
-                    faults.push_back(fmt::format("{} fps{}, {}: {}", rate, riding ? ", riding" : "", what, fault));
-                    if (faults.size() <= 4)
-                        ada.Picture(fmt::format("under-the-crowns-{}", faults.size()));
-                }
+                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
+                            fmt::format("{} fps{}, {}", rate, riding ? ", riding" : "", what), "under-the-crowns",
+                            faults, runs);
             }
             if (riding)
                 GetOff();
@@ -3259,21 +3263,10 @@ TEST_F(InSight, InTheSaddleInTheOpenAndByTheTownWallTheViewKeepsItsTiltAndTheRid
                 faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, where));
                 continue;
             }
-            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-                Wait(0.3f);
-                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-                Wait(0.6f);
-                ++runs;
-                std::string fault = NotSeenWholeFromAWayOff();
-                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
-                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
-                if (!fault.empty()) {
-                    faults.push_back(fmt::format("{} fps, {}, turned to {}: {}", rate, where, heading, fault));
-                    if (faults.size() <= 4)
-                        ada.Picture(fmt::format("in-the-saddle-{}", faults.size()));
-                }
-            }
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
+                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
+                            fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle", faults,
+                            runs);
             GetOff();
         }
     }
