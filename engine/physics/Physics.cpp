@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "engine/physics/Simulation.h"
 
@@ -12,10 +13,17 @@ using namespace geometry;
 
 constexpr float LongestCast = 100'000;
 
+thread_local const Object* passedOver = nullptr;
+
+/// Whether the queries leave `part` out, as one of what they pass over.
+bool PassesOver(const CollisionSpace::Part& part) {
+    return passedOver && part.collider->GetObject().IsWithin(*passedOver);
+}
+
 std::vector<Ref<Collider>> Overlapping(const Solid& shape, LayerMask layers, Triggers triggers) {
     std::vector<Ref<Collider>> found;
     for (const auto* part : Service<Simulation>().space.Near(shape.Bounds(), DVec3(0), layers, triggers))
-        if ((found.empty() || found.back() != part->collider) && Overlap(shape, part->solid))
+        if ((found.empty() || found.back() != part->collider) && !PassesOver(*part) && Overlap(shape, part->solid))
             found.push_back(part->collider);
     return found;
 }
@@ -32,6 +40,8 @@ std::optional<std::pair<DVec3, double>> WayOf(Vec3 direction, float distance) {
 template <class Parts, class Keep>
 void CastAmong(const Parts& parts, const Solid& shape, DVec3 way, double reach, bool overlapsCount, const Keep& keep) {
     for (const CollisionSpace::Part* part : parts) {
+        if (PassesOver(*part))
+            continue;
         const bool startsInside = overlapsCount && Overlap(shape, part->solid);
         const auto impact = startsInside ? Impact{0, shape.position, -way} : Sweep(shape, way * reach, part->solid);
         if (!impact)
@@ -125,8 +135,9 @@ bool Physics::IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers, Triggers trigg
     const DVec3 way = DVec3(direction) * static_cast<double>(std::min(distance, LongestCast));
     const Solid point = Solid::Sphere(from, 0);
     return Service<Simulation>().space.AnyNear(
-        point.Bounds(), way, layers, triggers,
-        [&](const CollisionSpace::Part& part) { return Sweep(point, way, part.solid).has_value(); });
+        point.Bounds(), way, layers, triggers, [&](const CollisionSpace::Part& part) {
+            return !PassesOver(part) && Sweep(point, way, part.solid).has_value();
+        });
 }
 
 std::optional<RaycastHit> Physics::SphereCast(Vec3 origin, float radius, Vec3 direction, float distance,
@@ -147,6 +158,16 @@ std::optional<RaycastHit> Physics::RaycastPlaced(const CollisionSpace& space, st
     std::optional<RaycastHit> nearest;
     CastAmong(parts, point, way->first, way->second, false, KeepNearest(nearest));
     return nearest;
+}
+
+Physics::PassingOver::PassingOver(Ref<Object> object) : before(std::exchange(passedOver, object.Get())) {}
+
+Physics::PassingOver::~PassingOver() {
+    passedOver = before;
+}
+
+const Object* Physics::PassedOver() {
+    return passedOver;
 }
 
 std::vector<RaycastHit> Physics::BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction,

@@ -65,5 +65,22 @@ std::optional<RaycastHit> RaycastPlaced(const CollisionSpace& space, std::vector
 /// ray, a line or a shape cast among them meets is what it met before.
 std::uint64_t SolidChanges(LayerMask layers);
 
+/// While it lives, the queries above on this thread pass over the colliders of `object` and of all that it holds, as
+/// though they were not there: for questions asked from within something, such as those of a rider's view, to which
+/// the horse that carries the rider is a part of them. An empty `object` passes over nothing. Scopes nest; the
+/// innermost counts.
+class PassingOver {
+public:
+    explicit PassingOver(Ref<Object> object);
+    ~PassingOver();
+    PassingOver(const PassingOver&) = delete;
+    PassingOver& operator=(const PassingOver&) = delete;
+
+private:
+    const Object* before;
+};
+/// What the queries on this thread pass over now, if anything.
+const Object* PassedOver();
+
 }  // namespace Physics
 }  // namespace engine

@@ -48,10 +48,23 @@ void RigidBody::Relist() {
 }
 
 Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {
+    const auto solid = [&](const Ref<Collider>& collider) {
+        return !isKinematic && collider->IsActiveAndEnabled() && !collider->IsTrigger();
+    };
+    Simulation& simulation = Service<Simulation>();
+    const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
     for (const Ref<Collider>& collider : GetObject().GetComponents<Collider>()) {
-        if (isKinematic || !collider->IsActiveAndEnabled() || collider->IsTrigger())
+        if (!solid(collider))
             continue;
-        const auto progress = Service<Simulation>().Walk(*collider, motion, {.mass = mass, .passesCharacters = true});
+        // The solids of its children go with it, such as a horse's body above the legs that it walks on: each goes no
+        // further across than it can, sliding along what it meets, so that its head stops at a wall where the legs
+        // would go on. Up and down, the legs alone decide.
+        Vec3 across = Flattened(motion);
+        for (const Ref<Collider>& part : GetObject().GetComponentsInChildren<Collider>())
+            if (&part->GetObject() != &GetObject() && solid(part) && across != Vec3(0) &&
+                CollisionSpace::ShareBody(*collider, *part))
+                across = Flattened(simulation.Reach(*part, across, walker));
+        const auto progress = simulation.Walk(*collider, across + Axis::Up * motion.y, walker);
         landed = progress.landed;
         return progress.displacement;
     }

@@ -5,7 +5,8 @@
 namespace engine {
 
 /// Moves its object by a velocity in every physics step, unless it is kinematic. It never turns. The first solid
-/// collider of its object keeps it out of scenery; characters do not stop it, they are pushed aside.
+/// collider of its object keeps it out of scenery, and across the ground the solid colliders of its children do too;
+/// characters do not stop it, they are pushed aside.
 /// With only triggers it flies through everything.
 class RigidBody : public Component {
 public:

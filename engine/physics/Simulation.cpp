@@ -61,11 +61,11 @@ void Simulation::Step() {
         controller->FinishStep();
 }
 
-Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {
+std::optional<Solid> Simulation::Gather(Collider& collider, Vec3 motion, const Walker& walker) {
     own.clear();
     collider.AddSolids(own);
     if (own.empty() || own.front().surface)
-        return {};
+        return std::nullopt;
     const Solid shape = own.front();
 
     // Sliding, stepping and escaping may each lead off the straight way.
@@ -79,7 +79,24 @@ Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Wal
             parts.push_back(part);
             obstacles.push_back(&part->solid);
         }
+    return shape;
+}
 
+Vec3 Simulation::Reach(Collider& collider, Vec3 motion, const Walker& walker) {
+    const std::optional<Solid> shape = Gather(collider, motion, walker);
+    if (!shape)
+        return motion;
+    // What it overlaps already may hold it no further than it is; it only may not go further in.
+    Traveller traveller(*shape, obstacles);
+    traveller.Walk(motion, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});
+    return traveller.Position() - shape->position;
+}
+
+Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {
+    const std::optional<Solid> gathered = Gather(collider, motion, walker);
+    if (!gathered)
+        return {};
+    const Solid& shape = *gathered;
     Traveller traveller(shape, obstacles);
     traveller.Escape();
     const bool landed = traveller.Walk(motion, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/base/Roster.h"
@@ -32,6 +33,9 @@ public:
 
     /// Moves a collider's object as far as the solid colliders on the layers that it touches allow.
     Progress Walk(Collider& collider, Vec3 motion, const Walker& walker);
+    /// How far along `motion` a collider would get, sliding along what it meets as `Walk` does, without moving it or
+    /// telling anyone: for a body's other solids, which go with the one that it walks on.
+    Vec3 Reach(Collider& collider, Vec3 motion, const Walker& walker);
 
     CollisionSpace space;
     TriggerTracker triggers;
@@ -48,6 +52,9 @@ private:
     };
 
     void Step();
+    /// The solid of `collider` that moves, with what it may meet along `motion` in `parts` and `obstacles`; none if it
+    /// has no solid that can move.
+    std::optional<geometry::Solid> Gather(Collider& collider, Vec3 motion, const Walker& walker);
     void NoteBump(Collider& mover, const Collision& collision);
     void TellBumps();
 

@@ -292,6 +292,7 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
 }
 
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
+    const Physics::PassingOver carrier(WhatCarriesTheParent());
     // A heading written directly, as on signing in or by a dialogue, is kept as a hand's turn is, from the frame it is
     // written: looked round from while the parent stands there, the picture would swing aside by itself, away from the
     // way that the keys carry the parent, and back once they walked on.
@@ -459,6 +460,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             std::move(alsoSeenPast),
             std::move(sceneryLeftOut),
             std::move(seenThroughTo)};
+}
+
+Ref<Object> FreeLookCamera::WhatCarriesTheParent() const {
+    const Ref<Object> parent = GetObject().Parent();
+    return parent && parent->Parent() ? parent->Root() : Ref<Object>();
 }
 
 void FreeLookCamera::KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,

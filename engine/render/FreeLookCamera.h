@@ -261,6 +261,10 @@ private:
     /// as well within that share and clear of what the display shows low beside the stick: or, where no place keeps
     /// all that, whether it keeps it as nearly as `givingWay` asks.
     bool Frames(Vec3 standing, Vec3 anchor, float within = 0, bool headToo = false) const;
+    /// What carries the parent, such as the horse that they ride or climb onto, if anything: every question that it
+    /// asks of the world passes over it (`Physics::PassingOver`), as over the parent, so that it is never someone
+    /// between, beside or crowding it, nor what it rises over.
+    Ref<Object> WhatCarriesTheParent() const;
     /// Takes out of what it leaves out of the picture whatever carries the parent, such as the horse that they ride or
     /// climb onto, which would take them with it.
     void KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,

@@ -18,9 +18,12 @@ constexpr double grazing = 0.05;
 const std::array<std::vector<RaycastHit>, LinesAcrossThePicture::count>& LinesAcrossThePicture::Cast(const Look& look) {
     castLast = 0;
     const std::uint64_t still = Physics::SolidChanges(look.still), moving = Physics::SolidChanges(look.moving);
-    if (!cast || look != looked || still != stillChanges) {
+    // Lines cast while the queries passed over something else, such as the horse that the eye's rider has just
+    // mounted, may meet what they now pass over, or miss it.
+    if (!cast || look != looked || still != stillChanges || Physics::PassedOver() != passedOver) {
         looked = look;
         stillChanges = still;
+        passedOver = Physics::PassedOver();
         movingChanges = moving;
         cast = true;
         for (int column = 0; column < across; ++column)

@@ -51,6 +51,8 @@ private:
 
     Look looked;
     std::uint64_t stillChanges = 0, movingChanges = 0;
+    /// What the queries passed over when the lines were last cast all.
+    const Object* passedOver = nullptr;
     bool cast = false;
     int castLast = 0;
     std::array<Vec3, count> ways{};

@@ -193,6 +193,26 @@ TEST_F(Movement, AChargePassesCharactersAndEndsAtAWall) {
     EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 20), 1e-4f));
 }
 
+// A body that moves on its legs carries a longer body above them, as a horse does: driven at a wall, it stops where
+// that body's front meets it, not where the legs would, and driven aslant it slides along the wall.
+TEST_F(Movement, ABodysOtherSolidsStopItWhereTheyMeetAWallAndSlideAlongIt) {
+    PutFloor();
+    PutBlock({0, 0, 11}, {9, 3, 2});
+    const auto body = PutBody({});
+    body->useGravity = false;
+    const auto along = Put<BoxCollider>("Monster", {0, 1.5f, 0}, Vec3(0.4f, 0.4f, 3));
+    along->GetObject().SetParent(body->GetObject());
+    body->SetVelocity({0, 0, 20});
+    RunFor(1);
+    EXPECT_THAT(body->Position(), IsNear(Vec3(0, 0, 8.5f), 0.03f)) << "the legs alone stop at 9.5";
+    EXPECT_THAT(body->Velocity(), IsNear(Vec3(0), 0.01f));
+
+    body->SetVelocity({4, 0, 4});
+    RunFor(0.5f);
+    EXPECT_NEAR(body->Position().x, 2, 0.1f);
+    EXPECT_NEAR(body->Position().z, 8.5f, 0.03f);
+}
+
 // A crowd that is destroyed in one frame costs the lists of controllers, of bodies and of a scene's roots one pass
 // each, not a search and a shift for every one; those that stay keep their order, and keep moving.
 TEST_F(Movement, ACrowdDestroyedTogetherCostsEachListOnePass) {

@@ -192,6 +192,60 @@ TEST_F(Queries, ALineIsBlockedWhereverALinecastHitsSomething) {
     }
 }
 
+// A horse with its rider's saddle below it, and a townsperson beyond: asked while they are passed over, every kind of
+// query misses the horse and what it holds, and still meets the townsperson; once the scope ends, or inside one that
+// passes over nothing, the horse is met again.
+TEST_F(Queries, WhatTheyPassOverIsNotThereForThemWhileTheScopeLasts) {
+    const auto horse = Put<CapsuleCollider>("NPC", {0, 0, 4});
+    const auto saddle = Put<BoxCollider>("NPC", {0, 0, 4.5f}, Vec3(1));
+    saddle->GetObject().SetParent(horse->GetObject());
+    const auto townsperson = Put<SphereCollider>("NPC", {0, 0, 9});
+    const LayerMask npc = Layers::Mask({"NPC"});
+    // The colliders that each query meets along the way from the eye at the origin to beyond the townsperson.
+    const auto met = [&] {
+        std::vector<std::vector<Ref<Collider>>> found;
+        const auto colliders = [](const std::vector<RaycastHit>& hits) {
+            std::vector<Ref<Collider>> all;
+            for (const RaycastHit& hit : hits)
+                all.push_back(hit.collider);
+            return all;
+        };
+        found.push_back(colliders(Physics::RaycastAll({}, Axis::Forward, 20, npc)));
+        found.push_back(colliders(Physics::BoxCastAll({}, Vec3(0.2f), {}, Axis::Forward, 20, npc)));
+        found.push_back(Physics::OverlapSphere({0, 0, 6}, 3.5f, npc));
+        found.push_back(Physics::OverlapBox({0, 0, 6}, Vec3(1, 1, 3.5f), {}, npc));
+        for (const auto& hit : {Physics::Linecast({}, {0, 0, 20}, npc), Physics::Raycast({}, Axis::Forward, 20, npc),
+                                Physics::SphereCast({}, 0.2f, Axis::Forward, 20, npc)})
+            found.push_back(hit ? std::vector{hit->collider} : std::vector<Ref<Collider>>{});
+        return found;
+    };
+    const auto allMeet = [&](std::vector<Ref<Collider>> first) {
+        return testing::Each(testing::Truly([first](const std::vector<Ref<Collider>>& found) {
+            return !found.empty() && found.front() == first[0] &&
+                   std::ranges::all_of(
+                       found, [&](const Ref<Collider>& one) { return std::ranges::find(first, one) != first.end(); });
+        }));
+    };
+    EXPECT_THAT(met(), allMeet({horse, saddle, townsperson}));
+    EXPECT_TRUE(Physics::IsLineBlocked({}, {0, 0, 5}, npc));
+    {
+        const Physics::PassingOver rider(horse->GetObject());
+        EXPECT_EQ(Physics::PassedOver(), &horse->GetObject());
+        EXPECT_THAT(met(), allMeet({townsperson}));
+        EXPECT_FALSE(Physics::IsLineBlocked({}, {0, 0, 5}, npc));
+        EXPECT_FALSE(Physics::CheckSphere({0, 0, 4.5f}, 0.5f, npc));
+        EXPECT_TRUE(Physics::IsLineBlocked({}, {0, 0, 20}, npc));
+        {
+            const Physics::PassingOver nothing({});
+            EXPECT_THAT(met(), allMeet({horse, saddle, townsperson}));
+        }
+        EXPECT_FALSE(Physics::CheckSphere({0, 0, 4.5f}, 0.5f, npc)) << "the outer scope holds again";
+    }
+    EXPECT_EQ(Physics::PassedOver(), nullptr);
+    EXPECT_THAT(met(), allMeet({horse, saddle, townsperson}));
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 4.5f}, 0.5f, npc));
+}
+
 TEST_F(Queries, TerrainMatchesItsHeightsAndItsPropsKeepTheirLayerAndTag) {
     RandomSource random(3);
     const auto terrain = MakeTerrain({900, -10, 1000}, 40, [&](float, float) { return random.Range(0.0f, 6.0f); });

@@ -28,8 +28,9 @@ std::string Differs(const std::vector<RaycastHit>& kept, const std::vector<Rayca
 using PictureLines = PhysicsTest;
 
 // Over a walk among people, some crossing the lines, one leaving, one going, one coming and one put among the things
-// that stand still, and a crate moved, with the eye standing, turning and stepping between, the kept lines meet what
-// lines cast anew meet, to the bit, and while the eye stands they are cast again only where someone moved near them.
+// that stand still, and a crate moved and for a while passed over, with the eye standing, turning and stepping between,
+// the kept lines meet what lines cast anew meet, to the bit, and while the eye stands they are cast again only where
+// someone moved near them.
 TEST_F(PictureLines, KeptTheyMeetWhatLinesCastAnewMeetAndAreCastAgainOnlyWhereSomeoneMoved) {
     Put<BoxCollider>("Wall", {0, 1.5f, 7}, Vec3(10, 3, 0.4f));
     const Ref<BoxCollider> crate = Put<BoxCollider>("Default", {-1.5f, 0.5f, 3}, Vec3(0.8f, 1, 0.8f));
@@ -82,6 +83,10 @@ TEST_F(PictureLines, KeptTheyMeetWhatLinesCastAnewMeetAndAreCastAgainOnlyWhereSo
         if (frame >= 130 && frame < 140)
             look.from += Vec3(0.05f, 0, 0.02f);
         RunFrames(1);
+        // For a while the lines pass over the crate, as a view passes over the horse that its rider has mounted, from
+        // a frame in which nobody near moves to another, which cast them all again all the same.
+        const bool passedOver = frame >= 215 && frame < 225, passingChanges = frame == 215 || frame == 225;
+        const Physics::PassingOver passing(passedOver ? Ref<Object>(crate->GetObject()) : nullptr);
         const auto& lines = kept.Cast(look);
         const int castNow = kept.CastLast();
         LinesAcrossThePicture fresh;
@@ -89,7 +94,7 @@ TEST_F(PictureLines, KeptTheyMeetWhatLinesCastAnewMeetAndAreCastAgainOnlyWhereSo
         for (int line = 0; line < LinesAcrossThePicture::count; ++line)
             if (const std::string differs = Differs(lines[line], anew[line]); !differs.empty())
                 faults.push_back(fmt::format("frame {}, line {}: {}", frame, line, differs));
-        if (stillNear) {
+        if (stillNear && !passingChanges) {
             ++stillFrames;
             castInStillFrames += castNow;
         }

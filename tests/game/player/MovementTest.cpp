@@ -490,6 +490,78 @@ TEST_F(Moving, RidesAndTurnsAsBeforeAfterwards) {
     EXPECT_GT(Distance(horse->Position(), ada.Position()), 15);
 }
 
+// The horse stands on its hooves whether it waits or carries its rider: at rest, climbed onto, standing and riding in
+// the saddle, on level ground and on the slope before the south gate, its lowest hoof meets the ground beneath it.
+TEST_F(Moving, TheHorseStandsOnItsHoovesAtRestAndInTheSaddle) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    ASSERT_TRUE(horse);
+    const Test_Mount& mount = *horse->GetComponent<Test_Mount>();
+    // How far the drawn hoof nearest to the ground stands above the ground beneath it; under it when negative.
+    const auto hoofOverGround = [&] {
+        return ada.Run([&] {
+            float lowest = std::numeric_limits<float>::infinity();
+            const float knees = horse->Position().y + 0.5f;
+            VisitDrawnVertices(*horse, [&](Vec3 drawn) {
+                if (drawn.y > knees)
+                    return;
+                const auto ground =
+                    Physics::Raycast(Flattened(drawn) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6));
+                if (ground)
+                    lowest = std::min(lowest, drawn.y - ground->point.y);
+            });
+            return lowest;
+        });
+    };
+    const struct {
+        const char* ground;
+        const char* shot;
+        Vec3 at;
+        float yaw;
+        // A horse stands upright whatever the ground's lean, so on a slope the hooves uphill reach into it, and the
+        // others above it, by as much as the ground rises over half its stride.
+        float within;
+    } places[] = {{"level ground by the south gate", "level", {647, 29.5f, 701}, 290, 0.03f},
+                  {"the slope before the south gate", "slope", {646, 30.4f, 682}, 270, 0.1f}};
+    for (const auto& [ground, shot, at, yaw, within] : places) {
+        SCOPED_TRACE(ground);
+        // The rider stands beside it first, for a horse once ridden follows its rider.
+        Stand(ada, at + AngleAxis(yaw - 90, Axis::Up) * Axis::Forward * 1.2f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            mount.Agent->Teleport(at);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(1);
+        EXPECT_NEAR(hoofOverGround(), 0, within) << "at rest";
+        ASSERT_TRUE(Movement(ada).isMountable);
+        ada.Key("f");
+        Wait(1);
+        EXPECT_NEAR(hoofOverGround(), 0, within) << "climbed onto";
+        Wait(1.5f);
+        ASSERT_TRUE(Movement(ada).isRiding);
+        float waited = 0;
+        for (const float after : {1.0f, 3.0f, 10.0f}) {
+            Wait(after - waited);
+            waited = after;
+            EXPECT_NEAR(hoofOverGround(), 0, within) << after << " s in the saddle";
+        }
+        const float seat = ada.Run([&] { return ada.Position().y - horse->Position().y; });
+        SetKey(ada, "w", true);
+        for (int second = 0; second < 3; ++second) {
+            Wait(1);
+            EXPECT_NEAR(hoofOverGround(), 0, within) << "ridden for " << second + 1 << " s";
+        }
+        SetKey(ada, "w", false);
+        Wait(1);
+        EXPECT_NEAR(hoofOverGround(), 0, within) << "stopped after a ride";
+        EXPECT_NEAR(ada.Run([&] { return ada.Position().y - horse->Position().y; }), seat, 0.02f)
+            << "the rider stays in the saddle";
+        ada.Picture(fmt::format("horse-ridden-on-the-{}", shot));
+        ada.Key("f");
+        Wait(2.5f);
+        ASSERT_FALSE(Movement(ada).isRiding);
+    }
+}
+
 /// The island's prop of that kind, and where it stands nearest to `near`.
 std::pair<const TerrainData::Prop*, TerrainData::Instance> IslandPlacing(const std::string& kind, Vec3 near) {
     const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");

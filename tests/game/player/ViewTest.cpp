@@ -428,9 +428,13 @@ protected:
                 return "the view is inside something solid";
             if (view->hidden && player.IsWithin(*view->hidden))
                 return std::string(LeftOut);
+            // In the saddle the point above the player lies in the horse's back, which carries them: not in the way.
             if (std::ranges::any_of(Physics::RaycastAll(eye, head - eye, Distance(eye, head),
                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore),
-                                    [&](const RaycastHit& hit) { return shown(hit.collider); }))
+                                    [&](const RaycastHit& hit) {
+                                        return shown(hit.collider) &&
+                                               !player.IsWithin(*hit.collider->GetObject().Root());
+                                    }))
                 return "something stands between the view and the player";
             if (!OnScreen(seer->Position()))
                 return "the player is off the screen";
@@ -476,11 +480,12 @@ protected:
     /// What keeps the picture from showing the player whole from a way off, if anything: the view too near the head
     /// (from nearer, the whole figure would not fit between the picture's top and bottom edges), something between,
     /// the head or the feet out of the picture, or the player standing over two thirds of its height (looked up at
-    /// from low down and close by, they stand over the buttons along both edges).
+    /// from low down and close by, they stand over the buttons along both edges). In the saddle, the horse may
+    /// cover the rider below the head.
     std::string NotSeenWholeFromAWayOff() {
         constexpr float nearest = 2.0f, mostOfTheHeight = 2 / 3.0f;
         std::string fault = Seen(nearest);
-        if (fault.empty())
+        if (fault.empty() && !Movement(ada).isRiding)
             fault = CoveredBelowTheHead(HeadToo);
         if (fault.empty())
             fault = ada.Run([&]() -> std::string {
@@ -595,6 +600,41 @@ protected:
     }
 
     /// Puts the player at `at`, facing `facing`, with the view turned to `heading`.
+    /// Brings the horse to `ground` and mounts it from a side of it where the player fits, facing `facing`; whether
+    /// the player rides it then.
+    bool RideAt(Vec3 ground, float facing) {
+        const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+        ada.Run([&] { horse->SetPosition(ground); });
+        for (const float side : {1.5f, -1.5f})
+            if (const Vec3 beside = OnTheGround(ground + Vec3(side, 0, 0)); !NobodyFitsAt(beside, WithWalls)) {
+                Stand(ada, beside, facing);
+                break;
+            }
+        ada.Key("f");
+        Wait(2.5f);
+        return Movement(ada).isRiding;
+    }
+
+    /// Climbs down from the horse.
+    void GetOff() {
+        ada.Key("f");
+        Wait(2.5f);
+    }
+
+    /// Turns the view by the mouse to `heading`, as a player does, and says what keeps the picture from showing the
+    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
+    /// the open, if anything.
+    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
+        Wait(0.3f);
+        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
+        Wait(0.6f);
+        std::string fault = NotSeenWholeFromAWayOff();
+        if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
+            fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+        return fault;
+    }
+
     void StandLooking(Vec3 at, float facing, float heading) {
         Stand(ada, at, facing);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
@@ -3218,9 +3258,6 @@ constexpr Met UnderTheCrowns[] = {
     {"the glade north of Wren", {593, 31, 596}, 135},
     {"the glade south-east of its arch", {601, 31, 594}, 225},
 };
-/// Of those, the places ridden to as well. In the saddle south-east of the arch the view still looks some 40 degrees
-/// down, lifted by something other than the crown's rise, which closes in before the leaves there.
-constexpr std::size_t RiddenUnderTheCrowns = 2;
 
 }  // namespace
 
@@ -3228,19 +3265,13 @@ constexpr std::size_t RiddenUnderTheCrowns = 2;
 // as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown and look down on
 // them as from a tower, with no horizon; and it shows them whole from a way off.
 TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
-    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
     // In the saddle, the horse brought there first and mounted from its side.
     const auto standAt = [&](Vec3 ground, float facing, bool riding) {
-        if (!riding)
-            return Stand(ada, ground, facing);
-        ada.Run([&] { horse->SetPosition(ground); });
-        for (const float side : {1.5f, -1.5f})
-            if (const Vec3 beside = OnTheGround(ground + Vec3(side, 0, 0)); !NobodyFitsAt(beside, WithWalls)) {
-                Stand(ada, beside, facing);
-                break;
-            }
-        ada.Key("f");
-        Wait(2.5f);
+        if (!riding) {
+            Stand(ada, ground, facing);
+            return true;
+        }
+        return RideAt(ground, facing);
     };
     std::vector<std::string> faults;
     int runs = 0;
@@ -3251,38 +3282,63 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
             standAt(OpenGround, 0, riding);
             Wait(0.5f);
             const float inTheOpen = LookingDown();
-            for (const auto& [what, at, heading] :
-                 std::span(UnderTheCrowns).first(riding ? RiddenUnderTheCrowns : std::size(UnderTheCrowns))) {
-                if (riding) {
-                    ada.Key("f");
-                    Wait(2.5f);
-                }
-                standAt(OnTheGround(at), heading - 60, riding);
-                if (riding && !Movement(ada).isRiding) {
+            for (const auto& [what, at, heading] : UnderTheCrowns) {
+                if (riding)
+                    GetOff();
+                if (!standAt(OnTheGround(at), heading - 60, riding)) {
                     faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, what));
                     continue;
                 }
-                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-                Wait(0.3f);
-                ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-                Wait(0.6f);
-                ++runs;
-                std::string fault = riding ? "" : NotSeenWholeFromAWayOff();
-                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
-                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
-                if (!fault.empty()) {
-                    faults.push_back(fmt::format("{} fps{}, {}: {}", rate, riding ? ", riding" : "", what, fault));
-                    if (faults.size() <= 4)
-                        ada.Picture(fmt::format("under-the-crowns-{}", faults.size()));
-                }
+                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
+                            fmt::format("{} fps{}, {}", rate, riding ? ", riding" : "", what), "under-the-crowns",
+                            faults, runs);
             }
-            if (riding) {
-                ada.Key("f");
-                Wait(2.5f);
-            }
+            if (riding)
+                GetOff();
         }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 10, Exactly);
+    ExpectNoFaults(faults, runs, 12, Exactly);
+}
+
+// In the saddle on the meadow, on the road inside the south gate and beside the town wall by it, the view turned by
+// the mouse every way looks down no more steeply than it does in the open and shows the rider whole from a way off,
+// the horse under them not taken for someone in its way.
+TEST_F(InSight, InTheSaddleInTheOpenAndByTheTownWallTheViewKeepsItsTiltAndTheRiderWhole) {
+    const struct {
+        const char* where;
+        Vec3 at;
+        float facing;
+    } places[] = {
+        {"the meadow", {695, 29.1f, 660}, 0},
+        {"the road inside the south gate", {640, 29.5f, 795}, 180},
+        // As far off the wall as lets the rider climb down beside the horse, on the town's side.
+        {"by the town wall",
+         Vec3(663, 29.5f, 796.8f) + Normalized(Flattened(Vec3(640, 0, 757) - Vec3(663, 0, 796.8f))) * 2.5f, -60}};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        if (!RideAt(OpenGround, 0)) {
+            faults.push_back(fmt::format("{} fps, in the open: the player could not mount the horse", rate));
+            continue;
+        }
+        Wait(0.5f);
+        const float inTheOpen = LookingDown();
+        GetOff();
+        for (const auto& [where, at, facing] : places) {
+            if (!RideAt(OnTheGround(at), facing)) {
+                faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, where));
+                continue;
+            }
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
+                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
+                            fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle", faults,
+                            runs);
+            GetOff();
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 24, Exactly);
 }
 
 // Mounting the horse at the south gate from either side, its head or its rump, with the view turned by the mouse
