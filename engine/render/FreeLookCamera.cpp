@@ -11,6 +11,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
+#include "engine/render/DrawnWhole.h"
 #include "engine/render/PropField.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -52,6 +53,9 @@ constexpr int overTheShoulder = 2;
 constexpr float middleBelow = 0.6f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
 constexpr float fillsWithin = 1.5f;
+/// Of the picture's half-width from its middle, how far out a thing of the scene's own that it turns to show beside
+/// the parent may stand.
+constexpr float besideWithin = 0.8f;
 /// The share of the room that it keeps crowded, which counts as room enough.
 constexpr float enoughRoom = 0.8f;
 /// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
@@ -311,6 +315,17 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
+    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still within the
+    // reach of a thing drawn in several pieces at their back that the picture left out, such as the bonfire that they
+    // backed up to to light it, over which the climb found no place that shows it (any piece in the way leaves it out
+    // whole), it turns to the nearest heading from which it shows that thing beside them, for they came to use it.
+    if (std::exchange(leftOutBehind, false) && turnedByHand && !turnedByMouse && standingStill && !steered)
+        if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
+            round && *round != xAxis.value) {
+            // It turns there at once, as a hand's turn does, rather than glide round past what it left out.
+            shownOffset = AngleAxis(DeltaAngle(xAxis.value, *round), Axis::Up) * shownOffset;
+            HoldHeading(*round);
+        }
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
@@ -452,6 +467,9 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
     seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
     KeepWhatCarriesTheParent(seenPast, alsoSeenPast, sceneryLeftOut);
+    leftOutBehind = std::ranges::any_of(WholesToUse(anchor), [&](const Piece& piece) {
+        return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end();
+    });
     return {standing,
             shot,
             fieldOfView,
@@ -523,6 +541,19 @@ void FreeLookCamera::StandAfresh(float heading) {
 }
 
 float FreeLookCamera::HeadingWithRoom(float heading) const {
+    // Put down beside a thing drawn in several pieces, such as the bonfire by the place that a teleport lands on, it
+    // rather takes a heading that shows that thing beside the parent, for anything of it in the way leaves it out
+    // whole.
+    const Ref<Object> parent = GetObject().Parent();
+    const Vec3 target = parent ? parent->Position() : Position();
+    if (const std::vector<Piece> near = Wholes(SceneryCrowding(target + Axis::Up * aimOffset.y, keepsWithin));
+        !near.empty())
+        if (const auto showing = RoomyHeading(heading, near))
+            return *showing;
+    return RoomyHeading(heading, {}).value_or(heading);
+}
+
+std::optional<float> FreeLookCamera::RoomyHeading(float heading, const std::vector<Piece>& shown) const {
     const Ref<Object> parent = GetObject().Parent();
     const Vec3 target = parent ? parent->Position() : Position();
     // On its present orbit and on the lowest, to which the mouse may tilt it from there.
@@ -532,13 +563,15 @@ float FreeLookCamera::HeadingWithRoom(float heading) const {
                     clear = ClearDistance(anchor, wanted, obstacles & ~ground);
         // Nor where the scene's own things would stand in the way from there, or beside the eye, left out of the
         // picture.
-        return clear >= room - clearance &&
-               (seenThrough.bits == 0 || SceneryInTheWayFrom(MoveTowards(anchor, wanted, clear), anchor).empty());
+        const Vec3 place = MoveTowards(anchor, wanted, clear);
+        return clear >= room - clearance && (seenThrough.bits == 0 || SceneryInTheWayFrom(place, anchor).empty()) &&
+               (shown.empty() || height != yAxis.value ||
+                (ShowsSomeOf(shown, place, anchor, true) && AtTheirSide(shown, place, anchor)));
     };
     for (int step = 0; step <= widestAside * 2; ++step)
         if (const float round = DeltaAngle(0, heading + AsideAt(step)); roomy(round, yAxis.value) && roomy(round, 0))
             return round;
-    return heading;
+    return std::nullopt;
 }
 
 void FreeLookCamera::HoldHeading(float heading) {
@@ -807,17 +840,23 @@ bool FreeLookCamera::PropsCoverTheBody(Vec3 standing, Vec3 anchor, Vec3 moved) c
 }
 
 Ref<Object> FreeLookCamera::SceneryPiece(const Collider& collider) const {
-    // The nearest of it and its holders that draws something itself, as a bonfire's horn does round the colliders of
-    // the horn and its tip, but never the parent or what holds the parent, nor the ground's props, which the picture
-    // leaves out by their copies.
+    // The nearest of it and its holders that draws something itself, as the anvil does round the colliders of its
+    // stump and its face, or, drawn in several pieces, the whole of which it is one (`DrawnWhole`): a bonfire's horn
+    // left out on its own would leave its tip or the flame hanging in the air. Never the parent or what holds the
+    // parent, nor the ground's props, which the picture leaves out by their copies.
     const Ref<Object> parent = GetObject().Parent();
     if (!seenThrough.Contains(collider.Layer()) || TerrainCollider::IsProp(collider) ||
         (parent && collider.GetObject().IsWithin(*parent)))
         return {};
+    Ref<Object> drawn;
     for (Ref<Object> held = collider.GetObject(); held; held = held->Parent())
-        if (held->GetComponent<Renderer>())
-            return parent && parent->IsWithin(*held) ? Ref<Object>() : held;
-    return {};
+        if (held->GetComponent<DrawnWhole>()) {
+            drawn = held;
+            break;
+        } else if (!drawn && held->GetComponent<Renderer>()) {
+            drawn = held;
+        }
+    return drawn && parent && parent->IsWithin(*drawn) ? Ref<Object>() : drawn;
 }
 
 std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWay(Vec3 standing, Vec3 anchor, Vec3 forward, Vec3 moved) const {
@@ -982,6 +1021,26 @@ std::vector<FreeLookCamera::Piece> FreeLookCamera::SceneryCrowding(Vec3 anchor, 
     return crowding;
 }
 
+std::vector<FreeLookCamera::Piece> FreeLookCamera::Wholes(std::vector<Piece> pieces) {
+    std::erase_if(pieces, [](const Piece& piece) { return !piece.drawn->GetComponent<DrawnWhole>(); });
+    return pieces;
+}
+
+std::vector<FreeLookCamera::Piece> FreeLookCamera::WholesToUse(Vec3 anchor) const {
+    std::vector<Piece> crowding = Wholes(SceneryCrowding(anchor, keepsWithin));
+    if (crowding.empty())
+        return crowding;
+    // Where the parent may use it: within a trigger of its own, as within a bonfire's reach or a chest's.
+    const std::vector<Ref<Collider>> within =
+        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include);
+    std::erase_if(crowding, [&](const Piece& piece) {
+        return std::ranges::none_of(within, [&](const Ref<Collider>& reach) {
+            return reach->IsTrigger() && reach->GetObject().IsWithin(*piece.drawn);
+        });
+    });
+    return crowding;
+}
+
 std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const {
     // With room to spare, for a place where a piece clears the way only by a hair, as the stone's rim past the knees,
     // loses it to the least move on its way there: as though the parent stood that much lower.
@@ -995,17 +1054,37 @@ std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWayFrom(Vec3 place, Vec3 an
     return SceneryAcross(lines, anchor - place);
 }
 
-bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const {
+bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor, bool aside) const {
     const std::vector<Ref<Object>> leftOut = SceneryInTheWayFrom(place, anchor);
     // Shown, and in the picture that looks at the anchor from there, by the middle of one of its colliders at least:
-    // a rim at the picture's edge is hardly a bonfire.
+    // a rim at the picture's edge is hardly a bonfire. Beside the parent, it may stand out towards either side, as
+    // far as the picture's own width leaves it clear of its edges.
     const Vec3 looking = Normalized(anchor - place);
     const float within = std::cos(fieldOfView / 2 * DegreesToRadians);
+    const Quat seeing = glm::inverse(LookRotation(anchor - place));
+    const float high = std::tan(fieldOfView / 2 * DegreesToRadians), wide = high * ScreenAspect() * besideWithin;
+    const auto inThePicture = [&](Vec3 middle) {
+        if (!aside)
+            return glm::dot(Normalized(middle - place), looking) >= within;
+        const Vec3 seen = seeing * (middle - place);
+        return seen.z > 0 && std::abs(seen.x) <= wide * seen.z && std::abs(seen.y) <= high * seen.z;
+    };
     return std::ranges::any_of(pieces, [&](const Piece& piece) {
         return std::ranges::find(leftOut, piece.drawn) == leftOut.end() &&
-               std::ranges::any_of(
-                   piece.middles, [&](Vec3 middle) { return glm::dot(Normalized(middle - place), looking) >= within; });
+               std::ranges::any_of(piece.middles, inThePicture);
     });
+}
+
+bool FreeLookCamera::AtTheirSide(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const {
+    // A metre nearer than the parent, it would fill the picture in place of the place about them, and be left out.
+    const float nearest = std::min(crowdsWithin, Distance(place, anchor) - bodyBreadth - besideTheParent);
+    if (nearest <= 0)
+        return false;
+    return std::ranges::none_of(Physics::OverlapSphere(place, nearest, obstacles & seenThrough, Triggers::Ignore),
+                                [&](const Ref<Collider>& near) {
+                                    const Ref<Object> drawn = SceneryPiece(*near);
+                                    return drawn && std::ranges::find(pieces, drawn, &Piece::drawn) != pieces.end();
+                                });
 }
 
 std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,

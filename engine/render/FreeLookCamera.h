@@ -93,8 +93,9 @@ public:
 
     /// The heading nearest `heading`, in steps round to either side, on which it would stand as far from the point
     /// above its parent as it keeps crowded, or out on its orbit if that is nearer, with nothing but the ground in the
-    /// way: `heading` itself where none does. For a parent that the game has just put where something may stand at
-    /// their back, such as a bonfire by the place that a teleport lands on.
+    /// way, and from which it shows beside them what is drawn in several pieces nearby, where any heading does:
+    /// `heading` itself where none does. For a parent that the game has just put where something may stand at their
+    /// back, such as a bonfire by the place that a teleport lands on.
     float HeadingWithRoom(float heading) const;
 
     Shot Frame(float seconds) override;
@@ -234,12 +235,23 @@ private:
     /// The pieces of the scene's own things within `room` of `anchor`, such as a bonfire's stone and horns at the
     /// parent's back.
     std::vector<Piece> SceneryCrowding(Vec3 anchor, float room) const;
+    /// Of `pieces`, the things drawn in several pieces (`DrawnWhole`).
+    static std::vector<Piece> Wholes(std::vector<Piece> pieces);
+    /// Of those, the things drawn in several pieces within `keepsWithin` of `anchor` that the parent
+    /// stands within reach of, inside a trigger of their own, such as a bonfire to light.
+    std::vector<Piece> WholesToUse(Vec3 anchor) const;
     /// Of the scene's own things, each piece that would stand in the way from `place` with a little to spare, or
     /// beside the eye looking at `anchor`.
     std::vector<Ref<Object>> SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const;
     /// Whether, from `place`, looking at `anchor`, any of `pieces` would be in the picture rather than be left out as
-    /// in the way.
-    bool ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const;
+    /// in the way: within as much of the picture's width as of its height, or, `aside`, out towards its sides.
+    bool ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor, bool aside = false) const;
+    /// Whether, from `place`, all of `pieces` stand as far off as the parent at `anchor` does, less what counts as
+    /// standing at their side, so that they are the place about the parent rather than fill the picture by the eye.
+    bool AtTheirSide(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const;
+    /// The nearest heading to `heading` that `HeadingWithRoom` would take and from which, on its present orbit, it
+    /// `ShowsSomeOf` the pieces `shown` beside the parent, `AtTheirSide`, unless there are none, if any.
+    std::optional<float> RoomyHeading(float heading, const std::vector<Piece>& shown) const;
     /// Whether `place` is clear of what is on `blocking`, beside nobody it `overlooks`, and sees the point above the
     /// parent and the middle of their body.
     bool SeesFrom(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -342,6 +354,8 @@ private:
     bool turnedByHand = false;
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
+    /// The last picture left out a thing drawn in several pieces at the parent's back, within whose reach they stand.
+    bool leftOutBehind = false;
     float handHeading = 0;
     /// The parent has not moved since the last frame.
     bool standingStill = false;

@@ -2701,13 +2701,50 @@ protected:
         });
     }
 
-    /// That the stone of the bonfire called `name` is left out of the picture though it stands well clear of the way
-    /// from the eye to the player's head, middle and knees and of the eye itself, if so.
-    std::string StoneLeftOutThoughClear(const char* name) {
+    /// That some of the pieces of `whole` that are drawn are left out of the picture and the rest not, if so: a horn
+    /// and the flame standing on nothing, or a chest's lid without its box.
+    std::string PartlyLeftOut(const char* name) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
-            const Ref<Object> stone = Called(name)->Find("Stone");
-            if (std::ranges::none_of(view->sceneryLeftOut, [&](const Ref<Object>& left) { return left == stone; }))
+            std::vector<std::string> left, drawn;
+            for (const Ref<MeshRenderer>& piece : Called(name)->GetComponentsInChildren<MeshRenderer>()) {
+                if (!piece->IsActiveAndEnabled())
+                    continue;
+                const auto leftOut = [&](const Ref<Object>& out) { return out && piece->GetObject().IsWithin(*out); };
+                const bool out = leftOut(view->hidden) || leftOut(view->seenPast) ||
+                                 std::ranges::any_of(view->sceneryLeftOut, leftOut);
+                (out ? left : drawn).push_back(piece->GetObject().Name());
+            }
+            if (left.empty() || drawn.empty())
+                return "";
+            return fmt::format("{} left out, {} drawn", fmt::join(left, " and "), fmt::join(drawn, " and "));
+        });
+    }
+
+    /// Teleports the player home to the town's bonfire through the map, by input alone, and waits until they are
+    /// there.
+    void TeleportHome() {
+        TapWhenReady(ada, "#minimapButton");
+        Wait(0.5f);
+        const Vec3 icon = ada.Run([] { return Map_Manager::MapCam()->WorldToScreen(TownBonfire); });
+        const Vec2 pixel{icon.x, ada.app.Get<Screen>().Size().y - icon.y};
+        ada.Drag(pixel, pixel, 0.1f);
+        Wait(0.3f);
+        TapWhenReady(ada, "Teleport");
+        Wait(0.3f);
+        TapWhenReady(ada, "#Confirm_On_Pop_Up");
+        ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton"); }, 10));
+        ASSERT_LT(Distance(ada.Position(), TownBonfire), 4);
+    }
+
+    /// That the bonfire called `name` is left out of the picture though all of it stands well clear of the way from
+    /// the eye to the player's head, middle and knees and of the eye itself, if so.
+    std::string LeftOutThoughClear(const char* name) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Ref<Object> bonfire = Called(name);
+            if (std::ranges::none_of(view->sceneryLeftOut,
+                                     [&](const Ref<Object>& left) { return left && bonfire->IsWithin(*left); }))
                 return "";
             // Wide of the lines by more than the body's breadth, and short of their ends by more than a stride.
             constexpr float wideBy = 0.4f, shortBy = 0.5f;
@@ -2716,14 +2753,14 @@ protected:
                 const Vec3 part = ada.Position() + Axis::Up * up;
                 if (const auto hit = Physics::SphereCast(eye, wideBy, part - eye, Distance(eye, part) - shortBy,
                                                          Layers::Mask({"Default"}), Triggers::Ignore);
-                    hit && hit->collider->GetObject().IsWithin(*stone))
+                    hit && hit->collider->GetObject().IsWithin(*bonfire))
                     return "";
             }
             for (const Ref<Collider>& near :
                  Physics::OverlapSphere(eye, 1.5f, Layers::Mask({"Default"}), Triggers::Ignore))
-                if (near->GetObject().IsWithin(*stone))
+                if (near->GetObject().IsWithin(*bonfire))
                     return "";
-            return "the stone is left out, clear of the way to the player";
+            return "the bonfire is left out, clear of the way to the player";
         });
     }
 
@@ -2777,9 +2814,9 @@ TEST_F(ByABonfire, AtThePlayersBackNothingOfItStandsBeforeThePlayerOrBesideTheEy
 
 // Backed up to the town's cold bonfire to light it and standing there, at a slow rate and a fast one: in every frame
 // from half a second after they stop, some of the bonfire that they came to light is drawn on the screen beside them,
-// and nothing of it that is drawn stands before them or beside the eye. Each of its pieces is left out on its own, so
-// the view climbs over it to where some piece still shows rather than stand over the stone between the horns' tips,
-// where every piece would be in the way.
+// and nothing of it that is drawn stands before them or beside the eye. It is left out whole wherever any piece of it
+// is in the way, so the view climbs over it to where it shows, or else turns to show it beside them, rather than stand
+// over the stone between the horns' tips.
 TEST_F(ByABonfire, BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
     std::vector<std::string> faults;
     int runs = 0;
@@ -2843,17 +2880,7 @@ TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
         const std::vector<Vec2> inTheOpen = follows();
         for (float facing = 0; facing < 360; facing += 45) {
             StandLooking(OpenGround, facing, facing);
-            TapWhenReady(ada, "#minimapButton");
-            Wait(0.5f);
-            const Vec3 icon = ada.Run([] { return Map_Manager::MapCam()->WorldToScreen(TownBonfire); });
-            const Vec2 pixel{icon.x, ada.app.Get<Screen>().Size().y - icon.y};
-            ada.Drag(pixel, pixel, 0.1f);
-            Wait(0.3f);
-            TapWhenReady(ada, "Teleport");
-            Wait(0.3f);
-            TapWhenReady(ada, "#Confirm_On_Pop_Up");
-            ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton"); }, 10));
-            ASSERT_LT(Distance(ada.Position(), TownBonfire), 4);
+            ASSERT_NO_FATAL_FAILURE(TeleportHome());
             Wait(0.5f);
             std::string fault = Seen();
             if (fault.empty())
@@ -2878,6 +2905,76 @@ TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
     RunClientsAt(30);
     ada.Picture("teleported-home");
     EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Walking from the town's lit bonfire towards Bram, from round its rim on the headings towards him and a little to
+// either side, and again after the map's teleport home to it; and strafing and backing from round the glade's chest:
+// at a slow rate and a fast one, in every frame the picture draws every piece of the bonfire or of the chest, or
+// none, never the horns and the flame without the stone, nor the lid without its box.
+TEST_F(ByABonfire, PassingItOrTheChestThePictureDrawsItWholeOrNone) {
+    constexpr Vec3 bram{626, 29.5f, 765}, chest{580, 31, 572};
+    server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001"}); });
+    std::vector<std::string> faults;
+    int runs = 0;
+    const auto keep = [&](const std::string& fault, const std::string& where) {
+        ++runs;
+        if (fault.empty())
+            return;
+        faults.push_back(fmt::format("{}: {}", where, fault));
+        if (faults.size() <= 4)
+            ada.Picture(fmt::format("drawn-whole-{}", faults.size()));
+    };
+    const auto walkingToBram = [&](float rate, float seconds) {
+        return FirstFaultHolding("w", rate, seconds, [&] { return PartlyLeftOut("H0001_Bonfire"); });
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.8f}, TownBonfire, 45))
+            for (const float aside : {-25.0f, 0.0f, 25.0f}) {
+                const float heading = Yaw(Flattened(bram - at)) + aside;
+                RunClientsAt(30);
+                StandLooking(at, heading, heading);
+                RunClientsAt(rate);
+                keep(walkingToBram(rate, 2.5f),
+                     fmt::format("at {} frames a second, from {} degrees round towards Bram{:+.0f}", rate, bearing,
+                                 aside));
+                if (bearing == 0 && aside == 0)
+                    ada.Picture(fmt::format("from-the-bonfire-towards-bram-{}", rate));
+            }
+        for (float facing = 0; facing < 360; facing += 90) {
+            RunClientsAt(rate);
+            StandLooking(OpenGround, facing, facing);
+            ASSERT_NO_FATAL_FAILURE(TeleportHome());
+            std::string fault;
+            for (int frame = 0; frame < int(rate) && fault.empty(); ++frame) {
+                Step();
+                fault = PartlyLeftOut("H0001_Bonfire");
+            }
+            for (const float aside : {-25.0f, 0.0f, 25.0f})
+                if (fault.empty()) {
+                    const float heading = Yaw(Flattened(bram - ada.Position())) + aside;
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading); });
+                    fault = walkingToBram(rate, 1.0f);
+                }
+            keep(fault, fmt::format("at {} frames a second, teleported home facing {}", rate, facing));
+            ada.Picture(fmt::format("teleported-home-facing-{}-{}", facing, rate));
+        }
+        for (float bearing = 0; bearing < 360; bearing += 45)
+            for (const float apart : {1.3f, 2.0f}) {
+                const Vec3 at = OnTheGround(chest + AngleAxis(bearing, Axis::Up) * Axis::Forward * apart);
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                for (const char* key : {"a", "d", "s"}) {
+                    RunClientsAt(30);
+                    StandLooking(at, bearing, bearing);
+                    RunClientsAt(rate);
+                    keep(FirstFaultHolding(key, rate, 1.5f, [&] { return PartlyLeftOut("ChestMQT"); }),
+                         fmt::format("at {} frames a second, {} m from the chest {} degrees round, {} held", rate,
+                                     apart, bearing, key));
+                }
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 60);
 }
 
 // With a signpost behind the player, right at their back or a few metres off, from every side, the view stands where
@@ -3220,8 +3317,8 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
-// way, at a slow rate and a fast one: the stone with its basin stays drawn wherever it stands clear of the
-// way from the eye to the player, rather than leave the horns and the flame standing on nothing.
+// way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
+// to the player.
 TEST_F(ByABonfire, AtItsRimTheStoneBesideOrAheadStaysDrawn) {
     std::vector<std::string> faults;
     int runs = 0;
@@ -3238,7 +3335,7 @@ TEST_F(ByABonfire, AtItsRimTheStoneBesideOrAheadStaysDrawn) {
                 RunClientsAt(rate);
                 Wait(1);
                 ++runs;
-                if (const std::string fault = StoneLeftOutThoughClear("H0001_Bonfire"); !fault.empty()) {
+                if (const std::string fault = LeftOutThoughClear("H0001_Bonfire"); !fault.empty()) {
                     faults.push_back(fmt::format("at {} frames a second, {} degrees round, facing {}: {}", rate,
                                                  bearing, facing, fault));
                     if (faults.size() <= 4)
