@@ -24,6 +24,14 @@ void Canvas::DescribeLook(Fingerprint& fingerprint) const {
     fingerprint.Add(order, reference, inWorld, unitsPerMetre, faceCamera, onTop);
 }
 
+int OrderOf(const Object& object) {
+    int order = 0;
+    for (const Object* around = &object; around; around = around->Parent().Get())
+        if (const Ref<Canvas> canvas = around->GetComponent<Canvas>())
+            order += canvas->order;
+    return order;
+}
+
 void Canvas::OnEnable() {
     if (!std::exchange(registered, true))
         Service<Interface>().AddCanvas(this);

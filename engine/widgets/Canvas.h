@@ -42,6 +42,10 @@ private:
     bool registered = false;
 };
 
+/// The sum of the orders of the canvases on and around an object, which is the order its widgets are drawn and
+/// pressed in.
+int OrderOf(const Object& object);
+
 /// Fades, disables or lets pointers through everything under it. At alpha 0 it takes no pointer.
 class CanvasGroup : public WidgetPart {
 public:

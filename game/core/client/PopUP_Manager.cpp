@@ -8,6 +8,7 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layouts.h"
 #include "engine/widgets/Widget.h"
@@ -347,6 +348,10 @@ void PopUP_Manager::OnClickConfirmRecive() {
     PlayUISound(UI_Confirm);
 }
 
+bool PopUP_Manager::ShowsReceived() const {
+    return UI->Recive_Panel->IsActiveSelf();
+}
+
 void PopUP_Manager::HideReceiveEffects() {
     UI->Particle_Recive_Normal->SetActive(false);
     UI->Particle_Recive_Loop->SetActive(false);
@@ -358,6 +363,16 @@ void PopUP_Manager::SetCraftPanel(Action skip) {
     ActivePopUp();
     Start(*UI->Particle_Carft);
     PlayUISound(UIEnums::Blacksmith::UI_Enchanting_Start);
+}
+
+void PopUP_Manager::EndCraftPanel() {
+    skipCraftAction = {};
+    UI->Craft_Particle_Panel->SetActive(false);
+    ClosePopUp();
+}
+
+int PopUP_Manager::Order() const {
+    return OrderOf(*UI->Craft_Particle_Panel);
 }
 
 // Levelling up

@@ -44,8 +44,13 @@ public:
     void OpenReceiveCoinpanel(int coins);
     void OpenCompleteRefineItem(const std::string& itemId, const std::string& text, bool complete);
     void OnClickConfirmRecive();
+    bool ShowsReceived() const;
     /// Shows the crafting effect until a receive panel opens. A tap on the backdrop runs `skip`.
     void SetCraftPanel(Action skip = {});
+    /// Takes the crafting effect away unrevealed, as when its window closes while it plays.
+    void EndCraftPanel();
+    /// The sum of the orders of the canvases that the pop-ups draw in; a control of a higher sum stands over them.
+    int Order() const;
 
     void DisplayLevelUpPopUp(int level);
     /// A character's new level, while it shows, moves off a window opened over it since.

@@ -1,5 +1,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
+#include "game/core/client/PopUP_Manager.h"
+#include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/progression/PlayerStat.h"
 #include "game/trade/SmithyRules.h"
@@ -94,6 +96,52 @@ TEST_F(Smith, ASwordIsCraftedWornOutRepairedAndRefined) {
     EXPECT_EQ(Entry(again, "WB0101")->itemLevel, 1);
     EXPECT_EQ(Entry(again, "WB0101")->itemDurability, 100);
     EXPECT_FLOAT_EQ(Attack(again), refined);
+}
+
+TEST_F(Smith, TheCloseButtonShutsTheWindowAtTheFirstTapWhileACraftSparklesOrShowsWhatItMade) {
+    TestClient& alice = Customer();
+    const auto sparkles = [&] {
+        return alice.Run([] { return PopUP_Manager::Instance()->UI->Craft_Particle_Panel->IsActive(); });
+    };
+    const auto windowOpen = [&] { return alice.Run([&] { return View(alice).BlackSmithPanel->IsActive(); }); };
+    const auto craft = [&] {
+        Give(alice, {{"M0003", 3}, {"M0002", 2}});
+        SetCoins(alice, 200);
+        Visit(alice, Blacksmith, "Blacksmith");
+        Press(alice, "Traveller's Sword", Describe);
+        alice.Tap(Process);
+        ASSERT_TRUE(alice.WaitUntil(sparkles, 2));
+    };
+    // At once, as the effect is about to end by itself, and once it has shown what was made.
+    int made = 0;
+    for (const float after : {0.0f, 3.2f, 4.0f}) {
+        SCOPED_TRACE(after);
+        craft();
+        alice.Wait(after);
+        ASSERT_EQ(sparkles(), after < 3.5f);
+        ASSERT_EQ(alice.Sees("Traveller's Sword X 1"), after > 3.5f);
+        ASSERT_TRUE(alice.CanTap("#CloseButton")) << "the pop-ups' backdrop covers the X";
+        if (after == 0)
+            alice.Picture("trade-smith-close-sparkling");
+        alice.Tap("#CloseButton");
+        Wait(0.2f);
+        EXPECT_FALSE(windowOpen());
+        EXPECT_FALSE(sparkles());
+        EXPECT_FALSE(alice.CanTap("#BlackDrop_BTN")) << "the backdrop stays over the world";
+        Wait(4);
+        EXPECT_FALSE(alice.Sees("X 1")) << "what was made is shown after the window closed";
+        EXPECT_EQ(Held(alice)["WB0101"], ++made);
+        Place(alice, Merchant);
+    }
+    // A tap beside the X still skips to what was made, and one more confirms it.
+    craft();
+    Press(alice, "#BlackDrop_BTN");
+    EXPECT_TRUE(alice.Sees("Traveller's Sword X 1"));
+    Press(alice, "#BlackDrop_BTN");
+    EXPECT_FALSE(alice.Sees("X 1"));
+    EXPECT_TRUE(windowOpen());
+    Press(alice, "#CloseButton");
+    EXPECT_FALSE(windowOpen());
 }
 
 TEST_F(Smith, AFeeThatTheCoinsDoNotCoverReadsRedBesideTheDarkButton) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/base/NumberFormat.h"
+#include "engine/widgets/Canvas.h"
 #include "game/core/client/PopUP_Manager.h"
 #include "game/player/CharacterData.h"
 #include "game/progression/GeneralProficiency.h"
@@ -35,6 +36,15 @@ void CraftState::EnterState() {
 }
 
 void CraftState::ExitState() {
+    // The window takes its crafting effect and what that revealed with it as it closes; what was made is in the bag.
+    PopUP_Manager& popUps = *PopUP_Manager::Instance();
+    if (reveal.IsRunning()) {
+        reveal.Stop();
+        popUps.EndCraftPanel();
+    } else if (CloseRaised() && popUps.ShowsReceived()) {
+        popUps.OnClickConfirmRecive();
+    }
+    RaiseClose(false);
     recipe = nullptr;
     ChangeBGToDeselectedItem();
     CloseDescription();
@@ -165,6 +175,20 @@ void CraftState::OnClickedRemove() {
 
 // Crafting
 
+// While the crafting effect and then what it made show, the pop-ups' backdrop lies over the window, to take a tap
+// that skips or confirms them; the window's X stands over that backdrop meanwhile, so that it closes the window at the
+// first tap.
+void CraftState::RaiseClose(bool over) {
+    Object& close = UI().CloseButton->GetObject();
+    const Ref<Canvas> own = close.GetOrAddComponent<Canvas>();
+    own->order = over ? PopUP_Manager::Instance()->Order() + 1 - (OrderOf(close) - own->order) : 0;
+}
+
+bool CraftState::CloseRaised() {
+    const Ref<Canvas> own = UI().CloseButton->GetObject().GetComponent<Canvas>();
+    return own && own->order != 0;
+}
+
 void CraftState::OnProcess() {
     if (!recipe)
         return;
@@ -189,6 +213,7 @@ void CraftState::OnProcessComplete() {
 
 Routine CraftState::StartCraftingParticle() {
     PopUP_Manager::Instance()->SetCraftPanel([tab = Ref<CraftState>(this)] { tab->OnClickSkipCraftAnimation(); });
+    RaiseClose(true);
     co_await Delay(RevealSeconds);
     Reveal();
 }

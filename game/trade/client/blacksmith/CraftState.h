@@ -37,6 +37,8 @@ private:
 
     Routine StartCraftingParticle();
     void Reveal() const;
+    static void RaiseClose(bool over);
+    static bool CloseRaised();
 
     std::vector<ItemDisplayStruct> _currentCraftableItemOnStore;
     ItemDisplayStruct _currenSelectedItem;
