@@ -1643,4 +1643,26 @@ void FreeLookInput::Update() {
         rig->AddLook(lookAction->Value());
 }
 
+bool SeenThroughAt(const Camera& camera, const Collider& met, Vec3 point) {
+    if (camera.seenThroughTo.empty())
+        return false;
+    const TerrainData::Prop* kind = TerrainCollider::PropOf(met);
+    const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
+    if (!mesh)
+        return false;
+    const Vec3 eye = camera.Position();
+    const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
+    // The shape stands a little wide of the drawn copy, so the copy met is one whose bounds the line enters by a
+    // little past where it met the shape.
+    const Vec3 past = point + Normalized(point - eye) * 0.5f;
+    return std::ranges::any_of(kind->instances, [&](const TerrainData::Instance& copy) {
+        if (Distance(copy.position, point) > size * copy.scale + 0.5f)
+            return false;
+        const RenderQueue::Instance placed = Placed(copy);
+        return PropField::Crossing(*mesh, placed, eye, past) && std::ranges::any_of(camera.seenThroughTo, [&](Vec3 to) {
+                   return PropField::Across(*mesh, placed, eye, to);
+               });
+    });
+}
+
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/LinesAcrossThePicture.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/scene/LayerMask.h"
@@ -367,6 +368,11 @@ private:
     mutable LinesAcrossThePicture pictureLines;
     mutable CrowdingSeen crowdingSeen;
 };
+
+/// Whether the picture of `camera` leaves out the copy of the ground's props that `met` holds at `point`, one that
+/// stands between its eye and a point that it is seen through to: a line from the eye that meets only such copies
+/// meets nothing drawn.
+bool SeenThroughAt(const Camera& camera, const Collider& met, Vec3 point);
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.
 class FreeLookInput : public Component {

@@ -12,6 +12,7 @@
 #include "engine/content/Registry.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -345,6 +346,7 @@ struct CanvasSpacing::Rule {
             spacing.triedAt = spacing.GetObject().Position();
             spacing.triedAcross = Across(camera, canvas);
             spacing.triedSolids = Physics::SolidChanges(spacing.hiddenBy);
+            spacing.triedThrough = camera.seenThroughTo;
             spacing.dueSince = 0;
         };
         const auto unchanged = [&](const Seen& canvas) {
@@ -352,7 +354,8 @@ struct CanvasSpacing::Rule {
             return Distance(from, spacing.triedFrom) <= still &&
                    Distance(spacing.GetObject().Position(), spacing.triedAt) <= still &&
                    Distance(Across(camera, canvas), spacing.triedAcross) <= still &&
-                   Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids;
+                   Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids &&
+                   spacing.triedThrough == camera.seenThroughTo;
         };
         std::vector<const Seen*> waiting;
         std::uint64_t onScreen = 0;
@@ -399,6 +402,20 @@ struct CanvasSpacing::Rule {
         return camera.GetObject().Right() * (canvas.half.x * canvas.depth);
     }
 
+    /// Whether something of `layers` that the picture shows stands between the camera and `to`: where the view looks
+    /// through a house or a stall, that is left out of the picture and hides nothing.
+    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers) {
+        const Vec3 from = camera.Position();
+        if (camera.seenThroughTo.empty())
+            return Physics::IsLineBlocked(from, to, layers, Triggers::Ignore);
+        const float length = Distance(from, to);
+        if (length <= 0)
+            return false;
+        return std::ranges::any_of(
+            Physics::RaycastAll(from, (to - from) / length, length, layers, Triggers::Ignore),
+            [&](const RaycastHit& hit) { return !SeenThroughAt(camera, *hit.collider, hit.point); });
+    }
+
     /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
     /// a house's corner does, where it rests. The way is tried at five places across it, from end to end; a post or a
     /// branch, which blocks one or two of them, leaves it whole.
@@ -415,26 +432,22 @@ struct CanvasSpacing::Rule {
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
             return false;
-        const Vec3 from = camera.Position();
         // A young one, drawn smaller than its kind, is as much lower and narrower.
         const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
         const float height = spacing.bodyMiddle * scale;
         const Vec3 middle = owner->Position() + Axis::Up * height;
         const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
         for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
-            if (!Physics::IsLineBlocked(from, point, spacing.hiddenBy, Triggers::Ignore))
+            if (!IsLineBlocked(camera, point, spacing.hiddenBy))
                 return false;
         return true;
     }
 
     static bool IsWordingHidden(const Camera& camera, const Seen& canvas) {
         const LayerMask layers = canvas.spacing->hiddenBy;
-        const Vec3 from = camera.Position();
         const Vec3 resting = canvas.spacing->GetObject().Position();
         const Vec3 across = Across(camera, canvas);
-        const auto blocked = [&](float share) {
-            return Physics::IsLineBlocked(from, resting + across * share, layers, Triggers::Ignore);
-        };
+        const auto blocked = [&](float share) { return IsLineBlocked(camera, resting + across * share, layers); };
         // Three blocked in a row always take in the middle one, so most plates, in the open, cost one line.
         if (!blocked(0))
             return false;

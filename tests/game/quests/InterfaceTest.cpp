@@ -303,6 +303,19 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
 }
 
+/// Whether a townsperson's name lies whole on the screen with no panel of the display over it, whether it shows, and
+/// its middle on the screen.
+std::tuple<bool, bool, Vec2> NameOpenAndShown(Object& character) {
+    Object& caption = *character.Find("Caption");
+    const auto [low, high] = InWorldOnScreen(caption);
+    const Vec2 screen(Service<Screen>().Size());
+    WidgetLooks looks;
+    const auto covers = CoversWorldLabels::ShownCovers(looks);
+    const bool whole = glm::all(glm::greaterThan(low, Vec2(0))) && glm::all(glm::lessThan(high, screen));
+    const bool under = std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
+    return {whole && !under, WidgetTree::AppearanceOf(caption).alpha > 0, (low + high) / 2.0f};
+}
+
 /// Whether a townsperson's name is near enough to the camera to be drawn.
 bool NameDrawn(Object& character) {
     const Object& caption = *character.Find("Caption");
@@ -1832,19 +1845,7 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
                 client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
                 Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0), yaw);
                 Wait(0.5f);
-                const auto [open, shown, place] = client->Run([&] {
-                    Object& caption = *wren->Find("Caption");
-                    const auto [low, high] = InWorldOnScreen(caption);
-                    const Vec2 screen(Service<Screen>().Size());
-                    WidgetLooks looks;
-                    const auto covers = CoversWorldLabels::ShownCovers(looks);
-                    const bool whole =
-                        glm::all(glm::greaterThan(low, Vec2(0))) && glm::all(glm::lessThan(high, screen));
-                    const bool under =
-                        std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
-                    return std::tuple{whole && !under, WidgetTree::AppearanceOf(caption).alpha > 0,
-                                      (low + high) / 2.0f};
-                });
+                const auto [open, shown, place] = client->Run([&] { return NameOpenAndShown(*wren); });
                 if (!open)
                     continue;
                 ++tried;
@@ -1852,6 +1853,50 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
             }
     EXPECT_GT(tried, 60) << "most places leave the name open";
     client->Picture("quests-a-name-close-by");
+}
+
+// The smith's name shows over him at his anvil, a step off and a few steps off, from whichever side the player comes
+// up and with the mark of a quest on offer over him or not, wherever its place is whole on the screen and no panel of
+// the display lies over it: where the view looks through the smithy or a stall behind the player, what it leaves out
+// of the picture hides no name.
+TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    const Ref<Object> gorm = client->Run([] { return Service<World>().FindObject("Gorm"); });
+    const Vec3 body = client->Run([&] { return gorm->Find("Body")->Position(); });
+    int tried = 0;
+    for (const bool marked : {false, true}) {
+        client->Run([&] {
+            const Ref<QuestIcon> icon = NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon;
+            icon->npcTransform = gorm;
+            icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+            icon->questIconNPC->SetActive(marked);
+        });
+        for (const float metres : {1.0f, 2.0f, 3.0f, 4.0f})
+            for (float yaw = 0; yaw < 360; yaw += 15)
+                for (const float aside : {-15.0f, 15.0f}) {
+                    SCOPED_TRACE(fmt::format("{}{} m, facing {}, he {} degrees aside", marked ? "marked, " : "", metres,
+                                             yaw, aside));
+                    const float towards = (yaw + aside) * DegreesToRadians;
+                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                    Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0),
+                          yaw);
+                    Wait(0.5f);
+                    const auto [open, shown, place, past] = client->Run([&] {
+                        const auto [named, drawn, middle] = NameOpenAndShown(*gorm);
+                        const Camera& camera = *Camera::Main();
+                        const bool seenPast = camera.seenPast == gorm ||
+                                              std::ranges::find(camera.alsoSeenPast, gorm) != camera.alsoSeenPast.end();
+                        return std::tuple{named, drawn, middle, seenPast};
+                    });
+                    if (!open || past)
+                        continue;
+                    ++tried;
+                    EXPECT_TRUE(shown) << "hidden at " << place.x << ", " << place.y;
+                }
+    }
+    EXPECT_GT(tried, 32) << "most places leave the name open";
+    client->Picture("quests-the-smiths-name-close-by");
 }
 
 // A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut
