@@ -77,6 +77,14 @@ protected:
             }
         }
     }
+    /// Stands the player `metres` from `body`, facing `yaw` with the view behind them and `body` `aside` degrees off
+    /// that heading, and lets the view settle.
+    void StandFacingAside(Vec3 body, float metres, float yaw, float aside) {
+        const float towards = (yaw + aside) * DegreesToRadians;
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+        Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0), yaw);
+        Wait(0.5f);
+    }
     /// Talks to a townsperson on two sizes of screen, facing them from each of four sides, and looks each time while
     /// the talk is open; the look ends it.
     void TalkFromEverySide(const char* name, const std::function<void(float yaw, int width, int height)>& look) {
@@ -1841,10 +1849,7 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
         for (float yaw = 0; yaw < 360; yaw += 45)
             for (const float aside : {-30.0f, -15.0f, 15.0f, 30.0f}) {
                 SCOPED_TRACE(fmt::format("{} m, facing {}, she {} degrees aside", metres, yaw, aside));
-                const float towards = (yaw + aside) * DegreesToRadians;
-                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-                Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0), yaw);
-                Wait(0.5f);
+                StandFacingAside(body, metres, yaw, aside);
                 const auto [open, shown, place] = client->Run([&] { return NameOpenAndShown(*wren); });
                 if (!open)
                     continue;
@@ -1877,11 +1882,7 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
                 for (const float aside : {-15.0f, 15.0f}) {
                     SCOPED_TRACE(fmt::format("{}{} m, facing {}, he {} degrees aside", marked ? "marked, " : "", metres,
                                              yaw, aside));
-                    const float towards = (yaw + aside) * DegreesToRadians;
-                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
-                    Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0),
-                          yaw);
-                    Wait(0.5f);
+                    StandFacingAside(body, metres, yaw, aside);
                     const auto [open, shown, place, past] = client->Run([&] {
                         const auto [named, drawn, middle] = NameOpenAndShown(*gorm);
                         const Camera& camera = *Camera::Main();

@@ -51,6 +51,13 @@ protected:
         return plate->GetObject();
     }
 
+    /// A panel of the display that covers world labels, its widget laid out as `widget` says, in `colour`.
+    Ref<Object> DisplayPanel(const std::string& widget, const std::string& colour = "#14100C") {
+        WriteContent("Panel.yaml", "Canvas: {}\nchildren:\n  Panel: {Widget: " + widget + ", Image: {color: \"" +
+                                       colour + "\"}, CoversWorldLabels: {margin: 8}}\n");
+        return Instantiate("Panel")->Find("Panel");
+    }
+
     /// The island, with its ground laid as a collider, so that lines of sight meet the world's own ground and props.
     static std::shared_ptr<TerrainData> LayTheIslandsGround() {
         const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
@@ -400,11 +407,7 @@ TEST_F(DisplayPartsTest, APlateAtTheScreensEdgeSlidesInWholeAndClearOfItAndGoesW
 TEST_F(DisplayPartsTest, ANameBelowThePictureOverItsWearerKeepsToTheBottomOffThePanelsThere) {
     const Ref<Camera> camera = LookAhead();
     camera->GetObject().SetRotation(AngleAxis(72, Axis::Right));
-    WriteContent("Panel.yaml", R"(Canvas: {}
-children:
-  Panel: {Widget: {anchor: BottomLeft, size: [500, 160]}, Image: {color: "#14100C"}, CoversWorldLabels: {margin: 8}}
-)");
-    const Ref<Object> panel = Instantiate("Panel")->Find("Panel");
+    const Ref<Object> panel = DisplayPanel("{anchor: BottomLeft, size: [500, 160]}");
     const Ref<Object> plate = NamePlate("Bram", "Bram the Cook", 4);
     const Vec3 resting = plate->LocalPosition();
     const float panelTop = WidgetTree::AppearanceOf(*panel).ToScreen(WidgetTree::AppearanceOf(*panel).size / 2.0f).y;
@@ -515,11 +518,7 @@ TEST_F(DisplayPartsTest, ANameOverANearerOneKeepsAGapThatTellsThemApart) {
 
 TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouchesIt) {
     const Ref<Camera> camera = LookAhead();
-    WriteContent("Panel.yaml", R"(Canvas: {}
-children:
-  Panel: {Widget: {anchor: Center, size: [400, 200]}, Image: {color: "#14100C80"}, CoversWorldLabels: {margin: 8}}
-)");
-    const Ref<Object> panel = Instantiate("Panel")->Find("Panel");
+    const Ref<Object> panel = DisplayPanel("{anchor: Center, size: [400, 200]}", "#14100C80");
     const Ref<Object> plate = NamePlate("Hana", "Hana of the Long Road", 3);
     const Vec3 resting = plate->LocalPosition();
     const auto standAt = [&](Vec2 pixel) {
