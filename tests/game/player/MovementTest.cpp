@@ -636,6 +636,57 @@ protected:
     }
 };
 
+// Climbing down with the town wall, a fence, a house front or a house's corner close beside the horse, on the side
+// that the rider climbs down on or the other: the rider stands on the horse's side of it, clear of it and of the
+// horse, and the server keeps them where they landed rather than put them back.
+TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, from, towards] : BesideTheHorse)
+        for (const bool onTheLeft : {true, false}) {
+            const std::string where = fmt::format("{} on the horse's {}", what, onTheLeft ? "left" : "right");
+            const std::optional<Met> met = Meet(from, towards);
+            if (!met) {
+                faults.push_back(where + ": nothing met");
+                continue;
+            }
+            if (!RideAlong(*met, 0.6f, onTheLeft)) {
+                faults.push_back(where + ": the player could not mount the horse");
+                continue;
+            }
+            ++runs;
+            ada.Key("f");
+            Wait(3.5f);
+            const Vec3 feet = ada.Position();
+            std::string fault = ada.Run([&]() -> std::string {
+                if (Movement(ada).isRiding || ada.Player()->GetObject().Parent())
+                    return "still in the saddle";
+                std::vector<std::string> in;
+                for (const float up : {0.4f, 0.9f, 1.5f})
+                    for (const Ref<Collider>& solid : Physics::OverlapSphere(
+                             feet + Axis::Up * up, 0.28f, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
+                        in.push_back(solid->GetObject().Name());
+                if (!in.empty())
+                    return fmt::format("the rider stands inside {}", fmt::join(in, ", "));
+                if (glm::dot(feet - met->point, met->normal) < 0)
+                    return "the rider stands beyond it";
+                return "";
+            });
+            const Vec3 kept = server.Run([&] { return OnServer(ada)->Position(); });
+            if (fault.empty() && Distance(kept, feet) > 0.1f)
+                fault = fmt::format("the server keeps the rider at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m off", kept.x,
+                                    kept.y, kept.z, Distance(kept, feet));
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("{}: {}", where, fault));
+                if (faults.size() <= 4)
+                    ada.Picture(fmt::format("climbed-down-beside-a-wall-{}", faults.size()));
+            }
+        }
+    ada.Picture("climbed-down-beside-a-wall");
+    EXPECT_EQ(runs, 8);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
 // Ridden close along the town wall, a fence, a house front or a house's corner, and turned by the view a quarter turn
 // towards it or half a turn about, at a slow rate and a fast one, whichever key is held: in every frame, neither the
 // horse's legs nor its long body reach into what stands beside it; it turns as far as it has room.
