@@ -637,14 +637,16 @@ protected:
 };
 
 // Climbing down with the town wall, a fence, a house front or a house's corner close beside the horse, on the side
-// that the rider climbs down on or the other: the rider stands on the horse's side of it, clear of it and of the
-// horse, and the server keeps them where they landed rather than put them back.
+// that the rider climbs down on or the other, and with a cart drawn up on its open side too: the rider stands on the
+// horse's side of it, clear of it, of the cart and of the horse, and the server keeps them where they landed rather
+// than put them back.
 TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
     std::vector<std::string> faults;
     int runs = 0;
     for (const auto& [what, from, towards] : BesideTheHorse)
-        for (const bool onTheLeft : {true, false}) {
-            const std::string where = fmt::format("{} on the horse's {}", what, onTheLeft ? "left" : "right");
+        for (const auto& [onTheLeft, boxedIn] : {std::pair{true, false}, {false, false}, {true, true}}) {
+            const std::string where = fmt::format("{} on the horse's {}{}", what, onTheLeft ? "left" : "right",
+                                                  boxedIn ? ", a cart on its right" : "");
             const std::optional<Met> met = Meet(from, towards);
             if (!met) {
                 faults.push_back(where + ": nothing met");
@@ -655,6 +657,15 @@ TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
                 continue;
             }
             ++runs;
+            // Drawn up once the rider is in the saddle, along the horse and close to it.
+            const Ref<Object> cart = ada.Run([&]() -> Ref<Object> {
+                if (!boxedIn)
+                    return {};
+                const Ref<Object> drawnUp = Object::Create("Cart");
+                drawnUp->SetPose(met->point + met->normal * 1.6f + Axis::Up, AngleAxis(Yaw(met->normal), Axis::Up));
+                drawnUp->AddComponent<BoxCollider>(Vec3(3, 2, 1));
+                return drawnUp;
+            });
             ada.Key("f");
             Wait(3.5f);
             const Vec3 feet = ada.Position();
@@ -672,6 +683,9 @@ TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
                     return "the rider stands beyond it";
                 return "";
             });
+            if (cart)
+                ada.Run([&] { cart->Destroy(); });
+            Step();
             const Vec3 kept = server.Run([&] { return OnServer(ada)->Position(); });
             if (fault.empty() && Distance(kept, feet) > 0.1f)
                 fault = fmt::format("the server keeps the rider at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m off", kept.x,
@@ -683,7 +697,7 @@ TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
             }
         }
     ada.Picture("climbed-down-beside-a-wall");
-    EXPECT_EQ(runs, 8);
+    EXPECT_EQ(runs, 12);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 

@@ -30,6 +30,8 @@ LayerMask InTheWay() {
 
 /// How far a landing may lie above or below the horse's hooves and still be the ground that it stands on.
 constexpr float LandingClimb = 1;
+/// How far behind and ahead of its hooves a body stands clear of the horse's long body, tail and snout.
+constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
 
 /// Whether a body of `controller`'s size fits standing at `feet`, and the way out to there from the saddle above
 /// `under` is clear: a wall or a fence between the two keeps the rider on the horse's side of it.
@@ -120,15 +122,21 @@ Routine Test_Mount::GetOff() {
 }
 
 /// The dismount point where a body fits there and nothing stands between it and the saddle; otherwise the same place
-/// on the other side, and then either side a little nearer, just clear of the horse's body. Where none of them has
-/// room, as between two walls, the rider stands where the horse's legs do, which no wall is in, and steps off it.
+/// on the other side, then either side a little nearer, just clear of the horse's body, then past its rump or before
+/// its head. Where none of them has room, the rider stands where the horse's legs do, which no wall is in.
 Vec3 Test_Mount::Landing() {
     const Vec3 hooves = Position();
     const Vec3 out = Dismount_Point->LocalPosition();
+    const Vec3 places[] = {out,
+                           {-out.x, out.y, out.z},
+                           {0.8f * out.x, out.y, out.z},
+                           {-0.8f * out.x, out.y, out.z},
+                           {0, out.y, -PastTheRump},
+                           {0, out.y, BeforeTheHead}};
     // The horse is left out, and with it the rider that it holds.
     const Physics::PassingOver horse{Ref(GetObject())};
-    for (const float side : {1.0f, -1.0f, 0.8f, -0.8f}) {
-        const Vec3 place = GetObject().TransformPoint({out.x * side, out.y, out.z});
+    for (const Vec3& local : places) {
+        const Vec3 place = GetObject().TransformPoint(local);
         const std::optional<Vec3> ground = GroundUnder(place, hooves.y);
         if (!ground)
             continue;
