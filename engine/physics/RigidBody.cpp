@@ -1,5 +1,7 @@
 #include "engine/physics/RigidBody.h"
 
+#include <algorithm>
+
 #include "engine/content/Registry.h"
 #include "engine/physics/Simulation.h"
 
@@ -47,29 +49,79 @@ void RigidBody::Relist() {
         bodies.Remove(*this);
 }
 
-Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {
+std::vector<Ref<Collider>> RigidBody::Solids() const {
     const auto solid = [&](const Ref<Collider>& collider) {
         return !isKinematic && collider->IsActiveAndEnabled() && !collider->IsTrigger();
     };
-    Simulation& simulation = Service<Simulation>();
-    const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
+    std::vector<Ref<Collider>> solids;
     for (const Ref<Collider>& collider : GetObject().GetComponents<Collider>()) {
         if (!solid(collider))
             continue;
-        // The solids of its children go with it, such as a horse's body above the legs that it walks on: each goes no
-        // further across than it can, sliding along what it meets, so that its head stops at a wall where the legs
-        // would go on. Up and down, the legs alone decide.
-        Vec3 across = Flattened(motion);
+        solids.push_back(collider);
         for (const Ref<Collider>& part : GetObject().GetComponentsInChildren<Collider>())
-            if (&part->GetObject() != &GetObject() && solid(part) && across != Vec3(0) &&
-                CollisionSpace::ShareBody(*collider, *part))
-                across = Flattened(simulation.Reach(*part, across, walker));
-        const auto progress = simulation.Walk(*collider, across + Axis::Up * motion.y, walker);
-        landed = progress.landed;
-        return progress.displacement;
+            if (&part->GetObject() != &GetObject() && solid(part) && CollisionSpace::ShareBody(*collider, *part))
+                solids.push_back(part);
+        break;
     }
-    GetObject().SetPosition(Position() + motion);
-    return motion;
+    return solids;
+}
+
+Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {
+    const std::vector<Ref<Collider>> solids = Solids();
+    if (solids.empty()) {
+        GetObject().SetPosition(Position() + motion);
+        return motion;
+    }
+    Simulation& simulation = Service<Simulation>();
+    const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
+    // The solids of its children go with it, such as a horse's body above the legs that it walks on: each goes no
+    // further across than it can, sliding along what it meets, so that its head stops at a wall where the legs
+    // would go on. Up and down, the legs alone decide.
+    Vec3 across = Flattened(motion);
+    for (std::size_t part = 1; part < solids.size() && across != Vec3(0); ++part)
+        across = Flattened(simulation.Reach(*solids[part], across, walker));
+    const auto progress = simulation.Walk(*solids.front(), across + Axis::Up * motion.y, walker);
+    landed = progress.landed;
+    return progress.displacement;
+}
+
+bool RigidBody::MoveRotation(Quat rotation) {
+    Object& object = GetObject();
+    const Quat from = object.Rotation();
+    const std::vector<Ref<Collider>> solids = Solids();
+    if (solids.empty()) {
+        object.SetRotation(rotation);
+        return true;
+    }
+    Simulation& simulation = Service<Simulation>();
+    const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
+    const Vec3 pivot = Position();
+    const auto hasRoom = [&](float share) {
+        const Quat turn = Slerp(from, rotation, share) * glm::inverse(from);
+        return std::ranges::all_of(
+            solids, [&](const Ref<Collider>& solid) { return simulation.HasRoomTurned(*solid, turn, pivot, walker); });
+    };
+    // In turns short enough that the tip of a long body never passes through a thin wall between two of them.
+    constexpr float mostDegrees = 10;
+    const int turns = std::max(1, CeilToInt(Angle(from, rotation) / mostDegrees));
+    float reached = 0;
+    for (int turn = 1; turn <= turns; ++turn) {
+        const float share = float(turn) / float(turns);
+        if (hasRoom(share)) {
+            reached = share;
+            continue;
+        }
+        // As near as a few halvings find to where it meets what stops it.
+        float stopped = share;
+        for (int halving = 0; halving < 6; ++halving) {
+            const float middle = (reached + stopped) / 2;
+            (hasRoom(middle) ? reached : stopped) = middle;
+        }
+        object.SetRotation(Slerp(from, rotation, reached));
+        return false;
+    }
+    object.SetRotation(rotation);
+    return true;
 }
 
 void RigidBody::Step() {

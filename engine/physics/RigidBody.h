@@ -1,12 +1,15 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/physics/Collider.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
 
-/// Moves its object by a velocity in every physics step, unless it is kinematic. It never turns. The first solid
-/// collider of its object keeps it out of scenery, and across the ground the solid colliders of its children do too;
-/// characters do not stop it, they are pushed aside.
+/// Moves its object by a velocity in every physics step, unless it is kinematic. It never turns by itself. The first
+/// solid collider of its object keeps it out of scenery, and across the ground and as it is turned the solid colliders
+/// of its children do too; characters do not stop it, they are pushed aside.
 /// With only triggers it flies through everything.
 class RigidBody : public Component {
 public:
@@ -30,6 +33,9 @@ public:
     void AddExplosionImpulse(float strength, Vec3 center, float radius, float upwardModifier = 0);
     /// Moves it at once: a kinematic body regardless of what is in the way, a free one as far as it can.
     void MovePosition(Vec3 position);
+    /// Turns it at once: a kinematic body regardless of what is in the way, a free one as far towards `rotation` as
+    /// its solids have room, so that a long body beside a wall stops where it meets it. Whether it turned all the way.
+    bool MoveRotation(Quat rotation);
 
 private:
     friend class Simulation;
@@ -42,6 +48,9 @@ private:
     void TakeTruePose();
     /// Returns how far it got.
     Vec3 Travel(Vec3 motion, bool& landed);
+    /// The solid collider that it walks on, then the solids of its children that go with it; none when it is
+    /// kinematic or has no solid.
+    std::vector<Ref<Collider>> Solids() const;
 
     bool isKinematic = false;
     bool listed = false;

@@ -92,6 +92,30 @@ Vec3 Simulation::Reach(Collider& collider, Vec3 motion, const Walker& walker) {
     return traveller.Position() - shape->position;
 }
 
+bool Simulation::HasRoomTurned(Collider& collider, Quat turn, Vec3 pivot, const Walker& walker) {
+    own.clear();
+    collider.AddSolids(own);
+    if (own.empty() || own.front().surface)
+        return true;
+    const Solid now = own.front();
+    const glm::dmat3 rotation = BasisOf(turn);
+    Solid turned = now;
+    turned.position = DVec3(pivot) + rotation * (now.position - DVec3(pivot));
+    turned.basis = rotation * now.basis;
+    if (!Gather(collider, Vec3(turned.position - now.position), walker))
+        return true;
+    for (const Solid* obstacle : obstacles) {
+        const std::optional<Contact> after = FindContact(turned, *obstacle, 0);
+        if (!after)
+            continue;
+        // Something that it is in already, such as where it was set down, may not keep it from turning out of it.
+        const std::optional<Contact> before = FindContact(now, *obstacle, 0);
+        if (!before || after->distance < before->distance - 1e-4)
+            return false;
+    }
+    return true;
+}
+
 Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {
     const std::optional<Solid> gathered = Gather(collider, motion, walker);
     if (!gathered)

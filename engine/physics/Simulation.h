@@ -36,6 +36,9 @@ public:
     /// How far along `motion` a collider would get, sliding along what it meets as `Walk` does, without moving it or
     /// telling anyone: for a body's other solids, which go with the one that it walks on.
     Vec3 Reach(Collider& collider, Vec3 motion, const Walker& walker);
+    /// Whether a collider, turned by `turn` about `pivot`, would stay out of every solid that it meets, or at least go
+    /// no further into one that it is in already. It is not turned.
+    bool HasRoomTurned(Collider& collider, Quat turn, Vec3 pivot, const Walker& walker);
 
     CollisionSpace space;
     TriggerTracker triggers;

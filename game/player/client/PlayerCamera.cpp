@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -235,5 +236,13 @@ void PlayerCamera::FaceView(Object& turned) {
     }
     const float yaw =
         SmoothDampAngle(YawOf(turned), YawOf(Camera->GetObject()), turnVelocity, FaceViewSeconds, Clock::PhysicsStep);
-    turned.SetRotation(AngleAxis(yaw, Axis::Up));
+    const Quat facing = AngleAxis(yaw, Axis::Up);
+    // A mount turns on its legs with its long body over them, which a wall beside it stops as it does a move: what
+    // stopped the turn takes its speed away.
+    if (const Ref<RigidBody> body = turned.GetComponent<RigidBody>(); body && !body->IsKinematic()) {
+        if (!body->MoveRotation(facing))
+            turnVelocity = 0;
+        return;
+    }
+    turned.SetRotation(facing);
 }

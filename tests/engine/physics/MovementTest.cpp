@@ -213,6 +213,36 @@ TEST_F(Movement, ABodysOtherSolidsStopItWhereTheyMeetAWallAndSlideAlongIt) {
     EXPECT_NEAR(body->Position().z, 8.5f, 0.03f);
 }
 
+// A body that carries a long one over its legs, as a horse does, turned a quarter turn beside a wall: it turns until
+// that body's corner meets the wall and no further, where it would have swung through it. In the open, or kinematic,
+// it turns all the way.
+TEST_F(Movement, ABodyTurnedBesideAWallTurnsOnlyAsFarAsItsOtherSolidsHaveRoom) {
+    PutFloor();
+    PutBlock({1, 0, 0}, {0.4f, 3, 20});
+    const struct {
+        const char* where;
+        Vec3 at;
+        bool kinematic;
+        // Where the long body's corner meets the wall's face, 0.8 m off, as it turns.
+        float turned;
+    } cases[] = {{"beside the wall", {0, 0, 0}, false, 24.3f},
+                 {"in the open", {-5, 0, 0}, false, 90},
+                 {"kinematic, beside the wall", {0, 0, 0}, true, 90}};
+    for (const auto& [where, at, kinematic, turned] : cases) {
+        SCOPED_TRACE(where);
+        const auto body = PutBody(at);
+        body->useGravity = false;
+        body->SetKinematic(kinematic);
+        const auto along = Put<BoxCollider>("Monster", at + Vec3(0, 1.5f, 0), Vec3(0.4f, 0.4f, 3));
+        along->GetObject().SetParent(body->GetObject());
+        RunFrames();
+        EXPECT_EQ(body->MoveRotation(AngleAxis(90, Axis::Up)), turned == 90);
+        EXPECT_NEAR(Yaw(body->GetObject().Forward()), turned, 0.3f);
+        body->GetObject().Destroy();
+        RunFrames();
+    }
+}
+
 // A crowd that is destroyed in one frame costs the lists of controllers, of bodies and of a scene's roots one pass
 // each, not a search and a shift for every one; those that stay keep their order, and keep moving.
 TEST_F(Movement, ACrowdDestroyedTogetherCostsEachListOnePass) {

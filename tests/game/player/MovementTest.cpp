@@ -13,6 +13,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
+#include "engine/physics/Simulation.h"
 #include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -560,6 +561,192 @@ TEST_F(Moving, TheHorseStandsOnItsHoovesAtRestAndInTheSaddle) {
         Wait(2.5f);
         ASSERT_FALSE(Movement(ada).isRiding);
     }
+}
+
+/// Places to ride up beside: where a walk from `from` along `towards` meets a wall, a fence or a house.
+constexpr struct {
+    const char* what;
+    Vec3 from;
+    float towards;
+} BesideTheHorse[] = {
+    {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
+    {"the fence behind the houses on the east street", {665.5f, 29.5f, 749}, 180},
+    {"a house front south of the smith", {647.6f, 29.5f, 728.5f}, 165},
+    {"the corner of the houses by the south street", {651.5f, 29.5f, 718}, 211},
+};
+
+class Riding : public Moving {
+protected:
+    Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+
+    struct Met {
+        Vec3 point;
+        /// Flat, and away from what was met.
+        Vec3 normal;
+    };
+    /// Where a walk from `from` along `towards` meets something solid, a metre over the ground.
+    std::optional<Met> Meet(Vec3 from, float towards) {
+        return ada.Run([&]() -> std::optional<Met> {
+            const auto hit = Physics::Raycast(from + Axis::Up, AngleAxis(towards, Axis::Up) * Axis::Forward, 10,
+                                              Layers::Mask({"Default", "Wall"}), Triggers::Ignore);
+            if (!hit)
+                return std::nullopt;
+            return Met{hit->point - Axis::Up, Normalized(Flattened(hit->normal))};
+        });
+    }
+
+    /// Brings the horse to stand `off` metres from what was met, along it, with it on the horse's left or its right,
+    /// and mounts it from the open side. Whether the player rides it then.
+    bool RideAlong(const Met& met, float off, bool onTheLeft, float along = 0) {
+        // The horse's right is a quarter turn clockwise of where it looks.
+        const float yaw = Yaw(met.normal) + (onTheLeft ? -90.0f : 90.0f);
+        const Vec3 at = met.point + met.normal * off + AngleAxis(yaw, Axis::Up) * Axis::Forward * along;
+        Stand(ada, at + met.normal * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(at);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        if (!Movement(ada).isMountable)
+            return false;
+        ada.Key("f");
+        Wait(2.5f);
+        return Movement(ada).isRiding;
+    }
+
+    /// What the horse's own solids reach into, and how far, if anything.
+    std::string HorseInside() {
+        return ada.Run([&]() -> std::string {
+            const Object& rider = ada.Player()->GetObject();
+            for (const Ref<Collider>& part : horse->GetComponentsInChildren<Collider>()) {
+                if (!part->IsActiveAndEnabled() || part->IsTrigger() || part->GetObject().IsWithin(rider))
+                    continue;
+                std::vector<geometry::Solid> solids;
+                part->AddSolids(solids);
+                for (const geometry::Solid& solid : solids)
+                    for (const CollisionSpace::Part* other : Service<Simulation>().space.Near(
+                             solid.Bounds(), geometry::DVec3(0), Layers::Mask({"Default", "Wall"}), Triggers::Ignore))
+                        if (const auto contact = geometry::FindContact(solid, other->solid, 0);
+                            contact && contact->distance < -0.02)
+                            return fmt::format("its {} is {:.2f} m inside {}", part->GetObject().Name(),
+                                               -contact->distance, other->collider->GetObject().Name());
+            }
+            return "";
+        });
+    }
+};
+
+// Climbing down with the town wall, a fence, a house front or a house's corner close beside the horse, on the side
+// that the rider climbs down on or the other, and with a cart drawn up on its open side too: the rider stands on the
+// horse's side of it, clear of it, of the cart and of the horse, and the server keeps them where they landed rather
+// than put them back.
+TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, from, towards] : BesideTheHorse)
+        for (const auto& [onTheLeft, boxedIn] : {std::pair{true, false}, {false, false}, {true, true}}) {
+            const std::string where = fmt::format("{} on the horse's {}{}", what, onTheLeft ? "left" : "right",
+                                                  boxedIn ? ", a cart on its right" : "");
+            const std::optional<Met> met = Meet(from, towards);
+            if (!met) {
+                faults.push_back(where + ": nothing met");
+                continue;
+            }
+            if (!RideAlong(*met, 0.6f, onTheLeft)) {
+                faults.push_back(where + ": the player could not mount the horse");
+                continue;
+            }
+            ++runs;
+            // Drawn up once the rider is in the saddle, along the horse and close to it.
+            const Ref<Object> cart = ada.Run([&]() -> Ref<Object> {
+                if (!boxedIn)
+                    return {};
+                const Ref<Object> drawnUp = Object::Create("Cart");
+                drawnUp->SetPose(met->point + met->normal * 1.6f + Axis::Up, AngleAxis(Yaw(met->normal), Axis::Up));
+                drawnUp->AddComponent<BoxCollider>(Vec3(3, 2, 1));
+                return drawnUp;
+            });
+            ada.Key("f");
+            Wait(3.5f);
+            const Vec3 feet = ada.Position();
+            std::string fault = ada.Run([&]() -> std::string {
+                if (Movement(ada).isRiding || ada.Player()->GetObject().Parent())
+                    return "still in the saddle";
+                std::vector<std::string> in;
+                for (const float up : {0.4f, 0.9f, 1.5f})
+                    for (const Ref<Collider>& solid : Physics::OverlapSphere(
+                             feet + Axis::Up * up, 0.28f, Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore))
+                        in.push_back(solid->GetObject().Name());
+                if (!in.empty())
+                    return fmt::format("the rider stands inside {}", fmt::join(in, ", "));
+                if (glm::dot(feet - met->point, met->normal) < 0)
+                    return "the rider stands beyond it";
+                return "";
+            });
+            if (cart)
+                ada.Run([&] { cart->Destroy(); });
+            Step();
+            const Vec3 kept = server.Run([&] { return OnServer(ada)->Position(); });
+            if (fault.empty() && Distance(kept, feet) > 0.1f)
+                fault = fmt::format("the server keeps the rider at ({:.1f}, {:.1f}, {:.1f}), {:.1f} m off", kept.x,
+                                    kept.y, kept.z, Distance(kept, feet));
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("{}: {}", where, fault));
+                if (faults.size() <= 4)
+                    ada.Picture(fmt::format("climbed-down-beside-a-wall-{}", faults.size()));
+            }
+        }
+    ada.Picture("climbed-down-beside-a-wall");
+    EXPECT_EQ(runs, 12);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+// Ridden close along the town wall, a fence, a house front or a house's corner, and turned by the view a quarter turn
+// towards it or half a turn about, at a slow rate and a fast one, whichever key is held: in every frame, neither the
+// horse's legs nor its long body reach into what stands beside it; it turns as far as it has room.
+TEST_F(Riding, TheRiddenHorseTurnedBesideAWallStaysOutOfIt) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [what, from, towards] : BesideTheHorse) {
+            const std::optional<Met> met = Meet(from, towards);
+            ASSERT_TRUE(met) << what;
+            for (const auto& [turn, turned] : {std::pair{"towards it", -90.0f}, {"about", 180.0f}})
+                for (const char* key : {"w", "s"}) {
+                    RunClientsAt(30);
+                    const std::string where = fmt::format("{} fps, {}, turned {} with {} held", rate, what, turn, key);
+                    // A metre back along it, clear of the house where the fence ends.
+                    if (!RideAlong(*met, 0.5f, true, -1)) {
+                        faults.push_back(where + ": the player could not mount the horse");
+                        continue;
+                    }
+                    RunClientsAt(rate);
+                    ++runs;
+                    const float yaw = ada.Run([&] { return Yaw(horse->Forward()); });
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + turned; });
+                    std::string fault = HorseInside();
+                    if (!fault.empty())
+                        fault = "parked where " + fault;
+                    SetKey(ada, key, true);
+                    for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
+                        Step();
+                        if (const std::string inside = HorseInside(); !inside.empty())
+                            fault = fmt::format("frame {}: {}", frame, inside);
+                    }
+                    SetKey(ada, key, false);
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("{}: {}", where, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("horse-turned-beside-a-wall-{}", faults.size()));
+                    }
+                    RunClientsAt(30);
+                    ada.Key("f");
+                    Wait(2.6f);
+                }
+        }
+    RunClientsAt(30);
+    EXPECT_EQ(runs, 32);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
 /// The island's prop of that kind, and where it stands nearest to `near`.

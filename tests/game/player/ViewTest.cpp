@@ -8,6 +8,7 @@
 #include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
@@ -21,6 +22,7 @@
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -2721,21 +2723,27 @@ protected:
         });
     }
 
-    /// Teleports the player home to the town's bonfire through the map, by input alone, and waits until they are
+    /// Teleports the player to the lit bonfire at `bonfire` through the map, by input alone, and waits until they are
     /// there.
-    void TeleportHome() {
+    void TeleportTo(Vec3 bonfire) {
         TapWhenReady(ada, "#minimapButton");
         Wait(0.5f);
-        const Vec3 icon = ada.Run([] { return Map_Manager::MapCam()->WorldToScreen(TownBonfire); });
+        const Vec3 icon = ada.Run([&] { return Map_Manager::MapCam()->WorldToScreen(bonfire); });
         const Vec2 pixel{icon.x, ada.app.Get<Screen>().Size().y - icon.y};
         ada.Drag(pixel, pixel, 0.1f);
         Wait(0.3f);
         TapWhenReady(ada, "Teleport");
         Wait(0.3f);
         TapWhenReady(ada, "#Confirm_On_Pop_Up");
-        ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton"); }, 10));
-        ASSERT_LT(Distance(ada.Position(), TownBonfire), 4);
+        const std::string lesson = "#popupTutorialCloseButton";
+        ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton") || ada.CanTap(lesson); }, 10));
+        // The glade's lessons open where a new player first comes.
+        if (ada.CanTap(lesson))
+            ada.Tap(lesson);
+        ASSERT_TRUE(WaitUntil([&] { return ada.CanTap("#minimapButton"); }, 1));
+        ASSERT_LT(Distance(ada.Position(), bonfire), 4);
     }
+    void TeleportHome() { TeleportTo(TownBonfire); }
 
     /// That the bonfire called `name` is left out of the picture though all of it stands well clear of the way from
     /// the eye to the player's head, middle and knees and of the eye itself, if so.
@@ -2905,6 +2913,57 @@ TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
     RunClientsAt(30);
     ada.Picture("teleported-home");
     EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Teleported from the saddle through the map to each lit bonfire, the town's and the glade's, having ridden off from
+// where the horse waits by the south gate facing each quarter turn, at a slow rate and a fast one: from the frame in
+// which the map closes the rider stands on foot, the horse left behind, and the view looks along the ground at them
+// whole from a way off, as after a teleport on foot.
+TEST_F(ByABonfire, TeleportedFromTheSaddleTheViewLooksAlongTheGroundAtTheWholeRider) {
+    constexpr Vec3 byTheSouthGate{647, 29.5f, 701};
+    server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001", "H0002"}); });
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [name, bonfire] : {std::pair{"the town's", TownBonfire}, {"the glade's", GladesBonfire}})
+            for (float facing = 0; facing < 360; facing += 90) {
+                RunClientsAt(30);
+                const std::string where = fmt::format("{} fps, to {} bonfire, riding off to {}", rate, name, facing);
+                // The horse stays where the last teleport took its rider off: the rider comes back to it there.
+                ada.Run([&] { horse->GetComponent<Test_Mount>()->Agent->Teleport(OnTheGround(byTheSouthGate)); });
+                Stand(ada, byTheSouthGate + Vec3(1.5f, 0, 0), facing);
+                if (!RideAt(OnTheGround(byTheSouthGate), facing)) {
+                    faults.push_back(where + ": the player could not mount the horse");
+                    continue;
+                }
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = facing; });
+                SetKey(ada, "w", true);
+                Wait(1);
+                SetKey(ada, "w", false);
+                RunClientsAt(rate);
+                ASSERT_NO_FATAL_FAILURE(TeleportTo(bonfire));
+                ++runs;
+                std::string fault;
+                // From the frame that the map closes in, for a second and a half.
+                for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
+                    if (frame > 0)
+                        Step();
+                    fault = Movement(ada).isRiding ? "still in the saddle" : NotSeenWholeFromAWayOff();
+                    if (const float down = LookingDown(); fault.empty() && down > 25)
+                        fault = fmt::format("it looks down {:.0f} degrees", down);
+                    if (!fault.empty())
+                        fault = fmt::format("frame {}: {}", frame, fault);
+                }
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{}: {}", where, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("teleported-from-the-saddle-{}", faults.size()));
+                }
+            }
+    RunClientsAt(30);
+    ada.Picture("teleported-from-the-saddle");
+    ExpectNoFaults(faults, runs, 16, Exactly);
 }
 
 // Walking from the town's lit bonfire towards Bram, from round its rim on the headings towards him and a little to

@@ -4,9 +4,11 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/behaviour/BehaviourTree.h"
+#include "engine/content/Layers.h"
 #include "engine/content/Registry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerPace.h"
@@ -19,6 +21,39 @@ namespace {
 constexpr int PlayerLayer = 13;
 /// The length of the rider's clips for getting on and off.
 constexpr float ChangeSeconds = 2;
+
+/// What a rider on foot may not stand in, nor climb down through: scenery, walls, and the bodies of townspeople and
+/// monsters.
+LayerMask InTheWay() {
+    return Layers::Mask({"Default", "Wall", "NPC", "Monster"});
+}
+
+/// How far a landing may lie above or below the horse's hooves and still be the ground that it stands on.
+constexpr float LandingClimb = 1;
+/// How far behind and ahead of its hooves a body stands clear of the horse's long body, tail and snout.
+constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
+
+/// Whether a body of `controller`'s size fits standing at `feet`, and the way out to there from the saddle above
+/// `under` is clear: a wall or a fence between the two keeps the rider on the horse's side of it.
+bool RoomToLand(Vec3 feet, Vec3 under, const CharacterController& controller) {
+    const float radius = controller.Radius(), height = controller.Height();
+    // Spheres stacked up the body, the lowest lifted clear of the ground that it stands on.
+    for (const float up : {radius + 0.05f, height / 2, height - radius})
+        if (Physics::CheckSphere(feet + Axis::Up * up, radius, InTheWay(), Triggers::Ignore))
+            return false;
+    const Vec3 from = under + Axis::Up * (height / 2), to = feet + Axis::Up * (height / 2);
+    return !Physics::SphereCast(from, radius, to - from, Distance(from, to), InTheWay(), Triggers::Ignore);
+}
+
+/// The ground under `place`, near the height of `hooves`, if there is any.
+std::optional<Vec3> GroundUnder(Vec3 place, float hooves) {
+    const Vec3 top(place.x, hooves + LandingClimb, place.z);
+    const auto hit =
+        Physics::Raycast(top, -Axis::Up, 2 * LandingClimb, Layers::Mask({"Ground", "Wall"}), Triggers::Ignore);
+    if (!hit)
+        return std::nullopt;
+    return hit->point;
+}
 
 }  // namespace
 
@@ -82,8 +117,34 @@ Routine Test_Mount::GetOff() {
     co_await Delay(ChangeSeconds);
     // A second call's routine finds the rider already on the ground, and leaves it where it has walked to.
     if (Player && Player->GetObject().IsWithin(GetObject()))
-        Player->GetObject().SetPosition(Dismount_Point->Position());
+        Player->GetObject().SetPosition(Landing());
     Release(Follow::Rider);
+}
+
+/// The dismount point where a body fits there and nothing stands between it and the saddle; otherwise the same place
+/// on the other side, then either side a little nearer, just clear of the horse's body, then past its rump or before
+/// its head. Where none of them has room, the rider stands where the horse's legs do, which no wall is in.
+Vec3 Test_Mount::Landing() {
+    const Vec3 hooves = Position();
+    const Vec3 out = Dismount_Point->LocalPosition();
+    const Vec3 places[] = {out,
+                           {-out.x, out.y, out.z},
+                           {0.8f * out.x, out.y, out.z},
+                           {-0.8f * out.x, out.y, out.z},
+                           {0, out.y, -PastTheRump},
+                           {0, out.y, BeforeTheHead}};
+    // The horse is left out, and with it the rider that it holds.
+    const Physics::PassingOver horse{Ref(GetObject())};
+    for (const Vec3& local : places) {
+        const Vec3 place = GetObject().TransformPoint(local);
+        const std::optional<Vec3> ground = GroundUnder(place, hooves.y);
+        if (!ground)
+            continue;
+        const Vec3 feet = *ground + Axis::Up * out.y;
+        if (RoomToLand(feet, hooves, *Player->CharacterController))
+            return feet;
+    }
+    return hooves + Axis::Up * out.y;
 }
 
 void Test_Mount::Unseat() {

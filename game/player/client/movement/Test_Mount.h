@@ -40,6 +40,8 @@ private:
 
     Routine GetOn();
     Routine GetOff();
+    /// Where the rider climbing down sets foot: see `GetOff`.
+    Vec3 Landing();
     bool IsChanging() const;
     static void Stop(std::vector<Routine>& routines);
     enum class Follow { Rider, Nobody };
