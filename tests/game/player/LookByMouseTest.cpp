@@ -2,10 +2,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Interface.h"
+#include "game/items/client/UI_Inventory_PopUp.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/map/UI_Map_PopUp.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
+#include "game/ui/client/settings/UI_Setting_PopUp.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -30,14 +38,27 @@ protected:
     /// Presses the mouse's button over the shown widget of that name, as a player on a desktop does, and lets a frame
     /// pass; the button is let go with the next frame's input.
     void PressOn(const std::string& name) {
+        PressOn([&](const Object& object) { return object.Name() == name; }, name);
+    }
+    /// The same for that button of a window; a quick click lets the button go within the same frame.
+    using ButtonOf = std::function<Ref<Button>(UI_Manager&)>;
+    void PressOn(const ButtonOf& button, const std::string& what, bool quick = false) {
+        const Object* const wanted = client->Run([&] { return &button(*UI_Manager::Instance())->GetObject(); });
+        PressOn([&](const Object& object) { return &object == wanted; }, what, quick);
+    }
+    void PressOn(const std::function<bool(const Object&)>& wanted, const std::string& what, bool quick = false) {
         client->Run([&] {
             for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
-                if (widget.object->Name() == name) {
-                    Service<Input>().MoveMouse((widget.min + widget.max) / 2.0f, Vec2(0));
+                if (wanted(*widget.object)) {
+                    // A mouse travels there, and the free cursor with it.
+                    const Vec2 to = (widget.min + widget.max) / 2.0f;
+                    Service<Input>().MoveMouse(to, to - Service<Input>().PointerPosition());
                     Service<Input>().SetButton(Control::MouseLeft, true);
+                    if (quick)
+                        Service<Input>().SetButton(Control::MouseLeft, false);
                     return;
                 }
-            throw DriverError(name + " is not shown");
+            throw DriverError(what + " is not shown");
         });
         Step();
         client->Run([] { Service<Input>().SetButton(Control::MouseLeft, false); });
@@ -116,6 +137,96 @@ TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
         turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
     }
     EXPECT_THAT(turns, testing::Each(fmt::format("{:.1f}", each))) << "degrees that each frame's move turned";
+}
+
+// Each window that the display opens, shut by the mouse on its close button (or by a finger, or by the button that
+// opened it): from the frame after, the cursor is held and each move of the mouse turns the view as far as in play.
+TEST_P(LookByMouseAt, AfterAWindowFromTheDisplayClosesTheMouseTurnsTheView) {
+    ASSERT_NO_FATAL_FAILURE(StandInTheOpen());
+    // The lesson on crafting, read before.
+    client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
+    RunClientsAt(GetParam());
+    const Vec3 merchant{632.6f, 29.6f, 747.5f}, blacksmith{649, 29.6f, 746.5f};
+    const auto freeThenPress = [&](const std::string& button) {
+        return [&, button] {
+            client->Key("alt");
+            PressOn(button);
+        };
+    };
+    const auto throughTheMenu = [&](const std::string& entry) {
+        return [&, entry] {
+            client->Key("alt");
+            PressOn("TRH_menuButton");
+            Wait(0.35f);
+            PressOn(entry);
+        };
+    };
+    const auto pressX = [&](ButtonOf button) { return [&, button] { PressOn(button, "its close button"); }; };
+    const auto byF = [&](Vec3 at) {
+        return [&, at] {
+            Place(*client, at);
+            client->Key("f");
+        };
+    };
+    const ButtonOf mapX = [](UI_Manager& ui) { return ui.Map_PopUp->Close_Map_BTN; };
+    // A drag over the map, and then the mouse to its X.
+    const auto dragThenX = [&] {
+        const Vec2 middle = client->Run([] { return Service<Screen>().Size() / 2.0f; });
+        client->Run([&] {
+            Service<Input>().MoveMouse(middle, middle - Service<Input>().PointerPosition());
+            Service<Input>().SetButton(Control::MouseLeft, true);
+        });
+        Step();
+        for (int frame = 0; frame < 10; ++frame) {
+            client->Run([&] { Service<Input>().MoveMouse(middle + Vec2(8.0f * float(frame + 1), 0), Vec2(8, 0)); });
+            Step();
+        }
+        client->Run([] { Service<Input>().SetButton(Control::MouseLeft, false); });
+        Step();
+        PressOn(mapX, "its close button");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> open, close;
+    } ways[] = {
+        {"the map from its button, shut by its X", freeThenPress("minimapButton"), pressX(mapX)},
+        {"the map from the menu, shut by its X", throughTheMenu("HUD_Menu_Map"), pressX(mapX)},
+        {"the map dragged, then shut by its X", freeThenPress("minimapButton"), dragThenX},
+        {"the map shut by a quick click on its X", freeThenPress("minimapButton"),
+         [&] { PressOn(mapX, "its close button", true); }},
+        {"the map shut by a finger on its X", freeThenPress("minimapButton"), [&] { client->Tap("#Close_Map_BTN"); }},
+        {"the bag, shut by its X", freeThenPress("TRH_inventoryButton"),
+         pressX([](UI_Manager& ui) { return ui.Inventory_PopUp->inventoryCloseButton; })},
+        {"the quests, shut by their X", freeThenPress("questOpenButton"),
+         pressX([](UI_Manager& ui) { return ui.Quest_PopUp->questCloseButton; })},
+        {"the settings, shut by their X", throughTheMenu("HUD_Menu_Setting"),
+         pressX([](UI_Manager& ui) { return ui.Setting_PopUp->Close_BTN; })},
+        {"the menu, shut by its button", freeThenPress("TRH_menuButton"), [&] { PressOn("TRH_menuButton"); }},
+        {"the shop, shut by its X", byF(merchant),
+         pressX([](UI_Manager& ui) { return ui.Shop_PopUp->shop_Close_BTN; })},
+        {"the smithy, shut by its X", byF(blacksmith),
+         pressX([](UI_Manager& ui) { return ui.BlackSmith_PopUp->CloseButton; })},
+    };
+    const float each = 10 * DegreesAPixel();
+    for (const auto& [what, open, close] : ways) {
+        SCOPED_TRACE(what);
+        open();
+        Wait(0.5f);
+        ASSERT_TRUE(CursorShown()) << "open";
+        close();
+        Step();
+        EXPECT_FALSE(CursorShown()) << "held from the frame after the close";
+        std::vector<std::string> turns;
+        for (int frame = 0; frame < 6; ++frame) {
+            const float before = ShownYaw();
+            Move(10);
+            Step();
+            turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
+        }
+        EXPECT_THAT(turns, testing::Each(fmt::format("{:.1f}", each))) << "degrees that each frame's move turned";
+        Place(*client, OpenGround, 0);
+        Wait(0.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, LookByMouseAt, testing::Values(10.0f, 30.0f, 60.0f));

@@ -974,7 +974,7 @@ TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
 }
 
 // Walked up to from any side, what the town's work and a quest send a player to stops the body where the figure meets
-// what is drawn: neither a hand in the anvil's block nor a boot in the cook's hearth or a berry bush.
+// what is drawn: neither a hand in the anvil's block nor a boot in the cook's hearth, a chest or a berry bush.
 TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt) {
     const struct {
         const char* kind;
@@ -982,6 +982,9 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
         bool placed;
     } cases[] = {{"Anvil", {652, 29.5f, 747}, true},
                  {"Cooking Fire", {627, 29.5f, 763}, true},
+                 // The glade's chest by Wren's tent, and the town's in the yard behind the smithy.
+                 {"ChestMQT", {580, 31, 572}, true},
+                 {"ChestID0", {660, 29.5f, 735}, true},
                  {"BerryBush1", {705, 29.5f, 752}, false},
                  {"BerryBush2", {707, 29.9f, 736}, false},
                  {"BerryBush3", {710, 29.4f, 743}, false}};
@@ -1010,6 +1013,10 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
         // Its tripod's feet stand out beyond the hearth's stones.
         {"CookingFire", PlacedObject("Cooking Fire")},
+        {"Lamp", IslandPropNear("Lamp", {643.6f, 29.5, 774.1f})},
+        {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f})},
+        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f})},
+        {"Bonfire", PlacedObject("H0001_Bonfire")},
     });
 }
 
