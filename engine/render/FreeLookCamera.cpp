@@ -244,6 +244,20 @@ bool NearOnlyWhatIsLeftOut(const std::vector<Ref<Collider>>& near, Vec3 eye, flo
                });
 }
 
+/// Whether `held` lies within the bounds of a copy of the props of the island of `near` that comes within `reach` of
+/// `eye`: left out for the eye to look through, that copy would go from about `held` too.
+bool ACopyNearHolds(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach, Vec3 held) {
+    const TerrainData* island = near.empty() ? nullptr : IslandOf(*near.front());
+    return island && AnyCopyWithin(*island, eye, reach,
+                                   [&](const TerrainData::Prop&, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                                       const Vec3 apart = (held - copy.position) / copy.scale,
+                                                  local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                                                        apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+                                       return glm::all(glm::greaterThanEqual(local, mesh.boundsMin)) &&
+                                              glm::all(glm::lessThanEqual(local, mesh.boundsMax));
+                                   });
+}
+
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
 /// the head, the parent then stands low in the picture, which still holds the ground about them.
 Quat LookingByHand(Vec3 from, Vec3 at, float heading) {
@@ -724,6 +738,16 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
         if (const Vec3 place = MoveTowards(anchor, *through, away);
             clear(place, keepsClearBy) && SeesPastProps(place, anchor, blocking))
             return place;
+    // Where it would stand lies in the thickness of the house's far wall or within a metre of a tree beside it, and
+    // no place between is in the open, as behind a player a step from the inn's front, it stands nearer in, deep
+    // inside the house, rather than close before its front; but not inside one beside which the parent stands, as a
+    // tower of the town wall, which would be left out about them too.
+    for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
+        if (const Vec3 place = MoveTowards(anchor, *through, away); SeesPastProps(place, anchor, blocking))
+            if (const auto near = Physics::OverlapSphere(place, open, blocking & ~ground, Triggers::Ignore);
+                NearOnlyWhatIsLeftOut(near, place, open, {anchor, anchor - Axis::Up * middleBelow, followed}) &&
+                !ACopyNearHolds(near, place, open, anchor) && !ACopyNearHolds(near, place, open, followed))
+                return place;
     return std::nullopt;
 }
 

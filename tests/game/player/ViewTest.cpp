@@ -3335,15 +3335,16 @@ TEST_F(InSight, BackedUpToAPostADoorAWallOrAFenceThePlayerIsSeenWholeFromAWayOff
         const Vec3 at = OnTheGround(start + way * std::max(0.0f, met - 0.15f));
         LookWholeFrom(at, towards + 180, {0.0f, -30.0f, 30.0f}, what, "backed-up", faults, runs);
     }
-    ExpectNoFaults(faults, runs, 72, Exactly);
+    ExpectNoFaults(faults, runs, 96, Exactly);
 }
 
 namespace {
 
 /// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front,
 /// the back of a house in the lane by the town wall, the chapel's front beside Elder Maud, the inn's front beside
-/// Tilda, or the tall house's front up the first street from the south gate, and the heading of the view there, whose
-/// orbit lies in what is at their back.
+/// Tilda or by the bush west of Bram, the tall house's front up the first street from the south gate, or a town house's
+/// front north-west of the square, and the heading of the view there, whose orbit lies in what is at their back (in the
+/// far wall of the inn and the town houses, or within a metre of the blossom tree beside the inn).
 constexpr Met PlacesAStepFrom[] = {
     {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
     {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
@@ -3351,6 +3352,8 @@ constexpr Met PlacesAStepFrom[] = {
     {"the chapel's front beside Elder Maud, looking at the fountain", {652.7f, 29.5f, 770.7f}, 225},
     {"the inn's front beside Tilda, looking past Bram", {624.1f, 29.5f, 765.2f}, 135},
     {"the tall house's front up the first street", {643.6f, 29.5f, 730.6f}, 225},
+    {"the inn's front by the bush west of the cook", {617.3f, 29.5f, 761.4f}, 225},
+    {"the town house's front north-west of the square", {635.2f, 29.5f, 775.2f}, 156},
 };
 
 }  // namespace
