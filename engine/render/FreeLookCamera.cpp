@@ -118,6 +118,13 @@ constexpr float crowdsWithin = 5.5f;
 constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
 constexpr float faceShare = 0.035f;
+/// The picture's bottom corners, where the thumbs' controls are (the stick at the left, the fight's buttons at the
+/// right): the outer columns and the lowest rows of the lines across it on either side. A prop or a piece of the scene
+/// beside the eye, within `cornerWithin`, that crosses `cornerCrossed` of a corner's lines or more lays a plank or a
+/// wall of stone under those controls (a signpost's arrows at the height of the eye), however little of the rest of
+/// the picture it fills, and the picture leaves it out.
+constexpr int cornerColumns = 3, cornerRows = 3, cornerCrossed = 3;
+constexpr float cornerWithin = 3;
 /// Metres nearer than the parent that such a thing comes at the least: what stands at their side, such as someone
 /// beside them or the bonfire at whose rim they stand, is the place about them.
 constexpr float besideTheParent = 1.0f;
@@ -235,6 +242,20 @@ bool NearOnlyWhatIsLeftOut(const std::vector<Ref<Collider>>& near, Vec3 eye, flo
                    return !inside ||
                           std::ranges::none_of(seen, [&](Vec3 to) { return PropField::Across(mesh, copy, eye, to); });
                });
+}
+
+/// Whether `held` lies within the bounds of a copy of the props of the island of `near` that comes within `reach` of
+/// `eye`: left out for the eye to look through, that copy would go from about `held` too.
+bool ACopyNearHolds(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach, Vec3 held) {
+    const TerrainData* island = near.empty() ? nullptr : IslandOf(*near.front());
+    return island && AnyCopyWithin(*island, eye, reach,
+                                   [&](const TerrainData::Prop&, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                                       const Vec3 apart = (held - copy.position) / copy.scale,
+                                                  local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                                                        apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+                                       return glm::all(glm::greaterThanEqual(local, mesh.boundsMin)) &&
+                                              glm::all(glm::lessThanEqual(local, mesh.boundsMax));
+                                   });
 }
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
@@ -717,6 +738,16 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
         if (const Vec3 place = MoveTowards(anchor, *through, away);
             clear(place, keepsClearBy) && SeesPastProps(place, anchor, blocking))
             return place;
+    // Where it would stand lies in the thickness of the house's far wall or within a metre of a tree beside it, and
+    // no place between is in the open, as behind a player a step from the inn's front, it stands nearer in, deep
+    // inside the house, rather than close before its front; but not inside one beside which the parent stands, as a
+    // tower of the town wall, which would be left out about them too.
+    for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
+        if (const Vec3 place = MoveTowards(anchor, *through, away); SeesPastProps(place, anchor, blocking))
+            if (const auto near = Physics::OverlapSphere(place, open, blocking & ~ground, Triggers::Ignore);
+                NearOnlyWhatIsLeftOut(near, place, open, {anchor, anchor - Axis::Up * middleBelow, followed}) &&
+                !ACopyNearHolds(near, place, open, anchor) && !ACopyNearHolds(near, place, open, followed))
+                return place;
     return std::nullopt;
 }
 
@@ -920,6 +951,19 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
         float nearest = 0;
         std::vector<Vec3> points;
         int lastLine = -1;
+        /// Of the lines through the bottom corners, left and right, those that it crosses.
+        std::array<int, 2> inCorner{};
+    };
+    // Which bottom corner a line passes through, if any.
+    const auto cornerOf = [](int line) -> std::optional<int> {
+        const int column = line / LinesAcrossThePicture::down, row = line % LinesAcrossThePicture::down;
+        if (row >= cornerRows)
+            return std::nullopt;
+        if (column < cornerColumns)
+            return 0;
+        if (column >= LinesAcrossThePicture::across - cornerColumns)
+            return 1;
+        return std::nullopt;
     };
     std::vector<Met> met;
     const Ref<Object> parent = GetObject().Parent();
@@ -961,16 +1005,26 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             });
             if (same == met.end())
                 same = met.insert(met.end(), {one.drawn, one.props, one.breadth, one.passing, 0, hit.distance, {}});
-            if (same->lastLine != line)
+            if (same->lastLine != line) {
                 ++same->lines;
+                if (const auto corner = cornerOf(line))
+                    ++same->inCorner[*corner];
+            }
             same->lastLine = line;
             same->nearest = std::min(same->nearest, hit.distance);
             same->points.push_back(inside);
         }
     std::vector<std::pair<int, Ref<Object>>> people;
     for (const Met& one : met) {
-        if (one.lines <= (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count ||
-            one.nearest >= std::min(crowdsWithin, within - (one.passing ? someoneBeside : besideTheParent)))
+        const bool fills =
+            one.lines > (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count &&
+            one.nearest < std::min(crowdsWithin, within - (one.passing ? someoneBeside : besideTheParent));
+        // Someone passing by the eye over a corner is left out only as one who fills the picture, for the eye goes to
+        // their face wherever it is.
+        const bool overTheControls =
+            !one.passing && one.nearest < std::min(cornerWithin, within - besideTheParent) &&
+            std::ranges::any_of(one.inCorner, [](int lines) { return lines >= cornerCrossed; });
+        if (!fills && !overTheControls)
             continue;
         if (one.props) {
             // A point for the copy, and for any other copy that the lines met beside it; but none whose line from the

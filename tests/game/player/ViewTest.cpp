@@ -822,6 +822,90 @@ protected:
         });
     }
 
+    /// Something drawn in the picture, as the drawing shows it.
+    struct Shown {
+        std::string what;
+        geometry::Solid solid;
+        bool someone = false;
+    };
+    /// What `view` draws within some metres of `centre`: the island's props as drawn, less the copies whose bounds
+    /// stand across a line to a point that the picture is seen through; the scene's own pieces and its townspeople,
+    /// less those left out. The houses along a lane and the paving underfoot, the place about the player itself, are
+    /// not among them. Asked in the client.
+    static std::vector<Shown> ShownNear(const Camera& view, Vec3 centre) {
+        const Vec3 eye = view.Position();
+        std::vector<Shown> shown;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        // The houses along a lane and the paving underfoot are the place about the player itself.
+        constexpr std::array<std::string_view, 6> place{"House", "Cottage", "Inn", "Smithy", "Chapel", "Square"};
+        for (const TerrainData::Prop& prop : island->props) {
+            const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+            if (!mesh ||
+                std::ranges::any_of(place, [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
+                continue;
+            for (const TerrainData::Instance& copy : prop.instances) {
+                if (Distance(Flattened(copy.position), Flattened(centre)) > 8)
+                    continue;
+                // As the drawing of props tells a copy across a line: in its own space, against its box.
+                const float turn = copy.yaw * DegreesToRadians;
+                const auto local = [&](Vec3 point) {
+                    const Vec3 apart = (point - copy.position) / copy.scale;
+                    return Vec3{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
+                                apart.x * std::sin(turn) + apart.z * std::cos(turn)};
+                };
+                const auto across = [&](Vec3 to) {
+                    const Vec3 from = local(eye), way = local(to) - from;
+                    float enter = 0, leave = 1;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        if (std::abs(way[axis]) < 1e-6f) {
+                            if (from[axis] < mesh->boundsMin[axis] || from[axis] > mesh->boundsMax[axis])
+                                return false;
+                            continue;
+                        }
+                        const float one = (mesh->boundsMin[axis] - from[axis]) / way[axis],
+                                    other = (mesh->boundsMax[axis] - from[axis]) / way[axis];
+                        enter = std::max(enter, std::min(one, other));
+                        leave = std::min(leave, std::max(one, other));
+                        if (enter > leave)
+                            return false;
+                    }
+                    return true;
+                };
+                // Within its `hiddenWithin` of the eye, a copy is drawn by its `closeMesh`, if it has one.
+                const Vec3 outside =
+                    glm::max(glm::max(mesh->boundsMin - local(eye), local(eye) - mesh->boundsMax), Vec3(0));
+                std::shared_ptr<const Mesh> drawn = mesh;
+                if (Length(outside) * copy.scale < prop.hiddenWithin)
+                    drawn = prop.closeMesh.Get();
+                if (drawn && std::ranges::none_of(view.seenThroughTo, across))
+                    shown.push_back(
+                        {prop.mesh.Name(),
+                         geometry::Solid::Of(SurfaceOfMesh(drawn), copy.position,
+                                             geometry::BasisOf(AngleAxis(copy.yaw, Axis::Up)) * double(copy.scale))});
+            }
+        }
+        const auto leftOut = [&](const Object& object) {
+            const auto within = [&](const Ref<Object>& left) { return left && object.IsWithin(*left); };
+            return within(view.seenPast) || std::ranges::any_of(view.sceneryLeftOut, within);
+        };
+        for (const Ref<MeshRenderer>& drawn : Service<World>().FindComponents<MeshRenderer>())
+            if (!drawn->GetComponentInParents<Animator>() && drawn->GetMesh() &&
+                Distance(Flattened(drawn->GetObject().Position()), Flattened(centre)) < 8 &&
+                !leftOut(drawn->GetObject()))
+                shown.push_back({drawn->GetObject().Name(),
+                                 geometry::Solid::Of(SurfaceOfMesh(drawn->GetMesh()), drawn->GetObject().Position(),
+                                                     geometry::BasisOf(drawn->GetObject().Rotation()) *
+                                                         double(drawn->GetObject().WorldScale().x))});
+        for (const Ref<Collider>& person : Physics::OverlapSphere(centre, 8, Layers::Mask({"NPC"}), Triggers::Ignore)) {
+            std::vector<geometry::Solid> body;
+            person->AddSolids(body);
+            for (geometry::Solid& solid : body)
+                if (!leftOut(person->GetObject()))
+                    shown.push_back({person->GetObject().Name(), std::move(solid), true});
+        }
+        return shown;
+    }
+
     /// What the picture shows nearer than the player (by `besideBy` metres at least), within some metres of `centre`,
     /// over more than `most` of it (someone passing, more than `mostOfSomeone`), if anything: the island's props as
     /// drawn, less the copies whose bounds stand across a line to a point that the picture is seen through; the scene's
@@ -832,75 +916,7 @@ protected:
             const Ref<Camera> view = Camera::Main();
             const Vec3 eye = view->Position();
             const float within = Distance(eye, ada.Position() + Axis::Up) - besideBy;
-            struct Shown {
-                std::string what;
-                geometry::Solid solid;
-                bool someone = false;
-            };
-            std::vector<Shown> shown;
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            // The houses along a lane and the paving underfoot are the place about the player itself.
-            constexpr std::array<std::string_view, 6> place{"House", "Cottage", "Inn", "Smithy", "Chapel", "Square"};
-            for (const TerrainData::Prop& prop : island->props) {
-                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
-                if (!mesh ||
-                    std::ranges::any_of(place, [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
-                    continue;
-                for (const TerrainData::Instance& copy : prop.instances) {
-                    if (Distance(Flattened(copy.position), Flattened(centre)) > 8)
-                        continue;
-                    // As the drawing of props tells a copy across a line: in its own space, against its box.
-                    const float turn = copy.yaw * DegreesToRadians;
-                    const auto local = [&](Vec3 point) {
-                        const Vec3 apart = (point - copy.position) / copy.scale;
-                        return Vec3{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
-                                    apart.x * std::sin(turn) + apart.z * std::cos(turn)};
-                    };
-                    const auto across = [&](Vec3 to) {
-                        const Vec3 from = local(eye), way = local(to) - from;
-                        float enter = 0, leave = 1;
-                        for (int axis = 0; axis < 3; ++axis) {
-                            if (std::abs(way[axis]) < 1e-6f) {
-                                if (from[axis] < mesh->boundsMin[axis] || from[axis] > mesh->boundsMax[axis])
-                                    return false;
-                                continue;
-                            }
-                            const float one = (mesh->boundsMin[axis] - from[axis]) / way[axis],
-                                        other = (mesh->boundsMax[axis] - from[axis]) / way[axis];
-                            enter = std::max(enter, std::min(one, other));
-                            leave = std::min(leave, std::max(one, other));
-                            if (enter > leave)
-                                return false;
-                        }
-                        return true;
-                    };
-                    if (std::ranges::none_of(view->seenThroughTo, across))
-                        shown.push_back({prop.mesh.Name(),
-                                         geometry::Solid::Of(
-                                             SurfaceOfMesh(mesh), copy.position,
-                                             geometry::BasisOf(AngleAxis(copy.yaw, Axis::Up)) * double(copy.scale))});
-                }
-            }
-            const auto leftOut = [&](const Object& object) {
-                const auto within = [&](const Ref<Object>& left) { return left && object.IsWithin(*left); };
-                return within(view->seenPast) || std::ranges::any_of(view->sceneryLeftOut, within);
-            };
-            for (const Ref<MeshRenderer>& drawn : Service<World>().FindComponents<MeshRenderer>())
-                if (!drawn->GetComponentInParents<Animator>() && drawn->GetMesh() &&
-                    Distance(Flattened(drawn->GetObject().Position()), Flattened(centre)) < 8 &&
-                    !leftOut(drawn->GetObject()))
-                    shown.push_back({drawn->GetObject().Name(),
-                                     geometry::Solid::Of(SurfaceOfMesh(drawn->GetMesh()), drawn->GetObject().Position(),
-                                                         geometry::BasisOf(drawn->GetObject().Rotation()) *
-                                                             double(drawn->GetObject().WorldScale().x))});
-            for (const Ref<Collider>& person :
-                 Physics::OverlapSphere(centre, 8, Layers::Mask({"NPC"}), Triggers::Ignore)) {
-                std::vector<geometry::Solid> body;
-                person->AddSolids(body);
-                for (geometry::Solid& solid : body)
-                    if (!leftOut(person->GetObject()))
-                        shown.push_back({person->GetObject().Name(), std::move(solid), true});
-            }
+            const std::vector<Shown> shown = ShownNear(*view, centre);
             const Vec2 screen = Service<Screen>().Size();
             constexpr int across = 32, down = 18;
             for (const Shown& one : shown) {
@@ -919,11 +935,44 @@ protected:
             return "";
         });
     }
+    /// What the picture draws within `within` metres of the eye over more than `most` of the stick or of the fight's
+    /// main button, which the thumbs must find at the bottom corners, if anything: a prop or a piece of the scene, as
+    /// `ShownNear` tells them about `centre`.
+    std::string OverTheControls(Vec3 centre, float within, float most) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const std::vector<Shown> shown = ShownNear(*view, centre);
+            for (const Interface::Visible& control : Service<Interface>().VisibleWidgets()) {
+                if (control.object->Name() != "Stick" && control.object->Name() != "AttackButton")
+                    continue;
+                constexpr int across = 8;
+                for (const Shown& one : shown) {
+                    int lines = 0;
+                    for (int column = 0; column < across; ++column)
+                        for (int row = 0; row < across; ++row) {
+                            const auto ray = view->ScreenToRay(glm::mix(
+                                control.min, control.max, Vec2((column + 0.5f) / across, (row + 0.5f) / across)));
+                            lines += !one.someone &&
+                                     geometry::Sweep(geometry::Solid::Sphere(ray.origin, 0),
+                                                     geometry::DVec3(Normalized(ray.direction) * within), one.solid)
+                                         .has_value();
+                        }
+                    if (const float share = float(lines) / (across * across); share > most)
+                        return fmt::format("{} covers {:.0f}% of the {}", one.what, share * 100,
+                                           control.object->Name());
+                }
+            }
+            return "";
+        });
+    }
+
     /// What the picture keeps past something beside the way: how much of it a prop, or someone, nearer than the
-    /// player by `besideBy` may fill, and whether the houses, towers and gates about it must stay drawn.
+    /// player by `besideBy` may fill, whether the houses, towers and gates about it must stay drawn, and how much of
+    /// the stick or the fight's main button anything drawn within 2.5 m of the eye may cover, if that is asked.
     struct Past {
         float most = MostOfThePicture, mostOfSomeone = MostOfThePicture, besideBy = 0;
         bool lanesStay = false;
+        std::optional<float> mostOfAControl;
     };
     /// Stands the player `ahead` metres on from `at` along `heading` and `aside` to the right, facing and looked at
     /// along it at `rate` frames a second (tilted to `tilt`, if given), and gives what then covers them or fills the
@@ -945,6 +994,8 @@ protected:
             fault = FillingThePicture(at, past.most, past.mostOfSomeone, past.besideBy);
         if (fault.empty() && past.lanesStay)
             fault = PlaceLeftOut(at);
+        if (fault.empty() && past.mostOfAControl)
+            fault = OverTheControls(at, 2.5f, *past.mostOfAControl);
         return fault;
     }
 
@@ -3350,8 +3401,9 @@ namespace {
 
 /// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front,
 /// the back of a house in the lane by the town wall, the chapel's front beside Elder Maud, the inn's front beside
-/// Tilda, or the tall house's front up the first street from the south gate, and the heading of the view there, whose
-/// orbit lies in what is at their back.
+/// Tilda or by the bush west of Bram, the tall house's front up the first street from the south gate, or a town house's
+/// front north-west of the square, and the heading of the view there, whose orbit lies in what is at their back (in the
+/// far wall of the inn and the town houses, or within a metre of the blossom tree beside the inn).
 constexpr Met PlacesAStepFrom[] = {
     {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
     {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
@@ -3359,6 +3411,8 @@ constexpr Met PlacesAStepFrom[] = {
     {"the chapel's front beside Elder Maud, looking at the fountain", {652.7f, 29.5f, 770.7f}, 225},
     {"the inn's front beside Tilda, looking past Bram", {624.1f, 29.5f, 765.2f}, 135},
     {"the tall house's front up the first street", {643.6f, 29.5f, 730.6f}, 225},
+    {"the inn's front by the bush west of the cook", {617.3f, 29.5f, 761.4f}, 225},
+    {"the town house's front north-west of the square", {635.2f, 29.5f, 775.2f}, 156},
 };
 
 }  // namespace
@@ -3372,7 +3426,7 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     for (const auto& [what, at, heading] : PlacesAStepFrom)
         LookWholeFrom(OnTheGround(at), heading, {-10.0f, 0.0f, 10.0f}, what, "a-step-from", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 72, Exactly);
+    ExpectNoFaults(faults, runs, 96, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
@@ -3551,4 +3605,44 @@ TEST_F(InSight, MountingTheHorseTheRiderAndTheHorseStayInThePicture) {
             }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 40);
+}
+
+namespace {
+
+/// Where a newcomer walked past a prop that then stood beside the eye, low at a bottom corner of the picture, where the
+/// stick and the fight's buttons are: the signpost inside the south gate, its arrows at the height of the eye, from
+/// each side; a lamp post and a barrel by the goods on the way into the square, the bench by the fountain, the barrels
+/// by Elder Maud's stall, the cooking pot, and the glade's tent and the crates beside it.
+constexpr Met OverTheControlsFrom[] = {
+    {"the signpost inside the south gate, going north", {645, 29.5f, 703}, 0},
+    {"the signpost inside the south gate, going east", {645, 29.5f, 703}, 90},
+    {"the signpost inside the south gate, going south-west", {645, 29.5f, 703}, 225},
+    {"the signpost inside the south gate, going north-west", {645, 29.5f, 703}, 315},
+    {"the lamp post on the way into the square", {643.6f, 29.5f, 739.9f}, 270},
+    {"the barrel by the goods west of the square", {626.5f, 29.5f, 749.2f}, 180},
+    {"the bench by the fountain", {644, 29.5f, 761}, 45},
+    {"the barrels by Elder Maud's stall", {654.3f, 29.5f, 763.3f}, 330},
+    {"the cooking pot", {627, 29.5f, 763}, 90},
+    {"the glade's tent", {575, 31, 571}, 330},
+    {"the crates by the tent", {579, 31, 567}, 0},
+};
+
+}  // namespace
+
+// Walking on past a prop that then stands beside the eye, at a slow rate and a fast one, the picture lays no wall of
+// wood or stone under the stick or the fight's main button: nothing drawn within 2.5 m of the eye covers more than a
+// third of either; nor does leaving it out leave out the player or the houses, towers and gates about them.
+TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons) {
+    const Past past{.lanesStay = true, .mostOfAControl = 1 / 3.0f};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : OverTheControlsFrom)
+        for (const float rate : {15.0f, 60.0f})
+            for (const float ahead : {3.5f, 4.5f})
+                for (const float aside : {-1.2f, 1.2f})
+                    KeepPassing(PassingBy(at, heading, rate, ahead, aside, std::nullopt, past),
+                                fmt::format("{} fps, {} {} m behind, {} m aside", rate, what, ahead, aside),
+                                "over-the-controls", faults, runs);
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 80, Exactly);
 }
