@@ -2021,6 +2021,80 @@ TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
     EXPECT_GT(tried["a prop beside the eye"], 0);
 }
 
+// Names kept to the top of the picture over wearers who stand in it, alone or several together and so spread beside
+// one another, read whole: none lies under the round buttons at the top right, beside the minimap.
+TEST_F(QuestInterface, NamesAtTheTopOfThePictureKeepClearOfTheButtonsThere) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    std::vector<Ref<Object>> strangers;
+    for (const char* name : {"Osric Oakenshield", "Tilda", "Hob"})
+        strangers.push_back(client->Run([&] {
+            const Ref<Object> owner = WithAPlate("Stranger", name, 3);
+            HiddenByNothingButTheDisplay(owner);
+            owner->SetPosition({0, -500, 0});
+            return owner;
+        }));
+    Step();
+    const Vec3 above = client->Run([&] { return strangers[0]->Find("Caption")->LocalPosition(); });
+    const Ref<Object> buttons =
+        client->Run([] { return Service<World>().FindObject("TRH_menuButton")->Parent()->Parent(); });
+    // Where each shown button's round lies: its middle and its radius.
+    const auto rounds = [&] {
+        WidgetLooks looks;
+        std::vector<std::pair<Vec2, float>> shown;
+        for (const Ref<Object>& button : buttons->Children()) {
+            if (!button->IsActive())
+                continue;
+            const Appearance look = looks.Of(*button);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            shown.emplace_back((a + b) / 2.0f, std::abs(b.x - a.x) / 2);
+        }
+        return shown;
+    };
+    int tried = 0;
+    bool pictured = false;
+    for (const float across : {0.45f, 0.55f, 0.65f, 0.72f, 0.78f})
+        for (std::size_t crowd = 1; crowd <= strangers.size(); ++crowd) {
+            SCOPED_TRACE(fmt::format("{} across, {} together", across, crowd));
+            // Their feet high in the picture, their names' places over its top; each half a metre farther.
+            for (int frame = 0; frame < 2; ++frame) {
+                client->Run([&] {
+                    const Vec2 screen(Service<Screen>().Size());
+                    for (std::size_t one = 0; one < strangers.size(); ++one)
+                        strangers[one]->SetPosition(
+                            one < crowd ? Camera::Main()->ScreenToWorld(
+                                              {across * screen.x, 0.8f * screen.y, 3 + 0.5f * static_cast<float>(one)})
+                                        : Vec3(0, -500, 0));
+                });
+                Step();
+            }
+            const auto faults = client->Run([&] {
+                std::vector<std::string> found;
+                const auto shownRounds = rounds();
+                for (std::size_t one = 0; one < crowd; ++one) {
+                    Object& caption = *strangers[one]->Find("Caption");
+                    const Vec2 rests(Camera::Main()->WorldToScreen(strangers[one]->Position() + above));
+                    if (rests.y < Service<Screen>().Size().y)
+                        found.push_back(fmt::format("{}'s name rests in the picture", one));
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0)
+                        continue;
+                    ++tried;
+                    const auto [low, high] = InWorldOnScreen(caption);
+                    for (const auto& [middle, radius] : shownRounds)
+                        if (glm::distance(glm::clamp(middle, low, high), middle) < radius)
+                            found.push_back(fmt::format("{}'s name at {}, {} to {}, {} under the button at {}, {}", one,
+                                                        low.x, low.y, high.x, high.y, middle.x, middle.y));
+                }
+                return found;
+            });
+            EXPECT_THAT(faults, testing::IsEmpty());
+            if (!faults.empty() && !std::exchange(pictured, true))
+                client->Picture("quests-a-name-under-the-top-right-buttons");
+        }
+    EXPECT_GT(tried, 10) << "most names show";
+    client->Picture("quests-names-at-the-top-clear-of-the-buttons");
+}
+
 // A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut
 // by its top, it keeps to the top of the picture under the display's panels along that edge; and under the pinned
 // quest's box, which the world shows through, it is drawn under the box as its wearer is. Under a panel that hides the
