@@ -971,6 +971,13 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                         plates.emplace_back(area.min, area.max);
                         neighbourShown = neighbourShown || area.object == neighbour->Find("Caption");
                     }
+                // Or gone under a panel of the display, as the round buttons at the top, where it would read cut.
+                WidgetLooks looks;
+                const auto [low, high] = InWorldOnScreen(*neighbour->Find("Caption"));
+                const auto covers = CoversWorldLabels::ShownCovers(looks);
+                neighbourShown = neighbourShown || std::ranges::any_of(covers, [&](const auto& cover) {
+                                     return !cover.seeThrough && cover.Meets(low, high);
+                                 });
                 return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
                                   marked, plates, neighbourShown};
             });
@@ -978,7 +985,7 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
             client->Picture(
                 fmt::format("quests-waypoint-on-{}-{}-{}", pair.picture, RoundToInt(from.x), RoundToInt(-from.z)));
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(besideShown) << "the other name is not on the screen";
+            EXPECT_TRUE(besideShown) << "the other name is neither on the screen nor under a panel of the display";
             const float centre = (box.first.x + box.second.x) / 2, nameCentre = (name.first.x + name.second.x) / 2;
             EXPECT_NEAR(centre, nameCentre, 2) << "across the name";
             EXPECT_GE(box.first.y, name.second.y) << "on the name, not over it";
@@ -2009,11 +2016,14 @@ TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
                         stranger->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy, Triggers::Ignore);
                     return std::tuple{named, drawn, centre, hit && LeftOutOfThePicture(camera, *hit) == what};
                 });
+                if (open && still) {
+                    const bool bonfire = what.find("Bonfire") != std::string::npos;
+                    if (++tried[bonfire ? "a bonfire" : "a prop beside the eye"] == 1)
+                        client->Picture(bonfire ? "quests-a-name-beyond-a-bonfire-left-out"
+                                                : "quests-a-name-beyond-a-banner-beside-the-eye");
+                    EXPECT_TRUE(shown) << "hidden at " << middle.x << ", " << middle.y;
+                }
                 client->Run([&] { stranger->SetPosition({0, -500, 0}); });
-                if (!open || !still)
-                    continue;
-                ++tried[what.find("Bonfire") != std::string::npos ? "a bonfire" : "a prop beside the eye"];
-                EXPECT_TRUE(shown) << "hidden at " << middle.x << ", " << middle.y;
             }
         }
     }
