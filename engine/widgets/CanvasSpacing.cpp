@@ -338,6 +338,7 @@ struct CanvasSpacing::Rule {
         constexpr float jump = 1, still = 0.05f;
         const std::uint64_t frame = Time().frame;
         const Vec3 from = camera.Position();
+        const std::vector<const Object*> leftOut = LeftOutBy(camera);
         const auto tryNow = [&](const Seen& canvas) {
             CanvasSpacing& spacing = *canvas.spacing;
             spacing.behind = IsHidden(camera, canvas);
@@ -347,7 +348,7 @@ struct CanvasSpacing::Rule {
             spacing.triedAcross = Across(camera, canvas);
             spacing.triedSolids = Physics::SolidChanges(spacing.hiddenBy);
             spacing.triedThrough = camera.seenThroughTo;
-            spacing.triedLeftOut = LeftOutBy(camera);
+            spacing.triedLeftOut = leftOut;
             spacing.dueSince = 0;
         };
         const auto unchanged = [&](const Seen& canvas) {
@@ -356,7 +357,7 @@ struct CanvasSpacing::Rule {
                    Distance(spacing.GetObject().Position(), spacing.triedAt) <= still &&
                    Distance(Across(camera, canvas), spacing.triedAcross) <= still &&
                    Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids &&
-                   spacing.triedThrough == camera.seenThroughTo && spacing.triedLeftOut == LeftOutBy(camera);
+                   spacing.triedThrough == camera.seenThroughTo && spacing.triedLeftOut == leftOut;
         };
         std::vector<const Seen*> waiting;
         std::uint64_t onScreen = 0;
