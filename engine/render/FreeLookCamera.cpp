@@ -1697,25 +1697,36 @@ void FreeLookInput::Update() {
         rig->AddLook(lookAction->Value());
 }
 
-bool SeenThroughAt(const Camera& camera, const Collider& met, Vec3 point) {
-    if (camera.seenThroughTo.empty())
-        return false;
+bool LeftOutAt(const Camera& camera, const Collider& met, Vec3 point, Vec3 to) {
+    const Object& holder = met.GetObject();
+    const auto within = [&](const Ref<Object>& left) { return left && holder.IsWithin(*left); };
+    if (within(camera.hidden) || within(camera.seenPast) || std::ranges::any_of(camera.sceneryLeftOut, within))
+        return true;
     const TerrainData::Prop* kind = TerrainCollider::PropOf(met);
     const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
-    if (!mesh)
+    if (!mesh || (camera.seenThroughTo.empty() && kind->hiddenWithin <= 0))
         return false;
     const Vec3 eye = camera.Position();
     const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
+    const Vec3 way = Normalized(point - eye);
     // The shape stands a little wide of the drawn copy, so the copy met is one whose bounds the line enters by a
     // little past where it met the shape.
-    const Vec3 past = point + Normalized(point - eye) * 0.5f;
+    const Vec3 past = point + way * 0.5f;
     return std::ranges::any_of(kind->instances, [&](const TerrainData::Instance& copy) {
         if (Distance(copy.position, point) > size * copy.scale + 0.5f)
             return false;
         const RenderQueue::Instance placed = Placed(copy);
-        return PropField::Crossing(*mesh, placed, eye, past) && std::ranges::any_of(camera.seenThroughTo, [&](Vec3 to) {
-                   return PropField::Across(*mesh, placed, eye, to);
-               });
+        if (!PropField::Crossing(*mesh, placed, eye, past))
+            return false;
+        // Beside the eye the picture leaves the copy out, or draws only what it keeps so near (a stall's counter
+        // without its awning), which the line then passes unless it meets one of its faces.
+        if (kind->hiddenWithin > 0 && PropField::BesideTheEye(*mesh, placed, eye, kind->hiddenWithin)) {
+            const std::shared_ptr<const Mesh> close = kind->closeMesh.Get();
+            if (!close || !PropField::Meets(*close, placed, eye, to))
+                return true;
+        }
+        return std::ranges::any_of(camera.seenThroughTo,
+                                   [&](Vec3 through) { return PropField::Across(*mesh, placed, eye, through); });
     });
 }
 

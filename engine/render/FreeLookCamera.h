@@ -369,10 +369,12 @@ private:
     mutable CrowdingSeen crowdingSeen;
 };
 
-/// Whether the picture of `camera` leaves out the copy of the ground's props that `met` holds at `point`, one that
-/// stands between its eye and a point that it is seen through to: a line from the eye that meets only such copies
-/// meets nothing drawn.
-bool SeenThroughAt(const Camera& camera, const Collider& met, Vec3 point);
+/// Whether the picture of `camera` draws nothing of what `met` holds at `point`, on the line from the eye to `to`: it
+/// lies within what the camera leaves out (`Camera::hidden`, `seenPast`, `sceneryLeftOut`), or on a copy of the
+/// ground's props that the picture leaves out, one that stands between the eye and a point that it is seen through
+/// to, or beside the eye (of one that draws its `closeMesh` there, only where the line meets none of that). A line
+/// from the eye that meets only such things meets nothing drawn.
+bool LeftOutAt(const Camera& camera, const Collider& met, Vec3 point, Vec3 to);
 
 /// Turns the `FreeLookCamera` on its object by a two-dimensional action, while that action is enabled.
 class FreeLookInput : public Component {

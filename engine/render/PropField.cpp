@@ -32,13 +32,48 @@ void PropField::Add(Vec3 position, float yaw, float scale) {
     square.instances.push_back({position, scale, std::cos(turn), std::sin(turn), brightness});
 }
 
-bool PropField::BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const {
-    // Into the copy's own space, where its bounds are a box: turned back by its yaw and shrunk by its scale.
-    const Vec3 apart = (eye - copy.position) / copy.scale;
-    const Vec3 local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
-                     apart.x * copy.sinYaw + apart.z * copy.cosYaw};
-    const Vec3 outside = glm::max(glm::max(looks.mesh->boundsMin - local, local - looks.mesh->boundsMax), Vec3(0));
-    return Length(outside) * copy.scale < looks.hiddenWithin;
+namespace {
+
+/// `point` in the own space of a copy, where its mesh's bounds are a box: turned back by its yaw and shrunk by its
+/// scale.
+Vec3 InCopy(const RenderQueue::Instance& copy, Vec3 point) {
+    const Vec3 apart = (point - copy.position) / copy.scale;
+    return {apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y, apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+}
+
+}  // namespace
+
+bool PropField::BesideTheEye(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, float within) {
+    const Vec3 local = InCopy(copy, eye);
+    const Vec3 outside = glm::max(glm::max(mesh.boundsMin - local, local - mesh.boundsMax), Vec3(0));
+    return Length(outside) * copy.scale < within;
+}
+
+bool PropField::Meets(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) {
+    if (!Crossing(mesh, copy, eye, to))
+        return false;
+    const Vec3 from = InCopy(copy, eye), way = InCopy(copy, to) - from;
+    const auto corner = [&](std::size_t index) { return mesh.vertices[mesh.indices[index]].position; };
+    for (std::size_t first = 0; first + 2 < mesh.indices.size(); first += 3) {
+        // The line against the face's plane, then within its three edges.
+        const Vec3 a = corner(first), ab = corner(first + 1) - a, ac = corner(first + 2) - a;
+        const Vec3 across = glm::cross(way, ac);
+        const float facing = glm::dot(ab, across);
+        if (std::abs(facing) < 1e-9f)
+            continue;
+        const Vec3 fromA = from - a;
+        const float u = glm::dot(fromA, across) / facing;
+        if (u < 0 || u > 1)
+            continue;
+        const Vec3 up = glm::cross(fromA, ab);
+        const float v = glm::dot(way, up) / facing;
+        if (v < 0 || u + v > 1)
+            continue;
+        const float along = glm::dot(ac, up) / facing;
+        if (along >= 0 && along <= 1)
+            return true;
+    }
+    return false;
 }
 
 bool PropField::Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) {
@@ -123,7 +158,7 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                     continue;
                 const bool beside = one.queue->pass == RenderQueue::Pass::Color && looks.hiddenWithin > 0 &&
                                     distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
-                                    BesideTheEye(instance, eye);
+                                    BesideTheEye(*looks.mesh, instance, eye, looks.hiddenWithin);
                 if (beside && !looks.closeMesh)
                     continue;
                 if (one.queue->pass == RenderQueue::Pass::Color &&

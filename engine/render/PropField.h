@@ -36,11 +36,13 @@ public:
     /// `eye` to `to`, if it crosses them.
     static std::optional<std::pair<float, float>> Crossing(const Mesh& mesh, const RenderQueue::Instance& copy,
                                                            Vec3 eye, Vec3 to);
+    /// Whether the eye stands within `within` metres of the bounds of a copy of `mesh`, so near that the picture
+    /// leaves it out (or draws its `closeMesh` in its place).
+    static bool BesideTheEye(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, float within);
+    /// Whether the line from `eye` to `to` meets a face of a copy of `mesh`.
+    static bool Meets(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to);
 
 private:
-    /// Whether the copy is so near the eye that the picture leaves it out.
-    bool BesideTheEye(const RenderQueue::Instance& copy, Vec3 eye) const;
-
     struct Square {
         std::pair<int, int> place;
         Bounds bounds;

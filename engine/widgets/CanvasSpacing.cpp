@@ -338,6 +338,7 @@ struct CanvasSpacing::Rule {
         constexpr float jump = 1, still = 0.05f;
         const std::uint64_t frame = Time().frame;
         const Vec3 from = camera.Position();
+        const std::vector<const Object*> leftOut = LeftOutBy(camera);
         const auto tryNow = [&](const Seen& canvas) {
             CanvasSpacing& spacing = *canvas.spacing;
             spacing.behind = IsHidden(camera, canvas);
@@ -347,6 +348,7 @@ struct CanvasSpacing::Rule {
             spacing.triedAcross = Across(camera, canvas);
             spacing.triedSolids = Physics::SolidChanges(spacing.hiddenBy);
             spacing.triedThrough = camera.seenThroughTo;
+            spacing.triedLeftOut = leftOut;
             spacing.dueSince = 0;
         };
         const auto unchanged = [&](const Seen& canvas) {
@@ -355,7 +357,7 @@ struct CanvasSpacing::Rule {
                    Distance(spacing.GetObject().Position(), spacing.triedAt) <= still &&
                    Distance(Across(camera, canvas), spacing.triedAcross) <= still &&
                    Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids &&
-                   spacing.triedThrough == camera.seenThroughTo;
+                   spacing.triedThrough == camera.seenThroughTo && spacing.triedLeftOut == leftOut;
         };
         std::vector<const Seen*> waiting;
         std::uint64_t onScreen = 0;
@@ -402,18 +404,31 @@ struct CanvasSpacing::Rule {
         return camera.GetObject().Right() * (canvas.half.x * canvas.depth);
     }
 
-    /// Whether something of `layers` that the picture shows stands between the camera and `to`: where the view looks
-    /// through a house or a stall, that is left out of the picture and hides nothing.
+    /// What the camera leaves out of its picture, with everything under each.
+    static std::vector<const Object*> LeftOutBy(const Camera& camera) {
+        std::vector<const Object*> left;
+        for (const Ref<Object>& one : {camera.hidden, camera.seenPast})
+            if (one)
+                left.push_back(&*one);
+        for (const Ref<Object>& one : camera.sceneryLeftOut)
+            left.push_back(&*one);
+        return left;
+    }
+
+    /// Whether something of `layers` that the picture draws stands between the camera and `to`: what it leaves out,
+    /// as a house or a stall that the view looks through, a bonfire left out whole or a banner beside the eye, hides
+    /// nothing (`LeftOutAt`).
     static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers) {
         const Vec3 from = camera.Position();
-        if (camera.seenThroughTo.empty())
-            return Physics::IsLineBlocked(from, to, layers, Triggers::Ignore);
+        // Most lines meet nothing, and are cast once.
+        if (!Physics::IsLineBlocked(from, to, layers, Triggers::Ignore))
+            return false;
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
         return std::ranges::any_of(
             Physics::RaycastAll(from, (to - from) / length, length, layers, Triggers::Ignore),
-            [&](const RaycastHit& hit) { return !SeenThroughAt(camera, *hit.collider, hit.point); });
+            [&](const RaycastHit& hit) { return !LeftOutAt(camera, *hit.collider, hit.point, to); });
     }
 
     /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or

@@ -81,10 +81,11 @@ private:
     bool covered = false;
     bool hidden = false;
     /// What hid it when last tried, from where and at what frame, and the last frame when it was on the screen; the
-    /// camera's right across its width then, the count of changes to what can hide it and the points that the view
-    /// was seen through to; and since when it has waited to be tried again, if it has.
+    /// camera's right across its width then, the count of changes to what can hide it, the points that the view
+    /// was seen through to and what it left out; and since when it has waited to be tried again, if it has.
     bool behind = false;
     std::vector<Vec3> triedThrough;
+    std::vector<const Object*> triedLeftOut;
     std::uint64_t triedFrame = 0, onScreenFrame = 0, triedSolids = 0, dueSince = 0;
     Vec3 triedFrom{0}, triedAt{0}, triedAcross{0};
 };

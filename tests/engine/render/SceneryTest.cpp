@@ -193,6 +193,32 @@ TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureButNotOfTheShadows) {
             << "the eye at " << eye.x << " " << eye.y << " " << eye.z << ", hidden within " << hiddenWithin;
 }
 
+// A counter's front, 2 m wide and 1 m tall, of two faces, in a copy turned a quarter round and drawn twice as large: a
+// line from the eye meets the copy only where it crosses those faces, not beside, over or short of them.
+TEST_F(SceneryTest, ALineMeetsACopyOnlyWhereItCrossesItsFaces) {
+    const Mesh front{.vertices = {{.position = {-1, 0, 0}},
+                                  {.position = {1, 0, 0}},
+                                  {.position = {1, 1, 0}},
+                                  {.position = {-1, 1, 0}}},
+                     .indices = {0, 1, 2, 0, 2, 3},
+                     .boundsMin = {-1, 0, 0},
+                     .boundsMax = {1, 1, 0}};
+    // Turned a quarter round and doubled, the front runs along z from 8 to 12 at x = 0, 2 m tall.
+    const RenderQueue::Instance copy{{0, 0, 10}, 2, 0, 1, 1};
+    const struct {
+        const char* what;
+        Vec3 eye, to;
+        bool meets;
+    } cases[] = {{"across its middle", {-3, 1, 10}, {3, 1, 10}, true},
+                 {"rising across it near an end", {-3, 0.5f, 11.5f}, {3, 2.5f, 11.5f}, true},
+                 {"beside its end", {-3, 1, 12.5f}, {3, 1, 12.5f}, false},
+                 {"over its top", {-3, 2.5f, 10}, {3, 2.5f, 10}, false},
+                 {"ending short of it", {-3, 1, 10}, {-0.5f, 1, 10}, false},
+                 {"along it, beside it", {0.5f, 1, 7}, {0.5f, 1, 13}, false}};
+    for (const auto& [what, eye, to, meets] : cases)
+        EXPECT_EQ(PropField::Meets(front, copy, eye, to), meets) << what;
+}
+
 // A house 4 m wide, 3 m deep and 5 m tall, turned a quarter round, with a view looking through it to a point beyond:
 // the picture leaves out only the copies that stand across the line from the eye to that point, though not out of
 // the shadows, and a view that looks through to nothing leaves out none.

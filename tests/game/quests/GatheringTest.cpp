@@ -132,6 +132,51 @@ TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
     client->Picture("quests-a-bush-within-reach");
 }
 
+// Offered its berries, a player sees the bush: stood by each bush outside the east gate, within its reach, on every
+// side, facing it or with their back to it, the view as the game turned it, once they stand still the picture draws
+// the bush that offers them, rather than leave it out for standing between the eye and them.
+TEST_F(Gathering, ABushThatOffersItsBerriesIsDrawn) {
+    std::vector<std::pair<std::string, Vec3>> bushes;
+    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+        if (node->ItemID() == "M0005" && Distance(node->Position(), Vec3(705, 29.5f, 745)) < 20)
+            bushes.emplace_back(node->GetObject().Name(), node->Position());
+    ASSERT_EQ(bushes.size(), 5U);
+    int offered = 0;
+    std::vector<std::string> leftOut;
+    for (const auto& [name, position] : bushes)
+        for (float side = 0; side < 360; side += 45)
+            for (const float facing : {0.0f, 180.0f}) {
+                Place(*client, position + AngleAxis(side, Axis::Up) * Axis::Forward * 1.6f + Axis::Up * 0.3f,
+                      side + facing);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = side + facing; });
+                Wait(2.5f);
+                const auto [offers, drawn] = client->Run([&] {
+                    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>()) {
+                        if (node->GetObject().Name() != name)
+                            continue;
+                        const Camera& camera = *Camera::Main();
+                        Object& body = *node->GetObject().Find("Body");
+                        const auto within = [&](const Ref<Object>& left) { return left && body.IsWithin(*left); };
+                        return std::pair{PlayerInteractedManagers::Local()->IsOffered(node),
+                                         !within(camera.hidden) && !within(camera.seenPast) &&
+                                             std::ranges::none_of(camera.sceneryLeftOut, within)};
+                    }
+                    return std::pair{false, false};
+                });
+                if (!offers)
+                    continue;
+                ++offered;
+                if (!drawn) {
+                    leftOut.push_back(fmt::format("{} from {} degrees, turned {}", name, side, facing));
+                    if (leftOut.size() == 1)
+                        client->Picture("quests-berries-offered-the-bush-left-out");
+                }
+            }
+    EXPECT_GT(offered, 70);
+    EXPECT_THAT(leftOut, testing::IsEmpty());
+    client->Picture("quests-berries-offered-the-bush-drawn");
+}
+
 // Whatever a player gathers, walking straight up to it from any side brings its button, whether they stop against a
 // rock or a trunk or walk on into a plant, at a slow frame rate or a quick one.
 TEST_F(Gathering, EveryNodeIsOfferedToAPlayerWhoWalksUpToItFromAnySide) {

@@ -1,10 +1,15 @@
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
 #include "engine/base/Preferences.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/PropField.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -966,6 +971,13 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                         plates.emplace_back(area.min, area.max);
                         neighbourShown = neighbourShown || area.object == neighbour->Find("Caption");
                     }
+                // Or gone under a panel of the display, as the round buttons at the top, where it would read cut.
+                WidgetLooks looks;
+                const auto [low, high] = InWorldOnScreen(*neighbour->Find("Caption"));
+                const auto covers = CoversWorldLabels::ShownCovers(looks);
+                neighbourShown = neighbourShown || std::ranges::any_of(covers, [&](const auto& cover) {
+                                     return !cover.seeThrough && cover.Meets(low, high);
+                                 });
                 return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
                                   marked, plates, neighbourShown};
             });
@@ -973,7 +985,7 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
             client->Picture(
                 fmt::format("quests-waypoint-on-{}-{}-{}", pair.picture, RoundToInt(from.x), RoundToInt(-from.z)));
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(besideShown) << "the other name is not on the screen";
+            EXPECT_TRUE(besideShown) << "the other name is neither on the screen nor under a panel of the display";
             const float centre = (box.first.x + box.second.x) / 2, nameCentre = (name.first.x + name.second.x) / 2;
             EXPECT_NEAR(centre, nameCentre, 2) << "across the name";
             EXPECT_GE(box.first.y, name.second.y) << "on the name, not over it";
@@ -1898,6 +1910,199 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
     }
     EXPECT_GT(tried, 32) << "most places leave the name open";
     client->Picture("quests-the-smiths-name-close-by");
+}
+
+/// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what
+/// it looks past or leaves out with all that it holds (a bonfire whole), or a copy of a prop that it leaves out
+/// whole beside the eye (a banner).
+std::optional<std::string> LeftOutOfThePicture(const Camera& camera, const RaycastHit& hit) {
+    Object& met = hit.collider->GetObject();
+    const auto within = [&](const Ref<Object>& left) { return left && met.IsWithin(*left); };
+    if (within(camera.hidden) || within(camera.seenPast))
+        return met.Root()->Name();
+    for (const Ref<Object>& left : camera.sceneryLeftOut)
+        if (within(left))
+            return left->Name();
+    const TerrainData::Prop* kind = TerrainCollider::PropOf(*hit.collider);
+    if (!kind || kind->hiddenWithin <= 0 || kind->closeMesh.Get() || !kind->mesh.Get())
+        return std::nullopt;
+    const Mesh& mesh = *kind->mesh.Get();
+    const Vec3 eye = camera.Position();
+    for (const TerrainData::Instance& copy : kind->instances) {
+        const float turn = copy.yaw * DegreesToRadians;
+        const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
+        if (Distance(copy.position, hit.point) < 10 &&
+            PropField::Crossing(mesh, placed, eye, hit.point + Normalized(hit.point - eye) * 0.5f) &&
+            PropField::BesideTheEye(mesh, placed, eye, kind->hiddenWithin))
+            return kind->mesh.Name();
+    }
+    return std::nullopt;
+}
+
+// Whatever the picture leaves out hides no name beyond it: the town's bonfire, left out whole where the player backs
+// up to it, and a banner left out beside the eye. Along lines across the picture, a name stands a metre beyond the
+// first things met, where all of those are left out and nothing else stands for two metres on.
+TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    const Ref<Object> stranger = client->Run([] {
+        const Ref<Object> owner = WithAPlate("Stranger", "Stranger", 1);
+        owner->SetPosition({0, -500, 0});
+        return owner;
+    });
+    Step();
+    const Vec3 above = client->Run([&] { return stranger->Find("Caption")->LocalPosition(); });
+    constexpr Vec3 townBonfire{633, 29.5f, 767};
+    // Backed up to the town's bonfire at its rim, and with the back to each banner in the town, facing away.
+    std::vector<std::pair<Vec3, float>> places;
+    for (float bearing = 0; bearing < 360; bearing += 45)
+        places.emplace_back(townBonfire + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.9f + Axis::Up * 0.2f,
+                            bearing);
+    client->Run([&] {
+        for (const TerrainData::Prop& kind : Service<World>().FindComponent<TerrainCollider>()->Terrain()->props)
+            if (kind.hiddenWithin > 0 && !kind.closeMesh.Get())
+                for (const TerrainData::Instance& copy : kind.instances)
+                    if (Distance(copy.position, townBonfire) < 80)
+                        for (float heading = 0; heading < 360; heading += 90)
+                            places.emplace_back(
+                                copy.position + AngleAxis(heading, Axis::Up) * Axis::Forward * 2.5f + Axis::Up * 0.2f,
+                                heading);
+    });
+    std::map<std::string, int> tried;
+    for (const auto& [at, facing] : places) {
+        Place(*client, at, facing);
+        // Turned round by the mouse, as a player looks about, so that the view leaves out what comes in its way.
+        for (int turn = 0; turn < 16; ++turn) {
+            client->Run([] { Service<Input>().MoveMouse({600, 400}, {45, 0}); });
+            Wait(0.3f);
+            // The first place across the picture beyond each thing left out.
+            const auto beyond = client->Run([&] {
+                const Camera& camera = *Camera::Main();
+                const Vec3 eye = camera.Position();
+                const LayerMask layers = stranger->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy;
+                const Vec2 screen(Service<Screen>().Size());
+                std::map<std::string, Vec3> found;
+                for (float x = 0.1f; x < 0.95f; x += 0.05f)
+                    for (float y = 0.3f; y < 0.85f; y += 0.05f) {
+                        const Vec3 way = Normalized(camera.ScreenToWorld({screen.x * x, screen.y * y, 10}) - eye);
+                        std::vector<RaycastHit> hits = Physics::RaycastAll(eye, way, 30, layers, Triggers::Ignore);
+                        std::ranges::sort(hits, {}, &RaycastHit::distance);
+                        std::size_t left = 0;
+                        std::optional<std::string> what;
+                        for (; left < hits.size(); ++left)
+                            if (const auto one = LeftOutOfThePicture(camera, hits[left]))
+                                what = one;
+                            else
+                                break;
+                        if (left == 0 || (left < hits.size() && hits[left].distance < hits[left - 1].distance + 2))
+                            continue;
+                        found.try_emplace(*what, eye + way * (hits[left - 1].distance + 1));
+                    }
+                return found;
+            });
+            for (const auto& [what, place] : beyond) {
+                SCOPED_TRACE(fmt::format("beyond {}, from {} {} {}, turned {} times", what, at.x, at.y, at.z, turn));
+                client->Run([&] { stranger->SetPosition(place - above); });
+                Step();
+                Step();
+                const auto [open, shown, middle, still] = client->Run([&] {
+                    const auto [named, drawn, centre] = NameOpenAndShown(*stranger);
+                    // Still left out, as the eye may have moved.
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 eye = camera.Position();
+                    const float far = Distance(eye, place);
+                    const auto hit = Physics::Raycast(
+                        eye, (place - eye) / far, far,
+                        stranger->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy, Triggers::Ignore);
+                    return std::tuple{named, drawn, centre, hit && LeftOutOfThePicture(camera, *hit) == what};
+                });
+                if (open && still) {
+                    const bool bonfire = what.find("Bonfire") != std::string::npos;
+                    if (++tried[bonfire ? "a bonfire" : "a prop beside the eye"] == 1)
+                        client->Picture(bonfire ? "quests-a-name-beyond-a-bonfire-left-out"
+                                                : "quests-a-name-beyond-a-banner-beside-the-eye");
+                    EXPECT_TRUE(shown) << "hidden at " << middle.x << ", " << middle.y;
+                }
+                client->Run([&] { stranger->SetPosition({0, -500, 0}); });
+            }
+        }
+    }
+    EXPECT_GT(tried["a bonfire"], 10);
+    EXPECT_GT(tried["a prop beside the eye"], 0);
+}
+
+// Names kept to the top of the picture over wearers who stand in it, alone or several together and so spread beside
+// one another, read whole: none lies under the round buttons at the top right, beside the minimap.
+TEST_F(QuestInterface, NamesAtTheTopOfThePictureKeepClearOfTheButtonsThere) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    std::vector<Ref<Object>> strangers;
+    for (const char* name : {"Osric Oakenshield", "Tilda", "Hob"})
+        strangers.push_back(client->Run([&] {
+            const Ref<Object> owner = WithAPlate("Stranger", name, 3);
+            HiddenByNothingButTheDisplay(owner);
+            owner->SetPosition({0, -500, 0});
+            return owner;
+        }));
+    Step();
+    const Vec3 above = client->Run([&] { return strangers[0]->Find("Caption")->LocalPosition(); });
+    const Ref<Object> buttons =
+        client->Run([] { return Service<World>().FindObject("TRH_menuButton")->Parent()->Parent(); });
+    // Where each shown button's round lies: its middle and its radius.
+    const auto rounds = [&] {
+        WidgetLooks looks;
+        std::vector<std::pair<Vec2, float>> shown;
+        for (const Ref<Object>& button : buttons->Children()) {
+            if (!button->IsActive())
+                continue;
+            const Appearance look = looks.Of(*button);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            shown.emplace_back((a + b) / 2.0f, std::abs(b.x - a.x) / 2);
+        }
+        return shown;
+    };
+    int tried = 0;
+    bool pictured = false;
+    for (const float across : {0.45f, 0.55f, 0.65f, 0.72f, 0.78f})
+        for (std::size_t crowd = 1; crowd <= strangers.size(); ++crowd) {
+            SCOPED_TRACE(fmt::format("{} across, {} together", across, crowd));
+            // Their feet high in the picture, their names' places over its top; each half a metre farther.
+            for (int frame = 0; frame < 2; ++frame) {
+                client->Run([&] {
+                    const Vec2 screen(Service<Screen>().Size());
+                    for (std::size_t one = 0; one < strangers.size(); ++one)
+                        strangers[one]->SetPosition(
+                            one < crowd ? Camera::Main()->ScreenToWorld(
+                                              {across * screen.x, 0.8f * screen.y, 3 + 0.5f * static_cast<float>(one)})
+                                        : Vec3(0, -500, 0));
+                });
+                Step();
+            }
+            const auto faults = client->Run([&] {
+                std::vector<std::string> found;
+                const auto shownRounds = rounds();
+                for (std::size_t one = 0; one < crowd; ++one) {
+                    Object& caption = *strangers[one]->Find("Caption");
+                    const Vec2 rests(Camera::Main()->WorldToScreen(strangers[one]->Position() + above));
+                    if (rests.y < Service<Screen>().Size().y)
+                        found.push_back(fmt::format("{}'s name rests in the picture", one));
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0)
+                        continue;
+                    ++tried;
+                    const auto [low, high] = InWorldOnScreen(caption);
+                    for (const auto& [middle, radius] : shownRounds)
+                        if (glm::distance(glm::clamp(middle, low, high), middle) < radius)
+                            found.push_back(fmt::format("{}'s name at {}, {} to {}, {} under the button at {}, {}", one,
+                                                        low.x, low.y, high.x, high.y, middle.x, middle.y));
+                }
+                return found;
+            });
+            EXPECT_THAT(faults, testing::IsEmpty());
+            if (!faults.empty() && !std::exchange(pictured, true))
+                client->Picture("quests-a-name-under-the-top-right-buttons");
+        }
+    EXPECT_GT(tried, 10) << "most names show";
+    client->Picture("quests-names-at-the-top-clear-of-the-buttons");
 }
 
 // A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut

@@ -144,6 +144,38 @@ TEST_F(Smith, TheCloseButtonShutsTheWindowAtTheFirstTapWhileACraftSparklesOrShow
     EXPECT_FALSE(windowOpen());
 }
 
+// Once what a craft made is confirmed, by its button or by a tap beside it, the X goes back among the window's own
+// widgets: a pop-up that comes after lies over it as over the rest of the window, and the X closes the window again
+// once that is gone.
+TEST_F(Smith, OnceWhatACraftMadeIsConfirmedTheCloseButtonLiesUnderThePopUpsAgain) {
+    TestClient& alice = Customer();
+    const auto windowOpen = [&] { return alice.Run([&] { return View(alice).BlackSmithPanel->IsActive(); }); };
+    const std::vector<std::pair<const char*, std::function<void()>>> later = {
+        {"a message", [] { PopUP_Manager::Instance()->OpenMessagePopUp("The forge is cooling.", "Notice"); }},
+        {"coins received", [] { PopUP_Manager::Instance()->OpenReceiveCoinpanel(5); }}};
+    for (const char* confirm : {"#Recive_Confirm_BTN", "#BlackDrop_BTN"})
+        for (const auto& [what, open] : later) {
+            SCOPED_TRACE(fmt::format("confirmed by {}, then {}", confirm, what));
+            Give(alice, {{"M0003", 3}, {"M0002", 2}});
+            SetCoins(alice, 200);
+            Visit(alice, Blacksmith, "Blacksmith");
+            Press(alice, "Traveller's Sword", Describe, Process, "#BlackDrop_BTN");
+            ASSERT_TRUE(alice.Sees("Traveller's Sword X 1"));
+            Press(alice, confirm);
+            ASSERT_FALSE(alice.Sees("X 1"));
+            alice.Run(open);
+            Wait(0.2f);
+            EXPECT_FALSE(alice.CanTap("#CloseButton")) << "the X lies over the pop-up";
+            if (confirm == std::string_view("#Recive_Confirm_BTN") && what == std::string_view("a message"))
+                alice.Picture("trade-smith-close-under-a-later-pop-up");
+            Press(alice, "#BlackDrop_BTN");
+            ASSERT_TRUE(alice.CanTap("#CloseButton"));
+            Press(alice, "#CloseButton");
+            EXPECT_FALSE(windowOpen());
+            Place(alice, Merchant);
+        }
+}
+
 TEST_F(Smith, AFeeThatTheCoinsDoNotCoverReadsRedBesideTheDarkButton) {
     TestClient& alice = Customer();
     Give(alice, {{"M0001", 2}});

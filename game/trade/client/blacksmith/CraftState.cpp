@@ -44,6 +44,7 @@ void CraftState::ExitState() {
     } else if (CloseRaised() && popUps.ShowsReceived()) {
         popUps.OnClickConfirmRecive();
     }
+    lowering.Stop();
     RaiseClose(false);
     recipe = nullptr;
     ChangeBGToDeselectedItem();
@@ -177,7 +178,7 @@ void CraftState::OnClickedRemove() {
 
 // While the crafting effect and then what it made show, the pop-ups' backdrop lies over the window, to take a tap
 // that skips or confirms them; the window's X stands over that backdrop meanwhile, so that it closes the window at the
-// first tap.
+// first tap, and goes back among the window's own widgets once what was made is confirmed, under any pop-up after.
 void CraftState::RaiseClose(bool over) {
     Object& close = UI().CloseButton->GetObject();
     const Ref<Canvas> own = close.GetOrAddComponent<Canvas>();
@@ -212,6 +213,7 @@ void CraftState::OnProcessComplete() {
 }
 
 Routine CraftState::StartCraftingParticle() {
+    lowering.Stop();
     PopUP_Manager::Instance()->SetCraftPanel([tab = Ref<CraftState>(this)] { tab->OnClickSkipCraftAnimation(); });
     RaiseClose(true);
     co_await Delay(RevealSeconds);
@@ -225,7 +227,13 @@ void CraftState::OnClickSkipCraftAnimation() {
     Reveal();
 }
 
-void CraftState::Reveal() const {
+void CraftState::Reveal() {
     PopUP_Manager::Instance()->OpenReceivePanel(ordered, true);
     PlayUISound(UIEnums::Blacksmith::UI_Enchanting_End);
+    lowering = LowerCloseOnceConfirmed();
+}
+
+Routine CraftState::LowerCloseOnceConfirmed() {
+    co_await Until([] { return !PopUP_Manager::Instance()->ShowsReceived(); });
+    RaiseClose(false);
 }

@@ -36,7 +36,8 @@ private:
     void ChooseQty(int value);
 
     Routine StartCraftingParticle();
-    void Reveal() const;
+    void Reveal();
+    Routine LowerCloseOnceConfirmed();
     static void RaiseClose(bool over);
     static bool CloseRaised();
 
@@ -48,4 +49,6 @@ private:
     /// The crafted line of the last bill sent.
     ItemStruct ordered;
     Routine reveal;
+    /// Waits for what was made to be confirmed, to put the X back among the window's own widgets.
+    Routine lowering;
 };
