@@ -857,10 +857,10 @@ protected:
     }
 
     /// Walks at `target` from eight sides, each time from `distance` away, and gives the least that `gap` came to
-    /// on the way; `stopped` looks at where each walk ended.
+    /// on the way; `stopped` looks at where each walk ended, heading `yaw`.
     float WalkAtFromEverySide(
         Vec3 target, float distance, const std::function<float()>& gap,
-        const std::function<void(float nearest)>& stopped = [](float) {}) {
+        const std::function<void(float nearest, float yaw)>& stopped = [](float, float) {}) {
         float nearest = Physics::Unlimited;
         for (float yaw = 0; yaw < 360; yaw += 45) {
             SCOPED_TRACE(fmt::format("from {}", yaw));
@@ -877,7 +877,7 @@ protected:
                 walk = std::min(walk, gap());
             }
             SetKey(ada, "w", false);
-            stopped(walk);
+            stopped(walk, yaw);
             nearest = std::min(nearest, walk);
         }
         return nearest;
@@ -893,12 +893,10 @@ protected:
                     geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 1.1f, 0, 1.2), prop, 2);
                 return contact ? float(contact->distance) : Physics::Unlimited;
             };
-            float side = 0;
-            WalkAtFromEverySide(prop.position, distance, clearance, [&](float nearest) {
-                if (side != shut)
+            WalkAtFromEverySide(prop.position, distance, clearance, [&](float nearest, float yaw) {
+                if (yaw != shut)
                     EXPECT_LT(nearest, 0.7f) << "it walked up to the prop";
                 EXPECT_GT(nearest, 0.25f) << "and stopped with its body outside";
-                side += 45;
             });
             ada.Picture(fmt::format("walked-into-{}", kind));
         }
@@ -1008,8 +1006,9 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"Bench", IslandPropNear("Bench", {644, 29.5, 761}), 2.1f},
         {"Fountain", IslandPropNear("Fountain", {640, 29.5, 757}), 4.5f},
         {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746})},
-        // It stands behind a stall's corner, too close to its side board to pass between.
-        {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750}), 3, 315},
+        // It stands in the keeper's room, in the corner of the stall's back and side boards, and is met over them; on
+        // the side of the square the counter stands before it.
+        {"Barrel", IslandPropNear("Barrel", {628, 29.5, 750}), 3, 225},
         {"Cart", IslandPropNear("Cart", {632, 29.5, 704})},
         // Its tripod's feet stand out beyond the hearth's stones.
         {"CookingFire", PlacedObject("Cooking Fire")},
@@ -1089,7 +1088,7 @@ TEST_F(WalkingIntoProps, ThePlayerStaysOutOfTheRoomBehindAStallsCounter) {
             const float outZ = std::max({local.z - 0.1f, -1.1f - local.z, 0.0f});
             return std::hypot(outX, outZ) * stall.scale;
         };
-        const float nearest = WalkAtFromEverySide(stall.position, 3.5f, fromTheRoom, [](float nearest) {
+        const float nearest = WalkAtFromEverySide(stall.position, 3.5f, fromTheRoom, [](float nearest, float) {
             EXPECT_GT(nearest, 0.2f) << "the player came into the keeper's room";
         });
         EXPECT_LT(nearest, 0.6f) << "the player never came up to the stall";
@@ -1114,7 +1113,7 @@ TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfire
     const Vec3 bonfire = ada.Run([] { return Service<World>().FindObject("H0002_Bonfire")->Position(); });
     const float nearest = WalkAtFromEverySide(
         bonfire, 3, [&] { return FlatDistanceTo(bonfire); },
-        [&](float) {
+        [&](float, float) {
             Wait(0.2f);
             EXPECT_TRUE(ada.Sees("???")) << "stopped against the stone, the bonfire is offered";
         });
@@ -1131,7 +1130,7 @@ TEST_F(WalkingIntoProps, AtTheSmithsAnvilFromAnySideHisButtonsAreOffered) {
     int sides = 0;
     WalkAtFromEverySide(
         anvil, 3, [&] { return FlatDistanceTo(anvil); },
-        [&](float) {
+        [&](float, float) {
             Wait(0.3f);
             // Gorm himself, the smithy's wall or a slide round the anvil may leave the player elsewhere.
             const float stoppedAt = FlatDistanceTo(anvil);
@@ -1170,7 +1169,7 @@ TEST_F(WalkingIntoProps, PressedAgainstASeatOrATownspersonTheFigureStaysOutsideT
         // Pressing on at it, from any side, the body stands against it rather than runs on the spot.
         WalkAtFromEverySide(
             Vec3(target), 2.1f, [&] { return FlatDistanceTo(Vec3(target)); },
-            [&](float nearest) {
+            [&](float nearest, float) {
                 EXPECT_LT(nearest, 1.4f) << "it came up against it";
                 EXPECT_EQ(deepest(), 0) << "joints of the figure are inside it";
             });
@@ -1187,7 +1186,7 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
         const Vec3 at = ada.Run([&] { return body()->Position(); });
         WalkAtFromEverySide(
             at, 2.1f, [&] { return FlatDistanceTo(at); },
-            [&](float nearest) {
+            [&](float nearest, float) {
                 EXPECT_LT(nearest, 0.8f) << "it came up against them";
                 const float gap = ada.Run([&] {
                     const Object& player = ada.Player()->GetObject();
@@ -1422,7 +1421,7 @@ TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {
         const Vec3 target(IslandPropNear(kind, near).position);
         WalkAtFromEverySide(
             target, start, [&] { return FlatDistanceTo(target); },
-            [&](float) {
+            [&](float, float) {
                 const Vec3 pressed = ada.Position();
                 SetKey(ada, "s", true);
                 Wait(0.5f);

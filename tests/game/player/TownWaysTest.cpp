@@ -212,7 +212,10 @@ TEST_F(TownWays, FromTheForgeTheWayEastIsTheStreet) {
 
     const float pace = OpenGroundPace(ada);
     const Vec3 beyondTheGate = InTown(90, 51);
-    for (const Vec3& start : {Vec3(forge.x, 29.6f, forge.y), Vec3(651, 29.6f, 749), Vec3(653.5f, 29.6f, 749.5f)}) {
+    // South of the smith too, before the bench's end of the forge: heading east from there, one came in under its
+    // roof, where the bench, the forge's side and the house beside it leave no way on east.
+    for (const Vec3& start : {Vec3(forge.x, 29.6f, forge.y), Vec3(651, 29.6f, 749), Vec3(653.5f, 29.6f, 749.5f),
+                              Vec3(649.5f, 29.6f, 745), Vec3(651, 29.6f, 743.5f), Vec3(652.5f, 29.6f, 745)}) {
         SCOPED_TRACE(fmt::format("from {} {}", start.x, start.z));
         ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
     }
@@ -314,6 +317,32 @@ TEST_F(TownWays, FromTheSquaresSouthWestTheMeadowIsReached) {
     Stand(ada, {639, 29.6f, 745}, 150);
     Wait(1);
     ada.Picture("the-south-street-by-the-tall-house");
+}
+
+// Behind a market stall, a newcomer who heads across it for the square's middle, the smith or the gate across the
+// square slides along its boards and round its end at about the pace of a straight walk: a barrel that stood out behind
+// the boards held them in the corner that it made with them.
+TEST_F(TownWays, BehindAStallAWalkerComesRoundItsEnd) {
+    const float pace = OpenGroundPace(ada);
+    const Vec3 gorm = walker.Goal("NPCBlacksmith");
+    // Each with the gate across the square from it.
+    for (const auto& [stall, bearing, end, gate] :
+         {std::tuple{"teal", 62.0f, 1.0f, 270.0f}, {"red", 218.0f, -1.0f, 0.0f}, {"blue", 244.0f, -1.0f, 90.0f}}) {
+        // Along the stall's back, either side of its middle, a stride and more behind the boards.
+        const Vec3 middle = InTown(bearing, 14), out = Normalized(Flattened(middle - Square)),
+                   along = glm::cross(Axis::Up, out) * end;
+        for (const float aside : {-1.0f, 0.0f, 1.0f}) {
+            const Vec3 start = middle + out * 2.5f + along * aside;
+            for (const auto& [to, goal, within] : {std::tuple{"the square's middle", Square, 4.5f},
+                                                   {"the smith", gorm, 1.8f},
+                                                   {"the gate across the square", InTown(gate, 51), 3.0f}}) {
+                SCOPED_TRACE(fmt::format("behind the {} stall, {} m along it towards its barrel's end, to {}", stall,
+                                         aside, to));
+                ExpectAboutAStraightWalk(start, goal, within, pace);
+            }
+        }
+        ada.Picture(fmt::format("behind-the-{}-stall", stall));
+    }
 }
 
 // Coming out of the north gate and facing along the road, a newcomer has the rocks of the diggings before them, left

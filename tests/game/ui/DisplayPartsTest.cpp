@@ -1052,7 +1052,7 @@ TEST_F(DisplayPartsTest, APlateHalfBehindAHousesCornerIsNotShown) {
 }
 
 // In the glade and the town square, a creature wholly out of sight behind a prop, seen from where the view follows
-// a player: over the heap of crates and barrels, a boulder, a lone barrel and the town's bonfire.
+// a player: over the heap of crates and barrels, a boulder, a flat rock, a lone barrel and the town's bonfire.
 TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) {
     Service<Screen>().SetSize(1280, 720);
     const auto island = LayTheIslandsGround();
@@ -1077,6 +1077,10 @@ TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) 
     rock->SetPosition(groundAt({700, 29, 640}));
     rock->SetRotation(LookRotation(Vec3(0.6f, 0, 0.8f)));
     rock->AddComponent<BoxCollider>(Vec3(2.6f, 2, 1.4f));
+    // A barrel standing alone in the meadow, as wide and tall as those of the town (which stand inside the stalls).
+    const Ref<Object> barrel = Object::Create("Barrel");
+    barrel->SetPosition(groundAt({694, 29, 648}) + Axis::Up * 0.33f);
+    barrel->AddComponent<CapsuleCollider>(0.45f, 1.55f);
 
     struct Stand {
         const char* where;
@@ -1090,7 +1094,7 @@ TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) 
           Stand{"a young boar behind a boulder", islandProp("Boulder", {607, 31, 572}), "Monster/Kinds/YoungBoar",
                 2.2f},
           Stand{"a young boar behind a flat rock", rock->Position(), "Monster/Kinds/YoungBoar", 1.1f},
-          Stand{"a rabbit behind a barrel", islandProp("Barrel", {628, 29.5f, 750}), "Monster/Kinds/Rabbit", 0.8f},
+          Stand{"a rabbit behind a barrel", barrel->Position(), "Monster/Kinds/Rabbit", 0.8f},
           Stand{"Bram behind the bonfire", bonfire->Position(), "Town/Talker", 1.5f}}) {
         SCOPED_TRACE(stand.where);
         const Ref<Object> creature = Instantiate(stand.creature);
