@@ -266,6 +266,37 @@ ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::A
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
+/// Where a goal lies for the marker: in the picture, or past its top or bottom edge, where the marker follows the point
+/// it shows at; off the picture to one side; or behind the camera.
+enum class Lying { InView, Beside, Behind };
+
+/// Off the picture, a goal is behind where it lies behind the camera along the ground, and otherwise beside where it
+/// shows past a side edge or lies behind the camera's plane, as one on the ground beside the player may while the view
+/// looks down. Its point on the screen is then no guide: past a side edge it runs along the horizon, which the view's
+/// tilt puts high on the screen, and so into a corner; behind the camera's plane it is mirrored.
+Lying WhereItLies(const Camera& camera, Vec3 toMark, Vec2 pixel, Vec2 screen) {
+    const Object& eye = camera.GetObject();
+    const bool before = glm::dot(toMark, eye.Forward()) > 0;
+    if (before && glm::all(glm::greaterThanEqual(pixel, Vec2(0))) && glm::all(glm::lessThanEqual(pixel, screen)))
+        return Lying::InView;
+    const Vec3 level = Flattened(toMark), forward = Flattened(eye.Forward());
+    if (Length(level) > 0.01f && Length(forward) > 0.01f && glm::dot(level, forward) < 0)
+        return Lying::Behind;
+    return before && pixel.x >= 0 && pixel.x <= screen.x ? Lying::InView : Lying::Beside;
+}
+
+/// A goal off the picture to one side shows at that side's edge, where a line from the middle of the picture towards
+/// it meets that edge, but no farther than an eighth of the screen above or below the middle: so it reads as the way
+/// to turn, rather than as a goal ahead in a corner wherever the view's tilt puts the horizon. The arrow tells whether
+/// it is above or below.
+Vec2 BesidePlace(const Camera& camera, Vec3 toMark, Vec2 screen, float margin) {
+    const Object& eye = camera.GetObject();
+    const float across = glm::dot(toMark, eye.Right()), up = glm::dot(toMark, eye.Up());
+    const float toTheEdge = screen.x / 2 - margin;
+    const float rise = std::abs(across) > 0.001f ? up / std::abs(across) * toTheEdge : std::copysign(screen.y, up);
+    return {across >= 0 ? screen.x - margin : margin, screen.y / 2 + std::clamp(rise, -screen.y / 8, screen.y / 8)};
+}
+
 /// A point behind the camera projects mirrored, so a target there shows low in the middle of the screen, as if over
 /// the shoulder: at the centre when it is straight behind, and up to an eighth of the screen off towards the side of
 /// the shorter turn. It stands just over the row of buttons along the bottom edge, by the player's feet, where the
@@ -353,9 +384,11 @@ void Navigation::DisplayWaypoint() {
     const float metres = Distance();
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
+    const Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
     // close, the marker alone would not tell how far it is.
-    const bool whereItPoints = ahead >= 0 && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
+    const bool whereItPoints = lying == Lying::InView && ahead >= 0 &&
+                               glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
     const bool inPlainSight = whereItPoints && ahead <= 5;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
@@ -377,9 +410,11 @@ void Navigation::DisplayWaypoint() {
         return !name.object ||
                engine::Distance(name.object->Position(), camera->Position()) > targetsDistance + BeyondTheTarget;
     });
-    const std::optional<CanvasSpacing::Area> own = ahead < 0 ? std::nullopt : NameOf(*target, *camera);
-    if (ahead < 0)
+    const std::optional<CanvasSpacing::Area> own = lying == Lying::InView ? NameOf(*target, *camera) : std::nullopt;
+    if (lying == Lying::Behind)
         pixel = BehindPlace(*camera, toTarget, screen);
+    else if (lying == Lying::Beside)
+        pixel = BesidePlace(*camera, toTarget + offset, screen, radius);
     else if (own)
         names.push_back(*own);
     const Ref<Object> caption = target->Find("Caption");
@@ -409,20 +444,26 @@ void Navigation::DisplayWaypoint() {
         for (const auto& areas : {names, steppedOff})
             for (const CanvasSpacing::Area& area : areas)
                 clearOf.emplace_back(area.min, area.max);
+        // Beside, it keeps to the middle of the screen's height, as a corner would read as a goal ahead: held off a
+        // button there, it goes up, down or in along the edge, but not into the top or bottom quarter.
+        if (lying == Lying::Beside) {
+            clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
+            clearOf.emplace_back(Vec2(-screen.x, -screen.y), Vec2(2 * screen.x, screen.y * 0.25f));
+        }
         // A goal straight ahead lies behind the player as the view follows them, and the marker would stand on their
         // back; it steps off the figure, as off a plate beyond its target, by the shortest way. For a goal behind, low
         // in the middle, it steps aside rather than up over the head, where it would read as a goal ahead. On its
         // target's name it stays, as the name itself is drawn over whoever stands before it.
         std::optional<ClearPlace::Box> figure = own ? std::nullopt : ClearPlace::PlayersFigure();
         if (figure) {
-            if (ahead < 0)
+            if (lying == Lying::Behind)
                 figure->max.y = std::max(figure->max.y, screen.y);
             clearOf.emplace_back(figure->min, figure->max);
         }
-        // Behind, the marker's place across the screen tells which way to turn. Most frames ask again what the last
-        // one did.
+        // Behind or beside, the marker's place across the screen tells which way to turn. Most frames ask again what
+        // the last one did.
         const Vec3 asked(half.x, reach, half.y);
-        const float acrossCost = ahead < 0 ? 4 : 1;
+        const float acrossCost = lying == Lying::InView ? 1 : 4;
         if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
             lastClearing.blocks != clearOf) {
             const ByName by = ByTheName(clearOf, own, pixel, extent, radius, acrossCost, lastClearing.besideTheName);

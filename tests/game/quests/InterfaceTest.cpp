@@ -585,6 +585,69 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
     }
 }
 
+// Wherever the goal lies off the picture, where the marker stands tells the way to turn: a goal to one side at that
+// side's edge, near the middle of its height, and a goal behind low in the middle, each with its distance. On two
+// screens, the view is tilted as it first stands and steeper, looking down; the goal is near and far, level with the
+// player, above and below.
+TEST_F(QuestInterface, WhereTheWaypointStandsForAGoalOffThePictureTellsTheWayToTurn) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    // Degrees round the player from the way the view looks, towards its right; up to 90 the goal is beside them, past
+    // that behind.
+    const auto beside = {-90.0f, -75.0f, -55.0f, 55.0f, 75.0f, 90.0f};
+    const auto behind = {-165.0f, -120.0f, -100.0f, 100.0f, 120.0f, 165.0f};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        client->Run([&] { Service<Screen>().SetSize(width, height); });
+        Wait(0.2f);
+        const Vec2 screen(width, height);
+        const auto quests = client->Run(
+            [] { return Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()); });
+        for (const float tilt : {0.55f, 0.8f})
+            for (const float metres : {20.0f, 116.0f})
+                for (const float rise : {0.0f, 0.5f, -0.4f})
+                    for (const auto& headings : {beside, behind})
+                        for (const float aside : headings) {
+                            const bool isBehind = std::abs(aside) > 90;
+                            client->Run([&] {
+                                client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt;
+                                const Object& eye = Camera::Main()->GetObject();
+                                const Vec3 ahead = Normalized(Flattened(eye.Forward())),
+                                           right = Normalized(Flattened(eye.Right()));
+                                const float turn = aside * DegreesToRadians;
+                                goal->SetPosition(client->Player()->Position() + Vec3(0, rise * metres, 0) +
+                                                  (ahead * std::cos(turn) + right * std::sin(turn)) * metres);
+                                marker->target = goal;
+                            });
+                            Wait(0.1f);
+                            const auto [drawn, words, distance] = client->Run([&] {
+                                return std::tuple{Corners(marker->GetObject()),
+                                                  Corners(marker->navigationText->GetObject()),
+                                                  marker->navigationText->text ==
+                                                      fmt::format("{}m", static_cast<int>(marker->Distance()))};
+                            });
+                            const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                            SCOPED_TRACE(
+                                fmt::format("{}x{}, the view at {}, a goal {} m off, {} m up, {} degrees aside: drawn "
+                                            "at {}, {}",
+                                            width, height, tilt, metres, rise * metres, aside, centre.x, centre.y));
+                            EXPECT_TRUE(distance) << "with how far it is";
+                            EXPECT_FALSE(Overlap(drawn, quests) || Overlap(words, quests)) << "over the pinned quest";
+                            const bool atItsSide = std::abs(centre.y - screen.y / 2) < screen.y / 5 &&
+                                                   (aside > 0 ? screen.x - centre.x : centre.x) < screen.x / 8;
+                            const bool lowTowardsTheTurn = centre.y < screen.y * 0.4f &&
+                                                           std::abs(centre.x - screen.x / 2) <= screen.x / 8 + 2 &&
+                                                           (centre.x > screen.x / 2) == (aside > 0);
+                            // Behind the player, a goal may still lie before the view, which stands behind them.
+                            EXPECT_TRUE(atItsSide || (isBehind && lowTowardsTheTurn))
+                                << (isBehind ? "low in the middle towards the shorter turn, or at its side's edge"
+                                             : "at its side's edge, near the middle of its height");
+                            if (width == 1280 && tilt == 0.55f && metres == 116 && rise == 0)
+                                client->Picture(fmt::format("quests-waypoint-aside-{}", aside));
+                        }
+    }
+}
+
 /// The player as the main camera draws them: from the feet to over the head, a shoulder's width to each side.
 std::pair<Vec2, Vec2> FigureOnScreen(Vec3 feet) {
     const Camera& camera = *Camera::Main();
