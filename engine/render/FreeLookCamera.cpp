@@ -214,48 +214,70 @@ bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
                          });
 }
 
+/// Whether `point` lies within the bounds of `copy`, in the copy's own space, as the drawing of props tells it.
+bool Holds(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 point) {
+    const Vec3 apart = (point - copy.position) / copy.scale,
+               local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                     apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+    return glm::all(glm::greaterThanEqual(local, mesh.boundsMin)) &&
+           glm::all(glm::lessThanEqual(local, mesh.boundsMax));
+}
+
+/// Whether `parent` stands within the bounds of a copy of a kind with leaves, as under a tree's crown: every line to
+/// them crosses it, so the picture that looks through to them leaves it out wherever the eye stands, and the eye's
+/// standing near it or inside the house beyond takes nothing more from the place about them.
+bool UnderItsLeaves(const TerrainData::Prop& kind, const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 parent,
+                    LayerMask leaves) {
+    return std::ranges::any_of(kind.collider,
+                               [&](const TerrainData::PropShape& shape) { return leaves.Contains(shape.layer); }) &&
+           Holds(mesh, copy, parent);
+}
+
 /// Whether `near`, what stands within `reach` of `eye`, holds nothing but the ground's props, and `eye` stands `reach`
 /// deep inside the bounds of every copy of them that comes so near, each across the line from there to one of `seen`,
 /// so that the picture leaves it out: looking through a house, the eye may stand inside it, but not in the thickness
-/// of the town wall or beside its next stretch, which stays drawn and which the near plane would cut.
+/// of the town wall or beside its next stretch, which stays drawn and which the near plane would cut. A tree
+/// whose crown the first of `seen` stands under (`leaves`) is no matter.
 bool NearOnlyWhatIsLeftOut(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach,
-                           std::initializer_list<Vec3> seen) {
+                           std::initializer_list<Vec3> seen, LayerMask leaves) {
     if (near.empty() ||
         !std::ranges::all_of(near, [](const Ref<Collider>& one) { return TerrainCollider::IsProp(*one); }))
         return false;
     const TerrainData* island = IslandOf(*near.front());
     return island &&
-           !AnyCopyWithin(
-               *island, eye, reach, [&](const TerrainData::Prop&, const Mesh& mesh, const RenderQueue::Instance& copy) {
-                   // In the copy's own space, as the drawing of props tells a copy across a line.
-                   const Vec3 apart = (eye - copy.position) / copy.scale,
-                              local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
-                                    apart.x * copy.sinYaw + apart.z * copy.cosYaw};
-                   const Vec3 margin(reach / copy.scale);
-                   if (glm::any(glm::lessThan(local, mesh.boundsMin - margin)) ||
-                       glm::any(glm::greaterThan(local, mesh.boundsMax + margin)))
-                       return false;
-                   // Deep inside the one that it looks through, as in a house, not in the
-                   // thickness of a wall.
-                   const bool inside = glm::all(glm::greaterThanEqual(local, mesh.boundsMin + margin)) &&
-                                       glm::all(glm::lessThanEqual(local, mesh.boundsMax - margin));
-                   return !inside ||
-                          std::ranges::none_of(seen, [&](Vec3 to) { return PropField::Across(mesh, copy, eye, to); });
-               });
+           !AnyCopyWithin(*island, eye, reach,
+                          [&](const TerrainData::Prop& kind, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                              if (UnderItsLeaves(kind, mesh, copy, *seen.begin(), leaves))
+                                  return false;
+                              // In the copy's own space, as the drawing of props tells a copy across a line.
+                              const Vec3 apart = (eye - copy.position) / copy.scale,
+                                         local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
+                                               apart.x * copy.sinYaw + apart.z * copy.cosYaw};
+                              const Vec3 margin(reach / copy.scale);
+                              if (glm::any(glm::lessThan(local, mesh.boundsMin - margin)) ||
+                                  glm::any(glm::greaterThan(local, mesh.boundsMax + margin)))
+                                  return false;
+                              // Deep inside the one that it looks through, as in a house, not in the
+                              // thickness of a wall.
+                              const bool inside = glm::all(glm::greaterThanEqual(local, mesh.boundsMin + margin)) &&
+                                                  glm::all(glm::lessThanEqual(local, mesh.boundsMax - margin));
+                              return !inside || std::ranges::none_of(seen, [&](Vec3 to) {
+                                  return PropField::Across(mesh, copy, eye, to);
+                              });
+                          });
 }
 
 /// Whether `held` lies within the bounds of a copy of the props of the island of `near` that comes within `reach` of
-/// `eye`: left out for the eye to look through, that copy would go from about `held` too.
-bool ACopyNearHolds(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach, Vec3 held) {
+/// `eye`: left out for the eye to look through, that copy would go from about `held` too; unless it is a tree whose
+/// crown `parent` stands under, which goes from the picture that looks through to them wherever the eye stands.
+bool ACopyNearHolds(const std::vector<Ref<Collider>>& near, Vec3 eye, float reach, Vec3 held, Vec3 parent,
+                    LayerMask leaves) {
     const TerrainData* island = near.empty() ? nullptr : IslandOf(*near.front());
-    return island && AnyCopyWithin(*island, eye, reach,
-                                   [&](const TerrainData::Prop&, const Mesh& mesh, const RenderQueue::Instance& copy) {
-                                       const Vec3 apart = (held - copy.position) / copy.scale,
-                                                  local{apart.x * copy.cosYaw - apart.z * copy.sinYaw, apart.y,
-                                                        apart.x * copy.sinYaw + apart.z * copy.cosYaw};
-                                       return glm::all(glm::greaterThanEqual(local, mesh.boundsMin)) &&
-                                              glm::all(glm::lessThanEqual(local, mesh.boundsMax));
-                                   });
+    return island &&
+           AnyCopyWithin(*island, eye, reach,
+                         [&](const TerrainData::Prop& kind, const Mesh& mesh, const RenderQueue::Instance& copy) {
+                             return Holds(mesh, copy, held) && !UnderItsLeaves(kind, mesh, copy, parent, leaves);
+                         });
 }
 
 /// Looking from `from` at `at` along `heading`, but no more steeply down than a view turned by hand looks: from over
@@ -443,7 +465,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         seenPast = leftOutNotOverlooked;
     const bool intoParent = parent && Distance(standing, anchor) < HidesWithin();
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
-    const float aside = intoParent && turnedByHand ? AwayFromTheSide(standing, blocking) : 0;
+    // Beside a house or the town wall, which stays drawn, it steps away from it where it would cover the stick or the
+    // fight's buttons.
+    const float aside = intoParent
+                            ? (turnedByHand ? AwayFromTheSide(standing, blocking) : 0)
+                            : AwayFromAWallByACorner(standing, KeepingTheFeetIn(standing, looking), anchor, blocking);
     sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
     // Easing back once it shows the parent again, it steps only where it still sees them, in the middle of the
     // picture.
@@ -732,7 +758,7 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
     const float open = cameraRadius + keepsClearBy;
     if ((InTheOpen(*through, anchor, blocking) && clear(*through, 0)) ||
         NearOnlyWhatIsLeftOut(Physics::OverlapSphere(*through, open, blocking & ~ground, Triggers::Ignore), *through,
-                              open, {anchor, anchor - Axis::Up * middleBelow, followed}))
+                              open, {anchor, anchor - Axis::Up * middleBelow, followed}, ground))
         return through;
     for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
         if (const Vec3 place = MoveTowards(anchor, *through, away);
@@ -745,8 +771,9 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
     for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
         if (const Vec3 place = MoveTowards(anchor, *through, away); SeesPastProps(place, anchor, blocking))
             if (const auto near = Physics::OverlapSphere(place, open, blocking & ~ground, Triggers::Ignore);
-                NearOnlyWhatIsLeftOut(near, place, open, {anchor, anchor - Axis::Up * middleBelow, followed}) &&
-                !ACopyNearHolds(near, place, open, anchor) && !ACopyNearHolds(near, place, open, followed))
+                NearOnlyWhatIsLeftOut(near, place, open, {anchor, anchor - Axis::Up * middleBelow, followed}, ground) &&
+                !ACopyNearHolds(near, place, open, anchor, anchor, ground) &&
+                !ACopyNearHolds(near, place, open, followed, anchor, ground))
                 return place;
     return std::nullopt;
 }
@@ -1348,6 +1375,47 @@ float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
     if (std::min(toRight, toLeft) >= nearSide || std::abs(toRight - toLeft) < clearance)
         return 0;
     return toRight > toLeft ? std::min(toRight, shoulder) : -std::min(toLeft, shoulder);
+}
+
+float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const {
+    // The same lines through a bottom corner as tell a prop beside the eye there, which is left out; but what a lane
+    // is made of, with no leaves, which stays.
+    constexpr float mostAside = 2.0f, stepAside = 0.25f;
+    const float high = std::tan(fieldOfView * DegreesToRadians / 2), wide = high * ScreenAspect();
+    const auto wallAt = [&](Vec3 from, int corner) {
+        int crossed = 0;
+        for (int of = 0; of < cornerColumns; ++of)
+            for (int row = 0; row < cornerRows; ++row) {
+                const int column = corner == 0 ? of : LinesAcrossThePicture::across - 1 - of;
+                const Vec3 way =
+                    Normalized(shot * Vec3(((column + 0.5f) / LinesAcrossThePicture::across * 2 - 1) * wide,
+                                           ((row + 0.5f) / LinesAcrossThePicture::down * 2 - 1) * high, 1));
+                const auto hit = Physics::Raycast(from, way, cornerWithin, obstacles & ~ground, Triggers::Ignore);
+                const TerrainData::Prop* kind = hit ? TerrainCollider::PropOf(*hit->collider) : nullptr;
+                const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
+                crossed += mesh && !StandsAbout(*kind, *mesh) &&
+                           std::ranges::none_of(kind->collider, [&](const TerrainData::PropShape& shape) {
+                               return ground.Contains(shape.layer);
+                           });
+            }
+        return crossed >= cornerCrossed;
+    };
+    if (seenThrough.bits == 0)
+        return 0;
+    const Vec3 right = AngleAxis(xAxis.value, Axis::Up) * Axis::Right;
+    for (int corner = 0; corner < 2; ++corner) {
+        if (!wallAt(standing, corner))
+            continue;
+        // Away from the corner's side of the picture.
+        const Vec3 away = Normalized(Flattened(shot * Vec3(corner == 0 ? 1.0f : -1.0f, 0, 0)));
+        for (float by = stepAside; by <= mostAside + 1e-3f; by += stepAside)
+            if (const Vec3 place = standing + away * by;
+                !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+                !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) && !wallAt(place, corner))
+                return glm::dot(away * by, right);
+        return 0;
+    }
+    return 0;
 }
 
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,

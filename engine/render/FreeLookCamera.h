@@ -144,6 +144,10 @@ private:
     std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking, bool headToo = true) const;
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
+    /// Metres to the right of `standing`, looking along `shot`, that take a house, the town wall, a tower or a gate
+    /// beside the eye off a bottom corner of the picture, where the stick and the fight's buttons are: such a thing is
+    /// never left out, so the eye steps sideways away from it rather, as far as the corner needs.
+    float AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
     /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground;
     /// `framed`, only where it `Frames` the parent.

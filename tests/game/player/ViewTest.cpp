@@ -3403,7 +3403,8 @@ namespace {
 /// the back of a house in the lane by the town wall, the chapel's front beside Elder Maud, the inn's front beside
 /// Tilda or by the bush west of Bram, the tall house's front up the first street from the south gate, or a town house's
 /// front north-west of the square, and the heading of the view there, whose orbit lies in what is at their back (in the
-/// far wall of the inn and the town houses, or within a metre of the blossom tree beside the inn).
+/// far wall of the inn and the town houses, or within a metre of the blossom tree beside the inn, under whose crown
+/// they stand north of Tilda).
 constexpr Met PlacesAStepFrom[] = {
     {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
     {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
@@ -3413,6 +3414,7 @@ constexpr Met PlacesAStepFrom[] = {
     {"the tall house's front up the first street", {643.6f, 29.5f, 730.6f}, 225},
     {"the inn's front by the bush west of the cook", {617.3f, 29.5f, 761.4f}, 225},
     {"the town house's front north-west of the square", {635.2f, 29.5f, 775.2f}, 156},
+    {"the inn's front north of Tilda, under the blossom tree", {624.1f, 29.5f, 774.2f}, 0},
 };
 
 }  // namespace
@@ -3426,7 +3428,7 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     for (const auto& [what, at, heading] : PlacesAStepFrom)
         LookWholeFrom(OnTheGround(at), heading, {-10.0f, 0.0f, 10.0f}, what, "a-step-from", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 96, Exactly);
+    ExpectNoFaults(faults, runs, 108, Exactly);
 }
 
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
@@ -3645,4 +3647,35 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
                                 "over-the-controls", faults, runs);
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 80, Exactly);
+}
+
+namespace {
+
+/// Where a newcomer walked along the town wall inside it, a few metres from a tower beside a gate, a metre or two off
+/// the wall, and the heading along it, with the view on its orbit and the wall's next stretch beside the eye.
+constexpr Met AlongTheTownWall[] = {
+    {"west of the south gate's east tower, going west", {649.9f, 29.5f, 799.9f}, -78},
+    {"west of the south gate's east tower, further on", {651.7f, 29.5f, 799.4f}, -76},
+    {"further from the south gate's east tower, going west", {653.6f, 29.5f, 798.9f}, -73},
+    {"further from the south gate's east tower, going east", {653.6f, 29.5f, 798.9f}, 107},
+    {"north of the east gate's north tower, going south", {682.9f, 29.5f, 766.9f}, 168},
+    {"north of the east gate's north tower, further on", {681.9f, 29.5f, 770.6f}, 163},
+    {"north of the east gate's north tower, going north", {682.8f, 29.5f, 770.9f}, -17},
+    {"south of the east gate's south tower, going north", {681.9f, 29.5f, 743.4f}, 17},
+};
+
+}  // namespace
+
+// Walking along the town wall inside it by a tower, at a slow rate and a fast one, the wall's next stretch beside the
+// eye stays drawn, as the lane's own side, but covers no more than a third of the stick or the fight's main button.
+TEST_F(InSight, AlongTheTownWallByATowerItsStoneStaysOffTheStickAndTheFightButtons) {
+    const Past past{.most = 1, .mostOfSomeone = 1, .lanesStay = true, .mostOfAControl = 1 / 3.0f};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : AlongTheTownWall)
+        for (const float rate : {15.0f, 60.0f})
+            KeepPassing(PassingBy(at, heading, rate, 0, 0, std::nullopt, past), fmt::format("{} fps, {}", rate, what),
+                        "along-the-wall", faults, runs);
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 16, Exactly);
 }
