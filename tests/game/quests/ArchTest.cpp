@@ -61,6 +61,8 @@ TEST_F(Arch, TakesABodyPassingUnderItAndNotOneBesideIt) {
                     WalkThrough(across, facing + back + slant, 3.5f, 2.5f);
                     Wait(0.5f);
                     EXPECT_EQ(arch.progress > before, std::abs(across) < 2.8f);
+                    if (rate == 60 && slant == 30 && across == 0)
+                        client->Picture(fmt::format("arch-crossed-{}", int(facing + back + slant)));
                 }
     }
 }
