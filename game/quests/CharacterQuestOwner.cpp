@@ -10,6 +10,7 @@
 #include "game/items/CharacterChest.h"
 #include "game/items/client/InventoryManager.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/Tutorial.h"
 #include "game/quests/client/Cutscene_Manager.h"
@@ -87,8 +88,11 @@ void CharacterQuest::AdvanceTutorial(const Quest& quest) {
     Player()->CharacterChest->ChestOpenOffline(Tutorial::ChestId);
     SetupForcePlayerDistance(quest);
     QuestManager::Instance()->UpdateUIQuestTutorial(quest.currentSubQuestNumber);
-    if (quest.currentSubQuestNumber == Tutorial::Teleport)
+    if (quest.currentSubQuestNumber == Tutorial::Teleport) {
+        if (Player()->PlayerCamera)
+            Player()->PlayerCamera->FaceAfterTheNextMove(Tutorial::TeleportHeading);
         PlayerTeleportCutscene(Tutorial::TeleportPlace.x, Tutorial::TeleportPlace.y, Tutorial::TeleportPlace.z);
+    }
 }
 
 void CharacterQuest::FetchQuestProgressTarget(const List<ItemPtr>& items) {

@@ -15,5 +15,8 @@ inline constexpr const char* ChestItemId = "WB0101";
 enum Step { Walk = 0, Greet = 1, OpenChest = 2, TakeWeapon = 3, Equip = 4, Fight = 5, Teleport = 11 };
 /// Where the cutscene of the teleport step sets the player down.
 inline const engine::Vec3 TeleportPlace{640, 30, 717};
+/// The heading that it sets them down on, whichever way they walked through the arch: up the street, with the gate's
+/// guard, who speaks next, a few strides before them.
+inline constexpr float TeleportHeading = 27;
 
 }  // namespace Tutorial

@@ -129,7 +129,8 @@ void PlayerCamera::StandBehindAfterAMove() {
     // Put down with their back to something, such as the bonfire by the place that a teleport lands on, the player
     // turns to the nearest way that leaves the view its room behind them, so that it stands there as on signing in,
     // looking along the ground, rather than climb over what is at their back and hold there whatever the mouse does.
-    const float heading = currentCamera->HeadingWithRoom(YawOf(GetObject()));
+    const float heading = currentCamera->HeadingWithRoom(headingAfterTheNextMove.value_or(YawOf(GetObject())));
+    headingAfterTheNextMove.reset();
     GetObject().SetRotation(AngleAxis(heading, Axis::Up));
     for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam})
         if (camera)

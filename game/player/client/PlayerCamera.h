@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/input/InputAction.h"
 #include "game/player/PlayerElements.h"
 
@@ -27,6 +29,9 @@ public:
     /// for when the server has moved them elsewhere, as by a teleport or a revival. With their back to something that
     /// would crowd the view there, they turn first to the nearest way that leaves it room.
     void StandBehindAfterAMove();
+    /// The next move by the server sets the player down facing `heading` (degrees), whichever way they faced before:
+    /// for a place that the game sends them to with somewhere to go on from it.
+    void FaceAfterTheNextMove(float heading) { headingAfterTheNextMove = heading; }
     /// Call it after the combat machine's `isAiming` has changed.
     void OnAimingSwitchCamera();
     /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is
@@ -57,6 +62,7 @@ private:
     void FaceTravel();
     void FaceView(Object& turned);
 
+    std::optional<float> headingAfterTheNextMove;
     Ref<Object> orientation;
     Ref<Object> cameraRotateObj;
     Ref<FreeLookCamera> thirdPersonCam;

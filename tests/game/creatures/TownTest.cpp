@@ -54,11 +54,11 @@ TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
 TEST_F(TownTest, TheTalkIsOnOfferWithinReachWhicheverWayThePlayerCame) {
     const Vec3 maud = ada.Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->Position(); });
     const Vec3 away = Normalized(Vec3(-1, 0, -1));
-    // Two metres off, as the quest box would read it: out of her own trigger, though within the player's reach. The
+    // Three metres off, as the quest box would read it: out of her own trigger, though within the player's reach. The
     // talk is there coming from afar, after stepping back from her, and after stepping in again.
-    for (const float metres : {4.0f, 2.2f, 1.2f, 2.2f, 1.2f, 2.2f, 3.2f}) {
+    for (const float metres : {4.5f, 3.2f, 1.2f, 3.2f, 1.2f, 3.2f, 4.0f}) {
         Place(ada, maud + away * metres);
-        EXPECT_EQ(ada.CanTap("Talk"), metres < 3) << metres << " m off";
+        EXPECT_EQ(ada.CanTap("Talk"), metres < 3.5f) << metres << " m off";
     }
 }
 

@@ -1,0 +1,134 @@
+#include <fmt/format.h>
+
+#include "engine/render/Camera.h"
+#include "tests/game/quests/OnFoot.h"
+#include "tests/game/quests/QuestTest.h"
+
+namespace {
+
+/// A newcomer who has heard Wren's last word, sent through the glade's arch to the town gate.
+class Arch : public QuestTest {
+protected:
+    void HearWrensLastWord() {
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Count("MS001", 2);
+        Count("M0001", 2);
+        AddToBag("M0001", 2);
+        Server().Quest->FetchCompleteServer(Conn(), "MQT");
+        Ash().SayFarewell();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
+        Ash().SayFarewell();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+        Ash().Choose("Talk");
+        Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 10) << "on to the arch";
+    }
+
+    /// Stands the player `before` metres short of the point `across` metres off the arch's middle, heading through it
+    /// at `heading`, and holds W for `seconds`.
+    void WalkThrough(float across, float heading, float before, float seconds) {
+        const Vec3 at = middle + OnFoot::Heading(facing + 90) * across;
+        OnFoot::Stand(*this, *client, at - OnFoot::Heading(heading) * before, heading);
+        Wait(0.3f);
+        OnFoot::SetKey(*client, "w", true);
+        for (float walked = 0; walked < seconds && StepOnServer("MQT") == 10; walked += 0.1f)
+            Wait(0.1f);
+        OnFoot::SetKey(*client, "w", false);
+    }
+
+    /// The arch's middle on the ground, and the way through it; its piers stand 2.8 m to either side.
+    const Vec3 middle{599.3f, 0, 598};
+    static constexpr float facing = 28;
+};
+
+// Through the opening, between the piers, from either side and slanting, the arch sends the player on; walked past
+// beside a pier, it does not.
+TEST_F(Arch, TakesABodyPassingUnderItAndNotOneBesideIt) {
+    HearWrensLastWord();
+    // Each crossing counts, and none sends the player to town, so that the whole table is walked in the glade.
+    Objective& arch = Book().GetQuestPlayer("MQT")->currentSubQuest().objectiveList.front();
+    arch.required = 1000;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float back : {0.0f, 180.0f})
+            for (const float slant : {0.0f, 30.0f, -30.0f})
+                for (const float across : {-4.2f, -1.5f, -0.75f, 0.0f, 0.75f, 1.5f, 4.2f}) {
+                    SCOPED_TRACE(fmt::format("{} frames a second, heading {}, {} m across", rate, facing + back + slant,
+                                             across));
+                    const int before = arch.progress;
+                    WalkThrough(across, facing + back + slant, 3.5f, 2.5f);
+                    Wait(0.5f);
+                    EXPECT_EQ(arch.progress > before, std::abs(across) < 2.8f);
+                    if (rate == 60 && slant == 30 && across == 0)
+                        client->Picture(fmt::format("arch-crossed-{}", int(facing + back + slant)));
+                }
+    }
+}
+
+/// Through the arch at a heading.
+class ArchArrival : public Arch, public testing::WithParamInterface<float> {};
+
+// However the arch was walked through, the player is set down at the gate facing up the street, with the guard who
+// speaks next ahead of them in the picture and the view behind them at its own distance, not pressed on a wall.
+TEST_P(ArchArrival, FacesTheWayOnWithTheGuardAhead) {
+    HearWrensLastWord();
+    const float heading = GetParam();
+    WalkThrough(0, heading, 3, 4);
+    ASSERT_EQ(StepOnServer("MQT"), 11) << "through the arch";
+    Wait(3);
+    const Vec3 osric = Ash().Goal("NPCCV2");
+    const auto [faced, eye, seen] = client->Run([&] {
+        const Camera& camera = *Camera::Main();
+        return std::tuple{Yaw(client->Player()->GetObject().Forward()), Distance(camera.Position(), client->Position()),
+                          camera.WorldToViewport(osric + Axis::Up * 1.6f)};
+    });
+    const Vec3 at = client->Position();
+    const float toOsric = Yaw(Flattened(osric - at));
+    EXPECT_LT(std::abs(DeltaAngle(faced, toOsric)), 15) << "faces " << faced << ", the guard at " << toOsric;
+    EXPECT_TRUE(seen.z > 0 && seen.x > 0.3f && seen.x < 0.7f && seen.y > 0.3f && seen.y < 0.9f)
+        << "the guard's head at " << seen.x << ", " << seen.y << ", " << seen.z << " m ahead";
+    EXPECT_GT(eye, 3) << "the view stands back from the player";
+    client->Picture(fmt::format("arch-arrival-{}", int(heading)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Headings, ArchArrival, testing::Values(28.0f, 0.0f, 208.0f, 240.0f));
+
+/// Townspeople who stand in the open, walked up to from round them.
+class TalkReach : public QuestTest {};
+
+// A newcomer walking up to someone to speak stops a few strides short; the talk is offered there, about 3.5 m from
+// them, and not from across the way.
+TEST_F(TalkReach, TheTalkIsOfferedAFewStridesOff) {
+    int walked = 0;
+    for (const char* who : {"NPCCV2", "NPCCV4", "NPCCV5", "NPCCV8"}) {
+        const Vec3 at = Flattened(Ash().Goal(who));
+        for (float yaw = 0; yaw < 360; yaw += 45) {
+            const Vec3 start = at - OnFoot::Heading(yaw) * 5.5f;
+            if (!OnFoot::Free(*client, start) || !OnFoot::Free(*client, at - OnFoot::Heading(yaw) * 3.0f))
+                continue;
+            SCOPED_TRACE(fmt::format("{} from {}", who, yaw));
+            ++walked;
+            OnFoot::Stand(*this, *client, start, yaw);
+            Wait(0.5f);
+            EXPECT_FALSE(client->Sees("Talk")) << "5.5 m off";
+            OnFoot::SetKey(*client, "w", true);
+            float offered = 0;
+            for (int step = 0; step < 60 && !offered; ++step) {
+                Wait(0.05f);
+                if (client->Sees("Talk"))
+                    offered = Distance(Flattened(client->Position()), at);
+            }
+            OnFoot::SetKey(*client, "w", false);
+            EXPECT_GT(offered, 3.2f) << "offered only so near";
+            EXPECT_LT(offered, 3.8f);
+            OnFoot::Stand(*this, *client, start, yaw);
+            Wait(0.3f);
+            EXPECT_FALSE(client->Sees("Talk")) << "withdrawn 5.5 m off";
+        }
+    }
+    EXPECT_GE(walked, 16);
+}
+
+}  // namespace
