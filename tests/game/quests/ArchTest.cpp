@@ -9,23 +9,6 @@ namespace {
 /// A newcomer who has heard Wren's last word, sent through the glade's arch to the town gate.
 class Arch : public QuestTest {
 protected:
-    void HearWrensLastWord() {
-        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-        Ash().SayFarewell();
-        Count("MS001", 2);
-        Count("M0001", 2);
-        AddToBag("M0001", 2);
-        Server().Quest->FetchCompleteServer(Conn(), "MQT");
-        Ash().SayFarewell();
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
-        Ash().SayFarewell();
-        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
-        Ash().Choose("Talk");
-        Ash().SayFarewell();
-        ASSERT_EQ(Ash().Step("MQT"), 10) << "on to the arch";
-    }
-
     /// Stands the player `before` metres short of the point `across` metres off the arch's middle, heading through it
     /// at `heading`, and holds W for `seconds`.
     void WalkThrough(float across, float heading, float before, float seconds) {

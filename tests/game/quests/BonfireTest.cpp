@@ -54,23 +54,6 @@ protected:
     }
     float FlatDistanceTo(Vec3 middle) { return Distance(Flattened(client->Position()), Flattened(middle)); }
 
-    void HearWrensLastWord() {
-        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-        Ash().SayFarewell();
-        Count("MS001", 2);
-        Count("M0001", 2);
-        AddToBag("M0001", 2);
-        Server().Quest->FetchCompleteServer(Conn(), "MQT");
-        Ash().SayFarewell();
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
-        Ash().SayFarewell();
-        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
-        Ash().Choose("Talk");
-        Ash().SayFarewell();
-        ASSERT_EQ(Ash().Step("MQT"), 10) << "on to the arch";
-    }
-
     /// Walks at the bonfire from `yaw`, from out of its reach, till the body stops; false where nobody can start on
     /// that side.
     bool PressAgainst(Vec3 middle, float yaw) {

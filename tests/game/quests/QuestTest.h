@@ -71,6 +71,24 @@ protected:
         ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
     }
 
+    /// The tutorial on to Wren's last word, which sends the player through the glade's arch to the town gate.
+    void HearWrensLastWord() {
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Count("MS001", 2);
+        Count("M0001", 2);
+        AddToBag("M0001", 2);
+        Server().Quest->FetchCompleteServer(Conn(), "MQT");
+        Ash().SayFarewell();
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
+        Ash().SayFarewell();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+        Ash().Choose("Talk");
+        Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 10) << "on to the arch";
+    }
+
     /// A main quest that only the server knows, of one step.
     static QuestScriptable& Invent(const std::string& questID, SubQuestScriptable step) {
         const auto quest = MasterData().questMasterData[questID] = std::make_shared<QuestScriptable>();
