@@ -551,6 +551,62 @@ TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouc
     EXPECT_TRUE(standAt({640, 360})) << "with the panel gone";
 }
 
+// A name over a panel of the display that a player presses or reads, an interaction button as the smith's "Shop"
+// among them, is not drawn cut by it: in the wide screen and in the phone's shape, stood at the panel's middle, at its
+// edge and a third past it, it is either not shown or shown clear of the panel.
+TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByTheButtonsAndPanelsOfTheDisplay) {
+    struct Row {
+        const char* panel;
+        std::string content;
+        const char* shown;
+    };
+    const std::vector<Row> rows{
+        {"an interaction button",
+         "{template: Quests/Pooled/interactedButton, Widget: {anchor: TopRight, size: [400, 80], margin: [0, 300, 0, "
+         "0]}}",
+         "Panel"},
+        {"the chat button", "{template: Hud/Extras/Social}", "Panel/openChatButton"},
+        {"the drop-down menu", "{template: Hud/TopRight}", "Panel/HUD_Menu"},
+        {"a skill slot", "{template: Hud/Parts/SkillSlot, with: {at: [-398, 112, 0]}}", "Panel"},
+    };
+    for (const Row& row : rows)
+        WriteContent(fmt::format("Panel{}.yaml", &row - rows.data()),
+                     "Canvas: {}\nchildren:\n  Panel: " + row.content + "\n");
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> plate = NamePlate("Gorm", "Gorm the Blacksmith", 5);
+    const Vec3 resting = plate->LocalPosition();
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)})
+        for (const Row& row : rows) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", row.panel, screen.x, screen.y));
+            Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+            const Ref<Object> holder = Instantiate(fmt::format("Panel{}", &row - rows.data()));
+            Object& panel = *holder->Find(row.shown);
+            panel.SetActive(true);
+            if (const auto fading = panel.GetComponent<CanvasGroup>())
+                fading->alpha = 1;
+            RunFrames();
+            const Appearance look = WidgetTree::AppearanceOf(panel);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+            ASSERT_GT(high.x - low.x, 10);
+            for (const auto& [where, pixel] : {std::pair{"at its middle", (low + high) / 2.0f},
+                                               {"at its left edge", Vec2(low.x, (low.y + high.y) / 2)},
+                                               {"a third past its top", Vec2((low.x + high.x) / 2, high.y - 10)}}) {
+                plate->Parent()->SetPosition(camera->ScreenToWorld({pixel, 6}) - resting);
+                RunFrames(2);
+                if (WidgetTree::AppearanceOf(*plate).alpha <= 0)
+                    continue;
+                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                    EXPECT_FALSE(area.min.x < high.x && area.max.x > low.x && area.min.y < high.y && area.max.y > low.y)
+                        << where << ": the name from " << area.min.x << ", " << area.min.y << " to " << area.max.x
+                        << ", " << area.max.y << " runs under it, from " << low.x << ", " << low.y << " to " << high.x
+                        << ", " << high.y;
+            }
+            holder->Destroy();
+            RunFrames();
+        }
+}
+
 TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawThem) {
     const Ref<Camera> camera = LookAhead();
     // Two standing together, of whom the farther rises; one slid in from the right edge; one whose place is off the
