@@ -1230,9 +1230,13 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
                 return found;
             });
             const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
-            // Where its middle stands, and where it shows.
+            // Where its middle stands, and where it shows. So near the player, the smith offers his buttons just
+            // under the minimap, which a name goes under whole: they are put away, as beside nobody.
             const auto standAt = [&](Vec2 pixel) {
-                client->Run([&] { character->SetPosition(Camera::Main()->ScreenToWorld({pixel, depth}) - above); });
+                client->Run([&] {
+                    character->SetPosition(Camera::Main()->ScreenToWorld({pixel, depth}) - above);
+                    HudView().interactpanel->GetObject().SetActive(false);
+                });
                 Wait(0.1f);
                 return client->Run([&] {
                     const Ref<Object> caption = character->Find("Caption");
