@@ -1006,6 +1006,49 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
     }
 }
 
+// Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
+// theirs in every frame: a running stride's feet and hands reach ahead of the body's capsule, so the figure would
+// otherwise be drawn into them until it had blended to a stand. How the standing figure meets them is the test above's.
+// Not yet the smith, whose hammer's collider, met before his body, holds the stride back along its face alone, nor the
+// cook, whom one who slides along his fire's stones comes at aside of the way that the stride is tried: from the
+// smith's north and the cook's south the stride still goes 6 to 8 cm into them.
+TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyInEveryFrame) {
+    std::vector<std::string> faults;
+    int walks = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const char* name : {"Wren", "Maud", "Tilda", "Osric"}) {
+            RunClientsAt(rate);
+            const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+            // How deep the player's drawn figure, while still in its stride, goes into the townsperson's body: their
+            // capsule, which is as wide as the widest figure.
+            const auto depth = [&] {
+                return ada.Run([&] {
+                    if (ada.Player()->Animator->GetFloat(PlayerAnimationStateMachine::MoveZHashId) < 0.2f)
+                        return 0.0f;
+                    float deepest = 0;
+                    VisitDrawnVertices(ada.Player()->GetObject(), [&](Vec3 drawn) {
+                        if (drawn.y > at.y && drawn.y < at.y + 1.8f)
+                            deepest = std::max(deepest, 0.35f - Distance(Flattened(drawn), Flattened(at)));
+                    });
+                    return deepest;
+                });
+            };
+            int side = 0;
+            WalkAtFromEverySide(
+                at, 3, [&] { return -depth(); },
+                [&](float least) {
+                    ++walks;
+                    if (-least > 0.03f)
+                        faults.push_back(
+                            fmt::format("{} at {} fps, from {}: {:.2f} m into them", name, rate, side * 45, -least));
+                    ++side;
+                });
+        }
+    RunClientsAt(30);
+    EXPECT_GE(walks, 56);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
+}
+
 // The horse outside the south gate is long: walked into at its head, its rump or either flank, the player's body stops
 // where the drawn horse begins, neither inside it nor held off it by air, and may mount it from there.
 TEST_F(WalkingIntoProps, WalkedIntoTheHorseThePlayerStopsAtItsDrawnBody) {
