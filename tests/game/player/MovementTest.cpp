@@ -938,10 +938,11 @@ TEST_F(WalkingIntoProps, PressedWhereABonfiresHornMeetsItsStoneAWalkerSlidesOff)
     // in from the two ways out of that corner, at which a corner there would hold it; the other three mirror these.
     const Vec3 corner{1.09f, 0, 0.62f};
     const float headings[] = {195, 212, 230};
-    for (const float rate : {15.0f, 60.0f}) {
-        RunClientsAt(rate);
-        for (const char* bonfire : {"H0002_Bonfire", "H0001_Bonfire"}) {
-            const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(bonfire)->Position(); });
+    // The town's first: a walker slid off the glade's runs on through its arch, which moves the newcomer's lessons on.
+    for (const char* bonfire : {"H0001_Bonfire", "H0002_Bonfire"}) {
+        const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(bonfire)->Position(); });
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
             for (const auto& [sideX, sideZ] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
                 for (const float heading : headings) {
                     const float yaw = std::fmod(sideZ > 0 ? 360 + sideX * heading : 540 - sideX * heading, 360.0f);
@@ -962,6 +963,7 @@ TEST_F(WalkingIntoProps, PressedWhereABonfiresHornMeetsItsStoneAWalkerSlidesOff)
                             ada.Tap("#popupTutorialCloseButton");
                     }
                     SetKey(ada, "w", false);
+                    EXPECT_LT(Distance(Flattened(pressed), Flattened(middle)), 12) << "walking by the bonfire";
                     EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(pressed)), pace / 2)
                         << "held at " << pressed.x << " " << pressed.z;
                     if (rate == 60 && sideX < 0 && sideZ < 0 && heading == headings[1])
