@@ -1117,9 +1117,54 @@ TEST_F(WalkingIntoProps, BumpsIntoTownspeopleAtTheirStallsAndIsOfferedTheBonfire
             Wait(0.2f);
             EXPECT_TRUE(ada.Sees("???")) << "stopped against the stone, the bonfire is offered";
         });
-    EXPECT_LT(nearest, 1.6f) << "the player walked up to the stone";
-    EXPECT_GT(nearest, 0.95f) << "and stands outside it";
+    // The bonfire's round body and the player's side by side, less what a slide along it may press.
+    EXPECT_LT(nearest, 1.37f + 0.3f + 0.1f) << "the player walked up to the stone";
+    EXPECT_GT(nearest, 1.37f + 0.3f - 0.05f) << "and stands outside it, off the foot of its stone";
     ada.Picture("at-the-bonfire-stone");
+}
+
+// A bonfire's horns stand against its stone; a walker pressed in where they meet, on its way to somewhere beyond,
+// slides off round the horn or the stone as it does off anything round, rather than being held in the corner.
+TEST_F(WalkingIntoProps, PressedWhereABonfiresHornMeetsItsStoneAWalkerSlidesOff) {
+    const float pace = OpenGroundPace(ada);
+    // Where a body's axis meets the drawn stone and a horn at once, on the side of +x and +z, and the headings, turned
+    // in from the two ways out of that corner, at which a corner there would hold it; the other three mirror these.
+    const Vec3 corner{1.09f, 0, 0.62f};
+    const float headings[] = {195, 212, 230};
+    // The town's first: a walker slid off the glade's runs on through its arch, which moves the newcomer's lessons on.
+    for (const char* bonfire : {"H0001_Bonfire", "H0002_Bonfire"}) {
+        const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(bonfire)->Position(); });
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const auto& [sideX, sideZ] : {std::pair{1, 1}, {-1, 1}, {1, -1}, {-1, -1}})
+                for (const float heading : headings) {
+                    const float yaw = std::fmod(sideZ > 0 ? 360 + sideX * heading : 540 - sideX * heading, 360.0f);
+                    SCOPED_TRACE(fmt::format("{} at {} frames a second, the corner at {} {}, heading {}", bonfire, rate,
+                                             sideX, sideZ, yaw));
+                    const Vec3 way(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+                    const Vec3 start = middle + Vec3(corner.x * sideX, 0, corner.z * sideZ) - way * 3.0f;
+                    Stand(ada, Flattened(start) + Axis::Up * (GroundAt(start) + 0.1f), yaw);
+                    Wait(0.2f);
+                    SetKey(ada, "w", true);
+                    // The lesson on bonfires stops the player the first time they come within reach of one.
+                    Vec3 pressed;
+                    for (int tenth = 0; tenth < 25; ++tenth) {
+                        if (tenth == 15)
+                            pressed = ada.Position();
+                        Wait(0.1f);
+                        if (ada.CanTap("#popupTutorialCloseButton"))
+                            ada.Tap("#popupTutorialCloseButton");
+                    }
+                    SetKey(ada, "w", false);
+                    EXPECT_LT(Distance(Flattened(pressed), Flattened(middle)), 12) << "walking by the bonfire";
+                    EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(pressed)), pace / 2)
+                        << "held at " << pressed.x << " " << pressed.z;
+                    if (rate == 60 && sideX < 0 && sideZ < 0 && heading == headings[1])
+                        ada.Picture(fmt::format("by-the-horn-of-{}", bonfire));
+                }
+        }
+    }
+    RunClientsAt(30);
 }
 
 // The smith works at his anvil, a pace off his shoulder: a player who comes up to it from any side, on a slow machine,
@@ -1197,6 +1242,49 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
                 EXPECT_GT(gap, -0.03f) << "the figures overlap";
             });
     }
+}
+
+// Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
+// theirs in every frame: a running stride's feet and hands reach ahead of the body's capsule, so the figure would
+// otherwise be drawn into them until it had blended to a stand. How the standing figure meets them is the test above's.
+// Not yet the smith, whose hammer's collider, met before his body, holds the stride back along its face alone, nor the
+// cook, whom one who slides along his fire's stones comes at aside of the way that the stride is tried: from the
+// smith's north and the cook's south the stride still goes 6 to 8 cm into them.
+TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyInEveryFrame) {
+    std::vector<std::string> faults;
+    int walks = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const char* name : {"Wren", "Maud", "Tilda", "Osric"}) {
+            RunClientsAt(rate);
+            const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
+            // How deep the player's drawn figure, while still in its stride, goes into the townsperson's body: their
+            // capsule, which is as wide as the widest figure.
+            const auto depth = [&] {
+                return ada.Run([&] {
+                    if (ada.Player()->Animator->GetFloat(PlayerAnimationStateMachine::MoveZHashId) < 0.2f)
+                        return 0.0f;
+                    float deepest = 0;
+                    VisitDrawnVertices(ada.Player()->GetObject(), [&](Vec3 drawn) {
+                        if (drawn.y > at.y && drawn.y < at.y + 1.8f)
+                            deepest = std::max(deepest, 0.35f - Distance(Flattened(drawn), Flattened(at)));
+                    });
+                    return deepest;
+                });
+            };
+            int side = 0;
+            WalkAtFromEverySide(
+                at, 3, [&] { return -depth(); },
+                [&](float least) {
+                    ++walks;
+                    if (-least > 0.03f)
+                        faults.push_back(
+                            fmt::format("{} at {} fps, from {}: {:.2f} m into them", name, rate, side * 45, -least));
+                    ++side;
+                });
+        }
+    RunClientsAt(30);
+    EXPECT_GE(walks, 56);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
 }
 
 // The horse outside the south gate is long: walked into at its head, its rump or either flank, the player's body stops

@@ -1476,7 +1476,7 @@ TEST_F(InSight, AtTheGladesBonfireTurnedByHandTheViewStaysOutOfItsHorns) {
     };
     std::vector<std::string> faults;
     int turns = 0, picturedTurns = 0;
-    for (const auto& [bearing, apart, at] : RoundTheBonfire({1.45f, 1.9f}))
+    for (const auto& [bearing, apart, at] : RoundTheBonfire({1.85f, 1.9f}))
         for (const float move : {-25.0f, 25.0f}) {
             StandLooking(at, bearing, bearing);
             Wait(0.3f);
@@ -2692,7 +2692,7 @@ TEST_F(InSight, WalkingOffFromTheGladesBonfireTheViewComesDownInAGlide) {
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.45f, 1.9f, 2.6f})) {
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.85f, 1.9f, 2.6f})) {
             RunClientsAt(30);
             StandLooking(at, bearing, bearing);
             RunClientsAt(rate);
@@ -2880,7 +2880,7 @@ TEST_F(ByABonfire, BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
     std::vector<std::string> faults;
     int runs = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.8f}, TownBonfire, 45)) {
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.9f}, TownBonfire, 45)) {
             RunClientsAt(30);
             StandLooking(at + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.5f, bearing, bearing);
             RunClientsAt(rate);
@@ -3038,7 +3038,7 @@ TEST_F(ByABonfire, PassingItOrTheChestThePictureDrawsItWholeOrNone) {
         return FirstFaultHolding("w", rate, seconds, [&] { return PartlyLeftOut("H0001_Bonfire"); });
     };
     for (const float rate : {15.0f, 60.0f}) {
-        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.8f}, TownBonfire, 45))
+        for (const auto& [bearing, apart, at] : RoundTheBonfire({1.9f}, TownBonfire, 45))
             for (const float aside : {-25.0f, 0.0f, 25.0f}) {
                 const float heading = Yaw(Flattened(bram - at)) + aside;
                 RunClientsAt(30);

@@ -1,5 +1,7 @@
 #include "game/player/client/movement/GroundStates.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/content/Layers.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "game/combat/PlayerCombatManagers.h"
@@ -9,6 +11,7 @@
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/WeaponManager.h"
+#include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 
 using enum PlayerMovementState;
@@ -22,6 +25,11 @@ constexpr float SettleSpeed = 4;
 /// A stride that makes less than this share of its way is stopped; one that makes more than the other goes again.
 constexpr float StoppedShare = 0.25f;
 constexpr float GoingShare = 0.5f;
+/// How far a running stride's feet and hands reach past the body's capsule; the figure's reach shrinks with its blend
+/// as it comes to a stand.
+constexpr float StrideOverreach = 0.5f;
+/// How high over the feet the way ahead is tried for someone: a townsperson's middle, the horse's belly.
+constexpr float BodyMiddle = 1;
 
 }  // namespace
 
@@ -98,7 +106,8 @@ void PlayerStrideState::Stride(float speed, float share) {
         Player().PlayerCombat()->IsSpeedter() ? PlayerPace::SpeedterSpeed : _context.currentSpeed * share;
     const Vec3 before = Player().Position();
     const Vec3 motion = _context.AdjustVelocityToSlope(_context.MoveDirection()) * pace * dt;
-    Move(motion);
+    const std::optional<Vec3> heldOff = HeldOffSomeone(motion);
+    Move(heldOff.value_or(motion));
     // What counts is the way made where the body is turned: sliding along a wall or round someone at a steep angle, the
     // figure faces into them. Between the two shares the last word stands, so that a stride that now and then
     // catches does not flicker.
@@ -108,6 +117,28 @@ void PlayerStrideState::Stride(float speed, float share) {
         _context.strideStopped = true;
     else if (made > GoingShare)
         _context.strideStopped = false;
+}
+
+std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
+    // The feet swing out nearly as far until the blend is halfway to a stand.
+    const float blend = Player().Animator->GetFloat(PlayerAnimationStateMachine::MoveZHashId);
+    const float reach = StrideOverreach * std::clamp(blend * 2, 0.0f, 1.0f);
+    const Vec3 flat = Flattened(motion);
+    const float length = Length(flat);
+    if (_context.isRiding || reach <= 0 || length < 1e-6f)
+        return std::nullopt;
+    const Vec3 way = flat / length;
+    const auto met =
+        Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, Player().CharacterController->Radius(), way,
+                            length + reach, Layers::Mask({"NPC"}), Triggers::Ignore);
+    if (!met)
+        return std::nullopt;
+    // Only the part of the stride that comes in towards them is held back, so that one who passes them slides round.
+    const Vec3 out = Normalized(Flattened(met->normal));
+    const float closing = -glm::dot(flat, out), room = met->distance * -glm::dot(way, out) - reach;
+    if (const float over = closing - std::max(room, 0.0f); closing > 0 && over > 0)
+        return motion + out * over;
+    return std::nullopt;
 }
 
 bool PlayerStrideState::WantsToRun() const {

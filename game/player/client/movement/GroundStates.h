@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/player/client/movement/PlayerBaseState.h"
 
 /// Keeps the character on the ground, and decides when it leaves it.
@@ -40,6 +42,10 @@ protected:
     void Stride(float speed, float share);
     /// Whether the stick is pushed far enough, and the bag light enough.
     bool WantsToRun() const;
+    /// The stride's `motion` held back where the figure's feet and hands, which reach ahead of the body's capsule,
+    /// would otherwise be drawn into someone ahead (a townsperson, the horse) before the body stops against them; none
+    /// where nobody is that near.
+    std::optional<Vec3> HeldOffSomeone(Vec3 motion) const;
 
 private:
     virtual void Movement() = 0;
