@@ -1271,15 +1271,13 @@ TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyI
                     return deepest;
                 });
             };
-            int side = 0;
             WalkAtFromEverySide(
                 at, 3, [&] { return -depth(); },
-                [&](float least) {
+                [&](float least, float heading) {
                     ++walks;
                     if (-least > 0.03f)
                         faults.push_back(
-                            fmt::format("{} at {} fps, from {}: {:.2f} m into them", name, rate, side * 45, -least));
-                    ++side;
+                            fmt::format("{} at {} fps, from {}: {:.2f} m into them", name, rate, heading, -least));
                 });
         }
     RunClientsAt(30);
