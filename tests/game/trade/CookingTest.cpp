@@ -1,4 +1,6 @@
+#include "engine/input/Input.h"
 #include "engine/widgets/Image.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/trade/client/cooking/Cooking_Manager.h"
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/ui/client/UI_Manager.h"
@@ -48,6 +50,54 @@ TEST_F(Cooking, AfterALookAtTheRecipesTheMethodsAreAtHandForTheRabbit) {
         const Image& shown = *UI_Manager::Instance()->Cooking_PopUp->Main_Method_IMG;
         EXPECT_EQ(shown.picture, Cooking_Manager::Instance()->icon_Grill);
     });
+}
+
+// By the mouse on a desktop, with what a newcomer brings to Bram from the glade and the smithy, and the Rabbit bought
+// at his larder: the pointer jumps onto the Rabbit, and its button goes down and up over frames, or all in one frame
+// as a desktop's events can arrive together.
+TEST_F(Cooking, AClickOfTheMouseOnTheRabbitOpensItsDescriptionAndAddPutsItInThePot) {
+    static const Vec3 Bram{627.5f, 29.6f, 766.7f};
+    for (const auto& [rate, inOneFrame, who] : {std::tuple{15.0f, true, "Alice"}, {60.0f, false, "Bea"}}) {
+        SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, inOneFrame ? "clicked in one frame" : "held"));
+        RunClientsAt(rate);
+        TestClient& alice = Customer(who);
+        Give(alice, {{"M0021", 1}, {"M0003", 3}, {"M0002", 2}});
+        SetCoins(alice, 20);
+        alice.Run(Cooking_Manager::Instance)->cookbook.Successrate = 1;
+        Visit(alice, Bram, "Merchant");
+        Press(alice, "Rabbit", "Buy", "#Recive_Confirm_BTN", "#shop_Close_BTN");
+        Visit(alice, CookingFire, "Cook");
+
+        alice.Run([] { Service<Input>().MoveMouse({1200, 80}, Vec2(0)); });
+        Wait(0.1f);
+        const Ref<BaseItem> rabbit = Widget(alice, "M0101");
+        const auto ontoTheRabbit = [&] {
+            Service<Input>().MoveMouse(WidgetTree::AppearanceOf(rabbit->GetObject()).ToScreen(Vec2(0)), Vec2(0));
+        };
+        if (inOneFrame) {
+            alice.Run([&] {
+                ontoTheRabbit();
+                Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), true);
+                Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), false);
+            });
+        } else {
+            alice.Run(ontoTheRabbit);
+            Wait(0.1f);
+            alice.Key("mouse-left", 0.06f);
+        }
+        Wait(0.4f);
+        alice.Picture(fmt::format("trade-cook-click-{}", rate));
+        ASSERT_TRUE(alice.Sees("Lean and quick to cook.") && alice.CanTap("Add"))
+            << "the Rabbit's description opens with its Add";
+
+        Press(alice, "Add");
+        EXPECT_TRUE(alice.CanTap("#Cooking_BTN")) << "the Rabbit is in the main slot";
+        Press(alice, "#Grill_Method_BTN", "#Cooking_BTN");
+        alice.Expect("Rabbit Skewer X 1", 3);
+        Press(alice, "#Recive_Confirm_BTN", "#Leave_BTN");
+        Holdings held = Held(alice);
+        EXPECT_EQ(std::tuple(held["TF104"], held["M0101"], held[CoinItemId]), std::tuple(1, 0, 10));
+    }
 }
 
 TEST_F(Cooking, ARecipeAndLooseIngredientsBecomeFood) {
