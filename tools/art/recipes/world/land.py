@@ -201,6 +201,11 @@ class Land:
                     window=window,
                 )
                 self.bare[window] |= distance < radius
+            # Ground worn bare along a way, in patches that neither level nor raise the land as a place does.
+            for dx, dz, radius in place.get("worn", []):
+                window, distance = self._around((place["at"][0] + dx, 0, place["at"][2] + dz), radius + 6)
+                self._cover("Dirt", ease(distance + fray[window] * 2, radius + 1.5, radius - 1.5), window=window)
+                self.bare[window] |= distance < radius
         self._cover("Sand", ease(above_water, 0.2, -5), rgb("#2f6f7c"))
         self.colors *= (1 + fray * 0.035 + self._noise(1.5, 1) * 0.035)[..., None]
 
