@@ -1382,7 +1382,18 @@ float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anch
     // is made of, with no leaves, which stays.
     constexpr float mostAside = 2.0f, stepAside = 0.25f;
     const float high = std::tan(fieldOfView * DegreesToRadians / 2), wide = high * ScreenAspect();
+    const auto isWall = [&](const Collider& collider) {
+        const TerrainData::Prop* kind = TerrainCollider::PropOf(collider);
+        const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
+        return mesh && !StandsAbout(*kind, *mesh) &&
+               std::ranges::none_of(kind->collider,
+                                    [&](const TerrainData::PropShape& shape) { return ground.Contains(shape.layer); });
+    };
     const auto wallAt = [&](Vec3 from, int corner) {
+        // Every line is as long as the sphere round the eye, so where no wall stands within it none meets one.
+        if (std::ranges::none_of(Physics::OverlapSphere(from, cornerWithin, obstacles & ~ground, Triggers::Ignore),
+                                 [&](const Ref<Collider>& near) { return isWall(*near); }))
+            return false;
         int crossed = 0;
         for (int of = 0; of < cornerColumns; ++of)
             for (int row = 0; row < cornerRows; ++row) {
@@ -1391,12 +1402,7 @@ float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anch
                     Normalized(shot * Vec3(((column + 0.5f) / LinesAcrossThePicture::across * 2 - 1) * wide,
                                            ((row + 0.5f) / LinesAcrossThePicture::down * 2 - 1) * high, 1));
                 const auto hit = Physics::Raycast(from, way, cornerWithin, obstacles & ~ground, Triggers::Ignore);
-                const TerrainData::Prop* kind = hit ? TerrainCollider::PropOf(*hit->collider) : nullptr;
-                const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
-                crossed += mesh && !StandsAbout(*kind, *mesh) &&
-                           std::ranges::none_of(kind->collider, [&](const TerrainData::PropShape& shape) {
-                               return ground.Contains(shape.layer);
-                           });
+                crossed += hit && isWall(*hit->collider);
             }
         return crossed >= cornerCrossed;
     };

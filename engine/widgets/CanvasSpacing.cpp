@@ -420,14 +420,19 @@ struct CanvasSpacing::Rule {
     /// nothing (`LeftOutAt`).
     static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers) {
         const Vec3 from = camera.Position();
-        // Most lines meet nothing, and are cast once.
-        if (!Physics::IsLineBlocked(from, to, layers, Triggers::Ignore))
-            return false;
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
+        // Most lines meet nothing, or first something that the picture draws, and are cast once; only past what it
+        // leaves out are all that they meet asked for.
+        const Vec3 way = (to - from) / length;
+        const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, layers, Triggers::Ignore);
+        if (!first)
+            return false;
+        if (!LeftOutAt(camera, *first->collider, first->point, to))
+            return true;
         return std::ranges::any_of(
-            Physics::RaycastAll(from, (to - from) / length, length, layers, Triggers::Ignore),
+            Physics::RaycastAll(from, way, length, layers, Triggers::Ignore),
             [&](const RaycastHit& hit) { return !LeftOutAt(camera, *hit.collider, hit.point, to); });
     }
 
