@@ -34,6 +34,18 @@ protected:
     void Move(float pixels) {
         client->Run([&] { Service<Input>().MoveMouse({600, 400}, {pixels, 0}); });
     }
+    /// Moves the mouse 10 pixels in each of `frames` frames, and gives how far each frame turned the view, to a tenth
+    /// of a degree.
+    std::vector<std::string> TurnsOfSmallMoves(int frames) {
+        std::vector<std::string> turns;
+        for (int frame = 0; frame < frames; ++frame) {
+            const float before = ShownYaw();
+            Move(10);
+            Step();
+            turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
+        }
+        return turns;
+    }
 
     /// Presses the mouse's button over the shown widget of that name, as a player on a desktop does, and lets a frame
     /// pass; the button is let go with the next frame's input.
@@ -129,14 +141,8 @@ TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
     }
     ASSERT_FALSE(LessonShown());
     const float each = 10 * DegreesAPixel();
-    std::vector<std::string> turns;
-    for (int frame = 0; frame < 10; ++frame) {
-        const float before = ShownYaw();
-        Move(10);
-        Step();
-        turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
-    }
-    EXPECT_THAT(turns, testing::Each(fmt::format("{:.1f}", each))) << "degrees that each frame's move turned";
+    EXPECT_THAT(TurnsOfSmallMoves(10), testing::Each(fmt::format("{:.1f}", each)))
+        << "degrees that each frame's move turned";
 }
 
 // Each window that the display opens, shut by the mouse on its close button (or by a finger, or by the button that
@@ -216,14 +222,8 @@ TEST_P(LookByMouseAt, AfterAWindowFromTheDisplayClosesTheMouseTurnsTheView) {
         close();
         Step();
         EXPECT_FALSE(CursorShown()) << "held from the frame after the close";
-        std::vector<std::string> turns;
-        for (int frame = 0; frame < 6; ++frame) {
-            const float before = ShownYaw();
-            Move(10);
-            Step();
-            turns.push_back(fmt::format("{:.1f}", DeltaAngle(before, ShownYaw())));
-        }
-        EXPECT_THAT(turns, testing::Each(fmt::format("{:.1f}", each))) << "degrees that each frame's move turned";
+        EXPECT_THAT(TurnsOfSmallMoves(6), testing::Each(fmt::format("{:.1f}", each)))
+            << "degrees that each frame's move turned";
         Place(*client, OpenGround, 0);
         Wait(0.5f);
     }
