@@ -386,11 +386,14 @@ void Navigation::DisplayWaypoint() {
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
     const Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
-    // close, the marker alone would not tell how far it is.
+    // close, the marker alone would not tell how far it is. Nor does it for one close behind the player, between them
+    // and the camera, where the view leaves out what stands beside the eye: it would mark a bare place at their feet.
     const bool whereItPoints = lying == Lying::InView && ahead >= 0 &&
                                glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
-    const bool inPlainSight = whereItPoints && ahead <= 5;
+    const bool behindThePlayer = glm::dot(Flattened(target->Position() - playerTarget->Position()),
+                                          Flattened(camera->GetObject().Forward())) < 0;
+    const bool inPlainSight = whereItPoints && ahead <= 5 && !behindThePlayer;
     navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
     if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas)
         display.DisplayChanged();

@@ -1,6 +1,14 @@
 #include <fmt/format.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Widget.h"
+#include "game/quests/client/Navigation.h"
+#include "game/quests/client/QuestBox.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -112,6 +120,42 @@ TEST_F(TalkReach, TheTalkIsOfferedAFewStridesOff) {
         }
     }
     EXPECT_GE(walked, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Walked past the arch, or turned from it, the player has it a few strides behind, between them and the view: the
+// marker there tells how far it is, as the quest box does, and it is drawn on the screen.
+TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
+    HearWrensLastWord();
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float past : {3.0f, 4.0f, 5.5f})
+            for (const float turned : {0.0f, 40.0f, -40.0f}) {
+                SCOPED_TRACE(fmt::format("{} frames a second, {} m past, turned {}", rate, past, turned));
+                OnFoot::Stand(*this, *client, middle + OnFoot::Heading(facing) * past, facing + turned);
+                Wait(0.5f);
+                const auto [metres, marker, box, onScreen] = client->Run([&] {
+                    const Ref<QuestBox> shown = QuestManager::Instance()->GetQuestBoxByID("MQT");
+                    const auto& waypoint = *shown->navigationCurrent;
+                    const Vec2 at = WidgetOf(waypoint.GetObject()).ScreenPosition();
+                    return std::tuple{waypoint.Distance(), std::string(waypoint.navigationText->text),
+                                      shown->questDistanceText->GetObject().IsActive()
+                                          ? std::string(shown->questDistanceText->text)
+                                          : std::string(),
+                                      glm::all(glm::greaterThan(at, Vec2(0))) &&
+                                          glm::all(glm::lessThan(at, Service<Screen>().Size()))};
+                });
+                ASSERT_EQ(StepOnServer("MQT"), 10) << "walked round the arch, not through it";
+                EXPECT_EQ(marker, fmt::format("{}m", static_cast<int>(metres)));
+                EXPECT_EQ(box, fmt::format("{} M", RoundToInt(metres)));
+                EXPECT_TRUE(onScreen);
+                if (rate == 60 && turned == 0)
+                    client->Picture(fmt::format("arch-behind-{}", static_cast<int>(past * 10)));
+            }
+    }
 }
 
 }  // namespace
