@@ -127,7 +127,8 @@ TEST_F(TalkReach, TheTalkIsOfferedAFewStridesOff) {
 namespace {
 
 // Walked past the arch, or turned from it, the player has it a few strides behind, between them and the view: the
-// marker there tells how far it is, as the quest box does, and it is drawn on the screen.
+// marker there stands low on the screen, or at the side to turn to, as for any goal behind, and tells how far it is, as
+// the quest box does.
 TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
     HearWrensLastWord();
     for (const float rate : {15.0f, 60.0f}) {
@@ -137,21 +138,23 @@ TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
                 SCOPED_TRACE(fmt::format("{} frames a second, {} m past, turned {}", rate, past, turned));
                 OnFoot::Stand(*this, *client, middle + OnFoot::Heading(facing) * past, facing + turned);
                 Wait(0.5f);
-                const auto [metres, marker, box, onScreen] = client->Run([&] {
+                const auto [metres, marker, box, at] = client->Run([&] {
                     const Ref<QuestBox> shown = QuestManager::Instance()->GetQuestBoxByID("MQT");
                     const auto& waypoint = *shown->navigationCurrent;
-                    const Vec2 at = WidgetOf(waypoint.GetObject()).ScreenPosition();
                     return std::tuple{waypoint.Distance(), std::string(waypoint.navigationText->text),
                                       shown->questDistanceText->GetObject().IsActive()
                                           ? std::string(shown->questDistanceText->text)
                                           : std::string(),
-                                      glm::all(glm::greaterThan(at, Vec2(0))) &&
-                                          glm::all(glm::lessThan(at, Service<Screen>().Size()))};
+                                      WidgetOf(waypoint.GetObject()).ScreenPosition() / Service<Screen>().Size()};
                 });
                 ASSERT_EQ(StepOnServer("MQT"), 10) << "walked round the arch, not through it";
                 EXPECT_EQ(marker, fmt::format("{}m", static_cast<int>(metres)));
                 EXPECT_EQ(box, fmt::format("{} M", RoundToInt(metres)));
-                EXPECT_TRUE(onScreen);
+                // Straight behind, low in the middle; turned from it, on the side of the shorter turn back.
+                const bool placed = turned == 0  ? at.x > 0.3f && at.x < 0.7f && at.y > 0 && at.y < 0.3f
+                                    : turned > 0 ? at.x > 0.7f && at.x < 1
+                                                 : at.x > 0 && at.x < 0.3f;
+                EXPECT_TRUE(placed) << "stands at " << at.x << ", " << at.y << " of the screen";
                 if (rate == 60 && turned == 0)
                     client->Picture(fmt::format("arch-behind-{}", static_cast<int>(past * 10)));
             }
