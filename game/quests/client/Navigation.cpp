@@ -384,7 +384,19 @@ void Navigation::DisplayWaypoint() {
     const float metres = Distance();
     const Vec2 screen = Service<Screen>().Size();
     Vec2 pixel(camera->WorldToScreen(target->Position() + offset));
-    const Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
+    // A goal a stride or more behind the player, and nearer straight behind than to a side, between them and the view,
+    // is behind them as one behind the camera is: where it projects, by their feet, the view leaves out what stands
+    // beside the eye, and a marker there would read as a bare place ahead. One more to a side, or at an edge of the
+    // picture, shows as before: at that edge, or where it is in the picture.
+    constexpr float strideBehind = 1;
+    const Vec3 viewsWay = Flattened(camera->GetObject().Forward());
+    const Vec3 fromThePlayer = Flattened(target->Position() - playerTarget->Position());
+    const float back = Length(viewsWay) > 0.01f ? -glm::dot(fromThePlayer, Normalized(viewsWay)) : 0;
+    const bool behindThePlayer = back > strideBehind && back > Length(fromThePlayer) * std::cos(45 * DegreesToRadians);
+    Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
+    if (lying == Lying::InView && behindThePlayer && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
+        glm::all(glm::lessThanEqual(pixel, screen - radius)))
+        lying = Lying::Behind;
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
     // close, the marker alone would not tell how far it is.
     const bool whereItPoints = lying == Lying::InView && ahead >= 0 &&

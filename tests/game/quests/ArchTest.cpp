@@ -1,6 +1,14 @@
 #include <fmt/format.h>
 
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Widget.h"
+#include "game/quests/client/Navigation.h"
+#include "game/quests/client/QuestBox.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -112,6 +120,45 @@ TEST_F(TalkReach, TheTalkIsOfferedAFewStridesOff) {
         }
     }
     EXPECT_GE(walked, 16);
+}
+
+}  // namespace
+
+namespace {
+
+// Walked past the arch, or turned from it, the player has it a few strides behind, between them and the view: the
+// marker there stands low on the screen, or at the side to turn to, as for any goal behind, and tells how far it is, as
+// the quest box does.
+TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
+    HearWrensLastWord();
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float past : {3.0f, 4.0f, 5.5f})
+            for (const float turned : {0.0f, 40.0f, -40.0f}) {
+                SCOPED_TRACE(fmt::format("{} frames a second, {} m past, turned {}", rate, past, turned));
+                OnFoot::Stand(*this, *client, middle + OnFoot::Heading(facing) * past, facing + turned);
+                Wait(0.5f);
+                const auto [metres, marker, box, at] = client->Run([&] {
+                    const Ref<QuestBox> shown = QuestManager::Instance()->GetQuestBoxByID("MQT");
+                    const auto& waypoint = *shown->navigationCurrent;
+                    return std::tuple{waypoint.Distance(), std::string(waypoint.navigationText->text),
+                                      shown->questDistanceText->GetObject().IsActive()
+                                          ? std::string(shown->questDistanceText->text)
+                                          : std::string(),
+                                      WidgetOf(waypoint.GetObject()).ScreenPosition() / Service<Screen>().Size()};
+                });
+                ASSERT_EQ(StepOnServer("MQT"), 10) << "walked round the arch, not through it";
+                EXPECT_EQ(marker, fmt::format("{}m", static_cast<int>(metres)));
+                EXPECT_EQ(box, fmt::format("{} M", RoundToInt(metres)));
+                // Straight behind, low in the middle; turned from it, on the side of the shorter turn back.
+                const bool placed = turned == 0  ? at.x > 0.3f && at.x < 0.7f && at.y > 0 && at.y < 0.3f
+                                    : turned > 0 ? at.x > 0.7f && at.x < 1
+                                                 : at.x > 0 && at.x < 0.3f;
+                EXPECT_TRUE(placed) << "stands at " << at.x << ", " << at.y << " of the screen";
+                if (rate == 60 && turned == 0)
+                    client->Picture(fmt::format("arch-behind-{}", static_cast<int>(past * 10)));
+            }
+    }
 }
 
 }  // namespace
