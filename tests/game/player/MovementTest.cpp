@@ -1247,14 +1247,13 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
 // Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
 // theirs in every frame: a running stride's feet and hands reach ahead of the body's capsule, so the figure would
 // otherwise be drawn into them until it had blended to a stand. How the standing figure meets them is the test above's.
-// Not yet the smith, whose hammer's collider, met before his body, holds the stride back along its face alone, nor the
-// cook, whom one who slides along his fire's stones comes at aside of the way that the stride is tried: from the
-// smith's north and the cook's south the stride still goes 6 to 8 cm into them.
+// The smith's hammer and the cook's fire's stones turn one who slides round them to run on close past their side, where
+// the swinging hands reach out.
 TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyInEveryFrame) {
     std::vector<std::string> faults;
     int walks = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const char* name : {"Wren", "Maud", "Tilda", "Osric"}) {
+        for (const char* name : {"Wren", "Maud", "Tilda", "Osric", "Gorm", "Bram"}) {
             RunClientsAt(rate);
             const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
             // How deep the player's drawn figure, while still in its stride, goes into the townsperson's body: their
@@ -1281,7 +1280,7 @@ TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyI
                 });
         }
     RunClientsAt(30);
-    EXPECT_GE(walks, 56);
+    EXPECT_GE(walks, 84);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
 }
 
