@@ -645,8 +645,8 @@ TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
     int runs = 0;
     for (const auto& [what, from, towards] : BesideTheHorse)
         for (const auto& [onTheLeft, boxedIn] : {std::pair{true, false}, {false, false}, {true, true}}) {
-            const std::string where =
-                fmt::format("{} on the horse's {}{}", what, onTheLeft ? "left" : "right", boxedIn ? ", penned in" : "");
+            const std::string where = fmt::format("{} on the horse's {}{}", what, onTheLeft ? "left" : "right",
+                                                  boxedIn ? ", a cart on its right" : "");
             const std::optional<Met> met = Meet(from, towards);
             if (!met) {
                 faults.push_back(where + ": nothing met");
@@ -761,16 +761,17 @@ TEST_F(Riding, TheRiddenHorseTurnedBesideAWallComesRoundClearOfIt) {
                         fault = fmt::format("frame {}: {}", frame, inside);
                 }
                 SetKey(ada, key, false);
-                const float short_ = ada.Run([&] { return std::abs(DeltaAngle(Yaw(horse->Forward()), yaw + turned)); });
-                if (fault.empty() && !boxedIn && short_ > 3)
-                    fault = fmt::format("it stopped {:.0f} degrees short", short_);
-                if (fault.empty() && boxedIn && short_ < 30)
-                    fault = fmt::format("it came round to {:.0f} degrees short through the pen", short_);
+                const float shortOf =
+                    ada.Run([&] { return std::abs(DeltaAngle(Yaw(horse->Forward()), yaw + turned)); });
+                if (fault.empty() && !boxedIn && shortOf > 3)
+                    fault = fmt::format("it stopped {:.0f} degrees short", shortOf);
+                if (fault.empty() && boxedIn && shortOf < 30)
+                    fault = fmt::format("it came round to {:.0f} degrees short through the pen", shortOf);
                 if (!fault.empty()) {
                     faults.push_back(fmt::format("{}: {}", where, fault));
                     if (faults.size() <= 4)
                         ada.Picture(fmt::format("horse-turned-beside-a-wall-{}", faults.size()));
-                } else if (rate == 60 && turned == 180 && key == std::string("w")) {
+                } else if (rate == 60 && turned == 180 && std::string_view(key) == "w") {
                     std::string place = what;
                     std::ranges::replace(place, ' ', '-');
                     ada.Picture(fmt::format("horse-turned-about-beside-{}{}", place, boxedIn ? "-penned-in" : ""));
