@@ -96,32 +96,69 @@ bool RigidBody::MoveRotation(Quat rotation) {
     Simulation& simulation = Service<Simulation>();
     const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
     const Vec3 pivot = Position();
-    const auto hasRoom = [&](float share) {
+    // The way out of what its solids, turned by `share` of the way and moved by `shift`, would meet, if there is one
+    // across the ground: that of the solid that would go deepest.
+    const auto wayOut = [&](float share, Vec3 shift) -> std::optional<Vec3> {
         const Quat turn = Slerp(from, rotation, share) * glm::inverse(from);
-        return std::ranges::all_of(
-            solids, [&](const Ref<Collider>& solid) { return simulation.HasRoomTurned(*solid, turn, pivot, walker); });
+        Vec3 most(0);
+        for (const Ref<Collider>& solid : solids) {
+            const std::optional<Vec3> out = simulation.WayOutTurned(*solid, turn, pivot, shift, walker);
+            if (!out)
+                return std::nullopt;
+            if (Length(*out) > Length(most))
+                most = *out;
+        }
+        return most;
+    };
+    // Turned into something beside it, it eases away from it across the ground, as a move slides along what it
+    // meets, as far as its legs can step: where it comes to turned, if it comes clear.
+    constexpr int mostEasings = 4;
+    constexpr float furthestEasing = 0.3f;
+    const auto easedAway = [&](float share, Vec3 shift) -> std::optional<Vec3> {
+        const Vec3 start = shift;
+        for (int easing = 0; easing <= mostEasings; ++easing) {
+            const std::optional<Vec3> out = wayOut(share, shift);
+            if (!out)
+                return std::nullopt;
+            if (*out == Vec3(0))
+                break;
+            if (easing == mostEasings)
+                return std::nullopt;
+            shift += *out;
+        }
+        if (shift == start)
+            return shift;
+        if (Length(shift - start) > furthestEasing ||
+            Distance(Flattened(simulation.Reach(*solids.front(), shift, walker)), shift) > 1e-3f)
+            return std::nullopt;
+        return shift;
     };
     // In turns short enough that the tip of a long body never passes through a thin wall between two of them.
     constexpr float mostDegrees = 10;
     const int turns = std::max(1, CeilToInt(Angle(from, rotation) / mostDegrees));
     float reached = 0;
+    Vec3 eased(0);
+    bool whole = true;
     for (int turn = 1; turn <= turns; ++turn) {
         const float share = float(turn) / float(turns);
-        if (hasRoom(share)) {
+        if (const std::optional<Vec3> there = easedAway(share, eased)) {
             reached = share;
+            eased = *there;
             continue;
         }
-        // As near as a few halvings find to where it meets what stops it.
+        // Boxed in: as near as a few halvings find to where it meets what stops it.
         float stopped = share;
         for (int halving = 0; halving < 6; ++halving) {
             const float middle = (reached + stopped) / 2;
-            (hasRoom(middle) ? reached : stopped) = middle;
+            const std::optional<Vec3> out = wayOut(middle, eased);
+            (out && *out == Vec3(0) ? reached : stopped) = middle;
         }
-        object.SetRotation(Slerp(from, rotation, reached));
-        return false;
+        whole = false;
+        break;
     }
-    object.SetRotation(rotation);
-    return true;
+    object.SetRotation(Slerp(from, rotation, reached));
+    object.SetPosition(object.Position() + eased);
+    return whole;
 }
 
 void RigidBody::Step() {

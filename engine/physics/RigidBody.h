@@ -34,7 +34,8 @@ public:
     /// Moves it at once: a kinematic body regardless of what is in the way, a free one as far as it can.
     void MovePosition(Vec3 position);
     /// Turns it at once: a kinematic body regardless of what is in the way, a free one as far towards `rotation` as
-    /// its solids have room, so that a long body beside a wall stops where it meets it. Whether it turned all the way.
+    /// its solids have room. A long body turned into a wall beside it eases away from it on its legs, where they can
+    /// step, and stops only where it has no room to. Whether it turned all the way.
     bool MoveRotation(Quat rotation);
 
 private:

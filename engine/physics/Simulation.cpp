@@ -92,28 +92,46 @@ Vec3 Simulation::Reach(Collider& collider, Vec3 motion, const Walker& walker) {
     return traveller.Position() - shape->position;
 }
 
-bool Simulation::HasRoomTurned(Collider& collider, Quat turn, Vec3 pivot, const Walker& walker) {
+std::optional<Vec3> Simulation::WayOutTurned(Collider& collider, Quat turn, Vec3 pivot, Vec3 shift,
+                                             const Walker& walker) {
+    // Something that it is in already, such as where it was set down, may not keep it from turning out of it; what it
+    // goes no deeper into than this does not count.
+    constexpr double Tolerance = 1e-4;
+    // It comes out a little further than it went in, so that where it comes out counts as clear.
+    constexpr double Clearance = 1e-3;
+    // A way out that leads less across than this is one up or down.
+    constexpr double Across = 0.3;
     own.clear();
     collider.AddSolids(own);
     if (own.empty() || own.front().surface)
-        return true;
+        return Vec3(0);
     const Solid now = own.front();
     const glm::dmat3 rotation = BasisOf(turn);
     Solid turned = now;
-    turned.position = DVec3(pivot) + rotation * (now.position - DVec3(pivot));
+    turned.position = DVec3(pivot) + rotation * (now.position - DVec3(pivot)) + DVec3(shift);
     turned.basis = rotation * now.basis;
     if (!Gather(collider, Vec3(turned.position - now.position), walker))
-        return true;
+        return Vec3(0);
+    Vec3 out(0);
+    double deepest = 0;
     for (const Solid* obstacle : obstacles) {
         const std::optional<Contact> after = FindContact(turned, *obstacle, 0);
         if (!after)
             continue;
-        // Something that it is in already, such as where it was set down, may not keep it from turning out of it.
         const std::optional<Contact> before = FindContact(now, *obstacle, 0);
-        if (!before || after->distance < before->distance - 1e-4)
-            return false;
+        const double allowed = before ? before->distance : 0;
+        const double depth = allowed - after->distance;
+        if ((before && depth <= Tolerance) || depth <= deepest)
+            continue;
+        const DVec3 flat(after->normal.x, 0, after->normal.z);
+        const double share = glm::length(flat);
+        if (share < Across)
+            return std::nullopt;
+        // Across, it must go as much further as the way out leans from the flat.
+        deepest = depth;
+        out = Vec3(flat / share * ((depth + Clearance) / share));
     }
-    return true;
+    return out;
 }
 
 Simulation::Progress Simulation::Walk(Collider& collider, Vec3 motion, const Walker& walker) {

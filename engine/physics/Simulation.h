@@ -36,9 +36,11 @@ public:
     /// How far along `motion` a collider would get, sliding along what it meets as `Walk` does, without moving it or
     /// telling anyone: for a body's other solids, which go with the one that it walks on.
     Vec3 Reach(Collider& collider, Vec3 motion, const Walker& walker);
-    /// Whether a collider, turned by `turn` about `pivot`, would stay out of every solid that it meets, or at least go
-    /// no further into one that it is in already. It is not turned.
-    bool HasRoomTurned(Collider& collider, Quat turn, Vec3 pivot, const Walker& walker);
+    /// How far across the ground a collider, turned by `turn` about `pivot` and moved by `shift`, would have to go on
+    /// to stay out of every solid that it meets, or at least go no further into one that it is in already: nothing
+    /// where it need not, none where it would have to rise or sink out. It is not moved. Where it meets more than
+    /// one, the way out of the one that it goes deepest into.
+    std::optional<Vec3> WayOutTurned(Collider& collider, Quat turn, Vec3 pivot, Vec3 shift, const Walker& walker);
 
     CollisionSpace space;
     TriggerTracker triggers;

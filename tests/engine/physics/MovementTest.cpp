@@ -213,22 +213,27 @@ TEST_F(Movement, ABodysOtherSolidsStopItWhereTheyMeetAWallAndSlideAlongIt) {
     EXPECT_NEAR(body->Position().z, 8.5f, 0.03f);
 }
 
-// A body that carries a long one over its legs, as a horse does, turned a quarter turn beside a wall: it turns until
-// that body's corner meets the wall and no further, where it would have swung through it. In the open, or kinematic,
-// it turns all the way.
-TEST_F(Movement, ABodyTurnedBesideAWallTurnsOnlyAsFarAsItsOtherSolidsHaveRoom) {
+// A body that carries a long one over its legs, as a horse does, turned a quarter turn beside a wall: that body's
+// corner meets the wall at 24.3 degrees, and from there it eases away from the wall on its legs as it turns on, till
+// its end stands against the wall's face, 0.8 m off, with its legs 0.7 m off the other way. Between two walls, it has
+// no room to ease away, and stops where it meets them; in the open, or kinematic, it turns all the way where it stands.
+TEST_F(Movement, ABodyTurnedBesideAWallEasesAwayFromItAndStopsOnlyWhereBoxedIn) {
     PutFloor();
     PutBlock({1, 0, 0}, {0.4f, 3, 20});
+    for (const float x : {-11.0f, -9.0f})
+        PutBlock({x, 0, 20}, {0.4f, 3, 20});
     const struct {
         const char* where;
         Vec3 at;
         bool kinematic;
-        // Where the long body's corner meets the wall's face, 0.8 m off, as it turns.
         float turned;
-    } cases[] = {{"beside the wall", {0, 0, 0}, false, 24.3f},
-                 {"in the open", {-5, 0, 0}, false, 90},
-                 {"kinematic, beside the wall", {0, 0, 0}, true, 90}};
-    for (const auto& [where, at, kinematic, turned] : cases) {
+        /// Where its legs stand then.
+        Vec3 stands;
+    } cases[] = {{"beside the wall", {0, 0, 0}, false, 90, {-0.7f, 0, 0}},
+                 {"between two walls", {-10, 0, 20}, false, 24.3f, {-10, 0, 20}},
+                 {"in the open", {-5, 0, 0}, false, 90, {-5, 0, 0}},
+                 {"kinematic, beside the wall", {0, 0, 0}, true, 90, {0, 0, 0}}};
+    for (const auto& [where, at, kinematic, turned, stands] : cases) {
         SCOPED_TRACE(where);
         const auto body = PutBody(at);
         body->useGravity = false;
@@ -238,6 +243,7 @@ TEST_F(Movement, ABodyTurnedBesideAWallTurnsOnlyAsFarAsItsOtherSolidsHaveRoom) {
         RunFrames();
         EXPECT_EQ(body->MoveRotation(AngleAxis(90, Axis::Up)), turned == 90);
         EXPECT_NEAR(Yaw(body->GetObject().Forward()), turned, 0.3f);
+        EXPECT_THAT(Flattened(body->Position()), IsNear(stands, 0.02f));
         body->GetObject().Destroy();
         RunFrames();
     }

@@ -703,49 +703,90 @@ TEST_F(Riding, ClimbingDownBesideAWallTheRiderLandsWhereABodyFits) {
 
 // Ridden close along the town wall, a fence, a house front or a house's corner, and turned by the view a quarter turn
 // towards it or half a turn about, at a slow rate and a fast one, whichever key is held: in every frame, neither the
-// horse's legs nor its long body reach into what stands beside it; it turns as far as it has room.
-TEST_F(Riding, TheRiddenHorseTurnedBesideAWallStaysOutOfIt) {
+// horse's legs nor its long body reach into what stands beside it, and it comes round all the way, easing away from it
+// as it turns. Penned in by a cart along its other side and boards across the way, it turns only as far as it has room.
+TEST_F(Riding, TheRiddenHorseTurnedBesideAWallComesRoundClearOfIt) {
     std::vector<std::string> faults;
     int runs = 0;
+    const struct {
+        const char* turn;
+        float turned;
+        const char* key;
+        bool boxedIn;
+    } turns[] = {{"towards it", -90, "w", false},
+                 {"towards it", -90, "s", false},
+                 {"about", 180, "w", false},
+                 {"about", 180, "s", false},
+                 {"about", 180, "w", true}};
     for (const float rate : {15.0f, 60.0f})
         for (const auto& [what, from, towards] : BesideTheHorse) {
             const std::optional<Met> met = Meet(from, towards);
             ASSERT_TRUE(met) << what;
-            for (const auto& [turn, turned] : {std::pair{"towards it", -90.0f}, {"about", 180.0f}})
-                for (const char* key : {"w", "s"}) {
-                    RunClientsAt(30);
-                    const std::string where = fmt::format("{} fps, {}, turned {} with {} held", rate, what, turn, key);
-                    // A metre back along it, clear of the house where the fence ends.
-                    if (!RideAlong(*met, 0.5f, true, -1)) {
-                        faults.push_back(where + ": the player could not mount the horse");
-                        continue;
-                    }
-                    RunClientsAt(rate);
-                    ++runs;
-                    const float yaw = ada.Run([&] { return Yaw(horse->Forward()); });
-                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + turned; });
-                    std::string fault = HorseInside();
-                    if (!fault.empty())
-                        fault = "parked where " + fault;
-                    SetKey(ada, key, true);
-                    for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
-                        Step();
-                        if (const std::string inside = HorseInside(); !inside.empty())
-                            fault = fmt::format("frame {}: {}", frame, inside);
-                    }
-                    SetKey(ada, key, false);
-                    if (!fault.empty()) {
-                        faults.push_back(fmt::format("{}: {}", where, fault));
-                        if (faults.size() <= 4)
-                            ada.Picture(fmt::format("horse-turned-beside-a-wall-{}", faults.size()));
-                    }
-                    RunClientsAt(30);
-                    ada.Key("f");
-                    Wait(2.6f);
+            for (const auto& [turn, turned, key, boxedIn] : turns) {
+                RunClientsAt(30);
+                const std::string where = fmt::format("{} fps, {}, turned {} with {} held{}", rate, what, turn, key,
+                                                      boxedIn ? ", penned in" : "");
+                // A metre back along it, clear of the house where the fence ends.
+                if (!RideAlong(*met, 0.5f, true, -1)) {
+                    faults.push_back(where + ": the player could not mount the horse");
+                    continue;
                 }
+                // A cart drawn up along its right, and boards across the way before and behind it.
+                std::vector<Ref<Object>> pen;
+                if (boxedIn)
+                    ada.Run([&] {
+                        const Quat across = AngleAxis(Yaw(met->normal), Axis::Up);
+                        const Vec3 ahead = horse->Forward(), at = horse->Position();
+                        const auto put = [&](const char* name, Vec3 middle, Vec3 size) {
+                            pen.push_back(Object::Create(name));
+                            pen.back()->SetPose(middle + Axis::Up, across);
+                            pen.back()->AddComponent<BoxCollider>(size);
+                        };
+                        put("Cart", met->point + met->normal * 1.8f + ahead * glm::dot(at - met->point, ahead),
+                            {6, 2, 1});
+                        for (const float end : {-2.4f, 2.4f})
+                            put("Board", at + ahead * end, {0.3f, 2, 2.4f});
+                    });
+                RunClientsAt(rate);
+                ++runs;
+                const float yaw = ada.Run([&] { return Yaw(horse->Forward()); });
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + turned; });
+                std::string fault = HorseInside();
+                if (!fault.empty())
+                    fault = "parked where " + fault;
+                SetKey(ada, key, true);
+                for (int frame = 0; frame < int(rate * 1.5f) && fault.empty(); ++frame) {
+                    Step();
+                    if (const std::string inside = HorseInside(); !inside.empty())
+                        fault = fmt::format("frame {}: {}", frame, inside);
+                }
+                SetKey(ada, key, false);
+                const float shortOf =
+                    ada.Run([&] { return std::abs(DeltaAngle(Yaw(horse->Forward()), yaw + turned)); });
+                if (fault.empty() && !boxedIn && shortOf > 3)
+                    fault = fmt::format("it stopped {:.0f} degrees short", shortOf);
+                if (fault.empty() && boxedIn && shortOf < 30)
+                    fault = fmt::format("it came round to {:.0f} degrees short through the pen", shortOf);
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{}: {}", where, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("horse-turned-beside-a-wall-{}", faults.size()));
+                } else if (rate == 60 && turned == 180 && std::string_view(key) == "w") {
+                    std::string place = what;
+                    std::ranges::replace(place, ' ', '-');
+                    ada.Picture(fmt::format("horse-turned-about-beside-{}{}", place, boxedIn ? "-penned-in" : ""));
+                }
+                ada.Run([&] {
+                    for (const Ref<Object>& board : pen)
+                        board->Destroy();
+                });
+                RunClientsAt(30);
+                ada.Key("f");
+                Wait(2.6f);
+            }
         }
     RunClientsAt(30);
-    EXPECT_EQ(runs, 32);
+    EXPECT_EQ(runs, 40);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
@@ -1247,14 +1288,13 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
 // Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
 // theirs in every frame: a running stride's feet and hands reach ahead of the body's capsule, so the figure would
 // otherwise be drawn into them until it had blended to a stand. How the standing figure meets them is the test above's.
-// Not yet the smith, whose hammer's collider, met before his body, holds the stride back along its face alone, nor the
-// cook, whom one who slides along his fire's stones comes at aside of the way that the stride is tried: from the
-// smith's north and the cook's south the stride still goes 6 to 8 cm into them.
+// The smith's hammer and the cook's fire's stones turn one who slides round them to run on close past their side, where
+// the swinging hands reach out.
 TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyInEveryFrame) {
     std::vector<std::string> faults;
     int walks = 0;
     for (const float rate : {15.0f, 60.0f})
-        for (const char* name : {"Wren", "Maud", "Tilda", "Osric"}) {
+        for (const char* name : {"Wren", "Maud", "Tilda", "Osric", "Gorm", "Bram"}) {
             RunClientsAt(rate);
             const Vec3 at = ada.Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); });
             // How deep the player's drawn figure, while still in its stride, goes into the townsperson's body: their
@@ -1281,7 +1321,7 @@ TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyI
                 });
         }
     RunClientsAt(30);
-    EXPECT_GE(walks, 56);
+    EXPECT_GE(walks, 84);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
 }
 

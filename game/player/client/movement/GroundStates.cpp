@@ -28,6 +28,9 @@ constexpr float GoingShare = 0.5f;
 /// How far a running stride's feet and hands reach past the body's capsule; the figure's reach shrinks with its blend
 /// as it comes to a stand.
 constexpr float StrideOverreach = 0.5f;
+/// How far its swinging hands reach past the capsule's side, so that one who runs past someone close by does not
+/// strike them.
+constexpr float StrideSideReach = 0.1f;
 /// How high over the feet the way ahead is tried for someone: a townsperson's middle, the horse's belly.
 constexpr float BodyMiddle = 1;
 
@@ -122,20 +125,22 @@ void PlayerStrideState::Stride(float speed, float share) {
 std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
     // The feet swing out nearly as far until the blend is halfway to a stand.
     const float blend = Player().Animator->GetFloat(PlayerAnimationStateMachine::MoveZHashId);
-    const float reach = StrideOverreach * std::clamp(blend * 2, 0.0f, 1.0f);
+    const float stride = std::clamp(blend * 2, 0.0f, 1.0f);
+    const float reach = StrideOverreach * stride, side = StrideSideReach * stride;
     const Vec3 flat = Flattened(motion);
     const float length = Length(flat);
     if (_context.isRiding || reach <= 0 || length < 1e-6f)
         return std::nullopt;
     const Vec3 way = flat / length;
+    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that.
     const auto met =
-        Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, Player().CharacterController->Radius(), way,
-                            length + reach, Layers::Mask({"NPC"}), Triggers::Ignore);
+        Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, Player().CharacterController->Radius() + side,
+                            way, length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore);
     if (!met)
         return std::nullopt;
     // Only the part of the stride that comes in towards them is held back, so that one who passes them slides round.
     const Vec3 out = Normalized(Flattened(met->normal));
-    const float closing = -glm::dot(flat, out), room = met->distance * -glm::dot(way, out) - reach;
+    const float closing = -glm::dot(flat, out), room = met->distance * -glm::dot(way, out) - (reach - side);
     if (const float over = closing - std::max(room, 0.0f); closing > 0 && over > 0)
         return motion + out * over;
     return std::nullopt;
