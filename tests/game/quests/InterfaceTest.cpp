@@ -1410,11 +1410,38 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
     const auto typed = [&] {
         return client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; });
     };
-    for (const float rate : {10.0f, 60.0f}) {
+    // A desktop's click lands on the words, where the freed cursor is; at a low frame rate its press and release
+    // often come in the same frame.
+    const auto overTheWords = [&] {
+        client->Run([] {
+            const auto [low, high] = Corners(DialogueManager::Instance()->UI()->dialogueText->GetObject());
+            Service<Input>().MoveMouse((low + high) / 2.0f, Vec2(0));
+        });
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> clicks{
+        {"a click held a frame", [&] { client->Key("mouse-left"); }},
+        {"a click held a tenth of a second",
+         [&] {
+             overTheWords();
+             client->Key("mouse-left", 0.1f);
+         }},
+        {"a click in one frame",
+         [&] {
+             overTheWords();
+             client->Run([] {
+                 Service<Input>().SetButton(Control::MouseLeft, true);
+                 Service<Input>().SetButton(Control::MouseLeft, false);
+             });
+             client->Wait(0.01f);
+         }},
+        {"a tap", [&] { client->Tap("#nextSentenceButton"); }},
+    };
+    for (const float rate : {10.0f, 30.0f, 60.0f}) {
         RunClientsAt(rate);
-        for (const bool talk : {false, true}) {
+        for (std::size_t kind = 0; kind < clicks.size(); ++kind) {
+            const auto& [how, click] = clicks[kind];
             client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
-            if (talk) {
+            if (kind % 2 == 1) {
                 Visit("NPCCV1");
                 client->Tap("Talk");
             } else {
@@ -1423,17 +1450,17 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
             // The first click falls mid-word, the second in the pause after a full stop.
             for (const auto& [line, after] : {std::pair{lines[0], 0.1f}, {lines[1], 0.5f}}) {
                 const std::string whole = line.substr(line.find(':') + 1);
-                const std::string where = fmt::format("{} at {} frames a second", whole, rate);
+                const std::string where = fmt::format("{}, {} at {} frames a second", whole, how, rate);
                 client->Expect(whole.substr(1, 8));
                 client->Wait(after);
                 ASSERT_LT(typed().size(), whole.size()) << where << ": the click came too late";
-                client->Key("mouse-left", 0.06f);
+                click();
                 client->Wait(0.2f);
                 EXPECT_EQ(typed(), whole) << where;
                 if (line != lines.back())
-                    client->Key("mouse-left", 0.06f);
+                    click();
             }
-            EXPECT_TRUE(client->Run([] { return DialogueManager::Instance()->IsOpen(); }));
+            EXPECT_TRUE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << how;
         }
     }
 }
