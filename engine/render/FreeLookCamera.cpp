@@ -1393,9 +1393,10 @@ Vec3 FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 ancho
                std::ranges::none_of(kind->collider,
                                     [&](const TerrainData::PropShape& shape) { return ground.Contains(shape.layer); });
     };
-    const auto wallAt = [&](Vec3 from, int corner) {
+    const LayerMask layers = obstacles & ~ground;
+    const auto castAt = [&](Vec3 from, int corner) {
         // Every line is as long as the sphere round the eye, so where no wall stands within it none meets one.
-        if (std::ranges::none_of(Physics::OverlapSphere(from, cornerWithin, obstacles & ~ground, Triggers::Ignore),
+        if (std::ranges::none_of(Physics::OverlapSphere(from, cornerWithin, layers, Triggers::Ignore),
                                  [&](const Ref<Collider>& near) { return isWall(*near); }))
             return false;
         int crossed = 0;
@@ -1405,10 +1406,24 @@ Vec3 FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 ancho
                 const Vec3 way =
                     Normalized(shot * Vec3(((column + 0.5f) / LinesAcrossThePicture::across * 2 - 1) * wide,
                                            ((row + 0.5f) / LinesAcrossThePicture::down * 2 - 1) * high, 1));
-                const auto hit = Physics::Raycast(from, way, cornerWithin, obstacles & ~ground, Triggers::Ignore);
+                const auto hit = Physics::Raycast(from, way, cornerWithin, layers, Triggers::Ignore);
                 crossed += hit && isWall(*hit->collider);
             }
         return crossed >= cornerCrossed;
+    };
+    // What the lines found from each place tried is kept while the eye and its look stand still and nothing that
+    // they could meet has appeared, moved or gone; a frame like the last asks the same places again.
+    if (const CornerLines look{standing, shot, high, wide, layers, Physics::SolidChanges(layers),
+                               Physics::PassedOver()};
+        !cornerLines.SameLookAs(look))
+        cornerLines = look;
+    const auto wallAt = [&](Vec3 from, int corner) {
+        for (const CornerLines::Found& found : cornerLines.found)
+            if (found.from == from && found.corner == corner)
+                return found.wall;
+        const bool wall = castAt(from, corner);
+        cornerLines.found.push_back({from, corner, wall});
+        return wall;
     };
     if (seenThrough.bits == 0)
         return Vec3(0);

@@ -371,6 +371,27 @@ private:
     mutable BodyLines bodyLines;
     mutable LinesAcrossThePicture pictureLines;
     mutable CrowdingSeen crowdingSeen;
+    /// Whether a wall crosses a bottom corner of the picture (`AwayFromAWallByACorner`), from each place tried, for
+    /// the eye standing at `standing` and looking along `shot`, while no solid of `layers` has changed since.
+    struct CornerLines {
+        Vec3 standing{0};
+        Quat shot{1, 0, 0, 0};
+        float high = 0, wide = 0;
+        LayerMask layers;
+        std::uint64_t solids = 0;
+        const Object* passedOver = nullptr;
+        struct Found {
+            Vec3 from{0};
+            int corner = 0;
+            bool wall = false;
+        };
+        std::vector<Found> found;
+        bool SameLookAs(const CornerLines& other) const {
+            return standing == other.standing && shot == other.shot && high == other.high && wide == other.wide &&
+                   layers == other.layers && solids == other.solids && passedOver == other.passedOver;
+        }
+    };
+    mutable CornerLines cornerLines;
 };
 
 /// Whether the picture of `camera` draws nothing of what `met` holds at `point`, on the line from the eye to `to`: it
