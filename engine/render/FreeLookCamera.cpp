@@ -467,19 +467,23 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Left out so near, on the hand's heading, it steps aside from a wall beside it, easing there and back.
     // Beside a house or the town wall, which stays drawn, it steps away from it where it would cover the stick or the
     // fight's buttons.
-    const float aside = intoParent
-                            ? (turnedByHand ? AwayFromTheSide(standing, blocking) : 0)
-                            : AwayFromAWallByACorner(standing, KeepingTheFeetIn(standing, looking), anchor, blocking);
+    const Vec3 aside =
+        intoParent
+            ? (turnedByHand ? AngleAxis(xAxis.value, Axis::Up) * Axis::Right * AwayFromTheSide(standing, blocking)
+                            : Vec3(0))
+            : AwayFromAWallByACorner(standing, KeepingTheFeetIn(standing, looking), anchor, blocking);
     sideStep = glm::mix(sideStep, aside, Closed(seconds, backOutSeconds));
-    // Easing back once it shows the parent again, it steps only where it still sees them, in the middle of the
-    // picture.
-    const Vec3 stepped = standing + AngleAxis(xAxis.value, Axis::Up) * Axis::Right * sideStep;
-    if (std::abs(sideStep) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore) &&
-        (intoParent ||
-         (!Physics::IsLineBlocked(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor))))
-        standing = stepped;
-    else
-        sideStep = 0;
+    // Easing there and back, it steps only where it still sees them, in the middle of the picture; where the way there
+    // passes through something, as round the end of a wall that it comes in past, it stands there at once.
+    const auto canStep = [&](Vec3 by) {
+        const Vec3 stepped = standing + by;
+        return Length(by) > 0.01f && !Physics::CheckSphere(stepped, cameraRadius, blocking, Triggers::Ignore) &&
+               (intoParent ||
+                (!Physics::IsLineBlocked(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor)));
+    };
+    if (!canStep(sideStep))
+        sideStep = canStep(aside) ? aside : Vec3(0);
+    standing += sideStep;
     // Closed in before a wall, it still looks as from its orbit, and the feet would sink under the buttons along the
     // screen's bottom edge.
     const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
@@ -584,7 +588,7 @@ void FreeLookCamera::StandAfresh(float heading) {
     pulledIn = 0;
     shownOffset = Vec3(0);
     settling = false;
-    sideStep = 0;
+    sideStep = Vec3(0);
 }
 
 float FreeLookCamera::HeadingWithRoom(float heading) const {
@@ -1377,7 +1381,7 @@ float FreeLookCamera::AwayFromTheSide(Vec3 standing, LayerMask blocking) const {
     return toRight > toLeft ? std::min(toRight, shoulder) : -std::min(toLeft, shoulder);
 }
 
-float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const {
+Vec3 FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const {
     // The same lines through a bottom corner as tell a prop beside the eye there, which is left out; but what a lane
     // is made of, with no leaves, which stays.
     constexpr float mostAside = 2.0f, stepAside = 0.25f;
@@ -1389,9 +1393,10 @@ float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anch
                std::ranges::none_of(kind->collider,
                                     [&](const TerrainData::PropShape& shape) { return ground.Contains(shape.layer); });
     };
-    const auto wallAt = [&](Vec3 from, int corner) {
+    const LayerMask layers = obstacles & ~ground;
+    const auto castAt = [&](Vec3 from, int corner) {
         // Every line is as long as the sphere round the eye, so where no wall stands within it none meets one.
-        if (std::ranges::none_of(Physics::OverlapSphere(from, cornerWithin, obstacles & ~ground, Triggers::Ignore),
+        if (std::ranges::none_of(Physics::OverlapSphere(from, cornerWithin, layers, Triggers::Ignore),
                                  [&](const Ref<Collider>& near) { return isWall(*near); }))
             return false;
         int crossed = 0;
@@ -1401,27 +1406,63 @@ float FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anch
                 const Vec3 way =
                     Normalized(shot * Vec3(((column + 0.5f) / LinesAcrossThePicture::across * 2 - 1) * wide,
                                            ((row + 0.5f) / LinesAcrossThePicture::down * 2 - 1) * high, 1));
-                const auto hit = Physics::Raycast(from, way, cornerWithin, obstacles & ~ground, Triggers::Ignore);
+                const auto hit = Physics::Raycast(from, way, cornerWithin, layers, Triggers::Ignore);
                 crossed += hit && isWall(*hit->collider);
             }
         return crossed >= cornerCrossed;
     };
+    // What the lines found from each place tried is kept while the eye and its look stand still and nothing that
+    // they could meet has appeared, moved or gone; a frame like the last asks the same places again.
+    if (const CornerLines look{standing, shot, high, wide, layers, Physics::SolidChanges(layers),
+                               Physics::PassedOver()};
+        !cornerLines.SameLookAs(look))
+        cornerLines = look;
+    const auto wallAt = [&](Vec3 from, int corner) {
+        for (const CornerLines::Found& found : cornerLines.found)
+            if (found.from == from && found.corner == corner)
+                return found.wall;
+        const bool wall = castAt(from, corner);
+        cornerLines.found.push_back({from, corner, wall});
+        return wall;
+    };
     if (seenThrough.bits == 0)
-        return 0;
-    const Vec3 right = AngleAxis(xAxis.value, Axis::Up) * Axis::Right;
+        return Vec3(0);
+    const auto clearAt = [&](Vec3 place, int corner) {
+        return !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
+               !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) && !wallAt(place, corner);
+    };
     for (int corner = 0; corner < 2; ++corner) {
         if (!wallAt(standing, corner))
             continue;
         // Away from the corner's side of the picture.
         const Vec3 away = Normalized(Flattened(shot * Vec3(corner == 0 ? 1.0f : -1.0f, 0, 0)));
         for (float by = stepAside; by <= mostAside + 1e-3f; by += stepAside)
-            if (const Vec3 place = standing + away * by;
-                !Physics::CheckSphere(place, cameraRadius, blocking, Triggers::Ignore) &&
-                !Physics::IsLineBlocked(place, anchor, blocking, Triggers::Ignore) && !wallAt(place, corner))
-                return glm::dot(away * by, right);
-        return 0;
+            if (clearAt(standing + away * by, corner))
+                return away * by;
+        // Where the first step aside has room but the wall stands between it and the parent, as out through a gap in
+        // the town wall with the end of the wall beside the eye, it comes in towards them past the wall's end, as near
+        // as it keeps when crowded, and lower where that keeps it from looking down much more steeply than it does.
+        if (const Vec3 beside = standing + away * stepAside;
+            Physics::CheckSphere(beside, cameraRadius, blocking, Triggers::Ignore) ||
+            !Physics::IsLineBlocked(beside, anchor, blocking, Triggers::Ignore))
+            return Vec3(0);
+        constexpr float steeperBy = 4, lowest = 1.5f;
+        const float nearest = std::max(keepsWithin, HidesWithin());
+        const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
+        const auto downAt = [&](Vec3 place) {
+            const Quat there = KeepingTheFeetIn(
+                place, turnedByHand ? LookingByHand(place, aim, xAxis.value) : LookRotation(aim - place));
+            return std::asin(std::clamp(-(there * Axis::Forward).y, -1.0f, 1.0f)) / DegreesToRadians;
+        };
+        const float steepest = downAt(standing) + steeperBy;
+        for (float by = stepAside; Distance(standing, anchor) - by >= nearest; by += stepAside)
+            for (float lower = 0; lower <= lowest + 1e-3f; lower += stepAside)
+                if (const Vec3 place = MoveTowards(standing, anchor, by) - Axis::Up * lower;
+                    Distance(place, anchor) >= nearest && downAt(place) <= steepest && clearAt(place, corner))
+                    return place - standing;
+        return Vec3(0);
     }
-    return 0;
+    return Vec3(0);
 }
 
 std::optional<Vec3> FreeLookCamera::DippedUnder(Vec3 anchor, Vec3 target, float room, LayerMask blocking, float margin,

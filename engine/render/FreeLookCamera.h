@@ -144,10 +144,10 @@ private:
     std::optional<Vec3> RisenALittle(Vec3 anchor, LayerMask blocking, bool headToo = true) const;
     /// Metres to the right of `standing`, on the hand's heading, that keep a wall beside it out of half the picture.
     float AwayFromTheSide(Vec3 standing, LayerMask blocking) const;
-    /// Metres to the right of `standing`, looking along `shot`, that take a house, the town wall, a tower or a gate
-    /// beside the eye off a bottom corner of the picture, where the stick and the fight's buttons are: such a thing is
-    /// never left out, so the eye steps sideways away from it rather, as far as the corner needs.
-    float AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const;
+    /// The step from `standing`, looking along `shot`, that takes a house, the town wall, a tower or a gate beside the
+    /// eye off a bottom corner of the picture, where the stick and the fight's buttons are: such a thing is never left
+    /// out, so the eye steps sideways away from it rather, as far as the corner needs, or else in towards the parent.
+    Vec3 AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 anchor, LayerMask blocking) const;
     /// Where on a lower orbit, or up to `widest` steps to one side of its heading, it would stand `room` or nearly from
     /// `anchor`, if anywhere; with `margin`, only where it keeps that far beyond its radius from all but the ground;
     /// `framed`, only where it `Frames` the parent.
@@ -349,8 +349,8 @@ private:
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;
-    /// Metres to the right of the hand's heading that it has stepped aside, left out beside a wall.
-    float sideStep = 0;
+    /// Where it has stepped aside to, from where it would stand: left out beside a wall, or away from one by a corner.
+    Vec3 sideStep{0};
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
     bool closeByChoice = false;
     /// How far the framing of a place may give way for it to be taken: above 0 only where no place keeps it all.
@@ -371,6 +371,27 @@ private:
     mutable BodyLines bodyLines;
     mutable LinesAcrossThePicture pictureLines;
     mutable CrowdingSeen crowdingSeen;
+    /// Whether a wall crosses a bottom corner of the picture (`AwayFromAWallByACorner`), from each place tried, for
+    /// the eye standing at `standing` and looking along `shot`, while no solid of `layers` has changed since.
+    struct CornerLines {
+        Vec3 standing{0};
+        Quat shot{1, 0, 0, 0};
+        float high = 0, wide = 0;
+        LayerMask layers;
+        std::uint64_t solids = 0;
+        const Object* passedOver = nullptr;
+        struct Found {
+            Vec3 from{0};
+            int corner = 0;
+            bool wall = false;
+        };
+        std::vector<Found> found;
+        bool SameLookAs(const CornerLines& other) const {
+            return standing == other.standing && shot == other.shot && high == other.high && wide == other.wide &&
+                   layers == other.layers && solids == other.solids && passedOver == other.passedOver;
+        }
+    };
+    mutable CornerLines cornerLines;
 };
 
 /// Whether the picture of `camera` draws nothing of what `met` holds at `point`, on the line from the eye to `to`: it

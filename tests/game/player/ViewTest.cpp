@@ -3679,3 +3679,44 @@ TEST_F(InSight, AlongTheTownWallByATowerItsStoneStaysOffTheStickAndTheFightButto
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 16, Exactly);
 }
+
+namespace {
+
+/// Where a newcomer stepped from beside a tower by the town wall to a few metres further along it, by a gap where a
+/// road passes through, and looked into the town from there: the view's orbit lies out through the gap, with the end of
+/// the wall beside the eye. Each place is its bearing from the middle of the town, metres from it and the view's
+/// heading from looking straight into the town.
+struct AlongAGap {
+    const char* what;
+    float bearing, out, turned;
+};
+constexpr std::pair<AlongAGap, AlongAGap> StepsToAGap[] = {
+    {{"by the south gate's east tower", 15, 44.3f, -45}, {"into the town by the gap east of it", 18, 42.3f, 0}},
+    {{"by the east gate's north tower", 68, 44.3f, -45}, {"into the town by the gap north of it", 72, 42.3f, 0}},
+    {{"by the north gate's west tower", 195, 44.3f, -45}, {"into the town by the gap west of it", 198, 42.3f, 0}},
+    {{"by the west gate's south tower", 248, 44.3f, -45}, {"into the town by the gap south of it", 252, 42.3f, 0}},
+};
+
+}  // namespace
+
+// Stepping along the town wall to a gap in it and looking into the town, at a slow rate and a fast one, the end of the
+// wall beside the eye stays drawn but covers no more than a third of the stick or the fight's main button: the eye
+// comes in past it rather than stand out through the gap.
+TEST_F(InSight, LookingInByAGapInTheTownWallItsEndStaysOffTheStickAndTheFightButtons) {
+    constexpr Vec3 town{640, 29.5f, 757};
+    const Past past{.most = 1, .mostOfSomeone = 1, .lanesStay = true, .mostOfAControl = 1 / 3.0f};
+    const auto passing = [&](const AlongAGap& at, float rate) {
+        return PassingBy(town + AngleAxis(at.bearing, Axis::Up) * Axis::Forward * at.out, at.bearing + 180 + at.turned,
+                         rate, 0, 0, std::nullopt, past);
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [from, to] : StepsToAGap)
+        for (const float rate : {15.0f, 60.0f}) {
+            passing(from, rate);
+            KeepPassing(passing(to, rate), fmt::format("{} fps, from {} {}", rate, from.what, to.what), "by-a-gap",
+                        faults, runs);
+        }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 8, Exactly);
+}
