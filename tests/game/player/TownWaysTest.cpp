@@ -198,34 +198,56 @@ TEST_P(FirstHourWay, AWalkerHeadingForTheMarkerFromThereReachesEachNextPlace) {
 
 INSTANTIATE_TEST_SUITE_P(EachPlace, FirstHourWay, testing::Range(0, 12));
 
-// Sent from the forge to the berries "just out of the east gate", a newcomer who heads east finds the way is the
-// street: neither the forge's open side nor the gap between the houses along the street lets them into the yard and
-// the lane behind the houses, a longer way round to the gate.
-TEST_F(TownWays, FromTheForgeTheWayEastIsTheStreet) {
-    const Vec2 forge{648.5f, 747}, betweenTheHouses{669, 753.25f}, yard{668, 742.5f}, lane{680.5f, 743};
-    // Off the streets, and no farther south than the forge's back.
-    const Vec2 low{645, 740};
-    EXPECT_FALSE(Reaches(forge, lane, low, {690, 753.5f})) << "the lane behind the houses, from the forge";
-    EXPECT_TRUE(Reaches(forge, {forge.x, 753}, low, {690, 753.5f})) << "the street, from the forge";
-    // The lane also opens, beside the tower, onto the gate's road: short of that.
-    EXPECT_FALSE(Reaches(betweenTheHouses, yard, low, {676, 753.5f})) << "the yard, from the street";
+// Heading east for the gate from before the forge, from under its roof or from the hearth's end of its front, a
+// newcomer goes out through it at about the pace of a straight walk. Under the roof the bench, a fence across the open
+// side and the house beyond left them no way on east, and one who came in there was held till they backed out: the side
+// now opens onto the yard, and the gap between the houses along the street leads on from the yard to the street, each
+// a way as wide as a body and more, which the town's walkers take from the yard to the smith too.
+TEST_F(TownWays, FromTheForgeAWalkerHeadingEastGoesOutThroughTheGate) {
+    const Vec2 smith{650, 745.25f}, underTheRoof{655, 742}, yard{664, 743}, street{670, 753.5f};
+    EXPECT_TRUE(Reaches(underTheRoof, yard, {645, 736}, {672, 752}, 0.5f)) << "the yard, from under the forge's roof";
+    EXPECT_TRUE(Reaches(yard, smith, {645, 736}, {672, 752}, 0.5f)) << "the smith, from the yard";
+    EXPECT_TRUE(Reaches(yard, street, {660, 738}, {676, 755}, 0.5f)) << "the street, from the yard";
 
     const float pace = OpenGroundPace(ada);
     const Vec3 beyondTheGate = InTown(90, 51);
-    // South of the smith too, before the bench's end of the forge: heading east from there, one came in under its
-    // roof, where the bench, the forge's side and the house beside it leave no way on east.
-    for (const Vec3& start : {Vec3(forge.x, 29.6f, forge.y), Vec3(651, 29.6f, 749), Vec3(653.5f, 29.6f, 749.5f),
-                              Vec3(649.5f, 29.6f, 745), Vec3(651, 29.6f, 743.5f), Vec3(652.5f, 29.6f, 745)}) {
-        SCOPED_TRACE(fmt::format("from {} {}", start.x, start.z));
-        ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
+    for (const auto& [from, x, z] : {std::tuple{"before the smith", 648.5f, 747.0f},
+                                     {"north of the smith", 651, 749},
+                                     {"north of the smith, nearer the house", 653.5f, 749.5f},
+                                     {"south of the smith", 649.5f, 745},
+                                     {"before the hearth", 651, 743.5f},
+                                     {"before the bench's end", 652.5f, 745},
+                                     {"the hearth's end of the front", 650.9f, 741.6f},
+                                     {"before the hearth's end of the front", 650.9f, 742.7f},
+                                     {"before the hearth's middle", 651.45f, 743.3f},
+                                     {"under the roof at the hearth's end of the back", 653.7f, 738.8f},
+                                     {"under the roof at the back, between the hearth and the bench", 656, 741},
+                                     {"under the roof at the bench's end of the back", 658.25f, 743.3f},
+                                     {"under the roof at the hearth's end", 652.6f, 739.9f},
+                                     {"under the roof in the middle", 654.85f, 742.15f},
+                                     {"under the roof at the bench's end", 657.1f, 744.4f},
+                                     {"under the roof at the hearth's end of the front", 651.45f, 741},
+                                     {"under the roof in the middle of the front", 653.7f, 743.3f},
+                                     {"under the roof at the bench's end of the front", 656, 745.55f}}) {
+        SCOPED_TRACE(fmt::format("from {}", from));
+        ExpectAboutAStraightWalk({x, 29.6f, z}, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-forge-out-of-the-east-gate");
+    Stand(ada, {648.5f, 29.6f, 747}, 135);
+    Wait(1);
+    ada.Picture("the-forges-front");
+    Stand(ada, {653.7f, 29.6f, 743.3f}, 45);
+    Wait(1);
+    ada.Picture("under-the-forges-roof-facing-the-side");
+    Stand(ada, {664, 29.6f, 743}, 20);
+    Wait(1);
+    ada.Picture("the-yard-facing-the-gap-to-the-street");
 }
 
 // Behind the forge and the houses along the east street, the yard where the town's chest stands and the lane by the
 // wall lead on to the gate's road by a way as wide as a street beside the tower: a newcomer who heads for the east
 // gate from the cook's pot or from anywhere in the yard or the lane goes out through it at about the pace of a
-// straight walk, and nothing at the foot of the tower catches them. (From the smithy, the way is the street.)
+// straight walk, and nothing at the foot of the tower catches them.
 TEST_F(TownWays, BehindTheForgeTheYardAndTheLaneLeadOnToTheEastGate) {
     const Vec2 lane{681, 745}, road{681, 755.5f}, chest{660, 736.5f}, southStreet{643, 729};
     EXPECT_TRUE(Reaches(lane, road, {674, 738}, {690, 756}, 2)) << "a way 4 m wide from the lane to the gate's road";
