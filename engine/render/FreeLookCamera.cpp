@@ -519,15 +519,16 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // whatever heading, the mouse's too, as far out as it offers itself, unless it would hide them: not for crowding a
     // corner of the picture, nor for what the lines' spheres only brush on the way. On the move, the spheres' margin
     // keeps what comes across the body as the steps go on out of the picture, as it does everything else.
-    const std::vector<Piece> onOffer = WholesToUse(anchor);
-    if (standingStill && !steered)
+    if (standingStill && !steered) {
+        const std::vector<Piece> onOffer = WholesToUse(anchor);
         std::erase_if(sceneryLeftOut, [&](const Ref<Object>& piece) {
             return std::ranges::find(onOffer, piece, &Piece::drawn) != onOffer.end() &&
                    !HidesTheParent(*piece, standing, anchor);
         });
-    leftOutBehind = std::ranges::any_of(onOffer, [&](const Piece& piece) {
-        return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end();
-    });
+        leftOutBehind = std::ranges::any_of(onOffer, [&](const Piece& piece) {
+            return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end();
+        });
+    }
     return {standing,
             shot,
             fieldOfView,

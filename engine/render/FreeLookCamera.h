@@ -362,7 +362,8 @@ private:
     bool turnedByHand = false;
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
-    /// The last picture left out a thing drawn in several pieces that offers itself to the parent, for hiding them.
+    /// The last picture, with the parent standing still, left out a thing drawn in several pieces that offers itself
+    /// to them, for hiding them.
     bool leftOutBehind = false;
     float handHeading = 0;
     /// The parent has not moved since the last frame.

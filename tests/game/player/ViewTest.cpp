@@ -3491,7 +3491,7 @@ TEST_F(ByABonfire, WhatOffersItselfStaysDrawnOnTheHeadingTheMouseChose) {
     };
     std::vector<std::string> faults;
     int offered = 0;
-    std::set<float> pictured;
+    std::set<std::pair<std::string, float>> pictured;
     for (Offering offering : offerings) {
         // The bushes come to the player's world as they come near.
         StandLooking(OnTheGround(offering.at + Vec3(6, 0, 0)), 0, 0);
@@ -3530,10 +3530,11 @@ TEST_F(ByABonfire, WhatOffersItselfStaysDrawnOnTheHeadingTheMouseChose) {
                         else if (offers)
                             fault = LeftOutThoughClear(drawn);
                     }
-                    // The bush at the offer's edge at the player's back and beside them, as a newcomer finds it.
-                    if (!offering.name && rate == 60 && apart == *std::prev(offering.distances.end()) &&
-                        pictured.insert(aside).second)
-                        ada.Picture(fmt::format("on-offer-a-bush-turned-{}", aside));
+                    // Each at the offer's edge, at the player's back and beside them, as a newcomer finds it.
+                    if (rate == 60 && apart == *std::prev(offering.distances.end()) &&
+                        pictured.insert({offering.what, aside}).second)
+                        ada.Picture(
+                            fmt::format("on-offer-{}-turned-{}", offering.name ? offering.name : "bush", aside));
                     if (!fault.empty()) {
                         faults.push_back(
                             fmt::format("{} at {} frames a second, {} m off at {} degrees round, the "
