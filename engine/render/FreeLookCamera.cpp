@@ -358,8 +358,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
-    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still within the
-    // reach of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
+    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still inside a
+    // trigger of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
     // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
     // way leaves it out whole), it turns to the nearest heading from which it shows that thing beside them, for they
     // came to use it. A heading that the mouse chose it keeps: what offers itself stays drawn there instead.
@@ -525,8 +525,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             return std::ranges::find(onOffer, piece, &Piece::drawn) != onOffer.end() &&
                    !HidesTheParent(*piece, standing, anchor);
         });
+        // The game's own turn to show it is kept for one that they stand inside, as backed up to a bonfire to light
+        // it: from further off it would swing the view round at every pause on the way past, and the keys with it.
         leftOutBehind = std::ranges::any_of(onOffer, [&](const Piece& piece) {
-            return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end();
+            return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end() && StandsInside(*piece.drawn);
         });
     }
     return {standing,
@@ -1139,6 +1141,12 @@ std::vector<FreeLookCamera::Piece> FreeLookCamera::WholesToUse(Vec3 anchor) cons
         });
     });
     return crowding;
+}
+
+bool FreeLookCamera::StandsInside(const Object& drawn) const {
+    return std::ranges::any_of(
+        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include),
+        [&](const Ref<Collider>& reach) { return reach->IsTrigger() && reach->GetObject().IsWithin(drawn); });
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {
