@@ -2121,7 +2121,9 @@ TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
             }
         }
     }
-    EXPECT_GT(tried["a bonfire"], 10);
+    // At its rim the bonfire offers itself, and is left out only where it would hide the player, so only a few of the
+    // mouse's turns leave it out.
+    EXPECT_GT(tried["a bonfire"], 2);
     EXPECT_GT(tried["a prop beside the eye"], 0);
 }
 
