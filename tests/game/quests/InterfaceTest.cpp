@@ -914,6 +914,8 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheNameStepsDownUnderItsWaypoint) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = PointAtSomeoneNamed(marker, "Elder Maud");
+    // Once the banner that names the glade, which the marker keeps off too, has gone.
+    Wait(5);
     // Spaced among the plates, as a townsperson's name is.
     client->Run([&] { goal->Find("Caption")->AddComponent<CanvasSpacing>()->hiddenBy = LayerMask(); });
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
