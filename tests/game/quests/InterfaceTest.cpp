@@ -914,6 +914,8 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheNameStepsDownUnderItsWaypoint) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = PointAtSomeoneNamed(marker, "Elder Maud");
+    // Once the banner that names the glade, which the marker keeps off too, has gone.
+    Wait(5);
     // Spaced among the plates, as a townsperson's name is.
     client->Run([&] { goal->Find("Caption")->AddComponent<CanvasSpacing>()->hiddenBy = LayerMask(); });
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
@@ -1964,6 +1966,43 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
             }
     EXPECT_GT(tried, 60) << "most places leave the name open";
     client->Picture("quests-a-name-close-by");
+}
+
+// The banner of an area that the player walks into stands over the top middle of the picture, above where the names
+// of those a few strides ahead stand: coming up the street to the guard at the town gate, from 3 to 5 m off and
+// facing him or turned a little past him, his name shows while the banner is up, wherever no other panel of the
+// display lies over it.
+TEST_F(QuestInterface, AnAreasBannerLeavesTheNameOfSomeoneAFewStridesAheadShown) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    const Ref<Object> osric = client->Run([] { return Service<World>().FindObject("Osric"); });
+    client->Run([&] { HiddenByNothingButTheDisplay(osric); });
+    const Vec3 body = client->Run([&] { return osric->Find("Body")->Position(); });
+    int tried = 0;
+    for (const float metres : {3.0f, 4.0f, 5.0f})
+        for (const float yaw : {20.0f, 35.0f, 50.0f})
+            for (const float aside : {-20.0f, 0.0f, 20.0f}) {
+                SCOPED_TRACE(fmt::format("{} m, facing {}, he {} degrees aside", metres, yaw, aside));
+                StandFacingAside(body, metres, yaw, aside);
+                client->Run([] { Map_Manager::Instance()->GenAreaName("Tavrel Town"); });
+                Wait(1.5f);
+                const auto [open, shown, underTheBanner] = client->Run([&] {
+                    Object& banner = UI_Manager::Instance()->PopUp_PopUp->Attention_Content->GetObject();
+                    EXPECT_TRUE(banner.IsActive());
+                    const auto [open, shown, place] = NameOpenAndShown(*osric);
+                    return std::tuple{open, shown, Overlap(NameOnScreen(*osric), Corners(banner))};
+                });
+                EXPECT_FALSE(underTheBanner);
+                if (metres == 5 && yaw == 35 && aside == 0)
+                    client->Picture("quests-a-name-under-the-areas-banner");
+                if (open) {
+                    ++tried;
+                    EXPECT_TRUE(shown);
+                }
+                // Until the banner has gone, so that the next entry shows it afresh.
+                Wait(3);
+            }
+    EXPECT_GT(tried, 20);
 }
 
 // The smith's name shows over him at his anvil, a step off and a few steps off, from whichever side the player comes
