@@ -59,9 +59,19 @@ fs::path ExecutableFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
+std::vector<fs::path> ContentRootsOf(const fs::path& package) {
+    const fs::path content = package / "content";
+    const fs::path art = package / "generated";
+    if (!fs::is_directory(content))
+        throw std::runtime_error(fmt::format("there is no content at {}", content.string()));
+    if (!fs::is_directory(art))
+        throw std::runtime_error(fmt::format(
+            "there is no generated art at {}: build the programs, or the target \"art\", first", art.string()));
+    return {content, art};
+}
+
 std::vector<fs::path> PackagedContentRoots() {
-    const fs::path package = ExecutableFolder().parent_path();
-    return {package / "content", package / "generated"};
+    return ContentRootsOf(ExecutableFolder().parent_path());
 }
 
 fs::path DataFolder() {

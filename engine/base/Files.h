@@ -21,7 +21,11 @@ std::filesystem::path KeepAside(const std::filesystem::path& path);
 
 std::filesystem::path ExecutableFolder();
 
-/// The authored content and the generated art that lie beside the executable's folder, in that order.
+/// The authored content and the generated art of a package folder, in that order. Throws, naming the folder and
+/// what makes it, if either is missing: without the art every mesh, sound and picture would be missing.
+std::vector<std::filesystem::path> ContentRootsOf(const std::filesystem::path& package);
+
+/// The content roots of the package that holds the executable's folder (`ContentRootsOf`).
 std::vector<std::filesystem::path> PackagedContentRoots();
 
 /// Where the current application keeps preferences and the login record.
