@@ -2045,6 +2045,88 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
     client->Picture("quests-the-smiths-name-close-by");
 }
 
+// Gorm with a quest on offer, close by where his name rests just under a button or a panel of the display or at an end
+// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut.
+TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDisplay) {
+    const Ref<Object> gorm = client->Run([] { return Service<World>().FindObject("Gorm"); });
+    const Ref<QuestIcon> icon =
+        client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon; });
+    client->Run([&] {
+        icon->npcTransform = gorm;
+        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+        icon->questIconNPC->SetActive(true);
+        HiddenByNothingButTheDisplay(gorm);
+    });
+    const Vec3 above = client->Run([&] { return gorm->Find("Caption")->LocalPosition(); });
+    // In the town, a few strides from his anvil.
+    StandFacingAside(client->Run([&] { return gorm->Find("Body")->Position(); }), 6, 0, 0);
+    int shown = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+        client->app.Get<Screen>().SetSize(width, height);
+        Wait(5);
+        const auto covers = client->Run([] {
+            WidgetLooks looks;
+            return CoversWorldLabels::ShownCovers(looks);
+        });
+        ASSERT_GT(covers.size(), 10);
+        // The minimap, the highest and farthest right of them.
+        const CoversWorldLabels::Shown& minimap =
+            *std::ranges::max_element(covers, {}, [](const auto& cover) { return cover.max.x + cover.max.y; });
+        for (const CoversWorldLabels::Shown& cover : covers) {
+            const Vec2 middle = (cover.min + cover.max) / 2.0f;
+            for (const auto& [where, pixel] : {std::pair{"under", Vec2(middle.x, cover.min.y - 15)},
+                                               {"at-its-left", Vec2(cover.min.x, middle.y)},
+                                               {"at-its-lower-left", Vec2(cover.min.x + 20, cover.min.y + 10)}}) {
+                SCOPED_TRACE(fmt::format("{}x{}: his name at {}, {} by the cover from {}, {} to {}, {}", width, height,
+                                         pixel.x, pixel.y, cover.min.x, cover.min.y, cover.max.x, cover.max.y));
+                for (int frame = 0; frame < 2; ++frame) {
+                    client->Run([&] { gorm->SetPosition(Camera::Main()->ScreenToWorld({pixel, 8}) - above); });
+                    Step();
+                }
+                const auto faults = client->Run([&] {
+                    std::vector<std::string> found;
+                    Object& mark = *icon->questIconTranform;
+                    if (WidgetTree::AppearanceOf(mark).alpha <= 0)
+                        return found;
+                    ++shown;
+                    // Where it is drawn: it turns to face the view only about the upright.
+                    WidgetTree tree;
+                    tree.Add(mark, nullptr, Camera::Main().Get());
+                    if (tree.Entries().empty())
+                        return std::vector<std::string>{"the mark has no widget"};
+                    const Appearance& look = tree.Entries().front().appearance;
+                    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+                    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+                        const Vec2 at(
+                            Camera::Main()->WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+                        low = glm::min(low, at);
+                        high = glm::max(high, at);
+                    }
+                    // The buttons of what is on offer come and go as he moves by the player.
+                    WidgetLooks looks;
+                    for (const CoversWorldLabels::Shown& over : CoversWorldLabels::ShownCovers(looks))
+                        if (!over.seeThrough && over.Meets(low, high))
+                            found.push_back(fmt::format("the mark at {}, {} to {}, {} is cut by the cover at {}, {}",
+                                                        low.x, low.y, high.x, high.y, over.min.x, over.min.y));
+                    Object& caption = *gorm->Find("Caption");
+                    if (WidgetTree::AppearanceOf(caption).alpha > 0) {
+                        const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                        const float across = (low.x + high.x) / 2;
+                        if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)
+                            found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
+                                                        low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                    }
+                    return found;
+                });
+                EXPECT_THAT(faults, testing::IsEmpty());
+                if (&cover == &minimap)
+                    client->Picture(fmt::format("quests-a-mark-{}-the-minimap-{}x{}", where, width, height));
+            }
+        }
+    }
+    EXPECT_GT(shown, 10) << "most marks show";
+}
+
 /// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what
 /// it looks past or leaves out with all that it holds (a bonfire whole), or a copy of a prop that it leaves out
 /// whole beside the eye (a banner).

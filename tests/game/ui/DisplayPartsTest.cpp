@@ -19,6 +19,7 @@
 #include "game/creatures/client/ambient/InteractChatBubble.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -900,6 +901,75 @@ TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
             EXPECT_EQ(underACover > 0, !open);
         }
     }
+}
+
+// A townsperson's name that rests on a button or a panel of the display, at an end of it or just under it, slides
+// clear or goes under it; the quest's mark over the name goes with it and is drawn whole, or not at all.
+TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutByTheDisplay) {
+    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
+    WriteContent("Asking.yaml",
+                 "Canvas: {}\nchildren:\n  Panel: {template: Quests/Pooled/interactedButton, Widget: {anchor: "
+                 "TopRight, size: [400, 80], margin: [0, 300, 0, 0]}}\n");
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> wearer = Instantiate("Wearer");
+    const Ref<Object> name = wearer->Find("Caption");
+    const Vec3 nameRests = name->LocalPosition();
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*wearer);
+    Object& mark = *quest->questIconTranform;
+    const auto drawn = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; });
+    };
+    int placements = 0, marksShown = 0, marksMoved = 0;
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+        Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        const Ref<Object> display = Instantiate("Hud/Display");
+        const Ref<Object> asking = Instantiate("Asking");
+        asking->Find("Panel")->SetActive(true);
+        RunFrames();
+        WidgetLooks looks;
+        const std::vector<CoversWorldLabels::Shown> covers = CoversWorldLabels::ShownCovers(looks);
+        ASSERT_GT(covers.size(), 10);
+        for (const CoversWorldLabels::Shown& cover : covers) {
+            const Vec2 middle = (cover.min + cover.max) / 2.0f;
+            for (const auto& [where, pixel] : {std::pair{"at its middle", middle},
+                                               {"at its left end", Vec2(cover.min.x, middle.y)},
+                                               {"at its right end", Vec2(cover.max.x, middle.y)},
+                                               {"just under it", Vec2(middle.x, cover.min.y - 20)}}) {
+                SCOPED_TRACE(fmt::format("{} of the cover from {}, {} to {}, {} at {}x{}", where, cover.min.x,
+                                         cover.min.y, cover.max.x, cover.max.y, screen.x, screen.y));
+                wearer->SetPosition(camera->ScreenToWorld({pixel, 6}) - nameRests);
+                RunFrames(2);
+                ++placements;
+                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0)
+                    continue;
+                ++marksShown;
+                const auto [low, high] = AreaDrawn(*camera, mark);
+                for (const CoversWorldLabels::Shown& over : covers)
+                    EXPECT_FALSE(!over.seeThrough && over.Meets(low, high))
+                        << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
+                        << " is cut by the cover from " << over.min.x << ", " << over.min.y << " to " << over.max.x
+                        << ", " << over.max.y;
+                if (drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0) {
+                    const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
+                    const float across = (low.x + high.x) / 2;
+                    EXPECT_TRUE(across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+                        << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
+                        << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
+                        << ", " << nameHigh.y;
+                    marksMoved += glm::length(name->LocalPosition() - nameRests) > 0.01f;
+                }
+            }
+        }
+        display->Destroy();
+        asking->Destroy();
+        RunFrames();
+    }
+    // Most placements leave the mark shown, and in many of them the name, and the mark with it, moved.
+    EXPECT_GT(marksShown, placements / 4) << marksShown << " of " << placements << ", " << marksMoved << " moved";
+    EXPECT_GT(marksMoved, 10);
 }
 
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
