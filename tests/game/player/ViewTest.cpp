@@ -3376,7 +3376,7 @@ constexpr Met PlacesBackedUpTo[] = {
     {"the cottage south-east of the smith", {657.1f, 29.5f, 731.7f}, 146},
     {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
     {"the town wall outside the east gate", {686.2f, 29.5f, 737.9f}, 292.5f},
-    {"the fence behind the houses on the east street", {665.5f, 29.5f, 749}, 180},
+    {"the fence in the gap between the houses on the east street", {667, 29.5f, 751}, 0},
 };
 
 }  // namespace
