@@ -7,7 +7,8 @@ using namespace engine;
 namespace fs = std::filesystem;
 
 // A program built without its content or its art stops at the start, saying which folder is missing, rather than
-// going on with every mesh, sound and picture missing.
+// going on with every mesh, sound and picture missing; one that reads only the records, as the backend does, needs
+// no art.
 TEST(ContentRoots, APackageWithoutItsContentOrItsArtIsRefusedByName) {
     struct Case {
         std::vector<std::string> folders;
@@ -26,7 +27,9 @@ TEST(ContentRoots, APackageWithoutItsContentOrItsArtIsRefusedByName) {
 
     const TemporaryFolder package;
     fs::create_directories(package.Path() / "content");
+    EXPECT_EQ(ContentRootsOf(package.Path(), NeedsArt::no), std::vector<fs::path>{package.Path() / "content"});
     fs::create_directories(package.Path() / "generated");
-    EXPECT_EQ(ContentRootsOf(package.Path()),
-              (std::vector<fs::path>{package.Path() / "content", package.Path() / "generated"}));
+    for (const NeedsArt needs : {NeedsArt::yes, NeedsArt::no})
+        EXPECT_EQ(ContentRootsOf(package.Path(), needs),
+                  (std::vector<fs::path>{package.Path() / "content", package.Path() / "generated"}));
 }
