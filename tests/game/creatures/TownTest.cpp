@@ -176,7 +176,10 @@ TEST_F(TownTest, WalkedFromOneCharacterToAnotherBesideHerTheTalkAndTheKeyAreTheN
             Wait(0.3f);
             // The key presses the first button on offer, which may be one of the services about them.
             EXPECT_NE(speaker(), from) << "by the interact key";
+            if (to == std::string("NPCCV6"))
+                ada.Picture("creatures-between-key");
             close();
+            Adventurer(ada).ReadOn();
             ada.Run([] {
                 if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
                     shop.OnClickCloseShop();
