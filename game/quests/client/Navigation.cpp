@@ -475,12 +475,20 @@ void Navigation::DisplayWaypoint() {
                 figure->max.y = std::max(figure->max.y, screen.y);
             clearOf.emplace_back(figure->min, figure->max);
         }
-        // A goal in the picture behind a panel of the display is marked off it where the marker reads as "that way":
-        // up or down in the goal's own column before across, and, as beside, never into the top quarter, where the
-        // portrait and the minimap stand with the buttons about them and a marker reads as one of those. Beside, it
-        // keeps to the middle of the screen's height, as a corner would read as a goal ahead: held off a button there,
-        // it goes up, down or in along the edge, but not into the top or bottom quarter.
-        const bool hidden = lying == Lying::InView && !own && !ClearOf(blocks, at, extent, Vec2(radius));
+        // A goal in the picture behind a panel of the display, or whose name lies under one, is marked off it where
+        // the marker reads as "that way": up or down in the goal's own column before across, and, as beside, never
+        // into the top quarter, where the portrait and the minimap stand with the buttons about them and a marker
+        // reads as one of those. Beside, it keeps to the middle of the screen's height, as a corner would read as a
+        // goal ahead: held off a button there, it goes up, down or in along the edge, but not into the top or bottom
+        // quarter.
+        const bool hidden =
+            lying == Lying::InView &&
+            (own ? std::ranges::any_of(blocks,
+                                       [&](const Block& block) {
+                                           return own->min.x < block.second.x && own->max.x > block.first.x &&
+                                                  own->min.y < block.second.y && own->max.y > block.first.y;
+                                       })
+                 : !ClearOf(blocks, at, extent, Vec2(radius)));
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
         if (lying == Lying::Beside)
