@@ -709,6 +709,44 @@ TEST_F(QuestInterface, AGoalBehindThePinnedQuestIsMarkedBelowItWithItsDistance) 
     }
 }
 
+TEST_F(QuestInterface, TurnedTillTheTutorialsGoalIsBehindThePinnedQuestTheMarkerStandsUnderItWithItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            Wait(0.2f);
+            int looked = 0;
+            // A whole turn of the view round the player, five degrees at a time, with the first goal of the
+            // tutorial a few strides off.
+            const float yaw = client->Run([&] { return client->Player()->PlayerCamera->currentCamera->xAxis.value; });
+            for (int step = 0; step < 72; ++step) {
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw + step * 5.0f; });
+                Wait(0.1f);
+                const auto [quests, wanted, drawn, distance] = client->Run([&] {
+                    const auto box = Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+                    return std::tuple{
+                        box, Vec2(Camera::Main()->WorldToScreen(marker->target->Position() + marker->offset)),
+                        Corners(marker->GetObject()),
+                        marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+                });
+                if (!glm::all(glm::greaterThan(wanted, quests.first)) ||
+                    !glm::all(glm::lessThan(wanted, quests.second)))
+                    continue;
+                ++looked;
+                const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, the goal at {}, {}: drawn at {}, {}", rate, width,
+                                         height, wanted.x, wanted.y, centre.x, centre.y));
+                EXPECT_TRUE(distance) << "off its goal, the marker tells how far it is";
+                EXPECT_LT(centre.y, height * 0.75f) << "up among the portrait's buttons";
+                EXPECT_FALSE(Overlap(drawn, quests)) << "over the pinned quest";
+            }
+            EXPECT_GT(looked, 0) << "the goal went behind the pinned quest at " << width << "x" << height;
+        }
+    }
+}
+
 /// The player as the main camera draws them: from the feet to over the head, a shoulder's width to each side.
 std::pair<Vec2, Vec2> FigureOnScreen(Vec3 feet) {
     const Camera& camera = *Camera::Main();
