@@ -648,6 +648,105 @@ TEST_F(QuestInterface, WhereTheWaypointStandsForAGoalOffThePictureTellsTheWayToT
     }
 }
 
+TEST_F(QuestInterface, AGoalBehindThePinnedQuestIsMarkedBelowItWithItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> place = client->Run([] { return Object::Create("Goal"); });
+    const Ref<Object> someone = PointAtSomeoneNamed(marker, "Alwyn the Miller");
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            Wait(0.2f);
+            // Where the goal shows within the pinned quest's box, as a share of it from its lower left corner: near its
+            // top, where the shortest way off leads up among the portrait's buttons, in its middle and low in it; and
+            // metres before the eye: close by, where a goal in plain sight needs no distance, or farther.
+            // The goal is a place, or someone whose name shows over them.
+            for (const Vec2& share : {Vec2(0.3f, 0.85f), Vec2(0.5f, 0.5f), Vec2(0.8f, 0.15f)})
+                for (const float ahead : {4.5f, 12.0f})
+                    for (const Ref<Object>& goal : {place, someone}) {
+                        const auto [quests, wanted, metres] = client->Run([&] {
+                            const auto box =
+                                Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+                            const Vec2 pixel = glm::mix(box.first, box.second, share);
+                            // The goal stands that far before the eye, and the marker floats over it.
+                            const float metres =
+                                ahead + glm::dot(marker->offset, Camera::Main()->GetObject().Forward());
+                            // Someone's name stands there rather than the marker, which floats over it.
+                            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) -
+                                              (goal == place ? marker->offset : Vec3(0)));
+                            marker->target = goal;
+                            return std::tuple{box, pixel, metres};
+                        });
+                        Wait(0.1f);
+                        const auto [drawn, words, distance, buttons] = client->Run([&] {
+                            return std::tuple{Corners(marker->GetObject()),
+                                              Corners(marker->navigationText->GetObject()),
+                                              marker->navigationText->text ==
+                                                  fmt::format("{}m", static_cast<int>(marker->Distance())),
+                                              ButtonsShown()};
+                        });
+                        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                        SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {} {} m off at {}, {}: drawn at {}, {}",
+                                                 rate, width, height, goal == place ? "a place" : "someone", metres,
+                                                 wanted.x, wanted.y, centre.x, centre.y));
+                        EXPECT_TRUE(distance) << "off its goal, the marker tells how far it is";
+                        EXPECT_LT(centre.y, height * 0.75f) << "up among the portrait's buttons";
+                        // Someone's name may stand out past the box, and the marker beside it.
+                        EXPECT_TRUE(drawn.second.y < quests.first.y ||
+                                    (goal == someone && drawn.first.x > quests.second.x))
+                            << "under the box, in the goal's column";
+                        for (const auto& area : {drawn, words}) {
+                            EXPECT_FALSE(Overlap(area, quests)) << "over the pinned quest";
+                            EXPECT_TRUE(std::ranges::none_of(buttons, [&](const auto& b) { return Overlap(area, b); }))
+                                << "over a button";
+                        }
+                        if (rate == 15 && share == Vec2(0.3f, 0.85f))
+                            client->Picture(fmt::format("quests-waypoint-under-the-box-{}-{}-{}", width, ahead,
+                                                        goal == place ? "place" : "someone"));
+                    }
+        }
+    }
+}
+
+TEST_F(QuestInterface, TurnedTillTheTutorialsGoalIsBehindThePinnedQuestTheMarkerStandsUnderItWithItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            Wait(0.2f);
+            int looked = 0;
+            // A whole turn of the view round the player, five degrees at a time, with the first goal of the
+            // tutorial a few strides off.
+            const float yaw = client->Run([&] { return client->Player()->PlayerCamera->currentCamera->xAxis.value; });
+            for (int step = 0; step < 72; ++step) {
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw + step * 5.0f; });
+                Wait(0.1f);
+                const auto [quests, wanted, drawn, distance] = client->Run([&] {
+                    const auto box = Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+                    return std::tuple{
+                        box, Vec2(Camera::Main()->WorldToScreen(marker->target->Position() + marker->offset)),
+                        Corners(marker->GetObject()),
+                        marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+                });
+                if (!glm::all(glm::greaterThan(wanted, quests.first)) ||
+                    !glm::all(glm::lessThan(wanted, quests.second)))
+                    continue;
+                ++looked;
+                const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, the goal at {}, {}: drawn at {}, {}", rate, width,
+                                         height, wanted.x, wanted.y, centre.x, centre.y));
+                EXPECT_TRUE(distance) << "off its goal, the marker tells how far it is";
+                EXPECT_LT(centre.y, height * 0.75f) << "up among the portrait's buttons";
+                EXPECT_FALSE(Overlap(drawn, quests)) << "over the pinned quest";
+            }
+            EXPECT_GT(looked, 0) << "the goal went behind the pinned quest at " << width << "x" << height;
+        }
+    }
+}
+
 /// The player as the main camera draws them: from the feet to over the head, a shoulder's width to each side.
 std::pair<Vec2, Vec2> FigureOnScreen(Vec3 feet) {
     const Camera& camera = *Camera::Main();
