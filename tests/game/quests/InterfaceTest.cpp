@@ -1845,8 +1845,8 @@ TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
 // the player, in every frame that they show; and they stand beside the one spoken to, level with their name or lower,
 // so that they read as that one's list, rather than over their head in the sky.
 TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemTheirNameTheirMarkAndThePlayer) {
-    // Faced from a step off, and from the edge of the talk's reach with them to one side, as a player walking up
-    // stops.
+    // Faced from a step off, and from a couple of strides off with them to one side or the other, as a player walking
+    // up stops.
     const struct {
         float metres, aside;
     } stances[] = {{1.2f, 0}, {2.2f, 25}, {2.2f, -25}, {2.2f, -12}};
