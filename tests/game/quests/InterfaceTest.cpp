@@ -1940,36 +1940,74 @@ TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
     }
 }
 
-// The choices of a talk cover neither the one spoken to, nor their name, nor the player, in every frame that they
-// show.
-TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorTheirNameNorThePlayer) {
-    for (const char* name : {"Wren", "Maud", "Bram"})
-        TalkFromEverySide(name, [&](float yaw, int width, int height) {
-            for (int frame = 0; frame < 20; ++frame) {
-                const auto [choices, body, plate, player] = client->Run([&] {
-                    Object& character = *Service<World>().FindObject(name);
-                    const Camera& camera = *Camera::Main();
-                    const Vec3 side = camera.GetObject().Right() * 0.4f;
-                    const auto figure = [&](Vec3 feet, Vec3 head) {
-                        const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
-                        return std::pair{glm::min(low, high), glm::max(low, high)};
-                    };
-                    const Vec3 feet = client->Player()->GetObject().Position();
-                    return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
-                                      figure(character.Position(), character.Find("Caption")->Position()),
-                                      NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
-                });
-                ASSERT_FALSE(Overlap(choices, body)) << "frame " << frame << ": " << At(choices) << " on " << At(body);
-                ASSERT_FALSE(Overlap(choices, plate))
-                    << "frame " << frame << ": " << At(choices) << " on the name at " << At(plate);
-                ASSERT_FALSE(Overlap(choices, player))
-                    << "frame " << frame << ": " << At(choices) << " on the player at " << At(player);
-                Step();
-            }
-            if (yaw == 90)
-                client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
-            Ash().SayFarewell();
-        });
+// The choices of a talk cover neither the one spoken to, nor their name, nor the mark of a quest over their head, nor
+// the player, in every frame that they show; and they stand beside the one spoken to, level with their name or lower,
+// so that they read as that one's list, rather than over their head in the sky.
+TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemTheirNameTheirMarkAndThePlayer) {
+    // Faced from a step off, and from a couple of strides off with them to one side or the other, as a player walking
+    // up stops.
+    const struct {
+        float metres, aside;
+    } stances[] = {{1.2f, 0}, {2.2f, 25}, {2.2f, -25}, {2.2f, -12}};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const char* name : {"Wren", "Maud", "Bram"})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& [metres, aside] : stances) {
+                    SCOPED_TRACE(fmt::format("{}x{}, {} from {}, {} m, {} degrees aside", width, height, name, yaw,
+                                             metres, aside));
+                    client->app.Get<Screen>().SetSize(width, height);
+                    StandFacingAside(
+                        client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                        metres, yaw, aside);
+                    Ash().Choose("Talk");
+                    ASSERT_TRUE(client->Sees("General"));
+                    const Ref<QuestIcon> icon = client->Run([&] {
+                        Object& character = *Service<World>().FindObject(name);
+                        const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
+                        icon->npcTransform = character;
+                        icon->questIconNPCImage->picture =
+                            QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+                        icon->questIconNPC->SetActive(true);
+                        return icon;
+                    });
+                    for (int frame = 0; frame < 20; ++frame) {
+                        const auto [choices, body, plate, mark, player] = client->Run([&] {
+                            Object& character = *Service<World>().FindObject(name);
+                            const Camera& camera = *Camera::Main();
+                            const Vec3 side = camera.GetObject().Right() * 0.4f;
+                            const auto figure = [&](Vec3 feet, Vec3 head) {
+                                const Vec2 low(camera.WorldToScreen(feet - side)),
+                                    high(camera.WorldToScreen(head + side));
+                                return std::pair{glm::min(low, high), glm::max(low, high)};
+                            };
+                            const Vec3 feet = client->Player()->GetObject().Position();
+                            EXPECT_TRUE(icon->questIconNPC->IsActive());
+                            return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
+                                              figure(character.Position(), character.Find("Caption")->Position()),
+                                              NameOnScreen(character), InWorldOnScreen(*icon->questIconTranform),
+                                              figure(feet, feet + Vec3(0, 1.9f, 0))};
+                        });
+                        // The first fault of each talk, and only that, so that each side and screen counts once.
+                        const std::string fault = Overlap(choices, body)     ? "on " + At(body)
+                                                  : Overlap(choices, plate)  ? "on the name at " + At(plate)
+                                                  : Overlap(choices, mark)   ? "on the mark at " + At(mark)
+                                                  : Overlap(choices, player) ? "on the player at " + At(player)
+                                                  : choices.first.y >= plate.second.y
+                                                      ? "over the head, the name at " + At(plate)
+                                                      : "";
+                        if (!fault.empty()) {
+                            ADD_FAILURE() << "frame " << frame << ": " << At(choices) << " " << fault;
+                            client->Picture(
+                                fmt::format("quests-choices-fault-{}-{}-{}-{}x{}", name, yaw, aside, width, height));
+                            break;
+                        }
+                        Step();
+                    }
+                    if (yaw == 90)
+                        client->Picture(fmt::format("quests-choices-beside-{}-{}-{}x{}", name, aside, width, height));
+                    client->Run([&] { icon->questIconNPC->SetActive(false); });
+                    Ash().SayFarewell();
+                }
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
