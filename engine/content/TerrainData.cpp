@@ -112,6 +112,7 @@ void TerrainData::Prop::Decode(const DataNode& node) {
         field("hiddenWithin", hiddenWithin);
         field("closeMesh", closeMesh);
         field("standsAlone", standsAlone);
+        field("keptWhole", keptWhole);
         field("layer", layerName);
         field("tag", tag);
         field("collider", shapes);

@@ -214,6 +214,20 @@ bool AcrossATallerCopy(const Collider& met, Vec3 eye, Vec3 point) {
                          });
 }
 
+/// Whether the picture, looking from `eye` through the ground's props of `island` to each of `seen`, would leave out a
+/// copy of a kind kept whole (`TerrainData::Prop::keptWhole`), whose bounds stand across one of those lines: a tower of
+/// the town wall stays in the picture, so the eye never stands where it would look through one.
+bool AcrossAKeptWhole(const TerrainData& island, Vec3 eye, std::initializer_list<Vec3> seen) {
+    float reach = 0;
+    for (const Vec3& to : seen)
+        reach = std::max(reach, Distance(eye, to));
+    return AnyCopyWithin(
+        island, eye, reach, [&](const TerrainData::Prop& kind, const Mesh& mesh, const RenderQueue::Instance& copy) {
+            return kind.keptWhole &&
+                   std::ranges::any_of(seen, [&](Vec3 to) { return PropField::Across(mesh, copy, eye, to); });
+        });
+}
+
 /// Whether `point` lies within the bounds of `copy`, in the copy's own space, as the drawing of props tells it.
 bool Holds(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 point) {
     const Vec3 apart = (point - copy.position) / copy.scale,
@@ -799,15 +813,19 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
 bool FreeLookCamera::SeesPastProps(Vec3 place, Vec3 anchor, LayerMask blocking) const {
     // Only the ground's props are left out of the picture: anything else there would still stand in the way.
     const auto isProp = [](const Ref<Collider>& collider) { return TerrainCollider::IsProp(*collider); };
-    if (!std::ranges::all_of(Physics::OverlapSphere(place, cameraRadius, blocking & seenThrough, Triggers::Ignore),
-                             isProp))
+    const auto inside = Physics::OverlapSphere(place, cameraRadius, blocking & seenThrough, Triggers::Ignore);
+    if (!std::ranges::all_of(inside, isProp))
         return false;
+    const TerrainData* island = inside.empty() ? nullptr : IslandOf(*inside.front());
     for (const Vec3& seen : {anchor, anchor - Axis::Up * middleBelow})
-        for (const RaycastHit& hit :
-             Physics::RaycastAll(place, seen - place, Distance(place, seen), blocking & seenThrough, Triggers::Ignore))
+        for (const RaycastHit& hit : Physics::RaycastAll(place, seen - place, Distance(place, seen),
+                                                         blocking & seenThrough, Triggers::Ignore)) {
             if (!isProp(hit.collider))
                 return false;
-    return true;
+            if (!island)
+                island = IslandOf(*hit.collider);
+        }
+    return !island || !AcrossAKeptWhole(*island, place, {anchor, anchor - Axis::Up * middleBelow, followed});
 }
 
 bool FreeLookCamera::InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const {

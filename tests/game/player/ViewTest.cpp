@@ -14,6 +14,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/PropField.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Terrain.h"
 #include "engine/scene/World.h"
@@ -3809,4 +3810,66 @@ TEST_F(InSight, LookingInByAGapInTheTownWallItsEndStaysOffTheStickAndTheFightBut
         }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 8, Exactly);
+}
+
+namespace {
+
+/// Where a newcomer stood a step or two from a tower beside a gate, with the tower at their back or to one side, and
+/// the heading of the view there, whose orbit lies inside the tower.
+constexpr Met ByATower[] = {
+    {"north of the south gate's east tower, looking north", {646.4f, 29.5f, 807.1f}, 0},
+    {"east of the east gate's north tower, looking east", {690.1f, 29.5f, 763.4f}, 90},
+    {"south of the east gate's south tower, looking south", {685.6f, 29.5f, 746.1f}, 180},
+    {"south-west of the north gate's east tower, looking north-west", {643.2f, 29.5f, 708.3f}, 315},
+    {"north of the west gate's north tower, looking north", {594.4f, 29.5f, 755.1f}, 0},
+};
+
+}  // namespace
+
+// A step or two from a tower of the town wall, with the view's orbit inside it, at a slow rate and a fast one: the
+// tower stays in the picture, which never looks through it, and the player is still seen.
+TEST_F(InSight, ByATowerTheTowerStaysInThePicture) {
+    const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+    // What of the town's walls the picture leaves out, looking through it to a point, if anything.
+    const auto wallLeftOut = [&] {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            for (const TerrainData::Prop& prop : island->props) {
+                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                const std::string_view kind = prop.mesh.Name();
+                if (!mesh || !(kind.ends_with("Tower") || kind.ends_with("TownWall") || kind.ends_with("Gate")))
+                    continue;
+                for (const TerrainData::Instance& copy : prop.instances) {
+                    const float turn = copy.yaw * DegreesToRadians;
+                    const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
+                    if (std::ranges::any_of(view->seenThroughTo,
+                                            [&](Vec3 to) { return PropField::Across(*mesh, placed, eye, to); }))
+                        return fmt::format("{} at {:.1f} {:.1f} is left out", kind, copy.position.x, copy.position.z);
+                }
+            }
+            return "";
+        });
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : ByATower)
+        for (const float rate : {15.0f, 60.0f})
+            for (const bool facingTheView : {false, true}) {
+                RunClientsAt(rate);
+                StandLooking(OnTheGround(at), facingTheView ? heading + 180 : heading, heading);
+                Wait(0.6f);
+                ++runs;
+                std::string fault = wallLeftOut();
+                if (fault.empty())
+                    fault = Seen();
+                if (!fault.empty()) {
+                    faults.push_back(
+                        fmt::format("{} fps, {}{}: {}", rate, what, facingTheView ? ", facing it" : "", fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("by-a-tower-{}", faults.size()));
+                }
+            }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 20, Exactly);
 }

@@ -230,6 +230,7 @@ def tower(height, tiles):
         round_wall(2.5, height, 2.2) + (gallery + loopholes + spire).move(y=height),
         post(2.45, height + 3) + overhang,
         520,
+        kept_whole=True,
     )
 
 

@@ -50,4 +50,6 @@ def describe(land, name):
         record["closeMesh"] = f"{mesh}Close"
     if prop.stands_alone:
         record["standsAlone"] = True
+    if prop.kept_whole:
+        record["keptWhole"] = True
     return record
