@@ -51,8 +51,9 @@ public:
     /// Overlays drawn over this camera's picture of the screen, in order, while they are enabled.
     /// They keep what is behind them, unless their background is `Color` or `Blur`.
     std::vector<Ref<Camera>> stack;
-    /// Left out of this camera's picture, with everything under it, though it still casts its shadow: the one whom
-    /// the view has closed in on, for instance, who would otherwise fill it.
+    /// Left out of this camera's picture, with everything under it, and out of the sharp shadows about its eye, so that
+    /// nothing left out leaves its shadow on the ground: the one whom the view has closed in on, for instance, who
+    /// would otherwise fill it.
     Ref<Object> hidden;
     /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
     /// stand before them.
@@ -64,8 +65,8 @@ public:
     /// follows or so near before it as to fill a corner, while the rest of each thing is still drawn.
     std::vector<Ref<Object>> sceneryLeftOut;
     /// Points that the picture is seen through to: the copies of the ground's props that stand between the eye and
-    /// any of them are left out of it, though not out of the shadows, as where nothing else would show the one whom
-    /// the view follows.
+    /// any of them are left out of it, and of its sharp shadows, as where nothing else would show the one whom the view
+    /// follows.
     std::vector<Vec3> seenThroughTo;
 
     bool Sees(int layer) const { return layers.Contains(layer); }

@@ -156,14 +156,14 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
             for (Filling& one : filling) {
                 if (!one.squareSeen || !one.queue->frustum.Touches(center, radius * instance.scale))
                     continue;
-                const bool beside = one.queue->pass == RenderQueue::Pass::Color && looks.hiddenWithin > 0 &&
+                const bool beside = one.queue->LeavesOutAsThePicture() && looks.hiddenWithin > 0 &&
                                     distance < (radius + looks.hiddenWithin) * instance.scale + looks.hiddenWithin &&
                                     BesideTheEye(*looks.mesh, instance, eye, looks.hiddenWithin);
                 if (beside && !looks.closeMesh)
                     continue;
-                if (one.queue->pass == RenderQueue::Pass::Color &&
-                    std::ranges::any_of(one.queue->seenThroughTo,
-                                        [&](Vec3 to) { return Across(*looks.mesh, instance, eye, to); }))
+                if (one.queue->LeavesOutAsThePicture() && std::ranges::any_of(one.queue->seenThroughTo, [&](Vec3 to) {
+                        return Across(*looks.mesh, instance, eye, to);
+                    }))
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);

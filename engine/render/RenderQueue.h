@@ -91,8 +91,12 @@ struct RenderQueue {
     Vec3 up{0, 1, 0};
     Vec3 forward{0, 0, 1};
     /// In the picture, the copies of props that stand between the eye and any of these are left out
-    /// (`Camera::seenThroughTo`).
+    /// (`Camera::seenThroughTo`), and so out of its sharp shadows.
     std::vector<Vec3> seenThroughTo;
+
+    /// Whether it leaves out what the picture leaves out: the picture, and the sharp shadows about the eye, which
+    /// would otherwise show a shadow of nothing on the ground. The wide map lies beyond what the view leaves out.
+    bool LeavesOutAsThePicture() const { return pass != Pass::FarShadow; }
 
     /// Whether a figure, with all that it may reach, touches the view, and how far its middle stands from the eye:
     /// worked out for the first of its meshes and kept for the others, as the view takes in all of a figure or none

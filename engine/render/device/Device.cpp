@@ -87,18 +87,20 @@ Mat4 ScreenToClip() {
 
 RenderQueue EmptyQueue(const Camera& camera, RenderQueue::Pass pass, const Mat4& viewProjection) {
     const Object& object = camera.GetObject();
-    return {.pass = pass,
-            .frustum = Frustum(viewProjection),
-            .eye = object.Position(),
-            .right = object.Right(),
-            .up = object.Up(),
-            .forward = object.Forward(),
-            .seenThroughTo = pass == RenderQueue::Pass::Color ? camera.seenThroughTo : std::vector<Vec3>()};
+    RenderQueue queue{.pass = pass,
+                      .frustum = Frustum(viewProjection),
+                      .eye = object.Position(),
+                      .right = object.Right(),
+                      .up = object.Up(),
+                      .forward = object.Forward()};
+    if (queue.LeavesOutAsThePicture())
+        queue.seenThroughTo = camera.seenThroughTo;
+    return queue;
 }
 
 Collection CollectionOf(const Camera& camera, RenderQueue& queue) {
-    // The hidden still cast their shadows, so that the ground does not look lit through them.
-    if (queue.pass != RenderQueue::Pass::Color)
+    // What the picture leaves out casts no sharp shadow either, which would be a shadow of nothing.
+    if (!queue.LeavesOutAsThePicture())
         return {&queue};
     return {&queue, camera.hidden ? &*camera.hidden : nullptr, camera.seenPast ? &*camera.seenPast : nullptr,
             camera.sceneryLeftOut};

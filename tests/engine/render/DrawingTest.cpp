@@ -322,6 +322,15 @@ TEST_F(DrawingTest, TheSharpShadowsFollowEachChangeOfWhatCastsThemWhileWhatStand
         {"faded in its own material", [&](bool gone) { paint.tint.a = gone ? 0.5f : 1; }},
         {"hidden", [&](bool gone) { roof->SetActive(!gone); }},
         {"the eye moved", [&](bool gone) { camera->GetObject().SetPosition({gone ? 0.4f : 0.0f, 8, -12}); }},
+        // What the picture leaves out leaves no shadow of nothing on the ground.
+        {"left out by the view", [&](bool gone) { camera->hidden = gone ? roof->GetObject().Root() : nullptr; }},
+        {"looked past", [&](bool gone) { camera->seenPast = gone ? roof->GetObject().Root() : nullptr; }},
+        {"a piece of scenery left out",
+         [&](bool gone) {
+             camera->sceneryLeftOut.clear();
+             if (gone)
+                 camera->sceneryLeftOut.push_back(roof->GetObject().Root());
+         }},
     };
     for (const auto& [change, apply] : changes) {
         SCOPED_TRACE(change);

@@ -159,9 +159,9 @@ TEST_F(SceneryTest, TheGroundAndItsPropsGiveEachViewWhatItsOwnEyeAndVolumeTakeIn
 }
 
 // A banner's cloth 4 m tall, 1.5 m wide and hung before its pole, turned a quarter round, beside a view that passes
-// it: a copy that the eye comes within the distance of is left out of the picture, and only of the picture; one a
-// little further off is drawn.
-TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureButNotOfTheShadows) {
+// it: a copy that the eye comes within the distance of is left out of the picture and of its sharp shadows, though
+// not of the wide ones, which lie beyond them; one a little further off is drawn.
+TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureWithItsShadow) {
     const auto banner =
         std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-0.75f, 0, 0}}, {.position = {0.75f, 4, 0.3f}}},
                                     .boundsMin = {-0.75f, 0, 0},
@@ -184,7 +184,8 @@ TEST_F(SceneryTest, APropBesideTheEyeIsLeftOutOfThePictureButNotOfTheShadows) {
         int drawn;
     } cases[] = {{{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::Color, 0},  // 1.1 m off its face
                  {{0, 3, 11.5f}, 1.2f, RenderQueue::Pass::Color, 0},  // 0.75 m off its end
-                 {{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::NearShadow, 1},
+                 {{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::NearShadow, 0},
+                 {{1.4f, 3, 10}, 1.2f, RenderQueue::Pass::FarShadow, 1},
                  {{1.4f, 3, 10}, 0, RenderQueue::Pass::Color, 1},
                  {{-1.4f, 3, 10}, 1.2f, RenderQueue::Pass::Color, 1},  // 1.4 m off its back
                  {{0, 3, 12.2f}, 1.2f, RenderQueue::Pass::Color, 1}};  // 1.45 m off its end
@@ -220,9 +221,9 @@ TEST_F(SceneryTest, ALineMeetsACopyOnlyWhereItCrossesItsFaces) {
 }
 
 // A house 4 m wide, 3 m deep and 5 m tall, turned a quarter round, with a view looking through it to a point beyond:
-// the picture leaves out only the copies that stand across the line from the eye to that point, though not out of
-// the shadows, and a view that looks through to nothing leaves out none.
-TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePictureOnly) {
+// the picture leaves out only the copies that stand across the line from the eye to that point, and its sharp shadows
+// with it, and a view that looks through to nothing leaves out none.
+TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePictureWithItsShadow) {
     const auto house =
         std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-2, 0, -1.5f}}, {.position = {2, 5, 1.5f}}},
                                     .boundsMin = {-2, 0, -1.5f},
@@ -256,7 +257,8 @@ TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePict
         {"through the first", {0, 2, 4}, {{0, 1.5f, 14}}, Pass::Color, {6}},
         {"from inside the first", {0, 2, 10}, {{0, 1.5f, 14}}, Pass::Color, {6}},
         {"through the first to a point beside the second", {-2, 2, 10}, {{8, 1.5f, 10}}, Pass::Color, {}},
-        {"in the shadows", {0, 2, 4}, {{0, 1.5f, 14}}, Pass::NearShadow, {0, 6}},
+        {"in the sharp shadows", {0, 2, 4}, {{0, 1.5f, 14}}, Pass::NearShadow, {6}},
+        {"in the wide shadows", {0, 2, 4}, {{0, 1.5f, 14}}, Pass::FarShadow, {0, 6}},
         {"past them both, over the roofs", {0, 6, 4}, {{3, 6, 14}}, Pass::Color, {0, 6}},
         {"between them", {3, 2, 4}, {{3, 1.5f, 14}}, Pass::Color, {0, 6}},
         {"to nothing", {0, 2, 4}, {}, Pass::Color, {0, 6}},
@@ -266,7 +268,7 @@ TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePict
 }
 
 // A prop that has something to show beside the eye, as a stall its counter under the awning, shows that there instead
-// of nothing, and itself further off.
+// of nothing, and casts that shadow about the eye, and itself further off.
 TEST_F(SceneryTest, APropBesideTheEyeShowsWhatItHasForThere) {
     const auto mesh = [](float top) {
         return std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-1.5f, 0, -1}}, {.position = {1.5f, top, 1}}},
@@ -286,7 +288,8 @@ TEST_F(SceneryTest, APropBesideTheEyeShowsWhatItHasForThere) {
         return queue.instanced.empty() ? nullptr : queue.instanced[0].mesh.get();
     };
     EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::Color), counter.get()) << "1.2 m before it";
-    EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::NearShadow), whole.get()) << "in the shadows";
+    EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::NearShadow), counter.get()) << "in the sharp shadows";
+    EXPECT_EQ(drawn({0, 2, 7.8f}, RenderQueue::Pass::FarShadow), whole.get()) << "in the wide shadows";
     EXPECT_EQ(drawn({0, 2, 6}, RenderQueue::Pass::Color), whole.get()) << "3 m before it";
 }
 
