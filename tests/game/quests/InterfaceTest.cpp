@@ -1961,8 +1961,12 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                         metres, yaw, aside);
                     Ash().Choose("Talk");
                     ASSERT_TRUE(client->Sees("General"));
+                    // Beside Bram, on Tilda's side, she is the nearer and the talk is hers: the choices keep clear of
+                    // whoever is spoken to.
+                    const std::string spoken = client->Run(
+                        [] { return std::string(DialogueManager::Instance()->npcCurrent->GetObject().Name()); });
                     const Ref<QuestIcon> icon = client->Run([&] {
-                        Object& character = *Service<World>().FindObject(name);
+                        Object& character = *Service<World>().FindObject(spoken);
                         const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
                         icon->npcTransform = character;
                         icon->questIconNPCImage->picture =
@@ -1972,7 +1976,7 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     });
                     for (int frame = 0; frame < 20; ++frame) {
                         const auto [choices, body, plate, mark, player] = client->Run([&] {
-                            Object& character = *Service<World>().FindObject(name);
+                            Object& character = *Service<World>().FindObject(spoken);
                             const Camera& camera = *Camera::Main();
                             const Vec3 side = camera.GetObject().Right() * 0.4f;
                             const auto figure = [&](Vec3 feet, Vec3 head) {
