@@ -59,9 +59,21 @@ fs::path ExecutableFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path();
 }
 
-std::vector<fs::path> PackagedContentRoots() {
-    const fs::path package = ExecutableFolder().parent_path();
-    return {package / "content", package / "generated"};
+std::vector<fs::path> ContentRootsOf(const fs::path& package, NeedsArt needs) {
+    const fs::path content = package / "content";
+    const fs::path art = package / "generated";
+    if (!fs::is_directory(content))
+        throw std::runtime_error(fmt::format("there is no content at {}", content.string()));
+    if (fs::is_directory(art))
+        return {content, art};
+    if (needs == NeedsArt::yes)
+        throw std::runtime_error(fmt::format(
+            "there is no generated art at {}: build the programs, or the target \"art\", first", art.string()));
+    return {content};
+}
+
+std::vector<fs::path> PackagedContentRoots(NeedsArt needs) {
+    return ContentRootsOf(ExecutableFolder().parent_path(), needs);
 }
 
 fs::path DataFolder() {

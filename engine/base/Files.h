@@ -21,8 +21,16 @@ std::filesystem::path KeepAside(const std::filesystem::path& path);
 
 std::filesystem::path ExecutableFolder();
 
-/// The authored content and the generated art that lie beside the executable's folder, in that order.
-std::vector<std::filesystem::path> PackagedContentRoots();
+/// Whether a program draws or plays what the generated art holds, or reads only the authored records.
+enum class NeedsArt { yes, no };
+
+/// The authored content and the generated art of a package folder, in that order. Throws, naming the folder and
+/// what makes it, if the content is missing, or the art where it is needed: without it every mesh, sound and
+/// picture would be missing. Art that is there is a root even where it is not needed.
+std::vector<std::filesystem::path> ContentRootsOf(const std::filesystem::path& package, NeedsArt needs = NeedsArt::yes);
+
+/// The content roots of the package that holds the executable's folder (`ContentRootsOf`).
+std::vector<std::filesystem::path> PackagedContentRoots(NeedsArt needs = NeedsArt::yes);
 
 /// Where the current application keeps preferences and the login record.
 std::filesystem::path DataFolder();

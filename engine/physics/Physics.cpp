@@ -101,6 +101,18 @@ std::vector<Ref<Collider>> Physics::OverlapSphere(Vec3 center, float radius, Lay
     return Overlapping(Solid::Sphere(center, radius), layers, triggers);
 }
 
+bool Physics::Touch(const Collider& one, const Collider& other) {
+    if (!one.IsActiveAndEnabled() || !other.IsActiveAndEnabled() ||
+        !Service<Simulation>().space.LayersTouching(one.Layer()).Contains(other.Layer()))
+        return false;
+    std::vector<Solid> ones, others;
+    one.AddSolids(ones);
+    other.AddSolids(others);
+    return std::ranges::any_of(ones, [&](const Solid& mine) {
+        return std::ranges::any_of(others, [&](const Solid& theirs) { return Overlap(mine, theirs); });
+    });
+}
+
 std::vector<Ref<Collider>> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask layers,
                                                Triggers triggers) {
     return Overlapping(Solid::Box(center, halfExtents, BasisOf(rotation)), layers, triggers);

@@ -35,6 +35,9 @@ inline constexpr LayerMask DefaultLayers = ~LayerMask::Of(IgnoreRaycastLayer);
 bool CheckSphere(Vec3 center, float radius, LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
 std::vector<Ref<Collider>> OverlapSphere(Vec3 center, float radius, LayerMask layers = LayerMask::All(),
                                          Triggers triggers = Triggers::Include);
+/// Whether `one` and `other`, both in the world, meet where the layers' table has their layers touch: the meeting
+/// that would set off a trigger between them.
+bool Touch(const Collider& one, const Collider& other);
 std::vector<Ref<Collider>> OverlapBox(Vec3 center, Vec3 halfExtents, Quat rotation, LayerMask layers = LayerMask::All(),
                                       Triggers triggers = Triggers::Include);
 

@@ -358,10 +358,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     for (int axis = 0; axis < 3; ++axis)
         followed[axis] = glm::mix(followed[axis], target[axis], Closed(seconds, orbit.damping[axis]));
     standingStill = Distance(before, followed) < stillWithin;
-    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still within the
-    // reach of a thing drawn in several pieces at their back that the picture left out, such as the bonfire that they
-    // backed up to to light it, over which the climb found no place that shows it (any piece in the way leaves it out
-    // whole), it turns to the nearest heading from which it shows that thing beside them, for they came to use it.
+    // Nobody chose a heading that the game wrote and the mouse never turned: once the parent stands still inside a
+    // trigger of a thing drawn in several pieces at their back that the picture left out for hiding them, such as the
+    // bonfire that they backed up to to light it, over which the climb found no place that shows it (any piece in the
+    // way leaves it out whole), it turns to the nearest heading from which it shows that thing beside them, for they
+    // came to use it. A heading that the mouse chose it keeps: what offers itself stays drawn there instead.
     if (std::exchange(leftOutBehind, false) && turnedByHand && !turnedByMouse && standingStill && !steered)
         if (const auto round = RoomyHeading(xAxis.value, WholesToUse(followed + Axis::Up * aimOffset.y));
             round && *round != xAxis.value) {
@@ -518,9 +519,22 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
     seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
     KeepWhatCarriesTheParent(seenPast, alsoSeenPast, sceneryLeftOut);
-    leftOutBehind = std::ranges::any_of(WholesToUse(anchor), [&](const Piece& piece) {
-        return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end();
-    });
+    // What offers itself to a parent who stands still, such as the bush whose berries they may pick, is drawn on
+    // whatever heading, the mouse's too, as far out as it offers itself, unless it would hide them: not for crowding a
+    // corner of the picture, nor for what the lines' spheres only brush on the way. On the move, the spheres' margin
+    // keeps what comes across the body as the steps go on out of the picture, as it does everything else.
+    if (standingStill && !steered) {
+        const std::vector<Piece> onOffer = WholesToUse(anchor);
+        std::erase_if(sceneryLeftOut, [&](const Ref<Object>& piece) {
+            return std::ranges::find(onOffer, piece, &Piece::drawn) != onOffer.end() &&
+                   !HidesTheParent(*piece, standing, anchor);
+        });
+        // The game's own turn to show it is kept for one that they stand inside, as backed up to a bonfire to light
+        // it: from further off it would swing the view round at every pause on the way past, and the keys with it.
+        leftOutBehind = std::ranges::any_of(onOffer, [&](const Piece& piece) {
+            return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end() && StandsInside(*piece.drawn);
+        });
+    }
     return {standing,
             shot,
             fieldOfView,
@@ -1115,15 +1129,47 @@ std::vector<FreeLookCamera::Piece> FreeLookCamera::WholesToUse(Vec3 anchor) cons
     std::vector<Piece> crowding = Wholes(SceneryCrowding(anchor, keepsWithin));
     if (crowding.empty())
         return crowding;
-    // Where the parent may use it: within a trigger of its own, as within a bonfire's reach or a chest's.
-    const std::vector<Ref<Collider>> within =
-        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include);
+    // Where the parent may use it: where a trigger of its own meets one that the parent carries, as a bonfire's reach
+    // or a bush's meets the player's own, the very meeting that offers it to them, however far each reaches.
+    // Those are held by the nearest of the parent and its holders that holds any collider, as the player who holds the
+    // view's holder.
+    std::vector<Ref<Collider>> carried;
+    for (Ref<Object> holder = GetObject().Parent(); holder && carried.empty(); holder = holder->Parent())
+        carried = holder->GetComponentsInChildren<Collider>();
+    std::erase_if(carried, [](const Ref<Collider>& reach) { return !reach->IsTrigger(); });
     std::erase_if(crowding, [&](const Piece& piece) {
-        return std::ranges::none_of(within, [&](const Ref<Collider>& reach) {
-            return reach->IsTrigger() && reach->GetObject().IsWithin(*piece.drawn);
+        return std::ranges::none_of(piece.drawn->GetComponentsInChildren<Collider>(), [&](const Ref<Collider>& reach) {
+            return reach->IsTrigger() && std::ranges::any_of(carried, [&](const Ref<Collider>& theirs) {
+                       return Physics::Touch(*reach, *theirs);
+                   });
         });
     });
     return crowding;
+}
+
+bool FreeLookCamera::StandsInside(const Object& drawn) const {
+    return std::ranges::any_of(
+        Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include),
+        [&](const Ref<Collider>& reach) { return reach->IsTrigger() && reach->GetObject().IsWithin(drawn); });
+}
+
+bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {
+    const auto itsOwn = [&](const Collider& collider) { return collider.GetObject().IsWithin(drawn); };
+    // Across the line from the eye to the head, the middle of the body or the knees.
+    const bool across = std::ranges::any_of(
+        std::array{anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove}, [&](Vec3 to) {
+            return std::ranges::any_of(
+                Physics::RaycastAll(place, to - place, Distance(place, to), obstacles & seenThrough, Triggers::Ignore),
+                [&](const RaycastHit& hit) { return itsOwn(*hit.collider); });
+        });
+    // Or so near before the eye that it would fill the picture, as a bonfire's horn does.
+    const Vec3 forward = Flattened(anchor - place);
+    return across ||
+           std::ranges::any_of(Physics::OverlapSphere(place, fillsWithin, obstacles & seenThrough, Triggers::Ignore),
+                               [&](const Ref<Collider>& near) {
+                                   return itsOwn(*near) &&
+                                          glm::dot(Flattened(near->GetObject().Position() - place), forward) > 0;
+                               });
 }
 
 std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const {

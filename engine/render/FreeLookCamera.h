@@ -242,9 +242,14 @@ private:
     std::vector<Piece> SceneryCrowding(Vec3 anchor, float room) const;
     /// Of `pieces`, the things drawn in several pieces (`DrawnWhole`).
     static std::vector<Piece> Wholes(std::vector<Piece> pieces);
-    /// Of those, the things drawn in several pieces within `keepsWithin` of `anchor` that the parent
-    /// stands within reach of, inside a trigger of their own, such as a bonfire to light.
+    /// Of those, the things drawn in several pieces within `keepsWithin` of `anchor` that offer themselves to the
+    /// parent: a trigger of theirs meets one that the parent carries, such as a bonfire to light or a bush to pick.
     std::vector<Piece> WholesToUse(Vec3 anchor) const;
+    /// Whether the parent stands inside a trigger of `drawn`, as inside a bonfire's reach.
+    bool StandsInside(const Object& drawn) const;
+    /// Whether `drawn` stands across the line from `place` to `anchor`, over the head, or to the middle of the body or
+    /// the knees, or so near before `place` that it would fill the picture.
+    bool HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const;
     /// Of the scene's own things, each piece that would stand in the way from `place` with a little to spare, or
     /// beside the eye looking at `anchor`.
     std::vector<Ref<Object>> SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const;
@@ -359,7 +364,8 @@ private:
     bool turnedByHand = false;
     /// Turned by the mouse since a heading was last written.
     bool turnedByMouse = false;
-    /// The last picture left out a thing drawn in several pieces at the parent's back, within whose reach they stand.
+    /// The last picture, with the parent standing still, left out a thing drawn in several pieces that offers itself
+    /// to them, for hiding them, and inside a trigger of which they stand.
     bool leftOutBehind = false;
     float handHeading = 0;
     /// The parent has not moved since the last frame.

@@ -78,8 +78,11 @@ struct CanvasSpacing::Rule {
     }
 
     void SpaceApart() {
-        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members())
+        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
             label->covered = false;
+            if (label->ridesWith)
+                label->GetObject().SetLocalPosition(label->restingPosition);
+        }
         const Ref<Camera> camera = Camera::Main();
         if (!camera || camera->orthographic)
             return;
@@ -89,7 +92,6 @@ struct CanvasSpacing::Rule {
         const Vec2 edge = camera->HalfSizeAt(1);
         WidgetLooks looks;
         const Covers covers = CoversWorldLabels::ShownCovers(looks);
-        CoverLabels(*camera, covers);
         for (Seen& canvas : seen) {
             canvas.keptToTheEdge = BeyondAnEdgeOverItsWearer(*camera, canvas, edge);
             canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.keptToTheEdge;
@@ -143,9 +145,27 @@ struct CanvasSpacing::Rule {
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
             canvas->spacing->covered = isCovered(*canvas);
-            const Vec2 moved = (canvas->center - resting) * canvas->depth;
+            canvas->spacing->slid = canvas->center - resting;
+            const Vec2 moved = canvas->spacing->slid * canvas->depth;
             Object& object = canvas->spacing->GetObject();
             object.SetPosition(object.Position() + right * moved.x + up * moved.y);
+        }
+        RideWithTheirCanvases(*camera);
+        CoverLabels(*camera, covers);
+    }
+
+    /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.
+    static void RideWithTheirCanvases(const Camera& camera) {
+        const Object& eye = camera.GetObject();
+        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
+            if (!label->ridesWith || label->ridesWith->Slid() == Vec2(0))
+                continue;
+            Object& object = label->GetObject();
+            const float depth = glm::dot(object.Position() - eye.Position(), eye.Forward());
+            if (depth <= 0)
+                continue;
+            const Vec2 moved = label->ridesWith->Slid() * depth;
+            object.SetPosition(object.Position() + eye.Right() * moved.x + eye.Up() * moved.y);
         }
     }
 
@@ -480,6 +500,7 @@ struct CanvasSpacing::Rule {
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
+            spacing->slid = Vec2(0);
             spacing->outOfSight = spacing->covered = spacing->hidden = false;
             // Laid out where it is kept for drawing, and only once it is known to be in view.
             const auto keep = [&]() -> WidgetTree& {
@@ -585,6 +606,7 @@ void CanvasSpacing::OnDisable() {
     if (started && !App().IsServer()) {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
+        slid = Vec2(0);
         outOfSight = covered = hidden = false;
     }
 }
@@ -633,6 +655,10 @@ void GoesUnderCovers::Style(Appearance& appearance) const {
 void GoesUnderCovers::OnEnable() {
     if (App().IsServer())
         return;
+    if (!rests) {
+        restingPosition = GetObject().LocalPosition();
+        rests = true;
+    }
     Service<CanvasSpacing::Rule>();
     Service<Roster<GoesUnderCovers>>().Add(*this);
 }
@@ -640,6 +666,8 @@ void GoesUnderCovers::OnEnable() {
 void GoesUnderCovers::OnDisable() {
     if (!App().IsServer())
         Service<Roster<GoesUnderCovers>>().Remove(*this);
+    if (ridesWith && rests)
+        GetObject().SetLocalPosition(restingPosition);
     covered = false;
 }
 

@@ -61,6 +61,9 @@ public:
     /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
     /// shown.
     bool OutOfSight() const { return outOfSight || covered || hidden; }
+    /// How far it stands on the screen from where it rests this frame, in the camera's plane at one metre: none
+    /// while it rests there or is not shown.
+    Vec2 Slid() const { return slid; }
     void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(OutOfSight()); }
 
     void Style(Appearance& appearance) const override;
@@ -76,6 +79,7 @@ private:
 
     /// Where the canvas stands when nothing is in its way.
     Vec3 restingPosition{0};
+    Vec2 slid{0};
     bool started = false;
     bool outOfSight = false;
     bool covered = false;
@@ -125,9 +129,14 @@ private:
 /// Puts a world canvas that is not spaced among the plates, such as a damage number, under the display's
 /// `CoversWorldLabels` as the plates go: while one that is shown lies over where it is drawn, or comes within its
 /// margin, it is not shown, so that it never reads through a see-through button or against its rim. Where it stands
-/// and how it is drawn are its own. On a server it does nothing.
+/// and how it is drawn are its own. One that rides over a spaced canvas, as a quest's mark over a name, moves on the
+/// screen as that one slides off a cover or a nearer plate, and only then goes under what still lies over it, so
+/// that it reads with the name and is never cut. On a server it does nothing.
 class GoesUnderCovers : public WidgetPart {
 public:
+    /// The spaced canvas that it stands over and moves with, if any. Set from code; none by default.
+    Ref<CanvasSpacing> ridesWith;
+
     /// Whether a cover of the display lay over it as the main camera saw it in this frame.
     bool Covered() const { return covered; }
     void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(covered); }
@@ -141,6 +150,9 @@ private:
     void OnDisable() override;
 
     bool covered = false;
+    /// Where it stands among its parent's children while it rides on nothing that slid.
+    Vec3 restingPosition{0};
+    bool rests = false;
 };
 
 }  // namespace engine

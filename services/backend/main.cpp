@@ -23,7 +23,8 @@ BackendOptions OptionsFrom(const Settings& settings) {
     const Settings::LocalBackend& local = settings.local_backend;
     return {
         .database = local.database,
-        .masterData = std::make_shared<MasterData>(PackagedContentRoots()),
+        // The master data is read from the authored records alone.
+        .masterData = std::make_shared<MasterData>(PackagedContentRoots(NeedsArt::no)),
         .sharedKey = settings.backend.key,
         .pinKey = local.pin_key.empty() ? settings.backend.key : local.pin_key,
         .sendMail = std::bind_front(WriteToOutbox, local.outbox),

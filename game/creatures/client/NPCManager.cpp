@@ -42,6 +42,7 @@ void NPCManager::LoadQusetIcon() {
         npc->questIcon =
             ObjectPoolManager::Instance()->GetSpecificUIObject<QuestIcon>(PoolKeys::questIcon, npc->GetObject());
         npc->questIcon->GetObject().SetLocalPosition(Vec3(0));
+        npc->questIcon->RideOver(npc->GetObject());
         npc->UpdateQuestIcon();
     }
 }

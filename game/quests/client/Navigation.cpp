@@ -266,6 +266,11 @@ ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::A
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
+/// How far the goal is, as the marker shows it.
+std::string DistanceText(float metres) {
+    return metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
+}
+
 /// Where a goal lies for the marker: in the picture, or past its top or bottom edge, where the marker follows the point
 /// it shows at; off the picture to one side; or behind the camera.
 enum class Lying { InView, Beside, Behind };
@@ -403,8 +408,8 @@ void Navigation::DisplayWaypoint() {
                                glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
     const bool inPlainSight = whereItPoints && ahead <= 5;
-    navigationText->text = inPlainSight ? "" : metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
-    if (arrow.IsActiveSelf() != arrowWasShown || navigationText->text != distanceWas)
+    navigationText->text = inPlainSight ? "" : DistanceText(metres);
+    if (arrow.IsActiveSelf() != arrowWasShown)
         display.DisplayChanged();
     else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
         display.DisplayMoved(arrow);
@@ -431,9 +436,14 @@ void Navigation::DisplayWaypoint() {
         names.push_back(*own);
     const Ref<Object> caption = target->Find("Caption");
     const Ref<CanvasSpacing> ownSpacing = own && caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
-    Vec2 placed;
-    bool acrossAName = false;
-    {
+    // Where the marker stands with what it shows now, and whether that is off its goal: moved off a panel of the
+    // display, a name beyond the goal or the player's figure, rather than kept over the goal or beside its name.
+    struct Placed {
+        Vec2 at{0};
+        bool acrossAName = false, displaced = false;
+    };
+    const auto place = [&](Clearing& last) {
+        Placed placed;
         // The display as it stands until the marker is moved, laid out once for all that is measured in it.
         WidgetLooks looks;
         const Vec2 half = Footprint(looks);
@@ -446,22 +456,15 @@ void Navigation::DisplayWaypoint() {
         // apart from a plate above, with the room to spare that brings it back over from beside. The name steps
         // down from under the top of the screen and the minimap to leave that room whole.
         KeepRoomOn(ownSpacing, Vec2(half.x, NameClearance + reach + half.y + NameClearance + BackOverTheName));
-        if (own)
-            pixel = Vec2((own->min.x + own->max.x) / 2, own->max.y + NameClearance + reach);
-        pixel = ClearOfPlates(names, pixel, half, reach, true);
-        pixel = glm::max(glm::min(pixel, screen - radius), Vec2(radius));
+        Vec2 at = own ? Vec2((own->min.x + own->max.x) / 2, own->max.y + NameClearance + reach) : pixel;
+        at = ClearOfPlates(names, at, half, reach, true);
+        at = glm::max(glm::min(at, screen - radius), Vec2(radius));
         // Kept off the display, it keeps off the names too, so that the minimap or the buttons along the top do not
         // push it down from over a name onto the name and the body under it.
         std::vector<Block> clearOf = blocks;
         for (const auto& areas : {names, steppedOff})
             for (const CanvasSpacing::Area& area : areas)
                 clearOf.emplace_back(area.min, area.max);
-        // Beside, it keeps to the middle of the screen's height, as a corner would read as a goal ahead: held off a
-        // button there, it goes up, down or in along the edge, but not into the top or bottom quarter.
-        if (lying == Lying::Beside) {
-            clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
-            clearOf.emplace_back(Vec2(-screen.x, -screen.y), Vec2(2 * screen.x, screen.y * 0.25f));
-        }
         // A goal straight ahead lies behind the player as the view follows them, and the marker would stand on their
         // back; it steps off the figure, as off a plate beyond its target, by the shortest way. For a goal behind, low
         // in the middle, it steps aside rather than up over the head, where it would read as a goal ahead. On its
@@ -472,33 +475,59 @@ void Navigation::DisplayWaypoint() {
                 figure->max.y = std::max(figure->max.y, screen.y);
             clearOf.emplace_back(figure->min, figure->max);
         }
+        // A goal in the picture behind a panel of the display, or whose name lies under one, is marked off it where
+        // the marker reads as "that way": up or down in the goal's own column before across, and, as beside, never
+        // into the top quarter, where the portrait and the minimap stand with the buttons about them and a marker
+        // reads as one of those. Beside, it keeps to the middle of the screen's height, as a corner would read as a
+        // goal ahead: held off a button there, it goes up, down or in along the edge, but not into the top or bottom
+        // quarter.
+        const bool hidden =
+            lying == Lying::InView &&
+            (own ? std::ranges::any_of(blocks,
+                                       [&](const Block& block) {
+                                           return own->min.x < block.second.x && own->max.x > block.first.x &&
+                                                  own->min.y < block.second.y && own->max.y > block.first.y;
+                                       })
+                 : !ClearOf(blocks, at, extent, Vec2(radius)));
+        if (lying == Lying::Beside || hidden)
+            clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
+        if (lying == Lying::Beside)
+            clearOf.emplace_back(Vec2(-screen.x, -screen.y), Vec2(2 * screen.x, screen.y * 0.25f));
         // Behind or beside, the marker's place across the screen tells which way to turn. Most frames ask again what
         // the last one did.
         const Vec3 asked(half.x, reach, half.y);
-        const float acrossCost = lying == Lying::InView ? 1 : 4;
-        if (lastClearing.from != pixel || lastClearing.extent != asked || lastClearing.acrossCost != acrossCost ||
-            lastClearing.blocks != clearOf) {
-            const ByName by = ByTheName(clearOf, own, pixel, extent, radius, acrossCost, lastClearing.besideTheName);
-            lastClearing = {clearOf, pixel, by.pixel, asked, acrossCost, by.beside};
+        const float acrossCost = lying == Lying::InView && !hidden ? 1 : 4;
+        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != clearOf) {
+            const ByName by = ByTheName(clearOf, own, at, extent, radius, acrossCost, last.besideTheName);
+            last = {clearOf, at, by.pixel, asked, acrossCost, by.beside};
         }
-        placed = lastClearing.to;
-        if (CoversAPlate(names, placed, half, reach)) {
+        placed.at = last.to;
+        placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;
+        if (CoversAPlate(names, placed.at, half, reach)) {
             // Held down onto a name by the edge of the screen, with no clear place near, it goes under the name where
             // there is room; elsewhere it leaves out the distance that would lie across the name.
-            const Vec2 under = ClearOfPlates(names, placed, half, reach, false);
+            const Vec2 under = ClearOfPlates(names, placed.at, half, reach, false);
             if (under.y - reach >= 0 && ClearOf(blocks, under, extent, Vec2(radius)) &&
                 !CoversAPlate(names, under, half, reach))
-                placed = under;
+                placed.at = under;
             else
-                acrossAName = true;
+                placed.acrossAName = true;
         }
+        return placed;
+    };
+    // A goal close in plain sight needs no distance; but a marker moved off it reads as a place where it stands, and
+    // so tells how far the goal is, and is placed again with the distance under it.
+    const bool withoutDistance = navigationText->text.empty();
+    Placed placed = place(lastClearing[withoutDistance ? 0 : 1]);
+    if (withoutDistance && placed.displaced && !placed.acrossAName) {
+        navigationText->text = DistanceText(metres);
+        placed = place(lastClearing[1]);
     }
-    if (acrossAName) {
-        if (!navigationText->text.empty())
-            display.DisplayChanged();
+    if (placed.acrossAName)
         navigationText->text = "";
-    }
-    WidgetOf(GetObject()).SetScreenPosition(placed);
+    if (navigationText->text != distanceWas)
+        display.DisplayChanged();
+    WidgetOf(GetObject()).SetScreenPosition(placed.at);
 }
 
 Vec2 Navigation::Footprint(WidgetLooks& looks) const {

@@ -35,7 +35,7 @@ public:
 
 private:
     struct Placing;
-    /// The place last kept clear of the display, and what it was worked out from.
+    /// The place last kept clear of the display, and what it was worked out from: without the distance and with it.
     struct Clearing {
         std::vector<std::pair<Vec2, Vec2>> blocks;
         Vec2 from{0}, to{0};
@@ -44,7 +44,7 @@ private:
         /// Whether it stood beside the target's name rather than over it.
         bool besideTheName = false;
     };
-    Clearing lastClearing;
+    Clearing lastClearing[2];
     /// Whom it last asked the view to keep in the picture.
     Ref<Object> keptInView;
     /// The name on which it last kept room for itself.

@@ -3,6 +3,7 @@
 #include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Image.h"
 
 REGISTER_COMPONENT(QuestIcon);
@@ -15,6 +16,14 @@ void QuestIcon::OnEnable() {
 
 void QuestIcon::OnDisable() {
     Service<Roster<QuestIcon>>().Remove(*this);
+}
+
+void QuestIcon::RideOver(const Object& wearer) {
+    const Ref<GoesUnderCovers> under = questIconTranform ? questIconTranform->GetComponent<GoesUnderCovers>() : nullptr;
+    if (!under)
+        return;
+    const Ref<Object> caption = wearer.Find("Caption");
+    under->ridesWith = caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
 }
 
 Routine QuestIcon::IconRotation() {

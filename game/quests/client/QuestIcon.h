@@ -17,6 +17,10 @@ public:
     Ref<Object> questIconMinimap;
     FIELDS(questIconNPC, questIconTranform, questIconNPCImage, questIconMinimap)
 
+    /// Stands over the name of `wearer`, if it has one: where the name slides off a button or a panel of the display,
+    /// the mark goes with it, and it goes under whatever still covers it, so that it is never drawn cut.
+    void RideOver(const Object& wearer);
+
 private:
     void OnEnable() override;
     void OnDisable() override;

@@ -5,9 +5,11 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/PointerEvents.h"
+#include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/PlayerComponents.h"
@@ -102,6 +104,26 @@ std::optional<Box> Figure(Vec3 feet, Vec3 top) {
     return Box{glm::min(a, b), glm::max(a, b)};
 }
 
+std::optional<Box> InTheWorld(Object& canvas) {
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<Canvas> look = canvas.GetComponent<Canvas>();
+    if (!camera || !look || !look->IsActiveAndEnabled() || !look->inWorld)
+        return std::nullopt;
+    const Object& eye = camera->GetObject();
+    if (glm::dot(canvas.Position() - eye.Position(), eye.Forward()) <= camera->nearClip)
+        return std::nullopt;
+    const float metres = engine::Distance(canvas.Position(), eye.Position());
+    const Vec2 half = WidgetOf(canvas).Size() * look->GrowthAt(metres) / look->unitsPerMetre / 2.0f;
+    const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
+    const Vec2 a(camera->WorldToScreen(canvas.Position() - corner)),
+        b(camera->WorldToScreen(canvas.Position() + corner));
+    return Box{glm::min(a, b), glm::max(a, b)};
+}
+
+Box Around(const Box& a, const Box& b) {
+    return {glm::min(a.min, b.min), glm::max(a.max, b.max)};
+}
+
 std::vector<Box> OpenWindows() {
     std::vector<Box> taken;
     const Ref<UI_Manager> views = UI_Manager::Instance();
@@ -125,9 +147,13 @@ bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {
     return std::ranges::any_of(taken, [&](const Box& other) { return Meet(box, other, gap); });
 }
 
-std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap) {
+std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap,
+                            const std::function<bool(const Box&)>& allowed) {
     const Screen::Area safe = Service<Screen>().SafeArea();
-    const auto clear = [&](Vec2 low) { return !Meets({low, low + size}, taken, gap); };
+    const auto clear = [&](Vec2 low) {
+        const Box box{low, low + size};
+        return !Meets(box, taken, gap) && (!allowed || allowed(box));
+    };
     if (clear(wanted) && glm::all(glm::greaterThanEqual(wanted, safe.min)) &&
         glm::all(glm::lessThanEqual(wanted + size, safe.max)))
         return wanted;
@@ -142,13 +168,18 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
     return nearest;
 }
 
-void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap) {
+void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
+                 const std::function<bool(const Box&)>& preferred) {
     widget.SetLocalPosition(Vec3(0));
     const Box resting = PixelsOf(widget);
     const Appearance look = WidgetTree::AppearanceOf(widget);
     const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
     const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
-    const Vec2 move = Nearest(resting.max - resting.min, resting.min, taken, gap).value_or(resting.min) - resting.min;
+    const Vec2 size = resting.max - resting.min;
+    std::optional<Vec2> place = preferred ? Nearest(size, resting.min, taken, gap, preferred) : std::nullopt;
+    if (!place)
+        place = Nearest(size, resting.min, taken, gap);
+    const Vec2 move = place.value_or(resting.min) - resting.min;
     widget.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,11 @@ std::optional<Box> PlayersFigure();
 /// Someone's figure as the main camera draws it, from the feet to `top` and a shoulder's width to each side; none
 /// without a camera.
 std::optional<Box> Figure(Vec3 feet, Vec3 top);
+/// Where a canvas in the world, as the mark over someone's head, shows on the screen; none without a camera, or while
+/// it is off or before the eye's near plane.
+std::optional<Box> InTheWorld(Object& canvas);
+/// The box that holds both.
+Box Around(const Box& a, const Box& b);
 /// What the windows open over the picture take, which a card shows beside rather than on: the tutorial's card, the
 /// notice of a quest, the dialogue's box and its choices.
 std::vector<Box> OpenWindows();
@@ -37,14 +43,17 @@ bool FillsTheScreen(const Box& box);
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap);
 
 /// Where the lower left corner of a box of `size` goes, nearest to `wanted`, whole inside the safe area and at least
-/// `gap` from each box taken; none where nothing is clear.
-std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap);
+/// `gap` from each box taken, and only where `allowed` takes it; none where nothing is clear.
+std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& taken, float gap,
+                            const std::function<bool(const Box&)>& allowed = {});
 
 /// The pixels that a widget takes, lower left and upper right.
 Box PixelsOf(Object& widget);
 
 /// Moves a widget from where its layout puts it to the nearest place at least `gap` from each box taken, as
-/// `Nearest` finds it; where none is clear, it stays there.
-void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap);
+/// `Nearest` finds it, first among the places that `preferred` takes and then among all; where none is clear, it stays
+/// there.
+void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
+                 const std::function<bool(const Box&)>& preferred = {});
 
 }  // namespace ClearPlace

@@ -93,6 +93,28 @@ TEST_F(TriggerCalls, TriggersMeetTriggersButNotTheirOwnBody) {
     EXPECT_THAT(water->Take(), ElementsAre("+Detector"));
 }
 
+// Asked whether two colliders meet, the answer is the one that the trigger calls give: as far apart as their reaches
+// and no further, never for one put away, and only between layers that touch.
+TEST_F(TriggerCalls, TouchAnswersAsTheTriggerCallsDo) {
+    struct Case {
+        const char* layer;
+        float apart;
+        bool active, meet;
+    };
+    float along = 0;
+    for (const auto& [layer, apart, active, meet] :
+         {Case{"Water", 5, true, true}, Case{"Water", 10.9f, true, true}, Case{"Water", 11.1f, true, false},
+          Case{"Water", 5, false, false}, Case{"Detector", 5, true, false}}) {
+        SCOPED_TRACE(fmt::format("{} {} m apart, {}", layer, apart, active ? "active" : "put away"));
+        along += 100;
+        const auto detector = PutTrigger("Detector", {along + apart, 0, 0}, 1);
+        const auto water = PutTrigger(layer, {along, 0, 0}, 10);
+        water->GetObject().SetActive(active);
+        EXPECT_EQ(StepAndAsk(detector).empty(), !meet);
+        EXPECT_EQ(Physics::Touch(*detector->GetComponent<Collider>(), *water->GetComponent<Collider>()), meet);
+    }
+}
+
 TEST_F(TriggerCalls, ATriggerMeetsWhatLeavesItsBodyWithoutMoving) {
     const auto ship = Put<CharacterController>("Area", {});
     const auto deck = PutTrigger("Detector", {}, 1);

@@ -19,8 +19,11 @@
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
+#include "game/trade/client/cooking/Cooking_Manager.h"
+#include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/trade/client/shop/ShopManager.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
 
@@ -132,6 +135,60 @@ TEST_F(TownTest, TheTalkOnOfferIsThatOfACharacterWithinReach) {
     EXPECT_EQ(talkTo({627.5f, 29.6f, 766.7f}), "NPCCV6") << "by Bram alone";
     Place(ada, {640, 29.6f, 730});
     EXPECT_FALSE(ada.CanTap("Talk")) << "after a teleport";
+}
+
+// Bram and Tilda stand a few strides apart, so that walking from one to the other the player is within reach of
+// both. Whoever the player has come to, the Talk on offer and the interact key speak to that one, not to the one
+// that was reached first.
+TEST_F(TownTest, WalkedFromOneCharacterToAnotherBesideHerTheTalkAndTheKeyAreTheNearOnes) {
+    const auto at = [&](const char* id) {
+        return ada.Run([&] { return NPCManager::Instance()->GetNPCMainByID(id)->Position(); });
+    };
+    const auto speaker = [&] {
+        return ada.Run([] {
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            return dialogue.IsOpen() ? std::string(dialogue.npcCurrent->npcData->npcID) : std::string();
+        });
+    };
+    const auto close = [&] { ada.Run([] { DialogueManager::Instance()->ClostDialogue(); }); };
+    // Each from a spot within reach of the one alone, up to a metre before the other on the side towards the first.
+    struct Case {
+        const char *from, *to;
+        Vec3 start;
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [from, to, start] :
+             {Case{"NPCCV7", "NPCCV6", {620.5f, 29.6f, 766.7f}}, Case{"NPCCV6", "NPCCV7", {627.5f, 29.6f, 766.7f}}}) {
+            SCOPED_TRACE(fmt::format("from {} to {} at {} frames a second", from, to, rate));
+            const Vec3 character = at(to);
+            const Vec3 goal = character + Normalized(Flattened(start - character));
+            Place(ada, start, Yaw(Flattened(goal - start)));
+            Wait(0.3f);
+            ASSERT_TRUE(ada.CanTap("Talk"));
+            Adventurer(ada).WalkTo(goal, 0.3f);
+            ASSERT_LT(Distance(Flattened(ada.Position()), Flattened(character)), 1.6f) << "came up to them";
+            ada.Tap("Talk");
+            EXPECT_EQ(speaker(), to) << "by the Talk button";
+            close();
+            Wait(0.3f);
+            ada.Key("f");
+            Wait(0.3f);
+            // The key presses the first button on offer, which may be one of the services about them.
+            EXPECT_NE(speaker(), from) << "by the interact key";
+            if (to == std::string("NPCCV6"))
+                ada.Picture("creatures-between-key");
+            close();
+            Adventurer(ada).ReadOn();
+            ada.Run([] {
+                if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
+                    shop.OnClickCloseShop();
+                if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                    Cooking_Manager::Instance()->LeaveCooking();
+            });
+            Wait(0.3f);
+        }
+    }
 }
 
 TEST_F(TownTest, AGreetingIsTypedAtTheSamePaceAtAnyFrameRate) {

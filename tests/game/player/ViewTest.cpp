@@ -23,6 +23,7 @@
 #include "game/creatures/client/NPCManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/quests/InteractObject.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -2799,9 +2800,12 @@ protected:
     /// That the bonfire called `name` is left out of the picture though all of it stands well clear of the way from
     /// the eye to the player's head, middle and knees and of the eye itself, if so.
     std::string LeftOutThoughClear(const char* name) {
+        return LeftOutThoughClear(ada.Run([&] { return Called(name); }));
+    }
+    /// The same of `bonfire`, or of any other thing drawn in several pieces.
+    std::string LeftOutThoughClear(const Ref<Object>& bonfire) {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
-            const Ref<Object> bonfire = Called(name);
             if (std::ranges::none_of(view->sceneryLeftOut,
                                      [&](const Ref<Object>& left) { return left && bonfire->IsWithin(*left); }))
                 return "";
@@ -2819,7 +2823,7 @@ protected:
                  Physics::OverlapSphere(eye, 1.5f, Layers::Mask({"Default"}), Triggers::Ignore))
                 if (near->GetObject().IsWithin(*bonfire))
                     return "";
-            return "the bonfire is left out, clear of the way to the player";
+            return "left out, clear of the way to the player";
         });
     }
 
@@ -3372,7 +3376,7 @@ constexpr Met PlacesBackedUpTo[] = {
     {"the cottage south-east of the smith", {657.1f, 29.5f, 731.7f}, 146},
     {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
     {"the town wall outside the east gate", {686.2f, 29.5f, 737.9f}, 292.5f},
-    {"the fence behind the houses on the east street", {665.5f, 29.5f, 749}, 180},
+    {"the fence in the gap between the houses on the east street", {667, 29.5f, 751}, 0},
 };
 
 }  // namespace
@@ -3459,6 +3463,92 @@ TEST_F(ByABonfire, AtItsRimTheStoneBesideOrAheadStaysDrawn) {
             }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 196, Exactly);
+}
+
+// Standing still within reach of the town's bonfire, the glade's or a berry bush outside the east gate, from a couple
+// of steps off to as far as its button is offered, with the view turned by the mouse so that the thing stands at the
+// player's back or to either side, at a slow rate and a fast one: while its button is on offer the picture draws it
+// wherever all of it stands clear of the way from the eye to the player, and the view keeps the heading that the
+// mouse chose rather than swing round to show it.
+TEST_F(ByABonfire, WhatOffersItselfStaysDrawnOnTheHeadingTheMouseChose) {
+    struct Offering {
+        const char* what;
+        /// The bonfire's name, or none for the bush nearest `at`.
+        const char* name;
+        Vec3 at;
+        std::vector<const char*> buttons;
+        std::initializer_list<float> distances;
+    };
+    const Offering offerings[] = {
+        {"the town's bonfire", "H0001_Bonfire", TownBonfire, {"???", "Restore"}, {1.9f, 2.7f, 3.5f}},
+        {"the glade's bonfire", "H0002_Bonfire", GladesBonfire, {"???", "Restore"}, {1.9f, 2.7f, 3.5f}},
+        // The middle one of those just out of the east gate.
+        {"a berry bush", nullptr, {704, 29.5f, 745}, {"Pick Berries"}, {1.9f, 2.4f, 2.9f}},
+    };
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    const auto heading = [&] {
+        return ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.value; });
+    };
+    std::vector<std::string> faults;
+    int offered = 0;
+    std::set<std::pair<std::string, float>> pictured;
+    for (Offering offering : offerings) {
+        // The bushes come to the player's world as they come near.
+        StandLooking(OnTheGround(offering.at + Vec3(6, 0, 0)), 0, 0);
+        const Ref<Object> drawn = ada.Run([&] {
+            if (offering.name)
+                return Called(offering.name);
+            Ref<Object> nearest;
+            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+                if (node->ItemID() == "M0005" &&
+                    (!nearest || Distance(node->Position(), offering.at) < Distance(nearest->Position(), offering.at)))
+                    nearest = node->GetObject();
+            return nearest;
+        });
+        ASSERT_TRUE(drawn) << offering.what;
+        offering.at = ada.Run([&] { return drawn->Position(); });
+        for (const float rate : {15.0f, 60.0f})
+            for (const auto& [bearing, apart, at] : RoundTheBonfire(offering.distances, offering.at, 60))
+                // At the player's back, and at either side of the way from the eye to them.
+                for (const float aside : {0.0f, 50.0f, -50.0f}) {
+                    RunClientsAt(30);
+                    const float looking = bearing + aside;
+                    StandLooking(at, looking, looking - 30);
+                    RunClientsAt(rate);
+                    ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {30 / degreesAPixel, 0}); });
+                    Step();
+                    const float chosen = heading();
+                    Wait(1);
+                    const bool offers =
+                        std::ranges::any_of(offering.buttons, [&](const char* button) { return ada.Sees(button); });
+                    offered += offers;
+                    std::string fault;
+                    for (int frame = 0; frame < int(rate / 2) && fault.empty(); ++frame) {
+                        Step();
+                        if (const float turned = DeltaAngle(chosen, heading()); std::abs(turned) > 1)
+                            fault = fmt::format("the view swung {:.0f} degrees from the mouse's heading", turned);
+                        else if (offers)
+                            fault = LeftOutThoughClear(drawn);
+                    }
+                    // Each at the offer's edge, at the player's back and beside them, as a newcomer finds it.
+                    if (rate == 60 && apart == *std::prev(offering.distances.end()) &&
+                        pictured.insert({offering.what, aside}).second)
+                        ada.Picture(
+                            fmt::format("on-offer-{}-turned-{}", offering.name ? offering.name : "bush", aside));
+                    if (!fault.empty()) {
+                        faults.push_back(
+                            fmt::format("{} at {} frames a second, {} m off at {} degrees round, the "
+                                        "view {} aside: {}",
+                                        offering.what, rate, apart, bearing, aside, fault));
+                        if (faults.size() <= 4)
+                            ada.Picture(fmt::format("on-offer-left-out-{}", faults.size()));
+                    }
+                }
+    }
+    RunClientsAt(30);
+    EXPECT_GT(offered, 150);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " of " << offered << " offers:\n"
+                                << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
 namespace {

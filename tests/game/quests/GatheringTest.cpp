@@ -132,6 +132,33 @@ TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
     client->Picture("quests-a-bush-within-reach");
 }
 
+// A herb is drawn about as wide as a bush's leaves, if lower: a couple of steps beside or behind the player, where
+// the view shows it within reach, each of the glade's herbs offers itself, from every side, facing it or not.
+TEST_F(Gathering, AHerbThatLooksWithinReachOffersItself) {
+    std::vector<std::pair<std::string, Vec3>> herbs;
+    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+        if (node->ItemID() == "M0001" && Distance(node->Position(), Vec3(592, 31, 564)) < 10)
+            herbs.emplace_back(node->GetObject().Name(), node->Position());
+    ASSERT_EQ(herbs.size(), 4U);
+    std::vector<std::string> missed;
+    for (const auto& [name, position] : herbs)
+        for (const float side : {0.0f, 90.0f, 180.0f, 270.0f})
+            for (const float facing : {0.0f, 180.0f}) {
+                Place(*client, position + AngleAxis(side, Axis::Up) * Axis::Forward * 2.5f + Axis::Up * 0.3f,
+                      side + facing);
+                Wait(0.5f);
+                const bool offered = client->Run([&] {
+                    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+                        if (node->GetObject().Name() == name)
+                            return PlayerInteractedManagers::Local()->IsOffered(node);
+                    return false;
+                });
+                if (!offered)
+                    missed.push_back(fmt::format("{} from {} degrees, turned {}", name, side, facing));
+            }
+    EXPECT_THAT(missed, testing::IsEmpty());
+}
+
 // Offered its berries, a player sees the bush: stood by each bush outside the east gate, within its reach, on every
 // side, facing it or with their back to it, the view as the game turned it, once they stand still the picture draws
 // the bush that offers them, rather than leave it out for standing between the eye and them.

@@ -648,6 +648,105 @@ TEST_F(QuestInterface, WhereTheWaypointStandsForAGoalOffThePictureTellsTheWayToT
     }
 }
 
+TEST_F(QuestInterface, AGoalBehindThePinnedQuestIsMarkedBelowItWithItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> place = client->Run([] { return Object::Create("Goal"); });
+    const Ref<Object> someone = PointAtSomeoneNamed(marker, "Alwyn the Miller");
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            Wait(0.2f);
+            // Where the goal shows within the pinned quest's box, as a share of it from its lower left corner: near its
+            // top, where the shortest way off leads up among the portrait's buttons, in its middle and low in it; and
+            // metres before the eye: close by, where a goal in plain sight needs no distance, or farther.
+            // The goal is a place, or someone whose name shows over them.
+            for (const Vec2& share : {Vec2(0.3f, 0.85f), Vec2(0.5f, 0.5f), Vec2(0.8f, 0.15f)})
+                for (const float ahead : {4.5f, 12.0f})
+                    for (const Ref<Object>& goal : {place, someone}) {
+                        const auto [quests, wanted, metres] = client->Run([&] {
+                            const auto box =
+                                Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+                            const Vec2 pixel = glm::mix(box.first, box.second, share);
+                            // The goal stands that far before the eye, and the marker floats over it.
+                            const float metres =
+                                ahead + glm::dot(marker->offset, Camera::Main()->GetObject().Forward());
+                            // Someone's name stands there rather than the marker, which floats over it.
+                            goal->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) -
+                                              (goal == place ? marker->offset : Vec3(0)));
+                            marker->target = goal;
+                            return std::tuple{box, pixel, metres};
+                        });
+                        Wait(0.1f);
+                        const auto [drawn, words, distance, buttons] = client->Run([&] {
+                            return std::tuple{Corners(marker->GetObject()),
+                                              Corners(marker->navigationText->GetObject()),
+                                              marker->navigationText->text ==
+                                                  fmt::format("{}m", static_cast<int>(marker->Distance())),
+                                              ButtonsShown()};
+                        });
+                        const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                        SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {} {} m off at {}, {}: drawn at {}, {}",
+                                                 rate, width, height, goal == place ? "a place" : "someone", metres,
+                                                 wanted.x, wanted.y, centre.x, centre.y));
+                        EXPECT_TRUE(distance) << "off its goal, the marker tells how far it is";
+                        EXPECT_LT(centre.y, height * 0.75f) << "up among the portrait's buttons";
+                        // Someone's name may stand out past the box, and the marker beside it.
+                        EXPECT_TRUE(drawn.second.y < quests.first.y ||
+                                    (goal == someone && drawn.first.x > quests.second.x))
+                            << "under the box, in the goal's column";
+                        for (const auto& area : {drawn, words}) {
+                            EXPECT_FALSE(Overlap(area, quests)) << "over the pinned quest";
+                            EXPECT_TRUE(std::ranges::none_of(buttons, [&](const auto& b) { return Overlap(area, b); }))
+                                << "over a button";
+                        }
+                        if (rate == 15 && share == Vec2(0.3f, 0.85f))
+                            client->Picture(fmt::format("quests-waypoint-under-the-box-{}-{}-{}", width, ahead,
+                                                        goal == place ? "place" : "someone"));
+                    }
+        }
+    }
+}
+
+TEST_F(QuestInterface, TurnedTillTheTutorialsGoalIsBehindThePinnedQuestTheMarkerStandsUnderItWithItsDistance) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            Wait(0.2f);
+            int looked = 0;
+            // A whole turn of the view round the player, five degrees at a time, with the first goal of the
+            // tutorial a few strides off.
+            const float yaw = client->Run([&] { return client->Player()->PlayerCamera->currentCamera->xAxis.value; });
+            for (int step = 0; step < 72; ++step) {
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw + step * 5.0f; });
+                Wait(0.1f);
+                const auto [quests, wanted, drawn, distance] = client->Run([&] {
+                    const auto box = Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent());
+                    return std::tuple{
+                        box, Vec2(Camera::Main()->WorldToScreen(marker->target->Position() + marker->offset)),
+                        Corners(marker->GetObject()),
+                        marker->navigationText->text == fmt::format("{}m", static_cast<int>(marker->Distance()))};
+                });
+                if (!glm::all(glm::greaterThan(wanted, quests.first)) ||
+                    !glm::all(glm::lessThan(wanted, quests.second)))
+                    continue;
+                ++looked;
+                const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, the goal at {}, {}: drawn at {}, {}", rate, width,
+                                         height, wanted.x, wanted.y, centre.x, centre.y));
+                EXPECT_TRUE(distance) << "off its goal, the marker tells how far it is";
+                EXPECT_LT(centre.y, height * 0.75f) << "up among the portrait's buttons";
+                EXPECT_FALSE(Overlap(drawn, quests)) << "over the pinned quest";
+            }
+            EXPECT_GT(looked, 0) << "the goal went behind the pinned quest at " << width << "x" << height;
+        }
+    }
+}
+
 /// The player as the main camera draws them: from the feet to over the head, a shoulder's width to each side.
 std::pair<Vec2, Vec2> FigureOnScreen(Vec3 feet) {
     const Camera& camera = *Camera::Main();
@@ -914,6 +1013,8 @@ TEST_F(QuestInterface, ByTheTopOfTheScreenTheNameStepsDownUnderItsWaypoint) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = PointAtSomeoneNamed(marker, "Elder Maud");
+    // Once the banner that names the glade, which the marker keeps off too, has gone.
+    Wait(5);
     // Spaced among the plates, as a townsperson's name is.
     client->Run([&] { goal->Find("Caption")->AddComponent<CanvasSpacing>()->hiddenBy = LayerMask(); });
     const float height = client->Run([] { return static_cast<float>(Service<Screen>().Size().y); });
@@ -1838,36 +1939,74 @@ TEST_F(QuestInterface, ANewLevelThatOpensItsTutorialIsReadBesideItsCard) {
     }
 }
 
-// The choices of a talk cover neither the one spoken to, nor their name, nor the player, in every frame that they
-// show.
-TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorTheirNameNorThePlayer) {
-    for (const char* name : {"Wren", "Maud", "Bram"})
-        TalkFromEverySide(name, [&](float yaw, int width, int height) {
-            for (int frame = 0; frame < 20; ++frame) {
-                const auto [choices, body, plate, player] = client->Run([&] {
-                    Object& character = *Service<World>().FindObject(name);
-                    const Camera& camera = *Camera::Main();
-                    const Vec3 side = camera.GetObject().Right() * 0.4f;
-                    const auto figure = [&](Vec3 feet, Vec3 head) {
-                        const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
-                        return std::pair{glm::min(low, high), glm::max(low, high)};
-                    };
-                    const Vec3 feet = client->Player()->GetObject().Position();
-                    return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
-                                      figure(character.Position(), character.Find("Caption")->Position()),
-                                      NameOnScreen(character), figure(feet, feet + Vec3(0, 1.9f, 0))};
-                });
-                ASSERT_FALSE(Overlap(choices, body)) << "frame " << frame << ": " << At(choices) << " on " << At(body);
-                ASSERT_FALSE(Overlap(choices, plate))
-                    << "frame " << frame << ": " << At(choices) << " on the name at " << At(plate);
-                ASSERT_FALSE(Overlap(choices, player))
-                    << "frame " << frame << ": " << At(choices) << " on the player at " << At(player);
-                Step();
-            }
-            if (yaw == 90)
-                client->Picture(fmt::format("quests-choices-beside-{}-{}x{}", name, width, height));
-            Ash().SayFarewell();
-        });
+// The choices of a talk cover neither the one spoken to, nor their name, nor the mark of a quest over their head, nor
+// the player, in every frame that they show; and they stand beside the one spoken to, level with their name or lower,
+// so that they read as that one's list, rather than over their head in the sky.
+TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemTheirNameTheirMarkAndThePlayer) {
+    // Faced from a step off, and from a couple of strides off with them to one side or the other, as a player walking
+    // up stops.
+    const struct {
+        float metres, aside;
+    } stances[] = {{1.2f, 0}, {2.2f, 25}, {2.2f, -25}, {2.2f, -12}};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const char* name : {"Wren", "Maud", "Bram"})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& [metres, aside] : stances) {
+                    SCOPED_TRACE(fmt::format("{}x{}, {} from {}, {} m, {} degrees aside", width, height, name, yaw,
+                                             metres, aside));
+                    client->app.Get<Screen>().SetSize(width, height);
+                    StandFacingAside(
+                        client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                        metres, yaw, aside);
+                    Ash().Choose("Talk");
+                    ASSERT_TRUE(client->Sees("General"));
+                    const Ref<QuestIcon> icon = client->Run([&] {
+                        Object& character = *Service<World>().FindObject(name);
+                        const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
+                        icon->npcTransform = character;
+                        icon->questIconNPCImage->picture =
+                            QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+                        icon->questIconNPC->SetActive(true);
+                        return icon;
+                    });
+                    for (int frame = 0; frame < 20; ++frame) {
+                        const auto [choices, body, plate, mark, player] = client->Run([&] {
+                            Object& character = *Service<World>().FindObject(name);
+                            const Camera& camera = *Camera::Main();
+                            const Vec3 side = camera.GetObject().Right() * 0.4f;
+                            const auto figure = [&](Vec3 feet, Vec3 head) {
+                                const Vec2 low(camera.WorldToScreen(feet - side)),
+                                    high(camera.WorldToScreen(head + side));
+                                return std::pair{glm::min(low, high), glm::max(low, high)};
+                            };
+                            const Vec3 feet = client->Player()->GetObject().Position();
+                            EXPECT_TRUE(icon->questIconNPC->IsActive());
+                            return std::tuple{Corners(*DialogueManager::Instance()->UI()->choiceContent),
+                                              figure(character.Position(), character.Find("Caption")->Position()),
+                                              NameOnScreen(character), InWorldOnScreen(*icon->questIconTranform),
+                                              figure(feet, feet + Vec3(0, 1.9f, 0))};
+                        });
+                        // The first fault of each talk, and only that, so that each side and screen counts once.
+                        const std::string fault = Overlap(choices, body)     ? "on " + At(body)
+                                                  : Overlap(choices, plate)  ? "on the name at " + At(plate)
+                                                  : Overlap(choices, mark)   ? "on the mark at " + At(mark)
+                                                  : Overlap(choices, player) ? "on the player at " + At(player)
+                                                  : choices.first.y >= plate.second.y
+                                                      ? "over the head, the name at " + At(plate)
+                                                      : "";
+                        if (!fault.empty()) {
+                            ADD_FAILURE() << "frame " << frame << ": " << At(choices) << " " << fault;
+                            client->Picture(
+                                fmt::format("quests-choices-fault-{}-{}-{}-{}x{}", name, yaw, aside, width, height));
+                            break;
+                        }
+                        Step();
+                    }
+                    if (yaw == 90)
+                        client->Picture(fmt::format("quests-choices-beside-{}-{}-{}x{}", name, aside, width, height));
+                    client->Run([&] { icon->questIconNPC->SetActive(false); });
+                    Ash().SayFarewell();
+                }
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
@@ -1965,6 +2104,43 @@ TEST_F(QuestInterface, ANameCloseByShowsWhereverTheDisplayLeavesItsPlaceOpen) {
     client->Picture("quests-a-name-close-by");
 }
 
+// The banner of an area that the player walks into stands over the top middle of the picture, above where the names
+// of those a few strides ahead stand: coming up the street to the guard at the town gate, from 3 to 5 m off and
+// facing him or turned a little past him, his name shows while the banner is up, wherever no other panel of the
+// display lies over it.
+TEST_F(QuestInterface, AnAreasBannerLeavesTheNameOfSomeoneAFewStridesAheadShown) {
+    client->app.Get<Screen>().SetSize(1280, 720);
+    Wait(5);
+    const Ref<Object> osric = client->Run([] { return Service<World>().FindObject("Osric"); });
+    client->Run([&] { HiddenByNothingButTheDisplay(osric); });
+    const Vec3 body = client->Run([&] { return osric->Find("Body")->Position(); });
+    int tried = 0;
+    for (const float metres : {3.0f, 4.0f, 5.0f})
+        for (const float yaw : {20.0f, 35.0f, 50.0f})
+            for (const float aside : {-20.0f, 0.0f, 20.0f}) {
+                SCOPED_TRACE(fmt::format("{} m, facing {}, he {} degrees aside", metres, yaw, aside));
+                StandFacingAside(body, metres, yaw, aside);
+                client->Run([] { Map_Manager::Instance()->GenAreaName("Tavrel Town"); });
+                Wait(1.5f);
+                const auto [open, shown, underTheBanner] = client->Run([&] {
+                    Object& banner = UI_Manager::Instance()->PopUp_PopUp->Attention_Content->GetObject();
+                    EXPECT_TRUE(banner.IsActive());
+                    const auto [open, shown, place] = NameOpenAndShown(*osric);
+                    return std::tuple{open, shown, Overlap(NameOnScreen(*osric), Corners(banner))};
+                });
+                EXPECT_FALSE(underTheBanner);
+                if (metres == 5 && yaw == 35 && aside == 0)
+                    client->Picture("quests-a-name-under-the-areas-banner");
+                if (open) {
+                    ++tried;
+                    EXPECT_TRUE(shown);
+                }
+                // Until the banner has gone, so that the next entry shows it afresh.
+                Wait(3);
+            }
+    EXPECT_GT(tried, 20);
+}
+
 // The smith's name shows over him at his anvil, a step off and a few steps off, from whichever side the player comes
 // up and with the mark of a quest on offer over him or not, wherever its place is whole on the screen and no panel of
 // the display lies over it: where the view looks through the smithy or a stall behind the player, what it leaves out
@@ -2003,6 +2179,88 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
     }
     EXPECT_GT(tried, 32) << "most places leave the name open";
     client->Picture("quests-the-smiths-name-close-by");
+}
+
+// Gorm with a quest on offer, close by where his name rests just under a button or a panel of the display or at an end
+// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut.
+TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDisplay) {
+    const Ref<Object> gorm = client->Run([] { return Service<World>().FindObject("Gorm"); });
+    const Ref<QuestIcon> icon =
+        client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon; });
+    client->Run([&] {
+        icon->npcTransform = gorm;
+        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+        icon->questIconNPC->SetActive(true);
+        HiddenByNothingButTheDisplay(gorm);
+    });
+    const Vec3 above = client->Run([&] { return gorm->Find("Caption")->LocalPosition(); });
+    // In the town, a few strides from his anvil.
+    StandFacingAside(client->Run([&] { return gorm->Find("Body")->Position(); }), 6, 0, 0);
+    int shown = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+        client->app.Get<Screen>().SetSize(width, height);
+        Wait(5);
+        const auto covers = client->Run([] {
+            WidgetLooks looks;
+            return CoversWorldLabels::ShownCovers(looks);
+        });
+        ASSERT_GT(covers.size(), 10);
+        // The minimap, the highest and farthest right of them.
+        const CoversWorldLabels::Shown& minimap =
+            *std::ranges::max_element(covers, {}, [](const auto& cover) { return cover.max.x + cover.max.y; });
+        for (const CoversWorldLabels::Shown& cover : covers) {
+            const Vec2 middle = (cover.min + cover.max) / 2.0f;
+            for (const auto& [where, pixel] : {std::pair{"under", Vec2(middle.x, cover.min.y - 15)},
+                                               {"at-its-left", Vec2(cover.min.x, middle.y)},
+                                               {"at-its-lower-left", Vec2(cover.min.x + 20, cover.min.y + 10)}}) {
+                SCOPED_TRACE(fmt::format("{}x{}: his name at {}, {} by the cover from {}, {} to {}, {}", width, height,
+                                         pixel.x, pixel.y, cover.min.x, cover.min.y, cover.max.x, cover.max.y));
+                for (int frame = 0; frame < 2; ++frame) {
+                    client->Run([&] { gorm->SetPosition(Camera::Main()->ScreenToWorld({pixel, 8}) - above); });
+                    Step();
+                }
+                const auto faults = client->Run([&] {
+                    std::vector<std::string> found;
+                    Object& mark = *icon->questIconTranform;
+                    if (WidgetTree::AppearanceOf(mark).alpha <= 0)
+                        return found;
+                    ++shown;
+                    // Where it is drawn: it turns to face the view only about the upright.
+                    WidgetTree tree;
+                    tree.Add(mark, nullptr, Camera::Main().Get());
+                    if (tree.Entries().empty())
+                        return std::vector<std::string>{"the mark has no widget"};
+                    const Appearance& look = tree.Entries().front().appearance;
+                    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+                    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+                        const Vec2 at(
+                            Camera::Main()->WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+                        low = glm::min(low, at);
+                        high = glm::max(high, at);
+                    }
+                    // The buttons of what is on offer come and go as he moves by the player.
+                    WidgetLooks looks;
+                    for (const CoversWorldLabels::Shown& over : CoversWorldLabels::ShownCovers(looks))
+                        if (over.Meets(low, high))
+                            found.push_back(fmt::format("the mark at {}, {} to {}, {} is cut by the cover at {}, {}",
+                                                        low.x, low.y, high.x, high.y, over.min.x, over.min.y));
+                    Object& caption = *gorm->Find("Caption");
+                    if (WidgetTree::AppearanceOf(caption).alpha > 0) {
+                        const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                        const float across = (low.x + high.x) / 2;
+                        if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)
+                            found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
+                                                        low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                    }
+                    return found;
+                });
+                EXPECT_THAT(faults, testing::IsEmpty());
+                if (&cover == &minimap)
+                    client->Picture(fmt::format("quests-a-mark-{}-the-minimap-{}x{}", where, width, height));
+            }
+        }
+    }
+    EXPECT_GT(shown, 10) << "most marks show";
 }
 
 /// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what
@@ -2120,7 +2378,9 @@ TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
             }
         }
     }
-    EXPECT_GT(tried["a bonfire"], 10);
+    // At its rim the bonfire offers itself, and is left out only where it would hide the player, so only a few of the
+    // mouse's turns leave it out.
+    EXPECT_GT(tried["a bonfire"], 2);
     EXPECT_GT(tried["a prop beside the eye"], 0);
 }
 

@@ -1,3 +1,4 @@
+#include <functional>
 #include <set>
 
 #include "engine/content/Layers.h"
@@ -19,6 +20,7 @@
 #include "game/creatures/client/ambient/InteractChatBubble.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/items/Equipable_type.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/FlashingUI.h"
@@ -49,6 +51,52 @@ protected:
         plate->SetUpName(name);
         plate->SetUpLevel(level);
         return plate->GetObject();
+    }
+
+    /// A panel of the display, made by `make` and found in what it makes at `shown`.
+    struct CoveringPanel {
+        const char* panel;
+        std::function<Ref<Object>()> make;
+        const char* shown;
+    };
+    /// Stands a name at the middle of each panel, at its left edge and a third past its top, in the wide screen and in
+    /// the phone's shape, and expects it either not shown or shown clear of the panel.
+    void ExpectNoNameCutBy(const std::vector<CoveringPanel>& panels) {
+        const Ref<Camera> camera = LookAhead();
+        const Ref<Object> plate = NamePlate("Gorm", "Gorm the Blacksmith", 5);
+        const Vec3 resting = plate->LocalPosition();
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)})
+            for (const CoveringPanel& row : panels) {
+                SCOPED_TRACE(fmt::format("{} at {}x{}", row.panel, screen.x, screen.y));
+                Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+                const Ref<Object> holder = row.make();
+                Object& panel = *holder->Find(row.shown);
+                for (Object* shown = &panel; shown && shown != holder.Get(); shown = shown->Parent().Get())
+                    shown->SetActive(true);
+                if (const auto fading = panel.GetComponent<CanvasGroup>())
+                    fading->alpha = 1;
+                RunFrames();
+                const Appearance look = WidgetTree::AppearanceOf(panel);
+                const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+                const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+                ASSERT_GT(high.x - low.x, 10);
+                for (const auto& [where, pixel] : {std::pair{"at its middle", (low + high) / 2.0f},
+                                                   {"at its left edge", Vec2(low.x, (low.y + high.y) / 2)},
+                                                   {"a third past its top", Vec2((low.x + high.x) / 2, high.y - 10)}}) {
+                    plate->Parent()->SetPosition(camera->ScreenToWorld({pixel, 6}) - resting);
+                    RunFrames(2);
+                    if (WidgetTree::AppearanceOf(*plate).alpha <= 0)
+                        continue;
+                    for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                        EXPECT_FALSE(area.min.x < high.x && area.max.x > low.x && area.min.y < high.y &&
+                                     area.max.y > low.y)
+                            << where << ": the name from " << area.min.x << ", " << area.min.y << " to " << area.max.x
+                            << ", " << area.max.y << " runs under it, from " << low.x << ", " << low.y << " to "
+                            << high.x << ", " << high.y;
+                }
+                holder->Destroy();
+                RunFrames();
+            }
     }
 
     /// A panel of the display that covers world labels, its widget laid out as `widget` says, in `colour`.
@@ -555,56 +603,42 @@ TEST_F(DisplayPartsTest, APlateGoesUnderASeeThroughPanelOfTheDisplayAndNeverTouc
 // among them, is not drawn cut by it: in the wide screen and in the phone's shape, stood at the panel's middle, at its
 // edge and a third past it, it is either not shown or shown clear of the panel.
 TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByTheButtonsAndPanelsOfTheDisplay) {
-    struct Row {
-        const char* panel;
-        std::string content;
-        const char* shown;
+    const auto panel = [this](int row, const std::string& content) -> std::function<Ref<Object>()> {
+        const std::string name = fmt::format("Panel{}", row);
+        WriteContent(name + ".yaml", "Canvas: {}\nchildren:\n  Panel: " + content + "\n");
+        return [name] { return Instantiate(name); };
     };
-    const std::vector<Row> rows{
+    ExpectNoNameCutBy({
         {"an interaction button",
-         "{template: Quests/Pooled/interactedButton, Widget: {anchor: TopRight, size: [400, 80], margin: [0, 300, 0, "
-         "0]}}",
+         panel(0,
+               "{template: Quests/Pooled/interactedButton, Widget: {anchor: TopRight, size: [400, 80], margin: [0, "
+               "300, 0, 0]}}"),
          "Panel"},
-        {"the chat button", "{template: Hud/Extras/Social}", "Panel/openChatButton"},
-        {"the drop-down menu", "{template: Hud/TopRight}", "Panel/HUD_Menu"},
-        {"a skill slot", "{template: Hud/Parts/SkillSlot, with: {at: [-398, 112, 0]}}", "Panel"},
+        {"the chat button", panel(1, "{template: Hud/Extras/Social}"), "Panel/openChatButton"},
+        {"the drop-down menu", panel(2, "{template: Hud/TopRight}"), "Panel/HUD_Menu"},
+        {"a skill slot", panel(3, "{template: Hud/Parts/SkillSlot, with: {at: [-398, 112, 0]}}"), "Panel"},
+    });
+}
+
+// The same of every part of the talk's window: a monster's name that comes up while a hint is read is not drawn half
+// over the box, its Skip or its chevron, nor over a choice of a talk or its close button, nor over a picture story.
+TEST_F(DisplayPartsTest, ANameIsNotDrawnOverOrCutByThePartsOfTheTalksWindow) {
+    const auto window = [] { return Instantiate("Quests/DialogueWindow"); };
+    const auto withAChoice = [] {
+        const Ref<Object> holder = Instantiate("Quests/DialogueWindow");
+        const Ref<Object> choice = Instantiate("Quests/Pooled/choiceDialogue");
+        choice->SetName("Choice");
+        choice->SetParent(holder->FindDescendant("choiceContent"), KeepPose::Local);
+        return holder;
     };
-    for (const Row& row : rows)
-        WriteContent(fmt::format("Panel{}.yaml", &row - rows.data()),
-                     "Canvas: {}\nchildren:\n  Panel: " + row.content + "\n");
-    const Ref<Camera> camera = LookAhead();
-    const Ref<Object> plate = NamePlate("Gorm", "Gorm the Blacksmith", 5);
-    const Vec3 resting = plate->LocalPosition();
-    for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)})
-        for (const Row& row : rows) {
-            SCOPED_TRACE(fmt::format("{} at {}x{}", row.panel, screen.x, screen.y));
-            Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
-            const Ref<Object> holder = Instantiate(fmt::format("Panel{}", &row - rows.data()));
-            Object& panel = *holder->Find(row.shown);
-            panel.SetActive(true);
-            if (const auto fading = panel.GetComponent<CanvasGroup>())
-                fading->alpha = 1;
-            RunFrames();
-            const Appearance look = WidgetTree::AppearanceOf(panel);
-            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-            const Vec2 low = glm::min(a, b), high = glm::max(a, b);
-            ASSERT_GT(high.x - low.x, 10);
-            for (const auto& [where, pixel] : {std::pair{"at its middle", (low + high) / 2.0f},
-                                               {"at its left edge", Vec2(low.x, (low.y + high.y) / 2)},
-                                               {"a third past its top", Vec2((low.x + high.x) / 2, high.y - 10)}}) {
-                plate->Parent()->SetPosition(camera->ScreenToWorld({pixel, 6}) - resting);
-                RunFrames(2);
-                if (WidgetTree::AppearanceOf(*plate).alpha <= 0)
-                    continue;
-                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
-                    EXPECT_FALSE(area.min.x < high.x && area.max.x > low.x && area.min.y < high.y && area.max.y > low.y)
-                        << where << ": the name from " << area.min.x << ", " << area.min.y << " to " << area.max.x
-                        << ", " << area.max.y << " runs under it, from " << low.x << ", " << low.y << " to " << high.x
-                        << ", " << high.y;
-            }
-            holder->Destroy();
-            RunFrames();
-        }
+    ExpectNoNameCutBy({
+        {"the box", window, "dialogue_UI/SafeArea/Speech"},
+        {"the chevron", window, "dialogue_UI/SafeArea/Speech/nextSentenceImage"},
+        {"the close button", window, "dialogue_UI/SafeArea/Speech/closeDialogueButton"},
+        {"the skip button", window, "dialogue_UI/SafeArea/skipDialogueButton"},
+        {"a choice", withAChoice, "dialogue_UI/SafeArea/choiceScroll/choiceContent/Choice"},
+        {"a picture story's frame", window, "dialogue_UI/SafeArea/dialogueCutsceneBG"},
+    });
 }
 
 // The pinned quest's box, which the world shows through dimmed, cuts a name as any panel would: one that cannot slide
@@ -958,6 +992,75 @@ TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
             EXPECT_EQ(underACover > 0, !open);
         }
     }
+}
+
+// A townsperson's name that rests on a button or a panel of the display, at an end of it or just under it, slides
+// clear or goes under it; the quest's mark over the name goes with it and is drawn whole, or not at all.
+TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutByTheDisplay) {
+    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
+    WriteContent("Asking.yaml",
+                 "Canvas: {}\nchildren:\n  Panel: {template: Quests/Pooled/interactedButton, Widget: {anchor: "
+                 "TopRight, size: [400, 80], margin: [0, 300, 0, 0]}}\n");
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> wearer = Instantiate("Wearer");
+    const Ref<Object> name = wearer->Find("Caption");
+    const Vec3 nameRests = name->LocalPosition();
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*wearer);
+    Object& mark = *quest->questIconTranform;
+    const auto drawn = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; });
+    };
+    int placements = 0, marksShown = 0, marksMoved = 0;
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+        Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        const Ref<Object> display = Instantiate("Hud/Display");
+        const Ref<Object> asking = Instantiate("Asking");
+        asking->Find("Panel")->SetActive(true);
+        RunFrames();
+        WidgetLooks looks;
+        const std::vector<CoversWorldLabels::Shown> covers = CoversWorldLabels::ShownCovers(looks);
+        ASSERT_GT(covers.size(), 10);
+        for (const CoversWorldLabels::Shown& cover : covers) {
+            const Vec2 middle = (cover.min + cover.max) / 2.0f;
+            for (const auto& [where, pixel] : {std::pair{"at its middle", middle},
+                                               {"at its left end", Vec2(cover.min.x, middle.y)},
+                                               {"at its right end", Vec2(cover.max.x, middle.y)},
+                                               {"just under it", Vec2(middle.x, cover.min.y - 20)}}) {
+                SCOPED_TRACE(fmt::format("{} of the cover from {}, {} to {}, {} at {}x{}", where, cover.min.x,
+                                         cover.min.y, cover.max.x, cover.max.y, screen.x, screen.y));
+                wearer->SetPosition(camera->ScreenToWorld({pixel, 6}) - nameRests);
+                RunFrames(2);
+                ++placements;
+                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0)
+                    continue;
+                ++marksShown;
+                const auto [low, high] = AreaDrawn(*camera, mark);
+                for (const CoversWorldLabels::Shown& over : covers)
+                    EXPECT_FALSE(over.Meets(low, high))
+                        << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
+                        << " is cut by the cover from " << over.min.x << ", " << over.min.y << " to " << over.max.x
+                        << ", " << over.max.y;
+                if (drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0) {
+                    const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
+                    const float across = (low.x + high.x) / 2;
+                    EXPECT_TRUE(across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+                        << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
+                        << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
+                        << ", " << nameHigh.y;
+                    marksMoved += glm::length(name->LocalPosition() - nameRests) > 0.01f;
+                }
+            }
+        }
+        display->Destroy();
+        asking->Destroy();
+        RunFrames();
+    }
+    // Most placements leave the mark shown, and in many of them the name, and the mark with it, moved.
+    EXPECT_GT(marksShown, placements / 4) << marksShown << " of " << placements << ", " << marksMoved << " moved";
+    EXPECT_GT(marksMoved, 10);
 }
 
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {

@@ -5,6 +5,7 @@
 
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -16,6 +17,7 @@
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/Sentence.h"
@@ -103,7 +105,9 @@ void DialogueManager::Update() {
 }
 
 // The choices rest at the right, above the box, where the one spoken to often stands beside the player; there they
-// move to the nearest place clear of that one's figure and name, and of the player, as long as they would cover them.
+// move to the nearest place clear of that one's figure, name and the mark over their head, and of the player, as long
+// as they would cover them. That place is one beside the one spoken to, level with their name or lower, so that the
+// list reads as theirs; only where none is clear does it rise over their head.
 void DialogueManager::KeepChoicesClear() {
     UI_Dialogue_PopUp& ui = *UI();
     Object& list = ui.choiceScroll->GetObject();
@@ -114,25 +118,46 @@ void DialogueManager::KeepChoicesClear() {
     }
     // In pixels, as the cards of the display keep off names.
     constexpr float Gap = 12;
-    std::vector<ClearPlace::Box> kept = ClearPlace::TakenInTheWorld();
-    std::ranges::copy(ClearPlace::WearersOfTheNames(), std::back_inserter(kept));
-    // Whether or not their name shows, up to where it stands.
+    std::vector<ClearPlace::Box> kept = ClearPlace::WearersOfTheNames();
+    if (const auto player = ClearPlace::PlayersFigure())
+        kept.push_back(*player);
+    // Their figure up to their name, the name and the mark over it, whether or not the name shows: a name that the
+    // list lies over is not shown, and would not keep it off.
+    std::optional<float> nameTop;
     if (npcCurrent && enterDialogue == EnterDialogueType::npc) {
-        const Object& speaker = npcCurrent->GetObject();
-        const Ref<Object> name = speaker.Find("Caption");
-        const Vec3 feet = speaker.Position();
-        if (const auto figure = ClearPlace::Figure(feet, name ? name->Position() : feet + Vec3(0, 1.9f, 0)))
-            kept.push_back(*figure);
+        const Object& body = npcCurrent->GetObject();
+        const Ref<Object> name = body.Find("Caption");
+        const Vec3 feet = body.Position();
+        if (std::optional<ClearPlace::Box> speaker =
+                ClearPlace::Figure(feet, name ? name->Position() : feet + Vec3(0, 1.9f, 0))) {
+            nameTop = speaker->max.y;
+            if (const auto shown = name ? ClearPlace::InTheWorld(*name) : std::nullopt) {
+                nameTop = shown->max.y;
+                speaker = ClearPlace::Around(*speaker, *shown);
+            }
+            if (const Ref<QuestIcon> mark = npcCurrent->questIcon; mark && mark->questIconNPC->IsActive())
+                if (const auto over = ClearPlace::InTheWorld(*mark->questIconTranform))
+                    speaker = ClearPlace::Around(*speaker, *over);
+            kept.push_back(*speaker);
+        }
     }
+    // Level with the name at least, rather than wholly over it.
+    const auto besideTheSpeaker = [&](const ClearPlace::Box& box) { return !nameTop || box.min.y + Gap <= *nameTop; };
     const Vec3 placed = list.LocalPosition();
     list.SetLocalPosition(Vec3(0));
     if (!ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
         return;
     list.SetLocalPosition(placed);
-    if (placed != Vec3(0) && !ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
+    if (const ClearPlace::Box there = ClearPlace::PixelsOf(list);
+        placed != Vec3(0) && !ClearPlace::Meets(there, kept, Gap) && besideTheSpeaker(there))
         return;
+    // Where it goes it keeps off the names shown besides. Where it stands, a name that comes up under it or beside it
+    // is not drawn over it, as under any panel of the display, and moves nothing: the list would go from it, and the
+    // name come back where the list was.
+    for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
+        kept.push_back({name.min, name.max});
     kept.push_back(ClearPlace::PixelsOf(*ui.dialogue_UI->FindDescendant("Speech")));
-    ClearPlace::MoveNearest(list, kept, Gap);
+    ClearPlace::MoveNearest(list, kept, Gap, besideTheSpeaker);
 }
 
 Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {

@@ -67,6 +67,7 @@ void PlayerInteractedManagers::OnCreate() {
 
 // The interact key shares its key with mounting, so it is on only while there is a button for it to press.
 void PlayerInteractedManagers::Update() {
+    KeepTheTalkWithTheNearest();
     const Ref<Button> offer = KeyOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
@@ -113,9 +114,39 @@ void PlayerInteractedManagers::OfferTalkInReach() {
 
 Ref<NPCMain> PlayerInteractedManagers::FirstInReach() {
     std::erase_if(charactersInReach, [](const Ref<NPCMain>& character) { return !character; });
-    const auto first = std::ranges::find_if(
-        charactersInReach, [](const Ref<NPCMain>& character) { return character->IsActiveAndEnabled(); });
-    return first != charactersInReach.end() ? *first : nullptr;
+    Ref<NPCMain> nearest;
+    float nearestDistance = 0;
+    for (const Ref<NPCMain>& character : charactersInReach) {
+        if (!character->IsActiveAndEnabled())
+            continue;
+        const float distance = Distance(Flattened(character->Position()), Flattened(Player->Position()));
+        if (!nearest || distance < nearestDistance) {
+            nearest = character;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+// Two characters' reaches overlap where they stand close, as Bram and Tilda do. A Talk among one's own buttons and
+// under one's own name that opened the other would be a lie, so the talk goes with the player to whoever is nearer.
+void PlayerInteractedManagers::KeepTheTalkWithTheNearest() {
+    // Past the point halfway between two, so that a player standing there does not see the button hop each frame.
+    constexpr float Margin = 0.3f;
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    if (dialogue.IsOpen())
+        return;
+    const Ref<NPCMain> offerer = dialogue.Offerer().As<NPCMain>();
+    if (!offerer)
+        return;
+    const Ref<NPCMain> nearest = FirstInReach();
+    if (!nearest || nearest == offerer)
+        return;
+    const Vec3 here = Flattened(Player->Position());
+    if (Distance(Flattened(offerer->Position()), here) - Distance(Flattened(nearest->Position()), here) < Margin)
+        return;
+    dialogue.WithdrawOffer(*offerer);
+    nearest->SetCurrentNPCOnDialogue();
 }
 
 Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,

@@ -35,7 +35,8 @@ public:
     void CloseInteractedPanel();
     /// Unless a talk is on offer, offers that of the first character within reach.
     void OfferTalkInReach();
-    /// The character within reach whose talk is offered first: the first to come that is there to talk to.
+    /// The character within reach whose talk is offered: the nearest that is there to talk to, since the name and the
+    /// buttons nearest the player are that character's.
     Ref<NPCMain> FirstInReach();
 
     /// The server has said how long the work takes.
@@ -50,6 +51,8 @@ private:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void Update() override;
+    /// Hands the talk on offer to the nearest character within reach once the player has come clearly nearer to them.
+    void KeepTheTalkWithTheNearest();
 
     void DisplayInteractButton(UIInteractButton& button, InteractType interactType, const std::string& name);
     void EnableInteractChoice(const std::string& key);
@@ -81,7 +84,7 @@ private:
     void EndGathering();
 
     OrderedMap<std::string, Buttons> _interactedObjects;
-    /// The town characters within reach, in the order in which they came.
+    /// The town characters within reach.
     std::vector<Ref<NPCMain>> charactersInReach;
     /// The node being worked, and the key of its offer.
     Ref<InteractObject> _currentinteractObject;
