@@ -27,12 +27,9 @@ namespace {
 
 using Covers = std::vector<CoversWorldLabels::Shown>;
 
-/// Whether the area from `low` to `high` on the screen meets one of `covers`; one that the world shows through counts
-/// only with `seeThrough`.
-bool UnderACover(Vec2 low, Vec2 high, const Covers& covers, bool seeThrough = true) {
-    return std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) {
-        return (seeThrough || !cover.seeThrough) && cover.Meets(low, high);
-    });
+/// Whether the area from `low` to `high` on the screen meets one of `covers`.
+bool UnderACover(Vec2 low, Vec2 high, const Covers& covers) {
+    return std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) { return cover.Meets(low, high); });
 }
 
 }  // namespace
@@ -106,9 +103,8 @@ struct CanvasSpacing::Rule {
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
-        const auto isCovered = [&](const Seen& canvas, bool seeThrough) {
-            return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers,
-                               seeThrough);
+        const auto isCovered = [&](const Seen& canvas) {
+            return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers);
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
@@ -145,10 +141,10 @@ struct CanvasSpacing::Rule {
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
                 StepOffThePanelsAlongTheEdge(*canvas, covers, edge, pixels);
             const std::span<const Seen> nearer(seen.begin(), canvas);
-            if (isCovered(*canvas, true))
+            if (isCovered(*canvas))
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
-            canvas->spacing->covered = isCovered(*canvas, false);
+            canvas->spacing->covered = isCovered(*canvas);
             canvas->spacing->slid = canvas->center - resting;
             const Vec2 moved = canvas->spacing->slid * canvas->depth;
             Object& object = canvas->spacing->GetObject();
@@ -296,7 +292,7 @@ struct CanvasSpacing::Rule {
             const Vec2 low = canvas.center - canvas.half, high = canvas.center + canvas.half;
             const Vec2 lowPixel = (low / edge * 0.5f + 0.5f) * pixels, highPixel = (high / edge * 0.5f + 0.5f) * pixels;
             const auto over = std::ranges::find_if(covers, [&](const CoversWorldLabels::Shown& cover) {
-                return !cover.seeThrough && cover.Meets(lowPixel, highPixel) &&
+                return cover.Meets(lowPixel, highPixel) &&
                        (atTheTop ? toPlane(cover.max).y > canvas.center.y : toPlane(cover.min).y < canvas.center.y);
             });
             if (over == covers.end())
@@ -327,7 +323,7 @@ struct CanvasSpacing::Rule {
                     high = glm::max(high, at);
                 }
             }
-            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers, false);
+            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers);
         }
     }
 
@@ -338,7 +334,7 @@ struct CanvasSpacing::Rule {
             return std::numeric_limits<float>::max();
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         float top = edge.y;
-        for (const auto& [low, high, round, seeThrough] : covers) {
+        for (const auto& [low, high, round] : covers) {
             const Vec2 from = toPlane(low), to = toPlane(high);
             if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
                 from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
@@ -635,8 +631,7 @@ std::vector<CoversWorldLabels::Shown> CoversWorldLabels::ShownCovers(WidgetLooks
         if (look.alpha < 0.05f)
             continue;
         const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        covers.push_back(
-            {glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round, cover->seeThrough});
+        covers.push_back({glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round});
     }
     return covers;
 }

@@ -21,8 +21,8 @@ class WidgetTree;
 /// where that edge cuts it, it steps off the display's panels along that edge; one that an edge has pushed back onto a
 /// nearer one moves beside it. One that an end of a shown
 /// `CoversWorldLabels` of the display would lie over slides beside it, as far as its middle still stands over what it
-/// names; one that it would lie over further is not shown, unless that panel is see-through, nor one that what stands
-/// in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does nothing.
+/// names; one that it would lie over further is not shown, nor one that what stands in `hiddenBy` hides from the
+/// camera. Disabled, it leaves its object where it rests. On a server it does nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there
@@ -96,17 +96,15 @@ private:
 
 /// Marks a panel of the screen's display, such as a see-through box or a notice, that the labels spaced over the world
 /// go under, as under the rest of the display: one that it would lie over, or come within `margin` pixels of, is not
-/// shown while the panel is, so that no name reads through it or against it.
+/// shown while the panel is, so that no name reads through it or against it, nor cut at its edge where the world shows
+/// through it dimmed.
 class CoversWorldLabels : public WidgetPart {
 public:
     float margin = 0;
     /// Whether what it draws is round, as a round button or the minimap is: a label in a corner of its square, clear
     /// of the round and its margin, is not under it.
     bool round = false;
-    /// Whether the world shows through it, dimmed, as through the pinned quest's box: a label that cannot slide clear
-    /// of it is drawn under it, as dim as what it names, rather than left out while its wearer shows.
-    bool seeThrough = false;
-    FIELDS(margin, round, seeThrough)
+    FIELDS(margin, round)
 
     /// Where the shown ones lie on the screen, in pixels from the bottom left, grown by their margins.
     static std::vector<std::pair<Vec2, Vec2>> ShownAreas();
@@ -117,7 +115,6 @@ public:
     struct Shown {
         Vec2 min, max;
         bool round = false;
-        bool seeThrough = false;
 
         /// Whether the area from `low` to `high`, in the same pixels, meets it.
         bool Meets(Vec2 low, Vec2 high) const;

@@ -1139,9 +1139,8 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                 WidgetLooks looks;
                 const auto [low, high] = InWorldOnScreen(*neighbour->Find("Caption"));
                 const auto covers = CoversWorldLabels::ShownCovers(looks);
-                neighbourShown = neighbourShown || std::ranges::any_of(covers, [&](const auto& cover) {
-                                     return !cover.seeThrough && cover.Meets(low, high);
-                                 });
+                neighbourShown = neighbourShown ||
+                                 std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
                 return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
                                   marked, plates, neighbourShown};
             });
@@ -1236,7 +1235,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         return shown.size() == 1 ? (shown[0].max.y - shown[0].min.y) / 2 : 0.0f;
     });
     ASSERT_GT(halfHigh, 4);
-    // Where the plate stands: behind the pinned quest's box, which the world shows through, and the plate with it;
+    // Where the plate stands: behind the pinned quest's box, which the world shows through dimmed, but not a name;
     // behind the notice of coins gained, behind the top of the card of the new level, half under the minimap's edge,
     // against the words of the display's own banner, and in the open; on the ring of the stick, beside its knob, which
     // the ring shows through; with its lower edge on the experience bar, which is too thin to hide what it crosses;
@@ -1276,7 +1275,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                           Vec2((skillLow.x + skillHigh.x) / 2, skillHigh.y + halfHigh - 4)};
     });
 
-    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, true},
+    for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
                                               {"behind the notice", notice, false},
                                               {"behind the new level", level, false},
                                               {"half under the minimap", minimap, false},
@@ -2246,7 +2245,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                     // The buttons of what is on offer come and go as he moves by the player.
                     WidgetLooks looks;
                     for (const CoversWorldLabels::Shown& over : CoversWorldLabels::ShownCovers(looks))
-                        if (!over.seeThrough && over.Meets(low, high))
+                        if (over.Meets(low, high))
                             found.push_back(fmt::format("the mark at {}, {} to {}, {} is cut by the cover at {}, {}",
                                                         low.x, low.y, high.x, high.y, over.min.x, over.min.y));
                     Object& caption = *gorm->Find("Caption");
@@ -2464,10 +2463,9 @@ TEST_F(QuestInterface, NamesAtTheTopOfThePictureKeepClearOfTheButtonsThere) {
 }
 
 // A name keeps over its wearer wherever the picture shows them: close by, where its place is above the picture or cut
-// by its top, it keeps to the top of the picture under the display's panels along that edge; and under the pinned
-// quest's box, which the world shows through, it is drawn under the box as its wearer is. Under a panel that hides the
-// world it goes.
-TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQuestsBox) {
+// by its top, it keeps to the top of the picture under the display's panels along that edge. Behind the pinned quest's
+// box, which the world shows through, it goes, as under any other panel, rather than read cut by the box's edge.
+TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndGoesUnderThePinnedQuestsBox) {
     // Once the name of the place entered has faded.
     Wait(5);
     const Ref<Object> boar = client->Run([] {
@@ -2482,8 +2480,8 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
             WidgetLooks looks;
             const auto covers = CoversWorldLabels::ShownCovers(looks);
             const auto [low, high] = InWorldOnScreen(caption);
-            const bool hidingCover = std::ranges::any_of(
-                covers, [&](const auto& cover) { return !cover.seeThrough && cover.Meets(low, high); });
+            const bool hidingCover =
+                std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
             return std::tuple{WidgetTree::AppearanceOf(caption).alpha > 0, std::pair{low, high}, hidingCover};
         });
     };
@@ -2559,7 +2557,7 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
         });
         for (const float metres : {3.0f, 8.0f, 15.0f})
             for (const auto& [where, pixel, shown] :
-                 {std::tuple{"behind the pinned quest", box, true}, {"behind the attack button", attack, false}}) {
+                 {std::tuple{"behind the pinned quest", box, false}, {"behind the attack button", attack, false}}) {
                 SCOPED_TRACE(fmt::format("{}x{}: the boar {} m off, {} at {}, {}", width, height, metres, where,
                                          pixel.x, pixel.y));
                 // Placed again in the next frame, as the view may still settle.
@@ -2576,5 +2574,12 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndUnderThePinnedQ
         Wait(0.1f);
         if (width == 1280)
             client->Picture("quests-a-plate-under-the-pinned-quest");
+        client->Run([&] {
+            const auto [low, high] = Corners(QuestManager::Instance()->questBoxList.front()->GetObject());
+            boar->SetPosition(Camera::Main()->ScreenToWorld({Vec2(high.x, (low.y + high.y) / 2), 8}) - plateAbove);
+        });
+        Wait(0.1f);
+        if (width == 1280)
+            client->Picture("quests-a-plate-across-the-pinned-quests-edge");
     }
 }

@@ -641,6 +641,58 @@ TEST_F(DisplayPartsTest, ANameIsNotDrawnOverOrCutByThePartsOfTheTalksWindow) {
     });
 }
 
+// The pinned quest's box, which the world shows through dimmed, cuts a name as any panel would: one that cannot slide
+// clear of it goes under it whole, like its wearer behind it, and is never drawn bright beside the box and dim in it.
+TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByThePinnedQuestsBox) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
+    box->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
+    // As the tracked quest's box stands.
+    WidgetOf(*box).size = Vec2(430, 220);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
+    const Ref<Object> plate = NamePlate("Bram", "Bram the Cook", 4);
+    const Vec3 resting = plate->LocalPosition();
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+        Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+        RunFrames();
+        const Appearance look = WidgetTree::AppearanceOf(*box);
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+        ASSERT_GT(high.y - low.y, 40);
+        // How wide the name shows, where nothing covers it.
+        plate->Parent()->SetPosition(camera->ScreenToWorld({screen * Vec2(0.6f, 0.55f), 6}) - resting);
+        RunFrames(2);
+        ASSERT_EQ(CanvasSpacing::ShownAreas().size(), 1u);
+        const float half = (CanvasSpacing::ShownAreas()[0].max.x - CanvasSpacing::ShownAreas()[0].min.x) / 2;
+        const struct {
+            const char* where;
+            Vec2 pixel;
+            bool shown;
+        } stands[] = {
+            {"wholly under it", middle, false},
+            {"across its right edge", {high.x, middle.y}, false},
+            {"across its bottom edge", {middle.x, low.y}, false},
+            {"with only its end under it", {high.x + half - 20, middle.y}, true},
+        };
+        for (const auto& stand : stands) {
+            SCOPED_TRACE(fmt::format("{} at {}x{}", stand.where, screen.x, screen.y));
+            plate->Parent()->SetPosition(camera->ScreenToWorld({stand.pixel, 6}) - resting);
+            RunFrames(2);
+            const bool shown = WidgetTree::AppearanceOf(*plate).alpha > 0;
+            EXPECT_EQ(shown, stand.shown);
+            if (!shown)
+                continue;
+            for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                EXPECT_FALSE(area.min.x < high.x && area.max.x > low.x && area.min.y < high.y && area.max.y > low.y)
+                    << "the name from " << area.min.x << ", " << area.min.y << " to " << area.max.x << ", "
+                    << area.max.y << " runs into the box, from " << low.x << ", " << low.y << " to " << high.x << ", "
+                    << high.y;
+        }
+    }
+}
+
 TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawThem) {
     const Ref<Camera> camera = LookAhead();
     // Two standing together, of whom the farther rises; one slid in from the right edge; one whose place is off the
@@ -890,11 +942,16 @@ TEST_F(DisplayPartsTest, ADamageNumberIsDrawnOverTheStruckMonstersPlate) {
     }
 }
 
-// A blow struck low in the picture, where the quick slots and the fight's see-through buttons stand: its number goes
-// under them, as a name plate does, rather than read through them; one struck in the open shows all its moment.
+// A blow struck low in the picture, where the quick slots and the fight's see-through buttons stand, or behind the
+// pinned quest's box: its number goes under them, as a name plate does, rather than read through them; one struck in
+// the open shows all its moment.
 TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
     const Ref<Camera> camera = LookAhead();
-    Instantiate("Hud/Display");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
+    box->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
+    // As the tracked quest's box stands.
+    WidgetOf(*box).size = Vec2(430, 220);
     const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
     numbers->GenerateDMGPopUp();
     for (const Vec2& size : {Vec2(1280, 720), Vec2(1024, 768)}) {
@@ -907,7 +964,8 @@ TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
             EXPECT_NE(found, display.end()) << name;
             return found == display.end() ? Vec2(0) : (found->min + found->max) / 2.0f;
         };
-        for (const char* where : {"consumableSlot1_BTN", "consumableSlot2_BTN", "AttackButton", "in the open"}) {
+        for (const char* where :
+             {"consumableSlot1_BTN", "consumableSlot2_BTN", "AttackButton", "questBox(Clone)", "in the open"}) {
             SCOPED_TRACE(fmt::format("{} at a width of {}", where, size.x));
             const bool open = std::string_view(where) == "in the open";
             const Vec2 pixel = open ? size * Vec2(0.5f, 0.65f) : middleOf(where);
@@ -981,7 +1039,7 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                 ++marksShown;
                 const auto [low, high] = AreaDrawn(*camera, mark);
                 for (const CoversWorldLabels::Shown& over : covers)
-                    EXPECT_FALSE(!over.seeThrough && over.Meets(low, high))
+                    EXPECT_FALSE(over.Meets(low, high))
                         << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
                         << " is cut by the cover from " << over.min.x << ", " << over.min.y << " to " << over.max.x
                         << ", " << over.max.y;
