@@ -790,6 +790,73 @@ TEST_F(Riding, TheRiddenHorseTurnedBesideAWallComesRoundClearOfIt) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
+// A horse once ridden follows its rider and stops near them. Stood ahead of it, behind it or at either flank, close,
+// just out of its trigger's reach, or a few strides off so that it comes up, the rider is offered the ride where it
+// stops, and F mounts it; it stands clear of the rider's body.
+TEST_F(Riding, AHorseThatComesToItsRiderAndStopsCanBeMountedWhereItStands) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    const struct {
+        const char* side;
+        float turn;
+    } sides[] = {{"ahead of it", 0}, {"on its left", -90}, {"on its right", 90}, {"behind it", 180}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [side, turn] : sides)
+            for (const float off : {2.2f, 2.7f, 2.95f, 6.0f}) {
+                RunClientsAt(rate);
+                const std::string where = fmt::format("{} fps, {} m {}", rate, off, side);
+                // Ridden and climbed down from, on level ground, so that it follows.
+                Stand(ada, OpenGround + Vec3{1.2f, 0.3f, 0}, 0);
+                ada.Run([&] {
+                    horse->GetComponent<Test_Mount>()->Agent->Teleport(OpenGround);
+                    horse->SetRotation(AngleAxis(0, Axis::Up));
+                });
+                Wait(0.5f);
+                ada.Key("f");
+                Wait(2.5f);
+                if (!Movement(ada).isRiding) {
+                    faults.push_back(where + ": not ridden at the start");
+                    continue;
+                }
+                ada.Key("f");
+                Wait(2.5f);
+                ++runs;
+                const auto [at, yaw] =
+                    ada.Run([&] { return std::pair{horse->Position(), Yaw(horse->Forward()) + turn}; });
+                // The rider steps up to it and faces it.
+                Stand(ada, at + AngleAxis(yaw, Axis::Up) * Axis::Forward * off + Axis::Up * 0.3f, yaw + 180);
+                Wait(3);
+                const auto [stopped, clear] = ada.Run([&] {
+                    // The horse's long body, from its tail to its snout, as a line along the ground.
+                    const Vec3 tail = horse->TransformPoint({0, 0, 0.155f - 0.885f}),
+                               snout = horse->TransformPoint({0, 0, 0.155f + 0.885f});
+                    const Vec3 along = Flattened(snout - tail), to = Flattened(ada.Position() - tail);
+                    const float t = std::clamp(glm::dot(to, along) / glm::dot(along, along), 0.0f, 1.0f);
+                    return std::pair{Length(Flattened(horse->Position() - ada.Position())), Length(to - along * t)};
+                });
+                // Its body's radius and the rider's, with a little for the step's rounding.
+                if (clear < 0.38f + 0.3f - 0.03f)
+                    faults.push_back(
+                        fmt::format("{}: the rider stands {:.2f} m from the middle of its body", where, clear));
+                if (rate == 60 && off == 6 && turn == 180)
+                    ada.Picture("horse-come-up-to-its-rider");
+                if (!Movement(ada).isMountable) {
+                    faults.push_back(fmt::format("{}: no ride offered where it stopped, {:.2f} m off", where, stopped));
+                    continue;
+                }
+                ada.Key("f");
+                Wait(2.5f);
+                if (!Movement(ada).isRiding) {
+                    faults.push_back(where + ": F did not mount it");
+                    continue;
+                }
+                ada.Key("f");
+                Wait(2.5f);
+            }
+    EXPECT_EQ(runs, 32);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
 /// The island's prop of that kind, and where it stands nearest to `near`.
 std::pair<const TerrainData::Prop*, TerrainData::Instance> IslandPlacing(const std::string& kind, Vec3 near) {
     const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");

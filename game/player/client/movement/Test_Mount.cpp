@@ -8,6 +8,7 @@
 #include "engine/content/Registry.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/player/PlayerComponents.h"
@@ -32,6 +33,9 @@ LayerMask InTheWay() {
 constexpr float LandingClimb = 1;
 /// How far behind and ahead of its hooves a body stands clear of the horse's long body, tail and snout.
 constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
+/// How much nearer than the edge of its trigger a horse that follows its rider stops: the ride is offered where it
+/// stands, and still after a step or two about it.
+constexpr float StopsInsideItsReach = 0.3f;
 
 /// Whether a body of `controller`'s size fits standing at `feet`, and the way out to there from the saddle above
 /// `under` is clear: a wall or a fence between the two keeps the rider on the horse's side of it.
@@ -59,6 +63,11 @@ std::optional<Vec3> GroundUnder(Vec3 place, float hooves) {
 
 void Test_Mount::OnStart() {
     Agent = GetComponent<NavAgent>();
+    // Its trigger is where the ride is offered, and the way it comes to its rider is measured from the same: a rider
+    // reaches into the trigger by their own breadth before their middle does.
+    for (const Ref<SphereCollider>& sphere : GetObject().GetComponents<SphereCollider>())
+        if (sphere->IsTrigger())
+            Agent->stopDistance = sphere->Radius() - StopsInsideItsReach;
     // It follows nobody until it has been ridden.
     GetComponent<BehaviourTree>()->SetEnabled(false);
 }
