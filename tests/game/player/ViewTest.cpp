@@ -937,18 +937,41 @@ protected:
             return "";
         });
     }
-    /// What the picture draws within `within` metres of the eye over more than `most` of the stick or of the fight's
-    /// main button, which the thumbs must find at the bottom corners, if anything: a prop or a piece of the scene, as
-    /// `ShownNear` tells them about `centre`.
-    std::string OverTheControls(Vec3 centre, float within, float most) {
+    /// The stick and the fight's main button, which the thumbs must find at the bottom corners.
+    static constexpr std::array<std::string_view, 2> ThumbControls{"Stick", "AttackButton"};
+    /// The display's panels along the bottom of the picture: the stick, the riding, sprinting and chat buttons, the
+    /// quick slots and the fight's buttons and slots.
+    static constexpr std::array<std::string_view, 15> BottomPanels{"Stick",
+                                                                   "RideButton",
+                                                                   "SprintButton",
+                                                                   "openChatButton",
+                                                                   "BlockButton",
+                                                                   "consumableSlot1_BTN",
+                                                                   "consumableSlot2_BTN",
+                                                                   "AttackButton",
+                                                                   "JumpButton",
+                                                                   "DodgeButton",
+                                                                   "swapWeaponButton",
+                                                                   "HUD_Combat_Skill_Slot_1_BTN",
+                                                                   "HUD_Combat_Skill_Slot_2_BTN",
+                                                                   "HUD_Combat_Skill_Slot_3_BTN",
+                                                                   "HUD_Combat_Skill_Slot_4_BTN"};
+    /// What the picture draws within `within` metres of the eye over more than `most` of one of `controls`, if
+    /// anything: a prop or a piece of the scene, as `ShownNear` tells them about `centre` (only those whose name ends
+    /// with `only`, if given).
+    std::string OverTheControls(Vec3 centre, float within, float most,
+                                std::span<const std::string_view> controls = ThumbControls,
+                                std::string_view only = "") {
         return ada.Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             const std::vector<Shown> shown = ShownNear(*view, centre);
             for (const Interface::Visible& control : Service<Interface>().VisibleWidgets()) {
-                if (control.object->Name() != "Stick" && control.object->Name() != "AttackButton")
+                if (std::ranges::find(controls, control.object->Name()) == controls.end())
                     continue;
                 constexpr int across = 8;
                 for (const Shown& one : shown) {
+                    if (!one.what.ends_with(only))
+                        continue;
                     int lines = 0;
                     for (int column = 0; column < across; ++column)
                         for (int row = 0; row < across; ++row) {
@@ -3738,6 +3761,86 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
                                 "over-the-controls", faults, runs);
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 80, Exactly);
+}
+
+namespace {
+
+/// Undergrowth as tall as the knees that a newcomer turned the view by the mouse past, so that it stood beside the eye:
+/// the kind, a point near where it grows (the copy nearest it is taken) and the headings of the view.
+struct Undergrowth {
+    const char* what;
+    const char* kind;
+    Vec3 near;
+    std::array<float, 2> headings;
+};
+constexpr Undergrowth TurnedPastUndergrowth[] = {
+    {"a fern in the glade", "#Fern", {583, 31, 575}, {0, 180}},
+    {"the wheat east of the town", "#Wheat", {772, 29, 722}, {90, 300}},
+};
+/// Points of the 1280 by 720 picture, from its top left, over the display's bottom panels: the stick, the sprinting
+/// button, the chat button, the quick slots, the block button and the fight's main button.
+constexpr Vec2 OverTheBottomPanels[] = {{167, 553}, {427, 643}, {640, 617}, {777, 643}, {897, 643}, {1106, 566}};
+
+}  // namespace
+
+// Turned by the mouse so that a fern or the wheat stands beside the eye, where the line through one of the display's
+// bottom panels comes down to it, at a slow rate and a fast one, the picture spreads no fronds within 2.5 m of the eye
+// over more than a third of any of those panels, and the player stays whole in it.
+TEST_F(InSight, TurnedPastTallUndergrowthItsFrondsStayOffTheBottomPanels) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    // The view looks along the ground, as it does after the player turned it up to see ahead.
+    const auto turnTo = [&](Vec3 player, float heading) {
+        StandLooking(player, heading, heading);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = 0.1f; });
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
+        Wait(0.3f);
+        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
+        Wait(0.6f);
+    };
+    for (const auto& [what, kind, near, headings] : TurnedPastUndergrowth) {
+        const Vec3 at = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            Vec3 nearest = near + Vec3(1000);
+            for (const TerrainData::Prop& prop : island->props)
+                if (prop.mesh.Name().ends_with(kind))
+                    for (const TerrainData::Instance& copy : prop.instances)
+                        if (Distance(copy.position, near) < Distance(nearest, near))
+                            nearest = copy.position;
+            return nearest;
+        });
+        for (const float rate : {15.0f, 60.0f})
+            for (const float heading : headings)
+                for (const Vec2& panel : OverTheBottomPanels) {
+                    RunClientsAt(rate);
+                    // Where the line through the panel comes down to the plant's middle, from a view turned so some
+                    // metres past it; the player is moved on by as much as that misses it.
+                    const Vec3 first = OnTheGround(at + AngleAxis(heading, Axis::Up) * Vec3(0, 0, 4)) + Axis::Up * 0.1f;
+                    turnTo(first, heading);
+                    const Vec3 met = ada.Run([&] {
+                        const auto ray = Camera::Main()->ScreenToRay(Vec2(panel.x, 720 - panel.y) *
+                                                                     Service<Screen>().Size() / Vec2(1280, 720));
+                        const Vec3 way = Normalized(ray.direction);
+                        return ray.origin + way * ((at.y + 0.4f - ray.origin.y) / std::min(way.y, -0.05f));
+                    });
+                    const Vec3 player = OnTheGround(first + Flattened(at - met)) + Axis::Up * 0.1f;
+                    if (Distance(met, ada.Run([] { return Camera::Main()->Position(); })) > 3 ||
+                        NobodyFitsAt(player, WithWalls))
+                        continue;
+                    turnTo(player, heading);
+                    if (panel.x == OverTheBottomPanels[0].x)
+                        ada.Picture(fmt::format("undergrowth-{}-{}-{}", kind + 1, rate, heading));
+                    std::string fault = CoveredBelowTheHead(HeadToo);
+                    if (fault.empty())
+                        fault = OverTheControls(at, 2.5f, 1 / 3.0f, BottomPanels, kind);
+                    KeepPassing(
+                        fault,
+                        fmt::format("{} fps, {}, turned to {}, over {} {}", rate, what, heading, panel.x, panel.y),
+                        "undergrowth", faults, runs);
+                }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 48, Exactly);
 }
 
 namespace {

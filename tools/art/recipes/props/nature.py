@@ -171,8 +171,13 @@ def web():
     return join(tube(thread, 0.025, 3, caps=False) for thread in threads).move(y=2.1).paint(WHITE)
 
 
-def undergrowth(mesh, distance=45):
-    return Prop(mesh, draw_distance=distance, shadow=False)
+# Metres from its bounds within which the view leaves out undergrowth as tall as the knees: it has no collider that
+# the view could keep out of, and so near the eye it would spread its fronds over the display's bottom panels.
+BESIDE_THE_EYE = 2.5
+
+
+def undergrowth(mesh, distance=45, tall=False):
+    return Prop(mesh, draw_distance=distance, shadow=False, hidden_within=BESIDE_THE_EYE if tall else 0)
 
 
 def props():
@@ -195,10 +200,10 @@ def props():
         "DeadTree": dead_tree(),
         "Palm": palm(),
         "Bush": Prop(graded(bush, LEAF_DARK, GRASS).mottle(), bush_room, 90, layer=FOLIAGE),
-        "Fern": undergrowth(graded(frond(0.95, 0.16).turn(x=-22).around(5), LEAF, SPRING)),
+        "Fern": undergrowth(graded(frond(0.95, 0.16).turn(x=-22).around(5), LEAF, SPRING), tall=True),
         "Grass": undergrowth(blades(7, 0.42, 0.3, GRASS, rgb("#b4cf66")), 40),
-        "Reeds": undergrowth(blades(8, 1.4, 0.4, MOSS, mix(STRAW, GRASS, 0.5), 0.06), 70),
-        "Wheat": undergrowth(blades(10, 1, 0.7, STRAW, rgb("#f0d582"), 0.09), 90),
+        "Reeds": undergrowth(blades(8, 1.4, 0.4, MOSS, mix(STRAW, GRASS, 0.5), 0.06), 70, tall=True),
+        "Wheat": undergrowth(blades(10, 1, 0.7, STRAW, rgb("#f0d582"), 0.09), 90, tall=True),
         "Daisies": undergrowth(flowers(WHITE)),
         "Buttercups": undergrowth(flowers(GOLD)),
         "Poppies": undergrowth(flowers(mix(RED, ORANGE, 0.3))),
