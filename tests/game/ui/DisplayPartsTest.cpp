@@ -45,6 +45,14 @@ protected:
         return eye->AddComponent<Camera>();
     }
 
+    /// A pinned quest's box in the display `hud`, as large as the tracked quest's stands.
+    Ref<Object> PinnedQuestBox(Object& hud) {
+        const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
+        box->SetParent(hud.FindDescendant("questBoxContent"), KeepPose::Local);
+        WidgetOf(*box).size = Vec2(430, 220);
+        return box;
+    }
+
     /// A name plate over a new object called `who`, where the plate's template puts it.
     Ref<Object> NamePlate(const char* who, const char* name, int level) {
         const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create(who)});
@@ -646,10 +654,7 @@ TEST_F(DisplayPartsTest, ANameIsNotDrawnOverOrCutByThePartsOfTheTalksWindow) {
 TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByThePinnedQuestsBox) {
     const Ref<Camera> camera = LookAhead();
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
-    box->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
-    // As the tracked quest's box stands.
-    WidgetOf(*box).size = Vec2(430, 220);
+    const Ref<Object> box = PinnedQuestBox(*hud);
     box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
     box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
     const Ref<Object> plate = NamePlate("Bram", "Bram the Cook", 4);
@@ -948,10 +953,7 @@ TEST_F(DisplayPartsTest, ADamageNumberIsDrawnOverTheStruckMonstersPlate) {
 TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
     const Ref<Camera> camera = LookAhead();
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
-    box->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
-    // As the tracked quest's box stands.
-    WidgetOf(*box).size = Vec2(430, 220);
+    PinnedQuestBox(*hud);
     const auto numbers = Instantiate<DamagePopupManager>("Effects/Pools");
     numbers->GenerateDMGPopUp();
     for (const Vec2& size : {Vec2(1280, 720), Vec2(1024, 768)}) {
