@@ -3,8 +3,15 @@
 #include <vector>
 
 #include "engine/widgets/Label.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/trade/client/cooking/Cooking_Manager.h"
+#include "game/trade/client/cooking/UI_Cooking.h"
+#include "game/trade/client/shop/ShopManager.h"
+#include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -91,6 +98,95 @@ TEST_F(InteractionPanel, EachBushInARowShowsItsButtonBeforeTheKeyPicksIt) {
             Wait(0.8f);
             EXPECT_EQ(InBag("M0005"), before + 1) << "picked by the key";
             EXPECT_FALSE(client->Sees("Pick Berries")) << "the picked bush's button is gone";
+        }
+    }
+}
+
+// Bram and Tilda stand 2.7 m apart, and their reaches meet by the house door behind his fire. There a Talk under
+// his Merchant reads as his: whatever the list holds, it is the buttons of the one whose talk it offers, and of the
+// fire, so that a button and the interact key open what the list says.
+TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneItsTalkOpens) {
+    client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
+    // What a tap or the key has opened, closed again at once.
+    const auto opened = [&] {
+        const std::string what = client->Run([] {
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            if (dialogue.IsOpen())
+                return "Talk " + dialogue.npcCurrent->npcData->npcID;
+            if (ShopManager::Instance()->UI->Shop_UI->IsActive())
+                return std::string("Shop");
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                return std::string("Cooking");
+            return std::string();
+        });
+        client->Run([] {
+            DialogueManager::Instance()->ClostDialogue();
+            if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
+                shop.OnClickCloseShop();
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                Cooking_Manager::Instance()->LeaveCooking();
+        });
+        Wait(0.3f);
+        return what;
+    };
+    const auto sorted = [](std::vector<std::string> captions) {
+        std::ranges::sort(captions);
+        return captions;
+    };
+    // Bram stands at (626, 765), Tilda at (623.4, 764.2) and his fire at (627, 763). Each walk starts within reach of
+    // one of them alone.
+    const Vec3 byTilda{620.5f, 29.6f, 766.7f}, byBram{627.5f, 29.6f, 766.7f}, behindBram{625.5f, 29.6f, 767.3f},
+        southOfTilda{621.2f, 29.6f, 763.2f}, westOfTheFire{624.8f, 29.6f, 761.3f};
+    struct Case {
+        const char* where;
+        Vec3 start, spot;
+        std::vector<std::string> offered;
+        const char* talk;
+    };
+    const std::vector<Case> cases{
+        {"at the door, a little nearer Tilda, come from her", byTilda, {624.0f, 29.6f, 766.2f}, {"Talk"}, "NPCCV7"},
+        {"at the door, nearer Bram, come from him", byBram, {624.6f, 29.6f, 766.2f}, {"Merchant", "Talk"}, "NPCCV6"},
+        {"a stride before Tilda on Bram's side", behindBram, {624.3f, 29.6f, 765.0f}, {"Talk"}, "NPCCV7"},
+        {"a stride before Bram on Tilda's side",
+         byTilda,
+         {625.0f, 29.6f, 764.8f},
+         {"Cook", "Merchant", "Talk"},
+         "NPCCV6"},
+        {"by the fire on Tilda's side", southOfTilda, {624.5f, 29.6f, 762.3f}, {"Cook", "Talk"}, "NPCCV7"},
+        {"nearer Bram, come by Tilda from the fire",
+         westOfTheFire,
+         {625.4f, 29.6f, 763.8f},
+         {"Cook", "Merchant", "Talk"},
+         "NPCCV6"},
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Case& place : cases) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second", place.where, rate));
+            Place(*client, place.start, Yaw(Flattened(place.spot - place.start)));
+            Wait(0.3f);
+            Ash().WalkTo(place.spot, 0.25f);
+            Wait(0.3f);
+            ASSERT_LT(Distance(Flattened(client->Position()), Flattened(place.spot)), 0.4f) << "came to the spot";
+            const std::vector<std::string> offered = Panel();
+            EXPECT_EQ(sorted(offered), sorted(place.offered)) << fmt::format("[{}]", fmt::join(offered, ", "));
+            if (rate == 60 && &place - cases.data() < 2)
+                client->Picture(place.start == byTilda ? "interaction-door-by-tilda" : "interaction-door-by-bram");
+            std::vector<std::string> meant;
+            for (const std::string& caption : place.offered)
+                meant.push_back(caption == "Talk"   ? fmt::format("Talk {}", place.talk)
+                                : caption == "Cook" ? "Cooking"
+                                                    : "Shop");
+            for (std::size_t i = 0; i < place.offered.size(); ++i)
+                if (client->CanTap(place.offered[i])) {
+                    client->Tap(place.offered[i]);
+                    Wait(0.5f);
+                    EXPECT_EQ(opened(), meant[i]) << "by " << place.offered[i];
+                }
+            client->Key("f");
+            Wait(0.5f);
+            const std::string keyed = opened();
+            EXPECT_TRUE(std::ranges::count(meant, keyed)) << "the key opened \"" << keyed << "\"";
         }
     }
 }

@@ -68,6 +68,7 @@ void PlayerInteractedManagers::OnCreate() {
 // The interact key shares its key with mounting, so it is on only while there is a button for it to press.
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
+    ShowTheTalkersOwnOffers();
     const Ref<Button> offer = KeyOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
@@ -83,6 +84,7 @@ void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
         if (const auto character = object.GetComponent<NPCMain>()) {
             charactersInReach.push_back(character);
             character->OnPlayerEnter();
+            ShowTheTalkersOwnOffers();
         }
         return;
     }
@@ -104,6 +106,7 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
     if (const auto character = object.GetComponent<NPCMain>(); character && object.Tag() == "NPC") {
         std::erase(charactersInReach, character);
         character->OnPlayerExit();
+        ShowTheTalkersOwnOffers();
     }
 }
 
@@ -147,6 +150,23 @@ void PlayerInteractedManagers::KeepTheTalkWithTheNearest() {
         return;
     dialogue.WithdrawOffer(*offerer);
     nearest->SetCurrentNPCOnDialogue();
+}
+
+// The one Talk reads as belonging to the buttons listed with it, so with two characters within reach the list holds
+// only the services of the one whose talk it offers: a Talk under Bram's Merchant opens Bram, and one beside Tilda
+// comes alone. The others stay registered, and show again as soon as their own character holds the talk; what is not
+// a character's (a fire to cook at, a bush, a bonfire) is listed whoever talks.
+void PlayerInteractedManagers::ShowTheTalkersOwnOffers() {
+    const Ref<NPCMain> talker = DialogueManager::Instance()->Offerer().As<NPCMain>();
+    for (const Ref<NPCMain>& character : charactersInReach) {
+        if (!character)
+            continue;
+        const bool shown = !talker || character == talker;
+        if (const Buttons* buttons = _interactedObjects.Find(character->GetObject().Name()))
+            for (const Ref<UIInteractButton>& button : *buttons)
+                if (button && button->GetObject().IsActiveSelf() != shown)
+                    button->SetActive(shown);
+    }
 }
 
 Ref<UIInteractButton> PlayerInteractedManagers::CreatedInteractedButton(InteractType interactType,

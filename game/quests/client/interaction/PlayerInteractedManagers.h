@@ -53,6 +53,8 @@ private:
     void Update() override;
     /// Hands the talk on offer to the nearest character within reach once the player has come clearly nearer to them.
     void KeepTheTalkWithTheNearest();
+    /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
+    void ShowTheTalkersOwnOffers();
 
     void DisplayInteractButton(UIInteractButton& button, InteractType interactType, const std::string& name);
     void EnableInteractChoice(const std::string& key);
