@@ -1588,9 +1588,10 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
         return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
     };
     const auto now = [&] { return client->Run([] { return Time().now; }); };
-    // Six strikes a second, on until a quarter of a second after the window is seen and a half more to stop.
-    constexpr double Between = 1.0 / 6, Stopping = 0.75;
+    // Six strikes a second, kept up for 0.6 s after the window opens: a quarter of a second to see it, the rest to stop.
+    constexpr double Between = 1.0 / 6, Stopping = 0.6;
     std::optional<double> openedAt;
+    double lastStrike = 0;
     int strikes = 0, onTheWindow = 0;
     for (; strikes < 120 && (!openedAt || now() - *openedAt < Stopping); ++strikes) {
         const double start = now();
@@ -1611,6 +1612,7 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
                 Place(*client, *boar - Normalized(towards) * 1.3f + Vec3(0, 0.1f, 0), yaw);
             }
         }
+        lastStrike = start;
         client->Key("mouse-left", 0.06f);
         onTheWindow += openedAt.has_value();
         if (!openedAt && open())
@@ -1621,11 +1623,12 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
     }
     ASSERT_TRUE(openedAt) << "the boars beaten in " << strikes << " strikes";
     ASSERT_EQ(Ash().Step("MQT"), 6);
-    EXPECT_GE(onTheWindow, 3) << "strikes that went on over the open window";
+    EXPECT_GE(onTheWindow, 2) << "strikes that went on over the open window";
 
     // A look at the first words, then a click to have the rest at once, and another to read on.
-    client->Wait(PressesOfPlay::Pace + 0.1f);
+    client->Wait(static_cast<float>(lastStrike + PressesOfPlay::Pace + 0.05 - now()));
     ASSERT_TRUE(open()) << "the hint is still there";
+    EXPECT_LT(now() - *openedAt, PressesOfPlay::Longest) << "a click that only the pause lets through";
     EXPECT_LT(typed().size(), hint.size()) << "the strikes did not show it whole";
     client->Key("mouse-left", 0.06f);
     client->Wait(0.1f);
