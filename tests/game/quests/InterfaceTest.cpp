@@ -1588,7 +1588,7 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
         return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
     };
     const auto now = [&] { return client->Run([] { return Time().now; }); };
-    // Six strikes a second, kept up for 0.6 s after the window opens: a quarter of a second to see it, the rest to stop.
+    // Six strikes a second, kept up 0.6 s into the open window: a quarter of a second to see it, the rest to stop.
     constexpr double Between = 1.0 / 6, Stopping = 0.6;
     std::optional<double> openedAt;
     double lastStrike = 0;
