@@ -25,6 +25,8 @@
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/monsters/Monster_Base.h"
+#include "game/items/server/ServerInventory.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
@@ -33,6 +35,7 @@
 #include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/PressesOfPlay.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/Map_Manager.h"
@@ -1564,6 +1567,78 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
         }
     }
 }
+
+// The second young boar's fall brings the herbs' hint while the player is still striking at it. The strikes that go on
+// until they see the window are not clicks on it: the hint stays, and a click after a pause reads on.
+class AHintInTheMiddleOfAFight : public QuestInterface, public testing::WithParamInterface<int> {};
+
+TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpens) {
+    RunClientsAt(static_cast<float>(GetParam()));
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+    const Text sword = ServerInventory::FindItem(*OnServer(*client)->CharacterData, "WB0101")->itemGUID;
+    Send([&](PlayerRPCManager& rpc) { rpc.ClientEquipEquipments(sword, 0); });
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    Count("MS001");
+    ASSERT_EQ(Ash().Step("MQT"), 5);
+    const std::string hint = MasterData().questMasterData["MQT"]->subQuestArray[6].hint.front();
+
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    const auto typed = [&] {
+        return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
+    };
+    const auto now = [&] { return client->Run([] { return Time().now; }); };
+    // Six strikes a second, kept up 0.6 s into the open window: a quarter of a second to see it, the rest to stop.
+    constexpr double Between = 1.0 / 6, Stopping = 0.6;
+    std::optional<double> openedAt;
+    double lastStrike = 0;
+    int strikes = 0, onTheWindow = 0;
+    for (; strikes < 120 && (!openedAt || now() - *openedAt < Stopping); ++strikes) {
+        const double start = now();
+        if (!openedAt) {
+            const Vec3 here = client->Position();
+            const auto boar = client->Run([&]() -> std::optional<Vec3> {
+                for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                    if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
+                        Distance(here, monster->Position()) < 30)
+                        return monster->Position();
+                return std::nullopt;
+            });
+            ASSERT_TRUE(boar) << "a young boar in the glade";
+            if (Distance(*boar, here) > 2.2f) {
+                const Vec3 towards = Flattened(Vec3(0.3f, 0, 1));
+                const float yaw = Yaw(towards);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                Place(*client, *boar - Normalized(towards) * 1.3f + Vec3(0, 0.1f, 0), yaw);
+            }
+        }
+        lastStrike = start;
+        client->Key("mouse-left", 0.06f);
+        onTheWindow += openedAt.has_value();
+        if (!openedAt && open())
+            openedAt = now();
+        client->Wait(static_cast<float>(Between - (now() - start)));
+        if (!openedAt && open())
+            openedAt = now();
+    }
+    ASSERT_TRUE(openedAt) << "the boars beaten in " << strikes << " strikes";
+    ASSERT_EQ(Ash().Step("MQT"), 6);
+    EXPECT_GE(onTheWindow, 2) << "strikes that went on over the open window";
+
+    // A look at the first words, then a click to have the rest at once, and another to read on.
+    client->Wait(static_cast<float>(lastStrike + PressesOfPlay::Pace + 0.05 - now()));
+    ASSERT_TRUE(open()) << "the hint is still there";
+    EXPECT_LT(now() - *openedAt, PressesOfPlay::Longest) << "a click that only the pause lets through";
+    EXPECT_LT(typed().size(), hint.size()) << "the strikes did not show it whole";
+    client->Key("mouse-left", 0.06f);
+    client->Wait(0.1f);
+    EXPECT_EQ(typed(), hint) << "a click after the strikes shows it whole";
+    client->Picture(fmt::format("quests-hint-after-the-fight-{}", GetParam()));
+    client->Key("mouse-left", 0.06f);
+    EXPECT_TRUE(client->WaitUntil([&] { return !open(); }, 0.5f)) << "the next click reads on";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintInTheMiddleOfAFight, testing::Values(10, 30, 60));
 
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtonsAtTheTop) {
     Visit("NPCCV6");

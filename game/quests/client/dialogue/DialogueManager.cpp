@@ -89,9 +89,10 @@ void DialogueManager::OnStart() {
     UI_Dialogue_PopUp& ui = *UI();
     ui.closeDialogueButton->Clicked.Add(this, &DialogueManager::ClostDialogue);
     ui.skipDialogueButton->Clicked.Add(this, &DialogueManager::SkipDialogue);
-    ui.nextSentenceButton->Clicked.Add(this, &DialogueManager::NextSentence);
+    ui.nextSentenceButton->Clicked.Add(this, &DialogueManager::OnClickToReadOn);
     ui.choiceScroll->Scrolled.Add(this, &DialogueManager::DialgoueDirection);
     ui.npcEmotionImage->SetEnabled(false);
+    presses.Listen();
 
     for (const auto& dialogue : Service<Resources>().LoadAll<DialogueData>("Dialogue"))
         listDialogueData.TryAdd(dialogue->dialogueID, dialogue);
@@ -217,6 +218,8 @@ void DialogueManager::SetupDialogue() {
 }
 
 void DialogueManager::OpenWindow() {
+    if (!IsOpen())
+        presses.WindowOpened();
     LocalPlayer()->RPC->RequestActiveInvisibleMode();
     QuestManager::Instance()->DisplayQuestNavigation(false);
     HudView().HUD->SetActive(false);
@@ -365,6 +368,11 @@ void DialogueManager::SetupDialogue(bool offer, List<Text> sentences) {
     reading = true;
     DisplayChoice(false);
     typing = DisplayDialogue();
+}
+
+void DialogueManager::OnClickToReadOn() {
+    if (!presses.LastWasCarriedOver())
+        NextSentence();
 }
 
 void DialogueManager::NextSentence() {

@@ -6,6 +6,7 @@
 #include "game/core/Singleton.h"
 #include "game/quests/EnterDialogueType.h"
 #include "game/quests/Quest.h"
+#include "game/quests/client/dialogue/PressesOfPlay.h"
 
 class CharacterQuest;
 class DialogCutsenceScriptable;
@@ -97,6 +98,8 @@ private:
 
     // Sentences
     void SetupDialogue(bool offer, List<Text> sentences);
+    /// A click anywhere on the window while lines are read; one that is still the fight's does nothing.
+    void OnClickToReadOn();
     void NextSentence();
     void SkipDialogue();
     Routine DisplayDialogue();
@@ -148,6 +151,7 @@ private:
     bool reading = false;
 
     std::deque<Narration> waiting;
+    PressesOfPlay presses;
     /// Whose button is on offer.
     Ref<Component> offeredBy;
     Routine typing, offering;
