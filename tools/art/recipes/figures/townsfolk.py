@@ -198,7 +198,7 @@ def gestures():
             3.0: STAND,
         },
     )
-    yield held_for("Idle_Stretch", STAND | trunk(-14, drop=0, look=-22) | hands(0.16, 0.46, 0), 2.4)
+    yield held_for("Idle_Stretch", STAND | trunk(-8, drop=0, look=-22) | hands(0.16, 0.46, 0), 2.4)
     yield movement.walk("Walk")
     yield keyed("Wave", {0: STAND} | {0.35 + 0.2 * i: waving(0.32 if i % 2 else 0.12) for i in range(5)} | {1.6: STAND})
     yield held_for(
