@@ -2186,7 +2186,8 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
 }
 
 // Gorm with a quest on offer, close by where his name rests just under a button or a panel of the display or at an end
-// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut.
+// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut, nor drawn
+// while his name is not.
 TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDisplay) {
     const Ref<Object> gorm = client->Run([] { return Service<World>().FindObject("Gorm"); });
     const Ref<QuestIcon> icon =
@@ -2249,7 +2250,10 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                             found.push_back(fmt::format("the mark at {}, {} to {}, {} is cut by the cover at {}, {}",
                                                         low.x, low.y, high.x, high.y, over.min.x, over.min.y));
                     Object& caption = *gorm->Find("Caption");
-                    if (WidgetTree::AppearanceOf(caption).alpha > 0) {
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0) {
+                        found.push_back(fmt::format("the mark at {}, {} to {}, {} shows without his name", low.x, low.y,
+                                                    high.x, high.y));
+                    } else {
                         const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
                         const float across = (low.x + high.x) / 2;
                         if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)
