@@ -47,6 +47,7 @@
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/Enter.h"
 
 namespace {
 
@@ -2011,6 +2012,72 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     client->Run([&] { icon->questIconNPC->SetActive(false); });
                     Ash().SayFarewell();
                 }
+}
+
+// As a talk opens, the view swings round to show the one spoken to beside the player; the choices that come up while
+// it swings are placed for the view of the frame that shows them, and lie over neither of the two in any frame, on a
+// wide screen and in a phone's shape, at a low frame rate and a high one.
+TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerInAnyFrameOfTheViewsSwing) {
+    // Walked up with the one to talk to off to the side, so that the view has far to swing.
+    const struct {
+        float metres, aside;
+    } stances[] = {{2.2f, 25}, {2.2f, -25}, {1.2f, 60}, {1.2f, -60}};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+            for (const char* name : {"Maud", "Bram"})
+                for (float yaw = 0; yaw < 360; yaw += 90)
+                    for (const auto& [metres, aside] : stances) {
+                        SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {} from {}, {} m, {} degrees aside", rate,
+                                                 width, height, name, yaw, metres, aside));
+                        client->app.Get<Screen>().SetSize(width, height);
+                        StandFacingAside(
+                            client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                            metres, yaw, aside);
+                        TapWhenReady(*client, "Talk");
+                        int shown = 0;
+                        for (int frame = 0; frame < rate && shown < rate / 2; ++frame) {
+                            Step();
+                            const auto seen = client->Run([&]() -> std::optional<std::array<std::pair<Vec2, Vec2>, 3>> {
+                                const DialogueManager& talk = *DialogueManager::Instance();
+                                const Ref<Object> content = talk.UI()->choiceContent;
+                                if (!talk.IsOpen() || !content->IsActive() || content->Children().empty())
+                                    return std::nullopt;
+                                const Camera& camera = *Camera::Main();
+                                const Vec3 side = camera.GetObject().Right() * 0.4f;
+                                const auto figure = [&](Vec3 feet, Vec3 head) {
+                                    const Vec2 low(camera.WorldToScreen(feet - side)),
+                                        high(camera.WorldToScreen(head + side));
+                                    return std::pair{glm::min(low, high), glm::max(low, high)};
+                                };
+                                const Object& spoken = talk.npcCurrent->GetObject();
+                                const Vec3 feet = client->Player()->GetObject().Position();
+                                return std::array{Corners(*content),
+                                                  figure(spoken.Position(), spoken.Find("Caption")->Position()),
+                                                  figure(feet, feet + Vec3(0, 1.9f, 0))};
+                            });
+                            if (!seen)
+                                continue;
+                            ++shown;
+                            const auto& [choices, speaker, player] = *seen;
+                            const std::string fault = Overlap(choices, speaker)
+                                                          ? "on the one spoken to at " + At(speaker)
+                                                      : Overlap(choices, player) ? "on the player at " + At(player)
+                                                                                 : "";
+                            if (!fault.empty()) {
+                                ADD_FAILURE() << "frame " << frame << ": " << At(choices) << " " << fault;
+                                client->Picture(fmt::format("quests-choices-swing-fault-{}-{}-{}-{}x{}", name, yaw,
+                                                            aside, width, height));
+                                break;
+                            }
+                        }
+                        EXPECT_GT(shown, 0) << "the choices never came up";
+                        if (yaw == 90 && aside == 25 && rate == 15)
+                            client->Picture(
+                                fmt::format("quests-choices-after-the-swing-{}-{}x{}", name, width, height));
+                        Ash().SayFarewell();
+                    }
+    }
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from

@@ -85,7 +85,24 @@ std::string GreetingAtLevel(const std::vector<RelationGreeting>& greetings, int 
 
 }  // namespace
 
+/// Places the choices once the view has moved for the frame and the names over the world stand where it shows them,
+/// so that they keep clear of the one spoken to and of the player as the picture of that frame shows them. Placed in
+/// the frame's update, they would keep clear of where the view stood a frame before, and lie over either while the
+/// view swings round as a talk opens, and over both in the frame when they come up.
+struct DialogueManager::ChoicesPlacing {
+    ChoicesPlacing() {
+        App().AddSystem(
+            Phase::Overlay,
+            [] {
+                if (const Ref<DialogueManager> talk = Instance(); talk && talk->IsActiveAndEnabled())
+                    talk->KeepChoicesClear();
+            },
+            "talk_choices");
+    }
+};
+
 void DialogueManager::OnStart() {
+    Service<ChoicesPlacing>();
     UI_Dialogue_PopUp& ui = *UI();
     ui.closeDialogueButton->Clicked.Add(this, &DialogueManager::ClostDialogue);
     ui.skipDialogueButton->Clicked.Add(this, &DialogueManager::SkipDialogue);
@@ -101,7 +118,6 @@ void DialogueManager::OnStart() {
 
 void DialogueManager::Update() {
     StartWaitingNarration();
-    KeepChoicesClear();
 }
 
 // The choices rest at the right, above the box, where the one spoken to often stands beside the player; there they
