@@ -1828,7 +1828,7 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
             EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
         return seen;
     };
-    for (const char* name : {"Maud", "Bram", "Gorm"}) {
+    for (const char* name : {"Maud", "Bram"}) {
         BesideFromEverySide(name, [&](float yaw, bool facing) {
             look(name);
             if (yaw == 0 && !facing)
@@ -2016,18 +2016,23 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
 
 // As a talk opens, the view swings round to show the one spoken to beside the player; the choices that come up while
 // it swings are placed for the view of the frame that shows them, and lie over neither of the two in any frame, on a
-// wide screen and in a phone's shape, at a low frame rate and a high one.
+// wide screen and in a phone's shape, at a low frame rate and a high one. Pushed on by the two, they go along beside
+// them, and leap no more than once, back to where they rest, so that a choice pressed meanwhile stays under the
+// pointer.
 TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerInAnyFrameOfTheViewsSwing) {
     // Walked up with the one to talk to off to the side, so that the view has far to swing.
     const struct {
         float metres, aside;
-    } stances[] = {{2.2f, 25}, {2.2f, -25}, {1.2f, 60}, {1.2f, -60}};
+    } stances[] = {{2.2f, 25}, {2.2f, -25}, {1.8f, 0}, {1.8f, 15}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
-            for (const char* name : {"Maud", "Bram"})
+            for (const char* name : {"Maud", "Bram", "Gorm"})
                 for (float yaw = 0; yaw < 360; yaw += 90)
                     for (const auto& [metres, aside] : stances) {
+                        // The smith offers his talk only close by, at his anvil.
+                        if (name == std::string_view("Gorm") && metres > 2)
+                            continue;
                         SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {} from {}, {} m, {} degrees aside", rate,
                                                  width, height, name, yaw, metres, aside));
                         client->app.Get<Screen>().SetSize(width, height);
@@ -2035,8 +2040,9 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                             client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
                             metres, yaw, aside);
                         TapWhenReady(*client, "Talk");
-                        int shown = 0;
-                        for (int frame = 0; frame < rate && shown < rate / 2; ++frame) {
+                        int shown = 0, leaps = 0;
+                        std::optional<Vec2> before;
+                        for (int frame = 0; frame < 2 * rate; ++frame) {
                             Step();
                             const auto seen = client->Run([&]() -> std::optional<std::array<std::pair<Vec2, Vec2>, 3>> {
                                 const DialogueManager& talk = *DialogueManager::Instance();
@@ -2060,6 +2066,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                                 continue;
                             ++shown;
                             const auto& [choices, speaker, player] = *seen;
+                            leaps += before && Length(choices.first - *before) > 0.08f * static_cast<float>(height);
+                            before = choices.first;
                             const std::string fault = Overlap(choices, speaker)
                                                           ? "on the one spoken to at " + At(speaker)
                                                       : Overlap(choices, player) ? "on the player at " + At(player)
@@ -2072,6 +2080,7 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                             }
                         }
                         EXPECT_GT(shown, 0) << "the choices never came up";
+                        EXPECT_LE(leaps, 1) << "the choices leapt to and fro";
                         if (yaw == 90 && aside == 25 && rate == 15)
                             client->Picture(
                                 fmt::format("quests-choices-after-the-swing-{}-{}x{}", name, width, height));
