@@ -38,6 +38,8 @@ enum class Phase {
     Animate,
     LateUpdate,
     Camera,
+    Arrange,  ///< Places the panels of the display that keep clear of what the camera now shows, before the labels over
+              ///< the world are spaced against them.
     Layout,
     Overlay,  ///< Places on the screen what points at things in the world, where the camera and their labels now show
               ///< them.

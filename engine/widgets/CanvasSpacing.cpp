@@ -302,11 +302,16 @@ struct CanvasSpacing::Rule {
         }
     }
 
-    /// Marks each world label that a cover lies over where the camera draws it now, as it will be drawn.
+    /// Marks each world label that a cover lies over where the camera draws it now, as it will be drawn, and each that
+    /// rides over a canvas that is not shown: a mark over a name reads with the name, and alone names nothing.
     static void CoverLabels(const Camera& camera, const Covers& covers) {
-        if (covers.empty())
-            return;
         for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
+            if (label->ridesWith && label->ridesWith->OutOfSight()) {
+                label->covered = true;
+                continue;
+            }
+            if (covers.empty())
+                continue;
             Object& object = label->GetObject();
             const Ref<Canvas> canvas = object.GetComponent<Canvas>();
             // One at or before the near plane is not drawn at all.

@@ -131,13 +131,17 @@ private:
 /// margin, it is not shown, so that it never reads through a see-through button or against its rim. Where it stands
 /// and how it is drawn are its own. One that rides over a spaced canvas, as a quest's mark over a name, moves on the
 /// screen as that one slides off a cover or a nearer plate, and only then goes under what still lies over it, so
-/// that it reads with the name and is never cut. On a server it does nothing.
+/// that it reads with the name and is never cut; and while that canvas is not shown, under a cover, off the screen or
+/// behind a wall, neither is it, so that it never stands alone over a head with nothing to say whose it is. Beyond the
+/// canvas's own draw distance, where no name is drawn at all, it shows as it would alone. On a server it does
+/// nothing.
 class GoesUnderCovers : public WidgetPart {
 public:
     /// The spaced canvas that it stands over and moves with, if any. Set from code; none by default.
     Ref<CanvasSpacing> ridesWith;
 
-    /// Whether a cover of the display lay over it as the main camera saw it in this frame.
+    /// Whether a cover of the display lay over it as the main camera saw it in this frame, or the canvas that it rides
+    /// over was not shown.
     bool Covered() const { return covered; }
     void DescribeLook(Fingerprint& fingerprint) const override { fingerprint.Add(covered); }
 

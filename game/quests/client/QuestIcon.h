@@ -18,7 +18,8 @@ public:
     FIELDS(questIconNPC, questIconTranform, questIconNPCImage, questIconMinimap)
 
     /// Stands over the name of `wearer`, if it has one: where the name slides off a button or a panel of the display,
-    /// the mark goes with it, and it goes under whatever still covers it, so that it is never drawn cut.
+    /// the mark goes with it, and it goes under whatever still covers it, so that it is never drawn cut; where the name
+    /// is not shown, neither is the mark.
     void RideOver(const Object& wearer);
 
 private:

@@ -169,17 +169,19 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
 }
 
 void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
-                 const std::function<bool(const Box&)>& preferred) {
+                 const std::function<bool(const Box&)>& preferred, bool fromWhereItStands) {
+    const Vec3 standing = widget.LocalPosition();
     widget.SetLocalPosition(Vec3(0));
     const Box resting = PixelsOf(widget);
     const Appearance look = WidgetTree::AppearanceOf(widget);
     const Vec2 across = look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0));
     const Vec2 up = look.ToScreen(Vec2(0, 1)) - look.ToScreen(Vec2(0));
     const Vec2 size = resting.max - resting.min;
-    std::optional<Vec2> place = preferred ? Nearest(size, resting.min, taken, gap, preferred) : std::nullopt;
+    const Vec2 wanted = fromWhereItStands ? resting.min + Vec2(standing.x * across.x, standing.y * up.y) : resting.min;
+    std::optional<Vec2> place = preferred ? Nearest(size, wanted, taken, gap, preferred) : std::nullopt;
     if (!place)
-        place = Nearest(size, resting.min, taken, gap);
-    const Vec2 move = place.value_or(resting.min) - resting.min;
+        place = Nearest(size, wanted, taken, gap);
+    const Vec2 move = place.value_or(fromWhereItStands ? wanted : resting.min) - resting.min;
     widget.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
 }
 

@@ -52,8 +52,10 @@ Box PixelsOf(Object& widget);
 
 /// Moves a widget from where its layout puts it to the nearest place at least `gap` from each box taken, as
 /// `Nearest` finds it, first among the places that `preferred` takes and then among all; where none is clear, it stays
-/// there.
+/// there. With `fromWhereItStands`, the place is the nearest to where it stands now, so that one pushed on as what it
+/// keeps clear of moves across the screen goes along with it a little at a time, rather than leap between two places
+/// that lie about as far from where its layout puts it.
 void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
-                 const std::function<bool(const Box&)>& preferred = {});
+                 const std::function<bool(const Box&)>& preferred = {}, bool fromWhereItStands = false);
 
 }  // namespace ClearPlace

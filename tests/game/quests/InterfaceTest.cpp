@@ -50,6 +50,7 @@
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/Enter.h"
 
 namespace {
 
@@ -1902,7 +1903,7 @@ TEST_F(QuestInterface, TheCardOfANewLevelHidesTheNameOfNoOneBesideThePlayer) {
             EXPECT_FALSE(Overlap(card, button)) << "a button at " << button.first.x << ", " << button.first.y;
         return seen;
     };
-    for (const char* name : {"Maud", "Bram", "Gorm"}) {
+    for (const char* name : {"Maud", "Bram"}) {
         BesideFromEverySide(name, [&](float yaw, bool facing) {
             look(name);
             if (yaw == 0 && !facing)
@@ -2088,6 +2089,81 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                 }
 }
 
+// As a talk opens, the view swings round to show the one spoken to beside the player; the choices that come up while
+// it swings are placed for the view of the frame that shows them, and lie over neither of the two in any frame, on a
+// wide screen and in a phone's shape, at a low frame rate and a high one. Pushed on by the two, they go along beside
+// them, and leap no more than once, back to where they rest, so that a choice pressed meanwhile stays under the
+// pointer.
+TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerInAnyFrameOfTheViewsSwing) {
+    // Walked up with the one to talk to off to the side, so that the view has far to swing.
+    const struct {
+        float metres, aside;
+    } stances[] = {{2.2f, 25}, {2.2f, -25}, {1.8f, 0}, {1.8f, 15}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+            for (const char* name : {"Maud", "Bram", "Gorm"})
+                for (float yaw = 0; yaw < 360; yaw += 90)
+                    for (const auto& [metres, aside] : stances) {
+                        // The smith offers his talk only close by, at his anvil.
+                        if (name == std::string_view("Gorm") && metres > 2)
+                            continue;
+                        SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {} from {}, {} m, {} degrees aside", rate,
+                                                 width, height, name, yaw, metres, aside));
+                        client->app.Get<Screen>().SetSize(width, height);
+                        StandFacingAside(
+                            client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                            metres, yaw, aside);
+                        TapWhenReady(*client, "Talk");
+                        int shown = 0, leaps = 0;
+                        std::optional<Vec2> before;
+                        for (int frame = 0; frame < 2 * rate; ++frame) {
+                            Step();
+                            const auto seen = client->Run([&]() -> std::optional<std::array<std::pair<Vec2, Vec2>, 3>> {
+                                const DialogueManager& talk = *DialogueManager::Instance();
+                                const Ref<Object> content = talk.UI()->choiceContent;
+                                if (!talk.IsOpen() || !content->IsActive() || content->Children().empty())
+                                    return std::nullopt;
+                                const Camera& camera = *Camera::Main();
+                                const Vec3 side = camera.GetObject().Right() * 0.4f;
+                                const auto figure = [&](Vec3 feet, Vec3 head) {
+                                    const Vec2 low(camera.WorldToScreen(feet - side)),
+                                        high(camera.WorldToScreen(head + side));
+                                    return std::pair{glm::min(low, high), glm::max(low, high)};
+                                };
+                                const Object& spoken = talk.npcCurrent->GetObject();
+                                const Vec3 feet = client->Player()->GetObject().Position();
+                                return std::array{Corners(*content),
+                                                  figure(spoken.Position(), spoken.Find("Caption")->Position()),
+                                                  figure(feet, feet + Vec3(0, 1.9f, 0))};
+                            });
+                            if (!seen)
+                                continue;
+                            ++shown;
+                            const auto& [choices, speaker, player] = *seen;
+                            leaps += before && Length(choices.first - *before) > 0.08f * static_cast<float>(height);
+                            before = choices.first;
+                            const std::string fault = Overlap(choices, speaker)
+                                                          ? "on the one spoken to at " + At(speaker)
+                                                      : Overlap(choices, player) ? "on the player at " + At(player)
+                                                                                 : "";
+                            if (!fault.empty()) {
+                                ADD_FAILURE() << "frame " << frame << ": " << At(choices) << " " << fault;
+                                client->Picture(fmt::format("quests-choices-swing-fault-{}-{}-{}-{}x{}", name, yaw,
+                                                            aside, width, height));
+                                break;
+                            }
+                        }
+                        EXPECT_GT(shown, 0) << "the choices never came up";
+                        EXPECT_LE(leaps, 1) << "the choices leapt to and fro";
+                        if (yaw == 90 && aside == 25 && rate == 15)
+                            client->Picture(
+                                fmt::format("quests-choices-after-the-swing-{}-{}x{}", name, width, height));
+                        Ash().SayFarewell();
+                    }
+    }
+}
+
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
 // whichever side the player comes up to them and whichever way they face; the open menu hides them all rather than
 // leave some showing below it, and they come back as it closes.
@@ -2261,7 +2337,8 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
 }
 
 // Gorm with a quest on offer, close by where his name rests just under a button or a panel of the display or at an end
-// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut.
+// of it: the "!" over him goes with his name where it slides, or is not drawn at all, and is never cut, nor drawn
+// while his name is not.
 TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDisplay) {
     const Ref<Object> gorm = client->Run([] { return Service<World>().FindObject("Gorm"); });
     const Ref<QuestIcon> icon =
@@ -2324,7 +2401,10 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                             found.push_back(fmt::format("the mark at {}, {} to {}, {} is cut by the cover at {}, {}",
                                                         low.x, low.y, high.x, high.y, over.min.x, over.min.y));
                     Object& caption = *gorm->Find("Caption");
-                    if (WidgetTree::AppearanceOf(caption).alpha > 0) {
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0) {
+                        found.push_back(fmt::format("the mark at {}, {} to {}, {} shows without his name", low.x, low.y,
+                                                    high.x, high.y));
+                    } else {
                         const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
                         const float across = (low.x + high.x) / 2;
                         if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)

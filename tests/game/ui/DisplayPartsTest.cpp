@@ -997,7 +997,8 @@ TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
 }
 
 // A townsperson's name that rests on a button or a panel of the display, at an end of it or just under it, slides
-// clear or goes under it; the quest's mark over the name goes with it and is drawn whole, or not at all.
+// clear or goes under it; the quest's mark over the name goes with it and is drawn whole, or not at all, and never
+// while the name is not.
 TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutByTheDisplay) {
     WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
     WriteContent("Asking.yaml",
@@ -1039,6 +1040,9 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                 if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0)
                     continue;
                 ++marksShown;
+                // The two are one label: a mark alone over a head would not say whose it is.
+                EXPECT_TRUE(drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0)
+                    << "the mark is drawn while the name under it is not";
                 const auto [low, high] = AreaDrawn(*camera, mark);
                 for (const CoversWorldLabels::Shown& over : covers)
                     EXPECT_FALSE(over.Meets(low, high))
@@ -1060,9 +1064,15 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
         asking->Destroy();
         RunFrames();
     }
-    // Most placements leave the mark shown, and in many of them the name, and the mark with it, moved.
-    EXPECT_GT(marksShown, placements / 4) << marksShown << " of " << placements << ", " << marksMoved << " moved";
+    // Each placement stands the name on a cover, so most go under it with their marks; where the name slides clear,
+    // the mark shows and moved with it.
+    EXPECT_GT(marksShown, 10) << marksShown << " of " << placements << ", " << marksMoved << " moved";
     EXPECT_GT(marksMoved, 10);
+    // Too far off for the name to be drawn at all, the mark still shows where the quest is to be had.
+    wearer->SetPosition(Vec3(0, -1, 30));
+    RunFrames(2);
+    EXPECT_FALSE(drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0);
+    EXPECT_TRUE(drawn(mark) && WidgetTree::AppearanceOf(mark).alpha > 0) << "the mark of someone far off";
 }
 
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {

@@ -85,7 +85,24 @@ std::string GreetingAtLevel(const std::vector<RelationGreeting>& greetings, int 
 
 }  // namespace
 
+/// Places the choices once the view has moved for the frame, so that they keep clear of the one spoken to and of the
+/// player as the picture of that frame shows them: placed in the frame's update, they would keep clear of where the
+/// view stood a frame before, and lie over either while the view swings round as a talk opens, and over both in the
+/// frame when they come up. The names are spaced after, so that they go under the list where it now stands.
+struct DialogueManager::ChoicesPlacing {
+    ChoicesPlacing() {
+        App().AddSystem(
+            Phase::Arrange,
+            [] {
+                if (const Ref<DialogueManager> talk = Instance(); talk && talk->IsActiveAndEnabled())
+                    talk->KeepChoicesClear();
+            },
+            "talk_choices");
+    }
+};
+
 void DialogueManager::OnStart() {
+    Service<ChoicesPlacing>();
     UI_Dialogue_PopUp& ui = *UI();
     ui.closeDialogueButton->Clicked.Add(this, &DialogueManager::ClostDialogue);
     ui.skipDialogueButton->Clicked.Add(this, &DialogueManager::SkipDialogue);
@@ -102,7 +119,6 @@ void DialogueManager::OnStart() {
 
 void DialogueManager::Update() {
     StartWaitingNarration();
-    KeepChoicesClear();
 }
 
 // The choices rest at the right, above the box, where the one spoken to often stands beside the player; there they
@@ -158,7 +174,9 @@ void DialogueManager::KeepChoicesClear() {
     for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
         kept.push_back({name.min, name.max});
     kept.push_back(ClearPlace::PixelsOf(*ui.dialogue_UI->FindDescendant("Speech")));
-    ClearPlace::MoveNearest(list, kept, Gap, besideTheSpeaker);
+    // From where it stands: pushed on by the two as the view swings round, it goes along beside them rather than leap
+    // to and fro between two places about as far from where it rests, under the pointer that goes to press it.
+    ClearPlace::MoveNearest(list, kept, Gap, besideTheSpeaker, true);
 }
 
 Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {
