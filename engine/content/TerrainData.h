@@ -64,7 +64,7 @@ public:
         /// as a house does: the eye may look past it as past a stone.
         bool standsAlone = false;
         /// Whether a copy is a tower or a gate of the town's walls, which the view never looks through, as it may a
-        /// house at the parent's back, and the picture never leaves out: it comes in before it instead.
+        /// house at the parent's back: it comes in before it instead.
         bool keptWhole = false;
         /// The layer of the shapes that name none.
         int layer = 0;

@@ -1896,7 +1896,7 @@ bool LeftOutAt(const Camera& camera, const Collider& met, Vec3 point, Vec3 to) {
         return true;
     const TerrainData::Prop* kind = TerrainCollider::PropOf(met);
     const std::shared_ptr<const Mesh> mesh = kind ? kind->mesh.Get() : nullptr;
-    if (!mesh || ((camera.seenThroughTo.empty() || kind->keptWhole) && kind->hiddenWithin <= 0))
+    if (!mesh || (camera.seenThroughTo.empty() && kind->hiddenWithin <= 0))
         return false;
     const Vec3 eye = camera.Position();
     const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
@@ -1917,8 +1917,9 @@ bool LeftOutAt(const Camera& camera, const Collider& met, Vec3 point, Vec3 to) {
             if (!close || !PropField::Meets(*close, placed, eye, to))
                 return true;
         }
-        return !kind->keptWhole && std::ranges::any_of(camera.seenThroughTo, [&](Vec3 through) {
-            return PropField::Across(*mesh, placed, eye, through);
+        return std::ranges::any_of(camera.seenThroughTo, [&](Vec3 through) {
+            return kind->keptWhole ? PropField::Meets(*mesh, placed, eye, through)
+                                   : PropField::Across(*mesh, placed, eye, through);
         });
     });
 }

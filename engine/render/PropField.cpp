@@ -161,9 +161,10 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                                     BesideTheEye(*looks.mesh, instance, eye, looks.hiddenWithin);
                 if (beside && !looks.closeMesh)
                     continue;
-                if (!looks.keptWhole && one.queue->LeavesOutAsThePicture() &&
-                    std::ranges::any_of(one.queue->seenThroughTo,
-                                        [&](Vec3 to) { return Across(*looks.mesh, instance, eye, to); }))
+                if (one.queue->LeavesOutAsThePicture() && std::ranges::any_of(one.queue->seenThroughTo, [&](Vec3 to) {
+                        return looks.keptWhole ? Meets(*looks.mesh, instance, eye, to)
+                                               : Across(*looks.mesh, instance, eye, to);
+                    }))
                     continue;
                 RenderQueue::Instance shown = instance;
                 shown.scale *= std::min((1 - distance / looks.drawDistance) / fadeShare, 1.0f);

@@ -223,14 +223,21 @@ TEST_F(SceneryTest, ALineMeetsACopyOnlyWhereItCrossesItsFaces) {
 // A house 4 m wide, 3 m deep and 5 m tall, turned a quarter round, with a view looking through it to a point beyond:
 // the picture leaves out only the copies that stand across the line from the eye to that point, and its sharp shadows
 // with it, and a view that looks through to nothing leaves out none. A kind kept whole, as a tower of the town wall,
-// stays drawn whatever the view looks through to.
+// is left out only where the line meets its faces, not wherever it crosses its bounds.
 TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePictureWithItsShadow) {
     const auto house =
         std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-2, 0, -1.5f}}, {.position = {2, 5, 1.5f}}},
                                     .boundsMin = {-2, 0, -1.5f},
                                     .boundsMax = {2, 5, 1.5f}});
     PropField field({house, {}, 50, 200});
-    PropField keptWhole({.mesh = house, .drawDistance = 200, .keptWhole = true});
+    // The same bounds, with one face: a triangle across the house's middle, along its length, under the line from its
+    // foot at one end to its top at the other.
+    const auto tower = std::make_shared<Mesh>(
+        Mesh{.vertices = {{.position = {-2, 0, 0}}, {.position = {2, 0, 0}}, {.position = {-2, 5, 0}}},
+             .indices = {0, 1, 2},
+             .boundsMin = {-2, 0, -1.5f},
+             .boundsMax = {2, 5, 1.5f}});
+    PropField keptWhole({.mesh = tower, .drawDistance = 200, .keptWhole = true});
     // Turned a quarter round, each runs from 1.5 either side of its x and 2 either side of its z.
     for (const float x : {0.0f, 6.0f}) {
         field.Add({x, 0, 10}, 90, 1);
@@ -270,10 +277,20 @@ TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePict
         {"between them", {3, 2, 4}, {{3, 1.5f, 14}}, Pass::Color, {0, 6}},
         {"to nothing", {0, 2, 4}, {}, Pass::Color, {0, 6}},
     };
-    for (const auto& [what, eye, to, pass, shown] : cases) {
+    for (const auto& [what, eye, to, pass, shown] : cases)
         EXPECT_EQ(drawn(eye, to, pass), shown) << what;
-        EXPECT_EQ(drawnOf(keptWhole, eye, to, pass), drawn(eye, {}, pass)) << what << ", kept whole";
-    }
+    // Turned a quarter round, the face runs along z at the copy's x, rising from 2 m before its middle to 2 m past.
+    const struct {
+        const char* what;
+        Vec3 eye, to;
+        std::vector<float> drawn;
+    } kept[] = {
+        {"through its face", {-3, 1, 10}, {3, 1, 10}, {6}},
+        {"through its bounds over the face", {-3, 4.5f, 11.5f}, {3, 4.5f, 11.5f}, {0, 6}},
+        {"from within its bounds, past the face", {-1, 1, 10}, {-1, 1, 4}, {0, 6}},
+    };
+    for (const auto& [what, eye, to, shown] : kept)
+        EXPECT_EQ(drawnOf(keptWhole, eye, {to}, Pass::Color), shown) << what << ", kept whole";
 }
 
 // A prop that has something to show beside the eye, as a stall its counter under the awning, shows that there instead

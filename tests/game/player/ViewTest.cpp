@@ -452,8 +452,7 @@ protected:
     /// out of it, and so are the pieces of scenery that it leaves out and the ground's props between the eye and the
     /// player where it looks through them.
     static bool InThePicture(const Camera& view, const Collider& collider) {
-        if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider);
-            kind && !kind->keptWhole && !view.seenThroughTo.empty())
+        if (!view.seenThroughTo.empty() && TerrainCollider::IsProp(collider))
             return false;
         const auto leftOut = [&](const Ref<Object>& left) { return left && collider.GetObject().IsWithin(*left); };
         return !leftOut(view.seenPast) && std::ranges::none_of(view.sceneryLeftOut, leftOut);
