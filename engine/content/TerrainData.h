@@ -63,8 +63,8 @@ public:
         /// Whether a copy stands alone about a place however tall it is, as an arch does, rather than make its walls
         /// as a house does: the eye may look past it as past a stone.
         bool standsAlone = false;
-        /// Whether a copy is part of the town's walls (a tower, the wall, a gate), which the view never looks through,
-        /// as it may a house at the parent's back: it comes in before it instead.
+        /// Whether a copy is a tower or a gate of the town's walls, which the view never looks through, as it may a
+        /// house at the parent's back: it comes in before it instead.
         bool keptWhole = false;
         /// The layer of the shapes that name none.
         int layer = 0;

@@ -859,10 +859,23 @@ bool FreeLookCamera::SeesPastPropsAlone(Vec3 place, Vec3 anchor) const {
     const auto leaves = [&](const Ref<Collider>& collider) {
         return TerrainCollider::IsProp(*collider) && ground.Contains(collider->Layer());
     };
-    return seenThrough.bits != 0 &&
-           std::ranges::all_of(Physics::OverlapSphere(place, cameraRadius, obstacles | overlooks, Triggers::Ignore),
-                               leaves) &&
-           pastProps(anchor, obstacles | overlooks) && pastProps(anchor - Axis::Up * middleBelow, obstacles & ~ground);
+    if (seenThrough.bits == 0)
+        return false;
+    const std::vector<Ref<Collider>> inside =
+        Physics::OverlapSphere(place, cameraRadius, obstacles | overlooks, Triggers::Ignore);
+    if (!std::ranges::all_of(inside, leaves) || !pastProps(anchor, obstacles | overlooks) ||
+        !pastProps(anchor - Axis::Up * middleBelow, obstacles & ~ground))
+        return false;
+    // A shape of faces alone, as the town gate's, holds nothing inside it, so a place within its masonry meets none of
+    // it: it passes only where the lines to the parent cross no copy kept whole, which stays in the picture.
+    for (const Vec3& seen : {anchor, anchor - Axis::Up * middleBelow})
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(place, seen - place, Distance(place, seen), obstacles | overlooks, Triggers::Ignore))
+            if (const TerrainData* island = IslandOf(*hit.collider))
+                return !AcrossAKeptWhole(*island, place, {anchor, anchor - Axis::Up * middleBelow, followed});
+    if (const TerrainData* island = inside.empty() ? nullptr : IslandOf(*inside.front()))
+        return !AcrossAKeptWhole(*island, place, {anchor, anchor - Axis::Up * middleBelow, followed});
+    return true;
 }
 
 std::array<Vec3, 4> FreeLookCamera::AcrossTheBody(Vec3 standing, Vec3 anchor, Vec3 part, Vec3 moved) const {
@@ -1904,8 +1917,10 @@ bool LeftOutAt(const Camera& camera, const Collider& met, Vec3 point, Vec3 to) {
             if (!close || !PropField::Meets(*close, placed, eye, to))
                 return true;
         }
-        return std::ranges::any_of(camera.seenThroughTo,
-                                   [&](Vec3 through) { return PropField::Across(*mesh, placed, eye, through); });
+        return std::ranges::any_of(camera.seenThroughTo, [&](Vec3 through) {
+            return kind->keptWhole ? PropField::Meets(*mesh, placed, eye, through)
+                                   : PropField::Across(*mesh, placed, eye, through);
+        });
     });
 }
 

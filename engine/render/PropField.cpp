@@ -162,7 +162,8 @@ void PropField::SubmitToEach(std::span<RenderQueue* const> queues) const {
                 if (beside && !looks.closeMesh)
                     continue;
                 if (one.queue->LeavesOutAsThePicture() && std::ranges::any_of(one.queue->seenThroughTo, [&](Vec3 to) {
-                        return Across(*looks.mesh, instance, eye, to);
+                        return looks.keptWhole ? Meets(*looks.mesh, instance, eye, to)
+                                               : Across(*looks.mesh, instance, eye, to);
                     }))
                     continue;
                 RenderQueue::Instance shown = instance;

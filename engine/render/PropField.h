@@ -22,6 +22,10 @@ public:
         /// What the picture shows of a copy within `hiddenWithin` instead, if anything: a stall's counter and boards
         /// without the awning over them.
         std::shared_ptr<const Mesh> closeMesh;
+        /// Left out for what the view looks through to only where a line to it meets its faces, as a tower of the
+        /// town wall: its bounds stand wide of its round stones, so a line past its edge, or any line from an eye
+        /// within them, would otherwise take the whole of it.
+        bool keptWhole = false;
     };
 
     explicit PropField(Looks propLooks);

@@ -47,9 +47,9 @@ struct Terrain::Scenery {
         for (const TerrainData::Prop& prop : data.props) {
             if (!prop.mesh.Get())
                 continue;
-            PropField& field =
-                props.emplace_back(PropField::Looks{prop.mesh.Get(), prop.farMesh.Get(), prop.farDistance,
-                                                    prop.drawDistance, prop.hiddenWithin, prop.closeMesh.Get()});
+            PropField& field = props.emplace_back(
+                PropField::Looks{prop.mesh.Get(), prop.farMesh.Get(), prop.farDistance, prop.drawDistance,
+                                 prop.hiddenWithin, prop.closeMesh.Get(), prop.keptWhole});
             for (const TerrainData::Instance& instance : prop.instances)
                 field.Add(instance.position, instance.yaw, instance.scale);
         }

@@ -222,29 +222,43 @@ TEST_F(SceneryTest, ALineMeetsACopyOnlyWhereItCrossesItsFaces) {
 
 // A house 4 m wide, 3 m deep and 5 m tall, turned a quarter round, with a view looking through it to a point beyond:
 // the picture leaves out only the copies that stand across the line from the eye to that point, and its sharp shadows
-// with it, and a view that looks through to nothing leaves out none.
+// with it, and a view that looks through to nothing leaves out none. A kind kept whole, as a tower of the town wall,
+// is left out only where the line meets its faces, not wherever it crosses its bounds.
 TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePictureWithItsShadow) {
     const auto house =
         std::make_shared<Mesh>(Mesh{.vertices = {{.position = {-2, 0, -1.5f}}, {.position = {2, 5, 1.5f}}},
                                     .boundsMin = {-2, 0, -1.5f},
                                     .boundsMax = {2, 5, 1.5f}});
     PropField field({house, {}, 50, 200});
+    // The same bounds, with one face: a triangle across the house's middle, along its length, under the line from its
+    // foot at one end to its top at the other.
+    const auto tower = std::make_shared<Mesh>(
+        Mesh{.vertices = {{.position = {-2, 0, 0}}, {.position = {2, 0, 0}}, {.position = {-2, 5, 0}}},
+             .indices = {0, 1, 2},
+             .boundsMin = {-2, 0, -1.5f},
+             .boundsMax = {2, 5, 1.5f}});
+    PropField keptWhole({.mesh = tower, .drawDistance = 200, .keptWhole = true});
     // Turned a quarter round, each runs from 1.5 either side of its x and 2 either side of its z.
-    for (const float x : {0.0f, 6.0f})
+    for (const float x : {0.0f, 6.0f}) {
         field.Add({x, 0, 10}, 90, 1);
-    const auto drawn = [&](Vec3 eye, std::vector<Vec3> to, RenderQueue::Pass pass) {
+        keptWhole.Add({x, 0, 10}, 90, 1);
+    }
+    const auto drawnOf = [&](const PropField& of, Vec3 eye, std::vector<Vec3> to, RenderQueue::Pass pass) {
         RenderQueue queue{.pass = pass,
                           .frustum = Frustum(glm::perspectiveLH_NO(1.0f, 1.5f, 0.1f, 500.0f) *
                                              glm::lookAtLH(eye, Vec3(3, 1, 10), Vec3(0, 1, 0))),
                           .eye = eye,
                           .seenThroughTo = std::move(to)};
-        field.Submit(queue);
+        of.Submit(queue);
         std::vector<float> xs;
         for (const auto& draw : queue.instanced)
             for (const RenderQueue::Instance& copy : draw.instances)
                 xs.push_back(copy.position.x);
         std::ranges::sort(xs);
         return xs;
+    };
+    const auto drawn = [&](Vec3 eye, std::vector<Vec3> to, RenderQueue::Pass pass) {
+        return drawnOf(field, eye, std::move(to), pass);
     };
     using Pass = RenderQueue::Pass;
     const struct {
@@ -265,6 +279,18 @@ TEST_F(SceneryTest, APropBetweenTheEyeAndWhatItIsSeenThroughToIsLeftOutOfThePict
     };
     for (const auto& [what, eye, to, pass, shown] : cases)
         EXPECT_EQ(drawn(eye, to, pass), shown) << what;
+    // Turned a quarter round, the face runs along z at the copy's x, rising from 2 m before its middle to 2 m past.
+    const struct {
+        const char* what;
+        Vec3 eye, to;
+        std::vector<float> drawn;
+    } kept[] = {
+        {"through its face", {-3, 1, 10}, {3, 1, 10}, {6}},
+        {"through its bounds over the face", {-3, 4.5f, 11.5f}, {3, 4.5f, 11.5f}, {0, 6}},
+        {"from within its bounds, past the face", {-1, 1, 10}, {-1, 1, 4}, {0, 6}},
+    };
+    for (const auto& [what, eye, to, shown] : kept)
+        EXPECT_EQ(drawnOf(keptWhole, eye, {to}, Pass::Color), shown) << what << ", kept whole";
 }
 
 // A prop that has something to show beside the eye, as a stall its counter under the awning, shows that there instead

@@ -458,6 +458,45 @@ protected:
         return !leftOut(view.seenPast) && std::ranges::none_of(view.sceneryLeftOut, leftOut);
     }
 
+    /// A copy of the town's walls (a tower, the wall, a gate) across a line that the view looks through to, which the
+    /// picture does not draw, if any: what the ground gives a picture from the eye with what it looks through to.
+    std::string TownWallsLeftOut() {
+        return seer->Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            if (view->seenThroughTo.empty())
+                return "";
+            const Vec3 eye = view->Position();
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            RenderQueue queue{.pass = RenderQueue::Pass::Color,
+                              .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) *
+                                                 glm::lookAtLH(eye, seer->Position(), Axis::Up)),
+                              .eye = eye,
+                              .seenThroughTo = view->seenThroughTo};
+            Service<World>().FindComponent<Terrain>()->Submit(queue);
+            for (const TerrainData::Prop& prop : island->props) {
+                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                const std::string_view kind = prop.mesh.Name();
+                if (!mesh || !(kind.ends_with("Tower") || kind.ends_with("TownWall") || kind.ends_with("Gate")))
+                    continue;
+                for (const TerrainData::Instance& copy : prop.instances) {
+                    const float turn = copy.yaw * DegreesToRadians;
+                    const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
+                    if (std::ranges::none_of(view->seenThroughTo,
+                                             [&](Vec3 to) { return PropField::Across(*mesh, placed, eye, to); }))
+                        continue;
+                    const bool drawn = std::ranges::any_of(queue.instanced, [&](const auto& draw) {
+                        return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                            return Distance(shown.position, copy.position) < 0.01f;
+                        });
+                    });
+                    if (!drawn)
+                        return fmt::format("{} at {:.1f} {:.1f} is left out", kind, copy.position.x, copy.position.z);
+                }
+            }
+            return "";
+        });
+    }
+
     static constexpr bool HeadToo = true;
     /// What the picture shows between the eye and the middle of the player's body or their knees, and, `headToo`, the
     /// head, if anything.
@@ -3917,53 +3956,50 @@ TEST_F(InSight, LookingInByAGapInTheTownWallItsEndStaysOffTheStickAndTheFightBut
 
 namespace {
 
-/// Where a newcomer stood a step or two from a tower beside a gate, with the tower at their back or to one side, and
-/// the heading of the view there, whose orbit lies inside the tower.
-constexpr Met ByATower[] = {
-    {"north of the south gate's east tower, looking north", {646.4f, 29.5f, 807.1f}, 0},
-    {"east of the east gate's north tower, looking east", {690.1f, 29.5f, 763.4f}, 90},
-    {"south of the east gate's south tower, looking south", {685.6f, 29.5f, 746.1f}, 180},
-    {"south-west of the north gate's east tower, looking north-west", {643.2f, 29.5f, 708.3f}, 315},
-    {"north of the west gate's north tower, looking north", {594.4f, 29.5f, 755.1f}, 0},
+/// Where a newcomer stood a step or two from a tower beside a gate, with the tower at their back or to one side, the
+/// heading of the view there, whose orbit lies inside the tower, and its tilt where it was turned up high, over the
+/// gate beside the tower or level with the spire's eaves.
+struct ByTheWalls {
+    const char* what;
+    Vec3 at;
+    float heading;
+    std::optional<float> tilt;
+};
+const ByTheWalls ByATower[] = {
+    {"north of the south gate's east tower, looking north", {646.4f, 29.5f, 807.1f}, 0, {}},
+    {"east of the east gate's north tower, looking east", {690.1f, 29.5f, 763.4f}, 90, {}},
+    {"south of the east gate's south tower, looking south", {685.6f, 29.5f, 746.1f}, 180, {}},
+    {"south-west of the north gate's east tower, looking north-west", {643.2f, 29.5f, 708.3f}, 315, {}},
+    {"north of the west gate's north tower, looking north", {594.4f, 29.5f, 755.1f}, 0, {}},
+    {"east of the north gate's east tower, the view along the wall", {649.7f, 29.5f, 712.0f}, 120, {}},
+    {"south-east of the west gate's south tower, the view along the wall", {595.6f, 29.5f, 760.3f}, 200, {}},
+    {"east of the east gate's south tower, the view turned up high", {689.8f, 29.5f, 762.7f}, 60, 1},
+    {"east of the east gate's north tower, the view turned up high", {689.8f, 29.5f, 751.3f}, 120, 1},
+    {"west of the west gate's north tower, the view turned up high", {590.2f, 29.5f, 751.3f}, -120, 1},
+    {"west of the west gate's south tower, the view turned up high", {590.2f, 29.5f, 762.7f}, -60, 1},
+    {"inside the south gate by its east tower, the view turned up high", {643.5f, 29.5f, 804.2f}, -20, 1},
+    {"inside the east gate by its north tower, the view turned up high", {685.6f, 29.5f, 760.1f}, 220, 1},
+    {"outside the east gate by its north tower, the view turned up high", {685.6f, 29.5f, 754.9f}, 0, 1},
 };
 
 }  // namespace
 
-// A step or two from a tower of the town wall, with the view's orbit inside it, at a slow rate and a fast one: the
-// tower stays in the picture, which never looks through it, and the player is still seen.
+// A step or two from a tower of the town wall, with the view's orbit inside it or turned up high beside it, at a slow
+// rate and a fast one: the tower and the gate beside it stay in the picture, which never looks through them, and the
+// player is still seen.
 TEST_F(InSight, ByATowerTheTowerStaysInThePicture) {
-    const auto island = ada.Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
-    // What of the town's walls the picture leaves out, looking through it to a point, if anything.
-    const auto wallLeftOut = [&] {
-        return ada.Run([&]() -> std::string {
-            const Ref<Camera> view = Camera::Main();
-            const Vec3 eye = view->Position();
-            for (const TerrainData::Prop& prop : island->props) {
-                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
-                const std::string_view kind = prop.mesh.Name();
-                if (!mesh || !(kind.ends_with("Tower") || kind.ends_with("TownWall") || kind.ends_with("Gate")))
-                    continue;
-                for (const TerrainData::Instance& copy : prop.instances) {
-                    const float turn = copy.yaw * DegreesToRadians;
-                    const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
-                    if (std::ranges::any_of(view->seenThroughTo,
-                                            [&](Vec3 to) { return PropField::Across(*mesh, placed, eye, to); }))
-                        return fmt::format("{} at {:.1f} {:.1f} is left out", kind, copy.position.x, copy.position.z);
-                }
-            }
-            return "";
-        });
-    };
     std::vector<std::string> faults;
     int runs = 0;
-    for (const auto& [what, at, heading] : ByATower)
+    for (const auto& [what, at, heading, tilt] : ByATower)
         for (const float rate : {15.0f, 60.0f})
             for (const bool facingTheView : {false, true}) {
                 RunClientsAt(rate);
                 StandLooking(OnTheGround(at), facingTheView ? heading + 180 : heading, heading);
+                if (tilt)
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = *tilt; });
                 Wait(0.6f);
                 ++runs;
-                std::string fault = wallLeftOut();
+                std::string fault = TownWallsLeftOut();
                 if (fault.empty())
                     fault = Seen();
                 if (!fault.empty()) {
@@ -3974,5 +4010,5 @@ TEST_F(InSight, ByATowerTheTowerStaysInThePicture) {
                 }
             }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 20, Exactly);
+    ExpectNoFaults(faults, runs, 56, Exactly);
 }

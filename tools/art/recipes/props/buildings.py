@@ -285,7 +285,9 @@ def gate():
     crest = prism([(-0.55, 0.6), (0.55, 0.6), (0.55, -0.2), (0, -0.7), (-0.55, -0.2)], 2).paint(BLUE)
     sun = box(0.45, 0.45, 2.1).turn(z=45).paint(GOLD)
     # High over the heads of those who pass under it, but in the way of a view that rises beside the towers.
-    return Prop(half.both_sides() + (crest + sun).move(y=6.3) + roof(7, 2.8, 1.2, BRICK).move(y=7), "mesh", 420)
+    return Prop(
+        half.both_sides() + (crest + sun).move(y=6.3) + roof(7, 2.8, 1.2, BRICK).move(y=7), "mesh", 420, kept_whole=True
+    )
 
 
 def paving(keep, reach, tone=1):

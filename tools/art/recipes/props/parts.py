@@ -31,8 +31,8 @@ class Prop:
     # Tall, but standing alone about a place rather than making its walls: a view looks past it by the eye as past a
     # stone, as through an arch's piers, where a house or the town wall as tall stays in the picture.
     stands_alone: bool = False
-    # A tower of the town wall, which a view never looks through, as it may a house at the player's back: it comes in
-    # before it instead.
+    # A tower of the town wall or the gate between two, which a view never looks through, as it may a house at the
+    # player's back: it comes in before it instead.
     kept_whole: bool = False
 
     @property
