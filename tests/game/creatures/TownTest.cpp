@@ -41,7 +41,7 @@ TEST_F(TownTest, CharactersGreetAndOfferTheirServicesAndRememberTopics) {
     Place(ada, {650.8f, 29.6f, 768.8f}, 45);
     EXPECT_FALSE(ada.CanTap("Blacksmith"));
     ada.Tap("Talk");
-    ada.Expect("So you are the one from the glade. Come closer, my eyes are old.");
+    ada.Expect("Ah, the one from the glade. Come closer, my eyes are old.");
     ada.Picture("creatures-greeting");
 
     ada.Run([&] {
