@@ -69,6 +69,13 @@ void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
     owner->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
 }
 
+/// The screen rectangle that a standing figure takes, from its feet to its head and as wide as a body on each side.
+std::pair<Vec2, Vec2> FigureOnScreen(const Camera& camera, Vec3 feet, Vec3 head) {
+    const Vec3 side = camera.GetObject().Right() * 0.4f;
+    const Vec2 low(camera.WorldToScreen(feet - side)), high(camera.WorldToScreen(head + side));
+    return std::pair{glm::min(low, high), glm::max(low, high)};
+}
+
 class QuestInterface : public QuestTest {
 protected:
     /// Stands the player 1.2 m from a townsperson on each of four sides, facing them and turned away, the view behind
@@ -2053,11 +2060,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                         const auto [choices, body, plate, mark, player] = client->Run([&] {
                             Object& character = *Service<World>().FindObject(spoken);
                             const Camera& camera = *Camera::Main();
-                            const Vec3 side = camera.GetObject().Right() * 0.4f;
                             const auto figure = [&](Vec3 feet, Vec3 head) {
-                                const Vec2 low(camera.WorldToScreen(feet - side)),
-                                    high(camera.WorldToScreen(head + side));
-                                return std::pair{glm::min(low, high), glm::max(low, high)};
+                                return FigureOnScreen(camera, feet, head);
                             };
                             const Vec3 feet = client->Player()->GetObject().Position();
                             EXPECT_TRUE(icon->questIconNPC->IsActive());
@@ -2125,11 +2129,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                                 if (!talk.IsOpen() || !content->IsActive() || content->Children().empty())
                                     return std::nullopt;
                                 const Camera& camera = *Camera::Main();
-                                const Vec3 side = camera.GetObject().Right() * 0.4f;
                                 const auto figure = [&](Vec3 feet, Vec3 head) {
-                                    const Vec2 low(camera.WorldToScreen(feet - side)),
-                                        high(camera.WorldToScreen(head + side));
-                                    return std::pair{glm::min(low, high), glm::max(low, high)};
+                                    return FigureOnScreen(camera, feet, head);
                                 };
                                 const Object& spoken = talk.npcCurrent->GetObject();
                                 const Vec3 feet = client->Player()->GetObject().Position();
