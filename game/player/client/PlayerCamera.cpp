@@ -97,7 +97,7 @@ void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
     const Vec3 towards = Flattened(shown.Position() - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;
-    // A second dialogue that opens as one closes keeps the heading from before the first.
+    // A dialogue opened in the frame that another closes keeps the heading from before the first.
     if (!headingBeforeTheTalk) {
         headingBeforeTheTalk = currentCamera->xAxis.value;
         mouseChoseTheHeading = currentCamera->TurnedByMouse();
