@@ -85,7 +85,24 @@ std::string GreetingAtLevel(const std::vector<RelationGreeting>& greetings, int 
 
 }  // namespace
 
+/// Keeps the choices clear once a frame, after the camera has moved and the name plates have been spaced apart: kept
+/// clear before, they would keep off where the one spoken to and the player stood on the screen a frame earlier, and
+/// lie over them for a frame as the view swings round to show the two.
+struct DialogueManager::ChoicesPlacing {
+    ChoicesPlacing() {
+        App().AddSystem(
+            Phase::Overlay,
+            [] {
+                if (const Ref<DialogueManager> dialogue = DialogueManager::Instance();
+                    dialogue && dialogue->IsActiveAndEnabled())
+                    dialogue->KeepChoicesClear();
+            },
+            "dialogue choices");
+    }
+};
+
 void DialogueManager::OnStart() {
+    Service<ChoicesPlacing>();
     UI_Dialogue_PopUp& ui = *UI();
     ui.closeDialogueButton->Clicked.Add(this, &DialogueManager::ClostDialogue);
     ui.skipDialogueButton->Clicked.Add(this, &DialogueManager::SkipDialogue);
@@ -101,7 +118,6 @@ void DialogueManager::OnStart() {
 
 void DialogueManager::Update() {
     StartWaitingNarration();
-    KeepChoicesClear();
 }
 
 // The choices rest at the right, above the box, where the one spoken to often stands beside the player; there they

@@ -84,6 +84,8 @@ private:
         std::shared_ptr<DialogCutsenceScriptable> story;
     };
 
+    struct ChoicesPlacing;
+
     void OnStart() override;
     void Update() override;
     bool IsWithCharacter() const;
