@@ -610,13 +610,14 @@ Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
 
 void FreeLookCamera::StandAfresh(float heading) {
     HoldHeading(heading);
-    // What it eased from, stood aside to or closed in by belongs to the place that the parent has left.
+    // What it eased from, stood aside to, closed in by or looked through belongs to the place that the parent has left.
     const Ref<Object> parent = GetObject().Parent();
     followed = parent ? parent->Position() : Position();
     pulledIn = 0;
     shownOffset = Vec3(0);
     settling = false;
     sideStep = Vec3(0);
+    lookingThrough = throughFromTheOpen = false;
 }
 
 float FreeLookCamera::HeadingWithRoom(float heading) const {

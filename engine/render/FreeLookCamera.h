@@ -87,6 +87,15 @@ public:
     /// that the game chooses, as on signing in. Writing `xAxis.value` does the same from the next frame.
     void HoldHeading(float heading);
 
+    /// Whether the mouse chose the heading that it keeps, rather than the game.
+    bool TurnedByMouse() const { return turnedByMouse; }
+    /// Turns the view back to `heading`, one that it kept before the game turned it elsewhere for a while, as to show
+    /// someone who speaks to the parent, and keeps it as it did then: one that the mouse chose is again the mouse's.
+    void ReturnTo(float heading, bool byMouse) {
+        HoldHeading(heading);
+        turnedByMouse = byMouse;
+    }
+
     /// Turns the view to `heading` as `HoldHeading` does, and has it stand from the next frame where it settles about
     /// its parent as it is now, as on signing in, rather than glide there from where it stood: for a parent that the
     /// game has moved elsewhere at once.

@@ -15,6 +15,7 @@
 #include "game/player/client/input/Platform.h"
 #include "game/player/client/input/TouchLookArea.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
@@ -74,15 +75,33 @@ void PlayerCamera::ChangeSensitivity(float step) {
 }
 
 void PlayerCamera::ShowBeside(const Object& speaker) {
+    if (currentCamera)
+        ShowPast(speaker, speaker.Position() + Axis::Up * currentCamera->aimOffset.y, 0);
+}
+
+void PlayerCamera::ShowExamined(const Object& thing) {
+    // What is examined stands on the ground, no higher than the player, and may be solid through, as a stone is: the
+    // view looks at a point a metre up, within it or over it, and sees it where nothing is in the way short of its
+    // side.
+    constexpr float within = 1, side = 0.9f;
+    ShowPast(thing, thing.Position() + Axis::Up * within, side);
+}
+
+void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
     // Off to the side by at least this much, the speaker stands clear of the player even close to them; by at most
     // this much, the view looks past the player's shoulder at the speaker's face rather than at the player's.
     constexpr float clearAngle = 35, widestAngle = 60, besideAngle = 85;
     // Someone who comes this near a line from the view to the speaker's face or middle would cover them, hat and
     // shoulders; within the last stretch of it, beside the speaker, they stand beside or behind them instead.
     constexpr float coversWithin = 0.5f, besideSpeaker = 0.9f, middle = 1;
-    const Vec3 towards = Flattened(speaker.Position() - Player()->GetObject().Position());
+    const Vec3 towards = Flattened(shown.Position() - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;
+    // A dialogue opened in the frame that another closes keeps the heading from before the first.
+    if (!headingBeforeTheTalk) {
+        headingBeforeTheTalk = currentCamera->xAxis.value;
+        mouseChoseTheHeading = currentCamera->TurnedByMouse();
+    }
     const float off = DeltaAngle(Yaw(towards), currentCamera->xAxis.value);
     const float kept = std::clamp(std::abs(off), clearAngle, widestAngle);
     const float side = off < 0 ? -1 : 1;
@@ -90,13 +109,12 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
     // in the way; and, with a neighbour close behind the player, from the side of the two.
     const std::array offsets{side * kept,         -side * kept,       side * widestAngle,
                              -side * widestAngle, side * besideAngle, -side * besideAngle};
-    const Vec3 face = speaker.Position() + Axis::Up * currentCamera->aimOffset.y;
     const Vec3 head = Player()->GetObject().Position() + Axis::Up * currentCamera->aimOffset.y;
     // A neighbour between the view and the player would also move the view, to look over them or in before them.
     const auto covered = [&](Vec3 place) {
-        return std::ranges::any_of(std::array{face, speaker.Position() + Axis::Up * middle, head}, [&](Vec3 seen) {
-            const float reach = Distance(place, seen) - besideSpeaker;
-            return reach > 0 && Physics::SphereCast(place, coversWithin, seen - place, reach, currentCamera->overlooks,
+        return std::ranges::any_of(std::array{seen, shown.Position() + Axis::Up * middle, head}, [&](Vec3 to) {
+            const float reach = Distance(place, to) - besideSpeaker;
+            return reach > 0 && Physics::SphereCast(place, coversWithin, to - place, reach, currentCamera->overlooks,
                                                     Triggers::Ignore);
         });
     };
@@ -112,8 +130,9 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
             const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
             const float room = Distance(place, head);
             if (room >= FullViewRoom &&
-                !Physics::IsLineBlocked(place, face, currentCamera->obstacles, Triggers::Ignore) && !covered(place) &&
-                (!keepsClear || !crowded(place))) {
+                !Physics::IsLineBlocked(place, MoveTowards(seen, place, seenWithin), currentCamera->obstacles,
+                                        Triggers::Ignore) &&
+                !covered(place) && (!keepsClear || !crowded(place))) {
                 currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + offset);
                 return;
             }
@@ -123,7 +142,20 @@ void PlayerCamera::ShowBeside(const Object& speaker) {
     currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + best);
 }
 
+void PlayerCamera::ReturnAfterTheTalk() {
+    // However it closes: by its button, at the end of its lines, by walking away, or put away for a lesson's pop-up.
+    if (const auto dialogue = DialogueManager::Instance(); !headingBeforeTheTalk || (dialogue && dialogue->IsOpen()))
+        return;
+    // The heading that the player had chosen, rather than the one that showed the speaker beside them, from which the
+    // mouse would have to turn the view back before the keys took them where they meant to go.
+    if (currentCamera)
+        currentCamera->ReturnTo(*headingBeforeTheTalk, mouseChoseTheHeading);
+    headingBeforeTheTalk.reset();
+}
+
 void PlayerCamera::StandBehindAfterAMove() {
+    // Moved elsewhere, the player has the view stand afresh behind them, whatever it kept before a talk.
+    headingBeforeTheTalk.reset();
     if (!currentCamera)
         return;
     // Put down with their back to something, such as the bonfire by the place that a teleport lands on, the player
@@ -174,6 +206,7 @@ void PlayerCamera::LateUpdate() {
     for (const Ref<FreeLookCamera>& camera : {thirdPersonCam, combatCam})
         if (camera)
             camera->steered = Player()->MovementStateMachine->isMoving;
+    ReturnAfterTheTalk();
     // Every frame, and before the look is let through, so that the move in the frame after a window closes turns the
     // view as the one after it does.
     FreeCursorForWindows();

@@ -37,8 +37,11 @@ public:
     /// Swings the view round, as little as it must, so that it looks past the player at `speaker`, whom a dialogue is
     /// about to show, with the player standing neither right between them nor with their back to the speaker; and to
     /// the other side, or further, where a wall would crowd the view or something, or someone, would stand before the
-    /// speaker.
+    /// speaker. Once the dialogue has closed, the view turns back to the heading that it had before.
     void ShowBeside(const Object& speaker);
+    /// The same for a thing that the player examines, standing on the ground where `thing` does, such as a stone
+    /// that they lay a hand on, whose lines the dialogue is about to show.
+    void ShowExamined(const Object& thing);
     void GetIncreaseSensitivity() { ChangeSensitivity(0.1f); }
     void GetDecreaseSensitivity() { ChangeSensitivity(-0.1f); }
 
@@ -51,6 +54,11 @@ private:
     void LateUpdate() override;
     void PhysicsUpdate() override;
 
+    /// Swings the view as `ShowBeside` tells, to see `seen` past the player: a face, or a point within what is
+    /// examined, which the view may see only as far as its side, `seenWithin` metres short of it.
+    void ShowPast(const Object& shown, Vec3 seen, float seenWithin);
+    /// Turns the view back to the heading that it had before a dialogue turned it, once no dialogue is open.
+    void ReturnAfterTheTalk();
     void FreeCursorForWindows();
     /// The mouse turns the view only while the cursor is hidden.
     void LookWhileCursorHidden();
@@ -63,6 +71,10 @@ private:
     void FaceView(Object& turned);
 
     std::optional<float> headingAfterTheNextMove;
+    /// The heading that the view kept before a dialogue turned it, while that dialogue is open, and whether the mouse
+    /// had chosen it.
+    std::optional<float> headingBeforeTheTalk;
+    bool mouseChoseTheHeading = false;
     Ref<Object> orientation;
     Ref<Object> cameraRotateObj;
     Ref<FreeLookCamera> thirdPersonCam;

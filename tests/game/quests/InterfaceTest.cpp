@@ -97,8 +97,9 @@ protected:
     /// that heading, and lets the view settle.
     void StandFacingAside(Vec3 body, float metres, float yaw, float aside) {
         const float towards = (yaw + aside) * DegreesToRadians;
-        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
         Place(*client, body - Vec3(std::sin(towards), 0, std::cos(towards)) * metres + Vec3(0, 0.1f, 0), yaw);
+        // As after any move of the server's, the view stands afresh behind the player, whatever it showed before.
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(yaw); });
         Wait(0.5f);
     }
     /// Talks to a townsperson on two sizes of screen, facing them from each of four sides, and looks each time while

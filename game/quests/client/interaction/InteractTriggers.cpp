@@ -4,6 +4,7 @@
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
@@ -42,9 +43,11 @@ void InteractHint::OnPlayerEnter() {
     if (dialogue->Is_Interact() || !StillNeeded())
         return;
     const auto examine = [dialogue, object = interactObject, hint = Ref(this)] {
-        // The lines are the player's own, about what is before them.
-        if (const Ref<PlayerComponents> player = LocalPlayer(); player && hint)
+        // The lines are the player's own, about what is before them, which the view shows beside them.
+        if (const Ref<PlayerComponents> player = LocalPlayer(); player && hint) {
             player->Face(hint->Position());
+            player->PlayerCamera->ShowExamined(hint->GetObject());
+        }
         dialogue->InteractObject(*object);
     };
     dialogue->InstanceInteractButton(EnterDialogueType::hint, *this, examine);
