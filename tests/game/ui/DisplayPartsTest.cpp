@@ -372,14 +372,16 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         Vec3 together;
         bool rises;
         Vec3 parted;
+        /// Whether it would have to rise so far over those before it that it goes under them instead.
+        bool under = false;
     };
-    // From the nearest to the farthest. The nearest stays where it is, and so does one that covers no other; far
-    // off, one is small enough to show under the others.
+    // From the nearest to the farthest. The nearest stays where it is, and so does one that covers no other; one
+    // that would rise over two others goes under them; far off, one is small enough to show under the others.
     const std::vector<std::vector<Stand>> cases{
         {{"Boar", {0, 1.5f, 6}, false, {0, 1.5f, 6}},
          {"Boar", {4, 1.5f, 6}, false, {4, 1.5f, 6}},
          {"Boar", {0.3f, 1.5f, 6.5f}, true, {-4, 1.5f, 6.5f}},
-         {"Boar", {-0.2f, 1.4f, 7}, true, {0, 1.5f, 20}}},
+         {"Boar", {-0.2f, 1.4f, 7}, false, {0, 1.5f, 20}, true}},
         {{"Hana", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Rabbit", {0.3f, 1.5f, 6.5f}, true, {3, 1.5f, 6.5f}}},
         {{"Rabbit", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Hana", {0.3f, 1.5f, 6.5f}, true, {-3, 1.5f, 6.5f}}},
     };
@@ -396,6 +398,11 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         RunFrames();
         size_t risen = 0;
         for (size_t one = 0; one < plates.size(); ++one) {
+            if (stands[one].under) {
+                EXPECT_EQ(WidgetTree::AppearanceOf(*plates[one]).alpha, 0) << one;
+                EXPECT_EQ(plates[one]->Position(), stands[one].together) << one;
+                continue;
+            }
             if (stands[one].rises) {
                 EXPECT_GT(plates[one]->Position().y, stands[one].together.y) << one;
                 risen = one;
@@ -403,7 +410,8 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
                 EXPECT_EQ(plates[one]->Position(), stands[one].together) << one;
             }
             for (size_t nearer = 0; nearer < one; ++nearer)
-                EXPECT_TRUE(clear(plates[nearer], plates[one])) << nearer << " and " << one;
+                if (!stands[nearer].under)
+                    EXPECT_TRUE(clear(plates[nearer], plates[one])) << nearer << " and " << one;
         }
         plates[risen]->SetActive(false);
         EXPECT_EQ(plates[risen]->Position(), stands[risen].together) << "put away, it rests";
@@ -412,8 +420,10 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         for (size_t one = 0; one < plates.size(); ++one)
             plates[one]->Parent()->SetPosition(stands[one].parted - resting[one]);
         RunFrames();
-        for (size_t one = 0; one < plates.size(); ++one)
+        for (size_t one = 0; one < plates.size(); ++one) {
             EXPECT_EQ(plates[one]->Position(), stands[one].parted) << one;
+            EXPECT_GT(WidgetTree::AppearanceOf(*plates[one]).alpha, 0) << one;
+        }
         for (const Ref<Object>& plate : plates)
             plate->Parent()->Destroy();
         RunFrames();
@@ -1102,7 +1112,9 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
         name->SetUpName("Ed");
         name->SetUpLevel(i + 1);
         plates.push_back(name->GetObject());
-        plates.back()->Parent()->SetPosition(Vec3(i % 4 - 1.5f, i / 4 - 0.5f, 10) - plates.back()->LocalPosition());
+        // Far enough apart that none has to rise over another, which could put it under them.
+        plates.back()->Parent()->SetPosition(Vec3(2.0f * (i % 4) - 3, i / 4 - 0.5f, 10) -
+                                             plates.back()->LocalPosition());
     }
     const auto shown = [&](const Ref<Object>& plate) { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
     RunFrames();
@@ -1118,7 +1130,7 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
     EXPECT_TRUE(std::ranges::all_of(plates, shown)) << "the wall moved aside";
 
     // The wall, held still, is out of the way of the plates where they stand, and in the way of where one goes.
-    wall->SetPosition({4, 0, 5});
+    wall->SetPosition({5.5f, 0, 5});
     RunFrames(4);
     ASSERT_TRUE(std::ranges::all_of(plates, shown));
     plates.front()->Parent()->SetPosition(Vec3(8, 0, 10) - plates.front()->LocalPosition());
