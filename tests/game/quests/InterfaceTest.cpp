@@ -879,7 +879,8 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
 }
 
 // A rabbit grazing behind Wren, its plate resting just over her name on the screen, does not lift her marker off her
-// and up the stone behind: the plate rises clear of the marker instead, which stays on her name.
+// and up the stone behind: the plate rises clear of the marker instead, or goes under it, and the marker stays on her
+// name.
 TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -905,12 +906,13 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
             passer->SetPosition(camera.ScreenToWorld({pixel, depth}) - passer->Find("Caption")->LocalPosition());
         });
         Wait(0.3f);
-        const auto [plate, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
-                              Corners(marker->navigationText->GetObject())};
+        const auto [plate, shown, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), WidgetTree::AppearanceOf(*passer->Find("Caption")).alpha > 0,
+                              Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
         });
         SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
-        EXPECT_FALSE(Overlap(plate, drawn) || Overlap(plate, words)) << "the plate lies across the marker";
+        // Either it rises clear of the marker, or, where that would take it far over the rabbit, goes under it.
+        EXPECT_FALSE(shown && (Overlap(plate, drawn) || Overlap(plate, words))) << "the plate lies across the marker";
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
         EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
@@ -1139,8 +1141,11 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                 WidgetLooks looks;
                 const auto [low, high] = InWorldOnScreen(*neighbour->Find("Caption"));
                 const auto covers = CoversWorldLabels::ShownCovers(looks);
-                neighbourShown = neighbourShown ||
-                                 std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
+                // Or gone under the target's name and the marker on it, which it would have had to climb far over.
+                neighbourShown =
+                    neighbourShown ||
+                    std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); }) ||
+                    neighbour->Find("Caption")->GetComponent<CanvasSpacing>()->UnderANearer();
                 return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
                                   marked, plates, neighbourShown};
             });
@@ -1148,7 +1153,8 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
             client->Picture(
                 fmt::format("quests-waypoint-on-{}-{}-{}", pair.picture, RoundToInt(from.x), RoundToInt(-from.z)));
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(besideShown) << "the other name is neither on the screen nor under a panel of the display";
+            EXPECT_TRUE(besideShown)
+                << "the other name is neither on the screen nor under a panel of the display nor the target's name";
             const float centre = (box.first.x + box.second.x) / 2, nameCentre = (name.first.x + name.second.x) / 2;
             EXPECT_NEAR(centre, nameCentre, 2) << "across the name";
             EXPECT_GE(box.first.y, name.second.y) << "on the name, not over it";
