@@ -1185,7 +1185,7 @@ TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
         for (const auto& [front, beyond] : pairs)
             for (const int marked : {0, 1, 2})
-                for (const float metres : {3.5f, 5.5f})
+                for (const float metres : {2.5f, 4.0f})
                     for (const float aside : {-8.0f, 0.0f, 8.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
