@@ -1075,6 +1075,37 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
     EXPECT_GT(marksMoved, 10);
 }
 
+// A name that would have to climb over two nearer ones goes under them, and the quest's mark over it goes too rather
+// than stand over the nearer names; once they step aside, both show again where they rest.
+TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt) {
+    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
+    LookAhead();
+    const Ref<Object> wearer = Instantiate("Wearer");
+    const Ref<Object> name = wearer->Find("Caption");
+    const Vec3 nameRests = name->LocalPosition();
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*wearer);
+    Object& mark = *quest->questIconTranform;
+    const Ref<Object> nearest = NamePlate("Bram", "Bram the Cook", 4), next = NamePlate("Tilda", "Tilda", 2);
+    const Vec3 onOwner = nearest->LocalPosition();
+    const auto shown = [](Object& canvas) { return WidgetTree::AppearanceOf(canvas).alpha > 0; };
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "one behind the other" : "the nearer ones stepped aside");
+        const float aside = together ? 0 : 4;
+        nearest->Parent()->SetPosition(Vec3(-aside, 0, 6) - onOwner);
+        next->Parent()->SetPosition(Vec3(0.1f + aside, 0, 6.4f) - onOwner);
+        wearer->SetPosition(Vec3(0, 0, 7) - nameRests);
+        RunFrames(2);
+        EXPECT_TRUE(shown(*nearest));
+        EXPECT_TRUE(shown(*next));
+        EXPECT_NE(shown(*name), together) << "the name";
+        EXPECT_NE(shown(mark), together) << "its mark";
+        if (!together)
+            EXPECT_LT(Distance(name->Position(), Vec3(0, 0, 7)), 1e-4f) << "clear of them, it rests";
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
