@@ -1170,8 +1170,9 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
 
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
 // all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
-// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on neither,
-// the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights of its place.
+// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
+// quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
+// of its place.
 TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -1189,7 +1190,7 @@ TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
                     for (const float aside : {-8.0f, 0.0f, 8.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
-                                                 marked == 0   ? "neither"
+                                                 marked == 0   ? "the quest's own goal"
                                                  : marked == 1 ? front
                                                                : beyond));
                         client->app.Get<Screen>().SetSize(width, height);
