@@ -61,8 +61,8 @@ public:
     /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
     /// shown.
     bool OutOfSight() const { return outOfSight || covered || hidden || underANearer; }
-    /// Whether it is not shown because it would have to rise too far above where it rests to clear the nearer ones
-    /// that it would cover, and so goes under them.
+    /// Whether it is not shown because clearing the nearer ones that it would cover would take it more than two of
+    /// its heights above where it rests, or a quarter of its width aside, and so it goes under them.
     bool UnderANearer() const { return underANearer; }
     /// How far it stands on the screen from where it rests this frame, in the camera's plane at one metre: none
     /// while it rests there or is not shown.
