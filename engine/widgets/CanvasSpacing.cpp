@@ -117,6 +117,7 @@ struct CanvasSpacing::Rule {
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two: two names one just over the other would read as one name of two lines.
+            const float before = canvas->center.y;
             for (bool rose = true; rose;) {
                 rose = false;
                 for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
@@ -132,10 +133,24 @@ struct CanvasSpacing::Rule {
                     }
                 }
             }
+            // A name stands by its wearer or not at all: lifted more than two of its own heights, over a nearer name
+            // and the mark on it or over a crowd, or put more than a quarter of its width aside, it would read as
+            // nobody's name, or the house's behind, and goes under the nearer ones instead, as under a panel. One that
+            // an edge keeps spreads beside the others along it, as far as its own rule lets it.
+            const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
+            const auto underTheNearer = [&] {
+                canvas->center = resting;
+                canvas->spacing->underANearer = true;
+            };
+            if (!atAnEdge && canvas->center.y - before > 4 * canvas->half.y) {
+                underTheNearer();
+                continue;
+            }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
-            canvas->center.y =
-                std::max(std::min(canvas->center.y, RoomFitsUnder(*canvas, covers, edge, pixels)), -room.y);
+            // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole.
+            const float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            canvas->center.y = std::max(std::min(canvas->center.y, fitsUnder), -room.y);
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
@@ -144,6 +159,11 @@ struct CanvasSpacing::Rule {
             if (isCovered(*canvas))
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
+            const Vec2 off = canvas->center - Vec2(resting.x, std::min(resting.y, fitsUnder));
+            if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
+                underTheNearer();
+                continue;
+            }
             canvas->spacing->covered = isCovered(*canvas);
             canvas->spacing->slid = canvas->center - resting;
             const Vec2 moved = canvas->spacing->slid * canvas->depth;
@@ -506,7 +526,7 @@ struct CanvasSpacing::Rule {
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->slid = Vec2(0);
-            spacing->outOfSight = spacing->covered = spacing->hidden = false;
+            spacing->outOfSight = spacing->covered = spacing->hidden = spacing->underANearer = false;
             // Laid out where it is kept for drawing, and only once it is known to be in view.
             const auto keep = [&]() -> WidgetTree& {
                 return laidOut.trees
@@ -612,7 +632,7 @@ void CanvasSpacing::OnDisable() {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
         slid = Vec2(0);
-        outOfSight = covered = hidden = false;
+        outOfSight = covered = hidden = underANearer = false;
     }
 }
 

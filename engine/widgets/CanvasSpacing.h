@@ -60,7 +60,10 @@ public:
 
     /// Whether the place where it rests is off the screen, or the display or the world covers it, so that it is not
     /// shown.
-    bool OutOfSight() const { return outOfSight || covered || hidden; }
+    bool OutOfSight() const { return outOfSight || covered || hidden || underANearer; }
+    /// Whether it is not shown because clearing the nearer ones that it would cover would take it more than two of
+    /// its heights above where it rests, or a quarter of its width aside, and so it goes under them.
+    bool UnderANearer() const { return underANearer; }
     /// How far it stands on the screen from where it rests this frame, in the camera's plane at one metre: none
     /// while it rests there or is not shown.
     Vec2 Slid() const { return slid; }
@@ -84,6 +87,7 @@ private:
     bool outOfSight = false;
     bool covered = false;
     bool hidden = false;
+    bool underANearer = false;
     /// What hid it when last tried, from where and at what frame, and the last frame when it was on the screen; the
     /// camera's right across its width then, the count of changes to what can hide it, the points that the view
     /// was seen through to and what it left out; and since when it has waited to be tried again, if it has.

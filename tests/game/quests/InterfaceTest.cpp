@@ -891,7 +891,8 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
 }
 
 // A rabbit grazing behind Wren, its plate resting just over her name on the screen, does not lift her marker off her
-// and up the stone behind: the plate rises clear of the marker instead, which stays on her name.
+// and up the stone behind: the plate rises clear of the marker instead, or goes under it, and the marker stays on her
+// name.
 TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -917,12 +918,13 @@ TEST_F(QuestInterface, APlateFarBehindTheCharacterLeavesTheWaypointOverItsName) 
             passer->SetPosition(camera.ScreenToWorld({pixel, depth}) - passer->Find("Caption")->LocalPosition());
         });
         Wait(0.3f);
-        const auto [plate, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*passer), Corners(marker->GetObject()),
-                              Corners(marker->navigationText->GetObject())};
+        const auto [plate, shown, drawn, words] = client->Run([&] {
+            return std::tuple{NameOnScreen(*passer), WidgetTree::AppearanceOf(*passer->Find("Caption")).alpha > 0,
+                              Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
         });
         SCOPED_TRACE(fmt::format("the plate {} m beyond her", beyond));
-        EXPECT_FALSE(Overlap(plate, drawn) || Overlap(plate, words)) << "the plate lies across the marker";
+        // Either it rises clear of the marker, or, where that would take it far over the rabbit, goes under it.
+        EXPECT_FALSE(shown && (Overlap(plate, drawn) || Overlap(plate, words))) << "the plate lies across the marker";
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         const float gap = std::min(drawn.first.y, words.first.y) - name.second.y;
         EXPECT_LT(gap, (drawn.second.y - drawn.first.y) / 4) << "pixels over her name";
@@ -1151,8 +1153,11 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                 WidgetLooks looks;
                 const auto [low, high] = InWorldOnScreen(*neighbour->Find("Caption"));
                 const auto covers = CoversWorldLabels::ShownCovers(looks);
-                neighbourShown = neighbourShown ||
-                                 std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); });
+                // Or gone under the target's name and the marker on it, which it would have had to climb far over.
+                neighbourShown =
+                    neighbourShown ||
+                    std::ranges::any_of(covers, [&](const auto& cover) { return cover.Meets(low, high); }) ||
+                    neighbour->Find("Caption")->GetComponent<CanvasSpacing>()->UnderANearer();
                 return std::tuple{NameOnScreen(*target), WidgetTree::AppearanceOf(*target->Find("Caption")).alpha > 0,
                                   marked, plates, neighbourShown};
             });
@@ -1160,7 +1165,8 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
             client->Picture(
                 fmt::format("quests-waypoint-on-{}-{}-{}", pair.picture, RoundToInt(from.x), RoundToInt(-from.z)));
             ASSERT_TRUE(shown);
-            EXPECT_TRUE(besideShown) << "the other name is neither on the screen nor under a panel of the display";
+            EXPECT_TRUE(besideShown)
+                << "the other name is neither on the screen nor under a panel of the display nor the target's name";
             const float centre = (box.first.x + box.second.x) / 2, nameCentre = (name.first.x + name.second.x) / 2;
             EXPECT_NEAR(centre, nameCentre, 2) << "across the name";
             EXPECT_GE(box.first.y, name.second.y) << "on the name, not over it";
@@ -1172,6 +1178,81 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
                     << plate.second.x << ", " << plate.second.y;
         }
     }
+}
+
+// Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
+// all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
+// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
+// quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
+// of its place.
+TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    client->Run([] {
+        const Vec3 maud = Service<World>().FindObject("Maud")->Position();
+        Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
+    });
+    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}};
+    bool first = true;
+    int checked = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const auto& [front, beyond] : pairs)
+            for (const int marked : {0, 1, 2})
+                for (const float metres : {2.5f, 4.0f})
+                    for (const float aside : {-8.0f, 0.0f, 8.0f}) {
+                        SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
+                                                 width, height, metres, front, beyond, aside,
+                                                 marked == 0   ? "the quest's own goal"
+                                                 : marked == 1 ? front
+                                                               : beyond));
+                        client->app.Get<Screen>().SetSize(width, height);
+                        const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
+                            const Ref<Object> a = Service<World>().FindObject(front),
+                                              b = Service<World>().FindObject(beyond);
+                            marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
+                            return std::pair{a, b};
+                        });
+                        const auto [at, away] = client->Run([&] {
+                            const Vec3 apart = near->Position() - far->Position();
+                            return std::pair{near->Position(), Normalized(Vec3(apart.x, 0, apart.z))};
+                        });
+                        const float turn = glm::radians(aside);
+                        const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                                               away.x * std::sin(turn) + away.z * std::cos(turn)) *
+                                          metres;
+                        const float heading = glm::degrees(std::atan2(-from.x, -from.z));
+                        Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
+                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                        // The name of the place arrived at goes first: a name under it is not shown.
+                        Wait(std::exchange(first, false) ? 4.5f : 0.5f);
+                        const auto placed = client->Run([&] {
+                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2>> names;
+                            for (const Ref<Object>& one : {near, far})
+                                names.emplace_back(
+                                    std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
+                                    NameOnScreen(*one),
+                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, 2.08f, 0))));
+                            return names;
+                        });
+                        for (const auto& [name, drawn, box, overHead] : placed) {
+                            const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
+                            // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
+                            // rule.
+                            const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+                            if (!drawn || glm::any(glm::lessThan(overHead - size, Vec2(0))) ||
+                                glm::any(glm::greaterThan(overHead + size, screen)))
+                                continue;
+                            ++checked;
+                            EXPECT_LE(std::abs(centre.y - overHead.y), 2 * size.y + 2)
+                                << name << "'s name " << centre.y - overHead.y << " px above their head";
+                            EXPECT_LE(std::abs(centre.x - overHead.x), size.x / 2 + 2)
+                                << name << "'s name " << centre.x - overHead.x << " px aside of their head";
+                        }
+                        if (aside == 0)
+                            client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}", width, front, beyond,
+                                                        marked, RoundToInt(metres)));
+                    }
+    EXPECT_GT(checked, 100) << "names drawn with their places in the open picture";
 }
 
 // Coming up to the cook from the town's bonfire, with Tilda beyond him and the view looking down so far that his name

@@ -372,14 +372,16 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         Vec3 together;
         bool rises;
         Vec3 parted;
+        /// Whether it would have to rise so far over those before it that it goes under them instead.
+        bool under = false;
     };
-    // From the nearest to the farthest. The nearest stays where it is, and so does one that covers no other; far
-    // off, one is small enough to show under the others.
+    // From the nearest to the farthest. The nearest stays where it is, and so does one that covers no other; one
+    // that would rise over two others goes under them; far off, one is small enough to show under the others.
     const std::vector<std::vector<Stand>> cases{
         {{"Boar", {0, 1.5f, 6}, false, {0, 1.5f, 6}},
          {"Boar", {4, 1.5f, 6}, false, {4, 1.5f, 6}},
          {"Boar", {0.3f, 1.5f, 6.5f}, true, {-4, 1.5f, 6.5f}},
-         {"Boar", {-0.2f, 1.4f, 7}, true, {0, 1.5f, 20}}},
+         {"Boar", {-0.2f, 1.4f, 7}, false, {0, 1.5f, 20}, true}},
         {{"Hana", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Rabbit", {0.3f, 1.5f, 6.5f}, true, {3, 1.5f, 6.5f}}},
         {{"Rabbit", {0, 1.5f, 6}, false, {0, 1.5f, 6}}, {"Hana", {0.3f, 1.5f, 6.5f}, true, {-3, 1.5f, 6.5f}}},
     };
@@ -396,6 +398,11 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         RunFrames();
         size_t risen = 0;
         for (size_t one = 0; one < plates.size(); ++one) {
+            if (stands[one].under) {
+                EXPECT_EQ(WidgetTree::AppearanceOf(*plates[one]).alpha, 0) << one;
+                EXPECT_EQ(plates[one]->Position(), stands[one].together) << one;
+                continue;
+            }
             if (stands[one].rises) {
                 EXPECT_GT(plates[one]->Position().y, stands[one].together.y) << one;
                 risen = one;
@@ -403,7 +410,8 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
                 EXPECT_EQ(plates[one]->Position(), stands[one].together) << one;
             }
             for (size_t nearer = 0; nearer < one; ++nearer)
-                EXPECT_TRUE(clear(plates[nearer], plates[one])) << nearer << " and " << one;
+                if (!stands[nearer].under)
+                    EXPECT_TRUE(clear(plates[nearer], plates[one])) << nearer << " and " << one;
         }
         plates[risen]->SetActive(false);
         EXPECT_EQ(plates[risen]->Position(), stands[risen].together) << "put away, it rests";
@@ -412,8 +420,10 @@ TEST_F(DisplayPartsTest, PlatesStandingTogetherRiseApartAndSettleWhenTheyPart) {
         for (size_t one = 0; one < plates.size(); ++one)
             plates[one]->Parent()->SetPosition(stands[one].parted - resting[one]);
         RunFrames();
-        for (size_t one = 0; one < plates.size(); ++one)
+        for (size_t one = 0; one < plates.size(); ++one) {
             EXPECT_EQ(plates[one]->Position(), stands[one].parted) << one;
+            EXPECT_GT(WidgetTree::AppearanceOf(*plates[one]).alpha, 0) << one;
+        }
         for (const Ref<Object>& plate : plates)
             plate->Parent()->Destroy();
         RunFrames();
@@ -1075,6 +1085,37 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
     EXPECT_TRUE(drawn(mark) && WidgetTree::AppearanceOf(mark).alpha > 0) << "the mark of someone far off";
 }
 
+// A name that would have to climb over two nearer ones goes under them, and the quest's mark over it goes too rather
+// than stand over the nearer names; once they step aside, both show again where they rest.
+TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt) {
+    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
+    LookAhead();
+    const Ref<Object> wearer = Instantiate("Wearer");
+    const Ref<Object> name = wearer->Find("Caption");
+    const Vec3 nameRests = name->LocalPosition();
+    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+    quest->questIconNPC->SetActive(true);
+    quest->RideOver(*wearer);
+    Object& mark = *quest->questIconTranform;
+    const Ref<Object> nearest = NamePlate("Bram", "Bram the Cook", 4), next = NamePlate("Tilda", "Tilda", 2);
+    const Vec3 onOwner = nearest->LocalPosition();
+    const auto shown = [](Object& canvas) { return WidgetTree::AppearanceOf(canvas).alpha > 0; };
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "one behind the other" : "the nearer ones stepped aside");
+        const float aside = together ? 0 : 4;
+        nearest->Parent()->SetPosition(Vec3(-aside, 0, 6) - onOwner);
+        next->Parent()->SetPosition(Vec3(0.1f + aside, 0, 6.4f) - onOwner);
+        wearer->SetPosition(Vec3(0, 0, 7) - nameRests);
+        RunFrames(2);
+        EXPECT_TRUE(shown(*nearest));
+        EXPECT_TRUE(shown(*next));
+        EXPECT_NE(shown(*name), together) << "the name";
+        EXPECT_NE(shown(mark), together) << "its mark";
+        if (!together)
+            EXPECT_LT(Distance(name->Position(), Vec3(0, 0, 7)), 1e-4f) << "clear of them, it rests";
+    }
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
@@ -1112,7 +1153,9 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
         name->SetUpName("Ed");
         name->SetUpLevel(i + 1);
         plates.push_back(name->GetObject());
-        plates.back()->Parent()->SetPosition(Vec3(i % 4 - 1.5f, i / 4 - 0.5f, 10) - plates.back()->LocalPosition());
+        // Far enough apart that none has to rise over another, which could put it under them.
+        plates.back()->Parent()->SetPosition(Vec3(2.0f * (i % 4) - 3, i / 4 - 0.5f, 10) -
+                                             plates.back()->LocalPosition());
     }
     const auto shown = [&](const Ref<Object>& plate) { return WidgetTree::AppearanceOf(*plate).alpha > 0; };
     RunFrames();
@@ -1128,7 +1171,7 @@ TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
     EXPECT_TRUE(std::ranges::all_of(plates, shown)) << "the wall moved aside";
 
     // The wall, held still, is out of the way of the plates where they stand, and in the way of where one goes.
-    wall->SetPosition({4, 0, 5});
+    wall->SetPosition({5.5f, 0, 5});
     RunFrames(4);
     ASSERT_TRUE(std::ranges::all_of(plates, shown));
     plates.front()->Parent()->SetPosition(Vec3(8, 0, 10) - plates.front()->LocalPosition());
