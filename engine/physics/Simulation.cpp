@@ -32,8 +32,10 @@ Simulation::Simulation() {
         Phase::LateUpdate,
         [this] {
             inDrawnPose = controllers.Members();
-            for (const Ref<CharacterController>& controller : inDrawnPose)
+            for (const Ref<CharacterController>& controller : inDrawnPose) {
+                controller->Settle();
                 controller->TakeDrawnPose();
+            }
             bodiesInDrawnPose = freeBodies.Members();
             for (const Ref<RigidBody>& body : bodiesInDrawnPose)
                 body->TakeDrawnPose();
@@ -89,6 +91,15 @@ Vec3 Simulation::Reach(Collider& collider, Vec3 motion, const Walker& walker) {
     // What it overlaps already may hold it no further than it is; it only may not go further in.
     Traveller traveller(*shape, obstacles);
     traveller.Walk(motion, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});
+    return traveller.Position() - shape->position;
+}
+
+Vec3 Simulation::WayOut(Collider& collider, const Walker& walker) {
+    const std::optional<Solid> shape = Gather(collider, Vec3(0), walker);
+    if (!shape)
+        return Vec3(0);
+    Traveller traveller(*shape, obstacles);
+    traveller.Escape();
     return traveller.Position() - shape->position;
 }
 
