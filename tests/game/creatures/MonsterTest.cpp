@@ -776,13 +776,16 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
                 if (frame % 25 < 2)
                     ada.Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), frame % 25 == 0); });
                 Step();
-                nearest = std::min(nearest, ada.Run([&] {
+                const float gap = ada.Run([&] {
                     std::vector<geometry::Solid> player, drawn;
                     ada.Player()->CharacterController->AddSolids(player);
                     CopyOf(ada, boar)->GetComponent<CapsuleCollider>()->AddSolids(drawn);
                     const auto contact = geometry::FindContact(player.front(), drawn.front(), 1);
                     return contact ? static_cast<float>(contact->distance) : 1.0f;
-                }));
+                });
+                if (gap < 0.05f && nearest >= 0.05f)
+                    ada.Picture(fmt::format("creatures-boar-turned-into-{}-{}", rate, bearing));
+                nearest = std::min(nearest, gap);
             }
             walk(false);
             EXPECT_GT(nearest, -0.02f);
