@@ -7,11 +7,18 @@ namespace engine {
 
 REGISTER_COMPONENT(CharacterController);
 
+namespace {
+
+Simulation::Walker WalkerOf(const CharacterController& controller) {
+    return {.stepHeight = controller.stepOffset, .slopeLimit = controller.slopeLimit, .mass = controller.mass};
+}
+
+}  // namespace
+
 void CharacterController::Move(Vec3 motion) {
     if (!IsActiveAndEnabled() || !IsFinite(motion))
         return;
-    const Simulation::Walker walker{.stepHeight = stepOffset, .slopeLimit = slopeLimit, .mass = mass};
-    const Simulation::Progress progress = Service<Simulation>().Walk(*this, motion, walker);
+    const Simulation::Progress progress = Service<Simulation>().Walk(*this, motion, WalkerOf(*this));
     grounded = progress.landed;
     travel += progress.displacement;
 }
@@ -52,6 +59,13 @@ bool CharacterController::IsPresent() const {
 void CharacterController::FinishStep() {
     stepTravel = std::exchange(travel, Vec3(0));
     rotationBeforeStep = std::exchange(rotationAfterStep, GetObject().Rotation());
+}
+
+void CharacterController::Settle() {
+    if (!IsActiveAndEnabled())
+        return;
+    if (const Vec3 out = Service<Simulation>().WayOut(*this, WalkerOf(*this)); out != Vec3(0))
+        GetObject().SetPosition(Position() + out);
 }
 
 /// Holds back the part of the last step that the frame has not reached. Moves made between steps, such as root

@@ -44,6 +44,9 @@ private:
     bool TryMove(Vec3 motion) override;
 
     void FinishStep();
+    /// Steps out of what has come into it since its last step, such as another's copy that turned or walked into it
+    /// as the frame brought it up to date, so that no frame draws the two in one place.
+    void Settle();
     void TakeDrawnPose();
     void TakeTruePose();
 

@@ -32,8 +32,10 @@ Simulation::Simulation() {
         Phase::LateUpdate,
         [this] {
             inDrawnPose = controllers.Members();
-            for (const Ref<CharacterController>& controller : inDrawnPose)
+            for (const Ref<CharacterController>& controller : inDrawnPose) {
+                controller->Settle();
                 controller->TakeDrawnPose();
+            }
             bodiesInDrawnPose = freeBodies.Members();
             for (const Ref<RigidBody>& body : bodiesInDrawnPose)
                 body->TakeDrawnPose();
@@ -90,6 +92,29 @@ Vec3 Simulation::Reach(Collider& collider, Vec3 motion, const Walker& walker) {
     Traveller traveller(*shape, obstacles);
     traveller.Walk(motion, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});
     return traveller.Position() - shape->position;
+}
+
+Vec3 Simulation::WayOut(Collider& collider, const Walker& walker) {
+    // Deeper than this is a body come in, not one leant on.
+    constexpr double Depth = 0.01;
+    const std::optional<Solid> shape = Gather(collider, Vec3(0), walker);
+    if (!shape)
+        return Vec3(0);
+    // Only bodies move into it between steps: the ground and the meshes stand still, and the step has dealt with them.
+    std::vector<const Solid*> come;
+    for (const Solid* obstacle : obstacles)
+        if (const auto contact = obstacle->surface ? std::nullopt : FindContact(*shape, *obstacle, 0);
+            contact && contact->distance < -Depth)
+            come.push_back(obstacle);
+    if (come.empty())
+        return Vec3(0);
+    Traveller out(*shape, come);
+    out.Escape();
+    const DVec3 away = out.Position() - shape->position;
+    // It steps aside as a walk does, along whatever else is there.
+    Traveller aside(*shape, obstacles);
+    aside.Walk({away.x, 0, away.z}, {walker.stepHeight, std::cos(walker.slopeLimit * DegreesToRadians)});
+    return aside.Position() - shape->position;
 }
 
 std::optional<Vec3> Simulation::WayOutTurned(Collider& collider, Quat turn, Vec3 pivot, Vec3 shift,

@@ -41,6 +41,9 @@ public:
     /// where it need not, none where it would have to rise or sink out. It is not moved. Where it meets more than
     /// one, the way out of the one that it goes deepest into.
     std::optional<Vec3> WayOutTurned(Collider& collider, Quat turn, Vec3 pivot, Vec3 shift, const Walker& walker);
+    /// How far a collider has to go to be out of whatever has come to overlap it since it last moved, sliding along
+    /// what else is there. It is not moved, and nobody is told.
+    Vec3 WayOut(Collider& collider, const Walker& walker);
 
     CollisionSpace space;
     TriggerTracker triggers;

@@ -4,6 +4,7 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Widgets.h"
@@ -548,37 +549,71 @@ TEST_F(MonsterTest, AClickTurnsTheSwingToABoarAllRoundButItReachesOnlyAsFarAsThe
     }
 }
 
-// Of a boar and a deer that graze where they stand, a click turns the player to the nearer, measured from the
-// player's middle, whichever kind it is and even behind the player; a few metres' difference is enough.
-TEST_F(MonsterTest, AClickTurnsToTheNearerOfABoarAndADeerWhereverTheyStand) {
+// Among the meadow's grazing creatures, a click turns the player to the nearest living one, measured from the
+// player's middle, whichever kind it is and even behind the player; a few metres' difference is enough. A boar
+// killed nearer still, lying there with its plate, is passed over, at a slow and a quick frame rate.
+TEST_F(MonsterTest, AClickTurnsToTheNearestLivingCreaturePassingOverTheDead) {
     WieldTheFirstSword();
     const Vec3 field = Meadow + Vec3(0, 0, -30);
     struct Case {
         std::string what;
-        Vec3 boar, deer;
-        bool toBoar;
+        Vec3 boar, deer, rabbit, dead;
+        std::string toward;
     };
-    // From where the player stands, facing north.
-    for (const auto& [what, boar, deer, toBoar] :
-         {Case{"a boar ahead, a deer nearer on the left", {0, 0, 4}, {-3, 0, 0}, false},
-          Case{"a boar ahead, a deer further on the left", {0, 0, 3}, {-4.5f, 0, 0}, true},
-          Case{"a boar close behind, a deer ahead", {0, 0, -2}, {0, 0, 3}, true}}) {
-        SCOPED_TRACE(what);
-        const Ref<Monster_Base> boarStanding = Standing("Monster/Kinds/Boar", field + boar, 90);
-        const Ref<Monster_Base> deerStanding = Standing("Monster/Kinds/Deer", field + deer, 90);
-        Place(ada, field + Vec3(0, 0.4f, 0));
-        Wait(0.5f);
-        ASSERT_EQ(ada.Run([&] { return ada.Player()->PlayerCombat()->enemyNearby.size(); }), 2u);
-        ada.Key("mouse-left", 0.06f);
-        Wait(0.6f);
-        const Vec3 target = (toBoar ? boarStanding : deerStanding)->Position();
-        EXPECT_GT(glm::dot(Normalized(Flattened(target - ada.Position())),
-                           ada.Run([&] { return ada.Player()->GetObject().Forward(); })),
-                  0.95f);
-        boarStanding->GetObject().Destroy();
-        deerStanding->GetObject().Destroy();
-        Wait(0.5f);
-    }
+    const std::map<std::string, std::string> Templates{{"boar", "Monster/Kinds/Boar"},
+                                                       {"dead", "Monster/Kinds/Boar"},
+                                                       {"deer", "Monster/Kinds/Deer"},
+                                                       {"rabbit", "Monster/Kinds/Rabbit"}};
+    // From where the player stands, facing north; a creature at the origin is left out.
+    const Vec3 none{0};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [what, boar, deer, rabbit, dead, toward] :
+             {Case{"a boar ahead, a deer nearer on the left", {0, 0, 4}, {-3, 0, 0}, none, none, "deer"},
+              Case{"a boar ahead, a deer further on the left", {0, 0, 3}, {-4.5f, 0, 0}, none, none, "boar"},
+              Case{"a boar close behind, a deer ahead", {0, 0, -2}, {0, 0, 3}, none, none, "boar"},
+              Case{"a boar on the right, a dead one ahead, the others further",
+                   {2.5f, 0, 0.5f},
+                   {-4, 0, 1},
+                   {0, 0, -5},
+                   {-0.8f, 0, 1.2f},
+                   "boar"},
+              Case{"a boar behind on the left, a dead one on the right, the others further",
+                   {-2, 0, -3},
+                   {4, 0, 3.5f},
+                   {-1, 0, 5},
+                   {1.4f, 0, 0},
+                   "boar"},
+              Case{"a boar ahead on the left, a rabbit nearer on the right",
+                   {-2, 0, 3},
+                   {4, 0, -4},
+                   {2.5f, 0, 0.5f},
+                   none,
+                   "rabbit"}}) {
+            SCOPED_TRACE(fmt::format("{}, {} frames a second", what, rate));
+            RunClientsAt(rate);
+            std::map<std::string, Ref<Monster_Base>> creatures;
+            for (const auto& [kind, where] : {std::pair("boar", boar), std::pair("deer", deer),
+                                              std::pair("rabbit", rabbit), std::pair("dead", dead)})
+                if (where != none)
+                    creatures[kind] = Standing(Templates.at(kind), field + where, 90);
+            if (creatures.contains("dead")) {
+                Hit(*creatures["dead"], 1e7f);
+                ASSERT_TRUE(creatures["dead"]->IsDead);
+            }
+            Place(ada, field + Vec3(0, 0.4f, 0));
+            Wait(0.5f);
+            ASSERT_EQ(ada.Run([&] { return ada.Player()->PlayerCombat()->enemyNearby.size(); }),
+                      creatures.size() - creatures.contains("dead"));
+            ada.Key("mouse-left", 0.06f);
+            Wait(0.6f);
+            const Vec3 target = creatures[toward]->Position();
+            EXPECT_GT(glm::dot(Normalized(Flattened(target - ada.Position())),
+                               ada.Run([&] { return ada.Player()->GetObject().Forward(); })),
+                      0.95f);
+            for (const auto& [kind, creature] : creatures)
+                creature->GetObject().Destroy();
+            Wait(0.5f);
+        }
 }
 
 // As a newcomer fights in the meadow: among its own grazing boars, rabbits and deer, the click alone, ten in a row
@@ -711,6 +746,53 @@ TEST_F(MonsterTest, APlayerWhoWalksIntoAnAnimalStopsAtItsDrawnBody) {
         animal->GetObject().Destroy();
         Wait(0.5f);
     }
+}
+
+// A boar that fights turns on the spot to face the player, swinging its long body round; one who keeps walking into
+// it and clicking is pushed aside by it rather than drawn standing inside it, at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
+    WieldTheFirstSword();
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const float bearing : {0.0f, 90.0f, 200.0f}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, the boar {} degrees round", rate, bearing));
+            RunClientsAt(rate);
+            Place(ada, field + Vec3(0, 0.4f, 0));
+            const Ref<Monster_Base> boar =
+                Spawn("Monster/Kinds/Boar", field + AngleAxis(bearing, Axis::Up) * Axis::Forward * 5.0f, bearing);
+            Hit(*boar, 1);
+            walk(true);
+            // How far apart the player's body and the boar's drawn one are; below 0 where they overlap.
+            float nearest = 1e9f;
+            for (int frame = 0; frame < 600 && boar->HPHolder()->Health() > 0; ++frame) {
+                if (frame % 20 == 0)
+                    ada.Run([&] {
+                        const Vec3 way = boar->Position() - ada.Position();
+                        ada.Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(way.x, way.z));
+                    });
+                if (frame % 25 < 2)
+                    ada.Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/leftButton"), frame % 25 == 0); });
+                Step();
+                const float gap = ada.Run([&] {
+                    std::vector<geometry::Solid> player, drawn;
+                    ada.Player()->CharacterController->AddSolids(player);
+                    CopyOf(ada, boar)->GetComponent<CapsuleCollider>()->AddSolids(drawn);
+                    const auto contact = geometry::FindContact(player.front(), drawn.front(), 1);
+                    return contact ? static_cast<float>(contact->distance) : 1.0f;
+                });
+                if (gap < 0.05f && nearest >= 0.05f)
+                    ada.Picture(fmt::format("creatures-boar-turned-into-{}-{}", rate, bearing));
+                nearest = std::min(nearest, gap);
+            }
+            walk(false);
+            EXPECT_GT(nearest, -0.02f);
+            EXPECT_LT(nearest, 0.3f) << "the player never came up to the boar";
+            boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
 }
 
 // However it faced when it was put, an animal's path keeps the same round room, which its long body does not widen.
