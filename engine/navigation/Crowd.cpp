@@ -16,6 +16,8 @@ constexpr float NoticeDistance = 2;
 constexpr float FloorHeight = 2.5f;
 /// A walker always presses on with this share of its wish; two that politely waited would wait for ever.
 constexpr float Persistence = 0.25f;
+/// The room that one who stands leaves between itself and a heedless one going by.
+constexpr float Clearance = 0.1f;
 /// The overlap, as a share of its radius, at which a walker stops pushing.
 constexpr float Squeeze = 0.4f;
 
@@ -97,34 +99,78 @@ std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self, Lane& la
     return std::span(neighbours).first(std::min<std::size_t>(neighbours.size(), MaxNeighbours));
 }
 
-Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, Lane& lane) {
+bool Crowd::Comes(const Member& self, const Neighbour& near) {
+    const Member& other = *near.member;
+    if (!other.heedless)
+        return false;
+    const Vec3 apart = Flattened(self.position - other.position);
+    const Vec3 closing = Flattened(other.velocity - self.velocity);
+    const float speed = glm::dot(closing, closing);
+    const float within = speed > 1e-4f ? std::clamp(glm::dot(apart, closing) / speed, 0.0f, Sampling.horizTime) : 0;
+    return Length(apart - closing * within) < self.radius + other.radius + Clearance;
+}
+
+Vec3 Crowd::StepAside(const Member& self, const Member& other) {
+    // Square to its way, since one who ran on ahead would be caught: to the side that it already steps to, or
+    // else stands on, unless the edge of the ground holds it there, when it crosses to the other in time.
+    const Vec3 apart = Flattened(self.position - other.position);
+    const Vec3 along = Normalized(Flattened(other.velocity));
+    Vec3 side = apart - along * glm::dot(apart, along);
+    const float stepping = glm::dot(self.velocity, side);
+    if (Length(self.velocity) > 0.1f && stepping != 0)
+        side *= stepping > 0 ? 1 : -1;
+    if (Length(side) < 0.01f)
+        side = glm::cross(along, Axis::Up) * (&self < &other ? 1.0f : -1.0f);
+    return Normalized(self.hemmedIn ? -side : side) * self.topSpeed;
+}
+
+Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, float speed, float persistence, Lane& lane) {
     dtObstacleAvoidanceQuery& sampler = lane.sampler;
     sampler.reset();
     for (const auto& [distance, away, other] : near)
         sampler.addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
     Vec3 velocity;
-    sampler.sampleVelocityAdaptive(&self.position.x, self.radius, Length(self.wish), &self.velocity.x, &self.wish.x,
-                                   &velocity.x, &Sampling);
-    return glm::mix(velocity, self.wish, Persistence);
+    sampler.sampleVelocityAdaptive(&self.position.x, self.radius, speed, &self.velocity.x, &self.wish.x, &velocity.x,
+                                   &Sampling);
+    return glm::mix(velocity, self.wish, persistence);
 }
 
 Crowd::Advice Crowd::Advise(int member, Vec3 goal, std::size_t lane) const {
     Lane& room = *lanes[lane];
     const Member& self = members[member];
-    const auto near = self.givesWay ? Neighbours(self, room) : std::span<const Neighbour>();
+    const auto near = self.givesWay || self.movable ? Neighbours(self, room) : std::span<const Neighbour>();
     const bool walks = self.wish != Vec3(0);
-    Advice advice{.velocity = walks && !near.empty() ? Steer(self, near, room) : self.wish};
+    const auto coming = self.movable
+                            ? std::ranges::find_if(near, [&](const Neighbour& near) { return Comes(self, near); })
+                            : near.end();
+    Advice advice{.velocity = self.wish};
+    // One that will not give way is not pressed on into: one who stands, or whose way leads into it, steps aside
+    // out of its way and lets it pass, rather than wait to be walked into.
+    const bool yields = coming != near.end() && glm::dot(self.wish, coming->member->position - self.position) >= 0;
+    if (yields)
+        advice.velocity = StepAside(self, *coming->member);
+    else if (walks && self.givesWay && !near.empty())
+        advice.velocity = Steer(self, near, Length(self.wish), coming != near.end() ? 0 : Persistence, room);
 
     for (const auto& [distance, away, other] : near) {
+        // A stopped one holds its place against all but the heedless.
+        if (!self.givesWay && !other->heedless)
+            continue;
         advice.goalIsTaken |= walks && distance < self.radius && Length(other->wish) < 0.01f &&
                               Length(Flattened(goal - other->position)) < other->radius;
-        // Someone who is only standing about is not shoved around by an obstacle.
-        if (distance >= 0 || (!other->givesWay && !walks))
+        // Against a heedless one, which will not give way, it presses on no further once they touch.
+        if (distance >= (other->heedless ? Clearance : 0))
             continue;
-        advice.nudge -= away * distance * (other->givesWay ? 0.5f : 1.0f);
+        if (other->heedless)
+            advice.shove -= away * std::min(distance, 0.0f);
+        else if (!other->givesWay && !walks)
+            // Someone who is only standing about is not shoved around by an obstacle that minds where it goes.
+            continue;
+        else
+            advice.nudge -= away * distance * (other->givesWay ? 0.5f : 1.0f);
         // The deeper the squeeze, the more of its pushing turns into a sidestep. Bodies stay soft on purpose:
         // hard ones lock solid where two streams meet at a corner.
-        const float squeezed = Clamp01(-distance / (Squeeze * self.radius));
+        const float squeezed = other->heedless ? 1 : Clamp01(-distance / (Squeeze * self.radius));
         const float pushing = std::max(-glm::dot(advice.velocity, away), 0.0f) * squeezed;
         const Vec3 hand = glm::cross(away, Axis::Up);
         advice.velocity += (away + (glm::dot(self.wish, hand) < 0 ? -hand : hand)) * pushing;
