@@ -69,8 +69,11 @@ std::size_t Crowd::Bucket(int column, int row) const {
 
 void Crowd::Gather() {
     cellSize = NoticeDistance;
-    for (const Member& member : members)
+    heedlessAbout = false;
+    for (const Member& member : members) {
         cellSize = std::max(cellSize, NoticeDistance + 2 * member.radius);
+        heedlessAbout = heedlessAbout || member.heedless;
+    }
     buckets.assign(std::bit_ceil(members.size() * 4 + 1), -1);
     next.resize(members.size());
     for (int i = 0; i < std::ssize(members); ++i) {
@@ -138,7 +141,9 @@ Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, float spe
 Crowd::Advice Crowd::Advise(int member, Vec3 goal, std::size_t lane) const {
     Lane& room = *lanes[lane];
     const Member& self = members[member];
-    const auto near = self.givesWay || self.movable ? Neighbours(self, room) : std::span<const Neighbour>();
+    // One that is stopped looks about only for the heedless.
+    const auto near =
+        self.givesWay || (self.movable && heedlessAbout) ? Neighbours(self, room) : std::span<const Neighbour>();
     const bool walks = self.wish != Vec3(0);
     const auto coming = self.movable
                             ? std::ranges::find_if(near, [&](const Neighbour& near) { return Comes(self, near); })

@@ -26,7 +26,7 @@ public:
         /// An obstacle that goes its way whatever stands there, as one walked by another machine does: those in
         /// its way step aside even while they stand, and take the whole of any overlap with it at once.
         bool heedless = false;
-        /// The edge of the ground held back its last stride.
+        /// The edge of the ground held back the last stride that it took.
         bool hemmedIn = false;
         /// The most it may walk, in metres a second, when it has to step aside.
         float topSpeed = 0;
@@ -83,6 +83,8 @@ private:
     std::vector<int> buckets;
     std::vector<int> next;
     float cellSize = 1;
+    /// Whether any of those gathered is heedless.
+    bool heedlessAbout = false;
     std::vector<std::unique_ptr<Lane>> lanes;
 };
 

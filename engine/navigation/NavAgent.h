@@ -111,7 +111,8 @@ private:
     float fallSpeed = 0;
     bool following = false;
     bool crowdedOut = false;
-    /// The edge of the ground let its last stride make less than half its way.
+    /// The edge of the ground let the last stride that it took make less than half its way. A frame in which it
+    /// stays where it is leaves this as it was, so that one reversing against an edge keeps to its new side.
     bool hemmedIn = false;
     Ref<RigidBody> body;
 
