@@ -334,7 +334,7 @@ TEST_F(TownTest, AStrollerStepsRoundAWatchmanInItsWay) {
 
 // The server walks the watch with no knowledge of the strollers, which each client walks for itself, so a stroller
 // who stands in a watchman's way (waiting at its waypoint, or held still by a turn or a stumble) steps out of it:
-// their bodies never stand inside each other, and it comes back to its place after.
+// their bodies never stand inside each other.
 struct StandingStroller {
     const char* how;
     bool held;
@@ -403,8 +403,8 @@ INSTANTIATE_TEST_SUITE_P(WaitingOrHeld, AStandingStroller,
                                     std::to_string(int(info.param.framesPerSecond));
                          });
 
-// The same for the town's walkers as they go about: each steers round a watchman coming its way and never presses on
-// into him, as it does with a player, who is stopped by its body.
+// The same for the town's walkers as they go about their errands, over some minutes of both watchmen's rounds: none
+// presses on into a watchman coming its way.
 class TheWatchAndTheWalkers : public TownTest, public testing::WithParamInterface<float> {};
 
 TEST_P(TheWatchAndTheWalkers, NeverStandInsideEachOther) {
