@@ -570,7 +570,7 @@ constexpr struct {
     float towards;
 } BesideTheHorse[] = {
     {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
-    {"the fence in the gap between the houses on the east street", {667, 29.5f, 751}, 0},
+    {"the fence in the gap between the houses on the east street", {669.9f, 29.5f, 752}, 230},
     {"a house front south of the smith", {647.6f, 29.5f, 728.5f}, 165},
     {"the corner of the houses by the south street", {651.5f, 29.5f, 718}, 211},
 };

@@ -244,6 +244,45 @@ TEST_F(TownWays, FromTheForgeAWalkerHeadingEastGoesOutThroughTheGate) {
     ada.Picture("the-yard-facing-the-gap-to-the-street");
 }
 
+/// Walks at a frame rate of its own, each rate a case.
+class TownWaysAtRate : public TownWays, public testing::WithParamInterface<float> {
+protected:
+    TownWaysAtRate() { RunClientsAt(GetParam()); }
+};
+
+// Heading for the square from anywhere in the yard behind the forge, or from the gap between the houses that leads up
+// from it to the street, a newcomer gets there at about the pace of a straight walk: through the forge's open side and
+// out at its front, or up the gap and along the street. The fences from the forge's corner post to the street left a
+// slot along the front of the house beside the forge, open to the yard, and one who came along that house's back wall
+// was held at its narrow end; and a fence from the corner of that house into the gap closed the way up along its other
+// wall, so that one who came up the gap was held in the corner that the two made.
+TEST_P(TownWaysAtRate, FromTheYardBehindTheForgeAWalkerHeadingForTheSquareGetsThere) {
+    const float pace = OpenGroundPace(ada);
+    for (const auto& [from, x, z] : {std::tuple{"beside the forge's open side", 659.0f, 745.5f},
+                                     {"by the forge's back", 660, 738.5f},
+                                     {"before the chest", 663, 737},
+                                     {"behind the house by the forge", 664.5f, 741.5f},
+                                     {"the yard's middle", 667.5f, 740},
+                                     {"at the foot of the gap", 669, 744},
+                                     {"in the gap", 668.5f, 747},
+                                     {"in the gap, by the house beside the forge", 666.5f, 749},
+                                     {"between the houses behind the yard", 670.5f, 741.5f},
+                                     {"the yard's east end", 673.5f, 740},
+                                     {"the lane's mouth", 676.5f, 738.5f},
+                                     {"the lane", 678, 741.5f}}) {
+        SCOPED_TRACE(fmt::format("from {} at {} frames a second", from, GetParam()));
+        ExpectAboutAStraightWalk({x, 29.6f, z}, Square, 4.5f, pace);
+    }
+    Stand(ada, {664, 29.6f, 743}, 300);
+    Wait(1);
+    ada.Picture(fmt::format("the-yard-facing-the-square-{}", GetParam()));
+    Stand(ada, {668.5f, 29.6f, 746}, 10);
+    Wait(1);
+    ada.Picture(fmt::format("the-gap-up-to-the-street-{}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, TownWaysAtRate, testing::Values(15.0f, 60.0f));
+
 // Behind the forge and the houses along the east street, the yard where the town's chest stands and the lane by the
 // wall lead on to the gate's road by a way as wide as a street beside the tower: a newcomer who heads for the east
 // gate from the cook's pot or from anywhere in the yard or the lane goes out through it at about the pace of a
