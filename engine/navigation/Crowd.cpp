@@ -104,23 +104,28 @@ std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self, Lane& la
 
 bool Crowd::Comes(const Member& self, const Neighbour& near) {
     const Member& other = *near.member;
-    if (!other.heedless)
+    // One that stands has no way to step out of: it is walked round as any other is.
+    if (!other.heedless || Length(Flattened(other.velocity)) < 0.1f)
         return false;
     const Vec3 apart = Flattened(self.position - other.position);
-    const Vec3 closing = Flattened(other.velocity - self.velocity);
+    // One that steps aside is measured as it would go without the step, which must not end itself, by clearing
+    // the way, before the heedless one is by.
+    const Vec3 going = self.aside != Vec3(0) ? self.wish : self.velocity;
+    const Vec3 closing = Flattened(other.velocity - going);
     const float speed = glm::dot(closing, closing);
     const float within = speed > 1e-4f ? std::clamp(glm::dot(apart, closing) / speed, 0.0f, Sampling.horizTime) : 0;
     return Length(apart - closing * within) < self.radius + other.radius + Clearance;
 }
 
 Vec3 Crowd::StepAside(const Member& self, const Member& other) {
-    // Square to its way, since one who ran on ahead would be caught: to the side that it already steps to, or
-    // else stands on, unless the edge of the ground holds it there, when it crosses to the other in time.
+    // Square to its way, since one who ran on ahead would be caught: to the side that it already steps aside to,
+    // or else stands on, unless the edge of the ground holds it there, when it crosses to the other in time. The
+    // side is never read from how it walks: one walking back to its place across the way would cross it.
     const Vec3 apart = Flattened(self.position - other.position);
     const Vec3 along = Normalized(Flattened(other.velocity));
     Vec3 side = apart - along * glm::dot(apart, along);
-    const float stepping = glm::dot(self.velocity, side);
-    if (Length(self.velocity) > 0.1f && stepping != 0)
+    const float stepping = glm::dot(self.aside, side);
+    if (stepping != 0)
         side *= stepping > 0 ? 1 : -1;
     if (Length(side) < 0.01f)
         side = glm::cross(along, Axis::Up) * (&self < &other ? 1.0f : -1.0f);
@@ -153,7 +158,7 @@ Crowd::Advice Crowd::Advise(int member, Vec3 goal, std::size_t lane) const {
     // out of its way and lets it pass, rather than wait to be walked into.
     const bool yields = coming != near.end() && glm::dot(self.wish, coming->member->position - self.position) >= 0;
     if (yields)
-        advice.velocity = StepAside(self, *coming->member);
+        advice.aside = advice.velocity = StepAside(self, *coming->member);
     else if (walks && self.givesWay && !near.empty())
         advice.velocity = Steer(self, near, Length(self.wish), coming != near.end() ? 0 : Persistence, room);
 

@@ -28,6 +28,9 @@ public:
         bool heedless = false;
         /// The edge of the ground held back the last stride that it took.
         bool hemmedIn = false;
+        /// The way it last stepped aside out of a heedless one's way, kept to until the edge of the ground holds
+        /// it; nothing once it no longer had to.
+        Vec3 aside{0};
         /// The most it may walk, in metres a second, when it has to step aside.
         float topSpeed = 0;
     };
@@ -38,6 +41,8 @@ public:
         Vec3 nudge{0};
         /// The displacement that takes it out of the heedless ones it overlaps, to be taken at once.
         Vec3 shove{0};
+        /// The way it steps aside, for its next `Member::aside`.
+        Vec3 aside{0};
         /// It is up against someone who stands on its goal.
         bool goalIsTaken = false;
     };

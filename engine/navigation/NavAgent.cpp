@@ -39,7 +39,7 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
-    velocity = Vec3(0);
+    velocity = aside = Vec3(0);
     LoseRoute();
     std::erase(Service<Navigation>().agents, Ref(this));
 }
@@ -62,7 +62,7 @@ void NavAgent::Teleport(Vec3 point) {
     if (!IsFinite(point))
         return;
     destination.reset();
-    velocity = Vec3(0);
+    velocity = aside = Vec3(0);
     LoseRoute();
     GetObject().SetPosition(point);
     CatchUp();
@@ -192,6 +192,7 @@ void NavAgent::Advance(const Crowd::Advice& advice) {
 }
 
 std::optional<NavAgent::Move> NavAgent::Stride(const Crowd::Advice& advice, float delta, std::size_t lane) {
+    aside = advice.aside;
     velocity = MoveTowards(velocity, advice.velocity, acceleration * delta);
     const Vec3 motion = velocity * delta + advice.nudge * Clamp01(NudgeRate * delta) + advice.shove;
     if (settled && Length(motion) < 1e-5f)

@@ -114,6 +114,8 @@ private:
     /// The edge of the ground let the last stride that it took make less than half its way. A frame in which it
     /// stays where it is leaves this as it was, so that one reversing against an edge keeps to its new side.
     bool hemmedIn = false;
+    /// The way the crowd last had it step aside (`Crowd::Member::aside`).
+    Vec3 aside{0};
     Ref<RigidBody> body;
 
     /// Null where there is no mesh.

@@ -77,6 +77,7 @@ void Navigation::MoveAgents() {
                            .givesWay = movable && !agent->isStopped,
                            .movable = movable,
                            .hemmedIn = agent->hemmedIn,
+                           .aside = agent->aside,
                            .topSpeed = agent->maxSpeed});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
         goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
