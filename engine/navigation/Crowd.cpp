@@ -108,9 +108,9 @@ bool Crowd::Comes(const Member& self, const Neighbour& near) {
     if (!other.heedless || Length(Flattened(other.velocity)) < 0.1f)
         return false;
     const Vec3 apart = Flattened(self.position - other.position);
-    // One that steps aside is measured as it would go without the step, which must not end itself, by clearing
-    // the way, before the heedless one is by.
-    const Vec3 going = self.aside != Vec3(0) ? self.wish : self.velocity;
+    // One that steps aside is measured where it stands: the step must not end itself, by clearing the way as it
+    // goes, before it is out of the way.
+    const Vec3 going = self.aside != Vec3(0) ? Vec3(0) : self.velocity;
     const Vec3 closing = Flattened(other.velocity - going);
     const float speed = glm::dot(closing, closing);
     const float within = speed > 1e-4f ? std::clamp(glm::dot(apart, closing) / speed, 0.0f, Sampling.horizTime) : 0;
@@ -129,7 +129,10 @@ Vec3 Crowd::StepAside(const Member& self, const Member& other) {
         side *= stepping > 0 ? 1 : -1;
     if (Length(side) < 0.01f)
         side = glm::cross(along, Axis::Up) * (&self < &other ? 1.0f : -1.0f);
-    return Normalized(self.hemmedIn ? -side : side) * self.topSpeed;
+    // Held only while it still goes that way: the stride that a turn back takes before it has slowed, still into
+    // the edge, does not turn it again.
+    const bool held = self.hemmedIn && glm::dot(self.velocity, side) > 0;
+    return Normalized(held ? -side : side) * self.topSpeed;
 }
 
 Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, float speed, float persistence, Lane& lane) {
@@ -155,8 +158,10 @@ Crowd::Advice Crowd::Advise(int member, Vec3 goal, std::size_t lane) const {
                             : near.end();
     Advice advice{.velocity = self.wish};
     // One that will not give way is not pressed on into: one who stands, or whose way leads into it, steps aside
-    // out of its way and lets it pass, rather than wait to be walked into.
-    const bool yields = coming != near.end() && glm::dot(self.wish, coming->member->position - self.position) >= 0;
+    // out of its way and lets it pass, rather than wait to be walked into; and once stepping aside, keeps on till it
+    // is out of the way, whatever it would rather do.
+    const bool yields = coming != near.end() &&
+                        (self.aside != Vec3(0) || glm::dot(self.wish, coming->member->position - self.position) >= 0);
     if (yields)
         advice.aside = advice.velocity = StepAside(self, *coming->member);
     else if (walks && self.givesWay && !near.empty())
