@@ -9,9 +9,13 @@ namespace engine {
 /// where nothing but the obstacle reads or writes what that touches.
 class AvoidanceObstacle : public Component {
 public:
-    FIELDS(radius)
+    FIELDS(radius, heedless)
 
     float radius = 0.4f;
+    /// Whether it goes its way whatever stands there, as one that another machine walks does. Agents then step out
+    /// of its way even while they stand, and never let it into their bodies; otherwise a standing agent waits for
+    /// it to go round.
+    bool heedless = false;
 
 private:
     friend class Navigation;

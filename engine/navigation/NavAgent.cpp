@@ -39,7 +39,7 @@ void NavAgent::OnEnable() {
 }
 
 void NavAgent::OnDisable() {
-    velocity = Vec3(0);
+    velocity = aside = Vec3(0);
     LoseRoute();
     std::erase(Service<Navigation>().agents, Ref(this));
 }
@@ -62,7 +62,7 @@ void NavAgent::Teleport(Vec3 point) {
     if (!IsFinite(point))
         return;
     destination.reset();
-    velocity = Vec3(0);
+    velocity = aside = Vec3(0);
     LoseRoute();
     GetObject().SetPosition(point);
     CatchUp();
@@ -184,24 +184,27 @@ float NavAgent::ApproachSpeed(float remaining, float delta) const {
     return std::min({maxSpeed, std::sqrt(acceleration * room), room / delta});
 }
 
-void NavAgent::Advance(Vec3 wantedVelocity, Vec3 nudge) {
-    if (auto stride = Stride(wantedVelocity, nudge, Time().delta)) {
+void NavAgent::Advance(const Crowd::Advice& advice) {
+    if (auto stride = Stride(advice, Time().delta)) {
         stride->ground = GroundHeight(stride->spot);
-        Step(*stride, wantedVelocity, Time().delta);
+        Step(*stride, advice.velocity, Time().delta);
     }
 }
 
-std::optional<NavAgent::Move> NavAgent::Stride(Vec3 wantedVelocity, Vec3 nudge, float delta, std::size_t lane) {
-    velocity = MoveTowards(velocity, wantedVelocity, acceleration * delta);
-    const Vec3 motion = velocity * delta + nudge * Clamp01(NudgeRate * delta);
+std::optional<NavAgent::Move> NavAgent::Stride(const Crowd::Advice& advice, float delta, std::size_t lane) {
+    aside = advice.aside;
+    velocity = MoveTowards(velocity, advice.velocity, acceleration * delta);
+    const Vec3 motion = velocity * delta + advice.nudge * Clamp01(NudgeRate * delta) + advice.shove;
     if (settled && Length(motion) < 1e-5f)
         return std::nullopt;
 
-    Vec3 spot = (route ? route->Position() : Where()) + motion;
+    const Vec3 from = route ? route->Position() : Where();
+    Vec3 spot = from + motion;
     if (route) {
         route->MoveStart(spot, lane);
         spot = route->Position();
     }
+    hemmedIn = Length(Flattened(spot - from)) < 0.5f * Length(Flattened(motion));
     return Move{spot, Length(motion)};
 }
 

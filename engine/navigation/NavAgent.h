@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/navigation/Crowd.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/LayerMask.h"
 
@@ -91,9 +92,9 @@ private:
         float motion = 0;
         float ground = 0;
     };
-    void Advance(Vec3 wantedVelocity, Vec3 nudge);
+    void Advance(const Crowd::Advice& advice);
     /// Nothing where it stays where it is.
-    std::optional<Move> Stride(Vec3 wantedVelocity, Vec3 nudge, float delta, std::size_t lane = 0);
+    std::optional<Move> Stride(const Crowd::Advice& advice, float delta, std::size_t lane = 0);
     void Step(Move move, Vec3 wantedVelocity, float delta);
     /// Whether its `Stride` reads no object but its own, which nothing else moves meanwhile: the object has no parent
     /// and no other agent.
@@ -110,6 +111,11 @@ private:
     float fallSpeed = 0;
     bool following = false;
     bool crowdedOut = false;
+    /// The edge of the ground let the last stride that it took make less than half its way. A frame in which it
+    /// stays where it is leaves this as it was, so that one reversing against an edge keeps to its new side.
+    bool hemmedIn = false;
+    /// The way the crowd last had it step aside (`Crowd::Member::aside`).
+    Vec3 aside{0};
     Ref<RigidBody> body;
 
     /// Null where there is no mesh.

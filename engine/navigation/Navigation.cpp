@@ -69,8 +69,16 @@ void Navigation::MoveAgents() {
         if (intent.walks && !intent.wished)
             intent.wish = agent->Wish(delta);
         const Vec3 wish = intent.walks ? intent.wish : Vec3(0);
-        const bool givesWay = agent->avoidance && !agent->isStopped && agent->maxSpeed > 0 && !agent->IsCarried();
-        members.push_back({agent->Where(), agent->velocity, wish, agent->radius, givesWay});
+        const bool movable = agent->avoidance && agent->maxSpeed > 0 && !agent->IsCarried();
+        members.push_back({.position = agent->Where(),
+                           .velocity = agent->velocity,
+                           .wish = wish,
+                           .radius = agent->radius,
+                           .givesWay = movable && !agent->isStopped,
+                           .movable = movable,
+                           .hemmedIn = agent->hemmedIn,
+                           .aside = agent->aside,
+                           .topSpeed = agent->maxSpeed});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
         goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }
@@ -89,7 +97,7 @@ void Navigation::MoveAgents() {
         const Crowd::Advice& advice = advices[i];
         agent.crowdedOut |= advice.goalIsTaken && agent.stopsAtCrowd && !agent.following;
         if (!strode[i]) {
-            agent.Advance(advice.velocity, advice.nudge);
+            agent.Advance(advice);
         } else if (std::optional<NavAgent::Move>& move = moves[i]) {
             // Where an agent before it has moved a piece of the ground, the ground is looked for again, as it would
             // have been had every agent moved in turn.
@@ -134,7 +142,7 @@ void Navigation::Stride(float delta) {
             if (!goals[i] || !(strode[i] = agent.StridesAlone()))
                 continue;
             const Crowd::Advice& advice = advices[i];
-            if ((moves[i] = agent.Stride(advice.velocity, advice.nudge, delta, run)))
+            if ((moves[i] = agent.Stride(advice, delta, run)))
                 moves[i]->ground = agent.GroundHeight(moves[i]->spot, space, rooms[run]);
         }
     });
@@ -145,7 +153,11 @@ void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {
         AvoidanceObstacle& obstacle = *obstacles[i];
         const Vec3 position = obstacle.Follow(delta);
         if (!into.empty())
-            into[i] = {position, obstacle.velocity, obstacle.velocity, obstacle.radius, false};
+            into[i] = {.position = position,
+                       .velocity = obstacle.velocity,
+                       .wish = obstacle.velocity,
+                       .radius = obstacle.radius,
+                       .heedless = obstacle.heedless};
     };
     // Each follows its own object, and most read it from far out in memory, so they are followed on the engine's
     // threads; those that share their object or read a parent's wait for the main thread.

@@ -6,12 +6,15 @@
 #include "game/core/Engine.h"
 
 /// On a client: switches off what would think or walk for a character that the server moves. The client's own
-/// walkers steer round it instead, as round a player, since its agent no longer stands among theirs.
+/// walkers steer round it instead, since its agent no longer stands among theirs; and as the server walks it with
+/// no knowledge of them, they step out of its way even where they stand.
 inline void LeaveToServer(Object& character) {
     if (const auto tree = character.GetComponent<BehaviourTree>())
         tree->SetEnabled(false);
     if (const auto agent = character.GetComponent<NavAgent>()) {
         agent->SetEnabled(false);
-        character.GetOrAddComponent<AvoidanceObstacle>()->radius = agent->radius;
+        const auto obstacle = character.GetOrAddComponent<AvoidanceObstacle>();
+        obstacle->radius = agent->radius;
+        obstacle->heedless = true;
     }
 }

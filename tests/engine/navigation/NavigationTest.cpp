@@ -355,3 +355,30 @@ TEST_F(PhysicsTest, TheIslandsBakedMeshLeadsFromTheGladeToTheTown) {
     RunFor(70, 0.1f);
     EXPECT_TRUE(agent->ReachedDestination());
 }
+
+// One that stands a little to the wall's side of a heedless walker's way steps out of it before it comes, crossing
+// to the open side once the wall holds it, at any frame rate; and waits on its own side till the way is clear.
+TEST_F(WalledField, OneWhoStandsByAWallStepsOutOfAHeedlessWalkersWay) {
+    Load();
+    for (const float framesPerSecond : {15.0f, 30.0f, 60.0f}) {
+        for (const float offWay : {-0.3f, -0.1f, 0.1f, 0.3f}) {
+            const auto agent = PutAgent({40, 5, 42.9f});
+            agent->radius = 0.35f;
+            agent->maxSpeed = 1.4f;
+            agent->SetDestination(agent->Position());
+            const auto walker = Put<AvoidanceObstacle>("Monster", {46, 5, 42.9f - offWay});
+            walker->radius = 0.35f;
+            walker->heedless = true;
+            float nearest = 1e9f;
+            while (walker->Position().x > 34) {
+                walker->GetObject().SetPosition(walker->Position() - Vec3(1.5f / framesPerSecond, 0, 0));
+                RunFrames(1, 1 / framesPerSecond);
+                nearest = std::min(nearest, Distance(Flattened(agent->Position()), Flattened(walker->Position())));
+            }
+            EXPECT_GT(nearest, 0.7f - 0.03f) << framesPerSecond << " frames a second, " << offWay << " m off its way";
+            agent->GetObject().Destroy();
+            walker->GetObject().Destroy();
+            RunFrames();
+        }
+    }
+}

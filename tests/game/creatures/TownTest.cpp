@@ -332,6 +332,106 @@ TEST_F(TownTest, AStrollerStepsRoundAWatchmanInItsWay) {
     EXPECT_GT(ada.Run([&] { return stroller->Position().x; }), post.x + 3) << "and walked on past him";
 }
 
+// The server walks the watch with no knowledge of the strollers, which each client walks for itself, so a stroller
+// who stands in a watchman's way (waiting at its waypoint, or held still by a turn or a stumble) steps out of it:
+// their bodies never stand inside each other.
+struct StandingStroller {
+    const char* how;
+    bool held;
+    float framesPerSecond;
+};
+
+void PrintTo(const StandingStroller& stroller, std::ostream* out) {
+    *out << stroller.how << " at " << stroller.framesPerSecond;
+}
+
+class AStandingStroller : public TownTest, public testing::WithParamInterface<StandingStroller> {};
+
+TEST_P(AStandingStroller, StepsOutOfTheWatchsWay) {
+    const auto [how, held, framesPerSecond] = GetParam();
+    Place(ada, {652, 29.6f, 770});
+    RunClientsAt(framesPerSecond);
+    const auto [stroller, watch] = ada.Run([&] {
+        const Ref<Object> walker = Service<World>().FindObject("Stroller");
+        walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+        return std::pair(walker->GetComponent<NavAgent>(), std::vector{Service<World>().FindObject("Watchman1"),
+                                                                       Service<World>().FindObject("Watchman2")});
+    });
+    // Each body is 0.35 m round.
+    constexpr float Touching = 0.7f;
+    std::vector<Vec3> last(watch.size());
+    std::optional<Vec3> post;
+    float deepest = -Physics::Unlimited;
+    int crossed = 0;
+    bool passed = false;
+    for (int frame = 0; frame < 30 * 240; ++frame) {
+        Step();
+        ada.Run([&] {
+            const Vec3 at = Flattened(stroller->Position());
+            bool clear = true;
+            std::optional<std::size_t> walking;
+            for (std::size_t i = 0; i < watch.size(); ++i) {
+                const Vec3 watchman = Flattened(watch[i]->Position());
+                if (Distance(watchman, last[i]) > 1.0f * Time().delta)
+                    walking = i;
+                last[i] = watchman;
+                deepest = std::max(deepest, Touching - Distance(at, watchman));
+                passed = passed || (post && Distance(watchman, *post) < 0.35f);
+                clear = clear && Distance(at, watchman) > 8;
+            }
+            // Stood a few strides ahead of a watchman who walks, once the last has gone by and both are away.
+            if ((!post || passed) && clear && walking) {
+                const Object& watchman = *watch[*walking];
+                crossed += passed;
+                stroller->Teleport(Flattened(watchman.Position() + watchman.Forward() * 4.0f) + Vec3(0, 29.5f, 0));
+                post = Flattened(stroller->Position());
+                stroller->SetDestination(stroller->Position());
+                stroller->isStopped = held;
+                passed = false;
+            }
+        });
+    }
+    ASSERT_GE(crossed, 3) << "a watchman's way ran through where the stroller stood";
+    EXPECT_LT(deepest, 0.03f) << how << " at " << framesPerSecond << " frames a second: the watchman walked into it";
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitingOrHeld, AStandingStroller,
+                         testing::Values(StandingStroller{"Waiting", false, 15}, StandingStroller{"Waiting", false, 60},
+                                         StandingStroller{"Held", true, 15}, StandingStroller{"Held", true, 60}),
+                         [](const auto& info) {
+                             return std::string(info.param.how) + "At" +
+                                    std::to_string(int(info.param.framesPerSecond));
+                         });
+
+// The same for the town's walkers as they go about their errands, over some minutes of both watchmen's rounds: none
+// presses on into a watchman coming its way.
+class TheWatchAndTheWalkers : public TownTest, public testing::WithParamInterface<float> {};
+
+TEST_P(TheWatchAndTheWalkers, NeverStandInsideEachOther) {
+    Place(ada, {652, 29.6f, 770});
+    RunClientsAt(GetParam());
+    const auto [walkers, watch] = ada.Run([&] {
+        std::vector<Ref<Object>> ambient;
+        for (const char* name : {"Stroller", "Lad", "Porter"})
+            ambient.push_back(Service<World>().FindObject(name));
+        return std::pair(
+            ambient, std::vector{Service<World>().FindObject("Watchman1"), Service<World>().FindObject("Watchman2")});
+    });
+    float deepest = -Physics::Unlimited;
+    for (int frame = 0; frame < 30 * 600; ++frame) {
+        Step();
+        ada.Run([&] {
+            for (const Ref<Object>& walker : walkers)
+                for (const Ref<Object>& watchman : watch)
+                    deepest = std::max(deepest,
+                                       0.7f - Distance(Flattened(walker->Position()), Flattened(watchman->Position())));
+        });
+    }
+    EXPECT_LT(deepest, 0.03f) << "at " << GetParam() << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, TheWatchAndTheWalkers, testing::Values(15.0f, 60.0f));
+
 // The navigation meshes know only the island's own props: a walker of the town that passes Bram's fire goes round its
 // stones and the tripod's feet rather than through them, and still walks on along its round.
 TEST_F(TownTest, TheWatchWalksRoundBramsCookingFire) {

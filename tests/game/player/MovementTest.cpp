@@ -1108,6 +1108,39 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
     }
 }
 
+// On a slow machine or a fast one, a body walked at a bench, a bush or a herb, at its middle or towards an end, stops
+// where the figure meets what is drawn: neither hips in a seat's end nor legs among a herb's leaves.
+class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
+
+TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatABushOrAHerb) {
+    RunClientsAt(GetParam());
+    const struct {
+        const char* kind;
+        Vec3 near;
+        bool node;
+    } cases[] = {{"Bench", {644, 29.5f, 761}, false},
+                 {"BerryBush1", {705, 29.5f, 752}, true},
+                 {"RedHerb", {617, 29.1f, 694}, true},
+                 {"BlueHerb", {569, 23.6f, 786}, true}};
+    for (const auto& [kind, near, node] : cases) {
+        // A node is sent to players only once they come near it.
+        Stand(ada, near + Vec3(0, 0.5f, -4), 0);
+        Wait(0.5f);
+        const geometry::Solid prop = node ? NodeNear(near) : IslandPropNear(kind, near);
+        const Quat turn = FromEuler(0, node ? 0 : IslandPlacingNear(kind, near).yaw, 0);
+        const Vec3 middle(prop.position), across = turn * Vec3(0.75f, 0, 0), along = turn * Vec3(0, 0, 0.75f);
+        for (const Vec3& aim : {middle, middle + across, middle - across, middle + along, middle - along}) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second, aimed {:.1f} {:.1f} off its middle", kind, GetParam(),
+                                     aim.x - middle.x, aim.z - middle.z));
+            WalkUpToFromEverySide(aim, 3,
+                                  [&] { EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it"; });
+        }
+        ada.Picture(fmt::format("walked-at-{}-{}", kind, GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
+
 TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutsideThem) {
     // The benches stand 2.5 m off the fountain's basin.
     WalkIntoEach(std::vector<DrawnProp>{
@@ -1128,7 +1161,8 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
 }
 
 // A gathering node is offered to a player who walks into it from any side, by the time their body meets what is
-// drawn: a rock, a trunk or a bush stops the body there, whichever way the node is turned, and a herb is walked into.
+// drawn: a rock, a trunk or a bush stops the body there, whichever way the node is turned, and a herb's clump stops it
+// under its outer leaf tips.
 TEST_F(WalkingIntoProps, WalksIntoAGatheringNodeFromAnySideAndIsOfferedItWhereTheyMeet) {
     const struct {
         Vec3 near;
