@@ -146,7 +146,7 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
     const std::vector<Case> cases{
         {"at the door, a little nearer Tilda, come from her", byTilda, {624.0f, 29.6f, 766.2f}, {"Talk"}, "NPCCV7"},
         {"at the door, nearer Bram, come from him", byBram, {624.6f, 29.6f, 766.2f}, {"Merchant", "Talk"}, "NPCCV6"},
-        {"a stride before Tilda on Bram's side", behindBram, {624.3f, 29.6f, 765.0f}, {"Talk"}, "NPCCV7"},
+        {"a stride before Tilda on Bram's side", behindBram, {624.1f, 29.6f, 764.9f}, {"Talk"}, "NPCCV7"},
         {"a stride before Bram on Tilda's side",
          byTilda,
          {625.0f, 29.6f, 764.8f},
