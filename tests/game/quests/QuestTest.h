@@ -71,8 +71,8 @@ protected:
         ASSERT_EQ(Ash().Step("MQT"), 4) << "the sword taken from the chest";
     }
 
-    /// The tutorial on to Wren's last word, which sends the player through the glade's arch to the town gate.
-    void HearWrensLastWord() {
+    /// The tutorial on to the step at which the player lays a hand on the stone on the west side of the ring.
+    void ComeToTheWestStone() {
         ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
         Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
         Ash().SayFarewell();
@@ -81,6 +81,12 @@ protected:
         AddToBag("M0001", 2);
         Server().Quest->FetchCompleteServer(Conn(), "MQT");
         Ash().SayFarewell();
+        ASSERT_EQ(Ash().Step("MQT"), 8) << "the stone to be touched";
+    }
+
+    /// The tutorial on to Wren's last word, which sends the player through the glade's arch to the town gate.
+    void HearWrensLastWord() {
+        ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
         Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
         Ash().SayFarewell();
         Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);

@@ -18,19 +18,6 @@ protected:
 
     static constexpr Vec3 WestStone{580, 31, 580};
 
-    /// The tutorial on to the step at which the player lays a hand on the stone on the west side of the ring.
-    void ComeToTheWestStone() {
-        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-        Ash().SayFarewell();
-        Count("MS001", 2);
-        Count("M0001", 2);
-        AddToBag("M0001", 2);
-        Server().Quest->FetchCompleteServer(Conn(), "MQT");
-        Ash().SayFarewell();
-        ASSERT_EQ(Ash().Step("MQT"), 8) << "the stone to be touched";
-    }
-
     /// Puts the player there, facing `yaw`, with the view behind them.
     void Stand(Vec3 at, float yaw) {
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });

@@ -61,6 +61,22 @@ protected:
         return plate->GetObject();
     }
 
+    /// Gorm, made from the townspeople's template, with his name where it rests and a quest's mark over it.
+    struct MarkedWearer {
+        Ref<Object> wearer, name;
+        Vec3 nameRests;
+        Ref<QuestIcon> quest;
+    };
+    MarkedWearer Marked() {
+        WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
+        const Ref<Object> wearer = Instantiate("Wearer");
+        const Ref<Object> name = wearer->Find("Caption");
+        const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+        quest->questIconNPC->SetActive(true);
+        quest->RideOver(*wearer);
+        return {wearer, name, name->LocalPosition(), quest};
+    }
+
     /// A panel of the display, made by `make` and found in what it makes at `shown`.
     struct CoveringPanel {
         const char* panel;
@@ -1010,17 +1026,11 @@ TEST_F(DisplayPartsTest, ADamageNumberGoesUnderTheButtonsOfTheDisplay) {
 // clear or goes under it; the quest's mark over the name goes with it and is drawn whole, or not at all, and never
 // while the name is not.
 TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutByTheDisplay) {
-    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
     WriteContent("Asking.yaml",
                  "Canvas: {}\nchildren:\n  Panel: {template: Quests/Pooled/interactedButton, Widget: {anchor: "
                  "TopRight, size: [400, 80], margin: [0, 300, 0, 0]}}\n");
     const Ref<Camera> camera = LookAhead();
-    const Ref<Object> wearer = Instantiate("Wearer");
-    const Ref<Object> name = wearer->Find("Caption");
-    const Vec3 nameRests = name->LocalPosition();
-    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
-    quest->questIconNPC->SetActive(true);
-    quest->RideOver(*wearer);
+    const auto [wearer, name, nameRests, quest] = Marked();
     Object& mark = *quest->questIconTranform;
     const auto drawn = [](Object& canvas) {
         return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
@@ -1088,14 +1098,8 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
 // A name that would have to climb over two nearer ones goes under them, and the quest's mark over it goes too rather
 // than stand over the nearer names; once they step aside, both show again where they rest.
 TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt) {
-    WriteContent("Wearer.yaml", "template: Town/Talker\nwith: {caption: Gorm the Blacksmith}\n");
     LookAhead();
-    const Ref<Object> wearer = Instantiate("Wearer");
-    const Ref<Object> name = wearer->Find("Caption");
-    const Vec3 nameRests = name->LocalPosition();
-    const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
-    quest->questIconNPC->SetActive(true);
-    quest->RideOver(*wearer);
+    const auto [wearer, name, nameRests, quest] = Marked();
     Object& mark = *quest->questIconTranform;
     const Ref<Object> nearest = NamePlate("Bram", "Bram the Cook", 4), next = NamePlate("Tilda", "Tilda", 2);
     const Vec3 onOwner = nearest->LocalPosition();
