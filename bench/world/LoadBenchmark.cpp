@@ -23,8 +23,9 @@ constexpr std::array<const char*, messageKinds> kindNames{
 constexpr std::array<const char*, motionRanges> rangeNames{"motion_within_15m", "motion_15_to_30m",
                                                            "motion_beyond_30m"};
 constexpr std::array<const char*, framePhases> phaseNames{
-    "input",  "receive", "physics_update", "simulate", "update",  "routines", "animate", "late_update",
-    "camera", "layout",  "overlay",        "send",     "present", "cleanup",  "outside"};
+    "input",  "receive", "physics_update", "simulate", "update", "routines", "animate", "late_update",
+    "camera", "arrange", "layout",         "overlay",  "send",   "present",  "cleanup", "outside"};
+static_assert(phaseNames.back() != nullptr, "every phase of the frame has its name");
 
 /// The counters at one moment.
 struct Reading {
