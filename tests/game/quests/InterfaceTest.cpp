@@ -1660,10 +1660,22 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
 
 // The second young boar's fall brings the herbs' hint while the player is still striking at it. The strikes that go on
 // until they see the window are not clicks on it: the hint stays, and a click after a pause reads on.
-class AHintInTheMiddleOfAFight : public QuestInterface, public testing::WithParamInterface<int> {};
+struct Striking {
+    int framesPerSecond;
+    /// Seconds between strikes, and how long they are kept up into the open window.
+    double between, stopping;
+};
+
+void PrintTo(const Striking& striking, std::ostream* out) {
+    *out << striking.framesPerSecond << " frames a second, a strike every " << striking.between << " s for "
+         << striking.stopping << " s";
+}
+
+class AHintInTheMiddleOfAFight : public QuestInterface, public testing::WithParamInterface<Striking> {};
 
 TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpens) {
-    RunClientsAt(static_cast<float>(GetParam()));
+    const auto [framesPerSecond, Between, Stopping] = GetParam();
+    RunClientsAt(static_cast<float>(framesPerSecond));
     ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
     const Text sword = ServerInventory::FindItem(*OnServer(*client)->CharacterData, "WB0101")->itemGUID;
     Send([&](PlayerRPCManager& rpc) { rpc.ClientEquipEquipments(sword, 0); });
@@ -1678,8 +1690,6 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
         return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
     };
     const auto now = [&] { return client->Run([] { return Time().now; }); };
-    // Six strikes a second, kept up 0.6 s into the open window: a quarter of a second to see it, the rest to stop.
-    constexpr double Between = 1.0 / 6, Stopping = 0.6;
     std::optional<double> openedAt;
     double lastStrike = 0;
     int strikes = 0, onTheWindow = 0;
@@ -1723,12 +1733,16 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
     client->Key("mouse-left", 0.06f);
     client->Wait(0.1f);
     EXPECT_EQ(typed(), hint) << "a click after the strikes shows it whole";
-    client->Picture(fmt::format("quests-hint-after-the-fight-{}", GetParam()));
+    client->Picture(fmt::format("quests-hint-after-the-fight-{}", framesPerSecond));
     client->Key("mouse-left", 0.06f);
     EXPECT_TRUE(client->WaitUntil([&] { return !open(); }, 0.5f)) << "the next click reads on";
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintInTheMiddleOfAFight, testing::Values(10, 30, 60));
+// Six strikes a second kept up 0.6 s into the window (a quarter of a second to see it, the rest to stop), and a
+// slower hand that goes on striking for two seconds more.
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintInTheMiddleOfAFight,
+                         testing::Values(Striking{10, 1.0 / 6, 0.6}, Striking{30, 1.0 / 6, 0.6},
+                                         Striking{60, 1.0 / 6, 0.6}, Striking{15, 0.45, 2.2}, Striking{60, 0.45, 2.2}));
 
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtonsAtTheTop) {
     Visit("NPCCV6");

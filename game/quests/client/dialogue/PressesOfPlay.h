@@ -18,7 +18,7 @@ public:
     /// Presses that follow each other within this are one run.
     static constexpr double Pace = 0.5;
     /// No press is the fight's once the window has been up this long.
-    static constexpr double Longest = 1.5;
+    static constexpr double Longest = 3.0;
 
     ~PressesOfPlay() override;
 
