@@ -27,6 +27,25 @@ protected:
                                           [&](const auto& node) { return Distance(node->Position(), place); }))
             ->Position();
     }
+
+    /// The names and places of the nodes of that item within `within` of `around`.
+    static std::vector<std::pair<std::string, Vec3>> NodesOf(const std::string& itemID, Vec3 around, float within) {
+        std::vector<std::pair<std::string, Vec3>> found;
+        for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+            if (node->ItemID() == itemID && Distance(node->Position(), around) < within)
+                found.emplace_back(node->GetObject().Name(), node->Position());
+        return found;
+    }
+
+    /// Whether the client's player is offered the node of that name.
+    bool Offered(const std::string& name) {
+        return client->Run([&] {
+            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
+                if (node->GetObject().Name() == name)
+                    return PlayerInteractedManagers::Local()->IsOffered(node);
+            return false;
+        });
+    }
 };
 
 TEST_F(Gathering, WalkingCancelsItAndTheFirstToFinishTakesTheNodeUntilItReturns) {
@@ -135,10 +154,7 @@ TEST_F(Gathering, ABushThatLooksWithinReachOffersItsBerries) {
 // A herb is drawn about as wide as a bush's leaves, if lower: a couple of steps beside or behind the player, where
 // the view shows it within reach, each of the glade's herbs offers itself, from every side, facing it or not.
 TEST_F(Gathering, AHerbThatLooksWithinReachOffersItself) {
-    std::vector<std::pair<std::string, Vec3>> herbs;
-    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
-        if (node->ItemID() == "M0001" && Distance(node->Position(), Vec3(592, 31, 564)) < 10)
-            herbs.emplace_back(node->GetObject().Name(), node->Position());
+    const auto herbs = NodesOf("M0001", Vec3(592, 31, 564), 10);
     ASSERT_EQ(herbs.size(), 4U);
     std::vector<std::string> missed;
     for (const auto& [name, position] : herbs)
@@ -147,13 +163,7 @@ TEST_F(Gathering, AHerbThatLooksWithinReachOffersItself) {
                 Place(*client, position + AngleAxis(side, Axis::Up) * Axis::Forward * 2.5f + Axis::Up * 0.3f,
                       side + facing);
                 Wait(0.5f);
-                const bool offered = client->Run([&] {
-                    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
-                        if (node->GetObject().Name() == name)
-                            return PlayerInteractedManagers::Local()->IsOffered(node);
-                    return false;
-                });
-                if (!offered)
+                if (!Offered(name))
                     missed.push_back(fmt::format("{} from {} degrees, turned {}", name, side, facing));
             }
     EXPECT_THAT(missed, testing::IsEmpty());
@@ -163,10 +173,7 @@ TEST_F(Gathering, AHerbThatLooksWithinReachOffersItself) {
 // side, facing it or with their back to it, the view as the game turned it, once they stand still the picture draws
 // the bush that offers them, rather than leave it out for standing between the eye and them.
 TEST_F(Gathering, ABushThatOffersItsBerriesIsDrawn) {
-    std::vector<std::pair<std::string, Vec3>> bushes;
-    for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
-        if (node->ItemID() == "M0005" && Distance(node->Position(), Vec3(705, 29.5f, 745)) < 20)
-            bushes.emplace_back(node->GetObject().Name(), node->Position());
+    const auto bushes = NodesOf("M0005", Vec3(705, 29.5f, 745), 20);
     ASSERT_EQ(bushes.size(), 5U);
     int offered = 0;
     std::vector<std::string> leftOut;
@@ -215,14 +222,6 @@ TEST_F(Gathering, EveryNodeIsOfferedToAPlayerWhoWalksUpToItFromAnySide) {
     for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
         nodes.push_back({node->GetObject().Name(), node->Position()});
     ASSERT_GT(nodes.size(), 70U);
-    const auto offered = [&](const std::string& name) {
-        return client->Run([&] {
-            for (const Ref<InteractObject>& node : Service<World>().FindComponents<InteractObject>())
-                if (node->GetObject().Name() == name)
-                    return PlayerInteractedManagers::Local()->IsOffered(node);
-            return false;
-        });
-    };
     const auto hold = [&](bool down) {
         client->Run([down] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
     };
@@ -240,7 +239,7 @@ TEST_F(Gathering, EveryNodeIsOfferedToAPlayerWhoWalksUpToItFromAnySide) {
                     // Kept on the node by the mouse, as a player steers, whatever the view does by itself.
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
                     Wait(0.1f);
-                    seen = offered(node.name);
+                    seen = Offered(node.name);
                 }
                 hold(false);
                 if (!seen)
