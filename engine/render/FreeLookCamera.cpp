@@ -709,6 +709,10 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // out.
     const std::optional<Vec3> nearerDown =
         place != closedIn && Distance(place, anchor) >= hideParentWithin ? std::optional(place) : std::nullopt;
+    // A place from which the parent would fill the picture, as over a shoulder a step from the inn's front between
+    // its bush and the cook's barrels, is kept for when the rules give way no further: a look through from the open,
+    // further on, shows them whole.
+    std::optional<Vec3> filling;
     for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f}) {
         // Pressed so near the ground's props, such as a house wall or a stall's crates, that what is left would show
         // the parent large and out towards the edge, under the quest box or the stick, it rather looks through them
@@ -724,10 +728,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
+            if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
+                filling = filling.value_or(*framed);
+                continue;
+            }
             givingWay = 0;
             return *framed;
         }
     }
+    givingWay = 0;
+    if (filling)
+        return *filling;
     // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
     // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
     // strafe round a corner.

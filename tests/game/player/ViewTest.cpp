@@ -3498,6 +3498,43 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     ExpectNoFaults(faults, runs, 108, Exactly);
 }
 
+namespace {
+
+/// Narrow places of the town where a step from a house's front or corner something low stands beside the player, and
+/// the heading of the view there, whose orbit lies in the house: between the inn's bush and the cook's barrels, and
+/// between the smithy's corner, the lamp and the goods on the way into the square.
+constexpr Met PlacesInTheNarrows[] = {
+    {"between the inn's bush and the cook's barrels", {624, 29.5f, 768}, 180},
+    {"by the inn's front under the blossom tree", {625, 29.5f, 770}, 180},
+    {"between the smithy's corner, the lamp and the goods", {648, 29.5f, 739}, 45},
+};
+
+}  // namespace
+
+// In the town's narrow places, with the view set there by the game or turned there by the mouse, the picture shows the
+// player whole from far enough that they do not fill it: where the places that keep them in the middle of the picture
+// would only show them large, it looks through the house from the open before it lets that do.
+TEST_F(InSight, InTheTownsNarrowPlacesThePlayerIsSeenWholeFromAWayOff) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : PlacesInTheNarrows) {
+        const Vec3 ground = OnTheGround(at);
+        LookWholeFrom(ground, heading, {-10.0f, 0.0f, 10.0f}, what, "narrows", faults, runs);
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            StandLooking(ground, heading, heading);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
+            Wait(0.3f);
+            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
+            Wait(0.6f);
+            KeepPassing(NotSeenWholeFromAWayOff(), fmt::format("{} fps, {}, turned there by the mouse", rate, what),
+                        "narrows-mouse", faults, runs);
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 42, Exactly);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
