@@ -836,6 +836,8 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerBesideItNeverGoesIntoThemOnTheSer
                 Step();
                 nearest = std::min(nearest, gap(*boar, copy->Position()));
                 shoved = std::max(shoved, Distance(Flattened(ada.Position()), stood));
+                if (frame == 30)
+                    ada.Picture(fmt::format("creatures-boar-turned-beside-{}-{}", rate, side));
             }
             EXPECT_GT(nearest, -0.02f) << "the boar went into the player";
             // Nor does the player's own machine see it come into them, and move them aside.
