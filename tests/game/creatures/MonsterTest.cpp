@@ -795,6 +795,61 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
         }
 }
 
+// On the server, where the player's copy stands where their last move was taken and the boar's blows and reach are
+// measured from there: a boar that turns to fight a player who stands a hand's breadth off its flank, its rump or its
+// shoulder swings its long body round beside them, not into them, however slow or quick the server's frames.
+TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerBesideItNeverGoesIntoThemOnTheServer) {
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const Ref<PlayerComponents> copy = OnServer(ada);
+    // How far apart the player's body and the boar's are here; below 0 where they overlap.
+    const auto gap = [&](const Monster_Base& boar, Vec3 spot) {
+        std::vector<geometry::Solid> player, body;
+        copy->GetComponent<CapsuleCollider>()->AddSolids(player);
+        player.front().position += glm::dvec3(spot - copy->Position());
+        boar.GetComponent<CapsuleCollider>()->AddSolids(body);
+        const auto contact = geometry::FindContact(player.front(), body.front(), 2);
+        return contact ? static_cast<float>(contact->distance) : 2.0f;
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const float side : {45.0f, 90.0f, 135.0f, 180.0f, 250.0f}) {
+            SCOPED_TRACE(fmt::format("the server at {} frames a second, the player {} degrees round", rate, side));
+            RunServerAt(rate);
+            Place(ada, field + Vec3(0, 0.4f, -8));
+            const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field, 0);
+            // It waits where it was put until the player stands beside it.
+            const Ref<BehaviourTree> tree = boar->GetComponent<BehaviourTree>();
+            tree->SetEnabled(false);
+            boar->Agent().isStopped = true;
+            const Vec3 way = AngleAxis(side, Axis::Up) * Axis::Forward;
+            float metres = 0.5f;
+            while (gap(*boar, boar->Position() + way * metres) < 0.1f)
+                metres += 0.02f;
+            Place(ada, boar->Position() + way * metres + Vec3(0, 0.4f, 0), side + 180);
+            const float clear = gap(*boar, copy->Position());
+            ASSERT_TRUE(clear > 0.05f && clear < 0.3f) << "the player stands " << clear << " m off the boar";
+            const Vec3 stood = Flattened(ada.Position());
+            tree->SetEnabled(true);
+            boar->Agent().isStopped = false;
+            Hit(*boar, 1);
+            float nearest = 2, shoved = 0;
+            for (int frame = 0; frame < 90; ++frame) {
+                Step();
+                nearest = std::min(nearest, gap(*boar, copy->Position()));
+                shoved = std::max(shoved, Distance(Flattened(ada.Position()), stood));
+                if (frame == 30)
+                    ada.Picture(fmt::format("creatures-boar-turned-beside-{}-{}", rate, side));
+            }
+            EXPECT_GT(nearest, -0.02f) << "the boar went into the player";
+            // Nor does the player's own machine see it come into them, and move them aside.
+            EXPECT_LT(shoved, 0.05f) << "the player was pushed";
+            EXPECT_GT(glm::dot(boar->GetObject().Forward(), Normalized(Flattened(copy->Position() - boar->Position()))),
+                      0.9f)
+                << "the boar turned to face the player";
+            boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
+}
+
 // However it faced when it was put, an animal's path keeps the same round room, which its long body does not widen.
 TEST_F(MonsterTest, AnAnimalsPathKeepsItsRoomWhicheverWayItWasPut) {
     const Vec3 field = Meadow + Vec3(0, 0, -30);
