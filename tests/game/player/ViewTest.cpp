@@ -3112,7 +3112,8 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                                      {180, nullptr, 0.8f},
                                      {0, "s", 0.4f},
                                      {-45, nullptr, 0.3f}}};
-    const auto lookRound = [&](float rate) {
+    // `picture`, if any, names a picture taken halfway through the half turn.
+    const auto lookRound = [&](float rate, const std::string& picture = "") {
         Worst worst;
         const auto measure = [&](std::string_view during) {
             const float down = LookingDown();
@@ -3142,6 +3143,8 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                         [&] { Service<Input>().MoveMouse({600, 400}, {move.degrees / frames / degreesAPixel, 0}); });
                 Step();
                 measure(during);
+                if (!picture.empty() && move.degrees == 180 && frame == frames / 2)
+                    ada.Picture(picture);
             }
             if (move.key)
                 SetKey(ada, move.key, false);
@@ -3166,7 +3169,9 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 ASSERT_NO_FATAL_FAILURE(TeleportTo(bonfire));
                 Wait(0.5f);
                 ++runs;
-                const Worst by = lookRound(rate);
+                const Worst by = lookRound(rate, rate == 60 && bonfire == TownBonfire && facing == 90
+                                                     ? "turned-round-by-the-town-bonfire"
+                                                     : "");
                 fmt::print(
                     "{} fps, {} bonfire, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
                     "{}; in the open {:.0f} degrees and {:.2f} m\n",
