@@ -1890,7 +1890,11 @@ Ref<Object> FreeLookCamera::WholeClosingIn(Vec3 anchor, Vec3 wanted) const {
     const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
                                          Triggers::Ignore);
     const Ref<Object> drawn = hit ? SceneryPiece(*hit->collider) : Ref<Object>();
-    return drawn && drawn->GetComponent<DrawnWhole>() ? drawn : Ref<Object>();
+    if (!drawn || !drawn->GetComponent<DrawnWhole>())
+        return {};
+    // Within its own reach, as at a bonfire's rim, the parent stands in the midst of it, and looked at through it
+    // they would stand among its horns: there it climbs over it as before.
+    return StandsInside(*drawn) ? Ref<Object>() : drawn;
 }
 
 float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {

@@ -3097,6 +3097,8 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
         std::string steepestAt, nearestAt;
         /// The first frame in which the player was not seen, or seen behind something drawn.
         std::string unseen;
+        /// Frames in which the player stood at the bonfire's rim.
+        int atTheRim = 0;
     };
     // Sweeps of the mouse (degrees, over seconds) and keys held (for seconds), each followed by a second's pause.
     struct Move {
@@ -3112,10 +3114,20 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                                      {180, nullptr, 0.8f},
                                      {0, "s", 0.4f},
                                      {-45, nullptr, 0.3f}}};
+    // Within the reach of its own trigger, at its rim, the view climbs over the bonfire at the player's back, as the
+    // tests of its rim hold: there the tilt and the distance are not measured.
+    constexpr float itsReach = 2.6f;
     // `picture`, if any, names a picture taken halfway through the half turn.
-    const auto lookRound = [&](float rate, const std::string& picture = "") {
+    const auto lookRound = [&](float rate, Vec3 bonfire, const std::string& picture = "") {
         Worst worst;
         const auto measure = [&](std::string_view during) {
+            if (worst.unseen.empty())
+                if (std::string fault = Seen(); !fault.empty() || !(fault = CoveredBelowTheHead(HeadToo)).empty())
+                    worst.unseen = fmt::format("{}: {}", during, fault);
+            if (Length(Flattened(ada.Position() - bonfire)) < itsReach) {
+                ++worst.atTheRim;
+                return;
+            }
             const float down = LookingDown();
             const float apart =
                 ada.Run([&] { return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f); });
@@ -3127,9 +3139,6 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 worst.nearest = apart;
                 worst.nearestAt = fmt::format("{} ({:.0f} degrees down)", during, down);
             }
-            if (worst.unseen.empty())
-                if (std::string fault = Seen(); !fault.empty() || !(fault = CoveredBelowTheHead(HeadToo)).empty())
-                    worst.unseen = fmt::format("{}: {}", during, fault);
         };
         for (std::size_t index = 0; index < moves.size(); ++index) {
             const Move& move = moves[index];
@@ -3160,7 +3169,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
         StandLooking(OpenGround, 0, 0);
-        const Worst open = lookRound(rate);
+        const Worst open = lookRound(rate, TownBonfire);
         for (const auto& [name, bonfire] : {std::pair{"the town's", TownBonfire}, {"the glade's", GladesBonfire}})
             for (float facing = 0; facing < 360; facing += 90) {
                 RunClientsAt(30);
@@ -3169,13 +3178,14 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 ASSERT_NO_FATAL_FAILURE(TeleportTo(bonfire));
                 Wait(0.5f);
                 ++runs;
-                const Worst by = lookRound(rate, rate == 60 && bonfire == TownBonfire && facing == 90
-                                                     ? "turned-round-by-the-town-bonfire"
-                                                     : "");
+                const Worst by = lookRound(
+                    rate, bonfire,
+                    rate == 60 && bonfire == TownBonfire && facing == 90 ? "turned-round-by-the-town-bonfire" : "");
                 fmt::print(
                     "{} fps, {} bonfire, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
-                    "{}; in the open {:.0f} degrees and {:.2f} m\n",
-                    rate, name, facing, by.down, by.steepestAt, by.nearest, by.nearestAt, open.down, open.nearest);
+                    "{}, {} frames at its rim; in the open {:.0f} degrees and {:.2f} m\n",
+                    rate, name, facing, by.down, by.steepestAt, by.nearest, by.nearestAt, by.atTheRim, open.down,
+                    open.nearest);
                 std::string fault = by.unseen;
                 if (fault.empty() && by.down > open.down + 10)
                     fault = fmt::format("it looked down {:.0f} degrees at {}, against {:.0f} in the open", by.down,
