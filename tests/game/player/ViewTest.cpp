@@ -3117,7 +3117,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
     // Within the reach of its own trigger, at its rim, the view climbs over the bonfire at the player's back, as the
     // tests of its rim hold: there the tilt and the distance are not measured.
     constexpr float itsReach = 2.6f;
-    // `picture`, if any, names a picture taken halfway through the half turn.
+    // `picture`, if any, names a picture taken a second after the player backs off.
     const auto lookRound = [&](float rate, Vec3 bonfire, const std::string& picture = "") {
         Worst worst;
         const auto measure = [&](std::string_view during) {
@@ -3152,8 +3152,6 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                         [&] { Service<Input>().MoveMouse({600, 400}, {move.degrees / frames / degreesAPixel, 0}); });
                 Step();
                 measure(during);
-                if (!picture.empty() && move.degrees == 180 && frame == frames / 2)
-                    ada.Picture(picture);
             }
             if (move.key)
                 SetKey(ada, move.key, false);
@@ -3161,6 +3159,8 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 Step();
                 measure(during + ", after");
             }
+            if (!picture.empty() && move.key && std::string_view(move.key) == "s")
+                ada.Picture(picture);
         }
         return worst;
     };
@@ -3180,7 +3180,7 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
                 ++runs;
                 const Worst by = lookRound(
                     rate, bonfire,
-                    rate == 60 && bonfire == TownBonfire && facing == 90 ? "turned-round-by-the-town-bonfire" : "");
+                    rate == 60 && bonfire == TownBonfire && facing == 270 ? "turned-round-by-the-town-bonfire" : "");
                 fmt::print(
                     "{} fps, {} bonfire, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
                     "{}, {} frames at its rim; in the open {:.0f} degrees and {:.2f} m\n",
