@@ -748,6 +748,20 @@ TEST_F(MonsterTest, APlayerWhoWalksIntoAnAnimalStopsAtItsDrawnBody) {
     }
 }
 
+// The deepest that any point of a figure, as it is drawn, lies inside a body: below 0 where one does, else how near
+// the nearest comes. What stands in the grass by the figure's soles is left out, as the ground's bumps hide it.
+float DeepestInto(const geometry::Solid& body, const Object& figure, Vec3 feet) {
+    constexpr float Soles = 0.15f;
+    double deepest = 1;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        if (drawn.y - feet.y <= Soles)
+            return;
+        if (const auto contact = geometry::FindContact(geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1))
+            deepest = std::min(deepest, contact->distance);
+    });
+    return static_cast<float>(deepest);
+}
+
 // A boar that fights turns on the spot to face the player, swinging its long body round; one who keeps walking into
 // it and clicking is pushed aside by it rather than drawn standing inside it, at a slow frame rate as at a quick one.
 TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
@@ -765,8 +779,10 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
                 Spawn("Monster/Kinds/Boar", field + AngleAxis(bearing, Axis::Up) * Axis::Forward * 5.0f, bearing);
             Hit(*boar, 1);
             walk(true);
-            // How far apart the player's body and the boar's drawn one are; below 0 where they overlap.
-            float nearest = 1e9f;
+            // How far apart the player's body and the boar's body are, and the deepest that any point of the boar
+            // as it is drawn goes into hers; below 0 where they overlap.
+            float nearest = 1e9f, nearestDrawn = 1e9f;
+            int attackingFrames = 0;
             for (int frame = 0; frame < 600 && boar->HPHolder()->Health() > 0; ++frame) {
                 if (frame % 20 == 0)
                     ada.Run([&] {
@@ -783,12 +799,26 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
                     const auto contact = geometry::FindContact(player.front(), drawn.front(), 1);
                     return contact ? static_cast<float>(contact->distance) : 1.0f;
                 });
+                const auto [drawnGap, attacking] = ada.Run([&] {
+                    std::vector<geometry::Solid> player;
+                    ada.Player()->CharacterController->AddSolids(player);
+                    const Ref<Monster_Base> copy = CopyOf(ada, boar);
+                    return std::pair(DeepestInto(player.front(), copy->GetObject(), copy->Position()),
+                                     copy->Anim().TargetState().IsName("Attack"));
+                });
+                attackingFrames += attacking;
+                if (drawnGap < 0.05f && nearestDrawn >= 0.05f)
+                    ada.Picture(fmt::format("creatures-boar-struck-at-{}-{}", rate, bearing));
                 if (gap < 0.05f && nearest >= 0.05f)
                     ada.Picture(fmt::format("creatures-boar-turned-into-{}-{}", rate, bearing));
                 nearest = std::min(nearest, gap);
+                nearestDrawn = std::min(nearestDrawn, drawnGap);
             }
             walk(false);
             EXPECT_GT(nearest, -0.02f);
+            // The strike at her legs comes from just outside them: its lunge does not carry the snout into her.
+            EXPECT_GT(attackingFrames, 0) << "the boar never struck";
+            EXPECT_GT(nearestDrawn, -0.05f);
             EXPECT_LT(nearest, 0.3f) << "the player never came up to the boar";
             boar->GetObject().Destroy();
             Wait(0.5f);
