@@ -894,4 +894,40 @@ TEST_F(MonsterTest, AClickWhileAWalkingBoarIsDrawnWithinTheBladeLands) {
             }
 }
 
+// Over a slow line, a boar that comes back to life at its home is drawn there from the first frame that shows it,
+// and not for a moment at the spot where it died, however quick or slow the client's frames.
+TEST_F(MonsterTest, ABoarThatComesBackToLifeIsShownAtItsHomeFromTheFirstFrame) {
+    network.SetConditions({.latency = 0.1});
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    Place(ada, field + Vec3(0, 0.4f, -8));
+    for (const float rate : {10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        const Ref<Monster_Base> boar = Standing("Monster/Kinds/Boar", field, 0);
+        OwnData(*boar).respawn_time = 1;
+        const Vec3 home = boar->origin_pos;
+        // It had wandered off before it was killed.
+        boar->GetObject().SetPosition(home + Vec3(5.8f, 0, 0));
+        Wait(0.5f);
+        const Ref<Monster_Base> drawn = CopyOf(ada, boar);
+        ASSERT_GT(Distance(Flattened(ada.Run([&] { return drawn->Position(); })), Flattened(home)), 5.5f);
+        Hit(*boar, 1e7f);
+        ASSERT_TRUE(WaitUntil([&] { return !ada.Run([&] { return drawn->Monster()->MonsterSMR->IsEnabled(); }); }, 8));
+        int shown = 0;
+        for (int frame = 0; frame < 300 && shown < 6; ++frame) {
+            Step();
+            const auto [visible, at] =
+                ada.Run([&] { return std::pair(drawn->Monster()->MonsterSMR->IsEnabled(), drawn->Position()); });
+            if (!visible)
+                continue;
+            if (++shown == 1)
+                ada.Picture(fmt::format("creatures-boar-back-{}", rate));
+            EXPECT_LT(Distance(Flattened(at), Flattened(home)), 0.5f) << "in its frame " << shown << " shown";
+        }
+        EXPECT_EQ(shown, 6) << "the boar never came back";
+        boar->GetObject().Destroy();
+        Wait(0.5f);
+    }
+}
+
 }  // namespace
