@@ -104,11 +104,11 @@ void Test_Mount::Mount(bool mount) {
 Routine Test_Mount::GetOn() {
     Object& rider = Player->GetObject();
     OwnerGo = rider;
-    // The rider climbs up where it stands, and is in the saddle once the clip has ended.
+    // The rider climbs up where it stands, facing the horse's way, and is in the saddle once the clip has ended.
     rider.SetParent(Mount_Point);
     Player->CharacterController->SetEnabled(false);
     Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::RIDING);
-    rider.SetRotation(Quat(1, 0, 0, 0));
+    rider.SetLocalRotation(Quat(1, 0, 0, 0));
 
     co_await Delay(ChangeSeconds);
     if (!Player)
