@@ -1658,6 +1658,15 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
     }
 }
 
+/// Where one of the glade's young boars still stands, if one is near.
+std::optional<Vec3> ALivingYoungBoarNear(Vec3 here) {
+    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+        if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
+            Distance(here, monster->Position()) < 40)
+            return monster->Position();
+    return std::nullopt;
+}
+
 // The second young boar's fall brings the herbs' hint while the player is still striking at it. The strikes that go on
 // until they see the window are not clicks on it: the hint stays, and a click after a pause reads on.
 struct Striking {
@@ -1697,13 +1706,7 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
         const double start = now();
         if (!openedAt) {
             const Vec3 here = client->Position();
-            const auto boar = client->Run([&]() -> std::optional<Vec3> {
-                for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                    if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
-                        Distance(here, monster->Position()) < 30)
-                        return monster->Position();
-                return std::nullopt;
-            });
+            const auto boar = client->Run([&] { return ALivingYoungBoarNear(here); });
             ASSERT_TRUE(boar) << "a young boar in the glade";
             if (Distance(*boar, here) > 2.2f) {
                 const Vec3 towards = Flattened(Vec3(0.3f, 0, 1));
@@ -1743,6 +1746,83 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
 INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintInTheMiddleOfAFight,
                          testing::Values(Striking{10, 1.0 / 6, 0.6}, Striking{30, 1.0 / 6, 0.6},
                                          Striking{60, 1.0 / 6, 0.6}, Striking{15, 0.45, 2.2}, Striking{60, 0.45, 2.2}));
+
+// A slow hand on a mouse: it walks up to the last young boar by the keys and clicks on through its fall, the coins, the
+// tusk and the quest box's change, every 0.4 to 0.5 s as it comes, each press held a tenth of a second. Those gaps,
+// measured at the frames in which the presses are seen, come to more than half a second at a low rate.
+class AHintAfterASlowHandsKill : public QuestInterface, public testing::WithParamInterface<int> {};
+
+TEST_P(AHintAfterASlowHandsKill, IsStillThereWhenTheClicksStop) {
+    const int framesPerSecond = GetParam();
+    RunClientsAt(static_cast<float>(framesPerSecond));
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+    const Text sword = ServerInventory::FindItem(*OnServer(*client)->CharacterData, "WB0101")->itemGUID;
+    Send([&](PlayerRPCManager& rpc) { rpc.ClientEquipEquipments(sword, 0); });
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    Count("MS001");
+    ASSERT_EQ(Ash().Step("MQT"), 5);
+    const std::string hint = MasterData().questMasterData["MQT"]->subQuestArray[6].hint.front();
+
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    const auto typed = [&] {
+        return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
+    };
+    const auto now = [&] { return client->Run([] { return Time().now; }); };
+    const auto mouse = [&](bool down) { client->Run([&] { Service<Input>().SetButton(Control::MouseLeft, down); }); };
+    std::optional<double> openedAt;
+    bool closedUnderTheClicks = false;
+    // Watches the window frame by frame until then.
+    const auto until = [&](double then) {
+        client->WaitUntil([&] {
+            const bool shown = open();
+            if (!openedAt && shown)
+                openedAt = now();
+            closedUnderTheClicks |= openedAt && !shown;
+            return now() >= then;
+        });
+    };
+    static constexpr double Gaps[] = {0.45, 0.5, 0.42, 0.48, 0.4, 0.47, 0.5, 0.44};
+    constexpr double Stopping = 2.2;
+    double next = now(), lastClick = 0;
+    int clicks = 0, onTheWindow = 0;
+    for (; clicks < 150 && (!openedAt || next - *openedAt < Stopping); ++clicks) {
+        if (!openedAt) {
+            const Vec3 here = client->Position();
+            const auto boar = client->Run([&] { return ALivingYoungBoarNear(here); });
+            ASSERT_TRUE(boar) << "a young boar in the glade";
+            if (Distance(*boar, here) > 2.0f) {
+                Ash().WalkTo(*boar, 1.4f);
+                next = now();
+            }
+        }
+        until(next);
+        lastClick = now();
+        onTheWindow += openedAt.has_value();
+        mouse(true);
+        until(next + 0.1);
+        mouse(false);
+        next += Gaps[clicks % std::size(Gaps)];
+        until(next - 0.01);
+    }
+    ASSERT_TRUE(openedAt) << "the hint after " << clicks << " clicks";
+    ASSERT_EQ(Ash().Step("MQT"), 6);
+    EXPECT_GE(onTheWindow, 3) << "clicks that went on over the open window";
+    client->Picture(fmt::format("quests-hint-after-a-slow-hands-kill-{}", framesPerSecond));
+    EXPECT_FALSE(closedUnderTheClicks) << "the clicks that went on closed it";
+    ASSERT_TRUE(open()) << "the hint when the clicks stop";
+    EXPECT_EQ(typed(), hint.substr(0, typed().size())) << "the herbs' hint";
+
+    // The player reads, and clicks once they have stopped striking.
+    until(lastClick + PressesOfPlay::Pace + 0.1);
+    client->Key("mouse-left", 0.1f);
+    client->Wait(0.1f);
+    EXPECT_EQ(typed(), hint) << "a click after the strikes shows it whole";
+    client->Key("mouse-left", 0.1f);
+    EXPECT_TRUE(client->WaitUntil([&] { return !open(); }, 0.5f)) << "the next click reads on";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintAfterASlowHandsKill, testing::Values(10, 15, 60));
 
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtonsAtTheTop) {
     Visit("NPCCV6");
