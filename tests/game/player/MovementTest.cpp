@@ -913,6 +913,64 @@ TEST_F(Riding, WalkedUpToWhereItStandsByTheRoadTheHorseIsMountedAndTheRiderFaces
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in 12 approaches";
 }
 
+// Seen from behind the player, a horse a stride or so beyond them looks to stand right there: one who walks up to its
+// rump, its head or its flank and stops that far from its body is offered the ride, and F mounts it.
+TEST_F(Riding, OneWhoStopsAStrideFromTheHorsesBodyOnAnySideIsOfferedTheRide) {
+    Adventurer walker{ada};
+    std::vector<std::string> faults;
+    // Its body along it, from the tail to the snout, as the horse lays it out, and the rider's breadth.
+    const float bodyFrom = 0.155f - 0.885f, bodyTo = 0.155f + 0.885f, bodyRadius = 0.38f, riderRadius = 0.3f;
+    const struct {
+        const char* side;
+        float bearing;
+    } sides[] = {{"at its rump", 180},
+                 {"behind its left flank", -140},
+                 {"at its right flank", 90},
+                 {"at its left shoulder", -45},
+                 {"before its head", 0}};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        // On open ground, where nothing stands in the way of a walk up to it from any side.
+        const Vec3 at = OpenGround;
+        const float yaw = 0;
+        Stand(ada, at + Vec3{6, 0.3f, 0}, 0);
+        const auto putBack = [&] {
+            ada.Run([&] {
+                horse->GetComponent<BehaviourTree>()->SetEnabled(false);
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(at);
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+        };
+        putBack();
+        for (const auto& [side, bearing] : sides)
+            for (const float gap : {0.5f, 1.2f}) {
+                const std::string where = fmt::format("{} fps, {} m {}", rate, gap, side);
+                // Out along that bearing from its middle, to where the rider's body is `gap` clear of the horse's.
+                const Vec3 out = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+                Vec3 spot = {0, 0, 0.155f};
+                while (Length(spot - Vec3(0, 0, std::clamp(spot.z, bodyFrom, bodyTo))) < bodyRadius + riderRadius + gap)
+                    spot += out * 0.01f;
+                const Vec3 stop = ada.Run([&] { return horse->TransformPoint(spot); });
+                const Vec3 start = ada.Run([&] { return horse->TransformPoint(spot + out * 3.0f); });
+                Stand(ada, start + Axis::Up * 0.3f, yaw + bearing + 180);
+                Wait(0.5f);
+                walker.WalkTo(stop, 0.25f);
+                Wait(0.3f);
+                ada.Key("f");
+                Wait(2.5f);
+                if (!Movement(ada).isRiding) {
+                    faults.push_back(fmt::format("{}: F did not mount it from {:.2f} m off its middle", where,
+                                                 Length(Flattened(ada.Position() - at))));
+                    continue;
+                }
+                ada.Key("f");
+                Wait(2.5f);
+                putBack();
+            }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 20 approaches";
+}
+
 /// The island's prop of that kind, and where it stands nearest to `near`.
 std::pair<const TerrainData::Prop*, TerrainData::Instance> IslandPlacing(const std::string& kind, Vec3 near) {
     const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
