@@ -287,8 +287,12 @@ void Monster_Base::LookAtTarget() {
     const Vec3 toTarget = Flattened(target_GO->Position() - Position());
     const float step = base_data->turn_speed * SlowFactor() * Time().delta;
     if (Length(toTarget) > 0) {
-        GetObject().SetRotation(RotateTowards(GetObject().Rotation(), LookRotation(toTarget), step));
-        StepOutOfPlayers();
+        const Quat before = GetObject().Rotation();
+        const Quat after = RotateTowards(before, LookRotation(toTarget), step);
+        GetObject().SetRotation(after);
+        // Only a turn swings the body into someone: one that already faces its target stands where it stood.
+        if (after != before)
+            StepOutOfPlayers();
     }
 }
 
