@@ -664,14 +664,19 @@ protected:
         Wait(2.5f);
     }
 
-    /// Turns the view by the mouse to `heading`, as a player does, and says what keeps the picture from showing the
-    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
-    /// the open, if anything.
-    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+    /// Turns the view by the mouse to `heading`, as a player does: from 60 degrees short of it, in one sweep.
+    void TurnByTheMouseTo(float heading) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
         Wait(0.3f);
         ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
         Wait(0.6f);
+    }
+
+    /// Turns the view by the mouse to `heading`, and says what keeps the picture from showing the
+    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
+    /// the open, if anything.
+    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+        TurnByTheMouseTo(heading);
         std::string fault = NotSeenWholeFromAWayOff();
         if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
             fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
@@ -3643,10 +3648,7 @@ TEST_F(InSight, InTheTownsNarrowPlacesThePlayerIsSeenWholeFromAWayOff) {
         for (const float rate : {15.0f, 60.0f}) {
             RunClientsAt(rate);
             StandLooking(ground, heading, heading);
-            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-            Wait(0.3f);
-            ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-            Wait(0.6f);
+            TurnByTheMouseTo(heading);
             KeepPassing(NotSeenWholeFromAWayOff(), fmt::format("{} fps, {}, turned there by the mouse", rate, what),
                         "narrows-mouse", faults, runs);
         }
@@ -3989,10 +3991,7 @@ TEST_F(InSight, TurnedPastTallUndergrowthItsFrondsStayOffTheBottomPanels) {
     const auto turnTo = [&](Vec3 player, float heading) {
         StandLooking(player, heading, heading);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = 0.1f; });
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-        Wait(0.3f);
-        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-        Wait(0.6f);
+        TurnByTheMouseTo(heading);
     };
     for (const auto& [what, kind, near, headings] : TurnedPastUndergrowth) {
         const Vec3 at = ada.Run([&] {
