@@ -1,9 +1,15 @@
 #include "engine/netcode/NetworkServer.h"
+#include "engine/render/Camera.h"
+#include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/monsters/MonsterScriptable.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
+#include "game/ui/client/effects/DamagePopUp.h"
+#include "game/ui/client/effects/DamagePopupManager.h"
 #include "tests/game/progression/HeroTest.h"
 
 namespace {
@@ -67,6 +73,79 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
         // As the bonfire's Restore or a meal would leave them for the next three.
         combat.SetPlayerHP(start);
         for (const Ref<Monster_Base>& boar : boars)
+            boar->GetObject().Destroy();
+        Wait(4);
+    }
+}
+
+// Fighting a boar, the newcomer reads its plate between blows: the number of each wound it takes rises clear of its
+// name and health bar, and of those of the boars beyond, in every frame, wherever the boar stood when it was struck.
+TEST_P(Meadow, TheNumbersOfABoarsWoundsLeaveItsPlateToBeRead) {
+    struct Counts {
+        std::string boar;
+        int numbers = 0, over = 0;
+        std::string first;
+    };
+    const auto counts = std::make_shared<Counts>();
+    hero->Run([&] {
+        App().AddSystem(Phase::Present, [counts] {
+            const Ref<Camera> camera = Camera::Main();
+            const std::vector<CanvasSpacing::Area> plates = CanvasSpacing::ShownAreas();
+            const bool struckShown = std::ranges::any_of(plates, [&](const CanvasSpacing::Area& shown) {
+                const Ref<Monster_Base> monster =
+                    shown.object ? shown.object->GetComponentInParents<Monster_Base>() : nullptr;
+                return monster && monster->uniqueName() == counts->boar;
+            });
+            if (!struckShown || !camera || !DamagePopupManager::Instance())
+                return;
+            for (const Ref<DamagePopUp>& number :
+                 DamagePopupManager::Instance()->GetObject().GetComponentsInChildren<DamagePopUp>()) {
+                // The player's own wounds sink at the player.
+                if (number->textMesh->color == Color::Red)
+                    continue;
+                WidgetTree tree;
+                tree.Add(number->textMesh->GetObject(), nullptr, camera.Get());
+                const Appearance& look = tree.Entries().front().appearance;
+                const auto onScreen = [&](Vec2 at) {
+                    return Vec2(camera->WorldToScreen(Vec3(look.frame * Vec4(at, 0, 1))));
+                };
+                const Vec2 a = onScreen(look.size / 2.0f), b = onScreen(-look.size / 2.0f);
+                const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+                ++counts->numbers;
+                for (const CanvasSpacing::Area& plate : plates)
+                    if (low.x < plate.max.x && plate.min.x < high.x && low.y < plate.max.y && plate.min.y < high.y &&
+                        ++counts->over == 1)
+                        counts->first = fmt::format("\"{}\" at y {:.0f} to {:.0f}, {} at y {:.0f} to {:.0f}",
+                                                    number->textMesh->text, low.y, high.y,
+                                                    plate.object->Parent()->Name(), plate.min.y, plate.max.y);
+            }
+        });
+    });
+    const float health = Player()->PlayerCombat()->PlayerHP();
+    // Just ahead, as it comes up on the left, and on the right.
+    for (const Vec3& offset : {Vec3(0, 0, 2.5f), Vec3(-2, 0, 1.5f), Vec3(1.5f, 0, 2.5f)}) {
+        SCOPED_TRACE(fmt::format("a boar at {}, {}", offset.x, offset.z));
+        Place(*hero, Field);
+        const Ref<Monster_Base> boar = GrownBoar(Field + offset);
+        Wait(0.5f);
+        // Struck once, it comes at the player.
+        boar->TakeDamage(1, Conn(), 0, false, false);
+        *counts = {.boar = boar->uniqueName()};
+        int shots = 0;
+        for (int clicks = 0; !boar->IsDead && clicks < 16; ++clicks) {
+            hero->Key("mouse-left", 0.06f);
+            for (int wait = 0; wait < 18; ++wait) {
+                const int before = counts->numbers;
+                Wait(0.05f);
+                if (counts->numbers > before && shots < 2)
+                    hero->Picture(fmt::format("meadow-wound-{}-{}-{}-{}", GetParam(), offset.x, offset.z, shots++));
+            }
+        }
+        EXPECT_TRUE(boar->IsDead);
+        EXPECT_GT(counts->numbers, 0);
+        EXPECT_EQ(counts->over, 0) << "of " << counts->numbers << " frames of a number drawn; first " << counts->first;
+        Player()->PlayerCombat()->SetPlayerHP(health);
+        if (boar)
             boar->GetObject().Destroy();
         Wait(4);
     }

@@ -339,6 +339,47 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
 }
 
+// Whatever the player has opened on the map, its close button is there to be clicked, and closes the map: what was
+// opened on it goes with it, and nothing is left half done.
+TEST_F(WorldMap, ItsCloseButtonClosesItWithAPlaceAPinOrATeleportOpenOnIt) {
+    TestClient& alice = Join("Alice");
+    MakeAdmin(alice);
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    Place(alice, Town);
+    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    const Vec3 bare{440, 0, 730};
+    const struct {
+        const char* opened;
+        std::function<void()> open;
+        const char* shows;
+    } cases[] = {
+        {"a place's panel", [&] { TapMap(alice, home); }, "Teleport"},
+        {"a new pin's panel", [&] { TapMap(alice, bare); }, "Confirm"},
+        {"the question before a teleport", [&] { TapMap(alice, home), Press(alice, "Teleport"); },
+         "Travel to this place?"},
+    };
+    for (const auto& [opened, open, shows] : cases) {
+        SCOPED_TRACE(opened);
+        Press(alice, "#minimapButton");
+        open();
+        ASSERT_TRUE(alice.Sees(shows));
+        alice.Picture(fmt::format("map-close-over-{}", opened));
+        const bool closable = alice.CanTap("#Close_Map_BTN");
+        EXPECT_TRUE(closable) << "the close button is covered";
+        Press(alice, closable ? "#Close_Map_BTN" : "#CancelCreateIcon");
+        if (!closable)
+            Press(alice, "#Close_Map_BTN");
+        EXPECT_FALSE(alice.Run([] { return UI_Manager::Instance()->Map_PopUp->MapCanvas->IsActive(); }));
+        EXPECT_TRUE(alice.CanTap("#minimapButton")) << "the display is back";
+        EXPECT_FALSE(alice.Sees(shows));
+        EXPECT_FALSE(std::ranges::any_of(Map(alice).detectedIconList, [](const auto& icon) {
+            return icon.first.starts_with("P");
+        })) << "an unconfirmed pin is left on the map";
+        EXPECT_TRUE(OnServer(alice)->CharacterData->CurrentCreatedPinServer.empty());
+        EXPECT_LT(Distance(Flattened(OnServer(alice)->Position()), Flattened(Town)), 2) << "not teleported";
+    }
+}
+
 TEST_F(WorldMap, AQuestsGoalPointsUpFromUnderThePlacesAndBonfiresItStandsOnAPinLiesOverThemAndThePlayersArrowOverAll) {
     TestClient& alice = Join("Alice");
     Place(alice, Town);

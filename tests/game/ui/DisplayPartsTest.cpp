@@ -943,8 +943,8 @@ TEST_F(DisplayPartsTest, AQuestsMarkAndADamageNumberBesideTheViewKeepAReadableSi
     }
 }
 
-// A blow lands inside the body, behind the plate over it as the camera sees it, and the number rises through the
-// plate: it is drawn after the plate, whole, rather than cut by the health bar.
+// A blow lands inside the body, behind the plate over it as the camera sees it; where the number still meets the
+// plate, it is drawn after the plate, whole, rather than cut by the health bar.
 TEST_F(DisplayPartsTest, ADamageNumberIsDrawnOverTheStruckMonstersPlate) {
     LookAhead();
     const Ref<Object> boar = Instantiate("Monster/Kinds/Boar");
