@@ -1,6 +1,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 
@@ -86,6 +87,15 @@ ApplicationOptions TestOptions(const TemporaryFolder& folder, TestLog& log, Side
     options.contentRoots = {folder.Path() / "content", ExecutableFolder().parent_path() / "test-content"};
     std::ranges::copy(PackagedContentRoots(), std::back_inserter(options.contentRoots));
     options.seed = 1;
+    // So that a test can be run under other rolls, to show whether it holds for any or only for these.
+    if (const char* seed = std::getenv("TAVRIN_SEED")) {
+        std::uint64_t value = 0;
+        const std::string_view text = seed;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            throw std::invalid_argument(fmt::format("TAVRIN_SEED must be a whole number, not \"{}\"", text));
+        options.seed = value;
+    }
     options.virtualDate = std::chrono::sys_days(std::chrono::year(2030) / 6 / 15) + std::chrono::hours(9);
     options.logSink = log.Sink();
     return options;

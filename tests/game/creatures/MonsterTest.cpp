@@ -439,34 +439,54 @@ TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerW
     const auto walk = [&](bool down) {
         ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
     };
+    // A click turns to the nearest living creature, and the meadow's rabbits, deer and other boars wander as they
+    // please, this boar too until it fights: the player clicks while this one is the nearest and in reach, and is
+    // set beside it again when it is not.
+    const auto inReach = [&](const Ref<Monster_Base>& boar) {
+        const float off = Distance(Flattened(boar->Position()), Flattened(ada.Position()));
+        if (off > 2.5f)
+            return false;
+        for (const Ref<Monster_Base>& other : Service<World>().FindComponents<Monster_Base>())
+            if (other != boar && other->HPHolder()->Health() > 0 &&
+                Distance(Flattened(other->Position()), Flattened(ada.Position())) < off)
+                return false;
+        return true;
+    };
     const float pace[] = {0.3f, 0.45f, 0.6f, 0.35f, 0.5f};
     int met = 0;
     for (const Ref<Monster_Base>& boar : boars) {
         if (!boar->GetObject().IsActive() || boar->HPHolder()->Health() <= 0 || boar->target_GO)
             continue;
         SCOPED_TRACE(boar->GetObject().Name());
-        // Standing, grazing or wandering as it pleases, beside a player who holds the key to walk on ahead and clicks.
-        const Vec3 at = boar->Position() + Vec3(met % 2 ? 1.6f : -1.6f, 0, 0);
-        Place(ada, {at.x, boar->Position().y + 0.4f, at.z}, met % 2 ? 0 : 180);
-        Wait(0.4f);
-        walk(true);
-        int clicks = 0, landed = 0;
-        float facing = -1;
-        for (; clicks < 20 && boar->HPHolder()->Health() > 0; ++clicks) {
-            const float before = health();
-            ada.Key("mouse-left", 0.06f);
-            Wait(pace[clicks % 5]);
-            landed += health() < before;
-            if (met == 0 && clicks == 2)
-                ada.Picture("creatures-walking-swing");
-            if (clicks == 0)
-                facing = glm::dot(Normalized(Flattened(boar->Position() - ada.Position())),
-                                  ada.Run([&] { return ada.Player()->GetObject().Forward(); }));
+        int clicks = 0, landed = 0, meetings = 0;
+        float facing = 1;
+        while (clicks < 20 && meetings < 8 && boar->HPHolder()->Health() > 0) {
+            // Beside it, with the key held to walk on ahead past it.
+            const Vec3 at = boar->Position() + Vec3(met % 2 ? 1.6f : -1.6f, 0, 0);
+            Place(ada, {at.x, boar->Position().y + 0.4f, at.z}, met % 2 ? 0 : 180);
+            Wait(0.4f);
+            walk(true);
+            ++meetings;
+            // The blow of a meeting's first click lands after its pause, so that pause shows no hit.
+            for (int swing = 0; clicks < 20 && boar->HPHolder()->Health() > 0 && inReach(boar); ++swing) {
+                const float before = health();
+                ada.Key("mouse-left", 0.06f);
+                Wait(pace[swing % 5]);
+                if (swing > 0) {
+                    landed += health() < before;
+                    ++clicks;
+                }
+                if (met == 0 && clicks == 2)
+                    ada.Picture("creatures-walking-swing");
+                if (swing == 0)
+                    facing = std::min(facing, glm::dot(Normalized(Flattened(boar->Position() - ada.Position())),
+                                                       ada.Run([&] { return ada.Player()->GetObject().Forward(); })));
+            }
+            walk(false);
         }
-        walk(false);
-        EXPECT_GT(facing, 0.8f) << "the first click turned the player to the boar, and the keys did not turn her back";
+        EXPECT_GT(facing, 0.8f) << "a first click turned the player to the boar, and the keys did not turn her back";
         EXPECT_LE(boar->HPHolder()->Health(), 0) << landed << " of " << clicks << " clicks landed";
-        EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed";
+        EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed, in " << meetings << " meetings";
         if (++met == 3)
             break;
     }

@@ -595,8 +595,10 @@ TEST_F(TownTest, TheKnightComesForAnAdministratorFollowsTauntsFallsAndReturnsHea
     EXPECT_TRUE(WaitUntil([&] { return knight->HP < knight->MaxHP; }, 15));
     ada.Picture("creatures-knight");
 
-    // Called back after one fight, he still joins the next.
+    // Called back after one fight, he still joins the next. His taunt is what turns a monster on him, and it waits
+    // out its cooldown: the next goblin comes once it is ready, or whether he reached it in time would be luck.
     Hit(*goblin, 1e6f);
+    ASSERT_TRUE(WaitUntil([&] { return knight->GetSkill(0).CanUseSkill(); }, 11));
     const auto next = Spawn("Monster/Kinds/Goblin", Meadow + Vec3(0, 0, 16));
     Hit(*next, 1);
     EXPECT_TRUE(WaitUntil([&] { return next->targetNPC == knight; }, 20));
@@ -608,8 +610,8 @@ TEST_F(TownTest, TheKnightComesForAnAdministratorFollowsTauntsFallsAndReturnsHea
     Hit(*next, 1e6f);
     ASSERT_TRUE(WaitUntil([&] { return knight->IsSpawned(); }, 5.2f));
     EXPECT_EQ(knight->HP, knight->MaxHP);
-    Wait(3);
-    EXPECT_LT(Distance(knight->Position(), Meadow), 3);
+    // Set down behind her, he walks up to where she stands, which the goblin's blows may have shifted.
+    EXPECT_TRUE(WaitUntil([&] { return Distance(knight->Position(), ada.Position()) < 3; }, 5));
 
     Leave(ada);
     Wait(1);

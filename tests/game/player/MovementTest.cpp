@@ -1186,7 +1186,7 @@ TEST_F(WalkingIntoProps, WalksIntoAPropFromAnySideAndIsStoppedOutsideIt) {
         {"Tent", IslandPropNear("Tent", {575, 31, 571})},
         {"Goods", IslandPropNear("Goods", {579, 31, 567})},
         {"Log", IslandPropNear("Log", {576, 31, 589})},
-        {"Boulder", IslandPropNear("Boulder", {607, 31, 572})},
+        {"Boulder", IslandPropNear("Boulder", {605, 31, 567})},
         {"Menhir", IslandPropNear("Menhir", {599, 31, 583})},
         {"BrokenColumn", IslandPropNear("BrokenColumn", {592, 31, 601})},
         {"Bonfire", PlacedObject("H0002_Bonfire")},

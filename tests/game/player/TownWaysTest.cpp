@@ -511,6 +511,38 @@ protected:
     FollowingTheMarker() { RunClientsAt(GetParam()); }
 };
 
+// Coming back from the young boars or the herbs with W held towards the marker over Wren, a newcomer who turns a little
+// when held, to whichever side they favour, is held nowhere for long: the boulder east of the stones lay beside the
+// broken column there, and the nook between the two held them until they had turned half round.
+TEST_P(FollowingTheMarker, FromTheGladesBoarsBackToWrenNothingHoldsANewcomer) {
+    const Vec3 wren{591, 31, 586};
+    const float pace = OpenGroundPace(ada);
+    // Among the boars east of the stones, and by the herbs to the south.
+    for (const auto& [x, z] : {std::pair{610.0f, 570.0f},
+                               {612, 568},
+                               {612, 570},
+                               {614, 566},
+                               {614, 568},
+                               {608, 566},
+                               {604, 566},
+                               {597, 567.5f},
+                               {591, 562.5f}}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(fmt::format("from {} {}, turning first to the {}, at {} frames a second", x, z,
+                                     side < 0 ? "left" : "right", GetParam()));
+            const Vec3 start{x, 31, z};
+            const Followed walk = FollowTheMarker(start, wren, 1.8f, 30, side);
+            const float straight = (Distance(Flattened(start), Flattened(wren)) - 1.8f) / pace;
+            EXPECT_TRUE(walk.reached);
+            EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
+            EXPECT_LT(walk.seconds, straight + 3) << "on the way";
+        }
+    }
+    Stand(ada, {609, 31, 569}, Yaw(wren - Vec3(609, 31, 569)));
+    Wait(1);
+    ada.Picture(fmt::format("east-of-the-stones-facing-wren-{}", GetParam()));
+}
+
 // Heading for the meadow from the east street, where the marker points through the houses and the wall, a newcomer
 // who holds W towards it comes down the lane behind the houses onto the wall by the postern and through it at about
 // the pace of a straight walk, whichever way they turn when held: the last stretch of wall before the postern met

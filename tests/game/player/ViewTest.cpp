@@ -2722,7 +2722,7 @@ TEST_F(InSight, TurnedOrStrafedWithAStandingStoneAtThePlayersBackTheViewLooksAlo
 TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
     std::vector<std::string> faults;
     int runs = 0;
-    for (const Vec3& boulder : {Vec3(607, 31, 572), Vec3(717.7f, 29.5f, 713.4f)})
+    for (const Vec3& boulder : {Vec3(605, 31, 567), Vec3(717.7f, 29.5f, 713.4f)})
         for (const float rate : {15.0f, 60.0f})
             for (float bearing = 0; bearing < 360; bearing += 45)
                 for (const char* key : {"a", "s"}) {

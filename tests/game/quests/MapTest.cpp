@@ -1,4 +1,5 @@
 #include "engine/base/Color.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -8,6 +9,7 @@
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerCombatStateController.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
@@ -893,7 +895,17 @@ TEST_F(WorldMap, BesideAMonsterRiddenUpToOrFoughtThePlayerCannotTeleport) {
         return Ref<Monster_Base>();
     });
     ASSERT_TRUE(dummy);
-    const Vec3 away = dummy->Position() + Vec3(0, 0.5f, -16);
+    // Among the standing stones, out of the dummy's reach and out of the reach of every creature of the glade
+    // wherever its wanders take it: none wanders further from home than its roaming round, and none is drawn nearer
+    // by the player, whom the dummy's neighbours leave be.
+    const Vec3 away = dummy->Position() + Vec3(5, 0.5f, -10);
+    const float reach =
+        alice.Run([] { return PlayerCombatStateController::Instance()->GetComponent<SphereCollider>()->Radius(); });
+    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>()) {
+        const float wanders = monster->base_data->walk_speed > 0 ? monster->roam_radius : 0;
+        ASSERT_GT(Distance(Flattened(away), Flattened(monster->origin_pos)), wanders + reach + 1.5f)
+            << monster->GetObject().Name() << " may come near enough to forbid the teleport";
+    }
     Place(alice, away);
     alice.Run([&] { Service<World>().FindObject("Horse")->SetPosition(away + Vec3(1.5f, -0.5f, 0)); });
     Wait(0.5f);

@@ -1367,7 +1367,7 @@ TEST_F(DisplayPartsTest, ThePlateOfSomethingOutOfSightBehindALowPropIsNotShown) 
     for (const Stand& stand :
          {Stand{"a rabbit behind the crates and barrels", islandProp("Goods", {579, 31, 567}), "Monster/Kinds/Rabbit",
                 1.6f},
-          Stand{"a young boar behind a boulder", islandProp("Boulder", {607, 31, 572}), "Monster/Kinds/YoungBoar",
+          Stand{"a young boar behind a boulder", islandProp("Boulder", {605, 31, 567}), "Monster/Kinds/YoungBoar",
                 2.2f},
           Stand{"a young boar behind a flat rock", rock->Position(), "Monster/Kinds/YoungBoar", 1.1f},
           Stand{"a rabbit behind a barrel", barrel->Position(), "Monster/Kinds/Rabbit", 0.8f},
