@@ -323,6 +323,22 @@ std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
     return {glm::min(low, high), glm::max(low, high)};
 }
 
+/// The corners on the screen of a world canvas's first widget as drawn, turned as it is.
+std::pair<Vec2, Vec2> DrawnOnScreen(Object& canvas) {
+    WidgetTree tree;
+    tree.Add(canvas, nullptr, Camera::Main().Get());
+    if (tree.Entries().empty())
+        return {};
+    const Appearance& look = tree.Entries().front().appearance;
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+        const Vec2 at(Camera::Main()->WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    return {low, high};
+}
+
 /// The corners on the screen of a townsperson's name.
 std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
@@ -2259,6 +2275,84 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                         Ash().SayFarewell();
                     }
     }
+}
+
+// In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
+// drawn whole on the screen, the mark over the name, or neither, in every frame from the press of Talk on.
+TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeOrNotAtAll) {
+    const struct {
+        float metres, aside;
+    } stances[] = {{2.2f, 25}, {1.8f, 0}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
+    const Ref<Object> maud = client->Run([] { return Service<World>().FindObject("Maud"); });
+    const Ref<QuestIcon> icon = client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->questIcon; });
+    const auto offerAQuest = [&] {
+        client->Run([&] {
+            icon->npcTransform = maud;
+            icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+            icon->questIconNPC->SetActive(true);
+        });
+    };
+    std::vector<std::string> faults;
+    int talks = 0, bothShown = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& [metres, aside] : stances) {
+                    const std::string where = fmt::format("{} frames a second, {}x{}, from {}, {} m, {} degrees aside",
+                                                          rate, width, height, yaw, metres, aside);
+                    client->app.Get<Screen>().SetSize(width, height);
+                    offerAQuest();
+                    StandFacingAside(client->Run([&] { return maud->Find("Body")->Position(); }), metres, yaw, aside);
+                    TapWhenReady(*client, "Talk");
+                    ++talks;
+                    bool faulty = false, talked = false;
+                    for (int frame = 0; frame < 2 * rate && !faulty; ++frame) {
+                        Step();
+                        const auto fault = client->Run([&]() -> std::optional<std::string> {
+                            if (!DialogueManager::Instance()->IsOpen())
+                                return std::nullopt;
+                            talked = true;
+                            Object& caption = *maud->Find("Caption");
+                            Object& mark = *icon->questIconTranform;
+                            const bool name = WidgetTree::AppearanceOf(caption).alpha > 0;
+                            const bool quest =
+                                icon->questIconNPC->IsActive() && WidgetTree::AppearanceOf(mark).alpha > 0;
+                            if (name != quest)
+                                return name ? "her name shows without its mark" : "the mark shows without her name";
+                            if (!name)
+                                return std::string();
+                            const Vec2 screen(Service<Screen>().Size());
+                            const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                            const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                            for (const auto& [what, low, high] :
+                                 {std::tuple{"her name", nameLow, nameHigh}, std::tuple{"the mark", markLow, markHigh}})
+                                if (glm::any(glm::lessThan(low, Vec2(0))) || glm::any(glm::greaterThan(high, screen)))
+                                    return fmt::format("{} from {:.0f}, {:.0f} to {:.0f}, {:.0f} is cut by the edge",
+                                                       what, low.x, low.y, high.x, high.y);
+                            const float across = (markLow.x + markHigh.x) / 2;
+                            if (across < nameLow.x || across > nameHigh.x || markLow.y < nameHigh.y - 2)
+                                return fmt::format("the mark at {:.0f}, {:.0f} is not over her name at {:.0f}, {:.0f}",
+                                                   markLow.x, markLow.y, nameLow.x, nameHigh.y);
+                            ++bothShown;
+                            return std::string();
+                        });
+                        if (fault && !fault->empty()) {
+                            faults.push_back(fmt::format("{}, frame {}: {}", where, frame, *fault));
+                            client->Picture(
+                                fmt::format("quests-talk-mark-fault-{}-{}-{}-{}x{}", rate, yaw, aside, width, height));
+                            faulty = true;
+                        }
+                    }
+                    EXPECT_TRUE(talked) << where << ": the talk never opened";
+                    if (rate == 15 && width == 1280 && ((yaw == 90 && metres < 1.5f) || (yaw == 180 && aside == 25)))
+                        client->Picture(fmt::format("quests-talk-mark-{}-{}x{}", aside, width, height));
+                    Ash().SayFarewell();
+                }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << talks << " talks";
+    // Whole or not at all is no answer if it is never drawn.
+    EXPECT_GT(bothShown, talks) << "her name and mark showed in " << bothShown << " frames";
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from

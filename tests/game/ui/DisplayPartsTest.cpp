@@ -1057,8 +1057,12 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                 wearer->SetPosition(camera->ScreenToWorld({pixel, 6}) - nameRests);
                 RunFrames(2);
                 ++placements;
-                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0)
+                const bool nameShown = drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0;
+                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0) {
+                    // A quest-giver's name without its "!" would hide that they have a quest.
+                    EXPECT_FALSE(nameShown) << "the name is drawn without its quest's mark";
                     continue;
+                }
                 ++marksShown;
                 // The two are one label: a mark alone over a head would not say whose it is.
                 EXPECT_TRUE(drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0)
@@ -1118,6 +1122,83 @@ TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt
         if (!together)
             EXPECT_LT(Distance(name->Position(), Vec3(0, 0, 7)), 1e-4f) << "clear of them, it rests";
     }
+}
+
+// Someone who stands in the picture under the pinned quests' box, their name resting behind it, keeps their name
+// and its quest's mark, stepped down under the box over them and clear of it; someone wholly behind the box goes
+// under it, name and mark, and one beside it keeps both where they rest.
+TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
+    const Ref<Camera> camera = LookAhead();
+    const auto [wearer, name, nameRests, quest] = Marked();
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
+    Object& mark = *quest->questIconTranform;
+    const auto shown = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+            Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+            RunFrames(2, 1 / rate);
+            const Appearance look = WidgetTree::AppearanceOf(*box);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+            ASSERT_GT(high.y - low.y, 40);
+            // Where the name rests, and how far off, in the camera's pixels and metres.
+            const struct {
+                const char* where;
+                Vec2 pixel;
+                float metres;
+                bool shown;
+            } stands[] = {
+                {"just behind its lower edge", {middle.x, low.y + 12}, 7, true},
+                {"just behind its lower edge", {middle.x, low.y + 8}, 10, true},
+                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, true},
+                {"behind its top, the wearer behind it all", {middle.x, high.y - 10}, 12, false},
+                {"beside it", {high.x + 200, middle.y}, 6, true},
+            };
+            for (const auto& stand : stands) {
+                const std::string where = fmt::format("{} frames a second, {}x{}, {} at {} m", rate, screen.x, screen.y,
+                                                      stand.where, stand.metres);
+                wearer->SetPosition(camera->ScreenToWorld({stand.pixel, stand.metres}) - nameRests);
+                RunFrames(2, 1 / rate);
+                if (shown(*name) != stand.shown) {
+                    faults.push_back(where + (stand.shown ? ": no name" : ": the name shows"));
+                    continue;
+                }
+                if (shown(mark) != stand.shown) {
+                    faults.push_back(where + (stand.shown ? ": the name shows without its mark" : ": the mark shows"));
+                    continue;
+                }
+                if (!stand.shown)
+                    continue;
+                const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
+                const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
+                const Vec2 waist(camera->WorldToScreen(wearer->Position() + Axis::Up * 0.9f));
+                const Vec2 crown(camera->WorldToScreen(wearer->Position() + Axis::Up * 2.08f));
+                const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                    return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                };
+                if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
+                    faults.push_back(fmt::format("{}: the name from {}, {} to {}, {} or its mark runs into the box",
+                                                 where, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                const float across = (nameLow.x + nameHigh.x) / 2, up = (nameLow.y + nameHigh.y) / 2;
+                if (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 || up < waist.y - 1 ||
+                    up > crown.y + 1)
+                    faults.push_back(fmt::format("{}: the name at {}, {} is not over its wearer, from {} to {} up",
+                                                 where, across, up, waist.y, crown.y));
+                if ((markLow.x + markHigh.x) / 2 < nameLow.x || (markLow.x + markHigh.x) / 2 > nameHigh.x ||
+                    markLow.y < nameHigh.y - 2)
+                    faults.push_back(
+                        fmt::format("{}: the mark at {}, {} is not over the name", where, markLow.x, markLow.y));
+            }
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
