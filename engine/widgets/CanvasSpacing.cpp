@@ -63,8 +63,11 @@ struct CanvasSpacing::Rule {
         /// The room that a label riding over it takes on top of it, as a quest's mark over a name: the two are
         /// placed as one, whole on the screen and clear of the display, but the others do not climb over it.
         Vec2 carried{0};
-        /// How far the lowest of those stands clear over it, in the same units.
+        /// How far the lowest of those stands clear over it, and the half size and the middle across of the last, in
+        /// the same units.
         float carriedGap = 0;
+        Vec2 riderHalf{0};
+        float riderAcross = 0;
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -165,7 +168,7 @@ struct CanvasSpacing::Rule {
             const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
             const auto underTheNearer = [&] {
                 canvas->center = resting;
-                canvas->spacing->closedUp = 0;
+                canvas->spacing->riderMoved = Vec2(0);
                 canvas->spacing->underANearer = true;
             };
             if (!atAnEdge && canvas->center.y - before > 4 * canvas->half.y) {
@@ -175,7 +178,16 @@ struct CanvasSpacing::Rule {
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole.
-            const float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
+            // someone close by under the top edge, the mark stands level beside it instead, if there is room.
+            const Vec2 carried = canvas->carried;
+            const bool carriedBeside = canvas->center.y - fitsUnder > 2 * canvas->half.y &&
+                                       SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
+            if (carriedBeside) {
+                canvas->carried = Vec2(0);
+                fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            }
             canvas->center.y = std::max(std::min(canvas->center.y, fitsUnder), -room.y);
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
@@ -199,9 +211,18 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             // It and what rides on it are one label: a name shown without its quest's mark would hide the quest.
+            canvas->spacing->covered = isCovered(*canvas);
+            if (carriedBeside) {
+                // Beside where it now stands.
+                canvas->carried = carried;
+                canvas->spacing->riderMoved = Vec2(0);
+                SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
+                canvas->carried = Vec2(0);
+            }
             Seen carrying = *canvas;
             carrying.over = Vec2(0);
-            canvas->spacing->covered = isCovered(*canvas) || carrying.UnderACover(covers, canvas->center, edge, pixels);
+            if (!canvas->spacing->covered && carrying.UnderACover(covers, canvas->center, edge, pixels))
+                SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
             canvas->spacing->slid = canvas->center - resting;
             const Vec2 moved = canvas->spacing->slid * canvas->depth;
             Object& object = canvas->spacing->GetObject();
@@ -215,13 +236,13 @@ struct CanvasSpacing::Rule {
     static void RideWithTheirCanvases(const Camera& camera) {
         const Object& eye = camera.GetObject();
         for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
-            if (!label->ridesWith || (label->ridesWith->Slid() == Vec2(0) && label->ridesWith->closedUp == 0))
+            if (!label->ridesWith || (label->ridesWith->Slid() == Vec2(0) && label->ridesWith->riderMoved == Vec2(0)))
                 continue;
             Object& object = label->GetObject();
             const float depth = glm::dot(object.Position() - eye.Position(), eye.Forward());
             if (depth <= 0)
                 continue;
-            const Vec2 moved = (label->ridesWith->Slid() - Vec2(0, label->ridesWith->closedUp)) * depth;
+            const Vec2 moved = (label->ridesWith->Slid() + label->ridesWith->riderMoved) * depth;
             object.SetPosition(object.Position() + eye.Right() * moved.x + eye.Up() * moved.y);
         }
     }
@@ -445,7 +466,31 @@ struct CanvasSpacing::Rule {
         if (onANearer || canvas.UnderACover(covers, canvas.center, edge, pixels) || canvas.center.y == start)
             giveUp();
         else
-            canvas.spacing->closedUp = closing;
+            canvas.spacing->riderMoved = Vec2(0, -closing);
+    }
+
+    /// Where there is no room on top of a shown canvas for what rides on it, as a quest's mark over a name that the
+    /// display's panels leave no room over, sets it level beside the canvas instead, on the side nearer the middle of
+    /// the screen first, so that the name still tells that its wearer has a quest; where neither side has room, it
+    /// stays, to go under the panel, and the name shows alone.
+    static bool SetWhatItCarriesBeside(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 clearance, Vec2 pixels) {
+        if (canvas.spacing->riderMoved != Vec2(0) || canvas.carried.y <= canvas.carriedGap)
+            return false;
+        const Vec2 rider = canvas.riderHalf;
+        // Its box as spaced holds the room that its words keep round them already.
+        const float gap = 0;
+        const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+        const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
+        for (const float side : {first, -first}) {
+            const Vec2 at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
+            if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
+                UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
+                continue;
+            canvas.spacing->riderMoved =
+                Vec2(at.x - canvas.center.x - canvas.riderAcross, -(canvas.half.y + canvas.carriedGap + rider.y));
+            return true;
+        }
+        return false;
     }
 
     /// Sets the room that each label riding over a canvas in view takes on top of it where both rest, as the
@@ -467,6 +512,8 @@ struct CanvasSpacing::Rule {
             const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
             const Vec2 low = toPlane(drawn->first), high = toPlane(drawn->second);
             const float gap = low.y - (under->center.y + under->half.y);
+            under->riderHalf = (high - low) / 2.0f;
+            under->riderAcross = (low.x + high.x) / 2 - under->center.x;
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
                 under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),
@@ -651,7 +698,7 @@ struct CanvasSpacing::Rule {
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->slid = Vec2(0);
-            spacing->closedUp = 0;
+            spacing->riderMoved = Vec2(0);
             spacing->outOfSight = spacing->covered = spacing->hidden = spacing->underANearer = false;
             // Laid out where it is kept for drawing, and only once it is known to be in view.
             const auto keep = [&]() -> WidgetTree& {
@@ -758,7 +805,7 @@ void CanvasSpacing::OnDisable() {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
         slid = Vec2(0);
-        closedUp = 0;
+        riderMoved = Vec2(0);
         outOfSight = covered = hidden = underANearer = false;
     }
 }

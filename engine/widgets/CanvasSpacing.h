@@ -83,9 +83,9 @@ private:
     /// Where the canvas stands when nothing is in its way.
     Vec3 restingPosition{0};
     Vec2 slid{0};
-    /// How much further than it slid what rides on it has come down, to stand just over it: none unless it stepped
-    /// down under a panel.
-    float closedUp = 0;
+    /// How much further than it slid what rides on it has moved on the screen, in the camera's plane at one metre: down
+    /// to stand just over it where it stepped down under a panel, or level beside it where there is no room over it.
+    Vec2 riderMoved{0};
     bool started = false;
     bool outOfSight = false;
     bool covered = false;

@@ -339,6 +339,17 @@ std::pair<Vec2, Vec2> DrawnOnScreen(Object& canvas) {
     return {low, high};
 }
 
+/// Whether a quest's mark drawn from `low` to `high` reads with the name drawn from `nameLow` to `nameHigh`: over it,
+/// or where there is no room there, level beside it, just off its end.
+bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
+    const float across = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
+    if (across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+        return true;
+    return level > nameLow.y && level < nameHigh.y &&
+           ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < 40) ||
+            (high.x <= nameLow.x + 2 && nameLow.x - high.x < 40));
+}
+
 /// The corners on the screen of a townsperson's name.
 std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
@@ -1339,9 +1350,11 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
     client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({open, 12}) - resting); });
     Wait(0.1f);
-    const float halfHigh = client->Run([] {
-        const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
-        return shown.size() == 1 ? (shown[0].max.y - shown[0].min.y) / 2 : 0.0f;
+    const float halfHigh = client->Run([&] {
+        for (const CanvasSpacing::Area& shown : CanvasSpacing::ShownAreas())
+            if (shown.object == caption)
+                return (shown.max.y - shown.min.y) / 2;
+        return 0.0f;
     });
     ASSERT_GT(halfHigh, 4);
     // Where the plate stands: behind the pinned quest's box, which the world shows through dimmed, but not a name;
@@ -1419,6 +1432,78 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0; }), shown)
             << "the cook's name " << where;
     }
+}
+
+// Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
+// its lower edge, is not left nameless: his name and its "!" step down under the box, over him and clear of it.
+TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
+    // Once the name of the place entered has faded.
+    Wait(5);
+    const Ref<Object> cook = client->Run([] {
+        const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        const Ref<QuestIcon> icon = found->GetComponent<NPCMain>()->questIcon;
+        icon->npcTransform = found;
+        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+        icon->questIconNPC->SetActive(true);
+        HiddenByNothingButTheDisplay(found);
+        return found;
+    });
+    const Ref<QuestIcon> icon = client->Run([&] { return cook->GetComponent<NPCMain>()->questIcon; });
+    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->app.Get<Screen>().SetSize(width, height);
+            Wait(0.5f);
+            const auto [low, high] =
+                client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const Vec2 middle = (low + high) / 2.0f;
+            const struct {
+                const char* where;
+                Vec2 pixel;
+                float metres;
+            } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10},
+                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8}};
+            for (const auto& [where, pixel, metres] : stands) {
+                const std::string at =
+                    fmt::format("{} frames a second, {}x{}, {} at {} m", rate, width, height, where, metres);
+                // The server walks him back to his place: he is put there again each frame.
+                for (int frame = 0; frame < 3; ++frame) {
+                    client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - above); });
+                    Step();
+                }
+                const std::string fault = client->Run([&]() -> std::string {
+                    Object& caption = *cook->Find("Caption");
+                    Object& mark = *icon->questIconTranform;
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0)
+                        return "no name";
+                    if (WidgetTree::AppearanceOf(mark).alpha <= 0)
+                        return "the name shows without its mark";
+                    const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                    const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                    const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                        return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                    };
+                    if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
+                        return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box", nameLow.x,
+                                           nameLow.y);
+                    const Vec2 waist(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 0.9f));
+                    if ((nameLow.y + nameHigh.y) / 2 < waist.y || nameLow.x > waist.x || nameHigh.x < waist.x)
+                        return fmt::format("the name at {:.0f}, {:.0f} is not over him", nameLow.x, nameLow.y);
+                    if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                        return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
+                                           markLow.y);
+                    return "";
+                });
+                if (!fault.empty())
+                    faults.push_back(at + ": " + fault);
+                if (rate == 15)
+                    client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}x{}", where, width, height));
+            }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
@@ -2150,6 +2235,17 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     SCOPED_TRACE(fmt::format("{}x{}, {} from {}, {} m, {} degrees aside", width, height, name, yaw,
                                              metres, aside));
                     client->app.Get<Screen>().SetSize(width, height);
+                    // A quest on offer shows its mark before the talk, as in play: a name keeps room for it.
+                    client->Run([&] {
+                        for (const char* offering : {name, "Tilda"}) {
+                            Object& character = *Service<World>().FindObject(offering);
+                            const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
+                            icon->npcTransform = character;
+                            icon->questIconNPCImage->picture =
+                                QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+                            icon->questIconNPC->SetActive(true);
+                        }
+                    });
                     StandFacingAside(
                         client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
                         metres, yaw, aside);
@@ -2330,8 +2426,7 @@ TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeOr
                                 if (glm::any(glm::lessThan(low, Vec2(0))) || glm::any(glm::greaterThan(high, screen)))
                                     return fmt::format("{} from {:.0f}, {:.0f} to {:.0f}, {:.0f} is cut by the edge",
                                                        what, low.x, low.y, high.x, high.y);
-                            const float across = (markLow.x + markHigh.x) / 2;
-                            if (across < nameLow.x || across > nameHigh.x || markLow.y < nameHigh.y - 2)
+                            if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} is not over her name at {:.0f}, {:.0f}",
                                                    markLow.x, markLow.y, nameLow.x, nameHigh.y);
                             ++bothShown;
@@ -2597,8 +2692,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                                                     high.x, high.y));
                     } else {
                         const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
-                        const float across = (low.x + high.x) / 2;
-                        if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)
+                        if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
                     }

@@ -907,6 +907,17 @@ std::pair<Vec2, Vec2> AreaDrawn(const Camera& camera, Object& canvasObject) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
+/// Whether a quest's mark drawn from `low` to `high` reads with the name drawn from `nameLow` to `nameHigh`: over it,
+/// or where there is no room there, level beside it, just off its end.
+bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
+    const float across = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
+    if (across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+        return true;
+    return level > nameLow.y && level < nameHigh.y &&
+           ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < 40) ||
+            (high.x <= nameLow.x + 2 && nameLow.x - high.x < 40));
+}
+
 /// How tall a world canvas is drawn for `camera`, in pixels.
 float HeightDrawn(const Camera& camera, Object& canvasObject) {
     const auto [low, high] = AreaDrawn(camera, canvasObject);
@@ -1075,8 +1086,7 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                         << ", " << over.max.y;
                 if (drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0) {
                     const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
-                    const float across = (low.x + high.x) / 2;
-                    EXPECT_TRUE(across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+                    EXPECT_TRUE(MarkReadsWithTheName(low, high, nameLow, nameHigh))
                         << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
                         << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
                         << ", " << nameHigh.y;
@@ -1192,8 +1202,7 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                     up > crown.y + 1)
                     faults.push_back(fmt::format("{}: the name at {}, {} is not over its wearer, from {} to {} up",
                                                  where, across, up, waist.y, crown.y));
-                if ((markLow.x + markHigh.x) / 2 < nameLow.x || (markLow.x + markHigh.x) / 2 > nameHigh.x ||
-                    markLow.y < nameHigh.y - 2)
+                if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                     faults.push_back(
                         fmt::format("{}: the mark at {}, {} is not over the name", where, markLow.x, markLow.y));
             }
