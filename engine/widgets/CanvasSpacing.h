@@ -137,8 +137,9 @@ private:
 /// `CoversWorldLabels` as the plates go: while one that is shown lies over where it is drawn, or comes within its
 /// margin, it is not shown, so that it never reads through a see-through button or against its rim. Where it stands
 /// and how it is drawn are its own. One that rides over a spaced canvas, as a quest's mark over a name, moves on the
-/// screen as that one slides off a cover or a nearer plate, and only then goes under what still lies over it, so
-/// that it reads with the name and is never cut; and while that canvas is not shown, under a cover, off the screen or
+/// screen as that one slides off a cover or a nearer plate, the two placed as one label (where the display leaves
+/// no room over the name, it stands level beside it), and only then goes under what still lies over it, so that it
+/// reads with the name and is never cut; and while that canvas is not shown, under a cover, off the screen or
 /// behind a wall, neither is it, so that it never stands alone over a head with nothing to say whose it is. Beyond the
 /// canvas's own draw distance, where no name is drawn at all, it shows as it would alone. On a server it does
 /// nothing.
