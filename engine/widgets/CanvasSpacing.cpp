@@ -649,14 +649,19 @@ struct CanvasSpacing::Rule {
             [&](const RaycastHit& hit) { return !LeftOutAt(camera, *hit.collider, hit.point, to); });
     }
 
-    /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
-    /// a house's corner does, where it rests. The way is tried at five places across it, from end to end; a post or a
-    /// branch, which blocks one or two of them, leaves it whole.
+    /// Whether what stands in its `hiddenBy` hides it from the camera: one over someone, when nothing of them can be
+    /// seen; one over nothing, when half its width or more is hidden in one piece, as a wall or a house's corner does,
+    /// where it rests. That way is tried at five places across it, from end to end; a post or a branch, which blocks
+    /// one or two of them, leaves it whole.
     static bool IsHidden(const Camera& camera, const Seen& canvas) {
         const LayerMask layers = canvas.spacing->hiddenBy;
         if (layers == LayerMask())
             return false;
-        return IsBodyHidden(camera, *canvas.spacing) || IsWordingHidden(camera, canvas);
+        // Over someone, it goes only with them: their name shows while they can be seen, though an awning or the
+        // eaves stand between the eye and the place over their head.
+        if (canvas.spacing->bodyMiddle > 0 && canvas.spacing->GetObject().Parent())
+            return IsBodyHidden(camera, *canvas.spacing);
+        return IsWordingHidden(camera, canvas);
     }
 
     /// Whether nothing of what it names can be seen: the lines from the camera to its middle, to both its sides and

@@ -1212,6 +1212,35 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
 // nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
 // quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
 // of its place.
+// The seller behind her stall and the smith under his forge's roof, seen from the square a few strides off, show their
+// names, though the awning or the roof stands before the place over their heads.
+TEST_F(QuestInterface, TheNameOfSomeoneUnderAnAwningOrARoofShowsWhileTheyAreInSight) {
+    const Vec3 square{640, 29.5f, 757};
+    int checked = 0;
+    for (const char* name : {"Marla", "Gorm"})
+        for (const float metres : {6.0f, 9.0f, 12.0f}) {
+            SCOPED_TRACE(fmt::format("{} m before {}", metres, name));
+            const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(name); });
+            const Vec3 at = person->Position();
+            const Vec3 away = Normalized(Vec3(square.x - at.x, 0, square.z - at.z));
+            const float heading = glm::degrees(std::atan2(-away.x, -away.z));
+            Place(*client, at + away * metres + Vec3(0, 0.1f, 0), heading);
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+            Wait(metres == 6 ? 4.5f : 0.5f);
+            const auto [inSight, drawable, shown] = client->Run([&] {
+                const Vec3 eye = Camera::Main()->Position(), chest = person->Position() + Axis::Up * 1.4f;
+                return std::tuple{
+                    !Physics::Linecast(eye, chest, Layers::Mask({"Default", "Ground", "Wall"}), Triggers::Ignore),
+                    NameDrawn(*person), WidgetTree::AppearanceOf(*person->Find("Caption")).alpha > 0};
+            });
+            if (!inSight || !drawable)
+                continue;
+            ++checked;
+            EXPECT_TRUE(shown) << "no name";
+        }
+    EXPECT_GE(checked, 4) << "seen too seldom to tell";
+}
+
 TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);

@@ -1237,6 +1237,39 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
     EXPECT_TRUE(shown()) << "behind a player, who hides no name";
 }
 
+// A townsperson's name goes with them: it shows while they can be seen, though an awning or the eaves hide the place
+// over their head, and goes while they are out of sight, though the place over their head is not.
+TEST_F(DisplayPartsTest, ATownspersonsNameShowsWhileTheyCanBeSeenWhateverHidesThePlaceOverTheirHead) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> eye = camera->GetObject();
+    const auto [wearer, name, nameRests, quest] = Marked();
+    wearer->SetPosition({0, 0, 10});
+    eye->SetPosition({0, 2.4f, 0});
+    eye->SetRotation(LookRotation(Normalized(Vec3(0, 1.5f, 10) - eye->Position())));
+    const Ref<Object> slab = Object::Create("Slab");
+    const Ref<BoxCollider> box = slab->AddComponent<BoxCollider>(Vec3(4, 1, 0.3f));
+    const auto shown = [&] {
+        RunFrames(6);
+        return WidgetTree::AppearanceOf(*name).alpha > 0;
+    };
+    ASSERT_TRUE(shown()) << "in the open";
+    // Halfway, the line to the name passes 2.24 m up, to the top of the head 1.99 m, to the waist 1.65 m.
+    const struct {
+        const char* what;
+        float bottom, height;
+        bool shown;
+    } rows[] = {
+        {"an awning over the line to the name, the wearer under it", 2.1f, 0.9f, true},
+        {"a wall as high as the line to the name", 0, 3, false},
+        {"a wall up to the wearer's head, the name over it", 0, 2.1f, false},
+    };
+    for (const auto& row : rows) {
+        slab->SetPosition({0, row.bottom + row.height / 2, 5});
+        box->SetSize(Vec3(4, row.height, 0.3f));
+        EXPECT_EQ(shown(), row.shown) << row.what;
+    }
+}
+
 // A crowd's plates are not all tried for walls every frame, but each hides and shows again within a few frames, and
 // one that is carried behind a wall hides in the next.
 TEST_F(DisplayPartsTest, ACrowdsPlatesHideBehindAWallWithinAFewFrames) {
