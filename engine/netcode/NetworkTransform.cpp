@@ -138,7 +138,15 @@ void NetworkTransform::Take(const MotionSample& sample) {
     const bool server = IsServer();
     if (MotionJudge* const weigher = server ? LivingJudge() : nullptr; weigher && !weigher->Admits(sample))
         return;
+    // An object that stood still and was put elsewhere, as a monster is brought home to come back to life while
+    // hidden, has no way between to be played along: it stands where it was put at once, rather than a playback's
+    // delay later, so that it is never shown where it was.
+    const bool putFromRest = latest.resting && sample.teleports != latest.teleports;
     latest = sample;
+    if (!server && putFromRest) {
+        playback.Reset(sample);
+        return GetObject().SetPose(sample.pose.Position(), sample.pose.Rotation());
+    }
     if (!server)
         return playback.Add(sample);
     GetObject().SetPose(sample.pose.Position(), sample.pose.Rotation());

@@ -19,8 +19,12 @@ public:
     bool movesBySteps = false;
     FIELDS(teleportDistance, movesBySteps)
 
-    /// Makes observers jump to the present pose, however near it is.
-    void Teleport() { teleported = true; }
+    /// Makes observers jump to the present pose, however near it is. The jump is sent in this frame, with whatever
+    /// else the object tells them in it, such as that it is shown again.
+    void Teleport() {
+        teleported = true;
+        nextSampleTime = 0;
+    }
     /// On the owner: it has heard of a move that the server made of the object and stands where it was put, so its
     /// samples from now on are told from those that it sent before.
     void HeardMove() { ++latest.movesHeard; }

@@ -14,10 +14,12 @@ using namespace geometry;
 constexpr float LongestCast = 100'000;
 
 thread_local const Object* passedOver = nullptr;
+thread_local const Object* passedOverToo = nullptr;
 
 /// Whether the queries leave `part` out, as one of what they pass over.
 bool PassesOver(const CollisionSpace::Part& part) {
-    return passedOver && part.collider->GetObject().IsWithin(*passedOver);
+    const Object& holder = part.collider->GetObject();
+    return (passedOver && holder.IsWithin(*passedOver)) || (passedOverToo && holder.IsWithin(*passedOverToo));
 }
 
 std::vector<Ref<Collider>> Overlapping(const Solid& shape, LayerMask layers, Triggers triggers) {
@@ -172,10 +174,12 @@ std::optional<RaycastHit> Physics::RaycastPlaced(const CollisionSpace& space, st
     return nearest;
 }
 
-Physics::PassingOver::PassingOver(Ref<Object> object) : before(std::exchange(passedOver, object.Get())) {}
+Physics::PassingOver::PassingOver(Ref<Object> object, Ref<Object> also)
+    : before(std::exchange(passedOver, object.Get())), beforeToo(std::exchange(passedOverToo, also.Get())) {}
 
 Physics::PassingOver::~PassingOver() {
     passedOver = before;
+    passedOverToo = beforeToo;
 }
 
 const Object* Physics::PassedOver() {

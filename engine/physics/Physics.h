@@ -70,19 +70,20 @@ std::uint64_t SolidChanges(LayerMask layers);
 
 /// While it lives, the queries above on this thread pass over the colliders of `object` and of all that it holds, as
 /// though they were not there: for questions asked from within something, such as those of a rider's view, to which
-/// the horse that carries the rider is a part of them. An empty `object` passes over nothing. Scopes nest; the
-/// innermost counts.
+/// the horse that carries the rider is a part of them; and `also` with it, if any. An empty `object` passes over
+/// nothing. Scopes nest; the innermost counts.
 class PassingOver {
 public:
-    explicit PassingOver(Ref<Object> object);
+    explicit PassingOver(Ref<Object> object, Ref<Object> also = {});
     ~PassingOver();
     PassingOver(const PassingOver&) = delete;
     PassingOver& operator=(const PassingOver&) = delete;
 
 private:
     const Object* before;
+    const Object* beforeToo;
 };
-/// What the queries on this thread pass over now, if anything.
+/// What the queries on this thread pass over now, if anything: the first of a scope's objects.
 const Object* PassedOver();
 
 }  // namespace Physics

@@ -387,6 +387,13 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
     const auto [anchor, wanted] = Wanted(followed, xAxis.value);
+    // Turned by the mouse, it finds its place as though a thing drawn in several pieces that closes it in were not
+    // there, such as the bonfire at the parent's back, and the picture leaves out whatever of it stands in the way:
+    // climbing over it, it would look down on the hair from close over the head on the heading that the mouse chose,
+    // whereas the mouse only turned the view round.
+    std::optional<Physics::PassingOver> passingOverWhole;
+    if (const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr)
+        passingOverWhole.emplace(WhatCarriesTheParent(), whole);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
     // Closed in further in a frame than it glides before leaves that count as ground, as where an oak's crown comes
     // across the way while the parent walks past, it glides in rather than cut, looking through the ground's props
@@ -473,6 +480,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (lookingThrough)
         pulledIn = std::min(pulledIn, Distance(anchor, wanted) - Distance(anchor, risen));
     Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
+    // What stands in the way of it from there it leaves out, as anything else of the scene's own.
+    passingOverWhole.reset();
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
     // far in it stands.
     const Quat looking = lookingFrom(standing == closedIn ? wanted : standing);
@@ -709,6 +718,10 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // out.
     const std::optional<Vec3> nearerDown =
         place != closedIn && Distance(place, anchor) >= hideParentWithin ? std::optional(place) : std::nullopt;
+    // A place from which the parent would fill the picture, as over a shoulder a step from the inn's front between
+    // its bush and the cook's barrels, is kept for when the rules give way no further: a look through from the open,
+    // further on, shows them whole.
+    std::optional<Vec3> filling;
     for (const float share : {0.0f, 1 / 3.0f, 2 / 3.0f, 1.0f}) {
         // Pressed so near the ground's props, such as a house wall or a stall's crates, that what is left would show
         // the parent large and out towards the edge, under the quest box or the stick, it rather looks through them
@@ -724,10 +737,17 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
+            if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
+                filling = filling.value_or(*framed);
+                continue;
+            }
             givingWay = 0;
             return *framed;
         }
     }
+    givingWay = 0;
+    if (filling)
+        return *filling;
     // Last of the framing, the head's own room clear of the stick and the buttons beside it: from a little over the
     // head, wherever the parent shows at all, as where the places over either shoulder part for a frame while they
     // strafe round a corner.
@@ -1873,6 +1893,19 @@ Vec3 FreeLookCamera::AboveGround(Vec3 wanted) const {
     const Vec3 top = wanted + Axis::Up * highestRise;
     const auto hit = Physics::SphereCast(top, cameraRadius, -Axis::Up, highestRise, ground, Triggers::Ignore);
     return hit && hit->distance > clearance ? top - Axis::Up * (hit->distance - clearance) : wanted;
+}
+
+Ref<Object> FreeLookCamera::WholeClosingIn(Vec3 anchor, Vec3 wanted) const {
+    if (seenThrough.bits == 0)
+        return {};
+    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
+                                         Triggers::Ignore);
+    const Ref<Object> drawn = hit ? SceneryPiece(*hit->collider) : Ref<Object>();
+    if (!drawn || !drawn->GetComponent<DrawnWhole>())
+        return {};
+    // Within its own reach, as at a bonfire's rim, the parent stands in the midst of it, and looked at through it
+    // they would stand among its horns: there it climbs over it as before.
+    return StandsInside(*drawn) ? Ref<Object>() : drawn;
 }
 
 float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {

@@ -128,6 +128,9 @@ private:
     /// than over the land, it would look down so much more steeply than its orbit that it rather stays on the orbit's
     /// line and closes in before them, which leaves it its room.
     bool RatherBeforeTheLeaves(Vec3 anchor, Vec3 orbiting, Vec3 raised) const;
+    /// The thing drawn in several pieces (`DrawnWhole`) that first closes it in from `anchor` towards `wanted`, such as
+    /// a bonfire at the parent's back, if that is what does and the parent stands outside its own reach.
+    Ref<Object> WholeClosingIn(Vec3 anchor, Vec3 wanted) const;
     /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be

@@ -210,6 +210,7 @@ private:
         if (const Ref<Object> target = monster_Base->target_GO) {
             const Quat facing = LookRotation(Flattened(target->Position() - monster_Base->Position()));
             GetObject().SetRotation(Slerp(GetObject().Rotation(), facing, Time().delta * 10));
+            monster_Base->StepOutOfPlayers();
         }
         monster_Base->Anim().SetInteger(AnimationHash::Skill, *index + 1);
     }

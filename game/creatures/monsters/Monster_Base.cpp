@@ -11,10 +11,12 @@
 #include "engine/netcode/NetworkTransform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/AnimationHash.h"
+#include "game/creatures/CreatureLayers.h"
 #include "game/creatures/behaviour/MonsterZoneManager.h"
 #include "game/creatures/behaviour/Monster_Attack_Radius.h"
 #include "game/creatures/behaviour/Monster_Sight.h"
@@ -284,8 +286,55 @@ void Monster_Base::TickProcess() {
 void Monster_Base::LookAtTarget() {
     const Vec3 toTarget = Flattened(target_GO->Position() - Position());
     const float step = base_data->turn_speed * SlowFactor() * Time().delta;
-    if (Length(toTarget) > 0)
-        GetObject().SetRotation(RotateTowards(GetObject().Rotation(), LookRotation(toTarget), step));
+    if (Length(toTarget) > 0) {
+        const Quat before = GetObject().Rotation();
+        const Quat after = RotateTowards(before, LookRotation(toTarget), step);
+        GetObject().SetRotation(after);
+        // Only a turn swings the body into someone: one that already faces its target stands where it stood.
+        if (after != before)
+            StepOutOfPlayers();
+    }
+}
+
+void Monster_Base::StepOutOfPlayers() {
+    // Deeper than this is a body swung in, not one leant on; it comes out a little further than it went in.
+    constexpr double Depth = 0.01;
+    constexpr double Clearance = 1e-3;
+    // A way out that leads less across than this is one up or down, which a step on the ground does not give.
+    constexpr double Across = 0.3;
+    const Ref<Collider>& body = Monster()->MonsterCollider;
+    if (!IsServer() || !body || !body->IsActiveAndEnabled() || body->IsTrigger())
+        return;
+    std::vector<geometry::Solid> solids;
+    body->AddSolids(solids);
+    if (solids.empty())
+        return;
+    const geometry::Solid own = solids.front();
+    Vec3 out(0);
+    double deepest = Depth;
+    const float reach = static_cast<float>(glm::length(own.Bounds().Half()));
+    for (const Ref<Collider>& found :
+         Physics::OverlapSphere(Vec3(own.position), reach, LayerMask::Of(PlayerLayer), Triggers::Ignore)) {
+        if (!found->GetComponent<PlayerComponents>())
+            continue;
+        solids.clear();
+        found->AddSolids(solids);
+        const auto contact = solids.empty() ? std::nullopt : geometry::FindContact(own, solids.front(), 0);
+        if (!contact || -contact->distance <= deepest)
+            continue;
+        const glm::dvec3 flat(contact->normal.x, 0, contact->normal.z);
+        const double share = glm::length(flat);
+        if (share < Across)
+            continue;
+        deepest = -contact->distance;
+        out = Vec3(flat / share * ((deepest + Clearance) / share));
+    }
+    if (out == Vec3(0))
+        return;
+    // Onto its walkable ground, where the step leads off it.
+    if (const auto ground = Service<Navigation>().NearestWalkable(Position() + out, 1))
+        out = Flattened(*ground - Position());
+    GetObject().SetPosition(Position() + out);
 }
 
 void Monster_Base::SetTarget(Ref<Object> target, bool forceChange) {

@@ -125,6 +125,10 @@ public:
     DestinationFollower& Destsetter() const;
     Monster_Sight& Sight() const;
     Monster_Attack_Radius& AttackRadius() const;
+    /// After a turn on the server: a long body swung round its middle may have come into a player beside it, whose
+    /// copy here stands where their own machine last had them and is never pushed by the server. The monster steps
+    /// back across its walkable ground out of them instead.
+    void StepOutOfPlayers();
     MonsterSkillScriptableObject& GetSkill(int index) const { return *skillList.at(index); }
 
     // Set-up and respawn

@@ -2,6 +2,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/navigation/AvoidanceObstacle.h"
+#include "engine/netcode/NetworkObject.h"
 
 REGISTER_COMPONENT(NPCObstacle);
 
@@ -10,7 +11,13 @@ void NPCObstacle::OnStart() {
     // child, read in every frame for where the obstacle stands, would have to be told of each move and placed again.
     const Ref<Object> player = GetObject().Parent();
     if (player) {
-        player->GetOrAddComponent<AvoidanceObstacle>();
+        const auto obstacle = player->GetOrAddComponent<AvoidanceObstacle>();
+        // Another player walks as their own machine shows them, where the strollers of this one are not, so a client's
+        // strollers step out of their way as out of the watch's. One's own player is stopped by a stroller's body.
+        if (!App().IsServer()) {
+            const auto network = player->GetComponent<NetworkObject>();
+            obstacle->heedless = !(network && network->IsOwner());
+        }
     } else if (App().IsServer()) {
         AddComponent<AvoidanceObstacle>();
         return;

@@ -748,6 +748,20 @@ TEST_F(MonsterTest, APlayerWhoWalksIntoAnAnimalStopsAtItsDrawnBody) {
     }
 }
 
+// The deepest that any point of a figure, as it is drawn, lies inside a body: below 0 where one does, else how near
+// the nearest comes. What stands in the grass by the figure's soles is left out, as the ground's bumps hide it.
+float DeepestInto(const geometry::Solid& body, const Object& figure, Vec3 feet) {
+    constexpr float Soles = 0.15f;
+    double deepest = 1;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        if (drawn.y - feet.y <= Soles)
+            return;
+        if (const auto contact = geometry::FindContact(geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1))
+            deepest = std::min(deepest, contact->distance);
+    });
+    return static_cast<float>(deepest);
+}
+
 // A boar that fights turns on the spot to face the player, swinging its long body round; one who keeps walking into
 // it and clicking is pushed aside by it rather than drawn standing inside it, at a slow frame rate as at a quick one.
 TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
@@ -765,8 +779,10 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
                 Spawn("Monster/Kinds/Boar", field + AngleAxis(bearing, Axis::Up) * Axis::Forward * 5.0f, bearing);
             Hit(*boar, 1);
             walk(true);
-            // How far apart the player's body and the boar's drawn one are; below 0 where they overlap.
-            float nearest = 1e9f;
+            // How far apart the player's body and the boar's body are, and the deepest that any point of the boar
+            // as it is drawn goes into hers; below 0 where they overlap.
+            float nearest = 1e9f, nearestDrawn = 1e9f;
+            int attackingFrames = 0;
             for (int frame = 0; frame < 600 && boar->HPHolder()->Health() > 0; ++frame) {
                 if (frame % 20 == 0)
                     ada.Run([&] {
@@ -783,13 +799,82 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
                     const auto contact = geometry::FindContact(player.front(), drawn.front(), 1);
                     return contact ? static_cast<float>(contact->distance) : 1.0f;
                 });
+                const auto [drawnGap, attacking] = ada.Run([&] {
+                    std::vector<geometry::Solid> player;
+                    ada.Player()->CharacterController->AddSolids(player);
+                    const Ref<Monster_Base> copy = CopyOf(ada, boar);
+                    return std::pair(DeepestInto(player.front(), copy->GetObject(), copy->Position()),
+                                     copy->Anim().TargetState().IsName("Attack"));
+                });
+                attackingFrames += attacking;
+                if (drawnGap < 0.05f && nearestDrawn >= 0.05f)
+                    ada.Picture(fmt::format("creatures-boar-struck-at-{}-{}", rate, bearing));
                 if (gap < 0.05f && nearest >= 0.05f)
                     ada.Picture(fmt::format("creatures-boar-turned-into-{}-{}", rate, bearing));
                 nearest = std::min(nearest, gap);
+                nearestDrawn = std::min(nearestDrawn, drawnGap);
             }
             walk(false);
             EXPECT_GT(nearest, -0.02f);
+            // The strike at her legs comes from just outside them: its lunge does not carry the snout into her.
+            EXPECT_GT(attackingFrames, 0) << "the boar never struck";
+            EXPECT_GT(nearestDrawn, -0.05f);
             EXPECT_LT(nearest, 0.3f) << "the player never came up to the boar";
+            boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
+}
+
+// On the server, where the player's copy stands where their last move was taken and the boar's blows and reach are
+// measured from there: a boar that turns to fight a player who stands a hand's breadth off its flank, its rump or its
+// shoulder swings its long body round beside them, not into them, however slow or quick the server's frames.
+TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerBesideItNeverGoesIntoThemOnTheServer) {
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const Ref<PlayerComponents> copy = OnServer(ada);
+    // How far apart the player's body and the boar's are here; below 0 where they overlap.
+    const auto gap = [&](const Monster_Base& boar, Vec3 spot) {
+        std::vector<geometry::Solid> player, body;
+        copy->GetComponent<CapsuleCollider>()->AddSolids(player);
+        player.front().position += glm::dvec3(spot - copy->Position());
+        boar.GetComponent<CapsuleCollider>()->AddSolids(body);
+        const auto contact = geometry::FindContact(player.front(), body.front(), 2);
+        return contact ? static_cast<float>(contact->distance) : 2.0f;
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const float side : {45.0f, 90.0f, 135.0f, 180.0f, 250.0f}) {
+            SCOPED_TRACE(fmt::format("the server at {} frames a second, the player {} degrees round", rate, side));
+            RunServerAt(rate);
+            Place(ada, field + Vec3(0, 0.4f, -8));
+            const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field, 0);
+            // It waits where it was put until the player stands beside it.
+            const Ref<BehaviourTree> tree = boar->GetComponent<BehaviourTree>();
+            tree->SetEnabled(false);
+            boar->Agent().isStopped = true;
+            const Vec3 way = AngleAxis(side, Axis::Up) * Axis::Forward;
+            float metres = 0.5f;
+            while (gap(*boar, boar->Position() + way * metres) < 0.1f)
+                metres += 0.02f;
+            Place(ada, boar->Position() + way * metres + Vec3(0, 0.4f, 0), side + 180);
+            const float clear = gap(*boar, copy->Position());
+            ASSERT_TRUE(clear > 0.05f && clear < 0.3f) << "the player stands " << clear << " m off the boar";
+            const Vec3 stood = Flattened(ada.Position());
+            tree->SetEnabled(true);
+            boar->Agent().isStopped = false;
+            Hit(*boar, 1);
+            float nearest = 2, shoved = 0;
+            for (int frame = 0; frame < 90; ++frame) {
+                Step();
+                nearest = std::min(nearest, gap(*boar, copy->Position()));
+                shoved = std::max(shoved, Distance(Flattened(ada.Position()), stood));
+                if (frame == 30)
+                    ada.Picture(fmt::format("creatures-boar-turned-beside-{}-{}", rate, side));
+            }
+            EXPECT_GT(nearest, -0.02f) << "the boar went into the player";
+            // Nor does the player's own machine see it come into them, and move them aside.
+            EXPECT_LT(shoved, 0.05f) << "the player was pushed";
+            EXPECT_GT(glm::dot(boar->GetObject().Forward(), Normalized(Flattened(copy->Position() - boar->Position()))),
+                      0.9f)
+                << "the boar turned to face the player";
             boar->GetObject().Destroy();
             Wait(0.5f);
         }
@@ -862,6 +947,42 @@ TEST_F(MonsterTest, AClickWhileAWalkingBoarIsDrawnWithinTheBladeLands) {
                 boar->GetObject().Destroy();
                 Wait(0.5f);
             }
+}
+
+// Over a slow line, a boar that comes back to life at its home is drawn there from the first frame that shows it,
+// and not for a moment at the spot where it died, however quick or slow the client's frames.
+TEST_F(MonsterTest, ABoarThatComesBackToLifeIsShownAtItsHomeFromTheFirstFrame) {
+    network.SetConditions({.latency = 0.1});
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    Place(ada, field + Vec3(0, 0.4f, -8));
+    for (const float rate : {10.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        const Ref<Monster_Base> boar = Standing("Monster/Kinds/Boar", field, 0);
+        OwnData(*boar).respawn_time = 1;
+        const Vec3 home = boar->origin_pos;
+        // It had wandered off before it was killed.
+        boar->GetObject().SetPosition(home + Vec3(5.8f, 0, 0));
+        Wait(0.5f);
+        const Ref<Monster_Base> drawn = CopyOf(ada, boar);
+        ASSERT_GT(Distance(Flattened(ada.Run([&] { return drawn->Position(); })), Flattened(home)), 5.5f);
+        Hit(*boar, 1e7f);
+        ASSERT_TRUE(WaitUntil([&] { return !ada.Run([&] { return drawn->Monster()->MonsterSMR->IsEnabled(); }); }, 8));
+        int shown = 0;
+        for (int frame = 0; frame < 300 && shown < 6; ++frame) {
+            Step();
+            const auto [visible, at] =
+                ada.Run([&] { return std::pair(drawn->Monster()->MonsterSMR->IsEnabled(), drawn->Position()); });
+            if (!visible)
+                continue;
+            if (++shown == 1)
+                ada.Picture(fmt::format("creatures-boar-back-{}", rate));
+            EXPECT_LT(Distance(Flattened(at), Flattened(home)), 0.5f) << "in its frame " << shown << " shown";
+        }
+        EXPECT_EQ(shown, 6) << "the boar never came back";
+        boar->GetObject().Destroy();
+        Wait(0.5f);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/base/Preferences.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
+#include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/FreeLookCamera.h"
@@ -431,6 +432,91 @@ TEST_P(TheWatchAndTheWalkers, NeverStandInsideEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TheWatchAndTheWalkers, testing::Values(15.0f, 60.0f));
+
+// Another player walks as their own machine shows them, where this one's strollers are not: watched from one player's
+// machine, a stroller standing in the other's way steps out of it, as out of a watchman's, and one that walks where
+// the other stands goes round them. Their bodies never stand inside each other.
+struct AnotherPlayerInTheWay {
+    const char* how;
+    bool walks;
+    bool held;
+    float framesPerSecond;
+};
+
+void PrintTo(const AnotherPlayerInTheWay& way, std::ostream* out) {
+    *out << way.how << " at " << way.framesPerSecond;
+}
+
+class AStrollerAndAnotherPlayer : public TownTest, public testing::WithParamInterface<AnotherPlayerInTheWay> {};
+
+TEST_P(AStrollerAndAnotherPlayer, NeverStandInsideEachOther) {
+    const auto [how, walks, held, framesPerSecond] = GetParam();
+    const Vec3 post{640, 29.5f, 745};
+    TestClient& bob = Join("Bob");
+    // Bob's own stroller keeps out of his way, so that nothing on his machine holds him up.
+    bob.Run([&] {
+        const Ref<Object> walker = Service<World>().FindObject("Stroller");
+        walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+        walker->GetComponent<NavAgent>()->Teleport(post + Vec3(0, 0, -12));
+    });
+    Place(ada, post + Vec3(0, 0.1f, -6));
+    Place(bob, walks ? post + Vec3(-5, 0.1f, 0) : post + Vec3(0, 0.1f, 0), 90);
+    RunClientsAt(framesPerSecond);
+    const auto [stroller, copy] = ada.Run([&] {
+        const Ref<Object> walker = Service<World>().FindObject("Stroller");
+        walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+        const auto agent = walker->GetComponent<NavAgent>();
+        if (walks) {
+            agent->Teleport(post);
+            agent->SetDestination(post);
+            agent->isStopped = held;
+        } else {
+            agent->Teleport(post - Vec3(4, 0, 0));
+            agent->SetDestination(post + Vec3(4, 0, 0));
+        }
+        Ref<Object> other;
+        for (const Ref<PlayerComponents>& player : Service<World>().FindComponents<PlayerComponents>())
+            if (!player->IsOwner())
+                other = player->GetObject();
+        return std::pair(agent, other);
+    });
+    ASSERT_TRUE(copy);
+    bob.Run([&] { bob.Player()->PlayerCamera->currentCamera->xAxis.value = 90; });
+    const auto walk = [&](bool down) {
+        bob.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    walk(walks);
+    // The stroller's body is 0.35 m round, the player's 0.3 m.
+    constexpr float Touching = 0.65f;
+    float deepest = -Physics::Unlimited;
+    for (int frame = 0; frame < RoundToInt(framesPerSecond * 10); ++frame) {
+        if (frame == RoundToInt(framesPerSecond * 5))
+            walk(false);
+        Step();
+        const float apart =
+            ada.Run([&] { return Distance(Flattened(stroller->Position()), Flattened(copy->Position())); });
+        if (apart < Touching + 0.3f && deepest < 0.3f - Touching)
+            ada.Picture(fmt::format("creatures-stroller-and-bob-{}-{}", how, framesPerSecond));
+        deepest = std::max(deepest, Touching - apart);
+    }
+    if (walks)
+        EXPECT_GT(bob.Position().x, post.x + 3) << "Bob walked on through where the stroller stood";
+    else
+        EXPECT_GT(ada.Run([&] { return stroller->Position().x; }), post.x + 3) << "the stroller walked on past Bob";
+    EXPECT_LT(deepest, 0.03f) << how << " at " << framesPerSecond << " frames a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(StandingOrWalking, AStrollerAndAnotherPlayer,
+                         testing::Values(AnotherPlayerInTheWay{"WaitingInHisWay", true, false, 15},
+                                         AnotherPlayerInTheWay{"WaitingInHisWay", true, false, 60},
+                                         AnotherPlayerInTheWay{"HeldInHisWay", true, true, 15},
+                                         AnotherPlayerInTheWay{"HeldInHisWay", true, true, 60},
+                                         AnotherPlayerInTheWay{"WalkingWhereHeStands", false, false, 15},
+                                         AnotherPlayerInTheWay{"WalkingWhereHeStands", false, false, 60}),
+                         [](const auto& info) {
+                             return std::string(info.param.how) + "At" +
+                                    std::to_string(int(info.param.framesPerSecond));
+                         });
 
 // The navigation meshes know only the island's own props: a walker of the town that passes Bram's fire goes round its
 // stones and the tripod's feet rather than through them, and still walks on along its round.

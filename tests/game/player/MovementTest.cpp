@@ -30,6 +30,7 @@
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/player/PlayerTest.h"
+#include "tests/game/support/Adventurer.h"
 #include "tests/game/support/DrawnFigure.h"
 
 namespace {
@@ -855,6 +856,119 @@ TEST_F(Riding, AHorseThatComesToItsRiderAndStopsCanBeMountedWhereItStands) {
             }
     EXPECT_EQ(runs, 32);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+TEST_F(Riding, WalkedUpToWhereItStandsByTheRoadTheHorseIsMountedAndTheRiderFacesItsWayFromTheFirstFrame) {
+    Adventurer walker{ada};
+    std::vector<std::string> faults;
+    // Where a newcomer stops beside it, how far from its middle, and whether F or the display's button mounts.
+    const struct {
+        const char* side;
+        float turn, off;
+        bool byButton;
+    } approaches[] = {{"by the saddle on its left", -90, 1.0f, false},
+                      {"by the saddle on its right", 90, 1.5f, true},
+                      {"at its left shoulder", -45, 1.5f, false},
+                      {"at its right flank", 120, 1.2f, true},
+                      {"at its rump", 180, 2.0f, false},
+                      {"at its head", 20, 1.8f, true}};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const auto [at, yaw] = ada.Run([&] { return std::pair{horse->Position(), Yaw(horse->Forward())}; });
+        for (const auto& [side, turn, off, byButton] : approaches) {
+            const std::string where = fmt::format("{} fps, {} m {}", rate, off, side);
+            const Vec3 out = AngleAxis(yaw + turn, Axis::Up) * Axis::Forward;
+            Stand(ada, at + out * 6.0f + Axis::Up * 0.3f, yaw + turn + 180);
+            Wait(0.5f);
+            walker.WalkTo(at + out * off, 0.2f);
+            if (!Movement(ada).isMountable) {
+                faults.push_back(where + ": no ride offered");
+                continue;
+            }
+            byButton ? ada.Tap("#RideButton") : ada.Key("f");
+            // Every frame of the climb and the first ones in the saddle.
+            float worst = 0;
+            for (int frame = 0; frame < CeilToInt(2.5f * rate); ++frame) {
+                Wait(1 / rate);
+                if (rate == 15 && turn == 90 && frame == 8)
+                    ada.Picture("rider-climbing-into-the-saddle");
+                worst = std::max(worst, ada.Run([&] {
+                    return std::abs(DeltaAngle(Yaw(horse->Forward()), Yaw(ada.Player()->GetObject().Forward())));
+                }));
+            }
+            if (!Movement(ada).isRiding)
+                faults.push_back(where + ": not mounted");
+            if (worst > 2)
+                faults.push_back(fmt::format("{}: the rider turned {:.0f} degrees across the horse", where, worst));
+            ada.Key("f");
+            Wait(2.5f);
+            // It stands again where it started, as it did before it was ever ridden.
+            ada.Run([&] {
+                horse->GetComponent<BehaviourTree>()->SetEnabled(false);
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(at);
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in 12 approaches";
+}
+
+// Seen from behind the player, a horse a stride or so beyond them looks to stand right there: one who walks up to its
+// rump, its head or its flank and stops that far from its body is offered the ride, and F mounts it.
+TEST_F(Riding, OneWhoStopsAStrideFromTheHorsesBodyOnAnySideIsOfferedTheRide) {
+    Adventurer walker{ada};
+    std::vector<std::string> faults;
+    // Its body along it, from the tail to the snout, as the horse lays it out, and the rider's breadth.
+    const float bodyFrom = 0.155f - 0.885f, bodyTo = 0.155f + 0.885f, bodyRadius = 0.38f, riderRadius = 0.3f;
+    const struct {
+        const char* side;
+        float bearing;
+    } sides[] = {{"at its rump", 180},
+                 {"behind its left flank", -140},
+                 {"at its right flank", 90},
+                 {"at its left shoulder", -45},
+                 {"before its head", 0}};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        // On open ground, where nothing stands in the way of a walk up to it from any side.
+        const Vec3 at = OpenGround;
+        const float yaw = 0;
+        Stand(ada, at + Vec3{6, 0.3f, 0}, 0);
+        const auto putBack = [&] {
+            ada.Run([&] {
+                horse->GetComponent<BehaviourTree>()->SetEnabled(false);
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(at);
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+        };
+        putBack();
+        for (const auto& [side, bearing] : sides)
+            for (const float gap : {0.5f, 1.2f}) {
+                const std::string where = fmt::format("{} fps, {} m {}", rate, gap, side);
+                // Out along that bearing from its middle, to where the rider's body is `gap` clear of the horse's.
+                const Vec3 out = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+                Vec3 spot = {0, 0, 0.155f};
+                while (Length(spot - Vec3(0, 0, std::clamp(spot.z, bodyFrom, bodyTo))) < bodyRadius + riderRadius + gap)
+                    spot += out * 0.01f;
+                const Vec3 stop = ada.Run([&] { return horse->TransformPoint(spot); });
+                const Vec3 start = ada.Run([&] { return horse->TransformPoint(spot + out * 3.0f); });
+                Stand(ada, start + Axis::Up * 0.3f, yaw + bearing + 180);
+                Wait(0.5f);
+                walker.WalkTo(stop, 0.25f);
+                Wait(0.3f);
+                ada.Key("f");
+                Wait(2.5f);
+                if (!Movement(ada).isRiding) {
+                    faults.push_back(fmt::format("{}: F did not mount it from {:.2f} m off its middle", where,
+                                                 Length(Flattened(ada.Position() - at))));
+                    continue;
+                }
+                ada.Key("f");
+                Wait(2.5f);
+                putBack();
+            }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 20 approaches";
 }
 
 /// The island's prop of that kind, and where it stands nearest to `near`.

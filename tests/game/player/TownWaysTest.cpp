@@ -84,6 +84,87 @@ protected:
         EXPECT_LT(seconds.value_or(INFINITY), straight * 1.6f + 4) << "it found its way";
     }
 
+    /// How a newcomer's walk behind the marker went.
+    struct Followed {
+        bool reached = false;
+        float seconds = 0;
+        /// The longest that they stood held within half a metre of one spot, and where.
+        float longestHeld = 0;
+        Vec3 heldAt{};
+    };
+
+    /// Holds W and turns the view by the mouse towards `goal`, as a newcomer who follows the golden marker does: when
+    /// held, they turn a little aside, further the longer it lasts, and back towards the marker once they move again.
+    Followed FollowTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide) {
+        // A view turned by hand, a little at a time: 0.36 degrees a pixel of the mouse.
+        constexpr float tick = 0.1f, degreesAPixel = 0.36f, turnASecond = 90, heldSpan = 0.5f;
+        const float ground = ada.Run([&] {
+            return Physics::Raycast(Flattened(start) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
+        });
+        Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(goal - start));
+        Wait(0.3f);
+        Followed walk;
+        if (Distance(Flattened(ada.Position()), Flattened(start)) > 0.5f) {
+            ADD_FAILURE() << "not set down at " << start.x << " " << start.z;
+            return walk;
+        }
+        SetKey(ada, "w", true);
+        float aside = 0, side = 0, anchorSince = 0;
+        Vec3 anchor = ada.Position();
+        const double began = ada.Run([] { return Time().now; });
+        for (float now = 0, before = 0; now < seconds;
+             before = now, now = float(ada.Run([] { return Time().now; }) - began)) {
+            walk.seconds = now;
+            const float lately = now - before;
+            const Vec3 here = ada.Position();
+            if (Length(Flattened(goal - here)) <= within) {
+                walk.reached = true;
+                break;
+            }
+            // A lesson that comes up on the way is read and closed, as the marker's follower would.
+            bool read = false;
+            for (const char* next : {"#popupTutorialNextButton", "#nextSentenceButton", "#closeDialogueButton"})
+                if (!read && ada.CanTap(next)) {
+                    ada.Tap(next);
+                    read = true;
+                }
+            if (read) {
+                Wait(tick);
+                anchorSince = now;
+                continue;
+            }
+            if (Distance(Flattened(here), Flattened(anchor)) > 0.5f) {
+                anchor = here;
+                anchorSince = now;
+            } else if (now - anchorSince > walk.longestHeld) {
+                walk.longestHeld = now - anchorSince;
+                walk.heldAt = anchor;
+            }
+            // Held for a moment: a turn aside, first to the side that this newcomer favours.
+            const float bearing = Yaw(goal - here);
+            if (now - anchorSince >= heldSpan) {
+                if (side == 0)
+                    side = firstSide;
+                aside += side * 40 * lately;
+                if (std::abs(aside) > 80) {
+                    side = -side;
+                    aside = 0;
+                }
+            } else {
+                aside -= std::clamp(aside, -15 * lately, 15 * lately);
+                if (aside == 0)
+                    side = 0;
+            }
+            const float view = ada.Player()->PlayerCamera->currentCamera->xAxis.value;
+            const float turn =
+                std::clamp(DeltaAngle(view, bearing + aside), -turnASecond * lately, turnASecond * lately);
+            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {turn / degreesAPixel, 0}); });
+            Wait(tick);
+        }
+        SetKey(ada, "w", false);
+        return walk;
+    }
+
     /// How many of the copper rocks within 20 m of `diggings` a player sees: on the screen, clear of the display, and
     /// hidden by no stone, leaves or ground.
     int RocksInSight(Vec3 diggings) {
@@ -419,5 +500,42 @@ TEST_F(TownWays, OutOfTheNorthGateTheDiggingsAreSeenAndReached) {
     EXPECT_TRUE(Walk(gate, diggings, 8));
     ada.Picture("at-the-diggings");
 }
+
+}  // namespace
+
+namespace {
+
+/// Follows the marker by W and the mouse at a frame rate of its own, each rate a case.
+class FollowingTheMarker : public TownWays, public testing::WithParamInterface<float> {
+protected:
+    FollowingTheMarker() { RunClientsAt(GetParam()); }
+};
+
+// Heading for the meadow from the east street, where the marker points through the houses and the wall, a newcomer
+// who holds W towards it comes down the lane behind the houses onto the wall by the postern and through it at about
+// the pace of a straight walk, whichever way they turn when held: the last stretch of wall before the postern met
+// them at a slant of some 12 degrees, so that they crept along it, and one who took that for being held and turned
+// left slid along the wall away from the postern and went out by the gap beside the east gate's tower.
+TEST_P(FollowingTheMarker, FromTheEastStreetTheMeadowIsReachedThroughThePostern) {
+    const float pace = OpenGroundPace(ada);
+    const Vec3 meadow = walker.Goal("IA_Meadow");
+    for (const auto& [x, z] : {std::pair{670.0f, 757.0f}, {675, 757}, {680, 757}, {676, 752}, {672, 754}, {680, 753}}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(fmt::format("from {} {}, turning first to the {}, at {} frames a second", x, z,
+                                     side < 0 ? "left" : "right", GetParam()));
+            const Vec3 start{x, 29.6f, z};
+            const Followed walk = FollowTheMarker(start, meadow, 20, 90, side);
+            const float straight = (Distance(Flattened(start), Flattened(meadow)) - 20) / pace;
+            EXPECT_TRUE(walk.reached);
+            EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
+            EXPECT_LT(walk.seconds, straight * 1.6f + 4) << "on the way";
+        }
+    }
+    Stand(ada, {667, 29.6f, 723}, 160);
+    Wait(1);
+    ada.Picture(fmt::format("the-postern-from-the-lane-{}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, FollowingTheMarker, testing::Values(15.0f, 60.0f));
 
 }  // namespace

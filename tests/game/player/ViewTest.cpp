@@ -664,14 +664,19 @@ protected:
         Wait(2.5f);
     }
 
-    /// Turns the view by the mouse to `heading`, as a player does, and says what keeps the picture from showing the
-    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
-    /// the open, if anything.
-    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+    /// Turns the view by the mouse to `heading`, as a player does: from 60 degrees short of it, in one sweep.
+    void TurnByTheMouseTo(float heading) {
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
         Wait(0.3f);
         ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
         Wait(0.6f);
+    }
+
+    /// Turns the view by the mouse to `heading`, and says what keeps the picture from showing the
+    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
+    /// the open, if anything.
+    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+        TurnByTheMouseTo(heading);
         std::string fault = NotSeenWholeFromAWayOff();
         if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
             fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
@@ -3084,6 +3089,126 @@ TEST_F(ByABonfire, TeleportedFromTheSaddleTheViewLooksAlongTheGroundAtTheWholeRi
     ExpectNoFaults(faults, runs, 16, Exactly);
 }
 
+// Teleported through the map to each lit bonfire, the town's and the glade's, facing each quarter turn as they left, at
+// a slow rate and a fast one, and there turned round by the mouse in sweeps as a hand makes them, with pauses, a few
+// steps and a strafe between: in every frame from half a second after the landing the view looks down on the player
+// no more steeply, and stands no nearer their head, than a view that the mouse turns the same way in the open square,
+// with a little to spare, rather than climb over the bonfire to show the hair and the cobbles.
+TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromClose) {
+    server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001", "H0002"}); });
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    struct Worst {
+        float down = 0, nearest = 1e9f;
+        std::string steepestAt, nearestAt;
+        /// The first frame in which the player was not seen, or seen behind something drawn.
+        std::string unseen;
+        /// Frames in which the player stood at the bonfire's rim.
+        int atTheRim = 0;
+    };
+    // Sweeps of the mouse (degrees, over seconds) and keys held (for seconds), each followed by a second's pause.
+    struct Move {
+        float degrees;
+        const char* key;
+        float seconds;
+    };
+    const std::array<Move, 8> moves{{{90, nullptr, 0.5f},
+                                     {90, nullptr, 0.4f},
+                                     {0, "w", 0.6f},
+                                     {-135, nullptr, 0.6f},
+                                     {0, "a", 0.5f},
+                                     {180, nullptr, 0.8f},
+                                     {0, "s", 0.4f},
+                                     {-45, nullptr, 0.3f}}};
+    // Within the reach of its own trigger, at its rim, the view climbs over the bonfire at the player's back, as the
+    // tests of its rim hold: there the tilt and the distance are not measured.
+    constexpr float itsReach = 2.6f;
+    // `picture`, if any, names a picture taken a second after the player backs off.
+    const auto lookRound = [&](float rate, Vec3 bonfire, const std::string& picture = "") {
+        Worst worst;
+        const auto measure = [&](std::string_view during) {
+            if (worst.unseen.empty())
+                if (std::string fault = Seen(); !fault.empty() || !(fault = CoveredBelowTheHead(HeadToo)).empty())
+                    worst.unseen = fmt::format("{}: {}", during, fault);
+            if (Length(Flattened(ada.Position() - bonfire)) < itsReach) {
+                ++worst.atTheRim;
+                return;
+            }
+            const float down = LookingDown();
+            const float apart =
+                ada.Run([&] { return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f); });
+            if (down > worst.down) {
+                worst.down = down;
+                worst.steepestAt = fmt::format("{} ({:.1f} m off)", during, apart);
+            }
+            if (apart < worst.nearest) {
+                worst.nearest = apart;
+                worst.nearestAt = fmt::format("{} ({:.0f} degrees down)", during, down);
+            }
+        };
+        for (std::size_t index = 0; index < moves.size(); ++index) {
+            const Move& move = moves[index];
+            const std::string during = fmt::format("move {}", index + 1);
+            const int frames = std::max(1, int(move.seconds * rate));
+            if (move.key)
+                SetKey(ada, move.key, true);
+            for (int frame = 0; frame < frames; ++frame) {
+                if (!move.key)
+                    ada.Run(
+                        [&] { Service<Input>().MoveMouse({600, 400}, {move.degrees / frames / degreesAPixel, 0}); });
+                Step();
+                measure(during);
+            }
+            if (move.key)
+                SetKey(ada, move.key, false);
+            for (int frame = 0; frame < int(rate); ++frame) {
+                Step();
+                measure(during + ", after");
+            }
+            if (!picture.empty() && move.key && std::string_view(move.key) == "s")
+                ada.Picture(picture);
+        }
+        return worst;
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        StandLooking(OpenGround, 0, 0);
+        const Worst open = lookRound(rate, TownBonfire);
+        for (const auto& [name, bonfire] : {std::pair{"the town's", TownBonfire}, {"the glade's", GladesBonfire}})
+            for (float facing = 0; facing < 360; facing += 90) {
+                RunClientsAt(30);
+                StandLooking(OpenGround, facing, facing);
+                RunClientsAt(rate);
+                ASSERT_NO_FATAL_FAILURE(TeleportTo(bonfire));
+                Wait(0.5f);
+                ++runs;
+                const Worst by = lookRound(
+                    rate, bonfire,
+                    rate == 60 && bonfire == TownBonfire && facing == 270 ? "turned-round-by-the-town-bonfire" : "");
+                fmt::print(
+                    "{} fps, {} bonfire, facing {}: at most {:.0f} degrees down at {}, nearest {:.2f} m at "
+                    "{}, {} frames at its rim; in the open {:.0f} degrees and {:.2f} m\n",
+                    rate, name, facing, by.down, by.steepestAt, by.nearest, by.nearestAt, by.atTheRim, open.down,
+                    open.nearest);
+                std::string fault = by.unseen;
+                if (fault.empty() && by.down > open.down + 10)
+                    fault = fmt::format("it looked down {:.0f} degrees at {}, against {:.0f} in the open", by.down,
+                                        by.steepestAt, open.down);
+                else if (fault.empty() && by.nearest < 0.7f * open.nearest)
+                    fault = fmt::format("it stood {:.2f} m from the head at {}, against {:.2f} in the open", by.nearest,
+                                        by.nearestAt, open.nearest);
+                if (!fault.empty()) {
+                    faults.push_back(fmt::format("{} fps, to {} bonfire facing {}: {}", rate, name, facing, fault));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("turned-round-after-a-teleport-{}", faults.size()));
+                }
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 16, Exactly);
+}
+
 // Walking from the town's lit bonfire towards Bram, from round its rim on the headings towards him and a little to
 // either side, and again after the map's teleport home to it; and strafing and backing from round the glade's chest:
 // at a slow rate and a fast one, in every frame the picture draws every piece of the bonfire or of the chest, or
@@ -3498,6 +3623,40 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     ExpectNoFaults(faults, runs, 108, Exactly);
 }
 
+namespace {
+
+/// Narrow places of the town where a step from a house's front or corner something low stands beside the player, and
+/// the heading of the view there, whose orbit lies in the house: between the inn's bush and the cook's barrels, and
+/// between the smithy's corner, the lamp and the goods on the way into the square.
+constexpr Met PlacesInTheNarrows[] = {
+    {"between the inn's bush and the cook's barrels", {624, 29.5f, 768}, 180},
+    {"by the inn's front under the blossom tree", {625, 29.5f, 770}, 180},
+    {"between the smithy's corner, the lamp and the goods", {648, 29.5f, 739}, 45},
+};
+
+}  // namespace
+
+// In the town's narrow places, with the view set there by the game or turned there by the mouse, the picture shows the
+// player whole from far enough that they do not fill it: where the places that keep them in the middle of the picture
+// would only show them large, it looks through the house from the open before it lets that do.
+TEST_F(InSight, InTheTownsNarrowPlacesThePlayerIsSeenWholeFromAWayOff) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, heading] : PlacesInTheNarrows) {
+        const Vec3 ground = OnTheGround(at);
+        LookWholeFrom(ground, heading, {-10.0f, 0.0f, 10.0f}, what, "narrows", faults, runs);
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            StandLooking(ground, heading, heading);
+            TurnByTheMouseTo(heading);
+            KeepPassing(NotSeenWholeFromAWayOff(), fmt::format("{} fps, {}, turned there by the mouse", rate, what),
+                        "narrows-mouse", faults, runs);
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 42, Exactly);
+}
+
 // Standing at the rim of the town bonfire's stone, with the stone to one side or ahead, looking along the horns either
 // way, at a slow rate and a fast one: the bonfire stays drawn wherever all of it stands clear of the way from the eye
 // to the player.
@@ -3832,10 +3991,7 @@ TEST_F(InSight, TurnedPastTallUndergrowthItsFrondsStayOffTheBottomPanels) {
     const auto turnTo = [&](Vec3 player, float heading) {
         StandLooking(player, heading, heading);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = 0.1f; });
-        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->HoldHeading(heading - 60); });
-        Wait(0.3f);
-        ada.Run([] { Service<Input>().MoveMouse({600, 400}, {500.0f / 3, 0}); });
-        Wait(0.6f);
+        TurnByTheMouseTo(heading);
     };
     for (const auto& [what, kind, near, headings] : TurnedPastUndergrowth) {
         const Vec3 at = ada.Run([&] {

@@ -1788,6 +1788,15 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
     }
 }
 
+/// Where one of the glade's young boars still stands, if one is near.
+std::optional<Vec3> ALivingYoungBoarNear(Vec3 here) {
+    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+        if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
+            Distance(here, monster->Position()) < 40)
+            return monster->Position();
+    return std::nullopt;
+}
+
 // The second young boar's fall brings the herbs' hint while the player is still striking at it. The strikes that go on
 // until they see the window are not clicks on it: the hint stays, and a click after a pause reads on.
 struct Striking {
@@ -1801,39 +1810,46 @@ void PrintTo(const Striking& striking, std::ostream* out) {
          << striking.stopping << " s";
 }
 
-class AHintInTheMiddleOfAFight : public QuestInterface, public testing::WithParamInterface<Striking> {};
+/// The tutorial at the last young boar, the sword worn: its fall brings the herbs' hint.
+class AHintAfterAKill : public QuestInterface {
+protected:
+    /// Sets the hint that the last young boar's fall opens.
+    void ToTheLastYoungBoar(std::string& hint) {
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+        const Text sword = ServerInventory::FindItem(*OnServer(*client)->CharacterData, "WB0101")->itemGUID;
+        Send([&](PlayerRPCManager& rpc) { rpc.ClientEquipEquipments(sword, 0); });
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        Count("MS001");
+        ASSERT_EQ(Ash().Step("MQT"), 5);
+        hint = MasterData().questMasterData["MQT"]->subQuestArray[6].hint.front();
+    }
+    bool HintOpen() {
+        return client->Run([] { return DialogueManager::Instance()->IsOpen(); });
+    }
+    std::string Typed() {
+        return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
+    }
+    double Now() {
+        return client->Run([] { return Time().now; });
+    }
+};
+
+class AHintInTheMiddleOfAFight : public AHintAfterAKill, public testing::WithParamInterface<Striking> {};
 
 TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpens) {
     const auto [framesPerSecond, Between, Stopping] = GetParam();
     RunClientsAt(static_cast<float>(framesPerSecond));
-    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-    const Text sword = ServerInventory::FindItem(*OnServer(*client)->CharacterData, "WB0101")->itemGUID;
-    Send([&](PlayerRPCManager& rpc) { rpc.ClientEquipEquipments(sword, 0); });
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    Count("MS001");
-    ASSERT_EQ(Ash().Step("MQT"), 5);
-    const std::string hint = MasterData().questMasterData["MQT"]->subQuestArray[6].hint.front();
-
-    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
-    const auto typed = [&] {
-        return std::string(client->Run([] { return DialogueManager::Instance()->UI()->dialogueText->text; }));
-    };
-    const auto now = [&] { return client->Run([] { return Time().now; }); };
+    std::string hint;
+    ASSERT_NO_FATAL_FAILURE(ToTheLastYoungBoar(hint));
     std::optional<double> openedAt;
     double lastStrike = 0;
     int strikes = 0, onTheWindow = 0;
-    for (; strikes < 120 && (!openedAt || now() - *openedAt < Stopping); ++strikes) {
-        const double start = now();
+    for (; strikes < 120 && (!openedAt || Now() - *openedAt < Stopping); ++strikes) {
+        const double start = Now();
         if (!openedAt) {
             const Vec3 here = client->Position();
-            const auto boar = client->Run([&]() -> std::optional<Vec3> {
-                for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                    if (monster->base_data->ID == "MS001" && monster->HPHolder()->Health() > 0 &&
-                        Distance(here, monster->Position()) < 30)
-                        return monster->Position();
-                return std::nullopt;
-            });
+            const auto boar = client->Run([&] { return ALivingYoungBoarNear(here); });
             ASSERT_TRUE(boar) << "a young boar in the glade";
             if (Distance(*boar, here) > 2.2f) {
                 const Vec3 towards = Flattened(Vec3(0.3f, 0, 1));
@@ -1845,27 +1861,27 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
         lastStrike = start;
         client->Key("mouse-left", 0.06f);
         onTheWindow += openedAt.has_value();
-        if (!openedAt && open())
-            openedAt = now();
-        client->Wait(static_cast<float>(Between - (now() - start)));
-        if (!openedAt && open())
-            openedAt = now();
+        if (!openedAt && HintOpen())
+            openedAt = Now();
+        client->Wait(static_cast<float>(Between - (Now() - start)));
+        if (!openedAt && HintOpen())
+            openedAt = Now();
     }
     ASSERT_TRUE(openedAt) << "the boars beaten in " << strikes << " strikes";
     ASSERT_EQ(Ash().Step("MQT"), 6);
     EXPECT_GE(onTheWindow, 2) << "strikes that went on over the open window";
 
     // A look at the first words, then a click to have the rest at once, and another to read on.
-    client->Wait(static_cast<float>(lastStrike + PressesOfPlay::Pace + 0.05 - now()));
-    ASSERT_TRUE(open()) << "the hint is still there";
-    EXPECT_LT(now() - *openedAt, PressesOfPlay::Longest) << "a click that only the pause lets through";
-    EXPECT_LT(typed().size(), hint.size()) << "the strikes did not show it whole";
+    client->Wait(static_cast<float>(lastStrike + PressesOfPlay::Pace + 0.05 - Now()));
+    ASSERT_TRUE(HintOpen()) << "the hint is still there";
+    EXPECT_LT(Now() - *openedAt, PressesOfPlay::Longest) << "a click that only the pause lets through";
+    EXPECT_LT(Typed().size(), hint.size()) << "the strikes did not show it whole";
     client->Key("mouse-left", 0.06f);
     client->Wait(0.1f);
-    EXPECT_EQ(typed(), hint) << "a click after the strikes shows it whole";
+    EXPECT_EQ(Typed(), hint) << "a click after the strikes shows it whole";
     client->Picture(fmt::format("quests-hint-after-the-fight-{}", framesPerSecond));
     client->Key("mouse-left", 0.06f);
-    EXPECT_TRUE(client->WaitUntil([&] { return !open(); }, 0.5f)) << "the next click reads on";
+    EXPECT_TRUE(client->WaitUntil([&] { return !HintOpen(); }, 0.5f)) << "the next click reads on";
 }
 
 // Six strikes a second kept up 0.6 s into the window (a quarter of a second to see it, the rest to stop), and a
@@ -1873,6 +1889,71 @@ TEST_P(AHintInTheMiddleOfAFight, IsNotClickedAwayByTheStrikesThatGoOnAfterItOpen
 INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintInTheMiddleOfAFight,
                          testing::Values(Striking{10, 1.0 / 6, 0.6}, Striking{30, 1.0 / 6, 0.6},
                                          Striking{60, 1.0 / 6, 0.6}, Striking{15, 0.45, 2.2}, Striking{60, 0.45, 2.2}));
+
+// A slow hand on a mouse: it walks up to the last young boar by the keys and clicks on through its fall, the coins, the
+// tusk and the quest box's change, every 0.4 to 0.5 s as it comes, each press held a tenth of a second. Those gaps,
+// measured at the frames in which the presses are seen, come to more than half a second at a low rate.
+class AHintAfterASlowHandsKill : public AHintAfterAKill, public testing::WithParamInterface<int> {};
+
+TEST_P(AHintAfterASlowHandsKill, IsStillThereWhenTheClicksStop) {
+    const int framesPerSecond = GetParam();
+    RunClientsAt(static_cast<float>(framesPerSecond));
+    std::string hint;
+    ASSERT_NO_FATAL_FAILURE(ToTheLastYoungBoar(hint));
+    const auto mouse = [&](bool down) { client->Run([&] { Service<Input>().SetButton(Control::MouseLeft, down); }); };
+    std::optional<double> openedAt;
+    bool closedUnderTheClicks = false;
+    // Watches the window frame by frame until then.
+    const auto until = [&](double then) {
+        client->WaitUntil([&] {
+            const bool shown = HintOpen();
+            if (!openedAt && shown)
+                openedAt = Now();
+            closedUnderTheClicks |= openedAt && !shown;
+            return Now() >= then;
+        });
+    };
+    static constexpr double Gaps[] = {0.45, 0.5, 0.42, 0.48, 0.4, 0.47, 0.5, 0.44};
+    constexpr double Stopping = 2.2;
+    double next = Now(), lastClick = 0;
+    int clicks = 0, onTheWindow = 0;
+    for (; clicks < 150 && (!openedAt || next - *openedAt < Stopping); ++clicks) {
+        if (!openedAt) {
+            const Vec3 here = client->Position();
+            const auto boar = client->Run([&] { return ALivingYoungBoarNear(here); });
+            ASSERT_TRUE(boar) << "a young boar in the glade";
+            if (Distance(*boar, here) > 2.0f) {
+                Ash().WalkTo(*boar, 1.4f);
+                next = Now();
+            }
+        }
+        until(next);
+        lastClick = Now();
+        onTheWindow += openedAt.has_value();
+        mouse(true);
+        until(next + 0.1);
+        mouse(false);
+        next += Gaps[clicks % std::size(Gaps)];
+        until(next - 0.01);
+    }
+    ASSERT_TRUE(openedAt) << "the hint after " << clicks << " clicks";
+    ASSERT_EQ(Ash().Step("MQT"), 6);
+    EXPECT_GE(onTheWindow, 3) << "clicks that went on over the open window";
+    client->Picture(fmt::format("quests-hint-after-a-slow-hands-kill-{}", framesPerSecond));
+    EXPECT_FALSE(closedUnderTheClicks) << "the clicks that went on closed it";
+    ASSERT_TRUE(HintOpen()) << "the hint when the clicks stop";
+    EXPECT_EQ(Typed(), hint.substr(0, Typed().size())) << "the herbs' hint";
+
+    // The player reads, and clicks once they have stopped striking.
+    until(lastClick + PressesOfPlay::Pace + 0.1);
+    client->Key("mouse-left", 0.1f);
+    client->Wait(0.1f);
+    EXPECT_EQ(Typed(), hint) << "a click after the strikes shows it whole";
+    client->Key("mouse-left", 0.1f);
+    EXPECT_TRUE(client->WaitUntil([&] { return !HintOpen(); }, 0.5f)) << "the next click reads on";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AHintAfterASlowHandsKill, testing::Values(10, 15, 60));
 
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtonsAtTheTop) {
     Visit("NPCCV6");

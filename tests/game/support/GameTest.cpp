@@ -182,8 +182,8 @@ void GameTest::Step() {
     const float clientFrame = clientFrames[nextFrame++ % clientFrames.size()];
     network.Advance(clientFrame);
     // The server keeps its own rate, whatever the clients' machines manage.
-    for (serverDue += clientFrame; serverDue > FrameLength / 2; serverDue -= FrameLength)
-        server.app.RunFrame(FrameLength);
+    for (serverDue += clientFrame; serverDue > serverFrame / 2; serverDue -= serverFrame)
+        server.app.RunFrame(serverFrame);
     for (TestClient& client : clients)
         client.app.RunFrame(clientFrame);
 }
@@ -219,6 +219,10 @@ void GameTest::RunClientsAt(std::vector<float> framesPerSecond) {
     for (const float rate : framesPerSecond)
         clientFrames.push_back(1 / rate);
     nextFrame = 0;
+}
+
+void GameTest::RunServerAt(float framesPerSecond) {
+    serverFrame = 1 / framesPerSecond;
 }
 
 bool GameTest::WaitUntil(const std::function<bool()>& condition, float seconds) {

@@ -85,6 +85,9 @@ public:
     /// From now on the clients' frames follow these rates in turn, over and over, as on a machine whose frames are
     /// of uneven length.
     void RunClientsAt(std::vector<float> framesPerSecond);
+    /// From now on the server runs at that many frames a second, as on a busier or an idler machine; the clients keep
+    /// theirs.
+    void RunServerAt(float framesPerSecond);
     /// False if the time ran out first. The condition runs on the server.
     [[nodiscard]] bool WaitUntil(const std::function<bool()>& condition, float seconds = Driver::Patience);
 
@@ -106,6 +109,7 @@ private:
     std::size_t nextFrame = 0;
     /// The time that the clients have run ahead of the server.
     float serverDue = 0;
+    float serverFrame = FrameLength;
 
 public:
     TestProgram server;

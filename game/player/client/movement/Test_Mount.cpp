@@ -33,9 +33,9 @@ LayerMask InTheWay() {
 constexpr float LandingClimb = 1;
 /// How far behind and ahead of its hooves a body stands clear of the horse's long body, tail and snout.
 constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
-/// How much nearer than the edge of its trigger a horse that follows its rider stops: the ride is offered where it
-/// stands, and still after a step or two about it.
-constexpr float StopsInsideItsReach = 0.3f;
+/// How much nearer than the edge of its trigger a horse that follows its rider stops, about two metres from them: the
+/// ride is offered where it stands, and still after a few steps about it.
+constexpr float StopsInsideItsReach = 1.1f;
 
 /// Whether a body of `controller`'s size fits standing at `feet`, and the way out to there from the saddle above
 /// `under` is clear: a wall or a fence between the two keeps the rider on the horse's side of it.
@@ -104,11 +104,11 @@ void Test_Mount::Mount(bool mount) {
 Routine Test_Mount::GetOn() {
     Object& rider = Player->GetObject();
     OwnerGo = rider;
-    // The rider climbs up where it stands, and is in the saddle once the clip has ended.
+    // The rider climbs up where it stands, facing the horse's way, and is in the saddle once the clip has ended.
     rider.SetParent(Mount_Point);
     Player->CharacterController->SetEnabled(false);
     Player->MovementStateMachine->currentState->SwitchCurrentState(PlayerMovementState::RIDING);
-    rider.SetRotation(Quat(1, 0, 0, 0));
+    rider.SetLocalRotation(Quat(1, 0, 0, 0));
 
     co_await Delay(ChangeSeconds);
     if (!Player)

@@ -15,8 +15,9 @@ class InputAction;
 /// press after a pause is the player's own, and so is any press once the window has been up a while.
 class PressesOfPlay : public Referent {
 public:
-    /// Presses that follow each other within this are one run.
-    static constexpr double Pace = 0.5;
+    /// Presses that follow each other within this are one run. A slow hand strikes about every half a second, and a gap
+    /// is measured between the frames in which its presses are seen, a tenth of a second more at a low frame rate.
+    static constexpr double Pace = 0.75;
     /// No press is the fight's once the window has been up this long.
     static constexpr double Longest = 3.0;
 

@@ -135,12 +135,17 @@ class Quadruped:
         return cycle(name, period, pose_at)
 
     def attack(self, toss=0):
-        """A lunge that lands at 0.55 s, with a bite or a `toss` of the head."""
+        """A lunge that lands at 0.55 s, with a bite or a `toss` of the head.
+
+        The beast rocks back to gather itself and drives forward only as far as it stood: the snout never reaches past
+        the front of its body at rest, where its collider ends, so that it strikes at whoever stands against it from
+        outside them rather than from inside.
+        """
 
         def forefeet(up, forward):
             return {f"FootFore_{side}_at": (0, up * self.leg, forward * self.leg) for side in "RL"}
 
-        coiled = self.at(-0.2, -0.25) | {
+        coiled = self.at(-0.2, -0.4) | {
             "Hips": (6, 0, 0),
             "Neck": (18, 0, 0),
             "Head": (toss * 0.6 - 18, 0, 0),
@@ -148,11 +153,11 @@ class Quadruped:
             "Tail": (30, 0, 0),
         }
         leaping = (
-            self.at(-0.04, 0.3)
+            self.at(-0.04, -0.02)
             | forefeet(0.45, 0.75)
             | {"Hips": (-14, 0, 0), "Neck": (22, 0, 0), "Head": (-26, 0, 0), "Jaw": (42, 0, 0)}
         )
-        landed = self.at(-0.14, 0.42) | forefeet(0, 0.6) | {"Neck": (20 - toss, 0, 0), "Head": (-toss, 0, 14)}
+        landed = self.at(-0.14, -0.1) | forefeet(0, 0.6) | {"Neck": (20 - toss, 0, 0), "Head": (-toss, 0, 14)}
         return keyed(
             "Attack", {0: {}, 0.36: coiled, 0.5: leaping, 0.6: landed, 0.75: landed | {"Head": (0, 0, -12)}, 1.15: {}}
         )
