@@ -2484,11 +2484,12 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
 }
 
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
-// drawn whole on the screen, the mark over the name, or neither, in every frame from the press of Talk on.
-TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeOrNotAtAll) {
+// drawn whole on the screen, the mark over the name and no taller than a twelfth of the screen, or neither, in every
+// frame from the press of Talk on.
+TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAndTheMarkSmallOrNotAtAll) {
     const struct {
         float metres, aside;
-    } stances[] = {{2.2f, 25}, {1.8f, 0}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
+    } stances[] = {{3, 0}, {2.6f, -20}, {2.2f, 25}, {2.2f, -12}, {1.8f, 0}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
     const Ref<Object> maud = client->Run([] { return Service<World>().FindObject("Maud"); });
     const Ref<QuestIcon> icon = client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->questIcon; });
     const auto offerAQuest = [&] {
@@ -2539,6 +2540,9 @@ TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeOr
                             if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} is not over her name at {:.0f}, {:.0f}",
                                                    markLow.x, markLow.y, nameLow.x, nameHigh.y);
+                            // Framed close, it is still a mark over a name, not a glyph taller than the face.
+                            if (markHigh.y - markLow.y > screen.y / 12)
+                                return fmt::format("the mark is {:.0f} px tall", markHigh.y - markLow.y);
                             ++bothShown;
                             return std::string();
                         });
