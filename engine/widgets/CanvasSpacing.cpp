@@ -630,23 +630,35 @@ struct CanvasSpacing::Rule {
 
     /// Whether something of `layers` that the picture draws stands between the camera and `to`: what it leaves out,
     /// as a house or a stall that the view looks through, a bonfire left out whole or a banner beside the eye, hides
-    /// nothing (`LeftOutAt`).
-    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers) {
+    /// nothing (`LeftOutAt`); nor, where `to` lies inside `own`, does anything beyond the first of its solids met.
+    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers, const Object* own = nullptr) {
         const Vec3 from = camera.Position();
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
+        const auto owned = [own](const Collider& collider) {
+            for (const Object* object = &collider.GetObject(); own && object; object = object->Parent().Get())
+                if (object == own)
+                    return true;
+            return false;
+        };
         // Most lines meet nothing, or first something that the picture draws, and are cast once; only past what it
-        // leaves out are all that they meet asked for.
+        // leaves out are all that they meet asked for, nearest first.
         const Vec3 way = (to - from) / length;
         const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, layers, Triggers::Ignore);
-        if (!first)
+        if (!first || owned(*first->collider))
             return false;
         if (!LeftOutAt(camera, *first->collider, first->point, to))
             return true;
-        return std::ranges::any_of(
-            Physics::RaycastAll(from, way, length, layers, Triggers::Ignore),
-            [&](const RaycastHit& hit) { return !LeftOutAt(camera, *hit.collider, hit.point, to); });
+        std::vector<RaycastHit> hits = Physics::RaycastAll(from, way, length, layers, Triggers::Ignore);
+        std::ranges::sort(hits, {}, [&](const RaycastHit& hit) { return Distance(from, hit.point); });
+        for (const RaycastHit& hit : hits) {
+            if (owned(*hit.collider))
+                return false;
+            if (!LeftOutAt(camera, *hit.collider, hit.point, to))
+                return true;
+        }
+        return false;
     }
 
     /// Whether what stands in its `hiddenBy` hides it from the camera: one over someone, when nothing of them can be
@@ -675,8 +687,10 @@ struct CanvasSpacing::Rule {
         const float height = spacing.bodyMiddle * scale;
         const Vec3 middle = owner->Position() + Axis::Up * height;
         const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
+        // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
+        // `hiddenBy` as the others are, hides it.
         for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
-            if (!IsLineBlocked(camera, point, spacing.hiddenBy))
+            if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get()))
                 return false;
         return true;
     }

@@ -1207,11 +1207,6 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
     }
 }
 
-// Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
-// all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
-// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
-// quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
-// of its place.
 // The seller behind her stall and the smith under his forge's roof, seen from the square a few strides off, show their
 // names, though the awning or the roof stands before the place over their heads.
 TEST_F(QuestInterface, TheNameOfSomeoneUnderAnAwningOrARoofShowsWhileTheyAreInSight) {
@@ -1241,6 +1236,86 @@ TEST_F(QuestInterface, TheNameOfSomeoneUnderAnAwningOrARoofShowsWhileTheyAreInSi
     EXPECT_GE(checked, 4) << "seen too seldom to tell";
 }
 
+// Someone standing wholly behind another, as Tilda behind Bram by his fire, shows no name: drawn over the nearer
+// one's, it would name him twice. The one before them keeps his own.
+TEST_F(QuestInterface, TheNameOfSomeoneHiddenBehindAnotherIsNotShownAndTheNearerOnesIs) {
+    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Maud", "Aldous"}};
+    client->Run([] {
+        const Vec3 maud = Service<World>().FindObject("Maud")->Position();
+        Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-0.45f, 0, 0.55f));
+    });
+    int hidden = 0, seen = 0;
+    bool first = true;
+    for (const auto& [front, beyond] : pairs)
+        for (const float metres : {2.5f, 3.5f, 4.5f, 5.5f})
+            for (const float aside : {-2.0f, 0.0f, 2.0f}) {
+                SCOPED_TRACE(
+                    fmt::format("{} m before {} with {} behind, {} degrees aside", metres, front, beyond, aside));
+                const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
+                    return std::pair{Service<World>().FindObject(front), Service<World>().FindObject(beyond)};
+                });
+                const Vec3 at = client->Run([&] { return near->Position(); });
+                const Vec3 away = client->Run([&] {
+                    const Vec3 apart = near->Position() - far->Position();
+                    return Normalized(Vec3(apart.x, 0, apart.z));
+                });
+                const float turn = glm::radians(aside);
+                const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                                       away.x * std::sin(turn) + away.z * std::cos(turn)) *
+                                  metres;
+                const float heading = glm::degrees(std::atan2(-from.x, -from.z));
+                Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                // The name of the place arrived at goes first: a name under it is not shown.
+                Wait(std::exchange(first, false) ? 4.5f : 0.5f);
+                const auto [nearSeen, farSeen, nearShown, farShown] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    // Whether any of a body in the picture, from the knees to the neck and across its trunk, is the
+                    // first thing met from the eye among what stands solid.
+                    const auto inSight = [&](const Object& person) {
+                        const Object& body = *person.Find("Body");
+                        for (const float height : {0.3f, 0.6f, 0.9f, 1.2f, 1.4f, 1.6f})
+                            for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                                const Vec3 point =
+                                    person.Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                                const std::optional<RaycastHit> hit = Physics::Linecast(
+                                    camera.Position(), point, Layers::Mask({"Default", "Ground", "Wall", "NPC"}),
+                                    Triggers::Ignore);
+                                const Vec3 onScreen = camera.WorldToScreen(point);
+                                const Vec2 screen(Service<Screen>().Size());
+                                if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x ||
+                                    onScreen.y > screen.y)
+                                    continue;
+                                if (!hit || &hit->collider->GetObject() == &body)
+                                    return true;
+                            }
+                        return false;
+                    };
+                    const auto shown = [](Object& person) {
+                        return NameDrawn(person) && WidgetTree::AppearanceOf(*person.Find("Caption")).alpha > 0;
+                    };
+                    return std::tuple{inSight(*near) && NameDrawn(*near), inSight(*far), shown(*near), shown(*far)};
+                });
+                if (!farSeen) {
+                    ++hidden;
+                    EXPECT_FALSE(farShown) << beyond << "'s name shows though nothing of them can be seen";
+                }
+                if (nearSeen) {
+                    ++seen;
+                    EXPECT_TRUE(nearShown) << front << "'s name is gone";
+                }
+                if (aside == 0)
+                    client->Picture(fmt::format("quests-name-behind-{}-{}", front, RoundToInt(metres)));
+            }
+    EXPECT_GE(hidden, 6) << "placements with the one behind hidden";
+    EXPECT_GE(seen, 12) << "placements with the one before seen";
+}
+
+// Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
+// all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
+// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
+// quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
+// of its place.
 TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
