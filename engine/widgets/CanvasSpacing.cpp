@@ -60,6 +60,14 @@ struct CanvasSpacing::Rule {
         Vec2 center, half;
         /// The room kept on top of it, half across and up, in the same units.
         Vec2 over{0};
+        /// The room that a label riding over it takes on top of it, as a quest's mark over a name: the two are
+        /// placed as one, whole on the screen and clear of the display, but the others do not climb over it.
+        Vec2 carried{0};
+        /// How far the lowest of those stands clear over it, and the half size and the middle across of the last, in
+        /// the same units.
+        float carriedGap = 0;
+        Vec2 riderHalf{0};
+        float riderAcross = 0;
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -69,6 +77,20 @@ struct CanvasSpacing::Rule {
         float HalfWidth() const { return std::max(half.x, over.x); }
         float Top() const { return center.y + half.y + over.y; }
         float Bottom() const { return center.y - half.y; }
+        /// What stands on top of it, kept or carried, half across and up.
+        Vec2 Above() const { return glm::max(over, carried); }
+        /// Whether it, or what stands on top of it, would meet `cover` with its middle at `at`.
+        bool Meets(const CoversWorldLabels::Shown& cover, Vec2 at, Vec2 edge, Vec2 pixels) const {
+            const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+            if (cover.Meets(toScreen(at - half), toScreen(at + half)))
+                return true;
+            const Vec2 above = Above();
+            return above.y > 0 &&
+                   cover.Meets(toScreen(at + Vec2(-above.x, half.y)), toScreen(at + Vec2(above.x, half.y + above.y)));
+        }
+        bool UnderACover(const Covers& covers, Vec2 at, Vec2 edge, Vec2 pixels) const {
+            return std::ranges::any_of(covers, [&](const auto& cover) { return Meets(cover, at, edge, pixels); });
+        }
     };
 
     Rule() {
@@ -102,9 +124,13 @@ struct CanvasSpacing::Rule {
         const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
         for (Seen& canvas : seen)
             canvas.over = canvas.spacing->keptOver / pixels * 2.0f * edge;
+        MeasureRiders(*camera, seen, edge, pixels);
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const auto isCovered = [&](const Seen& canvas) {
             return UnderACover(toScreen(canvas.center - canvas.half), toScreen(canvas.center + canvas.half), covers);
+        };
+        const auto labelCovered = [&](const Seen& canvas) {
+            return canvas.UnderACover(covers, canvas.center, edge, pixels);
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
@@ -113,7 +139,9 @@ struct CanvasSpacing::Rule {
                 continue;
             // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
             // wider than the screen stays centred where it rests.
-            const Vec2 room = glm::max(edge - canvas->half - clearance, Vec2(0));
+            // What rides on it, as a quest's mark turned across the view, may be the wider.
+            const Vec2 room =
+                glm::max(edge - Vec2(std::max(canvas->half.x, canvas->carried.x), canvas->half.y) - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two: two names one just over the other would read as one name of two lines.
@@ -140,6 +168,7 @@ struct CanvasSpacing::Rule {
             const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
             const auto underTheNearer = [&] {
                 canvas->center = resting;
+                canvas->spacing->riderMoved = Vec2(0);
                 canvas->spacing->underANearer = true;
             };
             if (!atAnEdge && canvas->center.y - before > 4 * canvas->half.y) {
@@ -149,22 +178,51 @@ struct CanvasSpacing::Rule {
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole.
-            const float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
+            // someone close by under the top edge, the mark stands level beside it instead, if there is room.
+            const Vec2 carried = canvas->carried;
+            const bool carriedBeside = canvas->center.y - fitsUnder > 2 * canvas->half.y &&
+                                       SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
+            if (carriedBeside) {
+                canvas->carried = Vec2(0);
+                fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            }
             canvas->center.y = std::max(std::min(canvas->center.y, fitsUnder), -room.y);
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
                 StepOffThePanelsAlongTheEdge(*canvas, covers, edge, pixels);
             const std::span<const Seen> nearer(seen.begin(), canvas);
-            if (isCovered(*canvas))
+            if (labelCovered(*canvas))
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
+            // Still under a panel, the name of someone who stands in the picture below it steps down under the
+            // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
+            float steppedDown = 0;
+            if (labelCovered(*canvas)) {
+                const float before = canvas->center.y;
+                StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
+                steppedDown = before - canvas->center.y;
+            }
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
-            const Vec2 off = canvas->center - Vec2(resting.x, std::min(resting.y, fitsUnder));
+            const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
             if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
                 underTheNearer();
                 continue;
             }
+            // It and what rides on it are one label: a name shown without its quest's mark would hide the quest.
             canvas->spacing->covered = isCovered(*canvas);
+            if (carriedBeside) {
+                // Beside where it now stands.
+                canvas->carried = carried;
+                canvas->spacing->riderMoved = Vec2(0);
+                SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
+                canvas->carried = Vec2(0);
+            }
+            Seen carrying = *canvas;
+            carrying.over = Vec2(0);
+            if (!canvas->spacing->covered && carrying.UnderACover(covers, canvas->center, edge, pixels))
+                SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
             canvas->spacing->slid = canvas->center - resting;
             const Vec2 moved = canvas->spacing->slid * canvas->depth;
             Object& object = canvas->spacing->GetObject();
@@ -178,13 +236,13 @@ struct CanvasSpacing::Rule {
     static void RideWithTheirCanvases(const Camera& camera) {
         const Object& eye = camera.GetObject();
         for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
-            if (!label->ridesWith || label->ridesWith->Slid() == Vec2(0))
+            if (!label->ridesWith || (label->ridesWith->Slid() == Vec2(0) && label->ridesWith->riderMoved == Vec2(0)))
                 continue;
             Object& object = label->GetObject();
             const float depth = glm::dot(object.Position() - eye.Position(), eye.Forward());
             if (depth <= 0)
                 continue;
-            const Vec2 moved = label->ridesWith->Slid() * depth;
+            const Vec2 moved = (label->ridesWith->Slid() + label->ridesWith->riderMoved) * depth;
             object.SetPosition(object.Position() + eye.Right() * moved.x + eye.Up() * moved.y);
         }
     }
@@ -198,10 +256,7 @@ struct CanvasSpacing::Rule {
         const float toPlane = 2 * edge.x / pixels.x;
         const auto within = [&](float x) { return std::abs(x - start) <= reach && std::abs(x) <= room.x; };
         const auto clearAt = [&](float x) {
-            const Vec2 at(x, canvas.center.y);
-            const Vec2 low = ((at - canvas.half) / edge * 0.5f + 0.5f) * pixels,
-                       high = ((at + canvas.half) / edge * 0.5f + 0.5f) * pixels;
-            if (UnderACover(low, high, covers))
+            if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;
             return std::ranges::none_of(nearer, [&](const Seen& other) {
                 return !other.spacing->OutOfSight() &&
@@ -210,18 +265,23 @@ struct CanvasSpacing::Rule {
             });
         };
         std::optional<float> best;
+        const float across = std::max(canvas.half.x, canvas.Above().x);
         for (const CoversWorldLabels::Shown& cover : covers) {
-            const Vec2 low = ((canvas.center - canvas.half) / edge * 0.5f + 0.5f) * pixels,
-                       high = ((canvas.center + canvas.half) / edge * 0.5f + 0.5f) * pixels;
-            if (!cover.Meets(low, high))
+            if (!canvas.Meets(cover, canvas.center, edge, pixels))
                 continue;
             // Clear of its square on either side, by a few pixels more than a plate grows as it moves off the
-            // middle of the view.
+            // middle of the view; what stands on top of it, narrower, may need less.
             constexpr float Clearance = 4;
-            for (const float x : {start + (cover.min.x - high.x - Clearance) * toPlane,
-                                  start + (cover.max.x - low.x + Clearance) * toPlane})
-                if (within(x) && clearAt(x) && (!best || std::abs(x - start) < std::abs(*best - start)))
-                    best = x;
+            for (const float half : {canvas.half.x, canvas.Above().x, across}) {
+                if (half <= 0)
+                    continue;
+                const float low = ((start - half) / edge.x * 0.5f + 0.5f) * pixels.x,
+                            high = ((start + half) / edge.x * 0.5f + 0.5f) * pixels.x;
+                for (const float x : {start + (cover.min.x - high - Clearance) * toPlane,
+                                      start + (cover.max.x - low + Clearance) * toPlane})
+                    if (within(x) && clearAt(x) && (!best || std::abs(x - start) < std::abs(*best - start)))
+                        best = x;
+            }
         }
         if (best)
             canvas.center.x = *best;
@@ -309,16 +369,14 @@ struct CanvasSpacing::Rule {
         // A panel that reaches past its middle from that edge is over it. Each step may bring it to one that reaches
         // further, as the portrait's level hangs below its bars.
         for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
-            const Vec2 low = canvas.center - canvas.half, high = canvas.center + canvas.half;
-            const Vec2 lowPixel = (low / edge * 0.5f + 0.5f) * pixels, highPixel = (high / edge * 0.5f + 0.5f) * pixels;
             const auto over = std::ranges::find_if(covers, [&](const CoversWorldLabels::Shown& cover) {
-                return cover.Meets(lowPixel, highPixel) &&
+                return canvas.Meets(cover, canvas.center, edge, pixels) &&
                        (atTheTop ? toPlane(cover.max).y > canvas.center.y : toPlane(cover.min).y < canvas.center.y);
             });
             if (over == covers.end())
                 return;
-            canvas.center.y =
-                atTheTop ? toPlane(over->min).y - canvas.half.y - apart : toPlane(over->max).y + canvas.half.y + apart;
+            canvas.center.y = atTheTop ? toPlane(over->min).y - canvas.half.y - canvas.Above().y - apart
+                                       : toPlane(over->max).y + canvas.half.y + apart;
         }
     }
 
@@ -337,35 +395,149 @@ struct CanvasSpacing::Rule {
             // One at or before the near plane is not drawn at all.
             if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld || AtOrBehindTheEye(camera, object))
                 continue;
-            WidgetTree tree;
-            tree.Add(object, nullptr, &camera);
-            Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
-            for (const WidgetTree::Entry& entry : tree.Entries()) {
-                const Appearance& look = entry.appearance;
-                for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
-                    const Vec2 at(camera.WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
-                    low = glm::min(low, at);
-                    high = glm::max(high, at);
-                }
-            }
-            label->covered = !tree.Entries().empty() && UnderACover(low, high, covers);
+            const std::optional<std::pair<Vec2, Vec2>> drawn = DrawnArea(camera, object);
+            label->covered = drawn && UnderACover(drawn->first, drawn->second, covers);
         }
     }
 
     /// The highest that a canvas may stand for the room kept on top of it to be whole under the top edge and under
     /// each cover above it, so that the mark set there stands over it rather than beside it.
     static float RoomFitsUnder(const Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
-        if (canvas.over.y <= 0)
+        const Vec2 above = canvas.Above();
+        if (above.y <= 0)
             return std::numeric_limits<float>::max();
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+        const float across = std::max(canvas.half.x, above.x);
         float top = edge.y;
         for (const auto& [low, high, round] : covers) {
             const Vec2 from = toPlane(low), to = toPlane(high);
-            if (from.x < canvas.center.x + canvas.HalfWidth() && to.x > canvas.center.x - canvas.HalfWidth() &&
-                from.y >= canvas.center.y + canvas.half.y && from.y < canvas.Top())
+            if (from.x < canvas.center.x + across && to.x > canvas.center.x - across &&
+                from.y >= canvas.center.y + canvas.half.y && from.y < canvas.center.y + canvas.half.y + above.y)
                 top = std::min(top, from.y);
         }
-        return top - canvas.half.y - canvas.over.y;
+        // A pixel clear, as touching counts.
+        return top - canvas.half.y - above.y - 2 * edge.y / pixels.y;
+    }
+
+    /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
+    /// what it carries, so far as its middle stays over the upper half of its wearer and it lands on no nearer one
+    /// nor past the bottom edge; where that is not enough, it stays, to go under the panel.
+    static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (spacing.bodyMiddle <= 0 || !owner)
+            return;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const Vec3 middle = owner->Position() + Axis::Up * (spacing.bodyMiddle * scale) - camera.Position();
+        const float middleDepth = glm::dot(middle, eye.Forward());
+        if (middleDepth <= camera.nearClip)
+            return;
+        const float lowest = std::max(glm::dot(middle, eye.Up()) / middleDepth, -room.y);
+        const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+        const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
+        // What rides on it comes down to stand just over it, as the room under a panel is short.
+        const Vec2 carried = canvas.carried;
+        const float closing = canvas.carried.y > 0 ? std::max(canvas.carriedGap - apart, 0.0f) : 0;
+        canvas.carried.y -= closing;
+        const auto giveUp = [&] {
+            canvas.center.y = start;
+            canvas.carried = carried;
+        };
+        // Each step takes it under one more panel, as one that hangs below another.
+        for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
+            const auto over = std::ranges::find_if(covers, [&](const CoversWorldLabels::Shown& cover) {
+                return canvas.Meets(cover, canvas.center, edge, pixels);
+            });
+            if (over == covers.end())
+                break;
+            canvas.center.y = toPlane(over->min).y - apart - canvas.half.y - canvas.Above().y;
+            if (canvas.center.y < lowest) {
+                giveUp();
+                return;
+            }
+        }
+        const bool onANearer = std::ranges::any_of(nearer, [&](const Seen& other) {
+            return !other.spacing->OutOfSight() &&
+                   std::abs(canvas.center.x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
+                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
+        });
+        if (onANearer || canvas.UnderACover(covers, canvas.center, edge, pixels) || canvas.center.y == start)
+            giveUp();
+        else
+            canvas.spacing->riderMoved = Vec2(0, -closing);
+    }
+
+    /// Where there is no room on top of a shown canvas for what rides on it, as a quest's mark over a name that the
+    /// display's panels leave no room over, sets it level beside the canvas instead, on the side nearer the middle of
+    /// the screen first, so that the name still tells that its wearer has a quest; where neither side has room, it
+    /// stays, to go under the panel, and the name shows alone.
+    static bool SetWhatItCarriesBeside(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 clearance, Vec2 pixels) {
+        if (canvas.spacing->riderMoved != Vec2(0) || canvas.carried.y <= canvas.carriedGap)
+            return false;
+        const Vec2 rider = canvas.riderHalf;
+        // Its box as spaced holds the room that its words keep round them already.
+        const float gap = 0;
+        const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+        const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
+        for (const float side : {first, -first}) {
+            const Vec2 at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
+            if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
+                UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
+                continue;
+            canvas.spacing->riderMoved =
+                Vec2(at.x - canvas.center.x - canvas.riderAcross, -(canvas.half.y + canvas.carriedGap + rider.y));
+            return true;
+        }
+        return false;
+    }
+
+    /// Sets the room that each label riding over a canvas in view takes on top of it where both rest, as the
+    /// camera draws them now.
+    static void MeasureRiders(const Camera& camera, std::vector<Seen>& seen, Vec2 edge, Vec2 pixels) {
+        for (const Ref<GoesUnderCovers>& label : Service<Roster<GoesUnderCovers>>().Members()) {
+            if (!label->ridesWith)
+                continue;
+            const auto under = std::ranges::find(seen, label->ridesWith, &Seen::spacing);
+            if (under == seen.end())
+                continue;
+            Object& object = label->GetObject();
+            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld || AtOrBehindTheEye(camera, object))
+                continue;
+            const std::optional<std::pair<Vec2, Vec2>> drawn = DrawnArea(camera, object);
+            if (!drawn)
+                continue;
+            const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
+            const Vec2 low = toPlane(drawn->first), high = toPlane(drawn->second);
+            const float gap = low.y - (under->center.y + under->half.y);
+            under->riderHalf = (high - low) / 2.0f;
+            under->riderAcross = (low.x + high.x) / 2 - under->center.x;
+            under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
+            under->carried = glm::max(
+                under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),
+                                     high.y - (under->center.y + under->half.y)));
+        }
+    }
+
+    /// Where the widgets under a world canvas are drawn by the camera, in pixels from the bottom left, as turned as
+    /// they stand; none if it draws none.
+    static std::optional<std::pair<Vec2, Vec2>> DrawnArea(const Camera& camera, Object& object) {
+        WidgetTree tree;
+        tree.Add(object, nullptr, &camera);
+        if (tree.Entries().empty())
+            return std::nullopt;
+        Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const WidgetTree::Entry& entry : tree.Entries()) {
+            const Appearance& look = entry.appearance;
+            for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+                const Vec2 at(camera.WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+                low = glm::min(low, at);
+                high = glm::max(high, at);
+            }
+        }
+        return std::pair{low, high};
     }
 
     /// Whether a canvas is hidden changes slowly, and the lines cast to find it out are dear. So of those on the
@@ -458,33 +630,50 @@ struct CanvasSpacing::Rule {
 
     /// Whether something of `layers` that the picture draws stands between the camera and `to`: what it leaves out,
     /// as a house or a stall that the view looks through, a bonfire left out whole or a banner beside the eye, hides
-    /// nothing (`LeftOutAt`).
-    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers) {
+    /// nothing (`LeftOutAt`); nor, where `to` lies inside `own`, does anything beyond the first of its solids met.
+    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers, const Object* own = nullptr) {
         const Vec3 from = camera.Position();
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
+        const auto owned = [own](const Collider& collider) {
+            for (const Object* object = &collider.GetObject(); own && object; object = object->Parent().Get())
+                if (object == own)
+                    return true;
+            return false;
+        };
         // Most lines meet nothing, or first something that the picture draws, and are cast once; only past what it
-        // leaves out are all that they meet asked for.
+        // leaves out are all that they meet asked for, nearest first.
         const Vec3 way = (to - from) / length;
         const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, layers, Triggers::Ignore);
-        if (!first)
+        if (!first || owned(*first->collider))
             return false;
         if (!LeftOutAt(camera, *first->collider, first->point, to))
             return true;
-        return std::ranges::any_of(
-            Physics::RaycastAll(from, way, length, layers, Triggers::Ignore),
-            [&](const RaycastHit& hit) { return !LeftOutAt(camera, *hit.collider, hit.point, to); });
+        std::vector<RaycastHit> hits = Physics::RaycastAll(from, way, length, layers, Triggers::Ignore);
+        std::ranges::sort(hits, {}, [&](const RaycastHit& hit) { return Distance(from, hit.point); });
+        for (const RaycastHit& hit : hits) {
+            if (owned(*hit.collider))
+                return false;
+            if (!LeftOutAt(camera, *hit.collider, hit.point, to))
+                return true;
+        }
+        return false;
     }
 
-    /// Whether what stands in its `hiddenBy` hides half its width or more in one piece from the camera, as a wall or
-    /// a house's corner does, where it rests. The way is tried at five places across it, from end to end; a post or a
-    /// branch, which blocks one or two of them, leaves it whole.
+    /// Whether what stands in its `hiddenBy` hides it from the camera: one over someone, when nothing of them can be
+    /// seen; one over nothing, when half its width or more is hidden in one piece, as a wall or a house's corner does,
+    /// where it rests. That way is tried at five places across it, from end to end; a post or a branch, which blocks
+    /// one or two of them, leaves it whole.
     static bool IsHidden(const Camera& camera, const Seen& canvas) {
         const LayerMask layers = canvas.spacing->hiddenBy;
         if (layers == LayerMask())
             return false;
-        return IsBodyHidden(camera, *canvas.spacing) || IsWordingHidden(camera, canvas);
+        // Over someone, it goes only with them: their name shows while they can be seen, though an awning or the
+        // eaves stand between the eye and the place over their head.
+        if (canvas.spacing->bodyMiddle > 0 && canvas.spacing->GetObject().Parent())
+            return IsBodyHidden(camera, *canvas.spacing);
+        return IsWordingHidden(camera, canvas);
     }
 
     /// Whether nothing of what it names can be seen: the lines from the camera to its middle, to both its sides and
@@ -498,8 +687,10 @@ struct CanvasSpacing::Rule {
         const float height = spacing.bodyMiddle * scale;
         const Vec3 middle = owner->Position() + Axis::Up * height;
         const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
+        // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
+        // `hiddenBy` as the others are, hides it.
         for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
-            if (!IsLineBlocked(camera, point, spacing.hiddenBy))
+            if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get()))
                 return false;
         return true;
     }
@@ -526,6 +717,7 @@ struct CanvasSpacing::Rule {
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
             spacing->GetObject().SetLocalPosition(spacing->restingPosition);
             spacing->slid = Vec2(0);
+            spacing->riderMoved = Vec2(0);
             spacing->outOfSight = spacing->covered = spacing->hidden = spacing->underANearer = false;
             // Laid out where it is kept for drawing, and only once it is known to be in view.
             const auto keep = [&]() -> WidgetTree& {
@@ -632,6 +824,7 @@ void CanvasSpacing::OnDisable() {
         Service<Roster<CanvasSpacing>>().Remove(*this);
         GetObject().SetLocalPosition(restingPosition);
         slid = Vec2(0);
+        riderMoved = Vec2(0);
         outOfSight = covered = hidden = underANearer = false;
     }
 }

@@ -33,7 +33,8 @@ public:
     /// its half width, both in the parent's own units, so that a smaller one of the same kind is tried lower. While
     /// `hiddenBy` hides all of it from the camera, across and to near its top, the canvas is not shown either, though
     /// nothing stands before the canvas itself: a name over a tent or a haystack, with what it names out of sight
-    /// behind it, would point at nothing. None by default.
+    /// behind it, would point at nothing. While any of it can be seen, the canvas is shown though something hides the
+    /// place over it, as a stall's awning hides the name over the one behind its counter. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius)
@@ -83,6 +84,9 @@ private:
     /// Where the canvas stands when nothing is in its way.
     Vec3 restingPosition{0};
     Vec2 slid{0};
+    /// How much further than it slid what rides on it has moved on the screen, in the camera's plane at one metre: down
+    /// to stand just over it where it stepped down under a panel, or level beside it where there is no room over it.
+    Vec2 riderMoved{0};
     bool started = false;
     bool outOfSight = false;
     bool covered = false;
@@ -134,8 +138,9 @@ private:
 /// `CoversWorldLabels` as the plates go: while one that is shown lies over where it is drawn, or comes within its
 /// margin, it is not shown, so that it never reads through a see-through button or against its rim. Where it stands
 /// and how it is drawn are its own. One that rides over a spaced canvas, as a quest's mark over a name, moves on the
-/// screen as that one slides off a cover or a nearer plate, and only then goes under what still lies over it, so
-/// that it reads with the name and is never cut; and while that canvas is not shown, under a cover, off the screen or
+/// screen as that one slides off a cover or a nearer plate, the two placed as one label (where the display leaves
+/// no room over the name, it stands level beside it), and only then goes under what still lies over it, so that it
+/// reads with the name and is never cut; and while that canvas is not shown, under a cover, off the screen or
 /// behind a wall, neither is it, so that it never stands alone over a head with nothing to say whose it is. Beyond the
 /// canvas's own draw distance, where no name is drawn at all, it shows as it would alone. On a server it does
 /// nothing.

@@ -323,6 +323,33 @@ std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
     return {glm::min(low, high), glm::max(low, high)};
 }
 
+/// The corners on the screen of a world canvas's first widget as drawn, turned as it is.
+std::pair<Vec2, Vec2> DrawnOnScreen(Object& canvas) {
+    WidgetTree tree;
+    tree.Add(canvas, nullptr, Camera::Main().Get());
+    if (tree.Entries().empty())
+        return {};
+    const Appearance& look = tree.Entries().front().appearance;
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec2& corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(-1, 1), Vec2(1, 1)}) {
+        const Vec2 at(Camera::Main()->WorldToScreen(Vec3(look.frame * Vec4(corner * look.size / 2.0f, 0, 1))));
+        low = glm::min(low, at);
+        high = glm::max(high, at);
+    }
+    return {low, high};
+}
+
+/// Whether a quest's mark drawn from `low` to `high` reads with the name drawn from `nameLow` to `nameHigh`: over it,
+/// or where there is no room there, level beside it, just off its end.
+bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
+    const float across = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
+    if (across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+        return true;
+    return level > nameLow.y && level < nameHigh.y &&
+           ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < 40) ||
+            (high.x <= nameLow.x + 2 && nameLow.x - high.x < 40));
+}
+
 /// The corners on the screen of a townsperson's name.
 std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
@@ -1180,6 +1207,110 @@ TEST_F(QuestInterface, TheWaypointStandsOnItsOwnNameWithAnotherNameJustBeyond) {
     }
 }
 
+// The seller behind her stall and the smith under his forge's roof, seen from the square a few strides off, show their
+// names, though the awning or the roof stands before the place over their heads.
+TEST_F(QuestInterface, TheNameOfSomeoneUnderAnAwningOrARoofShowsWhileTheyAreInSight) {
+    const Vec3 square{640, 29.5f, 757};
+    int checked = 0;
+    for (const char* name : {"Marla", "Gorm"})
+        for (const float metres : {6.0f, 9.0f, 12.0f}) {
+            SCOPED_TRACE(fmt::format("{} m before {}", metres, name));
+            const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(name); });
+            const Vec3 at = person->Position();
+            const Vec3 away = Normalized(Vec3(square.x - at.x, 0, square.z - at.z));
+            const float heading = glm::degrees(std::atan2(-away.x, -away.z));
+            Place(*client, at + away * metres + Vec3(0, 0.1f, 0), heading);
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+            Wait(metres == 6 ? 4.5f : 0.5f);
+            const auto [inSight, drawable, shown] = client->Run([&] {
+                const Vec3 eye = Camera::Main()->Position(), chest = person->Position() + Axis::Up * 1.4f;
+                return std::tuple{
+                    !Physics::Linecast(eye, chest, Layers::Mask({"Default", "Ground", "Wall"}), Triggers::Ignore),
+                    NameDrawn(*person), WidgetTree::AppearanceOf(*person->Find("Caption")).alpha > 0};
+            });
+            if (!inSight || !drawable)
+                continue;
+            ++checked;
+            EXPECT_TRUE(shown) << "no name";
+        }
+    EXPECT_GE(checked, 4) << "seen too seldom to tell";
+}
+
+// Someone standing wholly behind another, as Tilda behind Bram by his fire, shows no name: drawn over the nearer
+// one's, it would name him twice. The one before them keeps his own.
+TEST_F(QuestInterface, TheNameOfSomeoneHiddenBehindAnotherIsNotShownAndTheNearerOnesIs) {
+    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Maud", "Aldous"}};
+    client->Run([] {
+        const Vec3 maud = Service<World>().FindObject("Maud")->Position();
+        Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-0.45f, 0, 0.55f));
+    });
+    int hidden = 0, seen = 0;
+    bool first = true;
+    for (const auto& [front, beyond] : pairs)
+        for (const float metres : {2.5f, 3.5f, 4.5f, 5.5f})
+            for (const float aside : {-2.0f, 0.0f, 2.0f}) {
+                SCOPED_TRACE(
+                    fmt::format("{} m before {} with {} behind, {} degrees aside", metres, front, beyond, aside));
+                const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
+                    return std::pair{Service<World>().FindObject(front), Service<World>().FindObject(beyond)};
+                });
+                const Vec3 at = client->Run([&] { return near->Position(); });
+                const Vec3 away = client->Run([&] {
+                    const Vec3 apart = near->Position() - far->Position();
+                    return Normalized(Vec3(apart.x, 0, apart.z));
+                });
+                const float turn = glm::radians(aside);
+                const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                                       away.x * std::sin(turn) + away.z * std::cos(turn)) *
+                                  metres;
+                const float heading = glm::degrees(std::atan2(-from.x, -from.z));
+                Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                // The name of the place arrived at goes first: a name under it is not shown.
+                Wait(std::exchange(first, false) ? 4.5f : 0.5f);
+                const auto [nearSeen, farSeen, nearShown, farShown] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    // Whether any of a body in the picture, from the knees to the neck and across its trunk, is the
+                    // first thing met from the eye among what stands solid.
+                    const auto inSight = [&](const Object& person) {
+                        const Object& body = *person.Find("Body");
+                        for (const float height : {0.3f, 0.6f, 0.9f, 1.2f, 1.4f, 1.6f})
+                            for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                                const Vec3 point =
+                                    person.Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                                const std::optional<RaycastHit> hit = Physics::Linecast(
+                                    camera.Position(), point, Layers::Mask({"Default", "Ground", "Wall", "NPC"}),
+                                    Triggers::Ignore);
+                                const Vec3 onScreen = camera.WorldToScreen(point);
+                                const Vec2 screen(Service<Screen>().Size());
+                                if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x ||
+                                    onScreen.y > screen.y)
+                                    continue;
+                                if (!hit || &hit->collider->GetObject() == &body)
+                                    return true;
+                            }
+                        return false;
+                    };
+                    const auto shown = [](Object& person) {
+                        return NameDrawn(person) && WidgetTree::AppearanceOf(*person.Find("Caption")).alpha > 0;
+                    };
+                    return std::tuple{inSight(*near) && NameDrawn(*near), inSight(*far), shown(*near), shown(*far)};
+                });
+                if (!farSeen) {
+                    ++hidden;
+                    EXPECT_FALSE(farShown) << beyond << "'s name shows though nothing of them can be seen";
+                }
+                if (nearSeen) {
+                    ++seen;
+                    EXPECT_TRUE(nearShown) << front << "'s name is gone";
+                }
+                if (aside == 0)
+                    client->Picture(fmt::format("quests-name-behind-{}-{}", front, RoundToInt(metres)));
+            }
+    EXPECT_GE(hidden, 6) << "placements with the one behind hidden";
+    EXPECT_GE(seen, 12) << "placements with the one before seen";
+}
+
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
 // all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
 // nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
@@ -1323,9 +1454,11 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.8f, 0.55f); });
     client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({open, 12}) - resting); });
     Wait(0.1f);
-    const float halfHigh = client->Run([] {
-        const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
-        return shown.size() == 1 ? (shown[0].max.y - shown[0].min.y) / 2 : 0.0f;
+    const float halfHigh = client->Run([&] {
+        for (const CanvasSpacing::Area& shown : CanvasSpacing::ShownAreas())
+            if (shown.object == caption)
+                return (shown.max.y - shown.min.y) / 2;
+        return 0.0f;
     });
     ASSERT_GT(halfHigh, 4);
     // Where the plate stands: behind the pinned quest's box, which the world shows through dimmed, but not a name;
@@ -1403,6 +1536,78 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0; }), shown)
             << "the cook's name " << where;
     }
+}
+
+// Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
+// its lower edge, is not left nameless: his name and its "!" step down under the box, over him and clear of it.
+TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
+    // Once the name of the place entered has faded.
+    Wait(5);
+    const Ref<Object> cook = client->Run([] {
+        const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
+        const Ref<QuestIcon> icon = found->GetComponent<NPCMain>()->questIcon;
+        icon->npcTransform = found;
+        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+        icon->questIconNPC->SetActive(true);
+        HiddenByNothingButTheDisplay(found);
+        return found;
+    });
+    const Ref<QuestIcon> icon = client->Run([&] { return cook->GetComponent<NPCMain>()->questIcon; });
+    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+            client->app.Get<Screen>().SetSize(width, height);
+            Wait(0.5f);
+            const auto [low, high] =
+                client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const Vec2 middle = (low + high) / 2.0f;
+            const struct {
+                const char* where;
+                Vec2 pixel;
+                float metres;
+            } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10},
+                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8}};
+            for (const auto& [where, pixel, metres] : stands) {
+                const std::string at =
+                    fmt::format("{} frames a second, {}x{}, {} at {} m", rate, width, height, where, metres);
+                // The server walks him back to his place: he is put there again each frame.
+                for (int frame = 0; frame < 3; ++frame) {
+                    client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - above); });
+                    Step();
+                }
+                const std::string fault = client->Run([&]() -> std::string {
+                    Object& caption = *cook->Find("Caption");
+                    Object& mark = *icon->questIconTranform;
+                    if (WidgetTree::AppearanceOf(caption).alpha <= 0)
+                        return "no name";
+                    if (WidgetTree::AppearanceOf(mark).alpha <= 0)
+                        return "the name shows without its mark";
+                    const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                    const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                    const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                        return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                    };
+                    if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
+                        return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box", nameLow.x,
+                                           nameLow.y);
+                    const Vec2 waist(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 0.9f));
+                    if ((nameLow.y + nameHigh.y) / 2 < waist.y || nameLow.x > waist.x || nameHigh.x < waist.x)
+                        return fmt::format("the name at {:.0f}, {:.0f} is not over him", nameLow.x, nameLow.y);
+                    if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                        return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
+                                           markLow.y);
+                    return "";
+                });
+                if (!fault.empty())
+                    faults.push_back(at + ": " + fault);
+                if (rate == 15)
+                    client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}x{}", where, width, height));
+            }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 // A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
@@ -2215,6 +2420,17 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     SCOPED_TRACE(fmt::format("{}x{}, {} from {}, {} m, {} degrees aside", width, height, name, yaw,
                                              metres, aside));
                     client->app.Get<Screen>().SetSize(width, height);
+                    // A quest on offer shows its mark before the talk, as in play: a name keeps room for it.
+                    client->Run([&] {
+                        for (const char* offering : {name, "Tilda"}) {
+                            Object& character = *Service<World>().FindObject(offering);
+                            const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
+                            icon->npcTransform = character;
+                            icon->questIconNPCImage->picture =
+                                QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+                            icon->questIconNPC->SetActive(true);
+                        }
+                    });
                     StandFacingAside(
                         client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
                         metres, yaw, aside);
@@ -2340,6 +2556,87 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
                         Ash().SayFarewell();
                     }
     }
+}
+
+// In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
+// drawn whole on the screen, the mark over the name and no taller than a twelfth of the screen, or neither, in every
+// frame from the press of Talk on.
+TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAndTheMarkSmallOrNotAtAll) {
+    const struct {
+        float metres, aside;
+    } stances[] = {{3, 0}, {2.6f, -20}, {2.2f, 25}, {2.2f, -12}, {1.8f, 0}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
+    const Ref<Object> maud = client->Run([] { return Service<World>().FindObject("Maud"); });
+    const Ref<QuestIcon> icon = client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->questIcon; });
+    const auto offerAQuest = [&] {
+        client->Run([&] {
+            icon->npcTransform = maud;
+            icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+            icon->questIconNPC->SetActive(true);
+        });
+    };
+    std::vector<std::string> faults;
+    int talks = 0, bothShown = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& [metres, aside] : stances) {
+                    const std::string where = fmt::format("{} frames a second, {}x{}, from {}, {} m, {} degrees aside",
+                                                          rate, width, height, yaw, metres, aside);
+                    client->app.Get<Screen>().SetSize(width, height);
+                    offerAQuest();
+                    StandFacingAside(client->Run([&] { return maud->Find("Body")->Position(); }), metres, yaw, aside);
+                    TapWhenReady(*client, "Talk");
+                    ++talks;
+                    bool faulty = false, talked = false;
+                    for (int frame = 0; frame < 2 * rate && !faulty; ++frame) {
+                        Step();
+                        const auto fault = client->Run([&]() -> std::optional<std::string> {
+                            if (!DialogueManager::Instance()->IsOpen())
+                                return std::nullopt;
+                            talked = true;
+                            Object& caption = *maud->Find("Caption");
+                            Object& mark = *icon->questIconTranform;
+                            const bool name = WidgetTree::AppearanceOf(caption).alpha > 0;
+                            const bool quest =
+                                icon->questIconNPC->IsActive() && WidgetTree::AppearanceOf(mark).alpha > 0;
+                            if (name != quest)
+                                return name ? "her name shows without its mark" : "the mark shows without her name";
+                            if (!name)
+                                return std::string();
+                            const Vec2 screen(Service<Screen>().Size());
+                            const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                            const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                            for (const auto& [what, low, high] :
+                                 {std::tuple{"her name", nameLow, nameHigh}, std::tuple{"the mark", markLow, markHigh}})
+                                if (glm::any(glm::lessThan(low, Vec2(0))) || glm::any(glm::greaterThan(high, screen)))
+                                    return fmt::format("{} from {:.0f}, {:.0f} to {:.0f}, {:.0f} is cut by the edge",
+                                                       what, low.x, low.y, high.x, high.y);
+                            if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                                return fmt::format("the mark at {:.0f}, {:.0f} is not over her name at {:.0f}, {:.0f}",
+                                                   markLow.x, markLow.y, nameLow.x, nameHigh.y);
+                            // Framed close, it is still a mark over a name, not a glyph taller than the face.
+                            if (markHigh.y - markLow.y > screen.y / 12)
+                                return fmt::format("the mark is {:.0f} px tall", markHigh.y - markLow.y);
+                            ++bothShown;
+                            return std::string();
+                        });
+                        if (fault && !fault->empty()) {
+                            faults.push_back(fmt::format("{}, frame {}: {}", where, frame, *fault));
+                            client->Picture(
+                                fmt::format("quests-talk-mark-fault-{}-{}-{}-{}x{}", rate, yaw, aside, width, height));
+                            faulty = true;
+                        }
+                    }
+                    EXPECT_TRUE(talked) << where << ": the talk never opened";
+                    if (rate == 15 && width == 1280 && ((yaw == 90 && metres < 1.5f) || (yaw == 180 && aside == 25)))
+                        client->Picture(fmt::format("quests-talk-mark-{}-{}x{}", aside, width, height));
+                    Ash().SayFarewell();
+                }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << talks << " talks";
+    // Whole or not at all is no answer if it is never drawn.
+    EXPECT_GT(bothShown, talks) << "her name and mark showed in " << bothShown << " frames";
 }
 
 // The buttons for what is near cover neither the townsperson who offers them, nor their name, nor the player, from
@@ -2584,8 +2881,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                                                     high.x, high.y));
                     } else {
                         const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
-                        const float across = (low.x + high.x) / 2;
-                        if (across < nameLow.x || across > nameHigh.x || low.y < nameHigh.y - 2)
+                        if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
                     }

@@ -907,6 +907,19 @@ std::pair<Vec2, Vec2> AreaDrawn(const Camera& camera, Object& canvasObject) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
+/// Whether a quest's mark drawn from `low` to `high` reads with the name drawn from `nameLow` to `nameHigh`: over it,
+/// or where there is no room there, level beside it, just off its end.
+bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
+    const float across = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
+    if (across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+        return true;
+    // Beside it, no further off its end than the mark is wide.
+    const float wide = high.x - low.x;
+    return level > nameLow.y && level < nameHigh.y &&
+           ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < wide) ||
+            (high.x <= nameLow.x + 2 && nameLow.x - high.x < wide));
+}
+
 /// How tall a world canvas is drawn for `camera`, in pixels.
 float HeightDrawn(const Camera& camera, Object& canvasObject) {
     const auto [low, high] = AreaDrawn(camera, canvasObject);
@@ -1057,8 +1070,12 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                 wearer->SetPosition(camera->ScreenToWorld({pixel, 6}) - nameRests);
                 RunFrames(2);
                 ++placements;
-                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0)
+                const bool nameShown = drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0;
+                if (!drawn(mark) || WidgetTree::AppearanceOf(mark).alpha <= 0) {
+                    // A quest-giver's name without its "!" would hide that they have a quest.
+                    EXPECT_FALSE(nameShown) << "the name is drawn without its quest's mark";
                     continue;
+                }
                 ++marksShown;
                 // The two are one label: a mark alone over a head would not say whose it is.
                 EXPECT_TRUE(drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0)
@@ -1071,8 +1088,7 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                         << ", " << over.max.y;
                 if (drawn(*name) && WidgetTree::AppearanceOf(*name).alpha > 0) {
                     const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
-                    const float across = (low.x + high.x) / 2;
-                    EXPECT_TRUE(across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
+                    EXPECT_TRUE(MarkReadsWithTheName(low, high, nameLow, nameHigh))
                         << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
                         << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
                         << ", " << nameHigh.y;
@@ -1120,6 +1136,82 @@ TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt
     }
 }
 
+// Someone who stands in the picture under the pinned quests' box, their name resting behind it, keeps their name
+// and its quest's mark, stepped down under the box over them and clear of it; someone wholly behind the box goes
+// under it, name and mark, and one beside it keeps both where they rest.
+TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
+    const Ref<Camera> camera = LookAhead();
+    const auto [wearer, name, nameRests, quest] = Marked();
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
+    Object& mark = *quest->questIconTranform;
+    const auto shown = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
+            Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
+            RunFrames(2, 1 / rate);
+            const Appearance look = WidgetTree::AppearanceOf(*box);
+            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+            const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+            ASSERT_GT(high.y - low.y, 40);
+            // Where the name rests, and how far off, in the camera's pixels and metres.
+            const struct {
+                const char* where;
+                Vec2 pixel;
+                float metres;
+                bool shown;
+            } stands[] = {
+                {"just behind its lower edge", {middle.x, low.y + 12}, 7, true},
+                {"just behind its lower edge", {middle.x, low.y + 8}, 10, true},
+                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, true},
+                {"behind its top, the wearer behind it all", {middle.x, high.y - 10}, 12, false},
+                {"beside it", {high.x + 200, middle.y}, 6, true},
+            };
+            for (const auto& stand : stands) {
+                const std::string where = fmt::format("{} frames a second, {}x{}, {} at {} m", rate, screen.x, screen.y,
+                                                      stand.where, stand.metres);
+                wearer->SetPosition(camera->ScreenToWorld({stand.pixel, stand.metres}) - nameRests);
+                RunFrames(2, 1 / rate);
+                if (shown(*name) != stand.shown) {
+                    faults.push_back(where + (stand.shown ? ": no name" : ": the name shows"));
+                    continue;
+                }
+                if (shown(mark) != stand.shown) {
+                    faults.push_back(where + (stand.shown ? ": the name shows without its mark" : ": the mark shows"));
+                    continue;
+                }
+                if (!stand.shown)
+                    continue;
+                const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
+                const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
+                const Vec2 waist(camera->WorldToScreen(wearer->Position() + Axis::Up * 0.9f));
+                const Vec2 crown(camera->WorldToScreen(wearer->Position() + Axis::Up * 2.08f));
+                const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                    return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                };
+                if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
+                    faults.push_back(fmt::format("{}: the name from {}, {} to {}, {} or its mark runs into the box",
+                                                 where, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                const float across = (nameLow.x + nameHigh.x) / 2, up = (nameLow.y + nameHigh.y) / 2;
+                if (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 || up < waist.y - 1 ||
+                    up > crown.y + 1)
+                    faults.push_back(fmt::format("{}: the name at {}, {} is not over its wearer, from {} to {} up",
+                                                 where, across, up, waist.y, crown.y));
+                if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                    faults.push_back(
+                        fmt::format("{}: the mark at {}, {} is not over the name", where, markLow.x, markLow.y));
+            }
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
@@ -1145,6 +1237,39 @@ TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhol
     wall->SetPosition({0, 0, 5});
     wall->SetLayer(Layers::Index("Player"));
     EXPECT_TRUE(shown()) << "behind a player, who hides no name";
+}
+
+// A townsperson's name goes with them: it shows while they can be seen, though an awning or the eaves hide the place
+// over their head, and goes while they are out of sight, though the place over their head is not.
+TEST_F(DisplayPartsTest, ATownspersonsNameShowsWhileTheyCanBeSeenWhateverHidesThePlaceOverTheirHead) {
+    const Ref<Camera> camera = LookAhead();
+    const Ref<Object> eye = camera->GetObject();
+    const auto [wearer, name, nameRests, quest] = Marked();
+    wearer->SetPosition({0, 0, 10});
+    eye->SetPosition({0, 2.4f, 0});
+    eye->SetRotation(LookRotation(Normalized(Vec3(0, 1.5f, 10) - eye->Position())));
+    const Ref<Object> slab = Object::Create("Slab");
+    const Ref<BoxCollider> box = slab->AddComponent<BoxCollider>(Vec3(4, 1, 0.3f));
+    const auto shown = [&] {
+        RunFrames(6);
+        return WidgetTree::AppearanceOf(*name).alpha > 0;
+    };
+    ASSERT_TRUE(shown()) << "in the open";
+    // Halfway, the line to the name passes 2.24 m up, to the top of the head 1.99 m, to the waist 1.65 m.
+    const struct {
+        const char* what;
+        float bottom, height;
+        bool shown;
+    } rows[] = {
+        {"an awning over the line to the name, the wearer under it", 2.1f, 0.9f, true},
+        {"a wall as high as the line to the name", 0, 3, false},
+        {"a wall up to the wearer's head, the name over it", 0, 2.1f, false},
+    };
+    for (const auto& row : rows) {
+        slab->SetPosition({0, row.bottom + row.height / 2, 5});
+        box->SetSize(Vec3(4, row.height, 0.3f));
+        EXPECT_EQ(shown(), row.shown) << row.what;
+    }
 }
 
 // A crowd's plates are not all tried for walls every frame, but each hides and shows again within a few frames, and
