@@ -508,9 +508,13 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     if (!canStep(sideStep))
         sideStep = canStep(aside) ? aside : Vec3(0);
     standing += sideStep;
+    // Come in and down past a wall's end, it looks at the aim from where it now stands, as the step was chosen: from
+    // where it stood before, higher up, the tilt would carry the head over the picture's top edge, as beside the lamp
+    // post by the notice board.
+    const Quat lookingThere = std::abs(sideStep.y) > 1e-4f ? lookingFrom(standing) : looking;
     // Closed in before a wall, it still looks as from its orbit, and the feet would sink under the buttons along the
     // screen's bottom edge.
-    const Quat shot = intoParent ? looking : KeepingTheFeetIn(standing, looking);
+    const Quat shot = intoParent ? lookingThere : KeepingTheFeetIn(standing, lookingThere);
     const Crowding crowding = intoParent ? Crowding() : CrowdingThePicture(standing, shot, anchor);
     if (!seenPast)
         seenPast = CloseBefore(standing, shot * Axis::Forward);
@@ -798,7 +802,9 @@ std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, La
 std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {
     // Where it would stand were the props not there may be beside a house beyond them; nearer in, on the same line,
     // it may stand in the open between, a little way off everything, what it looks through too, for the near plane
-    // would otherwise cut the copies beside it; though no nearer than it would rise over what crowds it.
+    // would otherwise cut the copies beside it; though no nearer than it would rise over what crowds it, nor where the
+    // parent would fill the picture, as under the blossom tree by the inn's north end, where from the nearest such
+    // place the feet went under its bottom edge.
     constexpr float nearerBy = 0.25f;
     const auto through = ThroughTheProps(anchor, wanted, blocking);
     if (!through)
@@ -814,15 +820,17 @@ std::optional<Vec3> FreeLookCamera::ThroughFromTheOpen(Vec3 anchor, Vec3 wanted,
                               open, {anchor, anchor - Axis::Up * middleBelow, followed}, ground))
         return through;
     for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
-        if (const Vec3 place = MoveTowards(anchor, *through, away);
-            clear(place, keepsClearBy) && SeesPastProps(place, anchor, blocking))
+        if (const Vec3 place = MoveTowards(anchor, *through, away); clear(place, keepsClearBy) &&
+                                                                    SeesPastProps(place, anchor, blocking) &&
+                                                                    !ParentFillsThePicture(place, anchor))
             return place;
     // Where it would stand lies in the thickness of the house's far wall or within a metre of a tree beside it, and
     // no place between is in the open, as behind a player a step from the inn's front, it stands nearer in, deep
     // inside the house, rather than close before its front; but not inside one beside which the parent stands, as a
     // tower of the town wall, which would be left out about them too.
     for (float away = Distance(*through, anchor) - nearerBy; away >= keepsWithin * enoughRoom; away -= nearerBy)
-        if (const Vec3 place = MoveTowards(anchor, *through, away); SeesPastProps(place, anchor, blocking))
+        if (const Vec3 place = MoveTowards(anchor, *through, away);
+            SeesPastProps(place, anchor, blocking) && !ParentFillsThePicture(place, anchor))
             if (const auto near = Physics::OverlapSphere(place, open, blocking & ~ground, Triggers::Ignore);
                 NearOnlyWhatIsLeftOut(near, place, open, {anchor, anchor - Axis::Up * middleBelow, followed}, ground) &&
                 !ACopyNearHolds(near, place, open, anchor, anchor, ground) &&

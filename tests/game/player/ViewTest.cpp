@@ -3593,10 +3593,10 @@ namespace {
 
 /// Where a newcomer in their first hour stood a step or two from a lamp post and the goods beside it, a house front,
 /// the back of a house in the lane by the town wall, the chapel's front beside Elder Maud, the inn's front beside
-/// Tilda or by the bush west of Bram, the tall house's front up the first street from the south gate, or a town house's
-/// front north-west of the square, and the heading of the view there, whose orbit lies in what is at their back (in the
-/// far wall of the inn and the town houses, or within a metre of the blossom tree beside the inn, under whose crown
-/// they stand north of Tilda).
+/// Tilda, north of her under the blossom tree or by the bush west of Bram, the tall house's front up the first street
+/// from the south gate, or a town house's front north-west of the square, and the heading of the view there, whose
+/// orbit lies in what is at their back (in the far wall of the inn and the town houses, or within a metre of the
+/// blossom tree beside the inn, under whose crown they stand north of Tilda).
 constexpr Met PlacesAStepFrom[] = {
     {"the lamp post and the goods on the way into the square", {643.5f, 29.5f, 742}, 0},
     {"the inn's front behind the cook", {624, 29.5f, 768}, 55},
@@ -3607,6 +3607,7 @@ constexpr Met PlacesAStepFrom[] = {
     {"the inn's front by the bush west of the cook", {617.3f, 29.5f, 761.4f}, 225},
     {"the town house's front north-west of the square", {635.2f, 29.5f, 775.2f}, 156},
     {"the inn's front north of Tilda, under the blossom tree", {624.1f, 29.5f, 774.2f}, 0},
+    {"the inn's north end under the blossom tree, looking along its front", {624, 29.5f, 774}, 270},
 };
 
 }  // namespace
@@ -3620,7 +3621,23 @@ TEST_F(InSight, AStepFromAPostOrAHouseThePlayerIsSeenWholeFromAWayOff) {
     for (const auto& [what, at, heading] : PlacesAStepFrom)
         LookWholeFrom(OnTheGround(at), heading, {-10.0f, 0.0f, 10.0f}, what, "a-step-from", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 108, Exactly);
+    ExpectNoFaults(faults, runs, 120, Exactly);
+}
+
+// A step from the lamp post by the notice board, with the post at the player's back, the view that comes in and down
+// past the post beside it looks at the player from where it then stands: looking on as from where it stood before the
+// step, higher up, it showed the legs and left the head over the picture's top edge.
+TEST_F(InSight, ComeInPastTheLampPostByTheNoticeBoardTheViewKeepsTheHeadInThePicture) {
+    const Vec3 lamp{643.6384f, 29.5f, 774.11755f};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float around : {125.0f, 135.0f, 145.0f})
+        for (const float apart : {0.65f, 0.7f, 0.75f})
+            LookWholeFrom(OnTheGround(lamp + AngleAxis(around, Axis::Up) * Vec3(0, 0, apart)), around, {0.0f},
+                          fmt::format("{} m from the lamp, {} degrees round", apart, around), "past-the-lamp", faults,
+                          runs);
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 36, Exactly);
 }
 
 namespace {
