@@ -205,11 +205,12 @@ void Test_Mount::Update() {
         AnimateOwnPace();
 }
 
-// The server walks monsters and knows nothing of the horse, whose copy of a boar comes where the server sends it:
-// before the frame is drawn, the horse steps aside out of any that has come into its body, whether it stands, follows
-// or is ridden. Walking or ridden, it goes into none, for its solids meet theirs.
+// The server walks monsters without regard to the horse, which goes where its rider's client has it go, so a copy of a
+// boar comes wherever the server sends it: before the frame is drawn, the horse steps out of any that has come into its
+// body, whether it stands, follows or is ridden. Ridden, it goes into none, for its solids meet theirs.
 void Test_Mount::LateUpdate() {
-    StandClearOfMonsters();
+    if (IsClient())
+        StandClearOfMonsters();
 }
 
 void Test_Mount::StandClearOfMonsters() {
@@ -243,8 +244,8 @@ void Test_Mount::StandClearOfMonsters() {
         }
         return deepest;
     };
-    // Away from the middle of each body that it is in, across the ground, as far as that one needs; the horse takes
-    // the furthest of those steps.
+    // Away from the middle of each body that it is in, across the ground, as far as that one needs, one after
+    // another.
     CollisionSpace& space = Service<Simulation>().space;
     const geometry::DVec3 middle(Position());
     geometry::DVec3 out(0);
