@@ -940,9 +940,9 @@ TEST_F(MonsterTest, ABoarAndTheHorseAreNeverDrawnInsideEachOther) {
             });
             Wait(0.5f);
             // One that stands follows nobody, as before it was first ridden.
-            if (horseIs == Horse::Stands)
+            if (horseIs == Horse::Stands) {
                 ada.Run([&] { horse->GetComponent<BehaviourTree>()->SetEnabled(false); });
-            else {
+            } else {
                 ada.Key("f");
                 Wait(2.5f);
                 if (!riding()) {
