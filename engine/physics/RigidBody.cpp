@@ -76,10 +76,13 @@ Vec3 RigidBody::Travel(Vec3 motion, bool& landed) {
     const Simulation::Walker walker{.mass = mass, .passesCharacters = true};
     // The solids of its children go with it, such as a horse's body above the legs that it walks on: each goes no
     // further across than it can, sliding along what it meets, so that its head stops at a wall where the legs
-    // would go on. Up and down, the legs alone decide.
+    // would go on. Up and down, the legs alone decide: the others climb onto nothing, so that a head meets a low body
+    // before it, such as a boar's back, rather than step up over it.
+    Simulation::Walker carried = walker;
+    carried.stepHeight = carried.slopeLimit = 0;
     Vec3 across = Flattened(motion);
     for (std::size_t part = 1; part < solids.size() && across != Vec3(0); ++part)
-        across = Flattened(simulation.Reach(*solids[part], across, walker));
+        across = Flattened(simulation.Reach(*solids[part], across, carried));
     const auto progress = simulation.Walk(*solids.front(), across + Axis::Up * motion.y, walker);
     landed = progress.landed;
     return progress.displacement;

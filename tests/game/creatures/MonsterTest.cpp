@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include <array>
 
 #include "engine/input/Input.h"
@@ -18,6 +20,8 @@
 #include "game/items/server/ServerInventory.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/social/PlayerPartyController.h"
@@ -898,6 +902,146 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerBesideItNeverGoesIntoThemOnTheSer
             boar->GetObject().Destroy();
             Wait(0.5f);
         }
+}
+
+// A boar and the horse, each as it is drawn, never stand inside the other's body: a boar that walks across where a
+// horse stands, or chases its player past it or into its rider; a horse that follows its rider past a boar or beside
+// one that chases them; a horse ridden into a boar. At a slow frame rate as at a quick one.
+TEST_F(MonsterTest, ABoarAndTheHorseAreNeverDrawnInsideEachOther) {
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    ASSERT_TRUE(horse);
+    const Ref<Test_Mount> mount = ada.Run([&] { return horse->GetComponent<Test_Mount>(); });
+    const auto riding = [&] { return ada.Run([&] { return ada.Player()->MovementStateMachine->isRiding; }); };
+    // The deepest that either, as drawn, goes into the other's body, below 0 where one does; the rider is the horse's.
+    const auto overlap = [&](const Ref<Monster_Base>& boar) {
+        return ada.Run([&] {
+            const Ref<Monster_Base> copy = CopyOf(ada, boar);
+            if (!copy)
+                return std::optional<float>();
+            std::vector<geometry::Solid> boarBody, horseBody;
+            copy->GetComponent<CapsuleCollider>()->AddSolids(boarBody);
+            for (const Ref<Collider>& part : horse->GetComponentsInChildren<Collider>())
+                if (part->IsActiveAndEnabled() && !part->IsTrigger() &&
+                    !part->GetObject().IsWithin(ada.Player()->GetObject()))
+                    part->AddSolids(horseBody);
+            float deepest = DeepestInto(boarBody.front(), *horse, horse->Position());
+            for (const geometry::Solid& solid : horseBody)
+                deepest = std::min(deepest, DeepestInto(solid, copy->GetObject(), copy->Position()));
+            return std::optional(deepest);
+        });
+    };
+    enum class Horse { Stands, Follows, Ridden };
+    enum class Boar { Roams, Chases, Stands };
+    const struct {
+        const char* what;
+        Horse horseIs;
+        Boar boarDoes;
+    } cases[] = {
+        {"a boar walking across where a horse stands", Horse::Stands, Boar::Roams},
+        {"a boar chasing the player past a horse that stands", Horse::Stands, Boar::Chases},
+        {"a horse following its rider past a boar that stands", Horse::Follows, Boar::Stands},
+        {"a horse following its rider, a boar chasing them", Horse::Follows, Boar::Chases},
+        {"a horse ridden into a boar that stands", Horse::Ridden, Boar::Stands},
+        {"a boar chasing the rider of a horse that stands", Horse::Ridden, Boar::Chases},
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [what, horseIs, boarDoes] : cases) {
+            const std::string where = fmt::format("{} fps, {}", rate, what);
+            RunClientsAt(rate);
+            // The horse stands on open ground facing north, the player a stride off its right flank.
+            Place(ada, field + Vec3(1.2f, 0.4f, 0));
+            ada.Run([&] {
+                ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0;
+                mount->Agent->Teleport(field);
+                horse->SetRotation(Quat(1, 0, 0, 0));
+            });
+            Wait(0.5f);
+            // One that stands follows nobody, as before it was first ridden.
+            if (horseIs == Horse::Stands) {
+                ada.Run([&] { horse->GetComponent<BehaviourTree>()->SetEnabled(false); });
+            } else {
+                ada.Key("f");
+                Wait(2.5f);
+                if (!riding()) {
+                    faults.push_back(where + ": not ridden");
+                    continue;
+                }
+            }
+            if (horseIs == Horse::Follows) {
+                ada.Key("f");
+                Wait(2.5f);
+            }
+            Ref<Monster_Base> boar;
+            float seconds = 8;
+            switch (boarDoes) {
+            case Boar::Roams:
+                // At its roaming pace, straight across where the horse stands, on to a spot beyond it.
+                boar = Spawn("Monster/Kinds/Boar", field + Vec3(-4, 0, 0.5f), 90);
+                boar->GetComponent<BehaviourTree>()->SetEnabled(false);
+                boar->Agent().maxSpeed = boar->Walk_Speed();
+                boar->Agent().SetDestination(field + Vec3(4, 0, 0.5f));
+                Place(ada, field + Vec3(0, 0.4f, -10));
+                break;
+            case Boar::Chases:
+                // At the player beyond the horse, from its left; at the one who follows it, from behind it; at its
+                // rider, from before its head.
+                if (horseIs == Horse::Stands)
+                    boar = Spawn("Monster/Kinds/Boar", field + Vec3(-7, 0, 0.5f), 90);
+                else if (horseIs == Horse::Follows)
+                    boar = Spawn("Monster/Kinds/Boar", field + Vec3(0, 0, -6), 0);
+                else
+                    boar = Spawn("Monster/Kinds/Boar", field + Vec3(0, 0, 8), 180);
+                Hit(*boar, 1);
+                if (horseIs == Horse::Follows)
+                    Place(ada, field + Vec3(0, 0.4f, 8));
+                break;
+            case Boar::Stands:
+                // Across the way north, which the horse follows its rider along or is ridden along.
+                boar = Standing("Monster/Kinds/Boar", field + Vec3(0, 0, 6), 90);
+                if (horseIs == Horse::Follows)
+                    Place(ada, field + Vec3(0, 0.4f, 12));
+                break;
+            }
+            if (horseIs == Horse::Ridden && boarDoes == Boar::Stands) {
+                ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true); });
+                seconds = 4;
+            }
+            ++runs;
+            float deepest = 1;
+            for (float time = 0; time < seconds; time += FrameLength) {
+                Step();
+                const std::optional<float> drawn = overlap(boar);
+                if (!drawn) {
+                    faults.push_back(where + ": the boar is not drawn");
+                    break;
+                }
+                const float now = *drawn;
+                if (now < -0.05f && deepest >= -0.05f && faults.size() < 6)
+                    ada.Picture(fmt::format("creatures-boar-inside-the-horse-{}", faults.size() + 1));
+                deepest = std::min(deepest, now);
+            }
+            ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+            if (rate == 60)
+                ada.Picture(fmt::format("creatures-boar-by-the-horse-{}", runs - 6));
+            if (deepest < -0.05f)
+                faults.push_back(fmt::format("{}: {:.2f} m inside", where, -deepest));
+            else if (deepest > 0.3f)
+                faults.push_back(fmt::format("{}: they came no nearer than {:.2f} m", where, deepest));
+            const float rode = ada.Run([&] { return horse->Position().z - field.z; });
+            if (horseIs == Horse::Ridden && boarDoes == Boar::Stands && rode < 1)
+                faults.push_back(fmt::format("{}: the horse was ridden only {:.2f} m", where, rode));
+            if (riding()) {
+                ada.Key("f");
+                Wait(2.5f);
+            }
+            boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
+    EXPECT_EQ(runs, 12);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
 // However it faced when it was put, an animal's path keeps the same round room, which its long body does not widen.

@@ -11,6 +11,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/Simulation.h"
+#include "engine/physics/geometry/Solid.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerPace.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -33,6 +35,9 @@ LayerMask InTheWay() {
 constexpr float LandingClimb = 1;
 /// How far behind and ahead of its hooves a body stands clear of the horse's long body, tail and snout.
 constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
+/// What hangs below its body's collider, along it from its tail to its forelegs and as wide as its stirrups.
+constexpr Vec3 LegsMiddle{0, 0.5f, 0.155f};
+constexpr float LegsRadius = 0.42f, LegsLength = 2.4f;
 /// How much nearer than the edge of its trigger a horse that follows its rider stops, about two metres from them: the
 /// ride is offered where it stands, and still after a few steps about it.
 constexpr float StopsInsideItsReach = 1.1f;
@@ -198,6 +203,73 @@ void Test_Mount::Update() {
         Release(Follow::Nobody);
     if (!riding)
         AnimateOwnPace();
+}
+
+// The server walks monsters without regard to the horse, which goes where its rider's client has it go, so a copy of a
+// boar comes wherever the server sends it: before the frame is drawn, the horse steps out of any that has come into its
+// body, whether it stands, follows or is ridden. Ridden, it goes into none, for its solids meet theirs.
+void Test_Mount::LateUpdate() {
+    if (IsClient())
+        StandClearOfMonsters();
+}
+
+void Test_Mount::StandClearOfMonsters() {
+    // Deeper than this is a body come in, not one leant on.
+    constexpr double Depth = 0.01;
+    // The furthest a step out can be: a boar and the horse overlapping head on, end to end.
+    constexpr double Furthest = 3.5;
+    std::vector<geometry::Solid> own;
+    Ref<Collider> legs;
+    for (const Ref<Collider>& part : GetObject().GetComponentsInChildren<Collider>()) {
+        if (!part->IsActiveAndEnabled() || part->IsTrigger() ||
+            (Player && part->GetObject().IsWithin(Player->GetObject())))
+            continue;
+        if (!legs)
+            legs = part;
+        part->AddSolids(own);
+    }
+    if (!legs)
+        return;
+    // Its legs, tail and stirrups, under its body and beyond the middle that it walks on: no collider holds them, as a
+    // walk would then stop at every kerb, but a monster's body that comes among them is stepped out of too.
+    own.push_back(geometry::Solid::Capsule(geometry::DVec3(GetObject().TransformPoint(LegsMiddle)), LegsRadius,
+                                           LegsLength,
+                                           geometry::BasisOf(GetObject().Rotation() * AngleAxis(90, Axis::Right))));
+    const auto deepestInto = [&](const geometry::Solid& body, geometry::DVec3 shift) {
+        double deepest = 0;
+        for (geometry::Solid solid : own) {
+            solid.position += shift;
+            if (const auto contact = geometry::FindContact(solid, body, 0))
+                deepest = std::min(deepest, contact->distance);
+        }
+        return deepest;
+    };
+    // Away from the middle of each body that it is in, across the ground, as far as that one needs, one after
+    // another.
+    CollisionSpace& space = Service<Simulation>().space;
+    const geometry::DVec3 middle(Position());
+    geometry::DVec3 out(0);
+    for (const geometry::Solid& solid : own)
+        for (const CollisionSpace::Part* monster :
+             space.Near(solid.Bounds(), geometry::DVec3(0), Layers::Mask({"Monster"}), Triggers::Ignore)) {
+            const geometry::Solid& body = monster->solid;
+            if (body.surface || deepestInto(body, out) > -Depth)
+                continue;
+            geometry::DVec3 away = middle - body.position;
+            away.y = 0;
+            away = glm::length(away) > 1e-3 ? glm::normalize(away) : geometry::DVec3(GetObject().Right());
+            double inside = 0, clear = Furthest;
+            for (int halving = 0; halving < 12; ++halving) {
+                const double between = (inside + clear) / 2;
+                (deepestInto(body, out + away * between) > -Depth ? clear : inside) = between;
+            }
+            out += away * clear;
+        }
+    if (out == geometry::DVec3(0))
+        return;
+    // Its legs go no further than they can walk, along whatever else is there.
+    const Simulation::Walker walker{.mass = GetComponent<RigidBody>()->mass, .passesCharacters = true};
+    GetObject().SetPosition(Position() + Flattened(Service<Simulation>().Reach(*legs, Vec3(out), walker)));
 }
 
 void Test_Mount::AnimateOwnPace() {

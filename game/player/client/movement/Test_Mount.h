@@ -37,6 +37,7 @@ public:
 private:
     void OnStart() override;
     void Update() override;
+    void LateUpdate() override;
 
     Routine GetOn();
     Routine GetOff();
@@ -48,6 +49,8 @@ private:
     void Release(Follow follow);
     void SetRidden(bool ridden, bool followsRider);
     void AnimateOwnPace();
+    /// Steps out of the body of a monster that has come into its own: see `LateUpdate`.
+    void StandClearOfMonsters();
 
     /// The player in its trigger or on its back.
     Ref<PlayerComponents> Player;
