@@ -52,6 +52,9 @@ struct CanvasSpacing::LaidOut {
 
 /// Once a frame, after the camera has moved, lifts each canvas in view above the nearer ones that it would cover.
 struct CanvasSpacing::Rule {
+    /// Pixels between a name and the quest's mark set level beside it.
+    static constexpr float BesideGap = 4;
+
     /// A canvas as the camera sees it, in the camera's plane at one metre: positions and sizes there are those on
     /// the screen, divided by one figure.
     struct Seen {
@@ -68,6 +71,12 @@ struct CanvasSpacing::Rule {
         float carriedGap = 0;
         Vec2 riderHalf{0};
         float riderAcross = 0;
+        /// The last one's canvas and how far before the eye it stands: as it grows or shrinks with the distance, it is
+        /// drawn larger or smaller where it is moved to than where it was measured.
+        Ref<Canvas> riderCanvas;
+        float riderDepth = 0;
+        /// Where its own size was measured, in the same units.
+        Vec2 measuredAt{0};
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -476,13 +485,28 @@ struct CanvasSpacing::Rule {
     static bool SetWhatItCarriesBeside(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 clearance, Vec2 pixels) {
         if (canvas.spacing->riderMoved != Vec2(0) || canvas.carried.y <= canvas.carriedGap)
             return false;
-        const Vec2 rider = canvas.riderHalf;
-        // Its box as spaced holds the room that its words keep round them already.
-        const float gap = 0;
+        // Both are drawn at the size that they have where they now stand, which off the middle of the view, where
+        // they stand further from the eye, is not the size measured where they rest.
+        const Ref<Canvas> own = canvas.spacing->GetObject().GetComponent<Canvas>();
+        const float nameHalf =
+            canvas.half.x * (own ? DrawnScale(*own, canvas.depth, canvas.measuredAt, canvas.center) : 1.0f);
+        const Vec2 riderAt =
+            canvas.measuredAt + Vec2(canvas.riderAcross, canvas.half.y + canvas.carriedGap + canvas.riderHalf.y);
+        const auto riderHalfAt = [&](Vec2 at) {
+            return canvas.riderHalf *
+                   (canvas.riderCanvas ? DrawnScale(*canvas.riderCanvas, canvas.riderDepth, riderAt, at) : 1.0f);
+        };
+        // A few pixels apart, so that the mark reads as the name's own and not as a letter of it.
+        const float gap = BesideGap * 2 * edge.x / pixels.x;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
         for (const float side : {first, -first}) {
-            const Vec2 at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
+            // Its size where it goes depends on where that is; a second step settles it to well under a pixel.
+            Vec2 rider = canvas.riderHalf, at = canvas.center;
+            for (int step = 0; step < 2; ++step) {
+                at = Vec2(canvas.center.x + side * (nameHalf + gap + rider.x), canvas.center.y);
+                rider = riderHalfAt(at);
+            }
             if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
                 UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
                 continue;
@@ -491,6 +515,14 @@ struct CanvasSpacing::Rule {
             return true;
         }
         return false;
+    }
+
+    /// How much larger a canvas `depth` before the eye is drawn with its middle at `to` than at `from`, both in the
+    /// camera's plane at one metre: one that grows or shrinks with the distance from the eye is further from it off
+    /// the middle of the view.
+    static float DrawnScale(const Canvas& canvas, float depth, Vec2 from, Vec2 to) {
+        const auto distanceAt = [&](Vec2 at) { return depth * std::sqrt(1 + glm::dot(at, at)); };
+        return canvas.GrowthAt(distanceAt(to)) / canvas.GrowthAt(distanceAt(from));
     }
 
     /// Sets the room that each label riding over a canvas in view takes on top of it where both rest, as the
@@ -514,6 +546,8 @@ struct CanvasSpacing::Rule {
             const float gap = low.y - (under->center.y + under->half.y);
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
+            under->riderCanvas = canvas;
+            under->riderDepth = glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward());
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
                 under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),
@@ -765,7 +799,10 @@ struct CanvasSpacing::Rule {
         WidgetTree& tree = treeFor();
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
         const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
-        return Seen{spacing, depth, Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth, half};
+        const Vec2 center = Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth;
+        Seen seen{spacing, depth, center, half};
+        seen.measuredAt = center;
+        return seen;
     }
 };
 

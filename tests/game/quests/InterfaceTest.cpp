@@ -2850,6 +2850,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                     client->Run([&] { gorm->SetPosition(Camera::Main()->ScreenToWorld({pixel, 8}) - above); });
                     Step();
                 }
+                bool besideTheName = false;
                 const auto faults = client->Run([&] {
                     std::vector<std::string> found;
                     Object& mark = *icon->questIconTranform;
@@ -2881,6 +2882,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                                                     high.x, high.y));
                     } else {
                         const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                        besideTheName = (low.y + high.y) / 2 < nameHigh.y;
                         if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
@@ -2888,6 +2890,9 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                     return found;
                 });
                 EXPECT_THAT(faults, testing::IsEmpty());
+                if (besideTheName)
+                    client->Picture(fmt::format("quests-a-mark-beside-the-name-{}x{}-{}-{}", width, height,
+                                                RoundToInt(pixel.x), RoundToInt(pixel.y)));
                 if (&cover == &minimap)
                     client->Picture(fmt::format("quests-a-mark-{}-the-minimap-{}x{}", where, width, height));
             }

@@ -913,11 +913,9 @@ bool MarkReadsWithTheName(Vec2 low, Vec2 high, Vec2 nameLow, Vec2 nameHigh) {
     const float across = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
     if (across > nameLow.x && across < nameHigh.x && low.y >= nameHigh.y - 2)
         return true;
-    // Beside it, no further off its end than the mark is wide.
-    const float wide = high.x - low.x;
-    return level > nameLow.y && level < nameHigh.y &&
-           ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < wide) ||
-            (high.x <= nameLow.x + 2 && nameLow.x - high.x < wide));
+    // Beside it, a few pixels off its end, as near at the edges of the view as in its middle.
+    const auto apart = [](float gap) { return gap >= 2 && gap <= 6; };
+    return level > nameLow.y && level < nameHigh.y && (apart(low.x - nameHigh.x) || apart(nameLow.x - high.x));
 }
 
 /// How tall a world canvas is drawn for `camera`, in pixels.
