@@ -400,9 +400,7 @@ struct CanvasSpacing::Rule {
             if (covers.empty())
                 continue;
             Object& object = label->GetObject();
-            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
-            // One at or before the near plane is not drawn at all.
-            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld || AtOrBehindTheEye(camera, object))
+            if (!DrawnInTheWorld(camera, object))
                 continue;
             const std::optional<std::pair<Vec2, Vec2>> drawn = DrawnArea(camera, object);
             label->covered = drawn && UnderACover(drawn->first, drawn->second, covers);
@@ -535,8 +533,7 @@ struct CanvasSpacing::Rule {
             if (under == seen.end())
                 continue;
             Object& object = label->GetObject();
-            const Ref<Canvas> canvas = object.GetComponent<Canvas>();
-            if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld || AtOrBehindTheEye(camera, object))
+            if (!DrawnInTheWorld(camera, object))
                 continue;
             const std::optional<std::pair<Vec2, Vec2>> drawn = DrawnArea(camera, object);
             if (!drawn)
@@ -546,7 +543,7 @@ struct CanvasSpacing::Rule {
             const float gap = low.y - (under->center.y + under->half.y);
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
-            under->riderCanvas = canvas;
+            under->riderCanvas = object.GetComponent<Canvas>();
             under->riderDepth = glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward());
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
@@ -779,6 +776,12 @@ struct CanvasSpacing::Rule {
 
     static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {
         return glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward()) <= camera.nearClip;
+    }
+    /// Whether the object's canvas is drawn in the world this frame: one at or before the near plane is not drawn at
+    /// all.
+    static bool DrawnInTheWorld(const Camera& camera, const Object& object) {
+        const Ref<Canvas> canvas = object.GetComponent<Canvas>();
+        return canvas && canvas->IsActiveAndEnabled() && canvas->inWorld && !AtOrBehindTheEye(camera, object);
     }
 
     /// Where the camera sees the canvas as it stands, if it is in view, with its widgets laid out into the tree that

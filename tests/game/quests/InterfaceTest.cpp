@@ -102,6 +102,21 @@ protected:
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(yaw); });
         Wait(0.5f);
     }
+    /// Stands the player `metres` before `near` on its side away from `beyond`, `aside` degrees off the line through
+    /// the two, facing `near` with the view behind them.
+    void StandBefore(const Ref<Object>& near, const Ref<Object>& beyond, float metres, float aside) {
+        const auto [at, away] = client->Run([&] {
+            const Vec3 apart = near->Position() - beyond->Position();
+            return std::pair{near->Position(), Normalized(Vec3(apart.x, 0, apart.z))};
+        });
+        const float turn = glm::radians(aside);
+        const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
+                               away.x * std::sin(turn) + away.z * std::cos(turn)) *
+                          metres;
+        const float heading = glm::degrees(std::atan2(-from.x, -from.z));
+        Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+    }
     /// Talks to a townsperson on two sizes of screen, facing them from each of four sides, and looks each time while
     /// the talk is open; the look ends it.
     void TalkFromEverySide(const char* name, const std::function<void(float yaw, int width, int height)>& look) {
@@ -1254,18 +1269,7 @@ TEST_F(QuestInterface, TheNameOfSomeoneHiddenBehindAnotherIsNotShownAndTheNearer
                 const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
                     return std::pair{Service<World>().FindObject(front), Service<World>().FindObject(beyond)};
                 });
-                const Vec3 at = client->Run([&] { return near->Position(); });
-                const Vec3 away = client->Run([&] {
-                    const Vec3 apart = near->Position() - far->Position();
-                    return Normalized(Vec3(apart.x, 0, apart.z));
-                });
-                const float turn = glm::radians(aside);
-                const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
-                                       away.x * std::sin(turn) + away.z * std::cos(turn)) *
-                                  metres;
-                const float heading = glm::degrees(std::atan2(-from.x, -from.z));
-                Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
-                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                StandBefore(near, far, metres, aside);
                 // The name of the place arrived at goes first: a name under it is not shown.
                 Wait(std::exchange(first, false) ? 4.5f : 0.5f);
                 const auto [nearSeen, farSeen, nearShown, farShown] = client->Run([&] {
@@ -1343,17 +1347,7 @@ TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
                             marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
                             return std::pair{a, b};
                         });
-                        const auto [at, away] = client->Run([&] {
-                            const Vec3 apart = near->Position() - far->Position();
-                            return std::pair{near->Position(), Normalized(Vec3(apart.x, 0, apart.z))};
-                        });
-                        const float turn = glm::radians(aside);
-                        const Vec3 from = Vec3(away.x * std::cos(turn) - away.z * std::sin(turn), 0,
-                                               away.x * std::sin(turn) + away.z * std::cos(turn)) *
-                                          metres;
-                        const float heading = glm::degrees(std::atan2(-from.x, -from.z));
-                        Place(*client, at + from + Vec3(0, 0.1f, 0), heading);
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
+                        StandBefore(near, far, metres, aside);
                         // The name of the place arrived at goes first: a name under it is not shown.
                         Wait(std::exchange(first, false) ? 4.5f : 0.5f);
                         const auto placed = client->Run([&] {
