@@ -28,6 +28,8 @@
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/progression/BaseLevel.h"
+#include "game/progression/server/ServerLevel.h"
 #include "game/quests/CharacterQuestBoard.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/Navigation.h"
@@ -3211,3 +3213,45 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndGoesUnderThePin
             client->Picture("quests-a-plate-across-the-pinned-quests-edge");
     }
 }
+
+// The town's elder takes the tutorial in, and has the meadow's quest to give next: her "!" stands over her as soon as
+// she has it to give, while the player still stands by her after the talk, not once they speak to her again. The
+// glade's boars and herbs have brought the newcomer near a new level, which the hand-in brings with its lesson.
+class AQuestGiversMark : public QuestTest, public testing::WithParamInterface<int> {
+protected:
+    AQuestGiversMark() { RunClientsAt(static_cast<float>(GetParam())); }
+
+    /// Whether the elder's mark is up, and whether it is drawn.
+    std::pair<bool, bool> Marked() {
+        return client->Run([] {
+            const Ref<QuestIcon> icon = NPCManager::Instance()->GetNPCMainByID("NPCCV4")->questIcon;
+            const bool up = icon && icon->questIconNPC->IsActive();
+            return std::pair{up, up && WidgetTree::AppearanceOf(*icon->questIconTranform).alpha > 0};
+        });
+    }
+};
+
+TEST_P(AQuestGiversMark, StandsOverTheElderOnceTheTutorialIsHandedIn) {
+    ASSERT_NO_FATAL_FAILURE(HearWrensLastWord());
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IA_Arch");
+    Wait(2);
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV2");
+    Ash().SayFarewell();
+    ASSERT_EQ(Ash().Step("MQT"), 12) << "on to the elder";
+    EXPECT_FALSE(Marked().first) << "the meadow's quest is not hers to give yet";
+    Server().Level->GainXpFlat(Conn(), 30);
+    client->Run([] { Service<Preferences>().SetInt("PTL", 0); });
+
+    Ash().WalkTo(Ash().Goal("NPCCV4"), 1.8f);
+    Ash().Choose("Talk");
+    Ash().SayFarewell();
+    ASSERT_TRUE(client->WaitUntil([&] { return Ash().HasCompleted("MQT"); }, 3));
+    EXPECT_TRUE(client->WaitUntil([&] { return Marked().first; }, 0.5f)) << "her mark after the hand-in";
+    EXPECT_EQ(OnServer(*client)->CharacterData->PlayerBaseLevel->level, 2);
+    Wait(1);
+    EXPECT_TRUE(Marked().second) << "her mark drawn over her";
+    EXPECT_FALSE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << "no new talk has opened";
+    client->Picture(fmt::format("quests-the-elders-mark-after-the-hand-in-{}", GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60));

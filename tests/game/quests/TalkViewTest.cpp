@@ -5,6 +5,7 @@
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
+#include "game/creatures/client/NPCManager.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "tests/game/quests/QuestTest.h"
@@ -89,15 +90,19 @@ TEST_P(TalkView, TheStoneThatThePlayerExaminesIsInThePictureBesideThemWhileItsLi
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs;
 }
 
-// Walked up to someone, or to the stone, and turned a little by the mouse or not, a talk turns the view to show the
-// two; once it has ended, the view looks the way that the player had it before, rather than from their side, from which
-// the mouse would turn them the wrong way round.
+// Walked up to someone, or to the stone, turned a little by the mouse or not and facing them or turned from them, a
+// talk turns the view to show the two; once it has ended, the view looks the way that the player had it before, rather
+// than from their side, from which the mouse would turn them the wrong way round.
 TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
     struct Talk {
         const char* who;
         std::string goal;
         /// Where a player comes up from.
         Vec3 from;
+        /// What they choose in the talk before it ends.
+        std::vector<std::string> choices = {};
+        /// How far the player has turned from them when they press the key.
+        float away = 0;
     };
     std::vector<std::string> faults;
     int runs = 0;
@@ -105,12 +110,16 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
         const Vec3 goal = Ash().Goal(to.goal);
         Stand(to.from, Yaw(goal - to.from));
         Ash().WalkTo(goal, 1.8f);
+        if (to.away != 0)
+            Stand(client->Position(), Yaw(goal - client->Position()) + to.away);
         TurnByMouse(turned);
         const float before = Shown();
         client->Key("f");
         ASSERT_TRUE(client->WaitUntil([] { return DialogueManager::Instance()->IsOpen(); }, 2)) << to.who;
         Wait(0.5f);
         const float during = Shown();
+        for (const std::string& choice : to.choices)
+            Ash().Choose(choice);
         Ash().SayFarewell();
         ASSERT_FALSE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << to.who;
         Wait(1);
@@ -121,19 +130,32 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
                 fmt::format("{}, turned {}: the view looked at {:.0f} before, {:.0f} in the talk and "
                             "{:.0f} a second after",
                             to.who, turned, before, during, after));
-        client->Picture(fmt::format("talkview-after-{}-{}-{}", GetParam(), to.who, turned));
+        client->Picture(fmt::format("talkview-after-{}-{}-{}-{}", GetParam(), to.who, turned, to.away));
     };
     // In the town first, for the tutorial's later steps keep the player in the glade.
     for (const Talk& in : {Talk{"Osric", "NPCCV2", {640, 29.5f, 717}}, Talk{"Maud", "NPCCV4", {648, 29.5f, 757}}})
         for (const float turned : {0.0f, 20.0f})
             ASSERT_NO_FATAL_FAILURE(talk(in, turned));
+    // The smith, come to from where the map's teleport sets a player down, with his quest to give, and pressed for it
+    // facing him or turned from him: the key opens his talk rather than his forge, and the quest is taken in it.
+    Book().completedQuest.push_back("MQ1");
+    client->Run([&] {
+        client->Player()->CharacterQuest->completedQuest.push_back("MQ1");
+        NPCManager::Instance()->UpdateQuestIconWithHolder();
+    });
+    for (const float away : {0.0f, 100.0f, 180.0f}) {
+        ASSERT_NO_FATAL_FAILURE(
+            talk({"Gorm", "NPCBlacksmith", {648, 29.6f, 747.5f}, {"Copper and Kindling", "Accept Quest"}, away}, 20));
+        Book().ReturnQuestServer("MQ2");
+        Wait(0.5f);
+    }
     ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
     const Vec3 ring{590, 31, 580};
     for (const float turned : {0.0f, 20.0f})
         ASSERT_NO_FATAL_FAILURE(talk({"Wren", "NPCCV1", ring}, turned));
     // Its lines move the tutorial on, and the tale of the stones follows them.
     ASSERT_NO_FATAL_FAILURE(talk({"the west stone", "IH_Stone", ring}, 20));
-    EXPECT_EQ(runs, 7);
+    EXPECT_EQ(runs, 10);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs;
     EXPECT_GT(Ash().Step("MQT"), 8) << "the stone was touched";
 }
