@@ -847,6 +847,68 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
     client->Picture("quests-waypoint-at-the-edge");
 }
 
+// Wren a stride or two behind the player and to a side, between them and the view, is in the picture with her name:
+// the marker stands on her name, as anywhere else she shows, rather than low in the middle as for a goal behind that
+// the picture does not show.
+TEST_F(QuestInterface, SomeoneBehindThePlayerToASideWhoseNameShowsIsMarkedOnTheName) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = PointAtWren(marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        int looked = 0;
+        for (const float metres : {2.0f, 3.0f})
+            for (const float aside : {-140.0f, -125.0f, 125.0f, 140.0f}) {
+                const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+                StandFacingAside(body, metres, 30, aside);
+                const auto [name, shown, drawn, words] = client->Run([&] {
+                    return std::tuple{NameOnScreen(*wren), WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
+                                      Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
+                });
+                if (!shown)
+                    continue;
+                ++looked;
+                const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                SCOPED_TRACE(
+                    fmt::format("{} frames a second, {} m from her, she {} degrees aside: drawn at {}, {}, "
+                                "her name at {}",
+                                rate, metres, aside, centre.x, centre.y, At(name)));
+                const bool over =
+                    centre.x >= name.first.x && centre.x <= name.second.x && drawn.first.y >= name.second.y;
+                const float apart =
+                    std::max(name.first.x - words.second.x, std::max(drawn.first.x, words.first.x) - name.second.x);
+                const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart < 50;
+                EXPECT_TRUE(over || beside) << "on her name";
+                if (rate == 15 && metres == 2 && aside == 140)
+                    client->Picture("quests-waypoint-on-a-name-behind-the-player");
+            }
+        EXPECT_GT(looked, 4) << "placings with her name shown at " << rate << " frames a second";
+    }
+}
+
+// Turned from the west stone, which stands a few strides behind the player to a side and so near the eye that the
+// picture leaves it out, the marker over its place stands on bare grass: it tells how far the stone is.
+TEST_F(QuestInterface, AGoalThatThePictureLeavesOutByTheEyeIsMarkedWithItsDistance) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Vec3 stone = Ash().Goal("IH_Stone");
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float yaw : {0.0f, 90.0f, 225.0f})
+            for (const float aside : {-135.0f, -130.0f, 130.0f, 135.0f}) {
+                StandFacingAside(stone, 3, yaw, aside);
+                const auto [text, metres] = client->Run(
+                    [&] { return std::pair{std::string(marker->navigationText->text), marker->Distance()}; });
+                SCOPED_TRACE(
+                    fmt::format("{} frames a second, facing {}, the stone {} degrees aside", rate, yaw, aside));
+                EXPECT_EQ(text, fmt::format("{}m", static_cast<int>(metres)));
+                if (rate == 15 && yaw == 0 && aside == -135)
+                    client->Picture("quests-waypoint-by-a-stone-left-out");
+            }
+    }
+}
+
 // Where the minimap, the buttons along the top or the top of the screen leave no room over Wren's name, the marker
 // stands level with the name beside it, not on her body under it.
 TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBesideTheName) {
