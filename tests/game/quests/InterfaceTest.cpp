@@ -205,6 +205,38 @@ TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
     });
 }
 
+// The tracked quest's box rounds the metres to its goal and the marker cuts them: the two read apart by one wherever
+// more than a half metre is left over.
+TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> there = Object::Create("Goal");
+        marker->target = there;
+        return there;
+    });
+    struct Reading {
+        float metres;
+        const char *box, *marker;
+    };
+    for (const Reading& reading : {Reading{12.3f, "12 M", "12m"}, Reading{12.7f, "13 M", "12m"},
+                                   Reading{13.6f, "14 M", "13m"}, Reading{0.6f, "1 M", "0m"}}) {
+        // Ahead, along the view, where the marker shows its distance.
+        client->Run([&] {
+            const Vec3 ahead = Normalized(Flattened(Camera::Main()->GetObject().Forward()));
+            goal->SetPosition(client->Player()->Position() + ahead * reading.metres);
+        });
+        Wait(0.3f);
+        const auto [box, shown] = client->Run([&] {
+            return std::pair{std::string(QuestManager::Instance()->questBoxList.front()->questDistanceText->text),
+                             std::string(marker->navigationText->text)};
+        });
+        SCOPED_TRACE(fmt::format("{} m off", reading.metres));
+        EXPECT_EQ(box, reading.box);
+        EXPECT_EQ(shown, reading.marker);
+    }
+}
+
 // F presses the first button on offer, at Bram's fire his cooking; while the quest box sends the player to talk with
 // him, or to hand him what he asked for, F opens that talk instead.
 TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
