@@ -6,6 +6,8 @@
 
 #include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -266,6 +268,19 @@ ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::A
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
+/// Whether the picture leaves out what stands at the goal, as a standing stone beside the eye: the first thing that the
+/// line from the eye to a metre over the goal meets is one that the picture does not draw. A marker over that place
+/// stands on bare ground, and does not show the goal.
+bool LeftOutOfThePicture(const Camera& camera, const Object& goal) {
+    const Vec3 eye = camera.Position(), middle = goal.Position() + Axis::Up;
+    const float length = engine::Distance(eye, middle);
+    if (length <= 0)
+        return false;
+    const std::optional<RaycastHit> met =
+        Physics::Raycast(eye, (middle - eye) / length, length, Physics::DefaultLayers, Triggers::Ignore);
+    return met && LeftOutAt(camera, *met->collider, met->point, middle);
+}
+
 /// How far the goal is, as the marker shows it.
 std::string DistanceText(float metres) {
     return metres < 1000 ? fmt::format("{}m", FloorToInt(metres)) : "999m+";
@@ -399,15 +414,16 @@ void Navigation::DisplayWaypoint() {
     const float back = Length(viewsWay) > 0.01f ? -glm::dot(fromThePlayer, Normalized(viewsWay)) : 0;
     const bool behindThePlayer = back > strideBehind && back > Length(fromThePlayer) * std::cos(45 * DegreesToRadians);
     Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
+    // Someone whose name shows is in the picture, wherever they stand, and the marker stands on their name.
     if (lying == Lying::InView && behindThePlayer && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
-        glm::all(glm::lessThanEqual(pixel, screen - radius)))
+        glm::all(glm::lessThanEqual(pixel, screen - radius)) && !NameOf(*target, *camera))
         lying = Lying::Behind;
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
     // close, the marker alone would not tell how far it is.
     const bool whereItPoints = lying == Lying::InView && ahead >= 0 &&
                                glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
                                glm::all(glm::lessThanEqual(pixel, screen - radius));
-    const bool inPlainSight = whereItPoints && ahead <= 5;
+    const bool inPlainSight = whereItPoints && ahead <= 5 && !LeftOutOfThePicture(*camera, *target);
     navigationText->text = inPlainSight ? "" : DistanceText(metres);
     if (arrow.IsActiveSelf() != arrowWasShown)
         display.DisplayChanged();

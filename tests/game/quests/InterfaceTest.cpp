@@ -222,6 +222,38 @@ TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
     });
 }
 
+// The tracked quest's box rounds the metres to its goal and the marker cuts them: the two read apart by one wherever
+// more than a half metre is left over.
+TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> there = Object::Create("Goal");
+        marker->target = there;
+        return there;
+    });
+    struct Reading {
+        float metres;
+        const char *box, *marker;
+    };
+    for (const Reading& reading : {Reading{12.3f, "12 M", "12m"}, Reading{12.7f, "13 M", "12m"},
+                                   Reading{13.6f, "14 M", "13m"}, Reading{0.6f, "1 M", "0m"}}) {
+        // Ahead, along the view, where the marker shows its distance.
+        client->Run([&] {
+            const Vec3 ahead = Normalized(Flattened(Camera::Main()->GetObject().Forward()));
+            goal->SetPosition(client->Player()->Position() + ahead * reading.metres);
+        });
+        Wait(0.3f);
+        const auto [box, shown] = client->Run([&] {
+            return std::pair{std::string(QuestManager::Instance()->questBoxList.front()->questDistanceText->text),
+                             std::string(marker->navigationText->text)};
+        });
+        SCOPED_TRACE(fmt::format("{} m off", reading.metres));
+        EXPECT_EQ(box, reading.box);
+        EXPECT_EQ(shown, reading.marker);
+    }
+}
+
 // F presses the first button on offer, at Bram's fire his cooking; while the quest box sends the player to talk with
 // him, or to hand him what he asked for, F opens that talk instead.
 TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
@@ -889,6 +921,68 @@ TEST_F(QuestInterface, TheWaypointOverACharacterSitsJustAboveItsName) {
         }
     }
     client->Picture("quests-waypoint-at-the-edge");
+}
+
+// Wren a stride or two behind the player and to a side, between them and the view, is in the picture with her name:
+// the marker stands on her name, as anywhere else she shows, rather than low in the middle as for a goal behind that
+// the picture does not show.
+TEST_F(QuestInterface, SomeoneBehindThePlayerToASideWhoseNameShowsIsMarkedOnTheName) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = PointAtWren(marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        int looked = 0;
+        for (const float metres : {2.0f, 3.0f})
+            for (const float aside : {-140.0f, -125.0f, 125.0f, 140.0f}) {
+                const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+                StandFacingAside(body, metres, 30, aside);
+                const auto [name, shown, drawn, words] = client->Run([&] {
+                    return std::tuple{NameOnScreen(*wren), WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
+                                      Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
+                });
+                if (!shown)
+                    continue;
+                ++looked;
+                const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
+                SCOPED_TRACE(
+                    fmt::format("{} frames a second, {} m from her, she {} degrees aside: drawn at {}, {}, "
+                                "her name at {}",
+                                rate, metres, aside, centre.x, centre.y, At(name)));
+                const bool over =
+                    centre.x >= name.first.x && centre.x <= name.second.x && drawn.first.y >= name.second.y;
+                const float apart =
+                    std::max(name.first.x - words.second.x, std::max(drawn.first.x, words.first.x) - name.second.x);
+                const bool beside = drawn.first.y < name.second.y && drawn.second.y > name.first.y && apart < 50;
+                EXPECT_TRUE(over || beside) << "on her name";
+                if (rate == 15 && metres == 2 && aside == 140)
+                    client->Picture("quests-waypoint-on-a-name-behind-the-player");
+            }
+        EXPECT_GT(looked, 4) << "placings with her name shown at " << rate << " frames a second";
+    }
+}
+
+// Turned from the west stone, which stands a few strides behind the player to a side and so near the eye that the
+// picture leaves it out, the marker over its place stands on bare grass: it tells how far the stone is.
+TEST_F(QuestInterface, AGoalThatThePictureLeavesOutByTheEyeIsMarkedWithItsDistance) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Vec3 stone = Ash().Goal("IH_Stone");
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float yaw : {0.0f, 90.0f, 225.0f})
+            for (const float aside : {-135.0f, -130.0f, 130.0f, 135.0f}) {
+                StandFacingAside(stone, 3, yaw, aside);
+                const auto [text, metres] = client->Run(
+                    [&] { return std::pair{std::string(marker->navigationText->text), marker->Distance()}; });
+                SCOPED_TRACE(
+                    fmt::format("{} frames a second, facing {}, the stone {} degrees aside", rate, yaw, aside));
+                EXPECT_EQ(text, fmt::format("{}m", static_cast<int>(metres)));
+                if (rate == 15 && yaw == 0 && aside == -135)
+                    client->Picture("quests-waypoint-by-a-stone-left-out");
+            }
+    }
 }
 
 // Where the minimap, the buttons along the top or the top of the screen leave no room over Wren's name, the marker
