@@ -266,21 +266,23 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
             return highest ? highest->second : std::string();
         });
     };
-    // Every window that a button can open and is open, closed again at once.
-    const auto opened = [&] {
-        const std::vector<std::string> what = client->Run([] {
-            std::vector<std::string> open;
+    // Every window that a button can open and is open.
+    const auto open = [&] {
+        return client->Run([] {
+            std::vector<std::string> shown;
             const DialogueManager& dialogue = *DialogueManager::Instance();
             if (dialogue.IsOpen())
-                open.push_back("Talk " + dialogue.npcCurrent->npcData->npcID);
+                shown.push_back("Talk " + dialogue.npcCurrent->npcData->npcID);
             if (ShopManager::Instance()->UI->Shop_UI->IsActive())
-                open.emplace_back("Shop");
+                shown.emplace_back("Shop");
             if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
-                open.emplace_back("Cooking");
+                shown.emplace_back("Cooking");
             if (BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActive())
-                open.emplace_back("Blacksmith");
-            return open;
+                shown.emplace_back("Blacksmith");
+            return shown;
         });
+    };
+    const auto closeThemAll = [&] {
         client->Run([] {
             DialogueManager::Instance()->ClostDialogue();
             if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
@@ -291,7 +293,6 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
                 smith.CloseBlackSmith();
         });
         Ash().ReadOn();
-        return what;
     };
 
     struct Case {
@@ -336,12 +337,18 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
             if (rate == 60)
                 client->Picture(fmt::format("interaction-key-{}-before", &place - cases));
             client->Key("f");
-            // Long enough for a climb on or off the horse to end.
-            Wait(2.6f);
+            // Whatever opened, even for a moment, until a climb on or off the horse has ended.
+            std::vector<std::string> did;
+            for (int look = 0; look < 26; ++look) {
+                Wait(0.1f);
+                for (const std::string& shown : open())
+                    if (!std::ranges::count(did, shown))
+                        did.push_back(shown);
+            }
             if (rate == 60)
                 client->Picture(fmt::format("interaction-key-{}-after", &place - cases));
             const bool riding = inTheSaddle();
-            const std::vector<std::string> did = opened();
+            closeThemAll();
             if (did != (place.riding ? std::vector<std::string>() : std::vector{meant}) || riding)
                 faults.push_back(fmt::format("{}: the top button \"{}\"; F opened [{}] and left the player {}", where,
                                              first, fmt::join(did, ", "), riding ? "in the saddle" : "on foot"));
