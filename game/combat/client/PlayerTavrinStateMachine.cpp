@@ -260,8 +260,9 @@ void PlayerTavrinStateMachine::AimmingTrigger(const InputContext&) {
     currentState->OnTriggerWeapon(aims);
 }
 
+// A rider's press is the ride key's, which gets them down (`PlayerInputManager::BindMovement`).
 void PlayerTavrinStateMachine::InteractInput(const InputContext& ctx) {
-    if (!ctx.IsStarted() || !InteractButton || IsOnAction())
+    if (!ctx.IsStarted() || !InteractButton || IsOnAction() || Player()->MovementStateMachine->InTheSaddle())
         return;
     isInteract = true;
     InteractButton->Invoke();

@@ -9,8 +9,6 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/input/PlayerInputManager.h"
-#include "game/quests/CharacterQuest.h"
-#include "game/quests/QuestScriptable.h"
 #include "game/quests/client/QuestIcon.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
@@ -56,31 +54,6 @@ void NPCMain::SetCurrentNPCOnDialogue() {
     dialogue.npcCurrent = this;
     dialogue.InstanceInteractButton(enterDialogueType, *this, [npc = Ref(this)] { npc->OpenDialogue(); });
     dialogue.investigationID = npcData->npcID;
-}
-
-bool NPCMain::QuestWaits() const {
-    const Ref<PlayerComponents> player = LocalPlayer();
-    if (!player)
-        return false;
-    const std::string& id = npcData->npcID;
-    const CharacterQuest& book = *player->CharacterQuest;
-    for (const auto& [questID, quest] : book.QuestDictionary) {
-        const SubQuest& step = quest->currentSubQuest();
-        const auto talkDue = [&](const Objective& objective) {
-            return objective.objectiveID == id && objective.progress <= 0;
-        };
-        const auto handedHere = [&](const ObjectiveScriptable& delivery) {
-            return CharacterQuest::GetBackID(delivery.objectiveID) == id;
-        };
-        if (step.objectiveType == ObjectiveType::investigation && std::ranges::any_of(step.objectiveList, talkDue))
-            return true;
-        if (step.objectiveType == ObjectiveType::fetch &&
-            std::ranges::any_of(step.objectiveData.objectiveQuestArray, handedHere) && book.IsFetchQuest(*quest))
-            return true;
-    }
-    return std::ranges::any_of(listQuest, [&](const std::shared_ptr<QuestScriptable>& quest) {
-        return player->CharacterNPC->GetQuestUnlock(quest->quest_id, quest->unlockQuestWithGeneralDialog);
-    });
 }
 
 void NPCMain::FaceEachOther() {

@@ -37,9 +37,6 @@ public:
     virtual void OnPlayerEnter();
     virtual void OnPlayerExit();
     void SetCurrentNPCOnDialogue();
-    /// Whether one of the player's quests waits on this character now: a talk that its step asks for, goods ready to
-    /// hand in, or a quest on offer.
-    bool QuestWaits() const;
     /// Shows the icon of the first main quest on offer, here and on the map.
     void UpdateQuestIcon();
 

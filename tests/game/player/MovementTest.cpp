@@ -801,15 +801,17 @@ TEST_F(Riding, AHorseThatComesToItsRiderAndStopsCanBeMountedWhereItStands) {
         const char* side;
         float turn;
     } sides[] = {{"ahead of it", 0}, {"on its left", -90}, {"on its right", 90}, {"behind it", 180}};
+    // Out of Osric's reach from every side, where F is the horse's alone.
+    const Vec3 ground = OpenGround + Vec3(0, 0, 2);
     for (const float rate : {15.0f, 60.0f})
         for (const auto& [side, turn] : sides)
             for (const float off : {2.2f, 2.7f, 2.95f, 6.0f}) {
                 RunClientsAt(rate);
                 const std::string where = fmt::format("{} fps, {} m {}", rate, off, side);
                 // Ridden and climbed down from, on level ground, so that it follows.
-                Stand(ada, OpenGround + Vec3{1.2f, 0.3f, 0}, 0);
+                Stand(ada, ground + Vec3{1.2f, 0.3f, 0}, 0);
                 ada.Run([&] {
-                    horse->GetComponent<Test_Mount>()->Agent->Teleport(OpenGround);
+                    horse->GetComponent<Test_Mount>()->Agent->Teleport(ground);
                     horse->SetRotation(AngleAxis(0, Axis::Up));
                 });
                 Wait(0.5f);

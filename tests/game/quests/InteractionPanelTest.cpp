@@ -2,10 +2,21 @@
 #include <string>
 #include <vector>
 
+#include "engine/behaviour/BehaviourTree.h"
+#include "engine/content/Layers.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/physics/Physics.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Widget.h"
+#include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/creatures/client/NPCManager.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/cooking/Cooking_Manager.h"
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/trade/client/shop/ShopManager.h"
@@ -189,6 +200,167 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
             EXPECT_TRUE(std::ranges::count(meant, keyed)) << "the key opened \"" << keyed << "\"";
         }
     }
+}
+
+// F is both the interact key and the ride key, and one press does one thing. Walked up by the keys to Hob and to Elder
+// Maud with the horse standing by, to Gorm while his quest is on offer, and to Bram by his fire with Tilda near while
+// his errand is due, it does what the button drawn at the top of the list says, and the player stays on foot; ridden
+// up to Maud, it gets the rider down and opens nothing.
+TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNothingElse) {
+    client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
+    // The meadow's quest done: Gorm offers his, and Bram's errand begins with a talk to him.
+    Give("MQ1");
+    for (const char* target : {"IA_Meadow", "NPCCV8", "NPCCV4"}) {
+        if (target == std::string("NPCCV8"))
+            Count("MS002", 3);
+        Send([&](PlayerRPCManager& rpc) { rpc.CmdInvestigationProgress("MQ1", target); });
+    }
+    Ash().ReadOn();
+    ASSERT_TRUE(Ash().HasCompleted("MQ1"));
+    ASSERT_EQ(Ash().Step("SQ1"), 0) << "Bram's talk is due";
+    ASSERT_TRUE(client->Run([&] { return client->Player()->CharacterNPC->GetQuestUnlock("MQ2", false); }))
+        << "Gorm's quest is on offer";
+
+    const Ref<Object> horse = client->Run([] { return Service<World>().FindObject("Horse"); });
+    const auto movement = [&]() -> PlayerMovementStateMachine& { return *client->Player()->MovementStateMachine; };
+    const auto inTheSaddle = [&] {
+        return client->Run([&] {
+            return movement().isRiding || movement().movementStateIndex == PlayerMovementState::RIDING ||
+                   client->Player()->GetObject().Parent();
+        });
+    };
+    // Stands the horse two metres off the player, on the side away from `character`, where its body fits.
+    const auto bringTheHorse = [&](Vec3 character) {
+        return client->Run([&] {
+            const Vec3 here = client->Player()->Position();
+            const float away = Yaw(Flattened(here - character));
+            for (const float turn : {0, 40, -40, 80, -80, 120, -120}) {
+                const Quat bearing = AngleAxis(away + turn, Axis::Up);
+                const Vec3 middle = here + bearing * Axis::Forward * 2.0f;
+                const Vec3 along = bearing * Axis::Right;
+                bool fits = true;
+                for (const float at : {-0.9f, 0.0f, 0.9f})
+                    fits = fits && !Physics::CheckSphere(middle + along * at + Axis::Up * 0.9f, 0.45f,
+                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore);
+                if (!fits)
+                    continue;
+                horse->GetComponent<BehaviourTree>()->SetEnabled(false);
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(middle);
+                horse->SetRotation(LookRotation(along));
+                return true;
+            }
+            return false;
+        });
+    };
+    // The caption of the button drawn highest in the list.
+    const auto top = [&] {
+        return client->Run([] {
+            std::optional<std::pair<float, std::string>> highest;
+            for (const Ref<Object>& child : HudView().interactedContents->Children())
+                if (const auto offer = child->GetComponent<UIInteractButton>(); offer && child->IsActive()) {
+                    // Up the screen, as the widgets count it.
+                    const float y = WidgetOf(*child).ScreenPosition().y;
+                    if (!highest || y > highest->first)
+                        highest = {y, offer->description->text};
+                }
+            return highest ? highest->second : std::string();
+        });
+    };
+    // Every window that a button can open and is open.
+    const auto open = [&] {
+        return client->Run([] {
+            std::vector<std::string> shown;
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            if (dialogue.IsOpen())
+                shown.push_back("Talk " + dialogue.npcCurrent->npcData->npcID);
+            if (ShopManager::Instance()->UI->Shop_UI->IsActive())
+                shown.emplace_back("Shop");
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                shown.emplace_back("Cooking");
+            if (BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActive())
+                shown.emplace_back("Blacksmith");
+            return shown;
+        });
+    };
+    const auto closeThemAll = [&] {
+        client->Run([] {
+            DialogueManager::Instance()->ClostDialogue();
+            if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
+                shop.OnClickCloseShop();
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                Cooking_Manager::Instance()->LeaveCooking();
+            if (BlackSmith_Manager& smith = *BlackSmith_Manager::Instance(); smith.UI->BlackSmithPanel->IsActive())
+                smith.CloseBlackSmith();
+        });
+        Ash().ReadOn();
+    };
+
+    struct Case {
+        const char* where;
+        const char* character;
+        Vec3 start, spot;
+        bool riding;
+    };
+    const Case cases[] = {
+        {"before Hob", "NPCCV8", {733.7f, 29.3f, 739.5f}, {736.9f, 29.2f, 737.7f}, false},
+        {"before Elder Maud", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, false},
+        {"before Gorm's anvil", "NPCBlacksmith", {646, 29.6f, 740}, {649, 29.6f, 746.5f}, false},
+        {"a stride before Bram on Tilda's side", "NPCCV6", {620.5f, 29.6f, 766.7f}, {625.0f, 29.6f, 764.8f}, false},
+        {"before Elder Maud in the saddle", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, true},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Case& place : cases) {
+            const std::string where = fmt::format("{} fps, {}", rate, place.where);
+            SCOPED_TRACE(where);
+            const Vec3 character =
+                client->Run([&] { return NPCManager::Instance()->GetNPCMainByID(place.character)->Position(); });
+            Place(*client, place.start, Yaw(Flattened(place.spot - place.start)));
+            Wait(0.3f);
+            Ash().WalkTo(place.spot, 0.25f);
+            ASSERT_LT(Distance(Flattened(client->Position()), Flattened(place.spot)), 0.5f) << "came to the spot";
+            ASSERT_TRUE(bringTheHorse(character)) << "no room for the horse";
+            Wait(0.5f);
+            ASSERT_TRUE(client->Run([&] { return movement().isMountable; })) << "the horse is within reach";
+            if (place.riding) {
+                client->Tap("#RideButton");
+                Wait(2.6f);
+                ASSERT_TRUE(inTheSaddle()) << "mounted by the horse's own button";
+            }
+            const std::string first = top();
+            ASSERT_FALSE(first.empty()) << "something is on offer";
+            const std::string meant = first == "Talk"         ? fmt::format("Talk {}", place.character)
+                                      : first == "Cook"       ? "Cooking"
+                                      : first == "Blacksmith" ? "Blacksmith"
+                                                              : "Shop";
+            if (rate == 60)
+                client->Picture(fmt::format("interaction-key-{}-before", &place - cases));
+            client->Key("f");
+            // Whatever opened, even for a moment, until a climb on or off the horse has ended.
+            std::vector<std::string> did;
+            for (int look = 0; look < 26; ++look) {
+                Wait(0.1f);
+                for (const std::string& shown : open())
+                    if (!std::ranges::count(did, shown))
+                        did.push_back(shown);
+            }
+            if (rate == 60)
+                client->Picture(fmt::format("interaction-key-{}-after", &place - cases));
+            const bool riding = inTheSaddle();
+            closeThemAll();
+            if (did != (place.riding ? std::vector<std::string>() : std::vector{meant}) || riding)
+                faults.push_back(fmt::format("{}: the top button \"{}\"; F opened [{}] and left the player {}", where,
+                                             first, fmt::join(did, ", "), riding ? "in the saddle" : "on foot"));
+            // Climbed down by the horse's own button.
+            for (int tries = 0; tries < 2 && inTheSaddle(); ++tries) {
+                client->Tap("#RideButton");
+                Wait(2.6f);
+            }
+            ASSERT_FALSE(inTheSaddle());
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 10 presses";
 }
 
 }  // namespace

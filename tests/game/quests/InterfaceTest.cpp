@@ -254,9 +254,9 @@ TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
     }
 }
 
-// F presses the first button on offer, at Bram's fire his cooking; while the quest box sends the player to talk with
-// him, or to hand him what he asked for, F opens that talk instead.
-TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
+// F presses the first button on offer, at Bram's fire his cooking, whatever the quest box asks of him: nothing, a talk,
+// the berries still to find, or the berries to hand in. His talk is the button below it.
+TEST_F(QuestInterface, TheInteractKeyPressesTheFirstButtonWhateverAQuestAsksOfTheCharacter) {
     const auto pressF = [&] {
         client->Key("f");
         Wait(1);
@@ -275,7 +275,7 @@ TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
     client->Expect("Talk");
     EXPECT_EQ(pressF(), "cooking") << "with nothing for him";
     Give("SQ1");
-    EXPECT_EQ(pressF(), "talk") << "with his talk due";
+    EXPECT_EQ(pressF(), "cooking") << "with his talk due";
 
     Ash().Choose("Talk");
     Ash().Choose("Something for the Pot");
@@ -284,7 +284,7 @@ TEST_F(QuestInterface, TheInteractKeyOpensTheTalkThatAQuestWaitsOn) {
     Wait(1);
     EXPECT_EQ(pressF(), "cooking") << "with the berries still to find";
     AddToBag("M0005", 3);
-    EXPECT_EQ(pressF(), "talk") << "with the berries to hand in";
+    EXPECT_EQ(pressF(), "cooking") << "with the berries to hand in";
 }
 
 TEST_F(QuestInterface, AHandInWorksAfterAHintWithoutSteppingAway) {

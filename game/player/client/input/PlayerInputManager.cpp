@@ -86,8 +86,20 @@ void PlayerInputManager::BindMovement() {
         BindAllPhases(map->Dodge, To(Player(), &Movement::DodgeInput));
         map->Jump.Performed.Add(To(Player(), &Movement::JumpInput));
         map->Sprint.Started.Add(To(Player(), &Movement::SprintInput));
-        map->Ride.Started.Add(To(Player(), &Movement::SwitchRidingInput));
     }
+    // The desktop's ride key is the interact key too, and a press does one thing: it gets a rider down from the horse;
+    // on foot it presses the topmost button that the display offers, and only where nothing is offered does it get on
+    // the horse. The horse's own button on the display always gets on or off.
+    const Handler ride = To(Player(), &Movement::SwitchRidingInput);
+    PlayerInputAction->DesktopPlayer.Ride.Started.Add([this, ride](const InputContext& context) {
+        if (Player()->MovementStateMachine->InTheSaddle() || !InteractKeyHasAButton())
+            ride(context);
+    });
+    PlayerInputAction->MobilePlayer.Ride.Started.Add(ride);
+}
+
+bool PlayerInputManager::InteractKeyHasAButton() const {
+    return PlayerInputAction->System.Interaction.IsEnabled() && Player()->TavrinStateMachine->InteractButton;
 }
 
 void PlayerInputManager::BindUtility() {

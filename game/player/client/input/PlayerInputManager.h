@@ -36,6 +36,8 @@ private:
     void BindMovement();
     void BindUtility();
 
+    /// Whether the interact key has a button on the display to press.
+    bool InteractKeyHasAButton() const;
     void OnEnableMouse();
     void OnCMD();
 };

@@ -119,6 +119,10 @@ void PlayerMovementStateMachine::SwitchRidingInput(const InputContext&) {
 
 // Questions
 
+bool PlayerMovementStateMachine::InTheSaddle() const {
+    return GetObject().Parent() && GetComponentInParents<Test_Mount>();
+}
+
 bool PlayerMovementStateMachine::GroundCheck() const {
     return Physics::CheckSphere(Position(), Player()->CharacterController->Radius(), groundLayer, Triggers::Ignore);
 }

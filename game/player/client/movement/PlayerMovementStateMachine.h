@@ -66,6 +66,8 @@ public:
     void SprintInput(const InputContext& context);
     void SwitchRidingInput(const InputContext& context);
 
+    /// On a horse, from the first moment of climbing on to the last of climbing down.
+    bool InTheSaddle() const;
     bool GroundCheck() const;
     bool IsGround() const { return GroundCheck(); }
     bool IsSwim() const { return TouchesWater(0.17f); }

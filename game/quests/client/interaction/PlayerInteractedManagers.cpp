@@ -18,7 +18,6 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
-#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
@@ -30,26 +29,13 @@ REGISTER_COMPONENT(PlayerInteractedManagers);
 
 namespace {
 
-/// The topmost button that the panel shows, whoever put it there.
+/// The topmost button that the panel shows, whoever put it there: the one that the interact key presses.
 Ref<Button> FirstOffer() {
     for (const Ref<Object>& child : HudView().interactedContents->Children())
         if (const auto offer = child->GetComponent<UIInteractButton>();
             offer && child->IsActive() && offer->interactedButtonGroup->blocksPointer)
             return offer->button;
     return nullptr;
-}
-
-/// What the interact key presses: the first button on offer, or the talk of a character on whom a quest waits, since
-/// that talk is where the quest box sends the player, ahead of the character's trade that stands first.
-Ref<Button> KeyOffer() {
-    const Ref<Button> first = FirstOffer();
-    const DialogueManager& dialogue = *DialogueManager::Instance();
-    const Ref<UIInteractButton> talk = dialogue.UI()->interactDialogueButton;
-    const Ref<NPCMain> character = dialogue.npcCurrent;
-    if (!first || !talk || !character || !(dialogue.Offerer() == character) || !talk->GetObject().IsActive() ||
-        !talk->interactedButtonGroup->blocksPointer || !character->QuestWaits())
-        return first;
-    return talk->button;
 }
 
 }  // namespace
@@ -65,11 +51,12 @@ void PlayerInteractedManagers::OnCreate() {
         PlayerInteractSound = Player->GetComponentInChildren<::PlayerInteractSound>();
 }
 
-// The interact key shares its key with mounting, so it is on only while there is a button for it to press.
+// The interact key shares its key with mounting, so it is on only while there is a button for it to press; while it
+// is, the key presses that button alone (`PlayerInputManager::BindMovement`).
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
-    const Ref<Button> offer = KeyOffer();
+    const Ref<Button> offer = FirstOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
     if (offer)
