@@ -739,21 +739,23 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
                 lookingThrough = throughFromTheOpen = true;
                 return *through;
             }
-        // Backed against a tower of the town wall with the orbit inside it, nothing on the heading shows the parent
-        // but from a little over the head, looking down on the hair from close by: a shoulder's turn still stands in
-        // the round tower, which is too tall to rise over and is never looked through. Before the rules give way so
-        // far, it comes round the tower to where it sees them from a way off, and keeps the heading it then looks
-        // along, as a heading that nobody chose does.
-        if (share == 1.0f && ClosedInByAKeptWhole(anchor, wanted))
-            if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
-                Distance(round, anchor) >= room * enoughRoom && DownAt(round - anchor) <= SteepestOverCrowding() &&
-                !ParentFillsThePicture(round, anchor) && Length(Flattened(anchor - round)) > 0.01f) {
-                givingWay = 0;
-                HoldHeading(Yaw(Flattened(anchor - round)));
-                return round;
-            }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
+            // Backed against a tower of the town wall with the orbit inside it, the last of the framing on the heading
+            // may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
+            // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked
+            // through. Standing still there, the parent is rather seen from round the tower, from a way off, and the
+            // view keeps the heading it then looks along, as a heading that nobody chose does.
+            if (share == 1.0f && !lookingThrough && !steered && DownAt(*framed - anchor) > SteepestOverCrowding() &&
+                ClosedInByAKeptWhole(anchor, wanted))
+                if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+                    Distance(round, anchor) >= room * enoughRoom && DownAt(round - anchor) <= SteepestOverCrowding() &&
+                    !ParentFillsThePicture(round, anchor) && Length(Flattened(anchor - round)) > 0.01f) {
+                    givingWay = 0;
+                    closeByChoice = false;
+                    HoldHeading(Yaw(Flattened(anchor - round)));
+                    return round;
+                }
             if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
                 filling = filling.value_or(*framed);
                 continue;

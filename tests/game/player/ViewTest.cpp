@@ -1829,16 +1829,19 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
     const auto byStone = [&](Vec3 stone) {
         return stone + Normalized(Flattened(glade - stone)) * 1.2f + Axis::Up * 0.1f;
     };
+    // Backed against a tower with the orbit inside it, the view comes round the tower rather than look down on the
+    // hair: there it may look aside, from a way off.
     const struct {
         const char* where;
         Vec3 at;
+        bool byATower = false;
     } places[] = {{"outside the wall west of the south gate", round(195, 46.9f)},
                   {"outside the wall east of the south gate", round(165, 46.9f)},
-                  {"inside the wall by the south gate", round(174, 44)},
+                  {"inside the wall by the south gate", round(174, 44), true},
                   {"by the west stone", byStone({580, 31, 580})},
                   {"by the stone by the tent", byStone({599.4f, 31, 583.4f})},
                   {"landed by the town's bonfire", {635, 29.7f, 765}}};
-    for (const auto& [where, at] : places)
+    for (const auto& [where, at, byATower] : places)
         for (const float tilt : {0.3f, 0.6f}) {
             float steepest = 0;
             for (float heading = 0; heading < 360; heading += 30) {
@@ -1847,8 +1850,10 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 Wait(0.5f);
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
                 EXPECT_EQ(Seen(1.0f), "") << trace;
-                EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
                 const float down = LookingDown();
+                if (std::abs(DeltaAngle(heading, ShownYaw())) > 5)
+                    EXPECT_TRUE(byATower && Seen(2.0f).empty() && down < 40)
+                        << trace << ": the picture looks aside, " << down << " degrees down";
                 EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
                 if (down > steepest)
                     ada.Picture(fmt::format("steepest-{}-{}", where, int(tilt * 10)));
