@@ -741,6 +741,21 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
+            // Backed against a tower of the town wall with the orbit inside it, the last of the framing on the heading
+            // may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
+            // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked
+            // through. Standing still there, the parent is rather seen from round the tower, from a way off, and the
+            // view keeps the heading it then looks along, as a heading that nobody chose does.
+            if (share == 1.0f && !lookingThrough && !steered && DownAt(*framed - anchor) > SteepestOverCrowding() &&
+                ClosedInByAKeptWhole(anchor, wanted))
+                if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+                    Distance(round, anchor) >= room * enoughRoom && DownAt(round - anchor) <= SteepestOverCrowding() &&
+                    !ParentFillsThePicture(round, anchor) && Length(Flattened(anchor - round)) > 0.01f) {
+                    givingWay = 0;
+                    closeByChoice = false;
+                    HoldHeading(Yaw(Flattened(anchor - round)));
+                    return round;
+                }
             if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
                 filling = filling.value_or(*framed);
                 continue;
@@ -875,6 +890,13 @@ bool FreeLookCamera::ClosedInByLeaves(Vec3 anchor, Vec3 wanted) const {
     const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
                                          Triggers::Ignore);
     return hit && TerrainCollider::IsProp(*hit->collider) && ground.Contains(hit->collider->Layer());
+}
+
+bool FreeLookCamera::ClosedInByAKeptWhole(Vec3 anchor, Vec3 wanted) const {
+    const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
+                                         Triggers::Ignore);
+    const TerrainData* island = hit ? IslandOf(*hit->collider) : nullptr;
+    return island && AcrossAKeptWhole(*island, wanted, {anchor});
 }
 
 bool FreeLookCamera::SeesPastPropsAlone(Vec3 place, Vec3 anchor) const {

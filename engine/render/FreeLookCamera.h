@@ -286,6 +286,9 @@ private:
     /// Whether the first thing that closes it in from `anchor` towards `wanted` is one of the ground's props that
     /// counts as `ground`, such as a tree's crown or a bush.
     bool ClosedInByLeaves(Vec3 anchor, Vec3 wanted) const;
+    /// Whether the first thing that closes it in from `anchor` towards `wanted` is a copy of a kind kept whole, such as
+    /// a tower of the town wall at the parent's back, which it neither looks through nor rises over.
+    bool ClosedInByAKeptWhole(Vec3 anchor, Vec3 wanted) const;
     /// Whether, of what is on `blocking` other than the ground, nothing stands within `keepsClearBy` beyond its radius
     /// of `place` but the kinds of the ground's props that it would look through to the parent from there.
     bool InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const;

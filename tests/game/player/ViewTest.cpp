@@ -1829,16 +1829,19 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
     const auto byStone = [&](Vec3 stone) {
         return stone + Normalized(Flattened(glade - stone)) * 1.2f + Axis::Up * 0.1f;
     };
+    // Backed against a tower with the orbit inside it, the view comes round the tower rather than look down on the
+    // hair: there it may look aside, from a way off.
     const struct {
         const char* where;
         Vec3 at;
+        bool byATower = false;
     } places[] = {{"outside the wall west of the south gate", round(195, 46.9f)},
                   {"outside the wall east of the south gate", round(165, 46.9f)},
-                  {"inside the wall by the south gate", round(174, 44)},
+                  {"inside the wall by the south gate", round(174, 44), true},
                   {"by the west stone", byStone({580, 31, 580})},
                   {"by the stone by the tent", byStone({599.4f, 31, 583.4f})},
                   {"landed by the town's bonfire", {635, 29.7f, 765}}};
-    for (const auto& [where, at] : places)
+    for (const auto& [where, at, byATower] : places)
         for (const float tilt : {0.3f, 0.6f}) {
             float steepest = 0;
             for (float heading = 0; heading < 360; heading += 30) {
@@ -1847,8 +1850,10 @@ TEST_F(InSight, BesideTheTownWallTheGladesStonesAndTheTownBonfireTheViewLooksAlo
                 Wait(0.5f);
                 const std::string trace = fmt::format("{}, tilted {}, the view at {}", where, tilt, heading);
                 EXPECT_EQ(Seen(1.0f), "") << trace;
-                EXPECT_NEAR(DeltaAngle(heading, ShownYaw()), 0, 5) << trace << ": the picture looks aside";
                 const float down = LookingDown();
+                if (std::abs(DeltaAngle(heading, ShownYaw())) > 5)
+                    EXPECT_TRUE(byATower && Seen(2.0f).empty() && down < 40)
+                        << trace << ": the picture looks aside, " << down << " degrees down";
                 EXPECT_LT(down, HorizonKeptBelow) << trace << ": the view looks down on the player's head";
                 if (down > steepest)
                     ada.Picture(fmt::format("steepest-{}-{}", where, int(tilt * 10)));
@@ -4184,4 +4189,86 @@ TEST_F(InSight, ByATowerTheTowerStaysInThePicture) {
             }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 56, Exactly);
+}
+
+namespace {
+
+/// The middle of the west gate and of the south gate, beside each of which a tower stands either side, and the heading
+/// that looks out of the town there.
+constexpr Met Gates[] = {
+    {"the west gate", {597, 29.5f, 756}, 270},
+    {"the south gate", {639, 29.5f, 714}, 180},
+};
+
+}  // namespace
+
+// Backed against a tower of the west or the south gate outside the town, straight out from it or round its face away
+// from the gate, with the view looking away from it and its orbit inside it, held still or turned there by the mouse,
+// at a slow rate and a fast one: the player is seen whole from a way off and from a sane height, and the tower stays in
+// the picture, never looked through.
+TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeight) {
+    constexpr float steepest = 40;
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [gate, middle, outwards] : Gates) {
+        const std::vector<Vec3> towers = ada.Run([&] {
+            std::vector<Vec3> near;
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            for (const TerrainData::Prop& prop : island->props)
+                if (prop.mesh.Name().ends_with("Tower"))
+                    for (const TerrainData::Instance& instance : prop.instances)
+                        if (Distance(Flattened(instance.position), Flattened(middle)) < 12)
+                            near.push_back(instance.position);
+            return near;
+        });
+        ASSERT_EQ(towers.size(), 2u) << gate;
+        for (const Vec3& tower : towers) {
+            // Where one stands backed up to the tower, looking along `heading`.
+            const auto backedUp = [&](float heading) {
+                const Vec3 out = AngleAxis(heading, Axis::Up) * Axis::Forward;
+                const Vec3 start = OnTheGround(tower + out * 6.5f);
+                const auto [met, within] = ada.Run([&] {
+                    const auto hit = Physics::SphereCast(start + Axis::Up, 0.3f, -out, 6.5f,
+                                                         Layers::Mask({"Default", "Wall"}), Triggers::Ignore);
+                    return hit ? std::pair{hit->distance, Distance(Flattened(hit->point), Flattened(tower))}
+                               : std::pair{-1.0f, 0.0f};
+                });
+                EXPECT_GT(met, 0) << gate << ": nothing met from " << start.x << " " << start.z;
+                EXPECT_LT(within, 5) << gate << ": something else met from " << start.x << " " << start.z;
+                return OnTheGround(start - out * std::max(0.0f, met - 0.15f));
+            };
+            const float awayFromTheGate =
+                Distance(backedUp(outwards + 25), middle) > Distance(backedUp(outwards - 25), middle) ? 1.0f : -1.0f;
+            for (const float round : {0.0f, 25.0f, 50.0f}) {
+                const float heading = outwards + round * awayFromTheGate;
+                const Vec3 at = backedUp(heading);
+                const std::string what = fmt::format(
+                    "{}, the tower at {:.0f} {:.0f}, backed up to it at {:.1f} {:.1f}, "
+                    "looking {}",
+                    gate, tower.x, tower.z, at.x, at.z, heading);
+                for (const float rate : {15.0f, 60.0f})
+                    for (const bool byTheMouse : {false, true}) {
+                        RunClientsAt(rate);
+                        StandLooking(at, heading, heading);
+                        if (byTheMouse)
+                            TurnByTheMouseTo(heading);
+                        else
+                            Wait(0.6f);
+                        std::string fault = NotSeenWholeFromAWayOff();
+                        if (const float down = LookingDown(); fault.empty() && down > steepest)
+                            fault = fmt::format("it looks {:.0f} degrees down", down);
+                        if (fault.empty())
+                            fault = TownWallsLeftOut();
+                        if (!fault.empty())
+                            fault += fmt::format(
+                                " ({:.0f} degrees down, the eye {:.2f} m over the head)", LookingDown(),
+                                ada.Run([] { return Camera::Main()->Position().y; }) - (ada.Position().y + 1.8f));
+                        KeepPassing(fault, fmt::format("{} fps, {}{}", rate, what, byTheMouse ? ", by the mouse" : ""),
+                                    "gate-tower", faults, runs);
+                    }
+            }
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 48, Exactly);
 }
