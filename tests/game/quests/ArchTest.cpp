@@ -2,12 +2,15 @@
 
 #include <map>
 
+#include "engine/navigation/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestBox.h"
 #include "game/quests/client/QuestManager.h"
@@ -297,6 +300,44 @@ TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBod
 TEST_F(OfferReach, TheWestStoneIsOfferedACoupleOfStridesFromIt) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
     WalkUpAndAway({{"the west stone", "IH_Stone", {580, 31, 580}, {"Interact"}}});
+}
+
+}  // namespace
+
+namespace {
+
+// Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
+TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {
+    const Vec3 maud = Flattened(Ash().Goal("NPCCV4"));
+    const Ref<Object> horse = client->Run([] { return Service<World>().FindObject("Horse"); });
+    ASSERT_TRUE(horse);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float yaw : {135.0f, 200.0f}) {
+            SCOPED_TRACE(fmt::format("riding off at {} at {} frames a second", yaw, rate));
+            const Vec3 at = maud + OnFoot::Heading(yaw) * 2.5f;
+            OnFoot::Stand(*this, *client, at, yaw);
+            client->Run([&] {
+                client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw;
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(at + OnFoot::Heading(yaw + 90) * 1.5f +
+                                                                   Axis::Up * OnFoot::GroundAt(*client, at));
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+            Wait(0.5f);
+            ASSERT_EQ(OfferedBy(), "NPCCV4") << "offered beside her";
+            client->Tap("#RideButton");
+            Wait(2.5f);
+            ASSERT_TRUE(client->Run([&] { return client->Player()->MovementStateMachine->isRiding; }));
+            OnFoot::SetKey(*client, "w", true);
+            Wait(3);
+            OnFoot::SetKey(*client, "w", false);
+            EXPECT_GT(Distance(Flattened(client->Position()), maud), 6) << "rode off";
+            EXPECT_NE(OfferedBy(), "NPCCV4");
+            EXPECT_FALSE(client->CanTap("Talk"));
+            client->Tap("#RideButton");
+            Wait(2.5f);
+        }
+    }
 }
 
 }  // namespace
