@@ -1,14 +1,21 @@
 #include <fmt/format.h>
 
+#include <map>
+
+#include "engine/navigation/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestBox.h"
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -158,6 +165,178 @@ TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
                 if (rate == 60 && turned == 0)
                     client->Picture(fmt::format("arch-behind-{}", static_cast<int>(past * 10)));
             }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+/// Townspeople, and a thing to examine, walked up to by the keys from round them and left again.
+class OfferReach : public QuestTest {
+protected:
+    struct Offerer {
+        const char* name;
+        std::string id;  ///< The townsperson's, or the examined thing's.
+        Vec3 at;
+        std::vector<std::string> offers;
+        /// How far a townsperson's body stands out from `at`; a thing's face is found along the ground.
+        float body = -1;
+    };
+
+    /// Whose talk or examination the panel offers, or nothing.
+    std::string OfferedBy() {
+        return client->Run([]() -> std::string {
+            const Ref<Component> by = DialogueManager::Instance()->Offerer();
+            if (const Ref<NPCMain> character = by.As<NPCMain>())
+                return character->npcData->npcID;
+            return by ? std::string(by->GetObject().Name()) : std::string();
+        });
+    }
+
+    bool Offered(const Offerer& what) {
+        return OfferedBy() == what.id &&
+               std::ranges::all_of(what.offers, [&](const auto& c) { return client->CanTap(c); });
+    }
+
+    /// How far the player stands from the body or the face of what offers.
+    float Apart(const Offerer& what) {
+        const Vec3 at = Flattened(what.at);
+        if (what.body >= 0)
+            return Distance(Flattened(client->Position()), at) - what.body;
+        return client->Run([&] {
+            const Vec3 from = client->Position() + Axis::Up;
+            const auto face = Physics::Raycast(from, Normalized(Flattened(at - from)), 10, LayerMask::Of(0));
+            return face ? face->distance : Distance(Flattened(from), at);
+        });
+    }
+
+    /// Walks up to each by the keys from round it, at 15 and 60 frames a second, where no other of the table stands
+    /// near the way in: the offer comes a couple of strides short of it, and goes as the player sprints off or is
+    /// carried away.
+    void WalkUpAndAway(const std::vector<Offerer>& table) {
+        const auto clear = [&](const Offerer& what, Vec3 spot) {
+            return std::ranges::none_of(table, [&](const Offerer& other) {
+                return &other != &what &&
+                       Distance(Flattened(other.at), spot) < Distance(Flattened(what.at), spot) + 1.5f;
+            });
+        };
+        // The view settles back from a talk just closed before the first walk.
+        Wait(1);
+        std::map<std::string, int> walked, shot;
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const Offerer& what : table)
+                for (float yaw = 0; yaw < 360; yaw += 30) {
+                    const Vec3 at = Flattened(what.at);
+                    const auto out = [&](float metres) { return at - OnFoot::Heading(yaw) * metres; };
+                    const Vec3 start = out(6.5f);
+                    bool open = clear(what, out(3.3f));
+                    for (float metres = 6.5f; metres > 3.4f && open; metres -= 0.5f)
+                        open = OnFoot::Free(*client, out(metres));
+                    if (!open)
+                        continue;
+                    SCOPED_TRACE(fmt::format("{} from {} at {} frames a second", what.name, yaw, rate));
+                    ++walked[what.id];
+                    OnFoot::Stand(*this, *client, start, yaw);
+                    Wait(0.5f);
+                    ASSERT_FALSE(Offered(what)) << "6.5 m off";
+                    // A move by the server can leave the view on the heading it had before.
+                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                    OnFoot::SetKey(*client, "w", true);
+                    float offered = 0;
+                    Vec3 where;
+                    for (int step = 0; step < 80 && !offered; ++step) {
+                        Wait(0.05f);
+                        if (Offered(what)) {
+                            offered = Apart(what);
+                            where = client->Position();
+                        }
+                    }
+                    OnFoot::SetKey(*client, "w", false);
+                    EXPECT_GT(offered, 2.4f) << "offered only so near";
+                    EXPECT_LT(offered, 3.4f) << "offered from so far";
+                    if (rate == 60 && !shot[what.id]++)
+                        client->Picture(fmt::format("offered-{}", what.id));
+                    // Turned round where the offer came, the player sprints off.
+                    OnFoot::Stand(*this, *client, Flattened(client->Position()), yaw + 180);
+                    Wait(0.3f);
+                    OnFoot::SetKey(*client, "shift", true);
+                    OnFoot::SetKey(*client, "w", true);
+                    bool withdrawn = false;
+                    for (int step = 0; step < 60 && !withdrawn; ++step) {
+                        Wait(0.05f);
+                        withdrawn = OfferedBy() != what.id;
+                        if (!withdrawn)
+                            EXPECT_LT(Apart(what), 3.8f) << "still offered so far off";
+                    }
+                    OnFoot::SetKey(*client, "w", false);
+                    OnFoot::SetKey(*client, "shift", false);
+                    EXPECT_TRUE(withdrawn) << "offered after the sprint";
+                    // Walked up again, and carried off by the server.
+                    OnFoot::Stand(*this, *client, Flattened(where) + OnFoot::Heading(yaw) * 0.3f, yaw);
+                    Wait(0.5f);
+                    EXPECT_TRUE(Offered(what)) << "a hand's breadth inside where it was offered, stood still";
+                    OnFoot::Stand(*this, *client, at - OnFoot::Heading(yaw) * 30.0f, yaw);
+                    Wait(0.3f);
+                    EXPECT_NE(OfferedBy(), what.id) << "offered after a move of 30 m";
+                }
+        }
+        for (const Offerer& what : table)
+            EXPECT_GE(walked[what.id], 2) << what.name << " walked up to from some side";
+    }
+};
+
+// A newcomer comes up to someone to speak and stops a couple of strides short of them; what that one has is offered
+// there, from every side, and goes when the player runs off or is moved away.
+TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
+    WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.35f},
+                   {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
+                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.35f},
+                   {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
+}
+
+// The stone that the tutorial sends the player to lay a hand on is offered as the people are.
+TEST_F(OfferReach, TheWestStoneIsOfferedACoupleOfStridesFromIt) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
+    WalkUpAndAway({{"the west stone", "IH_Stone", {580, 31, 580}, {"Interact"}}});
+}
+
+}  // namespace
+
+namespace {
+
+// Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
+TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {
+    const Vec3 maud = Flattened(Ash().Goal("NPCCV4"));
+    const Ref<Object> horse = client->Run([] { return Service<World>().FindObject("Horse"); });
+    ASSERT_TRUE(horse);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float yaw : {135.0f, 200.0f}) {
+            SCOPED_TRACE(fmt::format("riding off at {} at {} frames a second", yaw, rate));
+            const Vec3 at = maud + OnFoot::Heading(yaw) * 2.5f;
+            OnFoot::Stand(*this, *client, at, yaw);
+            client->Run([&] {
+                client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw;
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(at + OnFoot::Heading(yaw + 90) * 1.5f +
+                                                                   Axis::Up * OnFoot::GroundAt(*client, at));
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+            Wait(0.5f);
+            ASSERT_EQ(OfferedBy(), "NPCCV4") << "offered beside her";
+            client->Tap("#RideButton");
+            Wait(2.5f);
+            ASSERT_TRUE(client->Run([&] { return client->Player()->MovementStateMachine->isRiding; }));
+            OnFoot::SetKey(*client, "w", true);
+            Wait(3);
+            OnFoot::SetKey(*client, "w", false);
+            EXPECT_GT(Distance(Flattened(client->Position()), maud), 6) << "rode off";
+            EXPECT_NE(OfferedBy(), "NPCCV4");
+            EXPECT_FALSE(client->CanTap("Talk"));
+            client->Tap("#RideButton");
+            Wait(2.5f);
+        }
     }
 }
 
