@@ -40,6 +40,34 @@ protected:
         });
     }
 
+    /// Every window that a button can open and is open: a talk, with whom, a shop, cooking or the blacksmith's.
+    std::vector<std::string> OpenWindows() {
+        return client->Run([] {
+            std::vector<std::string> shown;
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            if (dialogue.IsOpen())
+                shown.push_back("Talk " + dialogue.npcCurrent->npcData->npcID);
+            if (ShopManager::Instance()->UI->Shop_UI->IsActive())
+                shown.emplace_back("Shop");
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                shown.emplace_back("Cooking");
+            if (BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActive())
+                shown.emplace_back("Blacksmith");
+            return shown;
+        });
+    }
+    void CloseTheWindows() {
+        client->Run([] {
+            DialogueManager::Instance()->ClostDialogue();
+            if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
+                shop.OnClickCloseShop();
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
+                Cooking_Manager::Instance()->LeaveCooking();
+            if (BlackSmith_Manager& smith = *BlackSmith_Manager::Instance(); smith.UI->BlackSmithPanel->IsActive())
+                smith.CloseBlackSmith();
+        });
+    }
+
     /// Fails where two buttons that were both on offer before and after stand the other way round.
     static void ExpectKeptInPlace(const std::vector<std::string>& before, const std::vector<std::string>& after) {
         std::vector<std::string> kept, still;
@@ -120,25 +148,10 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
     client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
     // What a tap or the key has opened, closed again at once.
     const auto opened = [&] {
-        const std::string what = client->Run([] {
-            const DialogueManager& dialogue = *DialogueManager::Instance();
-            if (dialogue.IsOpen())
-                return "Talk " + dialogue.npcCurrent->npcData->npcID;
-            if (ShopManager::Instance()->UI->Shop_UI->IsActive())
-                return std::string("Shop");
-            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
-                return std::string("Cooking");
-            return std::string();
-        });
-        client->Run([] {
-            DialogueManager::Instance()->ClostDialogue();
-            if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
-                shop.OnClickCloseShop();
-            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
-                Cooking_Manager::Instance()->LeaveCooking();
-        });
+        const std::vector<std::string> open = OpenWindows();
+        CloseTheWindows();
         Wait(0.3f);
-        return what;
+        return open.empty() ? std::string() : open.front();
     };
     const auto sorted = [](std::vector<std::string> captions) {
         std::ranges::sort(captions);
@@ -266,32 +279,8 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
             return highest ? highest->second : std::string();
         });
     };
-    // Every window that a button can open and is open.
-    const auto open = [&] {
-        return client->Run([] {
-            std::vector<std::string> shown;
-            const DialogueManager& dialogue = *DialogueManager::Instance();
-            if (dialogue.IsOpen())
-                shown.push_back("Talk " + dialogue.npcCurrent->npcData->npcID);
-            if (ShopManager::Instance()->UI->Shop_UI->IsActive())
-                shown.emplace_back("Shop");
-            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
-                shown.emplace_back("Cooking");
-            if (BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActive())
-                shown.emplace_back("Blacksmith");
-            return shown;
-        });
-    };
     const auto closeThemAll = [&] {
-        client->Run([] {
-            DialogueManager::Instance()->ClostDialogue();
-            if (ShopManager& shop = *ShopManager::Instance(); shop.UI->Shop_UI->IsActive())
-                shop.OnClickCloseShop();
-            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive())
-                Cooking_Manager::Instance()->LeaveCooking();
-            if (BlackSmith_Manager& smith = *BlackSmith_Manager::Instance(); smith.UI->BlackSmithPanel->IsActive())
-                smith.CloseBlackSmith();
-        });
+        CloseTheWindows();
         Ash().ReadOn();
     };
 
@@ -341,7 +330,7 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
             std::vector<std::string> did;
             for (int look = 0; look < 26; ++look) {
                 Wait(0.1f);
-                for (const std::string& shown : open())
+                for (const std::string& shown : OpenWindows())
                     if (!std::ranges::count(did, shown))
                         did.push_back(shown);
             }

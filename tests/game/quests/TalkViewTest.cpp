@@ -103,6 +103,8 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
         std::vector<std::string> choices = {};
         /// How far the player has turned from them when they press the key.
         float away = 0;
+        /// The button that opens the talk, where the key opens another of their services first.
+        const char* button = nullptr;
     };
     std::vector<std::string> faults;
     int runs = 0;
@@ -114,7 +116,10 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
             Stand(client->Position(), Yaw(goal - client->Position()) + to.away);
         TurnByMouse(turned);
         const float before = Shown();
-        client->Key("f");
+        if (to.button)
+            client->Tap(to.button);
+        else
+            client->Key("f");
         ASSERT_TRUE(client->WaitUntil([] { return DialogueManager::Instance()->IsOpen(); }, 2)) << to.who;
         Wait(0.5f);
         const float during = Shown();
@@ -136,8 +141,8 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
     for (const Talk& in : {Talk{"Osric", "NPCCV2", {640, 29.5f, 717}}, Talk{"Maud", "NPCCV4", {648, 29.5f, 757}}})
         for (const float turned : {0.0f, 20.0f})
             ASSERT_NO_FATAL_FAILURE(talk(in, turned));
-    // The smith, come to from where the map's teleport sets a player down, with his quest to give, and pressed for it
-    // facing him or turned from him: the key opens his talk rather than his forge, and the quest is taken in it.
+    // The smith, come to from where the map's teleport sets a player down, with his quest to give, and talked to
+    // facing him or turned from him by his Talk, under his forge and his shop; the quest is taken in the talk.
     Book().completedQuest.push_back("MQ1");
     client->Run([&] {
         client->Player()->CharacterQuest->completedQuest.push_back("MQ1");
@@ -145,7 +150,8 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
     });
     for (const float away : {0.0f, 100.0f, 180.0f}) {
         ASSERT_NO_FATAL_FAILURE(
-            talk({"Gorm", "NPCBlacksmith", {648, 29.6f, 747.5f}, {"Copper and Kindling", "Accept Quest"}, away}, 20));
+            talk({"Gorm", "NPCBlacksmith", {648, 29.6f, 747.5f}, {"Copper and Kindling", "Accept Quest"}, away, "Talk"},
+                 20));
         Book().ReturnQuestServer("MQ2");
         Wait(0.5f);
     }
