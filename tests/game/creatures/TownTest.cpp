@@ -1,9 +1,13 @@
+#include <gmock/gmock.h>
+
 #include "engine/base/Preferences.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/FreeLookCamera.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/TestSpawner.h"
@@ -15,6 +19,8 @@
 #include "game/creatures/townsfolk/TownNPC.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/QuestScriptable.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
@@ -27,6 +33,7 @@
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
+#include "tests/game/support/DrawnFigure.h"
 
 namespace {
 
@@ -432,6 +439,138 @@ TEST_P(TheWatchAndTheWalkers, NeverStandInsideEachOther) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TheWatchAndTheWalkers, testing::Values(15.0f, 60.0f));
+
+// The horse's body and a townsperson's share a layer that does not touch itself, and the server walks the watch without
+// heed of the horse: a stroller or a watchman whose way runs through where the horse stands, and Bram, standing where
+// the horse is ridden into him by W, are never drawn inside the horse, nor the horse inside them.
+class TheHorseAndTheTownsfolk : public TownTest, public testing::WithParamInterface<float> {};
+
+TEST_P(TheHorseAndTheTownsfolk, AreNeverDrawnInsideEachOther) {
+    const float rate = GetParam();
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    ASSERT_TRUE(horse);
+    const auto riding = [&] { return ada.Run([&] { return ada.Player()->MovementStateMachine->isRiding; }); };
+    // The deepest that a point of either, as drawn, lies inside the other's body: below 0 where one does.
+    const auto overlap = [&](const Object& person) {
+        return ada.Run([&] {
+            const auto deepestInto = [](const geometry::Solid& body, const Object& figure) {
+                double deepest = 1;
+                VisitDrawnVertices(figure, [&](Vec3 drawn) {
+                    // What stands in the grass by the soles is left out, as the ground's bumps hide it.
+                    if (drawn.y - figure.Position().y <= 0.15f)
+                        return;
+                    if (const auto contact =
+                            geometry::FindContact(geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1))
+                        deepest = std::min(deepest, contact->distance);
+                });
+                return deepest;
+            };
+            std::vector<geometry::Solid> personBody, horseBody;
+            person.GetComponent<CapsuleCollider>()->AddSolids(personBody);
+            for (const Ref<Collider>& part : horse->GetComponentsInChildren<Collider>())
+                if (part->IsActiveAndEnabled() && !part->IsTrigger() &&
+                    !part->GetObject().IsWithin(ada.Player()->GetObject()))
+                    part->AddSolids(horseBody);
+            double deepest = deepestInto(personBody.front(), *horse);
+            for (const geometry::Solid& solid : horseBody)
+                deepest = std::min(deepest, deepestInto(solid, person));
+            return float(deepest);
+        });
+    };
+    enum class Comes { Stroller, Watchman, RiddenIntoBram };
+    const struct {
+        const char* what;
+        Comes comes;
+        float yaw;
+    } cases[] = {{"a stroller walking across its flank", Comes::Stroller, 0},
+                 {"a stroller walking along it from behind", Comes::Stroller, 90},
+                 {"a watchman walking across its flank", Comes::Watchman, 0},
+                 {"a watchman walking along it from behind", Comes::Watchman, 90},
+                 {"ridden into Bram from the east", Comes::RiddenIntoBram, 270},
+                 {"ridden into Bram from the north-east", Comes::RiddenIntoBram, 235}};
+    const Vec3 post{640, 29.5f, 745}, bram{626, 29.5f, 765};
+    std::vector<std::string> faults;
+    int run = 0;
+    for (const auto& [what, comes, yaw] : cases) {
+        ++run;
+        const std::string where = fmt::format("{} fps, {}", rate, what);
+        RunClientsAt(30);
+        const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+        const bool ridden = comes == Comes::RiddenIntoBram;
+        const Vec3 stand = ridden ? bram - ahead * 5.0f : post;
+        Place(ada, stand - right * 1.4f + Vec3(0, 0.1f, 0), yaw);
+        ada.Run([&] {
+            // Standing, it follows nobody.
+            horse->GetComponent<BehaviourTree>()->SetEnabled(ridden);
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(stand);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        Ref<Object> person, watchman;
+        if (ridden) {
+            // By the display's button, as F by the town's bonfire would light it.
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+            if (!riding()) {
+                faults.push_back(where + ": not ridden");
+                continue;
+            }
+            person = ada.Run([] { return Service<World>().FindObject("Bram")->Find("Body"); });
+            ada.Run([&] {
+                ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw;
+                Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true);
+            });
+        } else {
+            // The player a few strides off.
+            Place(ada, post + Vec3(0, 0.1f, -8));
+            // From the west to the east: across the flank of a horse that faces north, along one that faces east
+            // from its rump to its head.
+            const Vec3 from = post + Vec3(-5, 0, 0.3f), to = post + Vec3(5, 0, 0.3f);
+            if (comes == Comes::Stroller)
+                person = ada.Run([&] {
+                    const Ref<Object> walker = Service<World>().FindObject("Stroller");
+                    walker->GetComponent<BehaviourTree>()->SetEnabled(false);
+                    walker->GetComponent<NavAgent>()->Teleport(from);
+                    walker->GetComponent<NavAgent>()->SetDestination(to);
+                    return walker;
+                });
+            else {
+                // Walked by the server at the watch's pace, heedless of the horse, which it never knows.
+                watchman = Service<World>().FindObject("Watchman1");
+                watchman->GetComponent<BehaviourTree>()->SetEnabled(false);
+                watchman->GetComponent<NavAgent>()->SetEnabled(false);
+                watchman->SetPose(from, AngleAxis(90, Axis::Up));
+                Wait(0.5f);
+                person = ada.Run([] { return Service<World>().FindObject("Watchman1"); });
+            }
+        }
+        RunClientsAt(rate);
+        float deepest = 1;
+        for (int frame = 0; frame < int(rate * 8); ++frame) {
+            if (watchman)
+                watchman->SetPosition(watchman->Position() + Axis::Right * (1.5f / rate));
+            Step();
+            const float now = overlap(*person);
+            if (now < -0.05f && deepest >= -0.05f && faults.size() < 6)
+                ada.Picture(fmt::format("creatures-townsperson-inside-the-horse-{}", faults.size() + 1));
+            deepest = std::min(deepest, now);
+        }
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+        if (rate == 60)
+            ada.Picture(fmt::format("creatures-horse-and-townsperson-{}", run));
+        if (deepest < -0.05f)
+            faults.push_back(fmt::format("{}: {:.2f} m inside", where, -deepest));
+        else if (deepest > 0.4f)
+            faults.push_back(fmt::format("{}: they came no nearer than {:.2f} m", where, deepest));
+        if (riding()) {
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << std::size(cases) << " cases";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, TheHorseAndTheTownsfolk, testing::Values(15.0f, 60.0f));
 
 // Another player walks as their own machine shows them, where this one's strollers are not: watched from one player's
 // machine, a stroller standing in the other's way steps out of it, as out of a watchman's, and one that walks where

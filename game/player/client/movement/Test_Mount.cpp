@@ -38,6 +38,15 @@ constexpr float PastTheRump = 1.5f, BeforeTheHead = 1.8f;
 /// What hangs below its body's collider, along it from its tail to its forelegs and as wide as its stirrups.
 constexpr Vec3 LegsMiddle{0, 0.5f, 0.155f};
 constexpr float LegsRadius = 0.42f, LegsLength = 2.4f;
+/// What rises over or hangs beside its body's collider: its neck from the withers up to the poll, its head down to
+/// the muzzle, and the rider's legs across the saddle down to the stirrups. From one end to the other along the middle,
+/// and how thick.
+constexpr struct {
+    Vec3 from, to;
+    float radius;
+} BeyondTheBody[] = {{{0, 1.14f, 0.48f}, {0, 1.88f, 0.98f}, 0.17f},
+                     {{0, 1.84f, 0.95f}, {0, 1.6f, 1.4f}, 0.13f},
+                     {{-0.3f, 0.95f, 0.2f}, {0.3f, 0.95f, 0.2f}, 0.2f}};
 /// How much nearer than the edge of its trigger a horse that follows its rider stops, about two metres from them: the
 /// ride is offered where it stands, and still after a few steps about it.
 constexpr float StopsInsideItsReach = 1.1f;
@@ -205,15 +214,17 @@ void Test_Mount::Update() {
         AnimateOwnPace();
 }
 
-// The server walks monsters without regard to the horse, which goes where its rider's client has it go, so a copy of a
-// boar comes wherever the server sends it: before the frame is drawn, the horse steps out of any that has come into its
-// body, whether it stands, follows or is ridden. Ridden, it goes into none, for its solids meet theirs.
+// The server walks monsters and the watch without regard to the horse, which goes where its rider's client has it go,
+// and each client walks its own strollers, so a copy of a boar or a guard comes wherever the server sends it and a
+// townsperson's body is no obstacle to the horse's (the bodies of townspeople and of mounts share a layer, which does
+// not touch itself): before the frame is drawn, the horse steps out of any of them that has come into its body, whether
+// it stands, follows or is ridden. Ridden, it goes into no monster, for its solids meet theirs.
 void Test_Mount::LateUpdate() {
     if (IsClient())
-        StandClearOfMonsters();
+        StandClearOfBodies();
 }
 
-void Test_Mount::StandClearOfMonsters() {
+void Test_Mount::StandClearOfBodies() {
     // Deeper than this is a body come in, not one leant on.
     constexpr double Depth = 0.01;
     // The furthest a step out can be: a boar and the horse overlapping head on, end to end.
@@ -231,10 +242,18 @@ void Test_Mount::StandClearOfMonsters() {
     if (!legs)
         return;
     // Its legs, tail and stirrups, under its body and beyond the middle that it walks on: no collider holds them, as a
-    // walk would then stop at every kerb, but a monster's body that comes among them is stepped out of too.
+    // walk would then stop at every kerb, but a body that comes among them is stepped out of too.
     own.push_back(geometry::Solid::Capsule(geometry::DVec3(GetObject().TransformPoint(LegsMiddle)), LegsRadius,
                                            LegsLength,
                                            geometry::BasisOf(GetObject().Rotation() * AngleAxis(90, Axis::Right))));
+    // Its neck and head too, which a townsperson's body meets over its chest, and its rider's legs.
+    for (const auto& [from, to, radius] : BeyondTheBody) {
+        const Vec3 along = to - from;
+        // A capsule lies along its basis' Y: turned onto the forward axis, then the forward axis onto its own.
+        const Quat lie = GetObject().Rotation() * LookRotation(Normalized(along)) * AngleAxis(90, Axis::Right);
+        own.push_back(geometry::Solid::Capsule(geometry::DVec3(GetObject().TransformPoint((from + to) / 2.0f)), radius,
+                                               Length(along) + 2 * radius, geometry::BasisOf(lie)));
+    }
     const auto deepestInto = [&](const geometry::Solid& body, geometry::DVec3 shift) {
         double deepest = 0;
         for (geometry::Solid solid : own) {
@@ -250,10 +269,10 @@ void Test_Mount::StandClearOfMonsters() {
     const geometry::DVec3 middle(Position());
     geometry::DVec3 out(0);
     for (const geometry::Solid& solid : own)
-        for (const CollisionSpace::Part* monster :
-             space.Near(solid.Bounds(), geometry::DVec3(0), Layers::Mask({"Monster"}), Triggers::Ignore)) {
-            const geometry::Solid& body = monster->solid;
-            if (body.surface || deepestInto(body, out) > -Depth)
+        for (const CollisionSpace::Part* other :
+             space.Near(solid.Bounds(), geometry::DVec3(0), Layers::Mask({"Monster", "NPC"}), Triggers::Ignore)) {
+            const geometry::Solid& body = other->solid;
+            if (body.surface || other->collider->GetObject().IsWithin(GetObject()) || deepestInto(body, out) > -Depth)
                 continue;
             geometry::DVec3 away = middle - body.position;
             away.y = 0;

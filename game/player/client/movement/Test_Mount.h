@@ -49,8 +49,8 @@ private:
     void Release(Follow follow);
     void SetRidden(bool ridden, bool followsRider);
     void AnimateOwnPace();
-    /// Steps out of the body of a monster that has come into its own: see `LateUpdate`.
-    void StandClearOfMonsters();
+    /// Steps out of the body of a monster or a townsperson that has come into its own: see `LateUpdate`.
+    void StandClearOfBodies();
 
     /// The player in its trigger or on its back.
     Ref<PlayerComponents> Player;
