@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Application.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -78,5 +79,19 @@ private:
     mutable size_t holes = 0;
     mutable size_t steps = 0;
 };
+
+/// Has `step` run on every enabled member of `T`'s roster once a frame in `phase`, under `name`: for work that must
+/// follow a phase's other work, which a member's own routine, run before it, could not.
+template <class T>
+void StepTheRosterEachFrame(Phase phase, void (T::*step)(), const char* name) {
+    App().AddSystem(
+        phase,
+        [step] {
+            for (const Ref<T>& member : Service<Roster<T>>().Members())
+                if (member)
+                    (member.Get()->*step)();
+        },
+        name);
+}
 
 }  // namespace engine

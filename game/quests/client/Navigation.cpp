@@ -334,16 +334,7 @@ Vec2 BehindPlace(const Camera& camera, Vec3 toTarget, Vec2 screen) {
 /// Places every shown marker once a frame, after the camera has moved and the name plates have been spaced apart: a
 /// marker placed before would point where the target was on the screen a frame earlier, and trail every turn.
 struct Navigation::Placing {
-    Placing() {
-        App().AddSystem(
-            Phase::Overlay,
-            [] {
-                for (const Ref<Navigation>& marker : Service<Roster<Navigation>>().Members())
-                    if (marker)
-                        marker->DisplayWaypoint();
-            },
-            "waypoints");
-    }
+    Placing() { StepTheRosterEachFrame(Phase::Overlay, &Navigation::DisplayWaypoint, "waypoints"); }
 };
 
 void Navigation::OnEnable() {

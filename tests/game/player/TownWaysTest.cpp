@@ -95,6 +95,18 @@ protected:
 
     /// Holds W and turns the view by the mouse towards `goal`, as a newcomer who follows the golden marker does: when
     /// held, they turn a little aside, further the longer it lasts, and back towards the marker once they move again.
+    /// Follows the marker from `start` to within `within` of `goal`, and fails where the goal is not reached, the
+    /// player is held 2 s or more on one spot, or the walk takes longer than `bound` gives for the seconds that a
+    /// straight walk at `pace` would take.
+    template <class Bound>
+    void ExpectReachedByTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide, float pace,
+                                  Bound bound) {
+        const Followed walk = FollowTheMarker(start, goal, within, seconds, firstSide);
+        const float straight = (Distance(Flattened(start), Flattened(goal)) - within) / pace;
+        EXPECT_TRUE(walk.reached);
+        EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
+        EXPECT_LT(walk.seconds, bound(straight)) << "on the way";
+    }
     Followed FollowTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide) {
         // A view turned by hand, a little at a time: 0.36 degrees a pixel of the mouse.
         constexpr float tick = 0.1f, degreesAPixel = 0.36f, turnASecond = 90, heldSpan = 0.5f;
@@ -530,12 +542,8 @@ TEST_P(FollowingTheMarker, FromTheGladesBoarsBackToWrenNothingHoldsANewcomer) {
         for (const float side : {-1.0f, 1.0f}) {
             SCOPED_TRACE(fmt::format("from {} {}, turning first to the {}, at {} frames a second", x, z,
                                      side < 0 ? "left" : "right", GetParam()));
-            const Vec3 start{x, 31, z};
-            const Followed walk = FollowTheMarker(start, wren, 1.8f, 30, side);
-            const float straight = (Distance(Flattened(start), Flattened(wren)) - 1.8f) / pace;
-            EXPECT_TRUE(walk.reached);
-            EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
-            EXPECT_LT(walk.seconds, straight + 3) << "on the way";
+            ExpectReachedByTheMarker({x, 31, z}, wren, 1.8f, 30, side, pace,
+                                     [](float straight) { return straight + 3; });
         }
     }
     Stand(ada, {609, 31, 569}, Yaw(wren - Vec3(609, 31, 569)));
@@ -555,12 +563,8 @@ TEST_P(FollowingTheMarker, FromTheEastStreetTheMeadowIsReachedThroughThePostern)
         for (const float side : {-1.0f, 1.0f}) {
             SCOPED_TRACE(fmt::format("from {} {}, turning first to the {}, at {} frames a second", x, z,
                                      side < 0 ? "left" : "right", GetParam()));
-            const Vec3 start{x, 29.6f, z};
-            const Followed walk = FollowTheMarker(start, meadow, 20, 90, side);
-            const float straight = (Distance(Flattened(start), Flattened(meadow)) - 20) / pace;
-            EXPECT_TRUE(walk.reached);
-            EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
-            EXPECT_LT(walk.seconds, straight * 1.6f + 4) << "on the way";
+            ExpectReachedByTheMarker({x, 29.6f, z}, meadow, 20, 90, side, pace,
+                                     [](float straight) { return straight * 1.6f + 4; });
         }
     }
     Stand(ada, {667, 29.6f, 723}, 160);

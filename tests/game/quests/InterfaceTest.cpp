@@ -71,6 +71,15 @@ void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
     owner->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
 }
 
+/// Shows a main quest's mark over a townsperson, as the quest book does over one who offers a quest; on the client.
+Ref<QuestIcon> ShowAQuestsMark(Object& character) {
+    const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
+    icon->npcTransform = character;
+    icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
+    icon->questIconNPC->SetActive(true);
+    return icon;
+}
+
 /// The screen rectangle that a standing figure takes, from its feet to its head and as wide as a body on each side.
 std::pair<Vec2, Vec2> FigureOnScreen(const Camera& camera, Vec3 feet, Vec3 head) {
     const Vec3 side = camera.GetObject().Right() * 0.4f;
@@ -1635,10 +1644,7 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
     Wait(5);
     const Ref<Object> cook = client->Run([] {
         const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
-        const Ref<QuestIcon> icon = found->GetComponent<NPCMain>()->questIcon;
-        icon->npcTransform = found;
-        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
-        icon->questIconNPC->SetActive(true);
+        ShowAQuestsMark(*found);
         HiddenByNothingButTheDisplay(found);
         return found;
     });
@@ -2512,14 +2518,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     client->app.Get<Screen>().SetSize(width, height);
                     // A quest on offer shows its mark before the talk, as in play: a name keeps room for it.
                     client->Run([&] {
-                        for (const char* offering : {name, "Tilda"}) {
-                            Object& character = *Service<World>().FindObject(offering);
-                            const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
-                            icon->npcTransform = character;
-                            icon->questIconNPCImage->picture =
-                                QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
-                            icon->questIconNPC->SetActive(true);
-                        }
+                        for (const char* offering : {name, "Tilda"})
+                            ShowAQuestsMark(*Service<World>().FindObject(offering));
                     });
                     StandFacingAside(
                         client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
@@ -2530,15 +2530,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkStandBesideTheOneSpokenToClearOfThemThei
                     // whoever is spoken to.
                     const std::string spoken = client->Run(
                         [] { return std::string(DialogueManager::Instance()->npcCurrent->GetObject().Name()); });
-                    const Ref<QuestIcon> icon = client->Run([&] {
-                        Object& character = *Service<World>().FindObject(spoken);
-                        const Ref<QuestIcon> icon = character.GetComponent<NPCMain>()->questIcon;
-                        icon->npcTransform = character;
-                        icon->questIconNPCImage->picture =
-                            QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
-                        icon->questIconNPC->SetActive(true);
-                        return icon;
-                    });
+                    const Ref<QuestIcon> icon =
+                        client->Run([&] { return ShowAQuestsMark(*Service<World>().FindObject(spoken)); });
                     for (int frame = 0; frame < 20; ++frame) {
                         const auto [choices, body, plate, mark, player] = client->Run([&] {
                             Object& character = *Service<World>().FindObject(spoken);
@@ -2657,13 +2650,7 @@ TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAn
     } stances[] = {{3, 0}, {2.6f, -20}, {2.2f, 25}, {2.2f, -12}, {1.8f, 0}, {1.8f, -15}, {1.2f, 60}, {1.2f, -60}};
     const Ref<Object> maud = client->Run([] { return Service<World>().FindObject("Maud"); });
     const Ref<QuestIcon> icon = client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCCV4")->questIcon; });
-    const auto offerAQuest = [&] {
-        client->Run([&] {
-            icon->npcTransform = maud;
-            icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
-            icon->questIconNPC->SetActive(true);
-        });
-    };
+    const auto offerAQuest = [&] { client->Run([&] { ShowAQuestsMark(*maud); }); };
     std::vector<std::string> faults;
     int talks = 0, bothShown = 0;
     for (const float rate : {15.0f, 60.0f}) {
@@ -2909,9 +2896,7 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
     const Ref<QuestIcon> icon =
         client->Run([] { return NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon; });
     client->Run([&] {
-        icon->npcTransform = gorm;
-        icon->questIconNPCImage->picture = QuestManager::Instance()->GetQuestUI(StoryType::mainQuest)->minimap;
-        icon->questIconNPC->SetActive(true);
+        ShowAQuestsMark(*gorm);
         HiddenByNothingButTheDisplay(gorm);
     });
     const Vec3 above = client->Run([&] { return gorm->Find("Caption")->LocalPosition(); });

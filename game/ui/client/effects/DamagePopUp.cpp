@@ -44,16 +44,7 @@ Ref<Object> PlateOver(Vec3 struck) {
 /// Lifts every shown number once a frame, after the camera has moved and the plates have been spaced apart, which a
 /// routine, run before both, could not.
 struct DamagePopUp::Keeping {
-    Keeping() {
-        App().AddSystem(
-            Phase::Overlay,
-            [] {
-                for (const Ref<DamagePopUp>& number : Service<Roster<DamagePopUp>>().Members())
-                    if (number)
-                        number->KeepClearOfThePlate();
-            },
-            "damage numbers");
-    }
+    Keeping() { StepTheRosterEachFrame(Phase::Overlay, &DamagePopUp::KeepClearOfThePlate, "damage numbers"); }
 };
 
 void DamagePopUp::OnEnable() {
