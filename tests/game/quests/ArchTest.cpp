@@ -180,8 +180,13 @@ protected:
         std::string id;  ///< The townsperson's, or the examined thing's.
         Vec3 at;
         std::vector<std::string> offers;
-        /// How far a townsperson's body stands out from `at`; a thing's face is found along the ground.
+        /// How far a townsperson's body or a low thing's box stands out from `at`; a standing thing's face is found
+        /// along the ground.
         float body = -1;
+        /// How far from the body or the face the offer comes to one walking up in the open.
+        float nearest = 2.4f, farthest = 3.4f;
+        /// Something stands before them that holds one who walks up off, whom they serve across it.
+        bool heldOff = false;
     };
 
     /// Whose talk or examination the panel offers, or nothing.
@@ -194,9 +199,22 @@ protected:
         });
     }
 
+    /// What is offered by a button of its own, as a chest is, has no id: its buttons alone tell.
     bool Offered(const Offerer& what) {
-        return OfferedBy() == what.id &&
+        return (what.id.empty() || OfferedBy() == what.id) &&
                std::ranges::all_of(what.offers, [&](const auto& c) { return client->CanTap(c); });
+    }
+
+    bool Withdrawn(const Offerer& what) {
+        return what.id.empty() ? std::ranges::none_of(what.offers, [&](const auto& c) { return client->CanTap(c); })
+                               : OfferedBy() != what.id;
+    }
+
+    /// A picture's name for it.
+    static std::string Slug(const Offerer& what) {
+        std::string slug = what.id.empty() ? std::string(what.name) : what.id;
+        std::ranges::replace(slug, ' ', '-');
+        return slug;
     }
 
     /// How far the player stands from the body or the face of what offers.
@@ -213,7 +231,8 @@ protected:
 
     /// Walks up to each by the keys from round it, at 15 and 60 frames a second, where no other of the table stands
     /// near the way in: the offer comes a couple of strides short of it, and goes as the player sprints off or is
-    /// carried away.
+    /// carried away. Where something stands in the way and holds the player off a couple of strides short, as a fire
+    /// before its cook, the offer has come by the time the player is stopped.
     void WalkUpAndAway(const std::vector<Offerer>& table) {
         const auto clear = [&](const Offerer& what, Vec3 spot) {
             return std::ranges::none_of(table, [&](const Offerer& other) {
@@ -223,41 +242,73 @@ protected:
         };
         // The view settles back from a talk just closed before the first walk.
         Wait(1);
-        std::map<std::string, int> walked, shot;
+        std::map<std::string, int> walked, held, shot;
         for (const float rate : {15.0f, 60.0f}) {
             RunClientsAt(rate);
             for (const Offerer& what : table)
-                for (float yaw = 0; yaw < 360; yaw += 30) {
+                for (float yaw = 0; yaw < 360; yaw += what.heldOff ? 15 : 30) {
                     const Vec3 at = Flattened(what.at);
                     const auto out = [&](float metres) { return at - OnFoot::Heading(yaw) * metres; };
                     const Vec3 start = out(6.5f);
-                    bool open = clear(what, out(3.3f));
-                    for (float metres = 6.5f; metres > 3.4f && open; metres -= 0.5f)
-                        open = OnFoot::Free(*client, out(metres));
-                    if (!open)
+                    if (!OnFoot::Free(*client, start))
                         continue;
-                    SCOPED_TRACE(fmt::format("{} from {} at {} frames a second", what.name, yaw, rate));
-                    ++walked[what.id];
+                    bool open = clear(what, out(3.3f));
+                    for (float metres = 6.0f; metres > 3.4f && open; metres -= 0.5f)
+                        open = OnFoot::Free(*client, out(metres));
+                    SCOPED_TRACE(fmt::format("{} from {} at {} frames a second{}", what.name, yaw, rate,
+                                             open ? "" : ", held off on the way"));
                     OnFoot::Stand(*this, *client, start, yaw);
                     Wait(0.5f);
                     ASSERT_FALSE(Offered(what)) << "6.5 m off";
                     // A move by the server can leave the view on the heading it had before.
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
                     OnFoot::SetKey(*client, "w", true);
-                    float offered = 0;
+                    float offered = 0, stride = 0;
                     Vec3 where;
-                    for (int step = 0; step < 80 && !offered; ++step) {
+                    // In the open the walk goes on until the offer comes; where something stands in the way, until
+                    // it holds the player, who stops there as a newcomer does rather than feel round it. How far the
+                    // player goes is taken over 0.2 s, a few frames even on a slow machine.
+                    std::vector<Vec3> trail{Flattened(client->Position())};
+                    for (int step = 0; step < 80 && !(open && offered); ++step) {
                         Wait(0.05f);
-                        if (Offered(what)) {
+                        if (!offered && Offered(what)) {
                             offered = Apart(what);
                             where = client->Position();
                         }
+                        trail.push_back(Flattened(client->Position()));
+                        if (open || trail.size() < 5)
+                            continue;
+                        const float forward = glm::dot(trail.back() - trail[trail.size() - 5], OnFoot::Heading(yaw));
+                        stride = std::max(stride, forward);
+                        if (forward < stride * 0.5f)
+                            break;
                     }
-                    OnFoot::SetKey(*client, "w", false);
-                    EXPECT_GT(offered, 2.4f) << "offered only so near";
-                    EXPECT_LT(offered, 3.4f) << "offered from so far";
-                    if (rate == 60 && !shot[what.id]++)
-                        client->Picture(fmt::format("offered-{}", what.id));
+                    if (!open) {
+                        const float stopped = Apart(what);
+                        const Vec3 spot = Flattened(client->Position());
+                        OnFoot::SetKey(*client, "w", false);
+                        // Shut off well short of them, or come round to where another of the table may hold the talk.
+                        const bool alone = std::ranges::none_of(table, [&](const Offerer& other) {
+                            return &other != &what && Distance(Flattened(other.at), spot) < 4;
+                        });
+                        if (stopped > what.farthest + 0.5f || !alone)
+                            continue;
+                        ++held[what.name];
+                        if (rate == 60)
+                            client->Picture(fmt::format("offered-held-{}-{}", Slug(what), yaw));
+                        EXPECT_TRUE(Offered(what)) << "stopped " << stopped << " m off, not offered";
+                        if (!Offered(what))
+                            continue;
+                        offered = std::max(offered, stopped);
+                        where = spot;
+                    } else {
+                        OnFoot::SetKey(*client, "w", false);
+                        ++walked[what.name];
+                        EXPECT_GT(offered, what.nearest) << "offered only so near";
+                        EXPECT_LT(offered, what.farthest) << "offered from so far";
+                        if (rate == 60 && !shot[what.name]++)
+                            client->Picture(fmt::format("offered-{}", Slug(what)));
+                    }
                     // Turned round where the offer came, the player sprints off.
                     OnFoot::Stand(*this, *client, Flattened(client->Position()), yaw + 180);
                     Wait(0.3f);
@@ -266,24 +317,28 @@ protected:
                     bool withdrawn = false;
                     for (int step = 0; step < 60 && !withdrawn; ++step) {
                         Wait(0.05f);
-                        withdrawn = OfferedBy() != what.id;
+                        withdrawn = Withdrawn(what);
                         if (!withdrawn)
-                            EXPECT_LT(Apart(what), 3.8f) << "still offered so far off";
+                            EXPECT_LT(Apart(what), std::max(what.farthest, offered) + 0.4f)
+                                << "still offered so far off";
                     }
                     OnFoot::SetKey(*client, "w", false);
                     OnFoot::SetKey(*client, "shift", false);
                     EXPECT_TRUE(withdrawn) << "offered after the sprint";
                     // Walked up again, and carried off by the server.
-                    OnFoot::Stand(*this, *client, Flattened(where) + OnFoot::Heading(yaw) * 0.3f, yaw);
+                    OnFoot::Stand(*this, *client, Flattened(where) + OnFoot::Heading(yaw) * (open ? 0.3f : 0.0f), yaw);
                     Wait(0.5f);
                     EXPECT_TRUE(Offered(what)) << "a hand's breadth inside where it was offered, stood still";
                     OnFoot::Stand(*this, *client, at - OnFoot::Heading(yaw) * 30.0f, yaw);
                     Wait(0.3f);
-                    EXPECT_NE(OfferedBy(), what.id) << "offered after a move of 30 m";
+                    EXPECT_TRUE(Withdrawn(what)) << "offered after a move of 30 m";
                 }
         }
-        for (const Offerer& what : table)
-            EXPECT_GE(walked[what.id], 2) << what.name << " walked up to from some side";
+        for (const Offerer& what : table) {
+            EXPECT_GE(walked[what.name], 2) << what.name << " walked up to from some side";
+            if (what.heldOff)
+                EXPECT_GE(held[what.name], 2) << what.name << " come up to from across what stands before them";
+        }
     }
 };
 
@@ -292,8 +347,19 @@ protected:
 TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
     WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.35f},
                    {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
-                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.35f},
+                   // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
+                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.35f, 2.4f, 3.7f, true},
                    {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
+}
+
+// The chest by her tent that Wren sends a newcomer to is offered a stride or two from its box, and goes as they leave.
+TEST_F(OfferReach, TheGladesChestIsOfferedAStrideOrTwoFromIt) {
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    ASSERT_EQ(Ash().Step("MQT"), 2) << "sent to the chest";
+    WalkUpAndAway({{"the chest by the tent", "", {580, 31, 572}, {"Open Chest"}, 0.6f, 1.5f, 2.6f}});
 }
 
 // The stone that the tutorial sends the player to lay a hand on is offered as the people are.
