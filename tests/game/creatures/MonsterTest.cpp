@@ -42,6 +42,8 @@ protected:
         for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
             if (item->itemModelID == "WB0101")
                 ada.Run([&] { ada.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+        // Worn before she goes anywhere: one who comes into danger as it arrives keeps it on her back.
+        Wait(0.5f);
         return player;
     }
 
@@ -347,6 +349,8 @@ TEST_F(MonsterTest, TheCheckerRefusesDataThatTheRulesCannotTake) {
 
 TEST_F(MonsterTest, WalkedIntoTheMeadowFromTheRoadAPlayerBeatsItsBoarsWithClicks) {
     WieldTheFirstSword();
+    // Whether a swing reaches, not the roll of the miss test.
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
     Adventurer walker(ada);
     Place(ada, {640, 29.5f, 745});
     for (const Vec3& turn : {Vec3(640, 0, 695), Vec3(682, 0, 668)})
@@ -431,6 +435,8 @@ TEST_F(MonsterTest, BoarsRoundThePlayerThatFightBackTakeClicksAtAPersonsPaceAlso
 
 TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {
     WieldTheFirstSword();
+    // Whether a swing reaches, not the roll of the miss test.
+    ServerStatus::UpdateStat(Stats(), Stat::ACC, StatType::ModifyFlat, 1e9f);
     Place(ada, {682, 29.5f, 668});
     Wait(3);
     const auto boars = Placed("MS002");
@@ -465,9 +471,10 @@ TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerW
         int clicks = 0, landed = 0, meetings = 0;
         float facing = 1;
         while (clicks < 20 && meetings < 8 && boar->HPHolder()->Health() > 0) {
-            // Beside it, with the key held to walk on ahead past it.
-            const Vec3 at = boar->Position() + Vec3(met % 2 ? 1.6f : -1.6f, 0, 0);
-            Place(ada, {at.x, boar->Position().y + 0.4f, at.z}, met % 2 ? 0 : 180);
+            // Beside it, with the key held to walk on ahead past it; from its other side at the next meeting.
+            const bool east = (met + meetings) % 2;
+            const Vec3 at = boar->Position() + Vec3(east ? 1.6f : -1.6f, 0, 0);
+            Place(ada, {at.x, boar->Position().y + 0.4f, at.z}, east ? 0 : 180);
             Wait(0.4f);
             walk(true);
             ++meetings;
@@ -538,6 +545,8 @@ TEST_F(MonsterTest, ABoarBesideAPlayerWhoKeepsWalkingFallsToClicksAtAnyFrameRate
         walk(false);
         EXPECT_GT(facing, 0.8f) << "the first click turned the player to the boar";
         EXPECT_LE(boar->HPHolder()->Health(), 0) << "after " << clicks << " clicks";
+        // Else it comes back to life where the next one stands, and the turn may go to either.
+        boar->GetObject().Destroy();
         Wait(1);
     }
 }
@@ -701,7 +710,8 @@ TEST_F(MonsterTest, InTheMeadowEachClickTurnsToTheNearestCreatureShownAndLandsWi
             Wait(0.3f);
         }
     }
-    EXPECT_GT(landed, 10);
+    // Half the swings at least; a boar of the lower level falls sooner and leaves fewer in reach.
+    EXPECT_GE(landed, 10);
 }
 
 // The four-legged kinds, each of whose bodies lies along it as it is drawn.
