@@ -573,7 +573,7 @@ constexpr struct {
     {"the town wall outside the postern", {669.8f, 29.5f, 718.1f}, 322.5f},
     {"the fence in the gap between the houses on the east street", {669.9f, 29.5f, 752}, 230},
     {"a house front south of the smith", {647.6f, 29.5f, 728.5f}, 165},
-    {"the corner of the houses by the south street", {651.5f, 29.5f, 718}, 211},
+    {"the corner of the houses by the south street", {650.4f, 29.5f, 716.2f}, 211},
 };
 
 class Riding : public Moving {

@@ -3,10 +3,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/Interface.h"
+#include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/InteractObject.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/player/PlayerTest.h"
@@ -95,28 +97,34 @@ protected:
 
     /// Holds W and turns the view by the mouse towards `goal`, as a newcomer who follows the golden marker does: when
     /// held, they turn a little aside, further the longer it lasts, and back towards the marker once they move again.
-    /// Follows the marker from `start` to within `within` of `goal`, and fails where the goal is not reached, the
-    /// player is held 2 s or more on one spot, or the walk takes longer than `bound` gives for the seconds that a
-    /// straight walk at `pace` would take.
+    /// Follows the marker from `start` to within `within` of `goal`, on foot or `ridden`, and fails where the goal is
+    /// not reached, the player is held 2 s or more on one spot, or the walk takes longer than `bound` gives for the
+    /// seconds that a straight walk at `pace` would take.
     template <class Bound>
     void ExpectReachedByTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide, float pace,
-                                  Bound bound) {
-        const Followed walk = FollowTheMarker(start, goal, within, seconds, firstSide);
+                                  Bound bound, bool ridden = false) {
+        const Followed walk = FollowTheMarker(start, goal, within, seconds, firstSide, ridden);
         const float straight = (Distance(Flattened(start), Flattened(goal)) - within) / pace;
         EXPECT_TRUE(walk.reached);
         EXPECT_LT(walk.longestHeld, 2) << "held at " << walk.heldAt.x << " " << walk.heldAt.z;
         EXPECT_LT(walk.seconds, bound(straight)) << "on the way";
     }
-    Followed FollowTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide) {
+    Followed FollowTheMarker(Vec3 start, Vec3 goal, float within, float seconds, float firstSide, bool ridden = false) {
         // A view turned by hand, a little at a time: 0.36 degrees a pixel of the mouse.
         constexpr float tick = 0.1f, degreesAPixel = 0.36f, turnASecond = 90, heldSpan = 0.5f;
         const float ground = ada.Run([&] {
             return Physics::Raycast(Flattened(start) + Axis::Up * 100.0f, -Axis::Up, 200, LayerMask::Of(6))->point.y;
         });
-        Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(goal - start));
-        Wait(0.3f);
         Followed walk;
-        if (Distance(Flattened(ada.Position()), Flattened(start)) > 0.5f) {
+        bool setDown = false;
+        if (ridden) {
+            setDown = RideFrom(Vec3(start.x, ground, start.z), Yaw(goal - start));
+        } else {
+            Stand(ada, Vec3(start.x, ground + 0.1f, start.z), Yaw(goal - start));
+            Wait(0.3f);
+            setDown = Distance(Flattened(ada.Position()), Flattened(start)) <= 0.5f;
+        }
+        if (!setDown) {
             ADD_FAILURE() << "not set down at " << start.x << " " << start.z;
             return walk;
         }
@@ -174,7 +182,43 @@ protected:
             Wait(tick);
         }
         SetKey(ada, "w", false);
+        if (ridden) {
+            // In the saddle, F only gets the rider down.
+            ada.Key("f");
+            Wait(2.5f);
+        }
         return walk;
+    }
+
+    /// Reads and closes a lesson that the end of a walk brought up.
+    void ReadTheLessons() {
+        for (int page = 0; page < 5 && ada.CanTap("#popupTutorialNextButton"); ++page) {
+            ada.Tap("#popupTutorialNextButton");
+            Wait(0.2f);
+        }
+    }
+
+    /// Brings the horse to stand at `place`, looking along `yaw`, and mounts it from its left. Whether the player
+    /// rides it there then.
+    bool RideFrom(Vec3 place, float yaw) {
+        ReadTheLessons();
+        const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+        const Vec3 left = AngleAxis(yaw - 90, Axis::Up) * Axis::Forward;
+        Stand(ada, place + left * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(place);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        // The horse's own button, since F beside a townsperson would press what they offer.
+        if (!ada.Player()->MovementStateMachine->isMountable || !ada.CanTap("#RideButton"))
+            return false;
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw;
+        Wait(0.2f);
+        return ada.Player()->MovementStateMachine->isRiding &&
+               Distance(Flattened(ada.Position()), Flattened(place)) < 1;
     }
 
     /// How many of the copper rocks within 20 m of `diggings` a player sees: on the screen, clear of the display, and
@@ -374,6 +418,39 @@ TEST_P(TownWaysAtRate, FromTheYardBehindTheForgeAWalkerHeadingForTheSquareGetsTh
     ada.Picture(fmt::format("the-gap-up-to-the-street-{}", GetParam()));
 }
 
+// A town fence stands lower than a jump rises: with W held, a jump from a stride or two before one clears it, into the
+// corner that the fences behind the postern close off beside the house there and back out again, walking or running.
+TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
+    // Its face towards the postern looks along the bearing `out`.
+    const Vec3 fence{653.3f, 29.6f, 717.6f};
+    const float out = 120;
+    const auto across = [&] {
+        return glm::dot(Flattened(ada.Position() - fence), AngleAxis(out, Axis::Up) * Axis::Forward);
+    };
+    for (const bool running : {false, true}) {
+        for (const float off : {1.0f, 2.0f}) {
+            SCOPED_TRACE(
+                fmt::format("{} from {} m, at {} frames a second", running ? "running" : "walking", off, GetParam()));
+            Stand(ada, fence + AngleAxis(out, Axis::Up) * Axis::Forward * (off + 1.2f), out + 180);
+            Wait(0.5f);
+            for (const float heading : {out + 180, out}) {
+                ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading;
+                SetKey(ada, "w", true);
+                if (running)
+                    ada.Key("shift");
+                const float side = across();
+                ASSERT_TRUE(WaitUntil([&] { return std::abs(across()) < off; }, 3)) << "came up to the fence";
+                ada.Key("space");
+                Wait(1.2f);
+                SetKey(ada, "w", false);
+                Wait(0.5f);
+                EXPECT_LT(across() * side, 0) << "over the fence, going " << (heading == out ? "out" : "in");
+                EXPECT_EQ(Movement(ada).movementStateIndex, PlayerMovementState::GROUNDED);
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TownWaysAtRate, testing::Values(15.0f, 60.0f));
 
 // Behind the forge and the houses along the east street, the yard where the town's chest stands and the lane by the
@@ -570,6 +647,41 @@ TEST_P(FollowingTheMarker, FromTheEastStreetTheMeadowIsReachedThroughThePostern)
     Stand(ada, {667, 29.6f, 723}, 160);
     Wait(1);
     ada.Picture(fmt::format("the-postern-from-the-lane-{}", GetParam()));
+}
+
+// Outside the wall between the south gate and the postern, a newcomer who heads for the berries beyond the east gate
+// with W held towards the marker, on foot or in the saddle, is held nowhere for long, whichever way they turn: the
+// fence before the back of the house behind the postern, which turns one who comes from the meadow up the lane, stood
+// out from the house's corner and left a nook between itself and the house's back, open towards the gate, whose narrow
+// end held whoever came along that back.
+TEST_P(FollowingTheMarker, OutsideTheSouthGateTheBerriesAreReachedPastTheHouseBehindThePostern) {
+    // The horse's pace at a walk.
+    const float pace = OpenGroundPace(ada), ridingPace = 4.9f;
+    const Vec3 berries{705.6f, 29.6f, 743.2f};
+    for (const auto& [x, z, ridden] : {std::tuple{644.0f, 714.0f, false},
+                                       {644, 718, false},
+                                       {646, 716, false},
+                                       {648, 716, false},
+                                       {650, 716, false},
+                                       {648, 715, true},
+                                       {650, 716, true},
+                                       {652, 712, true}}) {
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(fmt::format("from {} {} {}, turning first to the {}, at {} frames a second", x, z,
+                                     ridden ? "in the saddle" : "on foot", side < 0 ? "left" : "right", GetParam()));
+            // The straight line from there runs inside the wall, so the way round it is longer.
+            ExpectReachedByTheMarker(
+                {x, 29.6f, z}, berries, 8, 60, side, ridden ? ridingPace : pace,
+                [](float straight) { return straight * 2 + 4; }, ridden);
+        }
+    }
+    ReadTheLessons();
+    Stand(ada, {650, 29.6f, 713}, 20);
+    Wait(1);
+    ada.Picture(fmt::format("the-house-behind-the-postern-from-the-south-gate-{}", GetParam()));
+    Stand(ada, {648, 29.6f, 715.5f}, 50);
+    Wait(1);
+    ada.Picture(fmt::format("along-the-back-of-the-house-behind-the-postern-{}", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, FollowingTheMarker, testing::Values(15.0f, 60.0f));

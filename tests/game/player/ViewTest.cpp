@@ -2516,7 +2516,7 @@ TEST_F(InSight, TurnedALittleWithALampPostAtThePlayersBackTheViewLooksPastIt) {
 // elsewhere; it shows the player, from outside the walls, and does not look into the wall from so near that it fills
 // the picture.
 TEST_F(InSight, SignedInAgainInACornerTheFirstFramesShowThePlayer) {
-    const Vec3 corner{649.1f, 29.5f, 714}, from{651.5f, 29.5f, 718};
+    const Vec3 corner{649.1f, 29.5f, 714}, from{650.4f, 29.5f, 716.2f};
     StandLooking(from, Yaw(corner - from), Yaw(corner - from));
     SetKey(ada, "w", true);
     Wait(3);
@@ -2546,7 +2546,7 @@ TEST_F(InSight, SignedInAgainInACornerTheFirstFramesShowThePlayer) {
 // from it, then strafed either way, the feet and the middle of the body stay clear of the display, and the picture
 // keeps its heading.
 TEST_F(InSight, ClosedInBeforeAWallTheWholeFigureStandsClearOfTheDisplay) {
-    const Vec3 corner{649.1f, 29.5f, 714}, from{651.5f, 29.5f, 718};
+    const Vec3 corner{649.1f, 29.5f, 714}, from{650.4f, 29.5f, 716.2f};
     const auto [house, faces] = BeforeHouse("#House", 2);
     const struct {
         const char* where;
