@@ -1348,6 +1348,72 @@ TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) 
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
+// Left standing on one side of the town's bonfire while its rider walks off round the other, at a slow frame rate and
+// a quick one: the horse that follows them, and stands where it has come up to them, is never drawn inside the
+// bonfire's stone or horns.
+TEST_P(RidingIntoPropsAt, FollowingItsRiderPastTheTownsBonfireTheHorseStaysOutOfIt) {
+    const float rate = GetParam();
+    const geometry::Solid drawn = PlacedObject("H0001_Bonfire");
+    const Vec3 middle = Flattened(Vec3(drawn.position));
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const std::string where = fmt::format("{} fps, from {}", rate, yaw);
+        RunClientsAt(30);
+        if (Movement(ada).isRiding) {
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+        }
+        const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+        Vec3 start = middle - ahead * 4.5f;
+        start.y = GroundAt(start);
+        if (ada.Run([&] {
+                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
+                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
+            }))
+            continue;
+        // Ridden once, so that it follows the one who climbs down.
+        Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        if (!Movement(ada).isRiding) {
+            faults.push_back(where + ": not ridden");
+            continue;
+        }
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        ++runs;
+        RunClientsAt(rate);
+        // Round the bonfire's side, to stand a stride beyond it, where the horse comes up to them past its horns.
+        Vec3 past = middle + right * 2.2f + ahead * 2.5f;
+        Stand(ada, Flattened(past) + Axis::Up * (GroundAt(past) + 0.1f), yaw);
+        // Looking back at the bonfire and the horse.
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + 180; });
+        float deepest = 0;
+        for (int frame = 0; frame < int(rate * 6); ++frame) {
+            Step();
+            const float depth = DrawnDepthInto(*horse, drawn);
+            if (depth > 0.05f && deepest <= 0.05f && faults.size() < 4)
+                ada.Picture(fmt::format("followed-past-the-bonfire-{}", faults.size() + 1));
+            deepest = std::max(deepest, depth);
+        }
+        if (rate == 60)
+            ada.Picture(fmt::format("followed-past-the-bonfire-from-{}", yaw));
+        if (deepest > 0.05f)
+            faults.push_back(fmt::format("{}: {:.2f} m inside", where, deepest));
+        if (Distance(Flattened(ada.Run([&] { return horse->Position(); })), Flattened(past)) > 3.5f)
+            faults.push_back(where + ": it did not come up to its rider");
+        RunClientsAt(30);
+    }
+    EXPECT_GE(runs, 2);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
 // Ridden by W up ramps of the ground's kind laid on open ground, from a gentle one to 38 degrees, the steepest that its
 // body lets it climb (at 39 its chest meets the slope), at a slow frame rate and a quick one: it climbs each, for what
 // stops its forelegs at a bench's seat meets no ground.
