@@ -1,6 +1,7 @@
 #include "engine/navigation/AvoidanceObstacle.h"
 
 #include "engine/content/Registry.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ void AvoidanceObstacle::OnEnable() {
     lastPosition = Position();
     velocity = Vec3(0);
     firstOnObject = GetComponent<AvoidanceObstacle>() == Ref(this);
+    const Ref<NavAgent> agent = GetComponentInParents<NavAgent>();
+    body = agent ? &agent->GetObject() : &GetObject();
     Service<Navigation>().obstacles.emplace_back(this);
 }
 

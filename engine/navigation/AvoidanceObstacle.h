@@ -30,6 +30,8 @@ private:
 
     Vec3 lastPosition;
     Vec3 velocity;
+    /// The object of the agent that it is a part of, such as the head of an animal that walks, or else its own.
+    const Object* body = nullptr;
     /// The first obstacle among the object's components when it was enabled; those after it keep to the main thread.
     bool firstOnObject = false;
 };

@@ -93,7 +93,8 @@ std::span<const Crowd::Neighbour> Crowd::Neighbours(const Member& self, Lane& la
             const Vec3 offset = other.position - self.position;
             const float distance = Length(Flattened(offset)) - self.radius - other.radius;
             // Two cells may share a bucket.
-            if (&other != &self && distance < NoticeDistance && std::abs(offset.y) < FloorHeight &&
+            if (&other != &self && (!self.body || other.body != self.body) && distance < NoticeDistance &&
+                std::abs(offset.y) < FloorHeight &&
                 std::ranges::find(neighbours, &other, &Neighbour::member) == neighbours.end())
                 neighbours.push_back({distance, Away(self, other), &other});
         }

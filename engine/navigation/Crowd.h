@@ -33,6 +33,9 @@ public:
         Vec3 aside{0};
         /// The most it may walk, in metres a second, when it has to step aside.
         float topSpeed = 0;
+        /// What it is a part of, if anything: the parts of one body, such as an animal's agent and the obstacles
+        /// along its length, neither steer round nor press on each other.
+        const void* body = nullptr;
     };
 
     struct Advice {

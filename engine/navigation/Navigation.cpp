@@ -78,7 +78,8 @@ void Navigation::MoveAgents() {
                            .movable = movable,
                            .hemmedIn = agent->hemmedIn,
                            .aside = agent->aside,
-                           .topSpeed = agent->maxSpeed});
+                           .topSpeed = agent->maxSpeed,
+                           .body = &agent->GetObject()});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
         goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }
@@ -157,7 +158,8 @@ void Navigation::FollowObstacles(float delta, std::span<Crowd::Member> into) {
                        .velocity = obstacle.velocity,
                        .wish = obstacle.velocity,
                        .radius = obstacle.radius,
-                       .heedless = obstacle.heedless};
+                       .heedless = obstacle.heedless,
+                       .body = obstacle.body};
     };
     // Each follows its own object, and most read it from far out in memory, so they are followed on the engine's
     // threads; those that share their object or read a parent's wait for the main thread.

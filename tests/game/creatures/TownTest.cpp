@@ -545,8 +545,9 @@ TEST_P(TheHorseAndTheTownsfolk, AreNeverDrawnInsideEachOther) {
             }
         }
         RunClientsAt(rate);
-        float deepest = 1;
-        for (int frame = 0; frame < int(rate * 8); ++frame) {
+        const Vec3 stood = ada.Run([&] { return Flattened(horse->Position()); });
+        float deepest = 1, shoved = 0;
+        for (int frame = 0; frame < int(rate * 10); ++frame) {
             if (watchman)
                 watchman->SetPosition(watchman->Position() + Axis::Right * (1.5f / rate));
             Step();
@@ -554,6 +555,8 @@ TEST_P(TheHorseAndTheTownsfolk, AreNeverDrawnInsideEachOther) {
             if (now < -0.05f && deepest >= -0.05f && faults.size() < 6)
                 ada.Picture(fmt::format("creatures-townsperson-inside-the-horse-{}", faults.size() + 1));
             deepest = std::min(deepest, now);
+            if (comes == Comes::Stroller)
+                shoved = std::max(shoved, ada.Run([&] { return Distance(Flattened(horse->Position()), stood); }));
         }
         ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
         if (rate == 60)
@@ -562,6 +565,17 @@ TEST_P(TheHorseAndTheTownsfolk, AreNeverDrawnInsideEachOther) {
             faults.push_back(fmt::format("{}: {:.2f} m inside", where, -deepest));
         else if (deepest > 0.4f)
             faults.push_back(fmt::format("{}: they came no nearer than {:.2f} m", where, deepest));
+        // A stroller walks round a horse that stands, as round anyone, rather than walk into it and have it step aside
+        // or be held against it.
+        if (shoved > 0.05f)
+            faults.push_back(fmt::format("{}: the horse was shoved {:.2f} m aside", where, shoved));
+        if (comes == Comes::Stroller) {
+            const float shortOfIt =
+                ada.Run([&] { return Distance(Flattened(person->Position()), Flattened(post) + Vec3(5, 0, 0.3f)); });
+            if (shortOfIt > 1)
+                faults.push_back(
+                    fmt::format("{}: the stroller stopped {:.1f} m short of its way's end", where, shortOfIt));
+        }
         if (riding()) {
             ada.Tap("#RideButton");
             Wait(2.5f);

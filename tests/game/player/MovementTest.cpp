@@ -1129,12 +1129,14 @@ protected:
     /// How far the player's drawn figure goes into what `prop` draws: the furthest that one of its vertices above the
     /// soles lies inside the prop, measured straight out from the prop's middle to its surface; 0 where the figure
     /// stays out of it.
-    float FigureDepthInto(const geometry::Solid& prop) {
+    float FigureDepthInto(const geometry::Solid& prop) { return DrawnDepthInto(ada.Player()->GetObject(), prop); }
+
+    /// The same for any figure and what it carries, such as a horse and its rider, above the soles of its feet.
+    float DrawnDepthInto(const Object& figure, const geometry::Solid& prop) {
         return ada.Run([&] {
-            const Object& player = ada.Player()->GetObject();
-            const Vec3 feet = player.Position(), middle(prop.position);
+            const Vec3 feet = figure.Position(), middle(prop.position);
             float deepest = 0;
-            VisitDrawnVertices(player, [&](Vec3 drawn) {
+            VisitDrawnVertices(figure, [&](Vec3 drawn) {
                 const Vec3 out = Flattened(drawn - middle);
                 if (drawn.y - feet.y < 0.15f || Length(out) < 0.01f)
                     return;
@@ -1224,26 +1226,34 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
     }
 }
 
-// On a slow machine or a fast one, a body walked at a bench, a bush or a herb, at its middle or towards an end, stops
-// where the figure meets what is drawn: neither hips in a seat's end nor legs among a herb's leaves.
+// On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush or a herb, at its middle or
+// towards an end, stops where the figure meets what is drawn: neither hips in a seat's end, a hand in the anvil's face
+// nor legs among a herb's leaves.
 class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
 
-TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatABushOrAHerb) {
+TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
     RunClientsAt(GetParam());
+    enum class Of { Island, Node, Scene };
     const struct {
         const char* kind;
         Vec3 near;
-        bool node;
-    } cases[] = {{"Bench", {644, 29.5f, 761}, false},
-                 {"BerryBush1", {705, 29.5f, 752}, true},
-                 {"RedHerb", {617, 29.1f, 694}, true},
-                 {"BlueHerb", {569, 23.6f, 786}, true}};
-    for (const auto& [kind, near, node] : cases) {
+        Of of;
+    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},
+                 {"Anvil", {652, 29.5f, 747}, Of::Scene},
+                 {"BerryBush1", {705, 29.5f, 752}, Of::Node},
+                 {"RedHerb", {617, 29.1f, 694}, Of::Node},
+                 {"BlueHerb", {569, 23.6f, 786}, Of::Node}};
+    for (const auto& [kind, near, of] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
-        const geometry::Solid prop = node ? NodeNear(near) : IslandPropNear(kind, near);
-        const Quat turn = FromEuler(0, node ? 0 : IslandPlacingNear(kind, near).yaw, 0);
+        const geometry::Solid prop = of == Of::Node    ? NodeNear(near)
+                                     : of == Of::Scene ? PlacedObject(kind)
+                                                       : IslandPropNear(kind, near);
+        const float yaw = of == Of::Node    ? 0
+                          : of == Of::Scene ? ada.Run([&] { return Yaw(Service<World>().FindObject(kind)->Forward()); })
+                                            : IslandPlacingNear(kind, near).yaw;
+        const Quat turn = FromEuler(0, yaw, 0);
         const Vec3 middle(prop.position), across = turn * Vec3(0.75f, 0, 0), along = turn * Vec3(0, 0, 0.75f);
         for (const Vec3& aim : {middle, middle + across, middle - across, middle + along, middle - along}) {
             SCOPED_TRACE(fmt::format("{} at {} frames a second, aimed {:.1f} {:.1f} off its middle", kind, GetParam(),
@@ -1256,6 +1266,231 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatABushOrAHerb) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
+
+// Ridden by W straight at the town's bonfire, a bench by the fountain or the cook's fire pit from four sides, at a slow
+// frame rate and a quick one: neither the horse nor its rider, as drawn, goes into what is drawn there.
+class RidingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {
+protected:
+    Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+};
+
+TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) {
+    const float rate = GetParam();
+    const struct {
+        const char* what;
+        geometry::Solid drawn;
+    } props[] = {{"the town's bonfire", PlacedObject("H0001_Bonfire")},
+                 {"a bench by the fountain", IslandPropNear("Bench", {644, 29.5f, 761})},
+                 {"the cook's fire pit", PlacedObject("Cooking Fire")}};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, drawn] : props)
+        for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+            const std::string where = fmt::format("{} fps, {} from {}", rate, what, yaw);
+            std::string shot = what;
+            std::ranges::replace(shot, ' ', '-');
+            RunClientsAt(30);
+            // On and off by the display's button, as F beside the bonfire or the fire pit would press what they
+            // offer.
+            if (Movement(ada).isRiding) {
+                ada.Tap("#RideButton");
+                Wait(2.5f);
+            }
+            const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+            const Vec3 middle = Flattened(Vec3(drawn.position));
+            Vec3 start = middle - ahead * 6.0f;
+            start.y = GroundAt(start);
+            // Only where the horse and the one who mounts it have room to stand, 6 m short of it.
+            if (ada.Run([&] {
+                    return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
+                           Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0),
+                                                Triggers::Ignore);
+                }))
+                continue;
+            Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
+            ada.Run([&] {
+                horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
+                horse->SetRotation(AngleAxis(yaw, Axis::Up));
+            });
+            Wait(0.5f);
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+            if (!Movement(ada).isRiding) {
+                faults.push_back(where + ": not ridden");
+                continue;
+            }
+            ++runs;
+            RunClientsAt(rate);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+            float deepest = 0, nearest = Physics::Unlimited;
+            SetKey(ada, "w", true);
+            for (int frame = 0; frame < int(rate * 3); ++frame) {
+                Step();
+                if (ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                const float depth = DrawnDepthInto(*horse, drawn);
+                if (depth > 0.05f && deepest <= 0.05f && faults.size() < 4)
+                    ada.Picture(fmt::format("ridden-into-{}", faults.size() + 1));
+                deepest = std::max(deepest, depth);
+                nearest = std::min(nearest, Distance(Flattened(horse->Position()), middle));
+            }
+            SetKey(ada, "w", false);
+            if (rate == 60)
+                ada.Picture(fmt::format("ridden-up-to-{}-from-{}", shot, yaw));
+            if (deepest > 0.05f)
+                faults.push_back(fmt::format("{}: {:.2f} m inside", where, deepest));
+            if (nearest > 4)
+                faults.push_back(fmt::format("{}: it came no nearer than {:.1f} m", where, nearest));
+            RunClientsAt(30);
+        }
+    // The fountain, the bonfire's neighbours and the cook's barrels leave no room for the others.
+    EXPECT_EQ(runs, 7);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+// Left standing on one side of the town's bonfire while its rider walks off round the other, at a slow frame rate and
+// a quick one: the horse that follows them, and stands where it has come up to them, is never drawn inside the
+// bonfire's stone or horns.
+TEST_P(RidingIntoPropsAt, FollowingItsRiderPastTheTownsBonfireTheHorseStaysOutOfIt) {
+    const float rate = GetParam();
+    const geometry::Solid drawn = PlacedObject("H0001_Bonfire");
+    const Vec3 middle = Flattened(Vec3(drawn.position));
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        const std::string where = fmt::format("{} fps, from {}", rate, yaw);
+        RunClientsAt(30);
+        if (Movement(ada).isRiding) {
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+        }
+        const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+        Vec3 start = middle - ahead * 4.5f;
+        start.y = GroundAt(start);
+        if (ada.Run([&] {
+                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
+                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
+            }))
+            continue;
+        // Ridden once, so that it follows the one who climbs down.
+        Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        if (!Movement(ada).isRiding) {
+            faults.push_back(where + ": not ridden");
+            continue;
+        }
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        ++runs;
+        RunClientsAt(rate);
+        // Round the bonfire's side, to stand a stride beyond it, where the horse comes up to them past its horns.
+        Vec3 past = middle + right * 2.2f + ahead * 2.5f;
+        Stand(ada, Flattened(past) + Axis::Up * (GroundAt(past) + 0.1f), yaw);
+        // Looking back at the bonfire and the horse.
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw + 180; });
+        float deepest = 0;
+        for (int frame = 0; frame < int(rate * 6); ++frame) {
+            Step();
+            const float depth = DrawnDepthInto(*horse, drawn);
+            if (depth > 0.05f && deepest <= 0.05f && faults.size() < 4)
+                ada.Picture(fmt::format("followed-past-the-bonfire-{}", faults.size() + 1));
+            deepest = std::max(deepest, depth);
+        }
+        if (rate == 60)
+            ada.Picture(fmt::format("followed-past-the-bonfire-from-{}", yaw));
+        if (deepest > 0.05f)
+            faults.push_back(fmt::format("{}: {:.2f} m inside", where, deepest));
+        if (Distance(Flattened(ada.Run([&] { return horse->Position(); })), Flattened(past)) > 3.5f)
+            faults.push_back(where + ": it did not come up to its rider");
+        RunClientsAt(30);
+    }
+    EXPECT_GE(runs, 2);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
+}
+
+// Ridden by W up ramps of the ground's kind laid on open ground, from a gentle one to 38 degrees, the steepest that its
+// body lets it climb (at 39 its chest meets the slope), at a slow frame rate and a quick one: it climbs each, for what
+// stops its forelegs at a bench's seat meets no ground.
+TEST_P(RidingIntoPropsAt, UpARampTheHorseClimbsAsSteeplyAsItsBodyLetsIt) {
+    const float rate = GetParam();
+    // Level and open for some 20 m ahead.
+    const Vec3 start(640, 0, 730);
+    const float yaw = 0;
+    const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+    const Vec3 foot = Vec3(start.x, GroundAt(start), start.z) + ahead * 3.0f;
+    ASSERT_FALSE(ada.Run([&] {
+        for (float along = 0; along < 16; along += 1)
+            if (Physics::CheckSphere(foot + ahead * along + Axis::Up * 1.5f, 1.2f, Layers::Mask({"Default", "Wall"}),
+                                     Triggers::Ignore))
+                return true;
+        return false;
+    })) << "the way up the ramps is not open";
+    // Each ramp rises this far; it is climbed once the horse stands near its top.
+    constexpr float Rise = 1.5f;
+    std::vector<std::string> faults;
+    for (const float slope : {15.0f, 20.0f, 25.0f, 30.0f, 34.0f, 38.0f}) {
+        const std::string where = fmt::format("{} fps, a ramp of {} degrees", rate, slope);
+        RunClientsAt(30);
+        if (Movement(ada).isRiding) {
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+        }
+        // A slab of the ground's kind whose top rises from the ground at the ramp's foot to `Rise` over it.
+        const float length = Rise / std::sin(slope * DegreesToRadians), thick = 0.4f;
+        const Quat tilt = AngleAxis(yaw, Axis::Up) * AngleAxis(-slope, Vec3(1, 0, 0));
+        ASSERT_NEAR((tilt * Axis::Forward).y, std::sin(slope * DegreesToRadians), 1e-3f);
+        const Ref<Object> ramp = ada.Run([&] {
+            const Ref<Object> laid = Object::Create("Ramp");
+            laid->SetLayer(6);
+            const Vec3 up = tilt * Axis::Up, along = tilt * Axis::Forward;
+            laid->SetPose(foot + along * (length / 2) - up * (thick / 2), tilt);
+            laid->AddComponent<BoxCollider>(Vec3(4, thick, length));
+            return laid;
+        });
+        const Vec3 from = foot - ahead * 3.0f;
+        Stand(ada, from + right * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(from);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        if (!Movement(ada).isRiding) {
+            faults.push_back(where + ": not ridden");
+            ada.Run([&] { ramp->Destroy(); });
+            continue;
+        }
+        RunClientsAt(rate);
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+        const float base = ada.Run([&] { return horse->Position().y; });
+        float highest = base;
+        SetKey(ada, "w", true);
+        for (int frame = 0; frame < int(rate * 4); ++frame) {
+            Step();
+            if (ada.CanTap("#popupTutorialCloseButton"))
+                ada.Tap("#popupTutorialCloseButton");
+            highest = std::max(highest, ada.Run([&] { return horse->Position().y; }));
+        }
+        SetKey(ada, "w", false);
+        if (rate == 60 && slope == 30)
+            ada.Picture("ridden-up-a-ramp");
+        if (highest - base < Rise - 0.3f)
+            faults.push_back(fmt::format("{}: it climbed only {:.2f} m", where, highest - base));
+        RunClientsAt(30);
+        ada.Run([&] { ramp->Destroy(); });
+        Step();
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " ramps";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, RidingIntoPropsAt, testing::Values(15.0f, 60.0f));
 
 TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutsideThem) {
     // The benches stand 2.5 m off the fountain's basin.

@@ -6,6 +6,7 @@
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Layers.h"
 #include "engine/content/Registry.h"
+#include "engine/navigation/AvoidanceObstacle.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -84,6 +85,11 @@ void Test_Mount::OnStart() {
             Agent->stopDistance = sphere->Radius() - StopsInsideItsReach;
     // It follows nobody until it has been ridden.
     GetComponent<BehaviourTree>()->SetEnabled(false);
+    // The server walks the watch and monsters without heed of the horse, which goes where its rider's client has it
+    // go: what keeps walkers out of its length is for the strollers that each client walks.
+    if (!IsClient())
+        for (const Ref<AvoidanceObstacle>& obstacle : GetObject().GetComponentsInChildren<AvoidanceObstacle>())
+            obstacle->SetEnabled(false);
 }
 
 void Test_Mount::OnTriggerEnter(Collider& other) {
@@ -241,8 +247,9 @@ void Test_Mount::StandClearOfBodies() {
     }
     if (!legs)
         return;
-    // Its legs, tail and stirrups, under its body and beyond the middle that it walks on: no collider holds them, as a
-    // walk would then stop at every kerb, but a body that comes among them is stepped out of too.
+    // Its legs, tail and stirrups, under its body and beyond the middle that it walks on: the collider along its legs
+    // starts over a kerb's height, lest a walk stop at every kerb, but a body that comes among them lower down is
+    // stepped out of too.
     own.push_back(geometry::Solid::Capsule(geometry::DVec3(GetObject().TransformPoint(LegsMiddle)), LegsRadius,
                                            LegsLength,
                                            geometry::BasisOf(GetObject().Rotation() * AngleAxis(90, Axis::Right))));
@@ -264,13 +271,16 @@ void Test_Mount::StandClearOfBodies() {
         return deepest;
     };
     // Away from the middle of each body that it is in, across the ground, as far as that one needs, one after
-    // another.
+    // another. Unridden, its agent walks it without heed of what the navigation meshes leave out, such as a bonfire's
+    // stone and horns, so it steps out of scenery in the way too; ridden, its solids meet that.
     CollisionSpace& space = Service<Simulation>().space;
+    const LayerMask comeInto =
+        Agent->IsEnabled() ? Layers::Mask({"Monster", "NPC", "Default"}) : Layers::Mask({"Monster", "NPC"});
     const geometry::DVec3 middle(Position());
     geometry::DVec3 out(0);
     for (const geometry::Solid& solid : own)
         for (const CollisionSpace::Part* other :
-             space.Near(solid.Bounds(), geometry::DVec3(0), Layers::Mask({"Monster", "NPC"}), Triggers::Ignore)) {
+             space.Near(solid.Bounds(), geometry::DVec3(0), comeInto, Triggers::Ignore)) {
             const geometry::Solid& body = other->solid;
             if (body.surface || other->collider->GetObject().IsWithin(GetObject()) || deepestInto(body, out) > -Depth)
                 continue;
