@@ -703,16 +703,22 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // front, or looking up at them from the lowest orbit a step from the chapel's or the inn's front, it tries the
     // places below first, and keeps the one lower down for when none of those frames them.
     const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
+    // Over a tower of the town wall, which it never looks through, the climb from between it and its gate looked down
+    // on the hair from over 5 m up, 68 degrees down: that place it takes only where nothing below frames the parent.
+    bool overAKeptWhole = false;
     if (Distance(place, anchor) >= room * enoughRoom && !ParentFillsThePicture(place, anchor)) {
         // Over something tall right at the parent's back, such as a standing stone that they have been turned or
         // have strafed against, the place on the heading looks down so steeply that the picture would be the ground
         // at their feet: it looks through it instead, from where it would stand were it not there.
-        if (DownAt(place - anchor) > SteepestOverCrowding())
+        if (DownAt(place - anchor) > SteepestOverCrowding()) {
             if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
                 lookingThrough = true;
                 return *through;
             }
-        return PastRatherThanOver(anchor, place, room, blocking);
+            overAKeptWhole = ClosedInByAKeptWhole(anchor, wanted);
+        }
+        if (!overAKeptWhole)
+            return PastRatherThanOver(anchor, place, room, blocking);
     }
     // Where no place keeps every rule, the rules give way in one order, so that the parent is seen, and seen whole,
     // before anything else: first the feet clear of the display's buttons (which the tilt keeps only where the head
@@ -721,7 +727,8 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // parent shown at all never gives way: where nothing shows them, it stays in on the hand's heading and leaves them
     // out.
     const std::optional<Vec3> nearerDown =
-        place != closedIn && Distance(place, anchor) >= hideParentWithin ? std::optional(place) : std::nullopt;
+        place != closedIn && Distance(place, anchor) >= hideParentWithin && !overAKeptWhole ? std::optional(place)
+                                                                                            : std::nullopt;
     // A place from which the parent would fill the picture, as over a shoulder a step from the inn's front between
     // its bush and the cook's barrels, is kept for when the rules give way no further: a look through from the open,
     // further on, shows them whole.
@@ -741,21 +748,11 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
-            // Backed against a tower of the town wall with the orbit inside it, the last of the framing on the heading
-            // may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
-            // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked
-            // through. Standing still there, the parent is rather seen from round the tower, from a way off, and the
-            // view keeps the heading it then looks along, as a heading that nobody chose does.
-            if (share == 1.0f && !lookingThrough && !steered && DownAt(*framed - anchor) > SteepestOverCrowding() &&
-                ClosedInByAKeptWhole(anchor, wanted))
-                if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
-                    Distance(round, anchor) >= room * enoughRoom && DownAt(round - anchor) <= SteepestOverCrowding() &&
-                    !ParentFillsThePicture(round, anchor) && Length(Flattened(anchor - round)) > 0.01f) {
-                    givingWay = 0;
-                    closeByChoice = false;
-                    HoldHeading(Yaw(Flattened(anchor - round)));
-                    return round;
-                }
+            if (const auto round =
+                    share == 1.0f ? RoundAKeptWhole(anchor, closedIn, wanted, room, blocking, *framed) : std::nullopt) {
+                givingWay = 0;
+                return *round;
+            }
             if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
                 filling = filling.value_or(*framed);
                 continue;
@@ -802,7 +799,27 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         lookingThrough = true;
         return *through;
     }
-    return closedIn;
+    return overAKeptWhole ? PastRatherThanOver(anchor, place, room, blocking) : closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::RoundAKeptWhole(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
+                                                    LayerMask blocking, Vec3 framed) {
+    // Backed against a tower of the town wall with the orbit inside it, or beside its gate, the last of the framing on
+    // the heading may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
+    // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked through. The
+    // parent is rather seen from round the tower, from a way off, and the view keeps the heading it then looks along,
+    // as a heading that nobody chose does. Only while they stand still: walking or strafing, it turns nowhere by
+    // itself.
+    if (lookingThrough || steered || DownAt(framed - anchor) <= SteepestOverCrowding() ||
+        !ClosedInByAKeptWhole(anchor, wanted))
+        return std::nullopt;
+    const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+    if (Distance(round, anchor) < room * enoughRoom || DownAt(round - anchor) > SteepestOverCrowding() ||
+        ParentFillsThePicture(round, anchor) || Length(Flattened(anchor - round)) <= 0.01f)
+        return std::nullopt;
+    closeByChoice = false;
+    HoldHeading(Yaw(Flattened(anchor - round)));
+    return round;
 }
 
 std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {

@@ -289,6 +289,11 @@ private:
     /// Whether the first thing that closes it in from `anchor` towards `wanted` is a copy of a kind kept whole, such as
     /// a tower of the town wall at the parent's back, which it neither looks through nor rises over.
     bool ClosedInByAKeptWhole(Vec3 anchor, Vec3 wanted) const;
+    /// Where, rather than at `framed`, which looks down more steeply than it rises over crowding with a copy of a kind
+    /// kept whole closing it in, it sees a parent who stands still from round that copy, if anywhere; taking it, it
+    /// keeps the heading that it looks along from there.
+    std::optional<Vec3> RoundAKeptWhole(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking,
+                                        Vec3 framed);
     /// Whether, of what is on `blocking` other than the ground, nothing stands within `keepsClearBy` beyond its radius
     /// of `place` but the kinds of the ground's props that it would look through to the parent from there.
     bool InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const;

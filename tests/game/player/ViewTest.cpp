@@ -4202,10 +4202,10 @@ constexpr Met Gates[] = {
 
 }  // namespace
 
-// Backed against a tower of the west or the south gate outside the town, straight out from it or round its face away
-// from the gate, with the view looking away from it and its orbit inside it, held still or turned there by the mouse,
-// at a slow rate and a fast one: the player is seen whole from a way off and from a sane height, and the tower stays in
-// the picture, never looked through.
+// Backed against a tower of the west or the south gate outside the town, straight out from it, round its face away
+// from the gate or towards it, between it and the gate, with the view looking away from it and its orbit inside it,
+// held still or turned there by the mouse, at a slow rate and a fast one: the player is seen whole from a way off and
+// from a sane height, and the tower stays in the picture, never looked through.
 TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeight) {
     constexpr float steepest = 40;
     std::vector<std::string> faults;
@@ -4239,7 +4239,7 @@ TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeigh
             };
             const float awayFromTheGate =
                 Distance(backedUp(outwards + 25), middle) > Distance(backedUp(outwards - 25), middle) ? 1.0f : -1.0f;
-            for (const float round : {0.0f, 25.0f, 50.0f}) {
+            for (const float round : {-25.0f, 0.0f, 25.0f, 50.0f}) {
                 const float heading = outwards + round * awayFromTheGate;
                 const Vec3 at = backedUp(heading);
                 const std::string what = fmt::format(
@@ -4270,5 +4270,5 @@ TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeigh
         }
     }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 48, Exactly);
+    ExpectNoFaults(faults, runs, 64, Exactly);
 }
