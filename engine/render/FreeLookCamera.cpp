@@ -1977,8 +1977,12 @@ Ref<Object> FreeLookCamera::WholeStoodIn() const {
     return {};
 }
 
-std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted) const {
+std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted) {
     const std::vector<geometry::Solid> drawn = DrawnPieces(*whole);
+    if (rimFound.whole == whole.Get() && rimFound.anchor == anchor && rimFound.wanted == wanted &&
+        rimFound.pieces == drawn.size())
+        return rimFound.place;
+    rimFound = {whole.Get(), anchor, wanted, drawn.size(), std::nullopt};
     // Up from the orbit's own tilt a degree at a time, and at each tilt in from as far off as the orbit towards the
     // parent: nearer, the lines to the knees rise more steeply over the rim, so closing in along the arm clears the
     // stone and the flame from lower down than a climb from the orbit, which looked 43 degrees down from 6 m. Seen
@@ -1999,7 +2003,7 @@ std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 an
         const float tilt = up * DegreesToRadians;
         for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
             if (const auto place = clearAt(tilt, std::max(from, nearest)))
-                return place;
+                return rimFound.place = place;
     }
     return std::nullopt;
 }

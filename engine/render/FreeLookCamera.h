@@ -139,7 +139,7 @@ private:
     /// the heading towards `wanted`, as far from `anchor`, from which its drawn solid pieces leave the head, the middle
     /// of the body and the knees clear, if there is one: its body for standing against stands round the whole of it,
     /// so high that the climb over it would look down on the hair from close over the head.
-    std::optional<Vec3> OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted) const;
+    std::optional<Vec3> OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted);
     /// The solids of what the picture shows of `whole`, each piece drawn where it stands.
     static std::vector<geometry::Solid> DrawnPieces(const Object& whole);
     /// Whether any of `drawn` stands across the lines from `place` to the parent's head, the middle of their body or
@@ -392,6 +392,14 @@ private:
     bool settling = false;
     /// Whether it stood over the rim of a thing drawn in several pieces in the last frame (`OverTheRim`).
     bool overTheRim = false;
+    /// What `OverTheRim` last found, and for what: while the parent, the heading and the pieces drawn stay the same to
+    /// the bit, it is not sought again.
+    struct RimFound {
+        const Object* whole = nullptr;
+        Vec3 anchor{0}, wanted{0};
+        size_t pieces = 0;
+        std::optional<Vec3> place;
+    } rimFound;
     /// Where it has stepped aside to, from where it would stand: left out beside a wall, or away from one by a corner.
     Vec3 sideStep{0};
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
