@@ -10,8 +10,10 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/DrawnWhole.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
@@ -71,6 +73,12 @@ constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
 /// shows the parent; nearer, the hair would fill the picture.
 constexpr float nearestShown = 1.0f;
+/// Metres by which a place over the rim of a thing drawn in several pieces clears it, below the place, at least.
+constexpr float spareOverTheRim = 0.3f;
+/// Metres by which the lines from there to the body clear its pieces.
+constexpr float clearOfTheRim = 0.05f;
+/// Metres at a time by which a place over such a rim comes in along the arm.
+constexpr float inAlongTheArm = 0.5f;
 /// Metres above the parent's feet of their knees, which a low prop between the eye and the parent may cover.
 constexpr float kneesAbove = 0.4f;
 /// Metres from the middle of the parent's body out to either side of it.
@@ -386,14 +394,25 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         }
 
     const Vec3 aim = followed + AngleAxis(xAxis.value, Axis::Up) * aimOffset;
-    const auto [anchor, wanted] = Wanted(followed, xAxis.value);
+    auto [anchor, wanted] = Wanted(followed, xAxis.value);
     // Turned by the mouse, it finds its place as though a thing drawn in several pieces that closes it in were not
     // there, such as the bonfire at the parent's back, and the picture leaves out whatever of it stands in the way:
     // climbing over it, it would look down on the hair from close over the head on the heading that the mouse chose,
-    // whereas the mouse only turned the view round.
+    // whereas the mouse only turned the view round. At its rim, within its own reach, looked at through it they would
+    // stand among its horns: there it rises, or comes in along the arm, only as far as its stone, horns and flame ask,
+    // so that it stays drawn, and only where that is too steep does it climb over it as before.
     std::optional<Physics::PassingOver> passingOverWhole;
-    if (const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr)
+    bool nowOverTheRim = false;
+    const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
+    if (whole && !StandsInside(*whole))
         passingOverWhole.emplace(WhatCarriesTheParent(), whole);
+    else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr))
+        if (const auto over = OverTheRim(rim, anchor, wanted)) {
+            passingOverWhole.emplace(WhatCarriesTheParent(), rim);
+            wanted = *over;
+            nowOverTheRim = true;
+            pulledIn = 0;
+        }
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
     // Closed in further in a frame than it glides before leaves that count as ground, as where an oak's crown comes
     // across the way while the parent walks past, it glides in rather than cut, looking through the ground's props
@@ -479,6 +498,12 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // Closed in only by what it looks through, it backs out from there once that is passed.
     if (lookingThrough)
         pulledIn = std::min(pulledIn, Distance(anchor, wanted) - Distance(anchor, risen));
+    // Over a bonfire's rim or back to climbing over it, it stands there at once: easing between the two, it would pass
+    // through the bonfire.
+    if (std::exchange(overTheRim, nowOverTheRim) != nowOverTheRim) {
+        settling = false;
+        shownOffset = Vec3(0);
+    }
     Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
     // What stands in the way of it from there it leaves out, as anything else of the scene's own.
     passingOverWhole.reset();
@@ -703,16 +728,22 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // front, or looking up at them from the lowest orbit a step from the chapel's or the inn's front, it tries the
     // places below first, and keeps the one lower down for when none of those frames them.
     const Vec3 place = LookingIn(anchor, closedIn, wanted, room, blocking, 0, false);
+    // Over a tower of the town wall, which it never looks through, the climb from between it and its gate looked down
+    // on the hair from over 5 m up, 68 degrees down: that place it takes only where nothing below frames the parent.
+    bool overAKeptWhole = false;
     if (Distance(place, anchor) >= room * enoughRoom && !ParentFillsThePicture(place, anchor)) {
         // Over something tall right at the parent's back, such as a standing stone that they have been turned or
         // have strafed against, the place on the heading looks down so steeply that the picture would be the ground
         // at their feet: it looks through it instead, from where it would stand were it not there.
-        if (DownAt(place - anchor) > SteepestOverCrowding())
+        if (DownAt(place - anchor) > SteepestOverCrowding()) {
             if (const auto through = ThroughTheProps(anchor, wanted, blocking)) {
                 lookingThrough = true;
                 return *through;
             }
-        return PastRatherThanOver(anchor, place, room, blocking);
+            overAKeptWhole = ClosedInByAKeptWhole(anchor, wanted);
+        }
+        if (!overAKeptWhole)
+            return PastRatherThanOver(anchor, place, room, blocking);
     }
     // Where no place keeps every rule, the rules give way in one order, so that the parent is seen, and seen whole,
     // before anything else: first the feet clear of the display's buttons (which the tilt keeps only where the head
@@ -721,7 +752,8 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
     // parent shown at all never gives way: where nothing shows them, it stays in on the hand's heading and leaves them
     // out.
     const std::optional<Vec3> nearerDown =
-        place != closedIn && Distance(place, anchor) >= hideParentWithin ? std::optional(place) : std::nullopt;
+        place != closedIn && Distance(place, anchor) >= hideParentWithin && !overAKeptWhole ? std::optional(place)
+                                                                                            : std::nullopt;
     // A place from which the parent would fill the picture, as over a shoulder a step from the inn's front between
     // its bush and the cook's barrels, is kept for when the rules give way no further: a look through from the open,
     // further on, shows them whole.
@@ -741,21 +773,11 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
             }
         if (givingWay = share;
             const auto framed = FramedAlongTheHand(anchor, closedIn, wanted, room, blocking, nearerDown)) {
-            // Backed against a tower of the town wall with the orbit inside it, the last of the framing on the heading
-            // may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
-            // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked
-            // through. Standing still there, the parent is rather seen from round the tower, from a way off, and the
-            // view keeps the heading it then looks along, as a heading that nobody chose does.
-            if (share == 1.0f && !lookingThrough && !steered && DownAt(*framed - anchor) > SteepestOverCrowding() &&
-                ClosedInByAKeptWhole(anchor, wanted))
-                if (const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
-                    Distance(round, anchor) >= room * enoughRoom && DownAt(round - anchor) <= SteepestOverCrowding() &&
-                    !ParentFillsThePicture(round, anchor) && Length(Flattened(anchor - round)) > 0.01f) {
-                    givingWay = 0;
-                    closeByChoice = false;
-                    HoldHeading(Yaw(Flattened(anchor - round)));
-                    return round;
-                }
+            if (const auto round =
+                    share == 1.0f ? RoundAKeptWhole(anchor, closedIn, wanted, room, blocking, *framed) : std::nullopt) {
+                givingWay = 0;
+                return *round;
+            }
             if (!lookingThrough && ParentFillsThePicture(*framed, anchor)) {
                 filling = filling.value_or(*framed);
                 continue;
@@ -802,7 +824,27 @@ Vec3 FreeLookCamera::AlongTheHand(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float
         lookingThrough = true;
         return *through;
     }
-    return closedIn;
+    return overAKeptWhole ? PastRatherThanOver(anchor, place, room, blocking) : closedIn;
+}
+
+std::optional<Vec3> FreeLookCamera::RoundAKeptWhole(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room,
+                                                    LayerMask blocking, Vec3 framed) {
+    // Backed against a tower of the town wall with the orbit inside it, or beside its gate, the last of the framing on
+    // the heading may look down on the hair from close by, more steeply than it ever rises over what crowds it: a
+    // shoulder's turn still stands in the round tower, which is too tall to rise over and is never looked through. The
+    // parent is rather seen from round the tower, from a way off, and the view keeps the heading it then looks along,
+    // as a heading that nobody chose does. Only while they stand still: walking or strafing, it turns nowhere by
+    // itself.
+    if (lookingThrough || steered || DownAt(framed - anchor) <= SteepestOverCrowding() ||
+        !ClosedInByAKeptWhole(anchor, wanted))
+        return std::nullopt;
+    const Vec3 round = LookingIn(anchor, closedIn, wanted, room, blocking, widestAside, true);
+    if (Distance(round, anchor) < room * enoughRoom || DownAt(round - anchor) > SteepestOverCrowding() ||
+        ParentFillsThePicture(round, anchor) || Length(Flattened(anchor - round)) <= 0.01f)
+        return std::nullopt;
+    closeByChoice = false;
+    HoldHeading(Yaw(Flattened(anchor - round)));
+    return round;
 }
 
 std::optional<Vec3> FreeLookCamera::ThroughTheProps(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {
@@ -1236,22 +1278,11 @@ bool FreeLookCamera::StandsInside(const Object& drawn) const {
 }
 
 bool FreeLookCamera::HidesTheParent(const Object& drawn, Vec3 place, Vec3 anchor) const {
-    const auto itsOwn = [&](const Collider& collider) { return collider.GetObject().IsWithin(drawn); };
-    // Across the line from the eye to the head, the middle of the body or the knees.
-    const bool across = std::ranges::any_of(
-        std::array{anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove}, [&](Vec3 to) {
-            return std::ranges::any_of(
-                Physics::RaycastAll(place, to - place, Distance(place, to), obstacles & seenThrough, Triggers::Ignore),
-                [&](const RaycastHit& hit) { return itsOwn(*hit.collider); });
-        });
-    // Or so near before the eye that it would fill the picture, as a bonfire's horn does.
-    const Vec3 forward = Flattened(anchor - place);
-    return across ||
-           std::ranges::any_of(Physics::OverlapSphere(place, fillsWithin, obstacles & seenThrough, Triggers::Ignore),
-                               [&](const Ref<Collider>& near) {
-                                   return itsOwn(*near) &&
-                                          glm::dot(Flattened(near->GetObject().Position() - place), forward) > 0;
-                               });
+    // What it draws across the line from the eye to the head, the middle of the body or the knees, or so near before
+    // the eye that it would fill the picture, as a bonfire's horn does: its body for standing against rounds its stone
+    // and horns up to twice the stone's height, over the flame, which a look across its rim clears.
+    const std::vector<geometry::Solid> pieces = DrawnPieces(drawn);
+    return DrawnAcross(pieces, place, anchor) || DrawnBeforeTheEye(pieces, place, anchor);
 }
 
 std::vector<Ref<Object>> FreeLookCamera::SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const {
@@ -1931,11 +1962,80 @@ Ref<Object> FreeLookCamera::WholeClosingIn(Vec3 anchor, Vec3 wanted) const {
     const auto hit = Physics::SphereCast(anchor, cameraRadius, wanted - anchor, Distance(anchor, wanted), obstacles,
                                          Triggers::Ignore);
     const Ref<Object> drawn = hit ? SceneryPiece(*hit->collider) : Ref<Object>();
-    if (!drawn || !drawn->GetComponent<DrawnWhole>())
+    return drawn && drawn->GetComponent<DrawnWhole>() ? drawn : Ref<Object>();
+}
+
+Ref<Object> FreeLookCamera::WholeStoodIn() const {
+    if (seenThrough.bits == 0)
         return {};
-    // Within its own reach, as at a bonfire's rim, the parent stands in the midst of it, and looked at through it
-    // they would stand among its horns: there it climbs over it as before.
-    return StandsInside(*drawn) ? Ref<Object>() : drawn;
+    for (const Ref<Collider>& reach :
+         Physics::OverlapSphere(followed + Axis::Up * kneesAbove, clearance, LayerMask::All(), Triggers::Include))
+        if (reach->IsTrigger())
+            for (Ref<Object> held = reach->GetObject(); held; held = held->Parent())
+                if (held->GetComponent<DrawnWhole>())
+                    return held;
+    return {};
+}
+
+std::optional<Vec3> FreeLookCamera::OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted) {
+    const std::vector<geometry::Solid> drawn = DrawnPieces(*whole);
+    if (rimFound.whole == whole.Get() && rimFound.anchor == anchor && rimFound.wanted == wanted &&
+        rimFound.pieces == drawn.size())
+        return rimFound.place;
+    rimFound = {whole.Get(), anchor, wanted, drawn.size(), std::nullopt};
+    // Up from the orbit's own tilt a degree at a time, and at each tilt in from as far off as the orbit towards the
+    // parent: nearer, the lines to the knees rise more steeply over the rim, so closing in along the arm clears the
+    // stone and the flame from lower down than a climb from the orbit, which looked 43 degrees down from 6 m. Seen
+    // from where it would close in before anything else on the way, as a tree.
+    const Physics::PassingOver past(WhatCarriesTheParent(), whole);
+    const Vec3 out = wanted - anchor, across = Normalized(Flattened(out));
+    const float away = Length(out), nearest = std::min(away, keepsWithin + 0.5f);
+    // With room to spare, for the least turn on from there would lose a place that clears them by a hair.
+    const auto clearAt = [&](float tilt, float from) -> std::optional<Vec3> {
+        const Vec3 place = anchor + (across * std::cos(tilt) + Axis::Up * std::sin(tilt)) * from;
+        const Vec3 closedIn = MoveTowards(anchor, place, ClearDistance(anchor, place, obstacles));
+        if (DrawnAcross(drawn, closedIn, anchor) || DrawnAcross(drawn, closedIn - Axis::Up * spareOverTheRim, anchor) ||
+            DrawnBeforeTheEye(drawn, closedIn, anchor))
+            return std::nullopt;
+        return place;
+    };
+    for (float up = std::asin(std::clamp(out.y / away, -1.0f, 1.0f)) / DegreesToRadians; up <= steepestRisen; up += 1) {
+        const float tilt = up * DegreesToRadians;
+        for (float from = away; from > nearest - 0.01f; from -= inAlongTheArm)
+            if (const auto place = clearAt(tilt, std::max(from, nearest)))
+                return rimFound.place = place;
+    }
+    return std::nullopt;
+}
+
+std::vector<geometry::Solid> FreeLookCamera::DrawnPieces(const Object& whole) {
+    // Every piece that the picture shows of it, the flame over the basket too, which holds no collider.
+    std::vector<geometry::Solid> solid;
+    for (const Ref<MeshRenderer>& piece : whole.GetComponentsInChildren<MeshRenderer>())
+        if (piece->IsActiveAndEnabled())
+            if (const auto surface = SurfaceOfMesh(piece->GetMesh())) {
+                const Object& placed = piece->GetObject();
+                solid.push_back(geometry::Solid::Of(
+                    surface, placed.Position(), geometry::BasisOf(placed.Rotation()) * double(placed.WorldScale().x)));
+            }
+    return solid;
+}
+
+bool FreeLookCamera::DrawnBeforeTheEye(const std::vector<geometry::Solid>& drawn, Vec3 place, Vec3 anchor) {
+    const Vec3 forward = Flattened(anchor - place);
+    return std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
+        const auto near = geometry::FindContact(geometry::Solid::Sphere(place, 0), piece, fillsWithin);
+        return near && near->distance < fillsWithin && glm::dot(Flattened(Vec3(near->point) - place), forward) > 0;
+    });
+}
+
+bool FreeLookCamera::DrawnAcross(const std::vector<geometry::Solid>& drawn, Vec3 place, Vec3 anchor) const {
+    const geometry::Solid eye = geometry::Solid::Sphere(place, clearOfTheRim);
+    return std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
+        return std::ranges::any_of(
+            std::array{anchor, anchor - Axis::Up * middleBelow, followed + Axis::Up * kneesAbove},
+            [&](Vec3 part) { return geometry::Sweep(eye, geometry::DVec3(part - place), piece).has_value(); });
+    });
 }
 
 float FreeLookCamera::ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const {

@@ -4,8 +4,10 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/Physics.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LinesAcrossThePicture.h"
 #include "engine/render/VirtualCamera.h"
@@ -129,8 +131,22 @@ private:
     /// line and closes in before them, which leaves it its room.
     bool RatherBeforeTheLeaves(Vec3 anchor, Vec3 orbiting, Vec3 raised) const;
     /// The thing drawn in several pieces (`DrawnWhole`) that first closes it in from `anchor` towards `wanted`, such as
-    /// a bonfire at the parent's back, if that is what does and the parent stands outside its own reach.
+    /// a bonfire at the parent's back, if that is what does.
     Ref<Object> WholeClosingIn(Vec3 anchor, Vec3 wanted) const;
+    /// The thing drawn in several pieces within whose own reach the parent stands, if any.
+    Ref<Object> WholeStoodIn() const;
+    /// Of such a thing, `whole`, within whose own reach the parent stands, as at a bonfire's rim, the lowest place on
+    /// the heading towards `wanted`, as far from `anchor`, from which its drawn solid pieces leave the head, the middle
+    /// of the body and the knees clear, if there is one: its body for standing against stands round the whole of it,
+    /// so high that the climb over it would look down on the hair from close over the head.
+    std::optional<Vec3> OverTheRim(const Ref<Object>& whole, Vec3 anchor, Vec3 wanted);
+    /// The solids of what the picture shows of `whole`, each piece drawn where it stands.
+    static std::vector<geometry::Solid> DrawnPieces(const Object& whole);
+    /// Whether any of `drawn` stands across the lines from `place` to the parent's head, the middle of their body or
+    /// their knees, within a few centimetres.
+    bool DrawnAcross(const std::vector<geometry::Solid>& drawn, Vec3 place, Vec3 anchor) const;
+    /// Whether any of `drawn` stands so near before `place`, looking at `anchor`, that it would fill the picture.
+    static bool DrawnBeforeTheEye(const std::vector<geometry::Solid>& drawn, Vec3 place, Vec3 anchor);
     /// How far from `anchor` towards `wanted` the camera may stand, with what is on `blocking` in the way.
     float ClearDistance(Vec3 anchor, Vec3 wanted, LayerMask blocking) const;
     /// `standing`, or where it may rise to, over what crowds it or what it `overlooks` and back towards `wanted`, to be
@@ -289,6 +305,11 @@ private:
     /// Whether the first thing that closes it in from `anchor` towards `wanted` is a copy of a kind kept whole, such as
     /// a tower of the town wall at the parent's back, which it neither looks through nor rises over.
     bool ClosedInByAKeptWhole(Vec3 anchor, Vec3 wanted) const;
+    /// Where, rather than at `framed`, which looks down more steeply than it rises over crowding with a copy of a kind
+    /// kept whole closing it in, it sees a parent who stands still from round that copy, if anywhere; taking it, it
+    /// keeps the heading that it looks along from there.
+    std::optional<Vec3> RoundAKeptWhole(Vec3 anchor, Vec3 closedIn, Vec3 wanted, float room, LayerMask blocking,
+                                        Vec3 framed);
     /// Whether, of what is on `blocking` other than the ground, nothing stands within `keepsClearBy` beyond its radius
     /// of `place` but the kinds of the ground's props that it would look through to the parent from there.
     bool InTheOpen(Vec3 place, Vec3 anchor, LayerMask blocking) const;
@@ -369,6 +390,16 @@ private:
     /// Where it stood last, from the point above the parent.
     Vec3 shownOffset{0};
     bool settling = false;
+    /// Whether it stood over the rim of a thing drawn in several pieces in the last frame (`OverTheRim`).
+    bool overTheRim = false;
+    /// What `OverTheRim` last found, and for what: while the parent, the heading and the pieces drawn stay the same to
+    /// the bit, it is not sought again.
+    struct RimFound {
+        const Object* whole = nullptr;
+        Vec3 anchor{0}, wanted{0};
+        size_t pieces = 0;
+        std::optional<Vec3> place;
+    } rimFound;
     /// Where it has stepped aside to, from where it would stand: left out beside a wall, or away from one by a corner.
     Vec3 sideStep{0};
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.

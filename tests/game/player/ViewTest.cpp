@@ -13,6 +13,7 @@
 #include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawnWhole.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
 #include "engine/render/RenderQueue.h"
@@ -418,6 +419,38 @@ protected:
     /// Whose view is looked at: Ada's, or hers after she signs in again.
     TestClient* seer = &ada;
 
+    /// The solids of what the picture draws of the thing in several pieces that `collider` belongs to, such as a
+    /// bonfire, if it belongs to one: its body for standing against rounds its stone and horns up to twice the stone's
+    /// height, and what stands in the way is what is drawn.
+    static std::optional<std::vector<geometry::Solid>> DrawnPiecesOf(const Collider& collider) {
+        const Ref<DrawnWhole> whole = collider.GetObject().GetComponentInParents<DrawnWhole>();
+        if (!whole)
+            return std::nullopt;
+        std::vector<geometry::Solid> drawn;
+        for (const Ref<MeshRenderer>& piece : whole->GetObject().GetComponentsInChildren<MeshRenderer>())
+            if (const auto surface = piece->IsActiveAndEnabled() ? SurfaceOfMesh(piece->GetMesh()) : nullptr) {
+                const Object& placed = piece->GetObject();
+                drawn.push_back(geometry::Solid::Of(
+                    surface, placed.Position(), geometry::BasisOf(placed.Rotation()) * double(placed.WorldScale().x)));
+            }
+        return drawn;
+    }
+    /// Whether what `collider` stands for, as drawn, meets the line from `from` to `to`, which meets the collider.
+    static bool DrawnAcross(const Collider& collider, Vec3 from, Vec3 to) {
+        const auto drawn = DrawnPiecesOf(collider);
+        return !drawn || std::ranges::any_of(*drawn, [&](const geometry::Solid& piece) {
+            return geometry::Sweep(geometry::Solid::Sphere(from, 0), geometry::DVec3(to - from), piece).has_value();
+        });
+    }
+    /// Whether what `collider` stands for, as drawn, comes within `within` of `place`, which is within that of the
+    /// collider.
+    static bool DrawnWithin(const Collider& collider, Vec3 place, float within) {
+        const auto drawn = DrawnPiecesOf(collider);
+        return !drawn || std::ranges::any_of(*drawn, [&](const geometry::Solid& piece) {
+            return geometry::FindContact(geometry::Solid::Sphere(place, 0), piece, within).has_value();
+        });
+    }
+
     /// Nearer to the head than `nearest`, it counts as too near.
     std::string Seen(float nearest = 1.6f) {
         return seer->Run([&]() -> std::string {
@@ -428,7 +461,9 @@ protected:
             if (std::ranges::any_of(
                     Physics::OverlapSphere(eye, 0.1f, Layers::Mask({"Default", "Ground", "Wall", "NPC"}),
                                            Triggers::Ignore),
-                    shown))
+                    [&](const Ref<Collider>& collider) {
+                        return shown(collider) && DrawnWithin(*collider, eye, 0.1f);
+                    }))
                 return "the view is inside something solid";
             if (view->hidden && player.IsWithin(*view->hidden))
                 return std::string(LeftOut);
@@ -437,7 +472,8 @@ protected:
                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore),
                                     [&](const RaycastHit& hit) {
                                         return shown(hit.collider) &&
-                                               !player.IsWithin(*hit.collider->GetObject().Root());
+                                               !player.IsWithin(*hit.collider->GetObject().Root()) &&
+                                               DrawnAcross(*hit.collider, eye, head);
                                     }))
                 return "something stands between the view and the player";
             if (!OnScreen(seer->Position()))
@@ -512,7 +548,7 @@ protected:
                 const Vec3 at = seer->Position() + Axis::Up * up;
                 for (const RaycastHit& hit : Physics::RaycastAll(eye, at - eye, Distance(eye, at),
                                                                  Layers::Mask({"Default", "Wall"}), Triggers::Ignore))
-                    if (InThePicture(*view, *hit.collider))
+                    if (InThePicture(*view, *hit.collider) && DrawnAcross(*hit.collider, eye, at))
                         return fmt::format("{} stands {:.1f} m before the player's {}",
                                            hit.collider->GetObject().Name(), hit.distance, part);
             }
@@ -3214,6 +3250,84 @@ TEST_F(ByABonfire, TurnedRoundAfterATeleportTheViewNeverLooksDownOnTheHairFromCl
     ExpectNoFaults(faults, runs, 16, Exactly);
 }
 
+// Standing at the rim of the glade's or the town's lit bonfire, where one lights it or restores, and turned by the
+// mouse through a full circle a twelfth at a time: on every heading the player is seen whole from a way off and from
+// no steeper than a look over the bonfire's stone and past its horns needs, never from over the head, nor through the
+// bonfire, and the bonfire that offers its Restore stays in the picture. Where one of its horns stands straight behind
+// the player, at arm's length, only a look from high over it clears the knees, and the view climbs as it must (the
+// horns' own test bounds it).
+TEST_F(ByABonfire, AtItsRimTurnedRoundByTheMouseTheViewNeverLooksDownOnTheHair) {
+    server.Run([&] { OnServer(ada)->RPC->ServerUnlockLandMark({"H0001", "H0002"}); });
+    const float degreesAPixel = ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    // From the nearest that one stands to its stone, the least tilt from which the stone and the flame leave the knees
+    // clear, with the bonfire drawn, is 41 degrees.
+    constexpr float steepest = 42, nearest = 2.5f;
+    // Whether a horn of the bonfire called `name` stands between the player and the view's orbit, within a horn's and
+    // the view's breadth of the line out to it.
+    const auto hornBehind = [&](const char* name) {
+        return ada.Run([&] {
+            const Vec3 out =
+                -(AngleAxis(ada.Player()->PlayerCamera->currentCamera->xAxis.value, Axis::Up) * Axis::Forward);
+            return std::ranges::any_of(Called(name)->GetComponentsInChildren<MeshRenderer>(), [&](const auto& drawn) {
+                const Vec3 to = Flattened(drawn->GetObject().Position() - ada.Position());
+                const float along = glm::dot(to, out);
+                return drawn->GetObject().Name().ends_with("Horn") && along > 0 && along < 1.5f &&
+                       Length(to - out * along) < 0.5f;
+            });
+        });
+    };
+    std::vector<std::string> faults;
+    int headings = 0, behindAHorn = 0, offers = 0;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [name, called, bonfire] :
+             {std::tuple{"glade", "H0002_Bonfire", GladesBonfire}, {"town", "H0001_Bonfire", TownBonfire}})
+            for (const auto& [bearing, apart, at] : RoundTheBonfire({1.9f, 2.3f}, bonfire, 60)) {
+                RunClientsAt(30);
+                StandLooking(at, bearing + 180, bearing + 180);
+                RunClientsAt(rate);
+                Wait(0.5f);
+                bool pictured = false;
+                for (int turn = 1; turn <= 12; ++turn) {
+                    const int frames = std::max(1, int(0.2f * rate));
+                    for (int frame = 0; frame < frames; ++frame) {
+                        ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {30 / degreesAPixel / frames, 0}); });
+                        Step();
+                    }
+                    Wait(0.5f);
+                    ++headings;
+                    // The bonfire straight behind the player.
+                    if (rate == 60 && turn == 6)
+                        ada.Picture(fmt::format("rim-{}-{}-{}-across", name, int(bearing), int(apart * 10)));
+                    const float down = LookingDown(), away = ada.Run([&] {
+                        return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.5f);
+                    });
+                    std::string fault = Seen();
+                    if (fault.empty())
+                        fault = CoveredBelowTheHead(HeadToo);
+                    const bool overAHorn = hornBehind(called);
+                    behindAHorn += overAHorn;
+                    if (fault.empty() && !overAHorn && (down > steepest || away < nearest))
+                        fault = fmt::format("{:.0f} degrees down, {:.2f} m from the head", down, away);
+                    // What it offers stays in the picture.
+                    const bool offered = ada.Sees("Restore");
+                    offers += offered;
+                    if (fault.empty() && offered)
+                        fault = NothingDrawnOf(called);
+                    if (fault.empty())
+                        continue;
+                    faults.push_back(fmt::format("{} fps, the {}'s, {} degrees round, {} m off, turned {} degrees: {}",
+                                                 rate, name, bearing, apart, turn * 30, fault));
+                    if (!pictured && rate == 60)
+                        ada.Picture(fmt::format("rim-{}-{}-{}-{}", name, int(bearing), int(apart * 10), turn * 30));
+                    pictured = true;
+                }
+            }
+    RunClientsAt(30);
+    EXPECT_LT(behindAHorn, headings / 10);
+    EXPECT_EQ(offers, headings);
+    ExpectNoFaults(faults, headings, 576, Exactly);
+}
+
 // Walking from the town's lit bonfire towards Bram, from round its rim on the headings towards him and a little to
 // either side, and again after the map's teleport home to it; and strafing and backing from round the glade's chest:
 // at a slow rate and a fast one, in every frame the picture draws every piece of the bonfire or of the chest, or
@@ -4202,10 +4316,10 @@ constexpr Met Gates[] = {
 
 }  // namespace
 
-// Backed against a tower of the west or the south gate outside the town, straight out from it or round its face away
-// from the gate, with the view looking away from it and its orbit inside it, held still or turned there by the mouse,
-// at a slow rate and a fast one: the player is seen whole from a way off and from a sane height, and the tower stays in
-// the picture, never looked through.
+// Backed against a tower of the west or the south gate outside the town, straight out from it, round its face away
+// from the gate or towards it, between it and the gate, with the view looking away from it and its orbit inside it,
+// held still or turned there by the mouse, at a slow rate and a fast one: the player is seen whole from a way off and
+// from a sane height, and the tower stays in the picture, never looked through.
 TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeight) {
     constexpr float steepest = 40;
     std::vector<std::string> faults;
@@ -4239,7 +4353,7 @@ TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeigh
             };
             const float awayFromTheGate =
                 Distance(backedUp(outwards + 25), middle) > Distance(backedUp(outwards - 25), middle) ? 1.0f : -1.0f;
-            for (const float round : {0.0f, 25.0f, 50.0f}) {
+            for (const float round : {-25.0f, 0.0f, 25.0f, 50.0f}) {
                 const float heading = outwards + round * awayFromTheGate;
                 const Vec3 at = backedUp(heading);
                 const std::string what = fmt::format(
@@ -4270,5 +4384,5 @@ TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeigh
         }
     }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 48, Exactly);
+    ExpectNoFaults(faults, runs, 64, Exactly);
 }
