@@ -3355,3 +3355,66 @@ TEST_P(AQuestGiversMark, StandsOverTheElderOnceTheTutorialIsHandedIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60));
+
+// A townsperson who stands in plain sight a good few strides before the player has their name over them, as far off
+// as across the square: Wren in the glade, Bram and Tilda by their fire, Gorm at his forge and Elder Maud seen from
+// the square, each straight ahead and off to a side. The view stands some 7 m behind the player, so a dozen strides
+// before them is near 20 m from the eye; a quest's "!" is drawn from much further, and would stand over them alone.
+class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
+protected:
+    ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
+};
+
+TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
+    const struct {
+        const char* who;
+        float yaw;
+    } people[] = {{"Wren", 30}, {"Wren", 210}, {"Bram", 0}, {"Tilda", 10}, {"Gorm", 140}, {"Maud", 45}};
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int named = 0;
+    for (const auto& [who, yaw] : people)
+        for (const float metres : {9.0f, 10.0f, 12.0f, 14.0f})
+            for (const float aside : {-35.0f, 0.0f, 35.0f}) {
+                SCOPED_TRACE(fmt::format("{} {} m off, {} degrees aside of a heading of {}", who, metres, aside, yaw));
+                const Ref<Object> person = client->Run([&, who = who] { return Service<World>().FindObject(who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, yaw, aside);
+                const auto [seen, open, shown] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Object& body = *person->Find("Body");
+                    const Vec2 screen(Service<Screen>().Size());
+                    // The share of their figure in the picture, from the knees to the head and across the trunk,
+                    // that is the first thing met from the eye among what stands solid.
+                    int points = 0, met = 0;
+                    for (const float height : {0.3f, 0.6f, 0.9f, 1.2f, 1.4f, 1.6f})
+                        for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                            const Vec3 point =
+                                person->Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                            const Vec3 onScreen = camera.WorldToScreen(point);
+                            if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x ||
+                                onScreen.y > screen.y)
+                                continue;
+                            ++points;
+                            const std::optional<RaycastHit> hit =
+                                Physics::Linecast(camera.Position(), point,
+                                                  Layers::Mask({"Default", "Ground", "Wall", "NPC"}), Triggers::Ignore);
+                            if (!hit || &hit->collider->GetObject() == &body)
+                                ++met;
+                        }
+                    const auto [whole, drawn, middle] = NameOpenAndShown(*person);
+                    // Drawn at all, as it is only within its distance of the eye.
+                    return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
+                                      drawn && NameDrawn(*person)};
+                });
+                if (seen >= 0.5f && open) {
+                    ++named;
+                    EXPECT_TRUE(shown) << "no name over them, " << RoundToInt(seen * 100) << "% of them in sight";
+                }
+                if (aside == 0 && GetParam() == 15)
+                    client->Picture(
+                        fmt::format("quests-a-name-in-plain-sight-{}-{}-{}", who, RoundToInt(yaw), RoundToInt(metres)));
+            }
+    EXPECT_GE(named, 20) << "placements with them in plain sight";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));
