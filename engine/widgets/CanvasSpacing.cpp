@@ -211,6 +211,13 @@ struct CanvasSpacing::Rule {
             if (labelCovered(*canvas)) {
                 const float before = canvas->center.y;
                 StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
+                // Where the room kept on top of it leaves it no place there, it steps down without that room, and
+                // the mark that asked for it finds its own place: had it gone, the mark would let the room go and
+                // the name come back in the next frame, to go again in the one after.
+                if (labelCovered(*canvas) && canvas->over != Vec2(0)) {
+                    canvas->over = Vec2(0);
+                    StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
+                }
                 steppedDown = before - canvas->center.y;
             }
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);

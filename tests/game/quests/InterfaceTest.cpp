@@ -1638,8 +1638,12 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 }
 
 // Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
-// its lower edge, is not left nameless: his name and its "!" step down under the box, over him and clear of it.
+// its lower edge, or well inside it with him a few strides off, is not left nameless: his name and its "!" step down
+// under the box, over him and clear of it. So too with the waypoint on him, whose room over the name the box leaves
+// short: the name still steps down, and the marker finds its own place.
 TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
     // Once the name of the place entered has faded.
     Wait(5);
     const Ref<Object> cook = client->Run([] {
@@ -1664,43 +1668,60 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                 Vec2 pixel;
                 float metres;
             } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10},
-                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8}};
-            for (const auto& [where, pixel, metres] : stands) {
-                const std::string at =
-                    fmt::format("{} frames a second, {}x{}, {} at {} m", rate, width, height, where, metres);
-                // The server walks him back to his place: he is put there again each frame.
-                for (int frame = 0; frame < 3; ++frame) {
-                    client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - above); });
-                    Step();
+                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8},
+                          {"well-inside-it", {high.x - 60, low.y + 40}, 6}};
+            for (const auto& [where, pixel, metres] : stands)
+                for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
+                                                             {"the waypoint", false, true},
+                                                             {"his quest's mark and the waypoint", true, true}}) {
+                    client->Run([&, quest = quest, waypoint = waypoint] {
+                        marker->target = waypoint ? cook : nullptr;
+                        icon->questIconNPC->SetActive(quest);
+                    });
+                    const std::string at = fmt::format("{} frames a second, {}x{}, {} at {} m, {} on him", rate, width,
+                                                       height, where, metres, marks);
+                    // The server walks him back to his place: he is put there again each frame. From the third on,
+                    // each frame is looked at: a name that shows every other frame is missing from half of them.
+                    std::string fault;
+                    for (int frame = 0; frame < 7 && fault.empty(); ++frame) {
+                        client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - above); });
+                        Step();
+                        if (frame < 2)
+                            continue;
+                        fault = client->Run([&, quest = quest, waypoint = waypoint]() -> std::string {
+                            Object& caption = *cook->Find("Caption");
+                            Object& mark = *icon->questIconTranform;
+                            if (WidgetTree::AppearanceOf(caption).alpha <= 0)
+                                return "no name";
+                            if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
+                                return "the name shows without its mark";
+                            const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                            const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                            const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                                return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                            };
+                            if (intoTheBox(nameLow, nameHigh) || (quest && intoTheBox(markLow, markHigh)))
+                                return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box",
+                                                   nameLow.x, nameLow.y);
+                            const Vec2 waist(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 0.9f));
+                            if ((nameLow.y + nameHigh.y) / 2 < waist.y || nameLow.x > waist.x || nameHigh.x < waist.x)
+                                return fmt::format("the name at {:.0f}, {:.0f} is not over him", nameLow.x, nameLow.y);
+                            if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                                return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
+                                                   markLow.y);
+                            if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
+                                return "the waypoint covers the name";
+                            return "";
+                        });
+                        if (!fault.empty())
+                            fault = fmt::format("in its {}th frame, {}", frame + 1, fault);
+                    }
+                    if (!fault.empty())
+                        faults.push_back(at + ": " + fault);
+                    if (rate == 15)
+                        client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}x{}-{}{}", where, width, height,
+                                                    quest ? "marked" : "unmarked", waypoint ? "-the-waypoint" : ""));
                 }
-                const std::string fault = client->Run([&]() -> std::string {
-                    Object& caption = *cook->Find("Caption");
-                    Object& mark = *icon->questIconTranform;
-                    if (WidgetTree::AppearanceOf(caption).alpha <= 0)
-                        return "no name";
-                    if (WidgetTree::AppearanceOf(mark).alpha <= 0)
-                        return "the name shows without its mark";
-                    const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
-                    const auto [markLow, markHigh] = DrawnOnScreen(mark);
-                    const auto intoTheBox = [&](Vec2 from, Vec2 to) {
-                        return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
-                    };
-                    if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
-                        return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box", nameLow.x,
-                                           nameLow.y);
-                    const Vec2 waist(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 0.9f));
-                    if ((nameLow.y + nameHigh.y) / 2 < waist.y || nameLow.x > waist.x || nameHigh.x < waist.x)
-                        return fmt::format("the name at {:.0f}, {:.0f} is not over him", nameLow.x, nameLow.y);
-                    if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
-                        return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
-                                           markLow.y);
-                    return "";
-                });
-                if (!fault.empty())
-                    faults.push_back(at + ": " + fault);
-                if (rate == 15)
-                    client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}x{}", where, width, height));
-            }
         }
     }
     EXPECT_THAT(faults, testing::IsEmpty());
@@ -3334,3 +3355,66 @@ TEST_P(AQuestGiversMark, StandsOverTheElderOnceTheTutorialIsHandedIn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60));
+
+// A townsperson who stands in plain sight a good few strides before the player has their name over them, as far off
+// as across the square: Wren in the glade, Bram and Tilda by their fire, Gorm at his forge and Elder Maud seen from
+// the square, each straight ahead and off to a side. The view stands some 7 m behind the player, so a dozen strides
+// before them is near 20 m from the eye; a quest's "!" is drawn from much further, and would stand over them alone.
+class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
+protected:
+    ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
+};
+
+TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
+    const struct {
+        const char* who;
+        float yaw;
+    } people[] = {{"Wren", 30}, {"Wren", 210}, {"Bram", 0}, {"Tilda", 10}, {"Gorm", 140}, {"Maud", 45}};
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int named = 0;
+    for (const auto& [who, yaw] : people)
+        for (const float metres : {9.0f, 10.0f, 12.0f, 14.0f})
+            for (const float aside : {-35.0f, 0.0f, 35.0f}) {
+                SCOPED_TRACE(fmt::format("{} {} m off, {} degrees aside of a heading of {}", who, metres, aside, yaw));
+                const Ref<Object> person = client->Run([&, who = who] { return Service<World>().FindObject(who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, yaw, aside);
+                const auto [seen, open, shown] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Object& body = *person->Find("Body");
+                    const Vec2 screen(Service<Screen>().Size());
+                    // The share of their figure in the picture, from the knees to the head and across the trunk,
+                    // that is the first thing met from the eye among what stands solid.
+                    int points = 0, met = 0;
+                    for (const float height : {0.3f, 0.6f, 0.9f, 1.2f, 1.4f, 1.6f})
+                        for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                            const Vec3 point =
+                                person->Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                            const Vec3 onScreen = camera.WorldToScreen(point);
+                            if (onScreen.z <= 0 || onScreen.x < 0 || onScreen.y < 0 || onScreen.x > screen.x ||
+                                onScreen.y > screen.y)
+                                continue;
+                            ++points;
+                            const std::optional<RaycastHit> hit =
+                                Physics::Linecast(camera.Position(), point,
+                                                  Layers::Mask({"Default", "Ground", "Wall", "NPC"}), Triggers::Ignore);
+                            if (!hit || &hit->collider->GetObject() == &body)
+                                ++met;
+                        }
+                    const auto [whole, drawn, middle] = NameOpenAndShown(*person);
+                    // Drawn at all, as it is only within its distance of the eye.
+                    return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
+                                      drawn && NameDrawn(*person)};
+                });
+                if (seen >= 0.5f && open) {
+                    ++named;
+                    EXPECT_TRUE(shown) << "no name over them, " << RoundToInt(seen * 100) << "% of them in sight";
+                }
+                if (aside == 0 && GetParam() == 15)
+                    client->Picture(
+                        fmt::format("quests-a-name-in-plain-sight-{}-{}-{}", who, RoundToInt(yaw), RoundToInt(metres)));
+            }
+    EXPECT_GE(named, 20) << "placements with them in plain sight";
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));
