@@ -546,8 +546,21 @@ struct CanvasSpacing::Rule {
             if (!drawn)
                 continue;
             const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
-            const Vec2 low = toPlane(drawn->first), high = toPlane(drawn->second);
-            const float gap = low.y - (under->center.y + under->half.y);
+            Vec2 low = toPlane(drawn->first), high = toPlane(drawn->second);
+            float gap = low.y - (under->center.y + under->half.y);
+            // One that keeps its size on the screen nearer than some distance, as a quest's mark does, keeps the room
+            // over the canvas that it has there too: framed close, as in a talk, the mark still stands just over the
+            // name rather than at its height in the world, drawn ever further above it.
+            if (const Ref<Canvas> own = object.GetComponent<Canvas>(); own && gap > 0) {
+                const float depth = glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward());
+                const float closing = gap * (1 - own->GrowthAt(Distance(object.Position(), camera.Position())));
+                if (closing > 0 && depth > 0) {
+                    object.SetPosition(object.Position() - camera.GetObject().Up() * (closing * depth));
+                    low.y -= closing;
+                    high.y -= closing;
+                    gap -= closing;
+                }
+            }
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
             under->riderCanvas = object.GetComponent<Canvas>();

@@ -2663,8 +2663,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
 }
 
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
-// drawn whole on the screen, the mark over the name and no taller than a twelfth of the screen, or neither, in every
-// frame from the press of Talk on.
+// drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, or neither, in
+// every frame from the press of Talk on.
 TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAndTheMarkSmallOrNotAtAll) {
     const struct {
         float metres, aside;
@@ -2713,6 +2713,10 @@ TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAn
                             if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} is not over her name at {:.0f}, {:.0f}",
                                                    markLow.x, markLow.y, nameLow.x, nameHigh.y);
+                            // Once the view has framed the two, just over it, as in play, not apart from it at
+                            // its height in the world.
+                            if (frame >= rate && markLow.y - nameHigh.y > screen.y / 18)
+                                return fmt::format("the mark stands {:.0f} px over her name", markLow.y - nameHigh.y);
                             // Framed close, it is still a mark over a name, not a glyph taller than the face.
                             if (markHigh.y - markLow.y > screen.y / 12)
                                 return fmt::format("the mark is {:.0f} px tall", markHigh.y - markLow.y);

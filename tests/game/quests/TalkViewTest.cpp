@@ -5,10 +5,17 @@
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
+#include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/Enter.h"
 
 namespace {
 
@@ -164,6 +171,82 @@ TEST_P(TalkView, OnceATalkHasEndedTheViewLooksTheWayThatThePlayerHadItBefore) {
     EXPECT_EQ(runs, 10);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs;
     EXPECT_GT(Ash().Step("MQT"), 8) << "the stone was touched";
+}
+
+// Every click that a newcomer gives a talk is the talk's: on its text or its name while a line types, on the last
+// line, on the text, the name, the box's empty corner or beside the choices while they show, and on the button that
+// ends it. None of them swings the sword, which a click in play does; the sword drawn in a talk is the stance that a
+// monster coming near brings, not a swing.
+TEST_P(TalkView, NoClickOnATalkSwingsTheSword) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
+    Ash().SayFarewell();
+    AddToBag("WB0101", 1);
+    for (const auto& [guid, item] : OnServer(*client)->CharacterData->ItemInServerbBag)
+        if (item->itemModelID == "WB0101")
+            client->Run([&] { client->Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    Wait(0.5f);
+    const auto swings = [&](const std::function<ClearPlace::Box(UI_Dialogue_PopUp&)>& where) {
+        const ClearPlace::Box box = client->Run([&] { return where(*DialogueManager::Instance()->UI()); });
+        const Vec2 pixel = (box.min + box.max) / 2.0f;
+        client->Run([&] { Service<Input>().MoveMouse(pixel, {0, 0}); });
+        client->Key("mouse-left", 0.06f);
+        return client->WaitUntil(
+            [&] {
+                const PlayerTavrinStateMachine& machine = *client->Player()->TavrinStateMachine;
+                return machine.onAttackState || machine.onFireInput;
+            },
+            0.6f);
+    };
+    const auto of = [](Ref<Object> widget) { return ClearPlace::PixelsOf(*widget); };
+    const auto text = [&](UI_Dialogue_PopUp& ui) { return of(ui.dialogueText->GetObject()); };
+    const auto name = [&](UI_Dialogue_PopUp& ui) { return of(ui.dialogueNameText->GetObject()); };
+    const auto speech = [&](UI_Dialogue_PopUp& ui) { return of(ui.dialogue_UI->FindDescendant("Speech")); };
+    const auto corner = [&](UI_Dialogue_PopUp& ui) {
+        const ClearPlace::Box box = speech(ui);
+        return ClearPlace::Box{box.min + Vec2(20), box.min + Vec2(30)};
+    };
+    const auto besideTheChoices = [&](UI_Dialogue_PopUp& ui) {
+        const ClearPlace::Box choices = of(ui.choiceContent);
+        const float x = choices.min.x - 12;
+        return ClearPlace::Box{{x, choices.min.y + 10}, {x, choices.min.y + 10}};
+    };
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    ASSERT_TRUE(swings([&](UI_Dialogue_PopUp&) {
+        const Vec2 size(Service<Screen>().Size());
+        return ClearPlace::Box{size * 0.5f, size * 0.5f};
+    })) << "a click in play swings the sword";
+    Wait(1.5f);
+    std::vector<std::string> faults;
+    int clicks = 0;
+    const auto click = [&](const char* what, const std::function<ClearPlace::Box(UI_Dialogue_PopUp&)>& where) {
+        ++clicks;
+        if (swings(where)) {
+            faults.push_back(what);
+            client->Picture(fmt::format("talkview-clicks-swung-{}-{}", GetParam(), clicks));
+        }
+        Wait(1.5f);
+    };
+    const auto typing = [] { return !DialogueManager::Instance()->UI()->nextSentenceImage->GetObject().IsActive(); };
+    const auto choosing = [] { return DialogueManager::Instance()->UI()->choiceContent->IsActive(); };
+    TapWhenReady(*client, "Talk");
+    ASSERT_TRUE(client->WaitUntil([&] { return DialogueManager::Instance()->IsOpen() && client->Run(typing); }, 2));
+    click("on the text while a line types", text);
+    ASSERT_TRUE(client->WaitUntil([&] { return client->Run(typing); }, 2)) << "the talk has a second line";
+    click("on the name while a line types", name);
+    for (int line = 0; line < 20 && !client->Run(choosing); ++line)
+        click("on a line read whole, the last too", text);
+    ASSERT_TRUE(client->Run(choosing)) << "the choices show";
+    client->Picture(fmt::format("talkview-clicks-choices-{}", GetParam()));
+    click("on the text among the choices", text);
+    click("on the name among the choices", name);
+    click("on the box's empty corner among the choices", corner);
+    click("beside the choices", besideTheChoices);
+    click("on the button that ends the talk",
+          [&](UI_Dialogue_PopUp& ui) { return of(ui.closeDialogueButton->GetObject()); });
+    EXPECT_FALSE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << "the talk has ended";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << clicks << " clicks swung";
+    EXPECT_GE(clicks, 9);
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));
