@@ -1078,6 +1078,8 @@ protected:
         float most = MostOfThePicture, mostOfSomeone = MostOfThePicture, besideBy = 0;
         bool lanesStay = false;
         std::optional<float> mostOfAControl;
+        /// Whether the view is turned to the heading by the mouse, rather than written there by the game.
+        bool byTheMouse = false;
     };
     /// Stands the player `ahead` metres on from `at` along `heading` and `aside` to the right, facing and looked at
     /// along it at `rate` frames a second (tilted to `tilt`, if given), and gives what then covers them or fills the
@@ -1088,7 +1090,13 @@ protected:
         if (NobodyFitsAt(player, WithWalls))
             return std::nullopt;
         RunClientsAt(rate);
-        StandLooking(player, heading, heading);
+        StandLooking(player, heading, past.byTheMouse ? heading - 30 : heading);
+        if (past.byTheMouse) {
+            const float degreesAPixel =
+                ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+            ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {30 / degreesAPixel, 0}); });
+            Step();
+        }
         if (tilt)
             ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = *tilt; });
         Wait(0.6f);
@@ -4095,6 +4103,46 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
                                 "over-the-controls", faults, runs);
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 80, Exactly);
+}
+
+namespace {
+
+/// Where a newcomer stood with a bush or a lamp post a step behind them and turned the view round by the mouse, so
+/// that the view came in close over it: the bush in the alley north-east of the square and the one by Elder Maud, and
+/// the lamp posts by the notice board and by the smithy.
+constexpr Met AtTheBackOf[] = {
+    {"the bush in the alley north-east of the square", {657.4f, 29.5f, 767.9f}, 0},
+    {"the bush by Elder Maud", {650.9f, 29.5f, 774.4f}, 0},
+    {"the lamp post by the notice board", {643.6f, 29.5f, 774.1f}, 0},
+    {"the lamp post by the smithy", {657.1f, 29.5f, 753.4f}, 0},
+};
+
+}  // namespace
+
+// A step from a bush or a lamp post at their back, with the view turned by the mouse round to where it stands, from
+// every side, at a slow rate and a fast one: the leaves or the post drawn within 2.5 m of the eye cover no more than a
+// third of the stick or the fight's main button, and the player is seen whole.
+TEST_F(InSight, TurnedByTheMouseOverABushOrALampPostAtTheirBackNothingNearCoversTheStickOrTheFightButtons) {
+    const Past past{.byTheMouse = true};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, at, unused] : AtTheBackOf)
+        for (const float rate : {15.0f, 60.0f})
+            for (float heading = 0; heading < 360; heading += 60)
+                for (const float ahead : {1.0f, 1.5f})
+                    for (const float aside : {-1.2f, 0.0f, 1.2f}) {
+                        std::optional<std::string> fault =
+                            PassingBy(at, heading, rate, ahead, aside, std::nullopt, past);
+                        for (const std::string_view kind : {"Bush", "Lamp"})
+                            if (fault && fault->empty())
+                                fault = OverTheControls(at, 2.5f, 1 / 3.0f, ThumbControls, kind);
+                        KeepPassing(fault,
+                                    fmt::format("{} fps, {} {} m behind, {} m aside, turned to {}", rate, what, ahead,
+                                                aside, heading),
+                                    "over-the-controls-by-the-mouse", faults, runs);
+                    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 200);
 }
 
 namespace {

@@ -174,6 +174,8 @@ def web():
 # Metres from its bounds within which the view leaves out undergrowth as tall as the knees: it has no collider that
 # the view could keep out of, and so near the eye it would spread its fronds over the display's bottom panels.
 BESIDE_THE_EYE = 2.5
+# Metres from a bush's bounds within which the picture leaves it out, as it does tall undergrowth.
+BUSH_BY_THE_EYE = 2.5
 
 
 def undergrowth(mesh, distance=45, tall=False):
@@ -199,7 +201,11 @@ def props():
         "Pine": pine(rgb("#27523c"), rgb("#5d9455")),
         "DeadTree": dead_tree(),
         "Palm": palm(),
-        "Bush": Prop(graded(bush, LEAF_DARK, GRASS).mottle(), bush_room, 90, layer=FOLIAGE),
+        # Left out a step from the eye, as the view comes in close over one at the player's back: its leaves would
+        # otherwise lie in one green slab over the stick or the fight's buttons.
+        "Bush": Prop(
+            graded(bush, LEAF_DARK, GRASS).mottle(), bush_room, 90, layer=FOLIAGE, hidden_within=BUSH_BY_THE_EYE
+        ),
         "Fern": undergrowth(graded(frond(0.95, 0.16).turn(x=-22).around(5), LEAF, SPRING), tall=True),
         "Grass": undergrowth(blades(7, 0.42, 0.3, GRASS, rgb("#b4cf66")), 40),
         "Reeds": undergrowth(blades(8, 1.4, 0.4, MOSS, mix(STRAW, GRASS, 0.5), 0.06), 70, tall=True),
