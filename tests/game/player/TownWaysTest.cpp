@@ -418,10 +418,10 @@ TEST_P(TownWaysAtRate, FromTheYardBehindTheForgeAWalkerHeadingForTheSquareGetsTh
     ada.Picture(fmt::format("the-gap-up-to-the-street-{}", GetParam()));
 }
 
-// A town fence stands lower than a jump rises: with W held, a jump from a stride or two before one clears it, there and
-// back, walking or running: into the corner that the fences behind the postern close off beside the house there, into
-// the lane behind the houses north of the east street past the fences in the alley by the chapel, and across the
-// fences in the gap between the two houses nearest the east gate.
+// A town fence stands lower than a jump rises: with W held, a jump from against one or a stride or two before it clears
+// it, there and back, walking or running: into the corner that the fences behind the postern close off beside the house
+// there, into the lane behind the houses north of the east street past the fences in the alley by the chapel, and
+// across the fences in the gap between the two houses nearest the east gate.
 TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
     // Each fence's face looks along the bearing `out`, away from the street.
     const struct {
@@ -436,7 +436,8 @@ TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
             return glm::dot(Flattened(ada.Position() - fence), AngleAxis(out, Axis::Up) * Axis::Forward);
         };
         for (const bool running : {false, true}) {
-            for (const float off : {1.0f, 2.0f}) {
+            // From pressed against it, and from a stride or two before it.
+            for (const float off : {0.0f, 1.0f, 2.0f}) {
                 SCOPED_TRACE(fmt::format("{}, {} from {} m, at {} frames a second", where,
                                          running ? "running" : "walking", off, GetParam()));
                 Stand(ada, fence + AngleAxis(out, Axis::Up) * Axis::Forward * (off + 1.2f), out + 180);
@@ -447,7 +448,10 @@ TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
                     if (running)
                         ada.Key("shift");
                     const float side = across();
-                    ASSERT_TRUE(WaitUntil([&] { return std::abs(across()) < off; }, 3)) << "came up to the fence";
+                    if (off > 0)
+                        ASSERT_TRUE(WaitUntil([&] { return std::abs(across()) < off; }, 3)) << "came up to the fence";
+                    else
+                        Wait(2);
                     ada.Key("space");
                     Wait(1.2f);
                     SetKey(ada, "w", false);
