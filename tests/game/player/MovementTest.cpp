@@ -1227,8 +1227,8 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
 }
 
 // On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush or a herb, at its middle or
-// towards an end, stops where the figure meets what is drawn: neither hips in a seat's end, a hand in the anvil's face
-// nor legs among a herb's leaves.
+// towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a seat's end, a
+// hand in the anvil's face, legs among a herb's leaves nor a hand in the straw.
 class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
 
 TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
@@ -1238,12 +1238,13 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         const char* kind;
         Vec3 near;
         Of of;
-    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},
-                 {"Anvil", {652, 29.5f, 747}, Of::Scene},
-                 {"BerryBush1", {705, 29.5f, 752}, Of::Node},
-                 {"RedHerb", {617, 29.1f, 694}, Of::Node},
-                 {"BlueHerb", {569, 23.6f, 786}, Of::Node}};
-    for (const auto& [kind, near, of] : cases) {
+        // Whether it is walked at off its middle too; a round heap turns a walk so aimed round it, the figure
+        // striding into it.
+        bool offMiddle = true;
+    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},    {"Anvil", {652, 29.5f, 747}, Of::Scene},
+                 {"BerryBush1", {705, 29.5f, 752}, Of::Node}, {"RedHerb", {617, 29.1f, 694}, Of::Node},
+                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},   {"Haystack", {712, 29, 669}, Of::Island, false}};
+    for (const auto& [kind, near, of, offMiddle] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
@@ -1256,12 +1257,69 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         const Quat turn = FromEuler(0, yaw, 0);
         const Vec3 middle(prop.position), across = turn * Vec3(0.75f, 0, 0), along = turn * Vec3(0, 0, 0.75f);
         for (const Vec3& aim : {middle, middle + across, middle - across, middle + along, middle - along}) {
+            if (!offMiddle && aim != middle)
+                continue;
             SCOPED_TRACE(fmt::format("{} at {} frames a second, aimed {:.1f} {:.1f} off its middle", kind, GetParam(),
                                      aim.x - middle.x, aim.z - middle.z));
             WalkUpToFromEverySide(aim, 3,
                                   [&] { EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it"; });
         }
         ada.Picture(fmt::format("walked-at-{}-{}", kind, GetParam()));
+    }
+}
+
+// A round post or heap walked into off its middle, at a slant, turns the body aside round it and lets it walk on, from
+// any side: the lamp posts, a bunting's post, a banner's post by the east gate and a haystack on the farm.
+TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
+    RunClientsAt(GetParam());
+    const auto bunting = IslandPlacingNear("Bunting", {640, 29.5f, 787.5f});
+    const struct {
+        const char *kind, *picture;
+        Vec3 middle;
+        // The radius of its collider, at the height of the body.
+        float radius;
+    } props[] = {
+        {"a lamp post", "lamp", IslandPlacingNear("Lamp", {643.6f, 29.5f, 774.1f}).position, 0.18f},
+        {"a bunting's post", "bunting", bunting.position + AngleAxis(bunting.yaw, Axis::Up) * Vec3(4.2f, 0, 0), 0.1f},
+        {"a banner's post", "banner", IslandPlacingNear("Banner", {689.8f, 29.5f, 761.4f}).position, 0.12f},
+        {"a haystack", "haystack", IslandPlacingNear("Haystack", {732, 29, 743}).position, 1.55f}};
+    // The body's own radius.
+    constexpr float body = 0.3f, tick = 0.1f;
+    for (const auto& [kind, picture, middle, radius] : props) {
+        int walks = 0;
+        for (float bearing = 0; bearing < 360; bearing += 90) {
+            const Vec3 way = AngleAxis(bearing, Axis::Up) * Axis::Forward,
+                       aside = AngleAxis(bearing + 90, Axis::Up) * Axis::Forward;
+            // Met 17, 37 and 64 degrees off square, on either side.
+            for (const float share : {-0.9f, -0.6f, -0.3f, 0.3f, 0.6f, 0.9f}) {
+                SCOPED_TRACE(fmt::format("{} at {} frames a second, from {}, {:.2f} m off its middle", kind, GetParam(),
+                                         bearing, share * (radius + body)));
+                const Vec3 start = Flattened(middle) - way * (radius + 2.5f) + aside * share * (radius + body);
+                if (!StandAtStart(start + way * 0.01f, 0.01f, bearing))
+                    continue;
+                Wait(0.3f);
+                ++walks;
+                SetKey(ada, "w", true);
+                Vec3 anchor = ada.Position();
+                float held = 0, longest = 0, walked = 0;
+                while (walked < 8 && glm::dot(Flattened(ada.Position() - middle), way) < radius + 1) {
+                    Wait(tick);
+                    walked += tick;
+                    if (Distance(Flattened(ada.Position()), Flattened(anchor)) > 0.1f) {
+                        anchor = ada.Position();
+                        held = 0;
+                    } else {
+                        longest = std::max(longest, held += tick);
+                    }
+                }
+                SetKey(ada, "w", false);
+                EXPECT_GT(glm::dot(Flattened(ada.Position() - middle), way), radius + 1) << "walked past it";
+                EXPECT_LT(longest, 0.5f) << "held on one spot";
+            }
+        }
+        // Something may stand beside it on one side, but it is walked at from most.
+        EXPECT_GE(walks, 12) << kind;
+        ada.Picture(fmt::format("walked-past-the-{}-{}", picture, GetParam()));
     }
 }
 

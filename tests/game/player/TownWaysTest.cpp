@@ -418,36 +418,52 @@ TEST_P(TownWaysAtRate, FromTheYardBehindTheForgeAWalkerHeadingForTheSquareGetsTh
     ada.Picture(fmt::format("the-gap-up-to-the-street-{}", GetParam()));
 }
 
-// A town fence stands lower than a jump rises: with W held, a jump from a stride or two before one clears it, into the
-// corner that the fences behind the postern close off beside the house there and back out again, walking or running.
+// A town fence stands lower than a jump rises: with W held, a jump from against one or a stride or two before it clears
+// it, there and back, walking or running: into the corner that the fences behind the postern close off beside the house
+// there, into the lane behind the houses north of the east street past the fences in the alley by the chapel, and
+// across the fences in the gap between the two houses nearest the east gate.
 TEST_P(TownWaysAtRate, AJumpWithWHeldClearsAFence) {
-    // Its face towards the postern looks along the bearing `out`.
-    const Vec3 fence{653.3f, 29.6f, 717.6f};
-    const float out = 120;
-    const auto across = [&] {
-        return glm::dot(Flattened(ada.Position() - fence), AngleAxis(out, Axis::Up) * Axis::Forward);
-    };
-    for (const bool running : {false, true}) {
-        for (const float off : {1.0f, 2.0f}) {
-            SCOPED_TRACE(
-                fmt::format("{} from {} m, at {} frames a second", running ? "running" : "walking", off, GetParam()));
-            Stand(ada, fence + AngleAxis(out, Axis::Up) * Axis::Forward * (off + 1.2f), out + 180);
-            Wait(0.5f);
-            for (const float heading : {out + 180, out}) {
-                ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading;
-                SetKey(ada, "w", true);
-                if (running)
-                    ada.Key("shift");
-                const float side = across();
-                ASSERT_TRUE(WaitUntil([&] { return std::abs(across()) < off; }, 3)) << "came up to the fence";
-                ada.Key("space");
-                Wait(1.2f);
-                SetKey(ada, "w", false);
+    // Each fence's face looks along the bearing `out`, away from the street.
+    const struct {
+        const char *where, *picture;
+        Vec3 fence;
+        float out;
+    } fences[] = {{"behind the postern", "behind-the-postern", {653.3f, 29.6f, 717.6f}, 120},
+                  {"in the alley by the chapel", "by-the-chapel", {660.9f, 29.6f, 769.45f}, 0},
+                  {"in the gap by the east gate", "by-the-east-gate", {668.4f, 29.6f, 751.25f}, 230}};
+    for (const auto& [where, picture, fence, out] : fences) {
+        const auto across = [&] {
+            return glm::dot(Flattened(ada.Position() - fence), AngleAxis(out, Axis::Up) * Axis::Forward);
+        };
+        for (const bool running : {false, true}) {
+            // From pressed against it, and from a stride or two before it.
+            for (const float off : {0.0f, 1.0f, 2.0f}) {
+                SCOPED_TRACE(fmt::format("{}, {} from {} m, at {} frames a second", where,
+                                         running ? "running" : "walking", off, GetParam()));
+                Stand(ada, fence + AngleAxis(out, Axis::Up) * Axis::Forward * (off + 1.2f), out + 180);
                 Wait(0.5f);
-                EXPECT_LT(across() * side, 0) << "over the fence, going " << (heading == out ? "out" : "in");
-                EXPECT_EQ(Movement(ada).movementStateIndex, PlayerMovementState::GROUNDED);
+                for (const float heading : {out + 180, out}) {
+                    ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading;
+                    SetKey(ada, "w", true);
+                    if (running)
+                        ada.Key("shift");
+                    const float side = across();
+                    if (off > 0)
+                        ASSERT_TRUE(WaitUntil([&] { return std::abs(across()) < off; }, 3)) << "came up to the fence";
+                    else
+                        Wait(2);
+                    ada.Key("space");
+                    Wait(1.2f);
+                    SetKey(ada, "w", false);
+                    Wait(0.5f);
+                    EXPECT_LT(across() * side, 0) << "over the fence, going " << (heading == out ? "out" : "in");
+                    EXPECT_EQ(Movement(ada).movementStateIndex, PlayerMovementState::GROUNDED);
+                }
             }
         }
+        Stand(ada, fence - AngleAxis(out, Axis::Up) * Axis::Forward * 2.2f, out);
+        Wait(1);
+        ada.Picture(fmt::format("before-the-fence-{}-{}", picture, GetParam()));
     }
 }
 

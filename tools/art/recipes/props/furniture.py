@@ -196,7 +196,8 @@ def props():
         "Cart": Prop(
             cart(), solid(2.1, 1.5, 2.4) + [{"box": {"center": [0, 0.375, 2.055], "size": [1.1, 0.75, 1.61]}}]
         ),
-        "Haystack": Prop(haystack, post(1.4, 2.4), 200),
+        # As wide as the heap where it bulges, at the height of the hips.
+        "Haystack": Prop(haystack, post(1.55, 2.4), 200),
         "Boat": Prop(boat(), [{"box": {"center": [0, 0.3, 0.1], "size": [1.5, 1.1, 4.2]}}], shadow=False),
         "Wreck": Prop(wreck(), "mesh", 300, tag="Wood"),
         "Tent": tent(LINEN),
