@@ -3116,9 +3116,8 @@ TEST_F(QuestInterface, ANameBeyondWhatThePictureLeavesOutShows) {
             }
         }
     }
-    // At its rim the bonfire offers itself, and is left out only where it would hide the player, so only a few of the
-    // mouse's turns leave it out.
-    EXPECT_GT(tried["a bonfire"], 2);
+    // At its rim the bonfire offers itself, and the view looks over it rather than leave it out, so a turn of the
+    // mouse there may leave nothing out: the names beyond the banners beside the eye are what this asks for.
     EXPECT_GT(tried["a prop beside the eye"], 0);
 }
 
