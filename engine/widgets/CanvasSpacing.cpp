@@ -218,6 +218,17 @@ struct CanvasSpacing::Rule {
                     canvas->over = Vec2(0);
                     StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                 }
+                // Where its quest's mark leaves it no place over its wearer's head either, it steps down alone and
+                // the mark stands level beside it, as where the display leaves no room over a name.
+                // Only where even that leaves it no place over the head does it come down over a head drawn no
+                // taller than itself, whose face it cannot hide, rather than leave its wearer nameless.
+                if (labelCovered(*canvas)) {
+                    const Vec2 carried = std::exchange(canvas->carried, Vec2(0));
+                    for (const bool overASmallHead : {false, true})
+                        if (labelCovered(*canvas) && (carried != Vec2(0) || overASmallHead))
+                            StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, overASmallHead);
+                    canvas->carried = carried;
+                }
                 steppedDown = before - canvas->center.y;
             }
             SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
@@ -434,21 +445,32 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
-    /// what it carries, so far as its middle stays over the upper half of its wearer and it lands on no nearer one
-    /// nor past the bottom edge; where that is not enough, it stays, to go under the panel.
+    /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
+    /// middle) and it lands on no nearer one nor past the bottom edge; where that is not enough, it stays, to go under
+    /// the panel: a name stepped lower reads across its wearer's face or chest. `overASmallHead` lets its middle come
+    /// down to the chin of a head drawn no taller than itself (an eighth of the body's height), far enough off that
+    /// no face is read under it.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
-                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
+                                   bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
             return;
         const Object& eye = camera.GetObject();
         const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const Vec3 middle = owner->Position() + Axis::Up * (spacing.bodyMiddle * scale) - camera.Position();
-        const float middleDepth = glm::dot(middle, eye.Forward());
-        if (middleDepth <= camera.nearClip)
+        const auto onThePlane = [&](float height) -> std::optional<float> {
+            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+            const float depth = glm::dot(at, eye.Forward());
+            if (depth <= camera.nearClip)
+                return std::nullopt;
+            return glm::dot(at, eye.Up()) / depth;
+        };
+        const float top = 2 * spacing.bodyMiddle;
+        const std::optional<float> head = onThePlane(top), chin = onThePlane(top - top / 8);
+        if (!head || !chin || (overASmallHead && *head - *chin > 2 * canvas.half.y))
             return;
-        const float lowest = std::max(glm::dot(middle, eye.Up()) / middleDepth, -room.y);
+        const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
         // What rides on it comes down to stand just over it, as the room under a panel is short.
