@@ -201,7 +201,7 @@ struct CanvasSpacing::Rule {
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
-                StepOffThePanelsAlongTheEdge(*canvas, covers, edge, pixels);
+                StepOffThePanelsAlongTheEdge(*camera, *canvas, covers, edge, pixels);
             const std::span<const Seen> nearer(seen.begin(), canvas);
             if (labelCovered(*canvas))
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
@@ -231,7 +231,12 @@ struct CanvasSpacing::Rule {
                 }
                 steppedDown = before - canvas->center.y;
             }
-            SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
+            // Kept to the top over a crowd where there is no room beside the nearer ones above its wearer's middle,
+            // it goes under them.
+            if (!SpreadBeside(*camera, *canvas, nearer, covers, room, edge, pixels)) {
+                underTheNearer();
+                continue;
+            }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
             if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
                 underTheNearer();
@@ -319,9 +324,10 @@ struct CanvasSpacing::Rule {
     /// widths together from where it stood, so that it still stands by what it names, and not onto another nearer
     /// one, under a cover or past the edge. Where there is no such room, as over a crowd, it steps away from that edge
     /// past the nearer ones that it lies on, keeping the gap that tells two names one over the other apart, and looks
-    /// again for room beside those it meets there.
-    static void SpreadBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
-                             Vec2 pixels) {
+    /// again for room beside those it meets there, though from the top no lower than its wearer's middle: where that
+    /// leaves it on a nearer one, it stays and says so.
+    static bool SpreadBeside(const Camera& camera, Seen& canvas, std::span<const Seen> nearer, const Covers& covers,
+                             Vec2 room, Vec2 edge, Vec2 pixels) {
         const auto onto = [&](float x, const Seen& other) {
             return !other.spacing->OutOfSight() &&
                    std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
@@ -333,6 +339,7 @@ struct CanvasSpacing::Rule {
         constexpr float Gap = 4;
         const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
         const bool fromTheTop = canvas.center.y > 0;
+        const float lowest = fromTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y, startY = canvas.center.y;
         const auto clearAt = [&](float x) {
             const Vec2 at(x, canvas.center.y);
             return std::abs(x) <= room.x && !ontoOne(x) &&
@@ -353,7 +360,7 @@ struct CanvasSpacing::Rule {
             }
             if (best) {
                 canvas.center.x = *best;
-                return;
+                return true;
             }
             // Past those that it lies on where it stands now, to see what room the next row leaves.
             const float before = canvas.center.y;
@@ -366,9 +373,14 @@ struct CanvasSpacing::Rule {
                                   : std::max(past, other.Top() + apart + canvas.half.y);
             }
             canvas.center.y = std::clamp(past, -room.y, room.y);
+            if (canvas.center.y < lowest) {
+                canvas.center = Vec2(start, startY);
+                return false;
+            }
             if (canvas.center.y == before)
-                return;
+                return true;
         }
+        return true;
     }
 
     /// Whether a canvas rests above the top of the screen, or below its bottom, within its sides, over someone who
@@ -386,13 +398,29 @@ struct CanvasSpacing::Rule {
         return canvas.center.y > 0 ? feet < edge.y : feet > -edge.y;
     }
 
+    /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the
+    /// middle of its wearer, where their body is known, so that a name over someone far off, small at the top of the
+    /// picture, does not end up at their feet; else to the bottom edge.
+    static float LowestFromTheTop(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        if (!owner || canvas.spacing->bodyMiddle <= 0)
+            return -edge.y;
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const Vec3 middle = owner->Position() + Axis::Up * (canvas.spacing->bodyMiddle * scale) - camera.Position();
+        const float depth = glm::dot(middle, camera.GetObject().Forward());
+        return depth > camera.nearClip ? glm::dot(middle, camera.GetObject().Up()) / depth : -edge.y;
+    }
+
     /// Steps a canvas kept to the top or the bottom of the screen, whichever it stands nearer, off the panels along
     /// that edge which lie over it, so that it shows at that edge of the open picture over its wearer, as the edge
-    /// itself keeps it whole.
-    static void StepOffThePanelsAlongTheEdge(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
+    /// itself keeps it whole. From the top it steps no lower than the middle of a wearer whose body is known: a
+    /// name under the buttons there over someone far off, small at the top of the picture, stood at their feet.
+    static void StepOffThePanelsAlongTheEdge(const Camera& camera, Seen& canvas, const Covers& covers, Vec2 edge,
+                                             Vec2 pixels) {
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const bool atTheTop = canvas.center.y > 0;
-        const float apart = 2 * edge.y / pixels.y;
+        const float apart = 2 * edge.y / pixels.y, start = canvas.center.y;
+        const float lowest = atTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y;
         // A panel that reaches past its middle from that edge is over it. Each step may bring it to one that reaches
         // further, as the portrait's level hangs below its bars.
         for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
@@ -404,6 +432,10 @@ struct CanvasSpacing::Rule {
                 return;
             canvas.center.y = atTheTop ? toPlane(over->min).y - canvas.half.y - canvas.Above().y - apart
                                        : toPlane(over->max).y + canvas.half.y + apart;
+            if (canvas.center.y < lowest) {
+                canvas.center.y = start;
+                return;
+            }
         }
     }
 

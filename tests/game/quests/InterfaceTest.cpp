@@ -3372,6 +3372,8 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60
 // as across the square: Wren in the glade, Bram and Tilda by their fire, Gorm at his forge and Elder Maud seen from
 // the square, each straight ahead and off to a side. The view stands some 7 m behind the player, so a dozen strides
 // before them is near 20 m from the eye; a quest's "!" is drawn from much further, and would stand over them alone.
+// Every name drawn meanwhile stands over the upper half of its wearer: one at the top of the picture, stepped down
+// under the buttons there, had stood at the feet of the one it named.
 class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
@@ -3391,7 +3393,7 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                 SCOPED_TRACE(fmt::format("{} {} m off, {} degrees aside of a heading of {}", who, metres, aside, yaw));
                 const Ref<Object> person = client->Run([&, who = who] { return Service<World>().FindObject(who); });
                 StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, yaw, aside);
-                const auto [seen, open, shown] = client->Run([&] {
+                const auto [seen, open, shown, low] = client->Run([&] {
                     const Camera& camera = *Camera::Main();
                     const Object& body = *person->Find("Body");
                     const Vec2 screen(Service<Screen>().Size());
@@ -3414,10 +3416,23 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                                 ++met;
                         }
                     const auto [whole, drawn, middle] = NameOpenAndShown(*person);
+                    std::vector<std::string> low;
+                    for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
+                        Object& wearer = one->GetObject();
+                        if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
+                            continue;
+                        const float name = std::get<2>(NameOpenAndShown(wearer)).y,
+                                    waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y,
+                                    head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f).y;
+                        if (name < waist)
+                            low.push_back(fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(),
+                                                      head - name));
+                    }
                     // Drawn at all, as it is only within its distance of the eye.
                     return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
-                                      drawn && NameDrawn(*person)};
+                                      drawn && NameDrawn(*person), low};
                 });
+                EXPECT_THAT(low, testing::IsEmpty());
                 if (seen >= 0.5f && open) {
                     ++named;
                     EXPECT_TRUE(shown) << "no name over them, " << RoundToInt(seen * 100) << "% of them in sight";
