@@ -400,15 +400,25 @@ struct CanvasSpacing::Rule {
 
     /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the
     /// middle of its wearer, where their body is known, so that a name over someone far off, small at the top of the
-    /// picture, does not end up at their feet; else to the bottom edge.
+    /// picture, does not end up at their feet; else, and over one who fills half the picture's height or more, the
+    /// eye close by them, to the bottom edge.
     static float LowestFromTheTop(const Camera& camera, const Seen& canvas, Vec2 edge) {
         const Ref<Object> owner = canvas.spacing->GetObject().Parent();
         if (!owner || canvas.spacing->bodyMiddle <= 0)
             return -edge.y;
         const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const Vec3 middle = owner->Position() + Axis::Up * (canvas.spacing->bodyMiddle * scale) - camera.Position();
-        const float depth = glm::dot(middle, camera.GetObject().Forward());
-        return depth > camera.nearClip ? glm::dot(middle, camera.GetObject().Up()) / depth : -edge.y;
+        const auto onThePlane = [&](float height) -> std::optional<float> {
+            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+            const float depth = glm::dot(at, camera.GetObject().Forward());
+            if (depth <= camera.nearClip)
+                return std::nullopt;
+            return glm::dot(at, camera.GetObject().Up()) / depth;
+        };
+        const std::optional<float> feet = onThePlane(0), middle = onThePlane(canvas.spacing->bodyMiddle),
+                                   top = onThePlane(2 * canvas.spacing->bodyMiddle);
+        if (!feet || !middle || !top || *top - *feet >= edge.y)
+            return -edge.y;
+        return *middle;
     }
 
     /// Steps a canvas kept to the top or the bottom of the screen, whichever it stands nearer, off the panels along
