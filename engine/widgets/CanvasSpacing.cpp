@@ -201,7 +201,7 @@ struct CanvasSpacing::Rule {
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
-                StepOffThePanelsAlongTheEdge(*canvas, covers, edge, pixels);
+                StepOffThePanelsAlongTheEdge(*camera, *canvas, covers, edge, pixels);
             const std::span<const Seen> nearer(seen.begin(), canvas);
             if (labelCovered(*canvas))
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
@@ -218,9 +218,25 @@ struct CanvasSpacing::Rule {
                     canvas->over = Vec2(0);
                     StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                 }
+                // Where its quest's mark leaves it no place over its wearer's head either, it steps down alone and
+                // the mark stands level beside it, as where the display leaves no room over a name.
+                // Only where even that leaves it no place over the head does it come down over a head drawn no
+                // taller than itself, whose face it cannot hide, rather than leave its wearer nameless.
+                if (labelCovered(*canvas)) {
+                    const Vec2 carried = std::exchange(canvas->carried, Vec2(0));
+                    for (const bool overASmallHead : {false, true})
+                        if (labelCovered(*canvas) && (carried != Vec2(0) || overASmallHead))
+                            StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, overASmallHead);
+                    canvas->carried = carried;
+                }
                 steppedDown = before - canvas->center.y;
             }
-            SpreadBeside(*canvas, nearer, covers, room, edge, pixels);
+            // Kept to the top over a crowd where there is no room beside the nearer ones above its wearer's middle,
+            // it goes under them.
+            if (!SpreadBeside(*camera, *canvas, nearer, covers, room, edge, pixels)) {
+                underTheNearer();
+                continue;
+            }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
             if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
                 underTheNearer();
@@ -308,9 +324,10 @@ struct CanvasSpacing::Rule {
     /// widths together from where it stood, so that it still stands by what it names, and not onto another nearer
     /// one, under a cover or past the edge. Where there is no such room, as over a crowd, it steps away from that edge
     /// past the nearer ones that it lies on, keeping the gap that tells two names one over the other apart, and looks
-    /// again for room beside those it meets there.
-    static void SpreadBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
-                             Vec2 pixels) {
+    /// again for room beside those it meets there, though from the top no lower than its wearer's middle: where that
+    /// leaves it on a nearer one, it stays and says so.
+    static bool SpreadBeside(const Camera& camera, Seen& canvas, std::span<const Seen> nearer, const Covers& covers,
+                             Vec2 room, Vec2 edge, Vec2 pixels) {
         const auto onto = [&](float x, const Seen& other) {
             return !other.spacing->OutOfSight() &&
                    std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
@@ -322,6 +339,7 @@ struct CanvasSpacing::Rule {
         constexpr float Gap = 4;
         const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
         const bool fromTheTop = canvas.center.y > 0;
+        const float lowest = fromTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y, startY = canvas.center.y;
         const auto clearAt = [&](float x) {
             const Vec2 at(x, canvas.center.y);
             return std::abs(x) <= room.x && !ontoOne(x) &&
@@ -342,7 +360,7 @@ struct CanvasSpacing::Rule {
             }
             if (best) {
                 canvas.center.x = *best;
-                return;
+                return true;
             }
             // Past those that it lies on where it stands now, to see what room the next row leaves.
             const float before = canvas.center.y;
@@ -355,9 +373,14 @@ struct CanvasSpacing::Rule {
                                   : std::max(past, other.Top() + apart + canvas.half.y);
             }
             canvas.center.y = std::clamp(past, -room.y, room.y);
+            if (canvas.center.y < lowest) {
+                canvas.center = Vec2(start, startY);
+                return false;
+            }
             if (canvas.center.y == before)
-                return;
+                return true;
         }
+        return true;
     }
 
     /// Whether a canvas rests above the top of the screen, or below its bottom, within its sides, over someone who
@@ -375,13 +398,39 @@ struct CanvasSpacing::Rule {
         return canvas.center.y > 0 ? feet < edge.y : feet > -edge.y;
     }
 
+    /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the
+    /// middle of its wearer, where their body is known, so that a name over someone far off, small at the top of the
+    /// picture, does not end up at their feet; else, and over one who fills half the picture's height or more, the
+    /// eye close by them, to the bottom edge.
+    static float LowestFromTheTop(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        if (!owner || canvas.spacing->bodyMiddle <= 0)
+            return -edge.y;
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const auto onThePlane = [&](float height) -> std::optional<float> {
+            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+            const float depth = glm::dot(at, camera.GetObject().Forward());
+            if (depth <= camera.nearClip)
+                return std::nullopt;
+            return glm::dot(at, camera.GetObject().Up()) / depth;
+        };
+        const std::optional<float> feet = onThePlane(0), middle = onThePlane(canvas.spacing->bodyMiddle),
+                                   top = onThePlane(2 * canvas.spacing->bodyMiddle);
+        if (!feet || !middle || !top || *top - *feet >= edge.y)
+            return -edge.y;
+        return *middle;
+    }
+
     /// Steps a canvas kept to the top or the bottom of the screen, whichever it stands nearer, off the panels along
     /// that edge which lie over it, so that it shows at that edge of the open picture over its wearer, as the edge
-    /// itself keeps it whole.
-    static void StepOffThePanelsAlongTheEdge(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 pixels) {
+    /// itself keeps it whole. From the top it steps no lower than the middle of a wearer whose body is known: a
+    /// name under the buttons there over someone far off, small at the top of the picture, stood at their feet.
+    static void StepOffThePanelsAlongTheEdge(const Camera& camera, Seen& canvas, const Covers& covers, Vec2 edge,
+                                             Vec2 pixels) {
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const bool atTheTop = canvas.center.y > 0;
-        const float apart = 2 * edge.y / pixels.y;
+        const float apart = 2 * edge.y / pixels.y, start = canvas.center.y;
+        const float lowest = atTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y;
         // A panel that reaches past its middle from that edge is over it. Each step may bring it to one that reaches
         // further, as the portrait's level hangs below its bars.
         for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
@@ -393,6 +442,10 @@ struct CanvasSpacing::Rule {
                 return;
             canvas.center.y = atTheTop ? toPlane(over->min).y - canvas.half.y - canvas.Above().y - apart
                                        : toPlane(over->max).y + canvas.half.y + apart;
+            if (canvas.center.y < lowest) {
+                canvas.center.y = start;
+                return;
+            }
         }
     }
 
@@ -434,21 +487,32 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
-    /// what it carries, so far as its middle stays over the upper half of its wearer and it lands on no nearer one
-    /// nor past the bottom edge; where that is not enough, it stays, to go under the panel.
+    /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
+    /// middle) and it lands on no nearer one nor past the bottom edge; where that is not enough, it stays, to go under
+    /// the panel: a name stepped lower reads across its wearer's face or chest. `overASmallHead` lets its middle come
+    /// down to the chin of a head drawn no taller than itself (an eighth of the body's height), far enough off that
+    /// no face is read under it.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
-                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
+                                   bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
             return;
         const Object& eye = camera.GetObject();
         const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const Vec3 middle = owner->Position() + Axis::Up * (spacing.bodyMiddle * scale) - camera.Position();
-        const float middleDepth = glm::dot(middle, eye.Forward());
-        if (middleDepth <= camera.nearClip)
+        const auto onThePlane = [&](float height) -> std::optional<float> {
+            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+            const float depth = glm::dot(at, eye.Forward());
+            if (depth <= camera.nearClip)
+                return std::nullopt;
+            return glm::dot(at, eye.Up()) / depth;
+        };
+        const float top = 2 * spacing.bodyMiddle;
+        const std::optional<float> head = onThePlane(top), chin = onThePlane(top - top / 8);
+        if (!head || !chin || (overASmallHead && *head - *chin > 2 * canvas.half.y))
             return;
-        const float lowest = std::max(glm::dot(middle, eye.Up()) / middleDepth, -room.y);
+        const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
         // What rides on it comes down to stand just over it, as the room under a panel is short.

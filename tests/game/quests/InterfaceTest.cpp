@@ -1638,9 +1638,10 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 }
 
 // Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
-// its lower edge, or well inside it with him a few strides off, is not left nameless: his name and its "!" step down
-// under the box, over him and clear of it. So too with the waypoint on him, whose room over the name the box leaves
-// short: the name still steps down, and the marker finds its own place.
+// its lower edge, near or far, is not left nameless: his name and its "!" step down under the box, over him and clear
+// of it. So too with the waypoint on him, whose room over the name the box leaves short: the name still steps down,
+// and the marker finds its own place. It steps no lower than over his head, though, or over his chin where the head is
+// drawn smaller than the name: one that would cross his face or chest goes.
 TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -1667,10 +1668,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                 const char* where;
                 Vec2 pixel;
                 float metres;
-            } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10},
-                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8},
-                          {"well-inside-it", {high.x - 60, low.y + 40}, 6}};
-            for (const auto& [where, pixel, metres] : stands)
+                bool shows;
+            } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10, true},
+                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
+                          {"just-inside-it", {middle.x, low.y + 8}, 3, true},
+                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false}};
+            for (const auto& [where, pixel, metres, shows] : stands)
                 for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
                                                              {"the waypoint", false, true},
                                                              {"his quest's mark and the waypoint", true, true}}) {
@@ -1688,11 +1691,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                         Step();
                         if (frame < 2)
                             continue;
-                        fault = client->Run([&, quest = quest, waypoint = waypoint]() -> std::string {
+                        fault = client->Run([&, quest = quest, waypoint = waypoint, shows = shows]() -> std::string {
                             Object& caption = *cook->Find("Caption");
                             Object& mark = *icon->questIconTranform;
-                            if (WidgetTree::AppearanceOf(caption).alpha <= 0)
-                                return "no name";
+                            const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
+                            if (!drawn)
+                                return shows ? "no name" : "";
                             if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
                                 return "the name shows without its mark";
                             const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
@@ -1703,9 +1707,17 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                             if (intoTheBox(nameLow, nameHigh) || (quest && intoTheBox(markLow, markHigh)))
                                 return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box",
                                                    nameLow.x, nameLow.y);
-                            const Vec2 waist(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 0.9f));
-                            if ((nameLow.y + nameHigh.y) / 2 < waist.y || nameLow.x > waist.x || nameHigh.x < waist.x)
-                                return fmt::format("the name at {:.0f}, {:.0f} is not over him", nameLow.x, nameLow.y);
+                            // Its middle no lower than the top of his head, 1.8 m up, or, where his head is drawn
+                            // no taller than the name, than his chin.
+                            const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.8f)),
+                                chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
+                            const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
+                                        lowest = head.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
+                            if (overTheHead < lowest - 1 || nameLow.x > head.x || nameHigh.x < head.x)
+                                return fmt::format(
+                                    "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
+                                    "over the top of his head",
+                                    nameLow.x, nameLow.y, overTheHead);
                             if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
                                                    markLow.y);
@@ -3363,6 +3375,8 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60
 // as across the square: Wren in the glade, Bram and Tilda by their fire, Gorm at his forge and Elder Maud seen from
 // the square, each straight ahead and off to a side. The view stands some 7 m behind the player, so a dozen strides
 // before them is near 20 m from the eye; a quest's "!" is drawn from much further, and would stand over them alone.
+// Every name drawn meanwhile stands over the upper half of its wearer: one at the top of the picture, stepped down
+// under the buttons there, had stood at the feet of the one it named.
 class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
@@ -3382,7 +3396,7 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                 SCOPED_TRACE(fmt::format("{} {} m off, {} degrees aside of a heading of {}", who, metres, aside, yaw));
                 const Ref<Object> person = client->Run([&, who = who] { return Service<World>().FindObject(who); });
                 StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, yaw, aside);
-                const auto [seen, open, shown] = client->Run([&] {
+                const auto [seen, open, shown, low] = client->Run([&] {
                     const Camera& camera = *Camera::Main();
                     const Object& body = *person->Find("Body");
                     const Vec2 screen(Service<Screen>().Size());
@@ -3405,10 +3419,23 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                                 ++met;
                         }
                     const auto [whole, drawn, middle] = NameOpenAndShown(*person);
+                    std::vector<std::string> low;
+                    for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
+                        Object& wearer = one->GetObject();
+                        if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
+                            continue;
+                        const float name = std::get<2>(NameOpenAndShown(wearer)).y,
+                                    waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y,
+                                    head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f).y;
+                        if (name < waist)
+                            low.push_back(fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(),
+                                                      head - name));
+                    }
                     // Drawn at all, as it is only within its distance of the eye.
                     return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
-                                      drawn && NameDrawn(*person)};
+                                      drawn && NameDrawn(*person), low};
                 });
+                EXPECT_THAT(low, testing::IsEmpty());
                 if (seen >= 0.5f && open) {
                     ++named;
                     EXPECT_TRUE(shown) << "no name over them, " << RoundToInt(seen * 100) << "% of them in sight";
