@@ -1330,6 +1330,34 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0
 class RidingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {
 protected:
     Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+
+    enum class Mounted { NoRoom, Ridden, Refused };
+
+    /// Off the horse if on it; then, where the horse and the one who mounts it have room at `start`, facing `yaw`, the
+    /// horse stood there with the player beside it and mounted by the display's button, as F beside a bonfire or the
+    /// fire pit would press what they offer.
+    Mounted MountWhereThereIsRoom(Vec3 start, float yaw) {
+        RunClientsAt(30);
+        if (Movement(ada).isRiding) {
+            ada.Tap("#RideButton");
+            Wait(2.5f);
+        }
+        const Vec3 right = AngleAxis(yaw + 90, Axis::Up) * Axis::Forward;
+        if (ada.Run([&] {
+                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
+                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
+            }))
+            return Mounted::NoRoom;
+        Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
+        ada.Run([&] {
+            horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
+            horse->SetRotation(AngleAxis(yaw, Axis::Up));
+        });
+        Wait(0.5f);
+        ada.Tap("#RideButton");
+        Wait(2.5f);
+        return Movement(ada).isRiding ? Mounted::Ridden : Mounted::Refused;
+    }
 };
 
 TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) {
@@ -1347,34 +1375,14 @@ TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) 
             const std::string where = fmt::format("{} fps, {} from {}", rate, what, yaw);
             std::string shot = what;
             std::ranges::replace(shot, ' ', '-');
-            RunClientsAt(30);
-            // On and off by the display's button, as F beside the bonfire or the fire pit would press what they
-            // offer.
-            if (Movement(ada).isRiding) {
-                ada.Tap("#RideButton");
-                Wait(2.5f);
-            }
-            const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+            const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward;
             const Vec3 middle = Flattened(Vec3(drawn.position));
             Vec3 start = middle - ahead * 6.0f;
             start.y = GroundAt(start);
             // Only where the horse and the one who mounts it have room to stand, 6 m short of it.
-            if (ada.Run([&] {
-                    return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
-                           Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0),
-                                                Triggers::Ignore);
-                }))
-                continue;
-            Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
-            ada.Run([&] {
-                horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
-                horse->SetRotation(AngleAxis(yaw, Axis::Up));
-            });
-            Wait(0.5f);
-            ada.Tap("#RideButton");
-            Wait(2.5f);
-            if (!Movement(ada).isRiding) {
-                faults.push_back(where + ": not ridden");
+            if (const Mounted mounted = MountWhereThereIsRoom(start, yaw); mounted != Mounted::Ridden) {
+                if (mounted == Mounted::Refused)
+                    faults.push_back(where + ": not ridden");
                 continue;
             }
             ++runs;
@@ -1417,30 +1425,13 @@ TEST_P(RidingIntoPropsAt, FollowingItsRiderPastTheTownsBonfireTheHorseStaysOutOf
     int runs = 0;
     for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
         const std::string where = fmt::format("{} fps, from {}", rate, yaw);
-        RunClientsAt(30);
-        if (Movement(ada).isRiding) {
-            ada.Tap("#RideButton");
-            Wait(2.5f);
-        }
         const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
         Vec3 start = middle - ahead * 4.5f;
         start.y = GroundAt(start);
-        if (ada.Run([&] {
-                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
-                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
-            }))
-            continue;
         // Ridden once, so that it follows the one who climbs down.
-        Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
-        ada.Run([&] {
-            horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
-            horse->SetRotation(AngleAxis(yaw, Axis::Up));
-        });
-        Wait(0.5f);
-        ada.Tap("#RideButton");
-        Wait(2.5f);
-        if (!Movement(ada).isRiding) {
-            faults.push_back(where + ": not ridden");
+        if (const Mounted mounted = MountWhereThereIsRoom(start, yaw); mounted != Mounted::Ridden) {
+            if (mounted == Mounted::Refused)
+                faults.push_back(where + ": not ridden");
             continue;
         }
         ada.Tap("#RideButton");
