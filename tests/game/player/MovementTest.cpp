@@ -1333,21 +1333,19 @@ protected:
 
     enum class Mounted { NoRoom, Ridden, Refused };
 
-    /// Off the horse if on it; then, where the horse and the one who mounts it have room at `start`, facing `yaw`, the
-    /// horse stood there with the player beside it and mounted by the display's button, as F beside a bonfire or the
-    /// fire pit would press what they offer.
-    Mounted MountWhereThereIsRoom(Vec3 start, float yaw) {
+    /// Off the horse by the display's button, if on it, at the usual rate.
+    void GetOff() {
         RunClientsAt(30);
         if (Movement(ada).isRiding) {
             ada.Tap("#RideButton");
             Wait(2.5f);
         }
+    }
+
+    /// The horse stood at `start`, facing `yaw`, with the player beside it, and mounted by the display's button, as F
+    /// beside a bonfire or the fire pit would press what they offer: whether the mount took.
+    bool MountAt(Vec3 start, float yaw) {
         const Vec3 right = AngleAxis(yaw + 90, Axis::Up) * Axis::Forward;
-        if (ada.Run([&] {
-                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
-                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
-            }))
-            return Mounted::NoRoom;
         Stand(ada, start + right * 1.4f + Axis::Up * 0.3f, yaw);
         ada.Run([&] {
             horse->GetComponent<Test_Mount>()->Agent->Teleport(start);
@@ -1356,7 +1354,19 @@ protected:
         Wait(0.5f);
         ada.Tap("#RideButton");
         Wait(2.5f);
-        return Movement(ada).isRiding ? Mounted::Ridden : Mounted::Refused;
+        return Movement(ada).isRiding;
+    }
+
+    /// Off the horse, then mounted as above where the horse and the one who mounts it have room at `start`.
+    Mounted MountWhereThereIsRoom(Vec3 start, float yaw) {
+        GetOff();
+        const Vec3 right = AngleAxis(yaw + 90, Axis::Up) * Axis::Forward;
+        if (ada.Run([&] {
+                return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
+                       Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
+            }))
+            return Mounted::NoRoom;
+        return MountAt(start, yaw) ? Mounted::Ridden : Mounted::Refused;
     }
 };
 
@@ -1471,7 +1481,7 @@ TEST_P(RidingIntoPropsAt, UpARampTheHorseClimbsAsSteeplyAsItsBodyLetsIt) {
     // Level and open for some 20 m ahead.
     const Vec3 start(640, 0, 730);
     const float yaw = 0;
-    const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
+    const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward;
     const Vec3 foot = Vec3(start.x, GroundAt(start), start.z) + ahead * 3.0f;
     ASSERT_FALSE(ada.Run([&] {
         for (float along = 0; along < 16; along += 1)
@@ -1485,11 +1495,7 @@ TEST_P(RidingIntoPropsAt, UpARampTheHorseClimbsAsSteeplyAsItsBodyLetsIt) {
     std::vector<std::string> faults;
     for (const float slope : {15.0f, 20.0f, 25.0f, 30.0f, 34.0f, 38.0f}) {
         const std::string where = fmt::format("{} fps, a ramp of {} degrees", rate, slope);
-        RunClientsAt(30);
-        if (Movement(ada).isRiding) {
-            ada.Tap("#RideButton");
-            Wait(2.5f);
-        }
+        GetOff();
         // A slab of the ground's kind whose top rises from the ground at the ramp's foot to `Rise` over it.
         const float length = Rise / std::sin(slope * DegreesToRadians), thick = 0.4f;
         const Quat tilt = AngleAxis(yaw, Axis::Up) * AngleAxis(-slope, Vec3(1, 0, 0));
@@ -1502,16 +1508,7 @@ TEST_P(RidingIntoPropsAt, UpARampTheHorseClimbsAsSteeplyAsItsBodyLetsIt) {
             laid->AddComponent<BoxCollider>(Vec3(4, thick, length));
             return laid;
         });
-        const Vec3 from = foot - ahead * 3.0f;
-        Stand(ada, from + right * 1.4f + Axis::Up * 0.3f, yaw);
-        ada.Run([&] {
-            horse->GetComponent<Test_Mount>()->Agent->Teleport(from);
-            horse->SetRotation(AngleAxis(yaw, Axis::Up));
-        });
-        Wait(0.5f);
-        ada.Tap("#RideButton");
-        Wait(2.5f);
-        if (!Movement(ada).isRiding) {
+        if (!MountAt(foot - ahead * 3.0f, yaw)) {
             faults.push_back(where + ": not ridden");
             ada.Run([&] { ramp->Destroy(); });
             continue;

@@ -29,6 +29,13 @@ protected:
         return Square + Vec3(std::sin(bearing * DegreesToRadians), 0, std::cos(bearing * DegreesToRadians)) * metres;
     }
 
+    /// A picture, called `name`, of the way as seen standing at `at` facing `facing`, once the view has settled.
+    void PictureFrom(Vec3 at, float facing, const std::string& name) {
+        Stand(ada, at, facing);
+        Wait(1);
+        ada.Picture(name);
+    }
+
     /// Nobody starts where a stall, a seat or a heap of goods stands; a body as wide as `radius` fits there.
     bool Free(Vec3 place, float radius = 0.4f) {
         return !ada.Run(
@@ -370,15 +377,9 @@ TEST_F(TownWays, FromTheForgeAWalkerHeadingEastGoesOutThroughTheGate) {
         ExpectAboutAStraightWalk({x, 29.6f, z}, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-forge-out-of-the-east-gate");
-    Stand(ada, {648.5f, 29.6f, 747}, 135);
-    Wait(1);
-    ada.Picture("the-forges-front");
-    Stand(ada, {653.7f, 29.6f, 743.3f}, 45);
-    Wait(1);
-    ada.Picture("under-the-forges-roof-facing-the-side");
-    Stand(ada, {664, 29.6f, 743}, 20);
-    Wait(1);
-    ada.Picture("the-yard-facing-the-gap-to-the-street");
+    PictureFrom({648.5f, 29.6f, 747}, 135, "the-forges-front");
+    PictureFrom({653.7f, 29.6f, 743.3f}, 45, "under-the-forges-roof-facing-the-side");
+    PictureFrom({664, 29.6f, 743}, 20, "the-yard-facing-the-gap-to-the-street");
 }
 
 /// Walks at a frame rate of its own, each rate a case.
@@ -410,12 +411,8 @@ TEST_P(TownWaysAtRate, FromTheYardBehindTheForgeAWalkerHeadingForTheSquareGetsTh
         SCOPED_TRACE(fmt::format("from {} at {} frames a second", from, GetParam()));
         ExpectAboutAStraightWalk({x, 29.6f, z}, Square, 4.5f, pace);
     }
-    Stand(ada, {664, 29.6f, 743}, 300);
-    Wait(1);
-    ada.Picture(fmt::format("the-yard-facing-the-square-{}", GetParam()));
-    Stand(ada, {668.5f, 29.6f, 746}, 10);
-    Wait(1);
-    ada.Picture(fmt::format("the-gap-up-to-the-street-{}", GetParam()));
+    PictureFrom({664, 29.6f, 743}, 300, fmt::format("the-yard-facing-the-square-{}", GetParam()));
+    PictureFrom({668.5f, 29.6f, 746}, 10, fmt::format("the-gap-up-to-the-street-{}", GetParam()));
 }
 
 // A town fence stands lower than a jump rises: with W held, a jump from against one or a stride or two before it clears
@@ -492,12 +489,8 @@ TEST_F(TownWays, BehindTheForgeTheYardAndTheLaneLeadOnToTheEastGate) {
         ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-yard-out-of-the-east-gate");
-    Stand(ada, {chest.x, 29.6f, chest.y + 1}, 60);
-    Wait(1);
-    ada.Picture("the-yard-by-the-chest");
-    Stand(ada, {680.5f, 29.6f, 743}, 10);
-    Wait(1);
-    ada.Picture("the-lane-by-the-tower");
+    PictureFrom({chest.x, 29.6f, chest.y + 1}, 60, "the-yard-by-the-chest");
+    PictureFrom({680.5f, 29.6f, 743}, 10, "the-lane-by-the-tower");
 }
 
 // Heading east from the square's north side, by Elder Maud, the chapel and the stall before it, a newcomer finds the
@@ -520,9 +513,7 @@ TEST_F(TownWays, FromTheSquaresNorthSideTheWayEastIsTheStreet) {
         ExpectAboutAStraightWalk(start, beyondTheGate, 3, pace);
     }
     ada.Picture("from-the-chapel-out-of-the-east-gate");
-    Stand(ada, {653, 29.6f, 765}, 40);
-    Wait(1);
-    ada.Picture("the-chapel-gap-from-the-square");
+    PictureFrom({653, 29.6f, 765}, 40, "the-chapel-gap-from-the-square");
 }
 
 // Coming up beside the house north-east of the square, between its front and the chapel, a newcomer meets a fence in
@@ -543,9 +534,7 @@ TEST_F(TownWays, BesideTheHouseNorthEastOfTheSquareNoNookLeadsOutOfTheWay) {
             ExpectAboutAStraightWalk(start, goal, within, pace);
         }
     }
-    Stand(ada, Vec3(mouth.x, 29.6f, mouth.y), 75);
-    Wait(1);
-    ada.Picture("beside-the-house-north-east-of-the-square");
+    PictureFrom(Vec3(mouth.x, 29.6f, mouth.y), 75, "beside-the-house-north-east-of-the-square");
 }
 
 // A newcomer who heads for the meadow from a few steps off the bonfire, where they wake after a death, or from the
@@ -561,9 +550,7 @@ TEST_F(TownWays, FromTheSquaresSouthWestTheMeadowIsReached) {
         ExpectAboutAStraightWalk({x, 29.6f, z}, meadow, 20, pace);
     }
     ada.Picture("from-the-square-to-the-meadow");
-    Stand(ada, {639, 29.6f, 745}, 150);
-    Wait(1);
-    ada.Picture("the-south-street-by-the-tall-house");
+    PictureFrom({639, 29.6f, 745}, 150, "the-south-street-by-the-tall-house");
 }
 
 // Behind a market stall, a newcomer who heads across it for the square's middle, the smith or the gate across the
@@ -639,9 +626,8 @@ TEST_P(FollowingTheMarker, FromTheGladesBoarsBackToWrenNothingHoldsANewcomer) {
                                      [](float straight) { return straight + 3; });
         }
     }
-    Stand(ada, {609, 31, 569}, Yaw(wren - Vec3(609, 31, 569)));
-    Wait(1);
-    ada.Picture(fmt::format("east-of-the-stones-facing-wren-{}", GetParam()));
+    PictureFrom({609, 31, 569}, Yaw(wren - Vec3(609, 31, 569)),
+                fmt::format("east-of-the-stones-facing-wren-{}", GetParam()));
 }
 
 // Heading for the meadow from the east street, where the marker points through the houses and the wall, a newcomer
@@ -660,9 +646,7 @@ TEST_P(FollowingTheMarker, FromTheEastStreetTheMeadowIsReachedThroughThePostern)
                                      [](float straight) { return straight * 1.6f + 4; });
         }
     }
-    Stand(ada, {667, 29.6f, 723}, 160);
-    Wait(1);
-    ada.Picture(fmt::format("the-postern-from-the-lane-{}", GetParam()));
+    PictureFrom({667, 29.6f, 723}, 160, fmt::format("the-postern-from-the-lane-{}", GetParam()));
 }
 
 // Outside the wall between the south gate and the postern, a newcomer who heads for the berries beyond the east gate
@@ -692,12 +676,8 @@ TEST_P(FollowingTheMarker, OutsideTheSouthGateTheBerriesAreReachedPastTheHouseBe
         }
     }
     ReadTheLessons();
-    Stand(ada, {650, 29.6f, 713}, 20);
-    Wait(1);
-    ada.Picture(fmt::format("the-house-behind-the-postern-from-the-south-gate-{}", GetParam()));
-    Stand(ada, {648, 29.6f, 715.5f}, 50);
-    Wait(1);
-    ada.Picture(fmt::format("along-the-back-of-the-house-behind-the-postern-{}", GetParam()));
+    PictureFrom({650, 29.6f, 713}, 20, fmt::format("the-house-behind-the-postern-from-the-south-gate-{}", GetParam()));
+    PictureFrom({648, 29.6f, 715.5f}, 50, fmt::format("along-the-back-of-the-house-behind-the-postern-{}", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, FollowingTheMarker, testing::Values(15.0f, 60.0f));
