@@ -1331,8 +1331,6 @@ class RidingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInte
 protected:
     Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
 
-    enum class Mounted { NoRoom, Ridden, Refused };
-
     /// Off the horse by the display's button, if on it, at the usual rate.
     void GetOff() {
         RunClientsAt(30);
@@ -1357,16 +1355,25 @@ protected:
         return Movement(ada).isRiding;
     }
 
-    /// Off the horse, then mounted as above where the horse and the one who mounts it have room at `start`.
-    Mounted MountWhereThereIsRoom(Vec3 start, float yaw) {
+    /// Off the horse, then mounted as above `metres` short of `middle` on the heading `yaw`, on the ground there, where
+    /// the horse and the one who mounts it have room: whether it is ridden; a mount that did not take is one of
+    /// `faults`, told by `where`.
+    bool RiddenShortOf(Vec3 middle, float yaw, float metres, std::vector<std::string>& faults,
+                       const std::string& where) {
         GetOff();
-        const Vec3 right = AngleAxis(yaw + 90, Axis::Up) * Axis::Forward;
+        const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward,
+                   right = AngleAxis(yaw + 90, Axis::Up) * Axis::Forward;
+        Vec3 start = middle - ahead * metres;
+        start.y = GroundAt(start);
         if (ada.Run([&] {
                 return Physics::CheckSphere(start + Axis::Up * 1.1f, 1.3f, LayerMask::Of(0), Triggers::Ignore) ||
                        Physics::CheckSphere(start + right * 1.4f + Axis::Up, 0.4f, LayerMask::Of(0), Triggers::Ignore);
             }))
-            return Mounted::NoRoom;
-        return MountAt(start, yaw) ? Mounted::Ridden : Mounted::Refused;
+            return false;
+        if (MountAt(start, yaw))
+            return true;
+        faults.push_back(where + ": not ridden");
+        return false;
     }
 };
 
@@ -1385,16 +1392,10 @@ TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) 
             const std::string where = fmt::format("{} fps, {} from {}", rate, what, yaw);
             std::string shot = what;
             std::ranges::replace(shot, ' ', '-');
-            const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward;
             const Vec3 middle = Flattened(Vec3(drawn.position));
-            Vec3 start = middle - ahead * 6.0f;
-            start.y = GroundAt(start);
             // Only where the horse and the one who mounts it have room to stand, 6 m short of it.
-            if (const Mounted mounted = MountWhereThereIsRoom(start, yaw); mounted != Mounted::Ridden) {
-                if (mounted == Mounted::Refused)
-                    faults.push_back(where + ": not ridden");
+            if (!RiddenShortOf(middle, yaw, 6, faults, where))
                 continue;
-            }
             ++runs;
             RunClientsAt(rate);
             ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
@@ -1436,14 +1437,9 @@ TEST_P(RidingIntoPropsAt, FollowingItsRiderPastTheTownsBonfireTheHorseStaysOutOf
     for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f}) {
         const std::string where = fmt::format("{} fps, from {}", rate, yaw);
         const Vec3 ahead = AngleAxis(yaw, Axis::Up) * Axis::Forward, right = AngleAxis(90, Axis::Up) * ahead;
-        Vec3 start = middle - ahead * 4.5f;
-        start.y = GroundAt(start);
         // Ridden once, so that it follows the one who climbs down.
-        if (const Mounted mounted = MountWhereThereIsRoom(start, yaw); mounted != Mounted::Ridden) {
-            if (mounted == Mounted::Refused)
-                faults.push_back(where + ": not ridden");
+        if (!RiddenShortOf(middle, yaw, 4.5f, faults, where))
             continue;
-        }
         ada.Tap("#RideButton");
         Wait(2.5f);
         ++runs;
