@@ -167,6 +167,12 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
         EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move in round " << round;
         EXPECT_EQ(Jump({-10, 12}), Vec2(-10, -12)) << "the next move in round " << round;
     }
+    // At a few frames a second the cursor is taken and the hand moves on before the next frame reads either.
+    window.SetCursor(true, false);
+    SDL_WarpMouseInWindow(nullptr, 60, 180);
+    Jump({0, 0});
+    window.SetCursor(false, true);
+    EXPECT_EQ(Jump({-30, 20}), Vec2(-30, -20)) << "taken and moved within a frame";
     unsetenv("DISPLAY");
 }
 
