@@ -594,6 +594,8 @@ TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWi
         EXPECT_TRUE(hero->Run([] { return !Cutscene_Manager::Instance()->IsShowing(); })) << "a returning player's";
         EXPECT_NEAR(DeltaAngle(*shown, *begun), 0, 0.5f);
         Wait(1);
+        if (rate == 15)
+            hero->Picture("cursor-play-begins");
         const float before = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
         hero->Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 0)); });
         Wait(0.2f);
