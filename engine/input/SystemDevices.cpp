@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -143,6 +144,12 @@ private:
     /// Where the free cursor was last seen, and in which window.
     Uint32 freeIn = 0;
     glm::ivec2 freeAt{0};
+    /// Since the window lost the focus, and until the pointer moves in it with the focus back or a button is pressed:
+    /// a press then is the click that brings the player back. Window systems tell of it just before or just after
+    /// the focus comes back, with no move between.
+    bool comingBack = false;
+    /// The buttons whose press was that click, so that their release goes with it.
+    std::array<bool, 3> swallowed{};
 
     static glm::ivec2 Middle(SDL_Window* window) {
         int width = 0;
@@ -169,6 +176,10 @@ private:
             held = 0;
             freeIn = motion.windowID;
             freeAt = at;
+            // A pointer that crosses a window without the focus is working elsewhere, and one that comes back in is
+            // told of as a jump from where it last left: neither is a move in the game.
+            if (!window || !(SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS))
+                return Vec2(0);
             return {motion.xrel, -motion.yrel};
         }
         if (motion.windowID != held) {
@@ -216,15 +227,32 @@ private:
         case SDL_TEXTINPUT:
             input.TypeText(event.text.text);
             break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                comingBack = true;
+            break;
         case SDL_MOUSEMOTION:
             input.MoveMouse(MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y), Motion(event.motion));
+            if (SDL_Window* window = SDL_GetWindowFromID(event.motion.windowID);
+                window && SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS)
+                comingBack = false;
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.button >= SDL_BUTTON_LEFT && event.button.button <= SDL_BUTTON_RIGHT) {
+                const std::size_t index = event.button.button - SDL_BUTTON_LEFT;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                // The click that brings the player back to the window only takes the cursor: with it held, it would
+                // strike or turn to a foe that the player has not looked at yet.
+                if (down)
+                    swallowed[index] = std::exchange(comingBack, false) && input.mouseCaptured;
+                if (swallowed[index]) {
+                    swallowed[index] = down;
+                    break;
+                }
                 constexpr std::array Buttons{Control::MouseLeft, Control::MouseMiddle, Control::MouseRight};
                 input.MoveMouse(MouseToPixels(event.button.windowID, event.button.x, event.button.y), Vec2(0));
-                input.SetButton(Buttons[event.button.button - SDL_BUTTON_LEFT], event.type == SDL_MOUSEBUTTONDOWN);
+                input.SetButton(Buttons[index], down);
             }
             break;
         case SDL_MOUSEWHEEL:

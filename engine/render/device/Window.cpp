@@ -93,7 +93,9 @@ void Window::SetCursor(bool visible, bool locked) {
     // none, so that the first turn of the view after a window closes was lost.
     SDL_SetWindowGrab(window, locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
-    if (holds) {
+    // A window without the focus takes the cursor only once the player comes back to it; until then the pointer is
+    // the desktop's, and is not pulled away from where the player is working.
+    if (holds && SDL_GetWindowGrab(window)) {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(window, &width, &height);

@@ -79,6 +79,10 @@ void UILoading::OnCloseLoadingScene(float seconds) {
     });
 }
 
+bool UILoading::HidesTheWorld() const {
+    return loadingScenePanel->IsActive() && PanelGroup->alpha >= 1;
+}
+
 void UILoading::StopTimers() {
     CancelAllCalls();
     imageIndex = tipsIndex = -1;

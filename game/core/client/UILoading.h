@@ -45,6 +45,8 @@ public:
     void OnCloseLoadingScene();
     /// Only hides it, after that long.
     void OnCloseLoadingScene(float seconds);
+    /// Whether the screen of a change of place hides the world whole: from its opening until it begins to fade out.
+    bool HidesTheWorld() const;
 
 private:
     void SceneManager_OnLoadPercentChange(float percent) { loadingSceneBar->fill = percent; }

@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/core/client/UILoading.h"
 #include "game/player/AttachPoint.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/input/Platform.h"
@@ -248,8 +249,12 @@ void PlayerCamera::PhysicsUpdate() {
 void PlayerCamera::LookWhileCursorHidden() {
     if (!currentCamera)
         return;
+    // Play begins under the loading screen, with the cursor held: a hand that moves the mouse while it hides the world
+    // sees no view to turn, and would find the one that play begins with turned away, often to the sky.
+    const Ref<UILoading> loading = SystemLoading();
+    const bool unseen = loading && loading->HidesTheWorld();
     if (const auto& look = currentCamera->GetComponent<FreeLookInput>()->lookAction)
-        look->SetEnabled(!Service<Screen>().cursorVisible);
+        look->SetEnabled(!Service<Screen>().cursorVisible && !unseen);
 }
 
 void PlayerCamera::FaceTravel() {

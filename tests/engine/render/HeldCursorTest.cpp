@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -166,6 +167,12 @@ TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
         EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move in round " << round;
         EXPECT_EQ(Jump({-10, 12}), Vec2(-10, -12)) << "the next move in round " << round;
     }
+    // At a few frames a second the cursor is taken and the hand moves on before the next frame reads either.
+    window.SetCursor(true, false);
+    SDL_WarpMouseInWindow(nullptr, 60, 180);
+    Jump({0, 0});
+    window.SetCursor(false, true);
+    EXPECT_EQ(Jump({-30, 20}), Vec2(-30, -20)) << "taken and moved within a frame";
     unsetenv("DISPLAY");
 }
 
@@ -240,6 +247,88 @@ TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
         const auto [motion, most] = Travel(start, by, 8);
         EXPECT_EQ(motion, Vec2(by.x, -by.y));
         EXPECT_LE(most, glm::length(Vec2(by)) / 4) << "the most in one frame";
+    }
+}
+
+// The player works in another window while the game loads, and comes back to it once play has begun: the pointer is
+// not pulled into the game meanwhile, crossing it turns nothing, and the click that brings the player back strikes
+// nothing; after it, the mouse and the buttons play as ever.
+TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickThatComesBackStrikesNothing) {
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    window->MakeCurrent();
+    SDL_Window* const game = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(game, nullptr);
+    // Another program's window, in the display's corner, away from the game's.
+    const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> other(
+        SDL_CreateWindow("elsewhere", 0, 0, 40, 40, 0), SDL_DestroyWindow);
+    SDL_Window* const elsewhere = other.get();
+    ASSERT_NE(elsewhere, nullptr);
+    RunFrames(5);
+    const auto focus = [&](SDL_Window* on) {
+        SDL_SetWindowInputFocus(on);
+        Jump({0, 0});
+        return (SDL_GetWindowFlags(game) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    };
+    const auto pointer = [] {
+        glm::ivec2 at{0};
+        SDL_GetGlobalMouseState(&at.x, &at.y);
+        return at;
+    };
+    const auto press = [&](Uint8 button, bool down) {
+        SDL_Event event{};
+        event.button = {down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP,
+                        SDL_GetTicks(),
+                        SDL_GetWindowID(game),
+                        0,
+                        button,
+                        Uint8(down ? SDL_PRESSED : SDL_RELEASED),
+                        1,
+                        0,
+                        100,
+                        100};
+        SDL_PushEvent(&event);
+    };
+    const auto clicked = [&](Uint8 button, Control control) {
+        bool seen = false;
+        press(button, true);
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrames();
+            seen = seen || Service<Input>().WasPressed(control);
+        }
+        press(button, false);
+        RunFrames(2);
+        EXPECT_FALSE(Service<Input>().IsHeld(control)) << "its release goes with it";
+        return seen;
+    };
+
+    for (const auto& [button, control] : {std::pair{Uint8(SDL_BUTTON_LEFT), Control::MouseLeft},
+                                          std::pair{Uint8(SDL_BUTTON_RIGHT), Control::MouseRight}}) {
+        SCOPED_TRACE(int(button));
+        window->SetCursor(true, false);
+        Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = false;
+        SDL_WarpMouseInWindow(game, 60, 60);
+        ASSERT_FALSE(focus(elsewhere)) << "the other window did not take the focus";
+        // Play begins while the player is elsewhere.
+        const glm::ivec2 before = pointer();
+        window->SetCursor(false, true);
+        Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = true;
+        EXPECT_EQ(Jump({0, 0}), Vec2(0)) << "taking the cursor";
+        EXPECT_EQ(pointer(), before) << "the pointer was pulled into the game";
+        EXPECT_EQ(Jump({70, 30}), Vec2(0)) << "crossing the game";
+        EXPECT_EQ(Jump({-20, 40}), Vec2(0)) << "crossing the game";
+
+        // Back by a click, which the window system tells of after the focus or before it.
+        if (control == Control::MouseLeft) {
+            ASSERT_TRUE(focus(game));
+            EXPECT_FALSE(clicked(button, control)) << "the click that came back, after the focus";
+        } else {
+            EXPECT_FALSE(clicked(button, control)) << "the click that came back, before the focus";
+            ASSERT_TRUE(focus(game));
+        }
+        EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move back in the game";
+        EXPECT_TRUE(clicked(button, control)) << "a click in play";
+        EXPECT_TRUE(clicked(button, control)) << "the next click in play";
     }
 }
 

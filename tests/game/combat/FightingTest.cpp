@@ -10,6 +10,8 @@
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/World_Scene_Manager.h"
+#include "game/core/client/LocalClientGameManagers.h"
+#include "game/core/client/UILoading.h"
 #include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/player/PlayerSyncVar.h"
@@ -19,6 +21,8 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/Map_Scriptable.h"
+#include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/server/ServerQuest.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/combat/CombatTest.h"
@@ -545,6 +549,58 @@ TEST_F(Fighting, AClickRightAfterAltGoesWhereAltHasJustPutTheCursor) {
         ASSERT_TRUE(hero->app.Get<Screen>().cursorVisible);
         EXPECT_EQ(SwingsOf([&] { altThenClick(framesBetween); }), 1) << "held again, the cursor's button strikes";
         EXPECT_FALSE(menuOpen());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Play begins under the loading screen with the cursor held. A hand that moves the mouse meanwhile, as one does to find
+// a pointer that has gone, sees no view to turn: play begins facing the way the player was left, and the mouse turns
+// the view as soon as the screen fades.
+TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWith) {
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IA_FirstSteps");
+    Wait(0.5f);
+    for (const float rate : {10.0f, 15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        Leave(*hero);
+        RunClientsAt(rate);
+        hero = &StartClient("Hero");
+        hero->Run([&] {
+            EnterLobby(*hero);
+            ChooseCharacter(*hero, "Hero");
+            TapWhenReady(*hero, "#startButton");
+            TypePin(*hero, "Enter Game");
+        });
+        // The heading that the camera takes as it comes, and the one it has as the screen begins to fade.
+        std::optional<float> begun, shown;
+        for (int frame = 0; frame < 20 * rate && !shown; ++frame) {
+            Step();
+            hero->Run([&] {
+                Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 25));
+                const Ref<PlayerComponents> player = LocalPlayer();
+                const Ref<FreeLookCamera> view = player ? player->PlayerCamera->currentCamera : nullptr;
+                if (!view)
+                    return;
+                const UILoading& screen = *SystemLoading();
+                if (!begun)
+                    begun = view->xAxis.value;
+                else if (!screen.loadingScenePanel->IsActive() || screen.PanelGroup->alpha < 1)
+                    shown = view->xAxis.value;
+            });
+        }
+        ASSERT_TRUE(begun && shown) << "play did not begin";
+        EXPECT_TRUE(hero->Run([] { return !Cutscene_Manager::Instance()->IsShowing(); })) << "a returning player's";
+        EXPECT_NEAR(DeltaAngle(*shown, *begun), 0, 0.5f);
+        Wait(1);
+        if (rate == 15)
+            hero->Picture("cursor-play-begins");
+        const float before = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
+        hero->Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 0)); });
+        Wait(0.2f);
+        const float after = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
+        EXPECT_GT(std::abs(DeltaAngle(after, before)), 5) << "in play the mouse turns the view";
     }
 }
 

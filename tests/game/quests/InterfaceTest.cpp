@@ -1992,6 +1992,87 @@ TEST_F(QuestInterface, AClickWhileALineIsTypedShowsItWholeAndTheNextClickGoesOn)
     }
 }
 
+// Each character falls due 0.02 s after the one before it, and the one after a full stop within the line a second
+// later, and a frame shows all that have fallen due, so a line reads alike at any frame rate. Skip shows the line being
+// typed whole and ends the list there: the lines after it are not read, a hint closes, and an offer comes to its
+// "Accept Quest".
+TEST_F(QuestInterface, ALineIsTypedOnTheClockAndSkipShowsItWholeAndEndsTheList) {
+    const List<Text> lines{"Before we speak of embers, we must speak of bread. The boars have torn up the meadow.",
+                           "It lies past the south gate, where the road bends down to the river.",
+                           "Bring back what is left of the turf."};
+    const auto typed = [&] {
+        return client->Run([] { return std::string(DialogueManager::Instance()->UI()->dialogueText->text); });
+    };
+    const auto now = [&] { return client->Run([] { return Time().now; }); };
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    // How many characters of a line the rules show that many seconds after its first.
+    const auto dueBy = [](const std::string& line, double elapsed) {
+        std::size_t count = 1;
+        double at = 0;
+        for (std::size_t k = 0; k + 1 < line.size(); ++k, ++count) {
+            at += 0.02 + (line[k] == '.' && k + 2 < line.size() ? 1 : 0);
+            if (at > elapsed + 1e-4)
+                break;
+        }
+        return count;
+    };
+    // Skips the line in the window a little after it begins, and watches the frames that follow.
+    const auto skip = [&](const std::string& line, const std::string& where) {
+        client->Expect(line.substr(0, 8));
+        client->Wait(0.2f);
+        ASSERT_LT(typed().size(), line.size()) << where << ": too late to skip";
+        client->Tap("#skipDialogueButton");
+        EXPECT_EQ(typed(), line) << where << ": the line skipped is shown whole";
+        for (int frame = 0; frame < 30; ++frame) {
+            Step();
+            for (const Text& later : lines)
+                if (later != line && typed().starts_with(std::string(later).substr(0, 8)))
+                    FAIL() << where << ": a line after the one skipped was read: " << typed();
+        }
+    };
+    const Ref<CharacterQuestBoard> board = OnServer(*client)->CharacterQuestBoard;
+
+    for (const float rate : {10.0f, 15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const std::string where = fmt::format("at {} frames a second", rate);
+        client->Run([&] { DialogueManager::Instance()->DialogueHint(lines, nullptr); });
+        const std::string first = lines[0];
+        ASSERT_TRUE(WaitUntil([&] { return !typed().empty(); }, 2)) << where;
+        const double start = now();
+        std::vector<std::string> off;
+        for (int frame = 0; frame < 10 * rate && typed().size() < first.size(); ++frame) {
+            Step();
+            const double elapsed = now() - start;
+            const std::size_t shown = typed().size(), due = dueBy(first, elapsed);
+            const std::size_t by = shown > due ? shown - due : due - shown;
+            if (by > 1)
+                off.push_back(fmt::format("{} at {:.2f} s, {} due", shown, elapsed, due));
+        }
+        EXPECT_EQ(typed(), first) << where;
+        EXPECT_THAT(off, testing::IsEmpty()) << where << ": characters shown against those due";
+        client->Tap("#nextSentenceButton");
+        skip(lines[1], where + ", a hint");
+        EXPECT_FALSE(open()) << where << ": a hint skipped closes";
+
+        // An offer from the quest board, as one from a townsperson.
+        Place(*client, {645.4f, 29.6f, 769.4f});
+        const QuestScriptablePtr quest = board->GetQuestBoard("BQ1");
+        std::erase_if(board->questData,
+                      [&](const auto& other) { return other != quest && other->quest_title == quest->quest_title; });
+        quest->quest_dialog = lines;
+        Ash().Choose("Quest Board");
+        TapWhenReady(*client, quest->quest_title);
+        skip(lines[0], where + ", an offer");
+        EXPECT_TRUE(client->CanTap("Accept Quest")) << where;
+        EXPECT_TRUE(client->CanTap("Back")) << where;
+        if (rate == 15)
+            client->Picture("quests-offer-skipped");
+        client->Tap("#closeDialogueButton");
+        Wait(0.5f);
+        ASSERT_FALSE(open()) << where;
+    }
+}
+
 /// Where one of the glade's young boars still stands, if one is near.
 std::optional<Vec3> ALivingYoungBoarNear(Vec3 here) {
     for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
