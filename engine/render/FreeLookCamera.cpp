@@ -365,7 +365,6 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     const Ref<Object> carrier = WhatCarriesTheParent();
     const Physics::PassingOver passingOverCarrier(carrier);
-    const bool carried = Carried();
     // A heading written directly, as on signing in or by a dialogue, is kept as a hand's turn is, from the frame it is
     // written: looked round from while the parent stands there, the picture would swing aside by itself, away from the
     // way that the keys carry the parent, and back once they walked on.
@@ -443,9 +442,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // drawn. It stands where it would were they not there, and leaves them out.
     bool overlooking = overlooks.bits != 0 && (Physics::IsLineBlocked(closedIn, anchor, overlooks, Triggers::Ignore) ||
                                                HidesMiddle(closedIn, anchor) || Beside(closedIn));
-    // In the saddle it keeps further off: from as near as on foot, the rider's head and the horse's hooves would stand
-    // over the picture's edges.
-    const float keeps = carried && keepsWithinCarried > 0 ? keepsWithinCarried : keepsWithin;
+    const float keeps = KeepsWithin();
     float room = overlooking ? std::max(keeps, Distance(closedIn, anchor) + clearance) : keeps;
     const LayerMask blocking = obstacles | overlooks;
     Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
@@ -574,8 +571,13 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
-    if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
+    // In the saddle the horse is shown as its rider is: looked at through the town wall from beyond it, the next
+    // stretch of the wall would otherwise stand over its rump and the fight's buttons.
+    if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
+        const std::vector<Vec3> ends = EndsOfTheCarrier();
+        seenThroughTo.insert(seenThroughTo.end(), ends.begin(), ends.end());
+    }
     seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
     KeepWhatCarriesTheParent(seenPast, alsoSeenPast, sceneryLeftOut);
     // What offers itself to a parent who stands still, such as the bush whose berries they may pick, is drawn on
@@ -615,6 +617,37 @@ bool FreeLookCamera::Carried() const {
     const Ref<Object> parent = GetObject().Parent();
     const Ref<Object> holder = parent ? parent->Parent() : Ref<Object>();
     return holder && holder->Parent();
+}
+
+std::vector<Vec3> FreeLookCamera::EndsOfTheCarrier() const {
+    // Its length along the rider's facing, at the height of its middle, short of its ends by a little, where a line
+    // from the eye meets what hides its head or its rump.
+    constexpr float shortOfTheEnd = 0.15f;
+    const Ref<Object> parent = GetObject().Parent();
+    const Ref<Object> holder = parent ? parent->Parent() : Ref<Object>();
+    if (!holder)
+        return {};
+    // The nearest of those that hold them in turn that has a body of its own, as the horse round its saddle.
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (Ref<Object> carrier = holder->Parent(); carrier && low.x > high.x; carrier = carrier->Parent())
+        for (const Ref<Collider>& part : carrier->GetComponentsInChildren<Collider>())
+            if (!part->IsTrigger() && !part->GetObject().IsWithin(*holder)) {
+                const Collider::Extent box = part->Bounds();
+                low = glm::min(low, box.center - box.extents);
+                high = glm::max(high, box.center + box.extents);
+            }
+    const Vec3 along = Flattened(holder->Forward());
+    if (low.x > high.x || Length(along) < 1e-4f)
+        return {};
+    const Vec3 middle = (low + high) / 2.0f, way = Normalized(along);
+    const float half = glm::dot(glm::abs(way), (high - low) / 2.0f) - shortOfTheEnd;
+    return {middle + way * half, middle - way * half};
+}
+
+float FreeLookCamera::KeepsWithin() const {
+    // In the saddle it keeps further off: from as near as on foot, the rider's head and the horse's hooves would stand
+    // over the picture's edges.
+    return keepsWithinCarried > 0 && Carried() ? keepsWithinCarried : keepsWithin;
 }
 
 void FreeLookCamera::KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,
@@ -1629,7 +1662,7 @@ Vec3 FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 ancho
             !Physics::IsLineBlocked(beside, anchor, blocking, Triggers::Ignore))
             return Vec3(0);
         constexpr float steeperBy = 4, lowest = 1.5f;
-        const float nearest = std::max(keepsWithin, HidesWithin());
+        const float nearest = std::max(KeepsWithin(), HidesWithin());
         const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
         const auto downAt = [&](Vec3 place) {
             const Quat there = KeepingTheFeetIn(

@@ -332,6 +332,11 @@ private:
     /// Whether something carries the one whom it follows, as the horse carries its rider from the first moment of the
     /// climb into the saddle.
     bool Carried() const;
+    /// Metres from the point above the parent that it keeps when crowded: `keepsWithinCarried` in the saddle, else
+    /// `keepsWithin`.
+    float KeepsWithin() const;
+    /// The two ends of what carries the one whom it follows, as a horse's head and rump; none on foot.
+    std::vector<Vec3> EndsOfTheCarrier() const;
     /// Takes out of what it leaves out of the picture whatever carries the parent, such as the horse that they ride or
     /// climb onto, which would take them with it.
     void KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,
