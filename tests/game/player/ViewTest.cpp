@@ -14,6 +14,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnWhole.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
 #include "engine/render/RenderQueue.h"
@@ -551,6 +552,55 @@ protected:
                     if (InThePicture(*view, *hit.collider) && DrawnAcross(*hit.collider, eye, at))
                         return fmt::format("{} stands {:.1f} m before the player's {}",
                                            hit.collider->GetObject().Name(), hit.distance, part);
+            }
+            return "";
+        });
+    }
+
+    /// What hides the horse under the rider from the eye, if anything: a copy of a prop drawn across the line to its
+    /// head, its rump or its legs, as the ground gives a picture from the eye with what it looks
+    /// through to.
+    std::string HorseHidden() {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            const Ref<Object> horse = Service<World>().FindObject("Horse");
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            RenderQueue queue{.pass = RenderQueue::Pass::Color,
+                              .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) *
+                                                 glm::lookAtLH(eye, horse->Position(), Axis::Up)),
+                              .eye = eye,
+                              .seenThroughTo = view->seenThroughTo};
+            Service<World>().FindComponent<Terrain>()->Submit(queue);
+            const auto drawn = [&](const TerrainData::Instance& copy) {
+                return std::ranges::any_of(queue.instanced, [&](const auto& draw) {
+                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                        return Distance(shown.position, copy.position) < 0.01f;
+                    });
+                });
+            };
+            static constexpr std::array<std::pair<const char*, Vec3>, 6> ends{{{"head", {0, 1.1f, 1.45f}},
+                                                                               {"rump", {0, 1.1f, -0.85f}},
+                                                                               {"left flank", {-0.35f, 0.9f, 0.155f}},
+                                                                               {"right flank", {0.35f, 0.9f, 0.155f}},
+                                                                               {"forelegs", {0, 0.5f, 1.15f}},
+                                                                               {"hind legs", {0, 0.5f, -0.65f}}}};
+            for (const auto& [end, at] : ends) {
+                const Vec3 to = horse->Position() + horse->Rotation() * at;
+                for (const TerrainData::Prop& prop : island->props) {
+                    const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                    if (!mesh)
+                        continue;
+                    for (const TerrainData::Instance& copy : prop.instances) {
+                        const float turn = copy.yaw * DegreesToRadians;
+                        const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn),
+                                                           1};
+                        if (Distance(copy.position, eye) < Distance(to, eye) + 20 &&
+                            PropField::Meets(*mesh, placed, eye, to) && drawn(copy))
+                            return fmt::format("{} at {:.1f} {:.1f} stands before the horse's {}", prop.mesh.Name(),
+                                               copy.position.x, copy.position.z, end);
+                    }
+                }
             }
             return "";
         });
@@ -4010,10 +4060,13 @@ TEST_F(InSight, InTheSaddleInTheOpenAndByTheTownWallTheViewKeepsItsTiltAndTheRid
                 faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, where));
                 continue;
             }
-            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
-                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
-                            fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle", faults,
-                            runs);
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                std::string fault = TurnedByTheMouseTo(heading, inTheOpen);
+                if (fault.empty())
+                    fault = HorseHidden();
+                KeepPassing(fault, fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle",
+                            faults, runs);
+            }
             GetOff();
         }
     }
