@@ -68,6 +68,8 @@ constexpr float steepestRisen = 50;
 /// it can stand neither behind nor over a shoulder; still a look at the parent and the ground about them rather than a
 /// map.
 constexpr float steepestByHand = 68;
+/// Degrees: in the saddle, how much more steeply than its orbit it may look down on the rider from over what crowds it.
+constexpr float steeperInTheSaddle = 10;
 /// Of what it passes within `fillsWithin`, the share of the picture that a post it looks past may fill.
 constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
@@ -361,7 +363,8 @@ void FreeLookCamera::AddLook(Vec2 pixels) {
 }
 
 VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
-    const Physics::PassingOver carrier(WhatCarriesTheParent());
+    const Ref<Object> carrier = WhatCarriesTheParent();
+    const Physics::PassingOver passingOverCarrier(carrier);
     // A heading written directly, as on signing in or by a dialogue, is kept as a hand's turn is, from the frame it is
     // written: looked round from while the parent stands there, the picture would swing aside by itself, away from the
     // way that the keys carry the parent, and back once they walked on.
@@ -405,10 +408,10 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     bool nowOverTheRim = false;
     const Ref<Object> whole = turnedByMouse ? WholeClosingIn(anchor, wanted) : nullptr;
     if (whole && !StandsInside(*whole))
-        passingOverWhole.emplace(WhatCarriesTheParent(), whole);
+        passingOverWhole.emplace(carrier, whole);
     else if (const Ref<Object> rim = whole ? whole : (turnedByMouse ? WholeStoodIn() : nullptr))
         if (const auto over = OverTheRim(rim, anchor, wanted)) {
-            passingOverWhole.emplace(WhatCarriesTheParent(), rim);
+            passingOverWhole.emplace(carrier, rim);
             wanted = *over;
             nowOverTheRim = true;
             pulledIn = 0;
@@ -439,7 +442,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // drawn. It stands where it would were they not there, and leaves them out.
     bool overlooking = overlooks.bits != 0 && (Physics::IsLineBlocked(closedIn, anchor, overlooks, Triggers::Ignore) ||
                                                HidesMiddle(closedIn, anchor) || Beside(closedIn));
-    float room = overlooking ? std::max(keepsWithin, Distance(closedIn, anchor) + clearance) : keepsWithin;
+    const float keeps = KeepsWithin();
+    float room = overlooking ? std::max(keeps, Distance(closedIn, anchor) + clearance) : keeps;
     const LayerMask blocking = obstacles | overlooks;
     Vec3 risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
     Ref<Object> leftOutNotOverlooked;
@@ -455,7 +459,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             if (leavesOut(risen, risen) || leavesOut(closedIn, wanted)) {
                 overlooking = false;
                 leftOutNotOverlooked = between;
-                room = keepsWithin;
+                room = keeps;
                 risen = RisenOverCrowding(anchor, closedIn, wanted, room, SteepestOverCrowding());
             }
         }
@@ -567,8 +571,13 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
     std::vector<Vec3> seenThroughTo;
-    if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before)))
+    // In the saddle the horse is shown as its rider is: looked at through the town wall from beyond it, the next
+    // stretch of the wall would otherwise stand over its rump and the fight's buttons.
+    if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
         seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
+        const std::vector<Vec3> ends = EndsOfTheCarrier();
+        seenThroughTo.insert(seenThroughTo.end(), ends.begin(), ends.end());
+    }
     seenThroughTo.insert(seenThroughTo.end(), crowding.props.begin(), crowding.props.end());
     KeepWhatCarriesTheParent(seenPast, alsoSeenPast, sceneryLeftOut);
     // What offers itself to a parent who stands still, such as the bush whose berries they may pick, is drawn on
@@ -602,6 +611,45 @@ Ref<Object> FreeLookCamera::WhatCarriesTheParent() const {
     return parent && parent->Parent() ? parent->Root() : Ref<Object>();
 }
 
+bool FreeLookCamera::Carried() const {
+    // The parent is held by the one whom it follows, such as the player; what holds them in turn, such as the horse
+    // under a rider, carries them.
+    const Ref<Object> parent = GetObject().Parent();
+    const Ref<Object> holder = parent ? parent->Parent() : Ref<Object>();
+    return holder && holder->Parent();
+}
+
+std::vector<Vec3> FreeLookCamera::EndsOfTheCarrier() const {
+    // Its length along the rider's facing, at the height of its middle, short of its ends by a little, where a line
+    // from the eye meets what hides its head or its rump.
+    constexpr float shortOfTheEnd = 0.15f;
+    const Ref<Object> parent = GetObject().Parent();
+    const Ref<Object> holder = parent ? parent->Parent() : Ref<Object>();
+    if (!holder)
+        return {};
+    // The nearest of those that hold them in turn that has a body of its own, as the horse round its saddle.
+    Vec3 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (Ref<Object> carrier = holder->Parent(); carrier && low.x > high.x; carrier = carrier->Parent())
+        for (const Ref<Collider>& part : carrier->GetComponentsInChildren<Collider>())
+            if (!part->IsTrigger() && !part->GetObject().IsWithin(*holder)) {
+                const Collider::Extent box = part->Bounds();
+                low = glm::min(low, box.center - box.extents);
+                high = glm::max(high, box.center + box.extents);
+            }
+    const Vec3 along = Flattened(holder->Forward());
+    if (low.x > high.x || Length(along) < 1e-4f)
+        return {};
+    const Vec3 middle = (low + high) / 2.0f, way = Normalized(along);
+    const float half = glm::dot(glm::abs(way), (high - low) / 2.0f) - shortOfTheEnd;
+    return {middle + way * half, middle - way * half};
+}
+
+float FreeLookCamera::KeepsWithin() const {
+    // In the saddle it keeps further off: from as near as on foot, the rider's head and the horse's hooves would stand
+    // over the picture's edges.
+    return keepsWithinCarried > 0 && Carried() ? keepsWithinCarried : keepsWithin;
+}
+
 void FreeLookCamera::KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,
                                               std::vector<Ref<Object>>& sceneryLeftOut) const {
     // A horse that the parent climbs onto holds them from the first moment of the climb: looked past as someone in
@@ -620,7 +668,8 @@ Quat FreeLookCamera::KeepingTheFeetIn(Vec3 standing, Quat looking) const {
     const Quat seeing = glm::inverse(looking);
     const Vec3 feet = seeing * (followed - standing),
                middle = seeing * (followed + Axis::Up * (aimOffset.y - middleBelow) - standing),
-               head = seeing * (followed + Axis::Up * (aimOffset.y + headAbove) - standing);
+               head = seeing *
+                      (followed + Axis::Up * (aimOffset.y + headAbove + (Carried() ? headRisesCarried : 0)) - standing);
     if (feet.z <= 0 || middle.z <= 0 || head.z <= 0)
         return looking;
     const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2);
@@ -1424,7 +1473,14 @@ Vec3 FreeLookCamera::PastRatherThanOver(Vec3 anchor, Vec3 risen, float room, Lay
     // that the game wrote and the mouse never turned still climbs over, for the game turns the view to what the
     // parent walks up to, which from over a shoulder might stand beside the picture, such as a bonfire under its
     // horns.
-    if (!turnedByMouse || DownAt(risen - anchor) <= steepestRisen)
+    // In the saddle the rider stands over the horse's back, and a rise over a banner's pole or a signpost beside the
+    // horse would look down on them as from a roof: it looks past it on any heading where it would look down more
+    // steeply than its orbit by more than a little.
+    const bool carried = Carried();
+    const Orbit orbit = OrbitAt(yAxis.value);
+    const float steepest =
+        carried ? DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)) + steeperInTheSaddle : steepestRisen;
+    if ((!turnedByMouse && !carried) || DownAt(risen - anchor) <= steepest)
         return risen;
     return PastAPost(anchor, room, blocking).value_or(risen);
 }
@@ -1606,7 +1662,7 @@ Vec3 FreeLookCamera::AwayFromAWallByACorner(Vec3 standing, Quat shot, Vec3 ancho
             !Physics::IsLineBlocked(beside, anchor, blocking, Triggers::Ignore))
             return Vec3(0);
         constexpr float steeperBy = 4, lowest = 1.5f;
-        const float nearest = std::max(keepsWithin, HidesWithin());
+        const float nearest = std::max(KeepsWithin(), HidesWithin());
         const Vec3 aim = anchor + AngleAxis(xAxis.value, Axis::Up) * Vec3(aimOffset.x, 0, aimOffset.z);
         const auto downAt = [&](Vec3 place) {
             const Quat there = KeepingTheFeetIn(

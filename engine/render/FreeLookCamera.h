@@ -64,6 +64,11 @@ public:
     LayerMask seenThrough;
     /// Metres from the point above the parent that it rises to keep when something crowds it; 0 never rises.
     float keepsWithin = 0;
+    /// The same while something carries the one whom it follows, as a horse its rider, the two standing much taller
+    /// and longer than one on foot; 0 keeps `keepsWithin`.
+    float keepsWithinCarried = 0;
+    /// Metres that the top of the head stands higher while carried, as a rider in the saddle over one on foot.
+    float headRisesCarried = 0;
     /// Metres from the point above the parent; 0 always shows it.
     float hideParentWithin = 0;
     /// Turned by hand and standing over a shoulder, the share of the picture's half-width from its middle within which
@@ -81,7 +86,8 @@ public:
     /// gathers pace or against a wall: the view then turns nowhere by itself. Set while it runs.
     bool steered = false;
     FIELDS_WITH_BASE(VirtualCamera, xAxis, yAxis, orbits, aimOffset, obstacles, ground, overlooks, seenThrough,
-                     keepsWithin, hideParentWithin, framesParentWithin, feetWithin)
+                     keepsWithin, keepsWithinCarried, headRisesCarried, hideParentWithin, framesParentWithin,
+                     feetWithin)
 
     /// Pixels to the right turn the view right, from the heading that it shows; pixels up tilt it up.
     void AddLook(Vec2 pixels);
@@ -323,6 +329,14 @@ private:
     /// asks of the world passes over it (`Physics::PassingOver`), as over the parent, so that it is never someone
     /// between, beside or crowding it, nor what it rises over.
     Ref<Object> WhatCarriesTheParent() const;
+    /// Whether something carries the one whom it follows, as the horse carries its rider from the first moment of the
+    /// climb into the saddle.
+    bool Carried() const;
+    /// Metres from the point above the parent that it keeps when crowded: `keepsWithinCarried` in the saddle, else
+    /// `keepsWithin`.
+    float KeepsWithin() const;
+    /// The two ends of what carries the one whom it follows, as a horse's head and rump; none on foot.
+    std::vector<Vec3> EndsOfTheCarrier() const;
     /// Takes out of what it leaves out of the picture whatever carries the parent, such as the horse that they ride or
     /// climb onto, which would take them with it.
     void KeepWhatCarriesTheParent(Ref<Object>& seenPast, std::vector<Ref<Object>>& alsoSeenPast,

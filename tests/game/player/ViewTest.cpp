@@ -14,6 +14,7 @@
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawnWhole.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PropField.h"
 #include "engine/render/RenderQueue.h"
@@ -556,6 +557,67 @@ protected:
         });
     }
 
+    /// What hides the horse under the rider from the eye, if anything: a copy of a prop drawn across the line to its
+    /// head, its rump or its legs, as the ground gives a picture from the eye with what it looks
+    /// through to.
+    std::string HorseHidden() {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            const Vec3 eye = view->Position();
+            const Ref<Object> horse = Service<World>().FindObject("Horse");
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            RenderQueue queue{.pass = RenderQueue::Pass::Color,
+                              .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) *
+                                                 glm::lookAtLH(eye, horse->Position(), Axis::Up)),
+                              .eye = eye,
+                              .seenThroughTo = view->seenThroughTo};
+            Service<World>().FindComponent<Terrain>()->Submit(queue);
+            const auto drawn = [&](const TerrainData::Instance& copy) {
+                return std::ranges::any_of(queue.instanced, [&](const auto& draw) {
+                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                        return Distance(shown.position, copy.position) < 0.01f;
+                    });
+                });
+            };
+            static constexpr std::array<std::pair<const char*, Vec3>, 6> ends{{{"head", {0, 1.1f, 1.45f}},
+                                                                               {"rump", {0, 1.1f, -0.85f}},
+                                                                               {"left flank", {-0.35f, 0.9f, 0.155f}},
+                                                                               {"right flank", {0.35f, 0.9f, 0.155f}},
+                                                                               {"forelegs", {0, 0.5f, 1.15f}},
+                                                                               {"hind legs", {0, 0.5f, -0.65f}}}};
+            for (const auto& [end, at] : ends) {
+                const Vec3 to = horse->Position() + horse->Rotation() * at;
+                for (const TerrainData::Prop& prop : island->props) {
+                    const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+                    if (!mesh)
+                        continue;
+                    for (const TerrainData::Instance& copy : prop.instances) {
+                        const float turn = copy.yaw * DegreesToRadians;
+                        const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn),
+                                                           1};
+                        if (Distance(copy.position, eye) < Distance(to, eye) + 20 &&
+                            PropField::Meets(*mesh, placed, eye, to) && drawn(copy))
+                            return fmt::format("{} at {:.1f} {:.1f} stands before the horse's {}", prop.mesh.Name(),
+                                               copy.position.x, copy.position.z, end);
+                    }
+                }
+            }
+            return "";
+        });
+    }
+
+    /// The top of the player's head, asked in the client: in the saddle the rider sits high over where they stand, on
+    /// the horse's back, and the top of the head stands as high over the sword's hanger on their back as it does
+    /// standing (1.46 m up).
+    Vec3 TopOfTheHead() {
+        constexpr float standing = 1.8f, overTheHanger = 0.34f;
+        const Object& player = ada.Player()->GetObject();
+        if (!Movement(ada).isRiding)
+            return player.Position() + Axis::Up * standing;
+        const Vec3 back = player.Find("Back_WeaponHolder_Main")->Position();
+        return back + Axis::Up * overTheHanger;
+    }
+
     /// What keeps the picture from showing the player whole from a way off, if anything: the view too near the head
     /// (from nearer, the whole figure would not fit between the picture's top and bottom edges), something between,
     /// the head or the feet out of the picture, or the player standing over two thirds of its height (looked up at
@@ -572,7 +634,7 @@ protected:
                 const Vec2 screen = Service<Screen>().Size();
                 std::array<float, 2> rows{};
                 for (int end = 0; end < 2; ++end) {
-                    const Vec3 pixel = view->WorldToScreen(ada.Position() + Axis::Up * (end ? 1.8f : 0.0f));
+                    const Vec3 pixel = view->WorldToScreen(end ? TopOfTheHead() : ada.Position());
                     if (pixel.z <= 0 || pixel.y < 0 || pixel.y > screen.y || pixel.x < 0 || pixel.x > screen.x)
                         return fmt::format("the player's {} is out of the picture", end ? "head" : "feet");
                     rows[end] = pixel.y;
@@ -3998,10 +4060,13 @@ TEST_F(InSight, InTheSaddleInTheOpenAndByTheTownWallTheViewKeepsItsTiltAndTheRid
                 faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, where));
                 continue;
             }
-            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
-                KeepPassing(TurnedByTheMouseTo(heading, inTheOpen),
-                            fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle", faults,
-                            runs);
+            for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                std::string fault = TurnedByTheMouseTo(heading, inTheOpen);
+                if (fault.empty())
+                    fault = HorseHidden();
+                KeepPassing(fault, fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle",
+                            faults, runs);
+            }
             GetOff();
         }
     }
@@ -4433,4 +4498,150 @@ TEST_F(InSight, BackedAgainstAGateTowerOutsideThePlayerIsSeenWholeFromASaneHeigh
     }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 64, Exactly);
+}
+
+namespace {
+
+/// Where a newcomer found the horse standing with its head against something: the signpost outside the south gate,
+/// met from six sides, a fence between the houses on the east street, the front of the tall house up the first street,
+/// the blossom tree by the inn's north end, and open ground in the meadow. The horse walks from `at` along `heading`
+/// until its head meets it, and stands there.
+constexpr Met HorseStandsAgainst[] = {
+    {"the signpost outside the south gate, from the south", {645, 29.5f, 695}, 0},
+    {"the signpost outside the south gate, from the west", {637, 29.5f, 703}, 90},
+    {"the signpost outside the south gate, from the north", {645, 29.5f, 711}, 180},
+    {"the signpost outside the south gate, from the east", {653, 29.5f, 703}, 270},
+    {"the signpost outside the south gate, from the north-east", {650.7f, 29.5f, 708.7f}, 225},
+    {"the signpost outside the south gate, from the north-west", {639.3f, 29.5f, 708.7f}, 135},
+    {"the fence in the gap between the houses on the east street", {667, 29.5f, 745}, 0},
+    {"the tall house's front up the first street", {639.6f, 29.5f, 726.6f}, 45},
+    {"the blossom tree by the inn's north end", {630, 29.5f, 776}, 270},
+    {"open ground in the meadow", {695, 29.1f, 660}, 0},
+};
+
+}  // namespace
+
+// With the horse standing, its head against a signpost, a fence, a house front or a tree, or in the open, a player
+// who walks up to it from any side where they fit, with the view behind them, and mounts it by the key: once in the
+// saddle, at a slow rate and a fast one, the rider and the horse are seen whole from a way off, and from no higher than
+// the view rides in the open, rather than from close over the rider looking down, or with the rider's head over the
+// picture's top.
+TEST_F(InSight, MountedByTheKeyBesideAPostAFenceAWallOrATreeTheRiderIsSeenWholeFromASaneHeight) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    RunClientsAt(30);
+    if (!RideAt(OpenGround, 0))
+        FAIL() << "the player could not mount the horse in the open";
+    Wait(0.5f);
+    const float inTheOpen = LookingDown();
+    GetOff();
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, from, towards] : HorseStandsAgainst) {
+        const Vec3 way = AngleAxis(towards, Axis::Up) * Axis::Forward, start = OnTheGround(from);
+        // The horse's head reaches some 1.3 m ahead of its middle, over a post's, a trunk's or a wall's foot.
+        constexpr float headReach = 1.5f;
+        const float met = ada.Run([&] {
+            const auto hit =
+                Physics::Raycast(start + Axis::Up * 0.5f, way, 12, Layers::Mask({"Default", "Wall"}), Triggers::Ignore);
+            return hit ? hit->distance : 12.0f;
+        });
+        const Vec3 stands = OnTheGround(start + way * std::max(0.0f, met - headReach));
+        const Vec3 neck = stands + way * 0.8f;
+        for (float side = 0; side < 360; side += 30)
+            for (const float rate : {15.0f, 60.0f}) {
+                RunClientsAt(rate);
+                ada.Run([&] {
+                    horse->SetPosition(stands);
+                    horse->SetRotation(AngleAxis(towards, Axis::Up));
+                });
+                const Vec3 at = OnTheGround(neck + AngleAxis(towards + side, Axis::Up) * Axis::Forward * 1.9f);
+                if (NobodyFitsAt(at, WithWalls))
+                    continue;
+                const float facing = Yaw(Flattened(neck - at));
+                StandLooking(at, facing, facing);
+                Wait(0.5f);
+                if (!Movement(ada).isMountable)
+                    continue;
+                ada.Key("f");
+                Wait(3);
+                std::string fault = Movement(ada).isRiding ? NotSeenWholeFromAWayOff() : "not in the saddle";
+                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
+                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+                if (fault.empty() && !ada.Run([&] { return OnScreen(horse->Position()); }))
+                    fault = "the horse is off the screen";
+                KeepPassing(fault, fmt::format("{} fps, {}, walked up from {} degrees round", rate, what, side),
+                            "mounted-by", faults, runs);
+                GetOff();
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 120);
+}
+
+// Ridden by the keys into a tower of the west or the south gate from outside, head on and from either side, and held
+// there with the key down and then let go, at a slow rate and a fast one: the rider and the horse are seen whole from a
+// way off, and from no higher than the view rides in the open.
+TEST_F(InSight, RiddenIntoAGateTowerTheRiderIsSeenWholeFromASaneHeight) {
+    const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
+    RunClientsAt(30);
+    if (!RideAt(OpenGround, 0))
+        FAIL() << "the player could not mount the horse in the open";
+    Wait(0.5f);
+    const float inTheOpen = LookingDown();
+    GetOff();
+    std::vector<std::string> faults;
+    int runs = 0;
+    const auto fault = [&] {
+        std::string found = NotSeenWholeFromAWayOff();
+        if (const float down = LookingDown(); found.empty() && down > inTheOpen + 5)
+            found = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+        if (found.empty() && !ada.Run([&] { return OnScreen(horse->Position()); }))
+            found = "the horse is off the screen";
+        return found;
+    };
+    for (const auto& [gate, middle, outwards] : Gates) {
+        const std::vector<Vec3> towers = ada.Run([&] {
+            std::vector<Vec3> near;
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            for (const TerrainData::Prop& prop : island->props)
+                if (prop.mesh.Name().ends_with("Tower"))
+                    for (const TerrainData::Instance& instance : prop.instances)
+                        if (Distance(Flattened(instance.position), Flattened(middle)) < 12)
+                            near.push_back(instance.position);
+            return near;
+        });
+        ASSERT_EQ(towers.size(), 2u) << gate;
+        for (const Vec3& tower : towers)
+            for (const float round : {-25.0f, 0.0f, 25.0f})
+                for (const float rate : {15.0f, 60.0f}) {
+                    RunClientsAt(rate);
+                    const float from = outwards + round;
+                    const Vec3 start = OnTheGround(tower + AngleAxis(from, Axis::Up) * Axis::Forward * 9.0f);
+                    const std::string what =
+                        fmt::format("{} fps, {}, the tower at {:.0f} {:.0f}, ridden in from {:.0f} degrees", rate, gate,
+                                    tower.x, tower.z, from);
+                    if (!RideAt(start, from + 180)) {
+                        faults.push_back(what + ": the player could not mount the horse");
+                        continue;
+                    }
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = from + 180; });
+                    Wait(0.5f);
+                    SetKey(ada, "w", true);
+                    Wait(5);
+                    const float reached =
+                        Distance(Flattened(ada.Run([&] { return horse->Position(); })), Flattened(tower));
+                    // A round tower met a little off its middle may turn the horse aside along it and on through
+                    // the gate: that ride says nothing of the view against it.
+                    if (reached < 6) {
+                        KeepPassing(fault(), what + ", pressed against it", "ridden-into-a-tower", faults, runs);
+                        SetKey(ada, "w", false);
+                        Wait(1);
+                        KeepPassing(fault(), what + ", stopped there", "ridden-into-a-tower", faults, runs);
+                    }
+                    SetKey(ada, "w", false);
+                    GetOff();
+                }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 40);
 }
