@@ -205,6 +205,29 @@ TEST_F(Fighting, ClicksAtASteadyPaceGiveTheSameSwingsAtAnyFrameRate) {
     blows.Remove(counter);
 }
 
+// The click that the combo's end swallows as its last swing fades out asks for nothing, and leaves the feet free.
+TEST_F(Fighting, AClickAsTheLastSwingFadesOutLeavesTheFeetFree) {
+    Wield("WB0101");
+    const auto shows = [&](const char* state) { return hero->Player()->Animator->TargetState().IsName(state); };
+    for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        FaceDummy();
+        Wait(1.5f);
+        for (const char* swing : {"Attack1", "Attack2", "Attack3"}) {
+            Click();
+            ASSERT_TRUE(hero->WaitUntil([&] { return shows(swing); }, 2));
+            Wait(0.2f);
+        }
+        ASSERT_TRUE(hero->WaitUntil([&] { return shows("Battle_Idle"); }, 2));
+        ASSERT_TRUE(hero->Player()->Animator->CurrentState().IsName("Attack3")) << "still fading out";
+        Click();
+        const Vec3 start = hero->Position();
+        hero->Key("a", 1);
+        EXPECT_GT(Length(Flattened(hero->Position() - start)), 1) << "walked away";
+    }
+}
+
 TEST_F(Fighting, AClickInTheAirAboveWaterLeavesTheSwimmerFreeToMove) {
     Place(*hero, {478, 70, 745});
     ASSERT_TRUE(hero->Player()->MovementStateMachine->isFall);
