@@ -1,5 +1,7 @@
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
