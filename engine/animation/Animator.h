@@ -80,6 +80,10 @@ public:
     StateInfo CurrentState(int layer = 0) const;
     /// The state that was started last: during a cross-fade, the one that is being entered.
     StateInfo TargetState(int layer = 0) const;
+    /// Gives the behaviours of the playing states an update now, besides their one at the end of the frame, for what
+    /// came between frames and must be taken up before the frame's time runs on: else it waits out a whole frame,
+    /// and a press that comes just before an exit time misses it at a low frame rate and not at a high one.
+    void UpdateStatesNow();
     float LayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 
