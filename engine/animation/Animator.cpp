@@ -363,7 +363,7 @@ void Animator::UpdateStatesNow() {
         return;
     DeliverNotices();
     for (LayerPlayer& layer : player->layers)
-        layer.QueueUpdates();
+        layer.QueueUpdatesAhead();
     DeliverNotices();
 }
 
