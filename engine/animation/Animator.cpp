@@ -357,6 +357,16 @@ StateInfo Animator::TargetState(int layer) const {
     return found ? found->Target() : StateInfo();
 }
 
+void Animator::UpdateStatesNow() {
+    CatchUp();
+    if (!Runs())
+        return;
+    DeliverNotices();
+    for (LayerPlayer& layer : player->layers)
+        layer.QueueUpdatesAhead();
+    DeliverNotices();
+}
+
 float Animator::LayerWeight(int layer) const {
     CatchUp();
     const LayerPlayer* found = Bound().Layer(layer);

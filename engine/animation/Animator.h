@@ -80,6 +80,12 @@ public:
     StateInfo CurrentState(int layer = 0) const;
     /// The state that was started last: during a cross-fade, the one that is being entered.
     StateInfo TargetState(int layer = 0) const;
+    /// Gives the behaviours of the playing states this frame's update now, ahead of the frame's step rather than
+    /// after it, for what came between frames and must be taken up before the frame's time runs on: else it waits
+    /// out a whole frame, and a press that comes just before an exit time misses it at a low frame rate and not at a
+    /// high one. A state still has one update a frame: those updated now get none after the step, nor on leaving in
+    /// it, and a second call in the frame gives them nothing; a state entered in the step has its update after it.
+    void UpdateStatesNow();
     float LayerWeight(int layer) const;
     void SetLayerWeight(int layer, float weight);
 

@@ -101,7 +101,7 @@ void LayerPlayer::Quieten(int run) {
 void LayerPlayer::Leave(Playback& playback) {
     if (!std::exchange(playback.live, false))
         return;
-    if (std::exchange(playback.updateDue, false))
+    if (std::exchange(playback.updateDue, false) && !playback.updatedAhead)
         Queue(Kind::Update, playback);
     Queue(Kind::Exit, playback);
 }
@@ -245,6 +245,15 @@ void LayerPlayer::Step(double seconds) {
 void LayerPlayer::QueueUpdates() {
     for (Playback& playback : playbacks)
         if (playback.live) {
+            playback.updateDue = false;
+            if (!std::exchange(playback.updatedAhead, false))
+                Queue(Kind::Update, playback);
+        }
+}
+
+void LayerPlayer::QueueUpdatesAhead() {
+    for (Playback& playback : playbacks)
+        if (playback.live && !std::exchange(playback.updatedAhead, true)) {
             playback.updateDue = false;
             Queue(Kind::Update, playback);
         }

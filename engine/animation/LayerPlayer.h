@@ -54,7 +54,11 @@ public:
     /// The longest step that passes neither the end of a cross-fade nor an exit time.
     float TimeToNextChange() const;
     void Step(double seconds);
+    /// The update of each playing state for this frame, after its step; one that has had it ahead of the step is
+    /// not given another.
     void QueueUpdates();
+    /// The update of each playing state for this frame, ahead of its step.
+    void QueueUpdatesAhead();
     /// Makes no more updates for that run of a state, whose behaviours have all said that they would do nothing.
     void Quieten(int run);
 
@@ -96,11 +100,12 @@ private:
         float faded = 0;
         float length = 1;
         bool loop = false;
-        bool begun = false;        ///< It has been stepped, so events at its starting time have been raised.
-        bool live = true;          ///< It has not been exited; afterwards only its pose lingers.
-        bool updateDue = false;    ///< It has been stepped since its behaviours' last update.
-        bool quiet = false;        ///< Its behaviours want no updates.
-        std::uint32_t points = 0;  ///< How many weights it has: one for each point of its state's blend.
+        bool begun = false;         ///< It has been stepped, so events at its starting time have been raised.
+        bool live = true;           ///< It has not been exited; afterwards only its pose lingers.
+        bool updateDue = false;     ///< It has been stepped since its behaviours' last update.
+        bool updatedAhead = false;  ///< Its behaviours have had this frame's update before the frame's step.
+        bool quiet = false;         ///< Its behaviours want no updates.
+        std::uint32_t points = 0;   ///< How many weights it has: one for each point of its state's blend.
         /// The blend's input that the weights are for.
         Vec2 weighedFor{std::numeric_limits<float>::quiet_NaN()};
         std::array<float, nearWeights> weights{};

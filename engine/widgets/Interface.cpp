@@ -415,6 +415,13 @@ void Interface::OnPointer(const Touch& touch) {
         EndPress(presses.extract(found).mapped());
 }
 
+bool Interface::HoldsPressWithin(const Object& widget) const {
+    return std::ranges::any_of(presses, [&](const auto& held) {
+        const Ref<Object>& pressed = held.second.pressed;
+        return pressed && pressed->IsWithin(widget);
+    });
+}
+
 void Interface::BeginPress(const Touch& touch) {
     const Ref<Object> hit = Foremost(ObjectsAt(touch.position));
     const Press press{{touch.id, touch.position, Vec2(0), touch.position},

@@ -30,6 +30,8 @@ public:
     bool ShowsControls(int fromOrder);
     /// The object that a press at that pixel would go to, if any.
     Ref<Object> PressTargetAt(Vec2 pixel);
+    /// Whether a press that is still held went down on that widget or on one within it.
+    bool HoldsPressWithin(const Object& widget) const;
 
     /// A widget of which something is within the screen and its masks, though perhaps covered.
     struct Visible {

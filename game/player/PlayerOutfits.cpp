@@ -199,8 +199,11 @@ void PlayerOutfits::MoveMainToHand() {
     MoveUnder(currentMainWeaponObject, Rig().WeaponHolder_R);
 }
 
+// The owner draws by its own combat state, which the server's echo follows: a weapon that arrives after the fight has
+// begun there and before the echo has come back is drawn, or it would stay on the back for the whole fight.
 void PlayerOutfits::EquipWeapon(int slot, const Text& modelId, bool forceHolding) {
-    if (slot == MainWeapon && IsOwner() && Player()->PlayerCombat()->CombatState == CombatState::PREPARE) {
+    const Ref<PlayerTavrinStateMachine>& machine = Player()->TavrinStateMachine;
+    if (slot == MainWeapon && IsOwner() && machine && machine->combatState == CombatState::PREPARE) {
         HangWeapon(slot, modelId);
         PlaySwitchWeapon(SwapAnimationOperation::Hold);
     } else if (slot == MainWeapon && forceHolding) {

@@ -115,7 +115,15 @@ private:
 /// The end of a combo, which swallows presses.
 class EndComboBehaviour final : public CombatBehaviour {
     void OnOwnerEnter(const StateInfo&) override { Set(IsNormalAttack, false); }
-    void OnOwnerUpdate(const StateInfo&) override { Machine().onFireInput = false; }
+
+    /// A press swallowed as the swing fades out gets no swing, and the state fading in has already handed back the
+    /// feet, which the press took: they are given back again rather than held until the next click.
+    void OnOwnerUpdate(const StateInfo& state) override {
+        PlayerTavrinStateMachine& machine = Machine();
+        if (machine.onFireInput && Player->Animator->TargetState().hash != state.hash)
+            machine.onAttackState = false;
+        machine.onFireInput = false;
+    }
 
     void OnOwnerExit(const StateInfo&) override {
         Machine().onFireInput = false;

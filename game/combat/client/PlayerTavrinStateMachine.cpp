@@ -1,5 +1,7 @@
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
@@ -171,6 +173,15 @@ void PlayerTavrinStateMachine::HandlePressInteraction(const InputContext& ctx) {
     currentCombatState->NearestTargetCheck();
     if (combatState != CombatState::PREPARE)
         AllowWalkingAndJumping(false);
+    pressToTakeUp = true;
+}
+
+// The fighting states of the animator take up a press before the frame's time runs on, so that a press seen just
+// before a swing's last moment to chain carries on the combo at any frame rate. Not in the press's own callback,
+// whose later callbacks must still find attack input open.
+void PlayerTavrinStateMachine::Update() {
+    if (std::exchange(pressToTakeUp, false))
+        Player()->Animator->UpdateStatesNow();
 }
 
 void PlayerTavrinStateMachine::PhysicsUpdate() {

@@ -90,6 +90,7 @@ public:
     void ResetSkill();
 
 private:
+    void Update() override;
     void PhysicsUpdate() override;
 
     bool IsClimbingDodgingOrSwimming() const;
@@ -103,4 +104,6 @@ private:
     std::vector<Ref<Collider>> CollidersHit();
 
     bool canReceiveFireInput = false;
+    /// A press has been accepted since the animator's last frame.
+    bool pressToTakeUp = false;
 };

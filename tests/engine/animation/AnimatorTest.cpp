@@ -239,6 +239,35 @@ TEST_F(AnimatorTest, UpdatesThatABehaviourSkipsComeBackWithTheNextEntry) {
     EXPECT_THAT(TakeNotes(), ElementsAre("exit A", "enter A 2", "update A", "update A"));
 }
 
+// What comes between frames may be taken up by the states' behaviours ahead of the frame's step; that is still the
+// one update of the frame for each state playing then, also for one that the step then leaves. A state entered in the
+// step has its own update after it.
+TEST_F(AnimatorTest, AnUpdateAheadOfTheStepIsTheFramesOnlyOne) {
+    const auto animator = Make(R"(
+states:
+  A: {length: 1, behaviours: [Witness: {name: A, quietAfter: 100}]}
+  B: {length: 1, behaviours: [Witness: {name: B, quietAfter: 100}]}
+transitions: [A -> B at 0.5 over 0]
+)");
+    RunFrames(2, 0.1f);
+    TakeNotes();
+    animator->UpdateStatesNow();
+    animator->UpdateStatesNow();
+    EXPECT_THAT(TakeNotes(), ElementsAre("update A"));
+    RunFrames(1, 0.1f);
+    EXPECT_THAT(TakeNotes(), IsEmpty());
+    RunFrames(1, 0.1f);
+    EXPECT_THAT(TakeNotes(), ElementsAre("update A"));
+    ASSERT_LT(animator->CurrentState().normalizedTime, 0.45f);
+
+    // The step passes the exit time, so A leaves in it.
+    animator->UpdateStatesNow();
+    RunFrames(1, 0.3f);
+    EXPECT_THAT(TakeNotes(), ElementsAre("update A", "exit A", "enter B 1", "update B"));
+    RunFrames(1, 0.1f);
+    EXPECT_THAT(TakeNotes(), ElementsAre("update B"));
+}
+
 TEST_F(AnimatorTest, TransitionsFollowTheirLines) {
     WriteFigure(R"(
 states: {Idle: Idle, Skill 1: {}, Skill 2: {}, Dead: {}, Fast: {}}

@@ -74,6 +74,33 @@ TEST_F(Fighting, TheWeaponIsDrawnNearAMonsterAndSheathedAfterwards) {
     EXPECT_FALSE(HoldsWeapon());
 }
 
+// The weapon put on as a monster comes near: the fight may begin on the owner before the server's echo of it comes
+// back, and the weapon is drawn for it all the same, and swung.
+TEST_F(Fighting, AWeaponPutOnJustAsAFightBeginsIsDrawnAndSwung) {
+    for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(*hero, Town);
+        if (const ItemPtr held = Mirror().MainWeapon())
+            Send([&](PlayerRPCManager& rpc) { rpc.ClientUnequipEquipments(held->itemGUID); });
+        Wait(3.5f);
+        ASSERT_EQ(Machine().combatState, CombatState::IDLE);
+        const ItemPtr sword = Give("WB0101");
+        hero->Run([&] { hero->Player()->RPC->ClientEquipEquipments(sword->itemGUID, 0); });
+        FaceDummy();
+        ASSERT_EQ(Machine().combatState, CombatState::PREPARE);
+        ASSERT_EQ(Character().MainWeapon(), sword);
+        EXPECT_TRUE(HoldsWeapon()) << "drawn for the fight";
+        EXPECT_EQ(HitsOf([&] {
+                      Click();
+                      Wait(0.3f);
+                      hero->Picture(fmt::format("combat-sword-put-on-as-the-fight-begins-{}", rate));
+                  }),
+                  1);
+        EXPECT_TRUE(HoldsWeapon());
+    }
+}
+
 TEST_F(Fighting, TheTurnTowardsTheNearestMonsterKeepsTheClockAtAnyFrameRate) {
     Wield("WB0101");
     const Vec3 target = dummy->Position();
@@ -145,6 +172,63 @@ TEST_F(Fighting, AClickAsTheLastSwingFadesInBringsNoFourth) {
             Click();
         };
         EXPECT_EQ(SwingsOf(combo), 3);
+    }
+}
+
+// Twenty clicks at a steady pace, each held a tenth of a second, give the swings that the combo's clock gives, at any
+// frame rate: a click before a swing's last moment to chain carries on to the next, the third swing swallows clicks
+// until it has faded out, and a click after a swing's end starts the combo over.
+TEST_F(Fighting, ClicksAtASteadyPaceGiveTheSameSwingsAtAnyFrameRate) {
+    Wield("WB0101");
+    FaceDummy();
+    auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
+    int swings = 0;
+    const HandlerId counter = blows.Add([&](const std::string&) { ++swings; });
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto at = [&](double moment) { hero->WaitUntil([&] { return Time().now >= moment - 1e-4; }, 5); };
+    // Seconds between clicks, and the swings of twenty: at 0.3 s and 0.45 s the click before a chain's last moment
+    // comes within the frame before it.
+    for (const auto& [pace, expected] : {std::pair(0.3f, 11), {0.45f, 15}, {0.6f, 15}, {0.65f, 20}, {0.9f, 20}})
+        for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f}) {
+            SCOPED_TRACE(fmt::format("a click every {} s at {} frames a second", pace, rate));
+            RunClientsAt(rate);
+            Wait(1.5f);
+            swings = 0;
+            const int hits = HitsOf([&] {
+                const double start = hero->Run([&] { return Time().now; });
+                for (int click = 0; click < 20; ++click) {
+                    at(start + click * pace);
+                    hero->Run([&] { Service<Input>().SetButton(mouse, true); });
+                    at(start + click * pace + 0.1);
+                    hero->Run([&] { Service<Input>().SetButton(mouse, false); });
+                }
+            });
+            EXPECT_EQ(swings, expected);
+            EXPECT_EQ(hits, swings) << "each swing reaches the dummy before it";
+        }
+    blows.Remove(counter);
+}
+
+// The click that the combo's end swallows as its last swing fades out asks for nothing, and leaves the feet free.
+TEST_F(Fighting, AClickAsTheLastSwingFadesOutLeavesTheFeetFree) {
+    Wield("WB0101");
+    const auto shows = [&](const char* state) { return hero->Player()->Animator->TargetState().IsName(state); };
+    for (const float rate : {10.0f, 15.0f, 30.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        FaceDummy();
+        Wait(1.5f);
+        for (const char* swing : {"Attack1", "Attack2", "Attack3"}) {
+            Click();
+            ASSERT_TRUE(hero->WaitUntil([&] { return shows(swing); }, 2));
+            Wait(0.2f);
+        }
+        ASSERT_TRUE(hero->WaitUntil([&] { return shows("Battle_Idle"); }, 2));
+        ASSERT_TRUE(hero->Player()->Animator->CurrentState().IsName("Attack3")) << "still fading out";
+        Click();
+        const Vec3 start = hero->Position();
+        hero->Key("a", 1);
+        EXPECT_GT(Length(Flattened(hero->Position() - start)), 1) << "walked away";
     }
 }
 

@@ -1,3 +1,4 @@
+#include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -60,12 +61,20 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
         PlayerCombatManagers& combat = *Player()->PlayerCombat();
         const float start = combat.PlayerHP();
         int clicks = 0;
+        // A click every 0.96 s by the clock, so that frames of any length give the same pace.
+        const Control mouse = *FindControl("<Mouse>/leftButton");
+        const double begun = hero->Run([&] { return Time().now; });
+        const auto until = [&](double moment) { hero->WaitUntil([&] { return Time().now >= moment - 1e-4; }, 5); };
         for (; standing() > 0 && !combat.IsDie && clicks < 40; ++clicks) {
-            hero->Key("mouse-left", 0.06f);
-            Wait(0.45f);
+            const double click = begun + clicks * 0.96;
+            until(click);
+            hero->Run([&] { Service<Input>().SetButton(mouse, true); });
+            until(click + 0.06);
+            hero->Run([&] { Service<Input>().SetButton(mouse, false); });
+            until(click + 0.51);
             if (clicks == 1)
                 hero->Picture(fmt::format("meadow-swing-{}-{}", GetParam(), spread));
-            Wait(0.45f);
+            until(click + 0.96);
         }
         EXPECT_EQ(standing(), 0) << "after " << clicks << " clicks";
         EXPECT_FALSE(combat.IsDie);

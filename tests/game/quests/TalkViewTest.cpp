@@ -6,6 +6,7 @@
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
@@ -247,6 +248,56 @@ TEST_P(TalkView, NoClickOnATalkSwingsTheSword) {
     EXPECT_FALSE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << "the talk has ended";
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << clicks << " clicks swung";
     EXPECT_GE(clicks, 9);
+}
+
+// A choice held down stays under the pointer while what the list keeps clear of comes under it, so that letting go
+// takes the choice, at a slow press as at a quick one.
+TEST_P(TalkView, AChoiceHeldDownStaysUnderThePointerTillItIsLetGo) {
+    ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto ui = [] { return DialogueManager::Instance()->UI(); };
+    const auto texts = [&] {
+        std::vector<std::string> shown;
+        for (const Ref<Object>& choice : ui()->choiceContent->Children())
+            if (choice->IsActive())
+                shown.push_back(choice->Path());
+        return std::pair(ui()->choiceContent->IsActive(), shown);
+    };
+    for (const float held : {0.2f, 0.6f}) {
+        SCOPED_TRACE(fmt::format("held {} s", held));
+        TapWhenReady(*client, "Talk");
+        Ash().ReadOn();
+        ASSERT_TRUE(client->Run([&] { return ui()->choiceContent->IsActive(); })) << "the choices show";
+        Wait(0.5f);
+        const auto offered = client->Run(texts);
+        const auto [before, pixel] = client->Run([&] {
+            const ClearPlace::Box box = ClearPlace::PixelsOf(*ui()->choiceContent->Children().front());
+            return std::pair(ClearPlace::PixelsOf(ui()->choiceScroll->GetObject()), (box.min + box.max) / 2.0f);
+        });
+        client->Run([&] {
+            Service<Input>().MoveMouse(pixel, {0, 0});
+            Service<Input>().SetButton(mouse, true);
+        });
+        Wait(0.1f);
+        // Her name comes to stand on the line from the eye through the choice.
+        const auto name = [] { return DialogueManager::Instance()->npcCurrent->GetObject().Find("Caption"); };
+        const Vec3 kept = client->Run([&] { return name()->LocalPosition(); });
+        client->Run([&] {
+            const Camera::Ray ray = Camera::Main()->ScreenToRay(pixel);
+            name()->SetPosition(ray.origin + ray.direction * Distance(ray.origin, name()->Position()));
+        });
+        Wait(held);
+        EXPECT_EQ(client->Run([&] { return ClearPlace::PixelsOf(ui()->choiceScroll->GetObject()).min; }), before.min)
+            << "the list stays under the press";
+        client->Run([&] { Service<Input>().SetButton(mouse, false); });
+        Wait(0.3f);
+        EXPECT_NE(client->Run(texts), offered) << "the choice is taken";
+        client->Picture(fmt::format("talkview-choice-held-{}-{}", GetParam(), held));
+        client->Run([&] { name()->SetLocalPosition(kept); });
+        client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));

@@ -6,6 +6,7 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Interface.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -133,6 +134,10 @@ void DialogueManager::KeepChoicesClear() {
             list.SetLocalPosition(Vec3(0));
         return;
     }
+    // A choice that is held down keeps the list where the press went down: moved from under it, the release would
+    // land beside the choice and take nothing.
+    if (Service<Interface>().HoldsPressWithin(list))
+        return;
     // In pixels, as the cards of the display keep off names.
     constexpr float Gap = 12;
     std::vector<ClearPlace::Box> kept = ClearPlace::WearersOfTheNames();
