@@ -228,8 +228,8 @@ TEST_F(SaveTest, APurchaseIsStoredAsPaidBeforeItsGoodsAre) {
     EXPECT_THAT(server.web.sent.front().body, testing::HasSubstr("remove"));
 }
 
-// Coins and experience of a kill are held by the server alone until the player leaves; stopping the server must
-// store them too. A kill stores only what is written as it happens.
+// The coins and experience of a kill are held by the server alone until the player leaves; a stop of the server
+// stores them too. A process killed outright leaves only what was written as it happened.
 TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
     const auto close = [this] {
         TavrinsSystem::Instance()->Network->apiServer->ProcessRequest(
@@ -264,7 +264,7 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
         server.log.Count("[Backend] Error");
         return WaitUntil(HasQuit, 30);
     };
-    const auto kill = [this] {
+    const auto killed = [this] {
         // Nothing that it sends from here on arrives.
         CutBackend("/");
         return true;
@@ -279,7 +279,7 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
         {"a signal while the backend is down for ten seconds", signalWhileTheBackendIsDown, true},
         {"a signal while the backend takes four seconds to answer", signalWithASlowBackend, true},
         {"a signal while the backend's answers are lost for six seconds", signalWhileAnswersAreLost, true},
-        {"a kill", kill, false},
+        {"the process killed outright", killed, false},
     };
     for (const auto& [stop, stopServer, savesAll] : stops) {
         SCOPED_TRACE(stop);
@@ -291,10 +291,12 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
         ASSERT_EQ(seen.coins, before.coins + 40);
         ASSERT_FLOAT_EQ(seen.experience, before.experience + 10.8f);
         ASSERT_EQ(seen.hides, before.hides + 2);
+        ASSERT_EQ(client.Run([&] { return client.Player()->CharacterData->coin; }), seen.coins);
 
         ASSERT_TRUE(stopServer()) << "the server did not quit";
         RestartServer();
-        const Earnings after = EarningsOf(Join("Ann"));
+        TestClient& again = Join("Ann");
+        const Earnings after = EarningsOf(again);
         EXPECT_EQ(after.hides, seen.hides) << "what drops is stored as it drops";
         if (savesAll) {
             EXPECT_EQ(after.coins, seen.coins);
@@ -305,7 +307,7 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
             EXPECT_GE(after.experience, before.experience);
             EXPECT_LE(after.experience, seen.experience);
         }
-        RestartServer();
+        Leave(again);
     }
 }
 

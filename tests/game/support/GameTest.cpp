@@ -153,7 +153,8 @@ void GameTest::LeaveDuringOutage(TestClient& client, float seconds) {
 void GameTest::RestartServer() {
     clients.clear();
     std::destroy_at(&server);
-    std::construct_at(&server, *this, "server", Side::Server, devices["server"]);
+    // The server is held in place; one that failed to start would leave nothing to end, so that ends the run.
+    [&]() noexcept { std::construct_at(&server, *this, "server", Side::Server, devices["server"]); }();
     Wait(StartUpSeconds);
     RefuseMissingContent(server);
 }
