@@ -1,16 +1,24 @@
 #include "engine/content/Mesh.h"
 #include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/account/server/CharacterSave.h"
+#include "game/backend/server/APIServer.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/TavrinsSystem.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/items/server/ServerOutfits.h"
 #include "game/net/Messages.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/net/TavrinsNetworkManager.h"
 #include "game/player/CharacterData.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
+#include "game/progression/PlayerStat.h"
+#include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/trade/server/ServerShop.h"
 #include "tests/game/account/AccountTest.h"
@@ -29,6 +37,63 @@ protected:
         EXPECT_EQ(OnServer(client)->CharacterData->PlayerBaseLevel->level, level);
         EXPECT_EQ(OnServer(client)->CharacterData->coin, coins);
     }
+
+    /// What a kill leaves a player with, as the server holds it.
+    struct Earnings {
+        int coins = 0;
+        float experience = 0;
+        int hides = 0;
+    };
+
+    static constexpr const char* Hide = "M0021";
+
+    Earnings EarningsOf(TestClient& client) {
+        const CharacterData& data = *OnServer(client)->CharacterData;
+        Earnings earnings{data.coin, data.PlayerBaseLevel->curXp};
+        for (const auto& [guid, item] : data.ItemInServerbBag)
+            earnings.hides += item->itemModelID == Hide ? item->itemQty : 0;
+        return earnings;
+    }
+
+    /// Hands the player the first sword, which it wears, and the health and aim to fight without a care.
+    void ArmForAFight(TestClient& client) {
+        const Ref<PlayerComponents> player = OnServer(client);
+        PlayerStat& stats = *player->CharacterData->PlayerStat;
+        stats.SetMaxHP(1e5f);
+        stats.SetHP(1e5f);
+        ServerStatus::UpdateStat(stats, Stat::ACC, StatType::ModifyFlat, 1e9f);
+        Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{"WB0101", 1});
+        Wait(0.5f);
+        for (const auto& [guid, item] : player->CharacterData->ItemInServerbBag)
+            if (item->itemModelID == "WB0101")
+                client.Run([&] { client.Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+        Wait(0.5f);
+    }
+
+    /// Clicks at a young boar in front of the player until it falls, and then waits for what it drops to be
+    /// stored. It always drops 40 coins and 2 hides, and gives a level-1 player 10.8 experience.
+    void KillABoarByClicks(TestClient& client) {
+        const Vec3 meadow{695, 29.1f, 660};
+        Place(client, meadow);
+        const auto boar = Instantiate<Monster_Base>("Monster/Kinds/YoungBoar", {.position = meadow + Vec3(0, 0, 1.5f)});
+        auto data = std::make_shared<MonsterScriptable>(*boar->base_data);
+        data->min_level = data->max_level = 1;
+        data->exp_drop = 10;
+        data->items_pool = {{.itemId = "Coin", .min_amonut = 40, .max_amonut = 40},
+                            {.itemId = Hide, .min_amonut = 2, .max_amonut = 2}};
+        boar->base_data = data;
+        Service<NetworkServer>().Spawn(boar->GetObject());
+        Wait(0.2f);
+        for (int click = 0; click < 30 && !boar->IsDead; ++click) {
+            client.Key("mouse-left", 0.1f);
+            Wait(0.5f);
+        }
+        ASSERT_TRUE(boar->IsDead);
+        Wait(1);
+        boar->GetObject().Destroy();
+    }
+
+    static bool HasQuit() { return App().ShouldQuit(); }
 };
 
 TEST_F(SaveTest, EveryWayOutSaves) {
@@ -161,6 +226,89 @@ TEST_F(SaveTest, APurchaseIsStoredAsPaidBeforeItsGoodsAre) {
     std::erase_if(server.web.sent, [](const HttpRequest& sent) { return sent.url.find("inventory") == sent.url.npos; });
     ASSERT_EQ(server.web.sent.size(), 2u);
     EXPECT_THAT(server.web.sent.front().body, testing::HasSubstr("remove"));
+}
+
+// The coins and experience of a kill are held by the server alone until the player leaves; a stop of the server
+// stores them too. A process killed outright leaves only what was written as it happened.
+TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
+    const auto close = [this] {
+        TavrinsSystem::Instance()->Network->apiServer->ProcessRequest(
+            {.method = "POST", .url = "/close", .headers = {{"Tavs-API-Key", TestBackend::Key}}});
+        return WaitUntil(HasQuit, 75);
+    };
+    const auto signal = [this] {
+        server.app.RequestQuit();
+        return WaitUntil(HasQuit, 10);
+    };
+    const auto signalWhileTheBackendIsDown = [this] {
+        CutBackend("/");
+        server.app.RequestQuit();
+        Wait(10);
+        CutBackend();
+        server.log.Count("[Backend] Error");
+        return WaitUntil(HasQuit, 30);
+    };
+    const auto signalWithASlowBackend = [this] {
+        server.web.fate = [](const HttpRequest&) { return HttpFate{.requestSeconds = 2, .replySeconds = 2}; };
+        server.app.RequestQuit();
+        const bool quit = WaitUntil(HasQuit, 60);
+        server.web.fate = nullptr;
+        return quit;
+    };
+    const auto signalWhileAnswersAreLost = [this] {
+        // Each write is stored, but the server hears only that it failed, and sends it again.
+        server.web.fate = [](const HttpRequest&) { return HttpFate{.dropReply = true}; };
+        server.app.RequestQuit();
+        Wait(6);
+        server.web.fate = nullptr;
+        server.log.Count("[Backend] Error");
+        return WaitUntil(HasQuit, 30);
+    };
+    const auto killed = [this] {
+        // Nothing that it sends from here on arrives.
+        CutBackend("/");
+        return true;
+    };
+    const struct {
+        const char* stop;
+        std::function<bool()> stopServer;
+        bool savesAll;
+    } stops[] = {
+        {"the administration's close", close, true},
+        {"a signal", signal, true},
+        {"a signal while the backend is down for ten seconds", signalWhileTheBackendIsDown, true},
+        {"a signal while the backend takes four seconds to answer", signalWithASlowBackend, true},
+        {"a signal while the backend's answers are lost for six seconds", signalWhileAnswersAreLost, true},
+        {"the process killed outright", killed, false},
+    };
+    for (const auto& [stop, stopServer, savesAll] : stops) {
+        SCOPED_TRACE(stop);
+        TestClient& client = Join("Ann");
+        const Earnings before = EarningsOf(client);
+        ArmForAFight(client);
+        KillABoarByClicks(client);
+        const Earnings seen = EarningsOf(client);
+        ASSERT_EQ(seen.coins, before.coins + 40);
+        ASSERT_FLOAT_EQ(seen.experience, before.experience + 10.8f);
+        ASSERT_EQ(seen.hides, before.hides + 2);
+        ASSERT_EQ(client.Run([&] { return client.Player()->CharacterData->coin; }), seen.coins);
+
+        ASSERT_TRUE(stopServer()) << "the server did not quit";
+        RestartServer();
+        TestClient& again = Join("Ann");
+        const Earnings after = EarningsOf(again);
+        EXPECT_EQ(after.hides, seen.hides) << "what drops is stored as it drops";
+        if (savesAll) {
+            EXPECT_EQ(after.coins, seen.coins);
+            EXPECT_FLOAT_EQ(after.experience, seen.experience);
+        } else {
+            EXPECT_GE(after.coins, before.coins);
+            EXPECT_LE(after.coins, seen.coins);
+            EXPECT_GE(after.experience, before.experience);
+            EXPECT_LE(after.experience, seen.experience);
+        }
+        Leave(again);
+    }
 }
 
 TEST_F(SaveTest, TheBuildersFindEveryDifference) {

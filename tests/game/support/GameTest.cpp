@@ -1,5 +1,7 @@
 #include "tests/game/support/GameTest.h"
 
+#include <memory>
+
 #include "engine/base/Files.h"
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkManager.h"
@@ -146,6 +148,15 @@ void GameTest::LeaveDuringOutage(TestClient& client, float seconds) {
     Kill(client);
     CutBackend();
     EXPECT_TRUE(WaitUntil([] { return TavrinsSystem::Instance()->Network->IsDisconnectQueueEmpty(); }));
+}
+
+void GameTest::RestartServer() {
+    clients.clear();
+    std::destroy_at(&server);
+    // The server is held in place; one that failed to start would leave nothing to end, so that ends the run.
+    [&]() noexcept { std::construct_at(&server, *this, "server", Side::Server, devices["server"]); }();
+    Wait(StartUpSeconds);
+    RefuseMissingContent(server);
 }
 
 namespace {

@@ -67,6 +67,9 @@ public:
     void CutBackend(std::string part = {});
     /// Closes a client while the backend is cut off, mends it `seconds` later, and waits for the server's save.
     void LeaveDuringOutage(TestClient& client, float seconds);
+    /// Ends the server program where it stands, whether it has quit or not, and starts it again on the same backend,
+    /// as its operator would. Every client goes with the old one.
+    void RestartServer();
 
     /// The server's side of a client's player.
     Ref<PlayerComponents> OnServer(TestClient& client);
