@@ -153,27 +153,36 @@ struct CanvasSpacing::Rule {
                 glm::max(edge - Vec2(std::max(canvas->half.x, canvas->carried.x), canvas->half.y) - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
-            // of the smaller of the two: two names one just over the other would read as one name of two lines.
+            // of the smaller of the two, and beside one the same: two names one just over the other would read as one
+            // name of two lines, and two end to end as one name of several words.
+            const std::span<const Seen> nearerOnes(seen.begin(), canvas);
             const float before = canvas->center.y;
             for (bool rose = true; rose;) {
                 rose = false;
-                for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
-                    if (nearer->spacing->OutOfSight())
-                        continue;
-                    const float apart = std::abs(canvas->center.x - nearer->center.x);
-                    const float gap = std::min(canvas->half.y, nearer->half.y);
-                    const float above = nearer->Top() + gap + canvas->half.y;
-                    if (apart < canvas->HalfWidth() + nearer->HalfWidth() && canvas->Bottom() < nearer->Top() + gap &&
-                        canvas->Top() > nearer->Bottom() && above > canvas->center.y) {
+                for (const Seen& nearer : nearerOnes) {
+                    const float above = nearer.Top() + std::min(canvas->half.y, nearer.half.y) + canvas->half.y;
+                    if (Crowds(*canvas, canvas->center, nearer) && above > canvas->center.y) {
                         canvas->center.y = above;
                         rose = true;
                     }
                 }
             }
+            // Where a step aside, with its wearer's head still under it, clears the nearer ones by less than the
+            // rise, it takes that instead: a name lifted over another floats off over nobody's head.
+            float besideANearer = 0;
+            if (canvas->center.y > before) {
+                const std::optional<float> aside =
+                    BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
+                if (aside && std::abs(*aside - canvas->center.x) < canvas->center.y - before) {
+                    besideANearer = *aside - canvas->center.x;
+                    canvas->center = Vec2(*aside, before);
+                }
+            }
             // A name stands by its wearer or not at all: lifted more than two of its own heights, over a nearer name
-            // and the mark on it or over a crowd, or put more than a quarter of its width aside, it would read as
-            // nobody's name, or the house's behind, and goes under the nearer ones instead, as under a panel. One that
-            // an edge keeps spreads beside the others along it, as far as its own rule lets it.
+            // and the mark on it or over a crowd, or put more than a quarter of its width aside (half, beside a nearer
+            // one, with its wearer's head still under it), it would read as nobody's name, or the house's behind, and
+            // goes under the nearer ones instead, as under a panel. One that an edge keeps spreads beside the others
+            // along it, as far as its own rule lets it.
             const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
             const auto underTheNearer = [&] {
                 canvas->center = resting;
@@ -238,7 +247,8 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
-            if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
+            const float asideAllowed = std::max(canvas->half.x / 2, std::abs(besideANearer));
+            if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > asideAllowed + 1e-5f)) {
                 underTheNearer();
                 continue;
             }
@@ -262,6 +272,38 @@ struct CanvasSpacing::Rule {
         }
         RideWithTheirCanvases(*camera);
         CoverLabels(*camera, covers);
+    }
+
+    /// Whether `canvas`, with its middle at `at`, lies over `nearer` on the screen, or comes within the gap that tells
+    /// two names apart, half the height of the smaller, above it or beside it.
+    static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer) {
+        if (nearer.spacing->OutOfSight())
+            return false;
+        // A hair under the gap kept, so that one set at the gap is clear of it whatever the rounding.
+        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f;
+        return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + gap &&
+               at.y - canvas.half.y < nearer.Top() + gap && at.y + canvas.half.y + canvas.over.y > nearer.Bottom();
+    }
+
+    /// The nearest place across from `at` where `canvas` stands beside the nearer ones that it would lie over, clear of
+    /// each by the gap that tells two names apart, with the place where it rests still under it and on the screen; none
+    /// where there is no such place.
+    static std::optional<float> BesideTheNearer(const Seen& canvas, Vec2 at, std::span<const Seen> nearer, Vec2 room) {
+        std::optional<float> best;
+        for (const Seen& other : nearer) {
+            if (!Crowds(canvas, at, other))
+                continue;
+            const float apart = canvas.HalfWidth() + other.HalfWidth() + std::min(canvas.half.y, other.half.y);
+            for (const float x : {other.center.x - apart, other.center.x + apart}) {
+                if (std::abs(x - at.x) > canvas.half.x || std::abs(x) > room.x ||
+                    (best && std::abs(x - at.x) >= std::abs(*best - at.x)))
+                    continue;
+                const Vec2 there(x, at.y);
+                if (std::ranges::none_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
+                    best = x;
+            }
+        }
+        return best;
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.
@@ -328,16 +370,12 @@ struct CanvasSpacing::Rule {
     /// leaves it on a nearer one, it stays and says so.
     static bool SpreadBeside(const Camera& camera, Seen& canvas, std::span<const Seen> nearer, const Covers& covers,
                              Vec2 room, Vec2 edge, Vec2 pixels) {
-        const auto onto = [&](float x, const Seen& other) {
-            return !other.spacing->OutOfSight() &&
-                   std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
-        };
+        // On one, or within the gap over or beside it that tells two names apart.
+        const auto onto = [&](float x, const Seen& other) { return Crowds(canvas, Vec2(x, canvas.center.y), other); };
         const auto ontoOne = [&](float x) {
             return std::ranges::any_of(nearer, [&](const Seen& other) { return onto(x, other); });
         };
-        constexpr float Gap = 4;
-        const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
+        const float start = canvas.center.x;
         const bool fromTheTop = canvas.center.y > 0;
         const float lowest = fromTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y, startY = canvas.center.y;
         const auto clearAt = [&](float x) {
@@ -352,7 +390,8 @@ struct CanvasSpacing::Rule {
             for (const Seen& other : nearer) {
                 if (other.spacing->OutOfSight())
                     continue;
-                const float apart = canvas.HalfWidth() + other.HalfWidth() + gap;
+                const float gap = std::min(canvas.half.y, other.half.y),
+                            apart = canvas.HalfWidth() + other.HalfWidth() + gap;
                 for (const float x : {other.center.x - apart, other.center.x + apart})
                     if (std::abs(x - start) <= apart + gap && clearAt(x) &&
                         (!best || std::abs(x - start) < std::abs(*best - start)))
@@ -488,10 +527,10 @@ struct CanvasSpacing::Rule {
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
     /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
-    /// middle) and it lands on no nearer one nor past the bottom edge; where that is not enough, it stays, to go under
-    /// the panel: a name stepped lower reads across its wearer's face or chest. `overASmallHead` lets its middle come
-    /// down to the chin of a head drawn no taller than itself (an eighth of the body's height), far enough off that
-    /// no face is read under it.
+    /// middle) and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where
+    /// that is not enough, it stays, to go under the panel: a name stepped lower reads across its wearer's face or
+    /// chest. `overASmallHead` lets its middle come down to the chin of a head drawn no taller than itself (an eighth
+    /// of the body's height), far enough off that no face is read under it.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
                                    bool overASmallHead = false) {
@@ -536,11 +575,9 @@ struct CanvasSpacing::Rule {
                 return;
             }
         }
-        const bool onANearer = std::ranges::any_of(nearer, [&](const Seen& other) {
-            return !other.spacing->OutOfSight() &&
-                   std::abs(canvas.center.x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
-        });
+        // Just over a nearer one, the two would read as one name of two lines.
+        const bool onANearer =
+            std::ranges::any_of(nearer, [&](const Seen& other) { return Crowds(canvas, canvas.center, other); });
         if (onANearer || canvas.UnderACover(covers, canvas.center, edge, pixels) || canvas.center.y == start)
             giveUp();
         else
