@@ -143,7 +143,8 @@ struct CanvasSpacing::Rule {
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
-            canvas->spacing->outOfSight = canvas->away || OwnerBehindTheEye(*camera, *canvas->spacing);
+            canvas->spacing->outOfSight = canvas->away || OwnerBehindTheEye(*camera, *canvas->spacing) ||
+                                          BodyOutOfThePicture(*camera, *canvas->spacing, edge);
             if (canvas->spacing->outOfSight)
                 continue;
             // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
@@ -893,6 +894,29 @@ struct CanvasSpacing::Rule {
     static bool OwnerBehindTheEye(const Camera& camera, const CanvasSpacing& spacing) {
         const Ref<Object> owner = spacing.GetObject().Parent();
         return owner && AtOrBehindTheEye(camera, *owner);
+    }
+
+    /// Whether what the canvas names, where its body is known, lies wholly outside the picture, as a boar right before
+    /// the eye under the picture's foot, whose plate over it stands in the picture: shown, it would name nothing there.
+    static bool BodyOutOfThePicture(const Camera& camera, const CanvasSpacing& spacing, Vec2 edge) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (!owner || spacing.bodyMiddle <= 0)
+            return false;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const float height : {0.0f, spacing.bodyMiddle, 2 * spacing.bodyMiddle})
+            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius}) {
+                const Vec3 at =
+                    owner->Position() + Axis::Up * (height * scale) + eye.Right() * (side * scale) - camera.Position();
+                const float depth = glm::dot(at, eye.Forward());
+                if (depth <= camera.nearClip)
+                    continue;
+                const Vec2 onThePlane = Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
+                low = glm::min(low, onThePlane);
+                high = glm::max(high, onThePlane);
+            }
+        return glm::any(glm::lessThan(high, -edge)) || glm::any(glm::greaterThan(low, edge));
     }
 
     static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {
