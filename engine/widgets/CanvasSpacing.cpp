@@ -276,13 +276,13 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether `canvas`, with its middle at `at`, lies over `nearer` on the screen, or comes within the gap that tells
-    /// two names apart, half the height of the smaller, above it or beside it.
-    static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer) {
+    /// two names apart, half the height of the smaller, above it, or beside it unless `across` gives a gap of its own.
+    static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer, std::optional<float> across = std::nullopt) {
         if (nearer.spacing->OutOfSight())
             return false;
         // A hair under the gap kept, so that one set at the gap is clear of it whatever the rounding.
-        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f;
-        return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + gap &&
+        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f, beside = across ? *across * 0.999f : gap;
+        return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + beside &&
                at.y - canvas.half.y < nearer.Top() + gap && at.y + canvas.half.y + canvas.over.y > nearer.Bottom();
     }
 
@@ -371,12 +371,16 @@ struct CanvasSpacing::Rule {
     /// leaves it on a nearer one, it stays and says so.
     static bool SpreadBeside(const Camera& camera, Seen& canvas, std::span<const Seen> nearer, const Covers& covers,
                              Vec2 room, Vec2 edge, Vec2 pixels) {
-        // On one, or within the gap over or beside it that tells two names apart.
-        const auto onto = [&](float x, const Seen& other) { return Crowds(canvas, Vec2(x, canvas.center.y), other); };
+        // On one, or within the gap over it that tells two names apart; along the edge, a few pixels beside one tell
+        // them apart, as a wider gap there would take a name of a crowd too far from its wearer.
+        constexpr float Gap = 4;
+        const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
+        const auto onto = [&](float x, const Seen& other) {
+            return Crowds(canvas, Vec2(x, canvas.center.y), other, gap);
+        };
         const auto ontoOne = [&](float x) {
             return std::ranges::any_of(nearer, [&](const Seen& other) { return onto(x, other); });
         };
-        const float start = canvas.center.x;
         const bool fromTheTop = canvas.center.y > 0;
         const float lowest = fromTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y, startY = canvas.center.y;
         const auto clearAt = [&](float x) {
@@ -391,8 +395,7 @@ struct CanvasSpacing::Rule {
             for (const Seen& other : nearer) {
                 if (other.spacing->OutOfSight())
                     continue;
-                const float gap = std::min(canvas.half.y, other.half.y),
-                            apart = canvas.HalfWidth() + other.HalfWidth() + gap;
+                const float apart = canvas.HalfWidth() + other.HalfWidth() + gap;
                 for (const float x : {other.center.x - apart, other.center.x + apart})
                     if (std::abs(x - start) <= apart + gap && clearAt(x) &&
                         (!best || std::abs(x - start) < std::abs(*best - start)))
