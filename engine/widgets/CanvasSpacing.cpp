@@ -143,7 +143,8 @@ struct CanvasSpacing::Rule {
         };
         for (auto canvas = seen.begin(); canvas != seen.end(); ++canvas) {
             const Vec2 resting = canvas->center;
-            canvas->spacing->outOfSight = canvas->away || OwnerBehindTheEye(*camera, *canvas->spacing);
+            canvas->spacing->outOfSight = canvas->away || OwnerBehindTheEye(*camera, *canvas->spacing) ||
+                                          BodyOutOfThePicture(*camera, *canvas->spacing, edge);
             if (canvas->spacing->outOfSight)
                 continue;
             // Kept whole on the screen, a few pixels off its edges, so that a name does not read as cut there; one
@@ -153,27 +154,36 @@ struct CanvasSpacing::Rule {
                 glm::max(edge - Vec2(std::max(canvas->half.x, canvas->carried.x), canvas->half.y) - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
-            // of the smaller of the two: two names one just over the other would read as one name of two lines.
+            // of the smaller of the two, and beside one the same: two names one just over the other would read as one
+            // name of two lines, and two end to end as one name of several words.
+            const std::span<const Seen> nearerOnes(seen.begin(), canvas);
             const float before = canvas->center.y;
             for (bool rose = true; rose;) {
                 rose = false;
-                for (auto nearer = seen.begin(); nearer != canvas; ++nearer) {
-                    if (nearer->spacing->OutOfSight())
-                        continue;
-                    const float apart = std::abs(canvas->center.x - nearer->center.x);
-                    const float gap = std::min(canvas->half.y, nearer->half.y);
-                    const float above = nearer->Top() + gap + canvas->half.y;
-                    if (apart < canvas->HalfWidth() + nearer->HalfWidth() && canvas->Bottom() < nearer->Top() + gap &&
-                        canvas->Top() > nearer->Bottom() && above > canvas->center.y) {
+                for (const Seen& nearer : nearerOnes) {
+                    const float above = nearer.Top() + std::min(canvas->half.y, nearer.half.y) + canvas->half.y;
+                    if (Crowds(*canvas, canvas->center, nearer) && above > canvas->center.y) {
                         canvas->center.y = above;
                         rose = true;
                     }
                 }
             }
+            // Where a step aside, with its wearer's head still under it, clears the nearer ones by less than the
+            // rise, it takes that instead: a name lifted over another floats off over nobody's head.
+            float besideANearer = 0;
+            if (canvas->center.y > before) {
+                const std::optional<float> aside =
+                    BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
+                if (aside && std::abs(*aside - canvas->center.x) < canvas->center.y - before) {
+                    besideANearer = *aside - canvas->center.x;
+                    canvas->center = Vec2(*aside, before);
+                }
+            }
             // A name stands by its wearer or not at all: lifted more than two of its own heights, over a nearer name
-            // and the mark on it or over a crowd, or put more than a quarter of its width aside, it would read as
-            // nobody's name, or the house's behind, and goes under the nearer ones instead, as under a panel. One that
-            // an edge keeps spreads beside the others along it, as far as its own rule lets it.
+            // and the mark on it or over a crowd, or put more than a quarter of its width aside (half, beside a nearer
+            // one, with its wearer's head still under it), it would read as nobody's name, or the house's behind, and
+            // goes under the nearer ones instead, as under a panel. One that an edge keeps spreads beside the others
+            // along it, as far as its own rule lets it.
             const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
             const auto underTheNearer = [&] {
                 canvas->center = resting;
@@ -238,7 +248,8 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
-            if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > canvas->half.x / 2 + 1e-5f)) {
+            const float asideAllowed = std::max(canvas->half.x / 2, std::abs(besideANearer));
+            if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > asideAllowed + 1e-5f)) {
                 underTheNearer();
                 continue;
             }
@@ -262,6 +273,38 @@ struct CanvasSpacing::Rule {
         }
         RideWithTheirCanvases(*camera);
         CoverLabels(*camera, covers);
+    }
+
+    /// Whether `canvas`, with its middle at `at`, lies over `nearer` on the screen, or comes within the gap that tells
+    /// two names apart, half the height of the smaller, above it, or beside it unless `across` gives a gap of its own.
+    static bool Crowds(const Seen& canvas, Vec2 at, const Seen& nearer, std::optional<float> across = std::nullopt) {
+        if (nearer.spacing->OutOfSight())
+            return false;
+        // A hair under the gap kept, so that one set at the gap is clear of it whatever the rounding.
+        const float gap = std::min(canvas.half.y, nearer.half.y) * 0.999f, beside = across ? *across * 0.999f : gap;
+        return std::abs(at.x - nearer.center.x) < canvas.HalfWidth() + nearer.HalfWidth() + beside &&
+               at.y - canvas.half.y < nearer.Top() + gap && at.y + canvas.half.y + canvas.over.y > nearer.Bottom();
+    }
+
+    /// The nearest place across from `at` where `canvas` stands beside the nearer ones that it would lie over, clear of
+    /// each by the gap that tells two names apart, with the place where it rests still under it and on the screen; none
+    /// where there is no such place.
+    static std::optional<float> BesideTheNearer(const Seen& canvas, Vec2 at, std::span<const Seen> nearer, Vec2 room) {
+        std::optional<float> best;
+        for (const Seen& other : nearer) {
+            if (!Crowds(canvas, at, other))
+                continue;
+            const float apart = canvas.HalfWidth() + other.HalfWidth() + std::min(canvas.half.y, other.half.y);
+            for (const float x : {other.center.x - apart, other.center.x + apart}) {
+                if (std::abs(x - at.x) > canvas.half.x || std::abs(x) > room.x ||
+                    (best && std::abs(x - at.x) >= std::abs(*best - at.x)))
+                    continue;
+                const Vec2 there(x, at.y);
+                if (std::ranges::none_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
+                    best = x;
+            }
+        }
+        return best;
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.
@@ -328,16 +371,16 @@ struct CanvasSpacing::Rule {
     /// leaves it on a nearer one, it stays and says so.
     static bool SpreadBeside(const Camera& camera, Seen& canvas, std::span<const Seen> nearer, const Covers& covers,
                              Vec2 room, Vec2 edge, Vec2 pixels) {
+        // On one, or within the gap over it that tells two names apart; along the edge, a few pixels beside one tell
+        // them apart, as a wider gap there would take a name of a crowd too far from its wearer.
+        constexpr float Gap = 4;
+        const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
         const auto onto = [&](float x, const Seen& other) {
-            return !other.spacing->OutOfSight() &&
-                   std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
+            return Crowds(canvas, Vec2(x, canvas.center.y), other, gap);
         };
         const auto ontoOne = [&](float x) {
             return std::ranges::any_of(nearer, [&](const Seen& other) { return onto(x, other); });
         };
-        constexpr float Gap = 4;
-        const float gap = Gap * 2 * edge.x / pixels.x, start = canvas.center.x;
         const bool fromTheTop = canvas.center.y > 0;
         const float lowest = fromTheTop ? LowestFromTheTop(camera, canvas, edge) : -edge.y, startY = canvas.center.y;
         const auto clearAt = [&](float x) {
@@ -488,10 +531,10 @@ struct CanvasSpacing::Rule {
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
     /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
-    /// middle) and it lands on no nearer one nor past the bottom edge; where that is not enough, it stays, to go under
-    /// the panel: a name stepped lower reads across its wearer's face or chest. `overASmallHead` lets its middle come
-    /// down to the chin of a head drawn no taller than itself (an eighth of the body's height), far enough off that
-    /// no face is read under it.
+    /// middle) and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where
+    /// that is not enough, it stays, to go under the panel: a name stepped lower reads across its wearer's face or
+    /// chest. `overASmallHead` lets its middle come down to the chin of a head drawn no taller than itself (an eighth
+    /// of the body's height), far enough off that no face is read under it.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
                                    bool overASmallHead = false) {
@@ -536,11 +579,9 @@ struct CanvasSpacing::Rule {
                 return;
             }
         }
-        const bool onANearer = std::ranges::any_of(nearer, [&](const Seen& other) {
-            return !other.spacing->OutOfSight() &&
-                   std::abs(canvas.center.x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                   canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
-        });
+        // Just over a nearer one, the two would read as one name of two lines.
+        const bool onANearer =
+            std::ranges::any_of(nearer, [&](const Seen& other) { return Crowds(canvas, canvas.center, other); });
         if (onANearer || canvas.UnderACover(covers, canvas.center, edge, pixels) || canvas.center.y == start)
             giveUp();
         else
@@ -856,6 +897,29 @@ struct CanvasSpacing::Rule {
     static bool OwnerBehindTheEye(const Camera& camera, const CanvasSpacing& spacing) {
         const Ref<Object> owner = spacing.GetObject().Parent();
         return owner && AtOrBehindTheEye(camera, *owner);
+    }
+
+    /// Whether what the canvas names, where its body is known, lies wholly outside the picture, as a boar right before
+    /// the eye under the picture's foot, whose plate over it stands in the picture: shown, it would name nothing there.
+    static bool BodyOutOfThePicture(const Camera& camera, const CanvasSpacing& spacing, Vec2 edge) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (!owner || spacing.bodyMiddle <= 0)
+            return false;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+        for (const float height : {0.0f, spacing.bodyMiddle, 2 * spacing.bodyMiddle})
+            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius}) {
+                const Vec3 at =
+                    owner->Position() + Axis::Up * (height * scale) + eye.Right() * (side * scale) - camera.Position();
+                const float depth = glm::dot(at, eye.Forward());
+                if (depth <= camera.nearClip)
+                    continue;
+                const Vec2 onThePlane = Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
+                low = glm::min(low, onThePlane);
+                high = glm::max(high, onThePlane);
+            }
+        return glm::any(glm::lessThan(high, -edge)) || glm::any(glm::greaterThan(low, edge));
     }
 
     static bool AtOrBehindTheEye(const Camera& camera, const Object& object) {

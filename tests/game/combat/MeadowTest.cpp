@@ -1,12 +1,15 @@
 #include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/monsters/MonsterScriptable.h"
 #include "game/creatures/monsters/Monster_Base.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/ui/client/effects/DamagePopUp.h"
@@ -158,6 +161,69 @@ TEST_P(Meadow, TheNumbersOfABoarsWoundsLeaveItsPlateToBeRead) {
             boar->GetObject().Destroy();
         Wait(4);
     }
+}
+
+// A boar between the view and the player, in the picture or under its foot, as one comes up from behind: every plate
+// shown is drawn under the display, never over its buttons, and only while some of the one it names is in the picture,
+// or it would name nothing there.
+TEST_P(Meadow, AMonstersPlateShowsOnlyWithTheMonsterInThePictureAndUnderTheDisplay) {
+    Place(*hero, Field, 0);
+    hero->Run([&] { hero->Player()->PlayerCamera->currentCamera->StandAfresh(0); });
+    Wait(0.5f);
+    const auto [eye, ahead, right] = hero->Run([] {
+        const Object& camera = Camera::Main()->GetObject();
+        return std::tuple{camera.Position(), Normalized(Vec3(camera.Forward().x, 0, camera.Forward().z)),
+                          camera.Right()};
+    });
+    int shownInAll = 0;
+    for (const float metres : {1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f})
+        for (const float aside : {-1.5f, 0.0f, 1.5f}) {
+            SCOPED_TRACE(fmt::format("a boar {} m before the eye, {} m aside", metres, aside));
+            const Ref<Monster_Base> boar = GrownBoar(Vec3(eye.x, Field.y, eye.z) + ahead * metres + right * aside);
+            Wait(0.5f);
+            // Each plate shown, with where its monster's body stands on the screen, and the panels.
+            const auto [plates, covers] = hero->Run([&] {
+                const Camera& camera = *Camera::Main();
+                std::vector<std::tuple<std::string, std::pair<Vec2, Vec2>, std::pair<Vec2, Vec2>>> shown;
+                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas()) {
+                    const Ref<Monster_Base> monster = area.object->GetComponentInParents<Monster_Base>();
+                    if (!monster)
+                        continue;
+                    const CanvasSpacing& plate = *area.object->GetComponent<CanvasSpacing>();
+                    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+                    for (const float height : {0.0f, 1.0f, 2.0f})
+                        for (const float side : {-1.0f, 1.0f}) {
+                            const Vec3 at =
+                                camera.WorldToScreen(monster->Position() + Axis::Up * (height * plate.bodyMiddle) +
+                                                     camera.GetObject().Right() * (side * plate.bodyRadius));
+                            if (at.z > 0) {
+                                low = glm::min(low, Vec2(at));
+                                high = glm::max(high, Vec2(at));
+                            }
+                        }
+                    shown.emplace_back(std::string(monster->uniqueName()), std::pair{area.min, area.max},
+                                       std::pair{low, high});
+                }
+                WidgetLooks looks;
+                return std::pair{shown, CoversWorldLabels::ShownCovers(looks)};
+            });
+            const Vec2 screen(1280, 720);
+            for (const auto& [name, area, body] : plates) {
+                ++shownInAll;
+                EXPECT_TRUE(glm::all(glm::lessThan(body.first, screen)) &&
+                            glm::all(glm::greaterThan(body.second, Vec2(0))))
+                    << name << "'s plate shown at y " << area.first.y << " to " << area.second.y
+                    << " with its body out of the picture, at y " << body.first.y << " to " << body.second.y;
+                EXPECT_FALSE(std::ranges::any_of(
+                    covers, [&](const auto& cover) { return cover.Meets(area.first, area.second); }))
+                    << name << "'s plate over a panel of the display";
+            }
+            if (aside == 0 && GetParam() == 15)
+                hero->Picture(fmt::format("meadow-plate-before-the-eye-{}", metres));
+            boar->GetObject().Destroy();
+            Wait(0.2f);
+        }
+    EXPECT_GT(shownInAll, 20) << "plates shown";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, Meadow, testing::Values(15.0f, 60.0f));

@@ -1420,71 +1420,6 @@ TEST_F(QuestInterface, TheNameOfSomeoneHiddenBehindAnotherIsNotShownAndTheNearer
     EXPECT_GE(seen, 12) << "placements with the one before seen";
 }
 
-// Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
-// all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
-// nobody's. From before three close pairs (Elder Maud with Sir Aldous brought beside her), with the marker on the
-// quest's own goal, the nearer or the farther, in two screen shapes, each drawn name stands within two of its heights
-// of its place.
-TEST_F(QuestInterface, ANameJustBeyondAnotherIsDrawnByItsWearerOrNotAtAll) {
-    const Ref<Tavrin::Quests::Navigation> marker = Marker();
-    ASSERT_TRUE(marker);
-    client->Run([] {
-        const Vec3 maud = Service<World>().FindObject("Maud")->Position();
-        Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
-    });
-    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}};
-    bool first = true;
-    int checked = 0;
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
-        for (const auto& [front, beyond] : pairs)
-            for (const int marked : {0, 1, 2})
-                for (const float metres : {2.5f, 4.0f})
-                    for (const float aside : {-8.0f, 0.0f, 8.0f}) {
-                        SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
-                                                 width, height, metres, front, beyond, aside,
-                                                 marked == 0   ? "the quest's own goal"
-                                                 : marked == 1 ? front
-                                                               : beyond));
-                        client->app.Get<Screen>().SetSize(width, height);
-                        const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
-                            const Ref<Object> a = Service<World>().FindObject(front),
-                                              b = Service<World>().FindObject(beyond);
-                            marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
-                            return std::pair{a, b};
-                        });
-                        StandBefore(near, far, metres, aside);
-                        // The name of the place arrived at goes first: a name under it is not shown.
-                        Wait(std::exchange(first, false) ? 4.5f : 0.5f);
-                        const auto placed = client->Run([&] {
-                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2>> names;
-                            for (const Ref<Object>& one : {near, far})
-                                names.emplace_back(
-                                    std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
-                                    NameOnScreen(*one),
-                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, 2.08f, 0))));
-                            return names;
-                        });
-                        for (const auto& [name, drawn, box, overHead] : placed) {
-                            const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
-                            // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
-                            // rule.
-                            const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-                            if (!drawn || glm::any(glm::lessThan(overHead - size, Vec2(0))) ||
-                                glm::any(glm::greaterThan(overHead + size, screen)))
-                                continue;
-                            ++checked;
-                            EXPECT_LE(std::abs(centre.y - overHead.y), 2 * size.y + 2)
-                                << name << "'s name " << centre.y - overHead.y << " px above their head";
-                            EXPECT_LE(std::abs(centre.x - overHead.x), size.x / 2 + 2)
-                                << name << "'s name " << centre.x - overHead.x << " px aside of their head";
-                        }
-                        if (aside == 0)
-                            client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}", width, front, beyond,
-                                                        marked, RoundToInt(metres)));
-                    }
-    EXPECT_GT(checked, 100) << "names drawn with their places in the open picture";
-}
-
 // Coming up to the cook from the town's bonfire, with Tilda beyond him and the view looking down so far that his name
 // stands near the buttons at the top, the marker stands over him at every distance: over his name where it shows, and
 // over his head where it does not, rather than a name's length aside of him, level with it.
@@ -3526,6 +3461,89 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                         fmt::format("quests-a-name-in-plain-sight-{}-{}-{}", who, RoundToInt(yaw), RoundToInt(metres)));
             }
     EXPECT_GE(named, 20) << "placements with them in plain sight";
+}
+
+// Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
+// all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
+// nobody's; and beside it, level and touching, the two read as one name of several words. From three close pairs
+// (Elder Maud with Sir Aldous brought beside her), one straight behind the other or the two side by side across the
+// view, with the marker on the quest's own goal, the nearer or the farther, in two screen shapes, each drawn name
+// stands within two of its heights of its place, and clear of the other's by a gap; side by side, where a step aside
+// clears the nearer one, it is not lifted at all.
+TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    client->Run([] {
+        const Vec3 maud = Service<World>().FindObject("Maud")->Position();
+        Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
+    });
+    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}};
+    bool first = true;
+    int checked = 0, besideEachOther = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
+        for (const auto& [front, beyond] : pairs)
+            for (const int marked : {0, 1, 2})
+                for (const float metres : {2.5f, 4.0f, 5.5f})
+                    for (const float aside : {-55.0f, -8.0f, 0.0f, 8.0f, 55.0f}) {
+                        SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
+                                                 width, height, metres, front, beyond, aside,
+                                                 marked == 0   ? "the quest's own goal"
+                                                 : marked == 1 ? front
+                                                               : beyond));
+                        client->app.Get<Screen>().SetSize(width, height);
+                        const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
+                            const Ref<Object> a = Service<World>().FindObject(front),
+                                              b = Service<World>().FindObject(beyond);
+                            marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
+                            return std::pair{a, b};
+                        });
+                        StandBefore(near, far, metres, aside);
+                        // The name of the place arrived at goes first: a name under it is not shown.
+                        Wait(std::exchange(first, false) ? 4.5f : 0.5f);
+                        const auto placed = client->Run([&] {
+                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2>> names;
+                            for (const Ref<Object>& one : {near, far})
+                                names.emplace_back(
+                                    std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
+                                    NameOnScreen(*one),
+                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, 2.08f, 0))));
+                            return names;
+                        });
+                        std::vector<std::pair<Vec2, Vec2>> drawnInTheOpen;
+                        for (const auto& [name, drawn, box, overHead] : placed) {
+                            const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
+                            // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
+                            // rule.
+                            const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+                            if (!drawn || glm::any(glm::lessThan(overHead - size, Vec2(0))) ||
+                                glm::any(glm::greaterThan(overHead + size, screen)))
+                                continue;
+                            ++checked;
+                            drawnInTheOpen.push_back(box);
+                            EXPECT_LE(std::abs(centre.y - overHead.y), 2 * size.y + 2)
+                                << name << "'s name " << centre.y - overHead.y << " px above their head";
+                            EXPECT_LE(std::abs(centre.x - overHead.x), size.x / 2 + 2)
+                                << name << "'s name " << centre.x - overHead.x << " px aside of their head";
+                            if (std::abs(aside) > 50) {
+                                ++besideEachOther;
+                                EXPECT_LE(centre.y - overHead.y, 2)
+                                    << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
+                            }
+                        }
+                        if (drawnInTheOpen.size() == 2) {
+                            const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
+                            const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),
+                                        up = std::max(a.first.y - b.second.y, b.first.y - a.second.y);
+                            EXPECT_GE(std::max(across, up),
+                                      std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
+                                << "the two names " << across << " px apart across and " << up << " px up";
+                        }
+                        if ((aside == 0 || aside == -55) && GetParam() == 15)
+                            client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
+                                                        marked, RoundToInt(metres), RoundToInt(aside)));
+                    }
+    EXPECT_GT(checked, 250) << "names drawn with their places in the open picture";
+    EXPECT_GT(besideEachOther, 80) << "names drawn side by side";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));

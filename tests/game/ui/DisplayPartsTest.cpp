@@ -829,8 +829,9 @@ TEST_F(DisplayPartsTest, APlateRightBeforeTheEyeStaysSmallAndOneAtTheNearPlaneIs
         Vec3 place;
         bool shown;
     };
+    // Low and left beside the eye, its boar lies wholly under the picture, and the plate would name nothing in it.
     for (const Stand& stand :
-         {Stand{"a metre ahead", {0, 0, 1}, true}, Stand{"low and left beside the eye", {-0.2f, -0.1f, 0.25f}, true},
+         {Stand{"a metre ahead", {0, 0, 1}, true}, Stand{"low and left beside the eye", {-0.2f, -0.1f, 0.25f}, false},
           Stand{"inside the near plane", {0, 0, 0.15f}, false}, Stand{"at the eye", {0.3f, -0.2f, 0.05f}, false},
           Stand{"behind the eye", {0, 0, -1}, false}}) {
         SCOPED_TRACE(stand.where);
