@@ -1247,10 +1247,10 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
     }
 }
 
-// On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush, a herb, a banner or a cart, at
-// its middle or towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a
-// seat's end, a hand in the anvil's face, legs among a herb's leaves, a hand in the straw nor a head in a flag's point;
-// and where it is held, what holds it is drawn there, not the air beyond a cart's shafts or beside its bed.
+// On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush, a herb or a cart, at its middle
+// or towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a seat's end,
+// a hand in the anvil's face, legs among a herb's leaves nor a hand in the straw; and where it is held, what holds it
+// is drawn there, not the air beyond a cart's shafts or beside its bed.
 class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
 
 TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
@@ -1269,9 +1269,6 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                  {"BlueHerb", {569, 23.6f, 786}, Of::Node},
                  // A round heap turns a walk aimed off its middle round it.
                  {"Haystack", {712, 29, 669}, Of::Island, 0},
-                 // The east gate's, whose flag hangs to its point at the height of the head, aimed at its post and
-                 // either side of it under the flag.
-                 {"Banner", {689.8f, 29.5f, 761.4f}, Of::Island, 0.35f},
                  // By the south gate: at its middle, its wheels and the ends of its bed, and between its shafts.
                  {"Cart", {632, 29.5f, 704}, Of::Island, 1}};
     for (const auto& [kind, near, of, aside] : cases) {

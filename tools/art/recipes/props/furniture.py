@@ -192,8 +192,8 @@ def props():
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
         # Its arrows too, which stand out at the height of the head and would otherwise hang across a view.
         "Signpost": Prop(signpost(), "mesh"),
-        # The bed a little past the straw that bulges over its boards, the wheels a little past their hubs, and each shaft out to
-        # its tip, with room between the shafts where nothing is drawn.
+        # The bed a little past the straw that bulges over its boards, the wheels a little past their hubs, and each
+        # shaft out to its tip, with room between the shafts where nothing is drawn.
         "Cart": Prop(
             cart(),
             solid(1.8, 1.5, 2.6)
@@ -208,17 +208,7 @@ def props():
         "HideTent": tent(LEATHER),
         "Stakes": Prop(stakes(), solid(3.8, 2.4, 0.5), 170),
         # The flag too, above the heads of those who pass, which a view going by would otherwise end inside.
-        # Down to the flag's point, which hangs at the height of the head, in steps as it narrows.
-        "Banner": Prop(
-            banner(BLUE),
-            post(0.12, 4)
-            + solid(1.5, 3.8, 0.3, 1.9)
-            + [
-                {"box": {"center": [0, (bottom + top) / 2, 0.1], "size": [width, top - bottom, 0.1]}}
-                for width, bottom, top in ((1.1, 1.72, 1.9), (0.6, 1.5, 1.72))
-            ],
-            hidden_within=NEAR_THE_EYE,
-        ),
+        "Banner": Prop(banner(BLUE), post(0.12, 4) + solid(1.5, 3.8, 0.3, 1.9), hidden_within=NEAR_THE_EYE),
         "WarBanner": Prop(banner(RED), post(0.12, 4), hidden_within=NEAR_THE_EYE),
         # Too close together to walk between.
         "Ribs": Prop(ribs(), [{"box": {"center": [0, 1, 0.6], "size": [2.7, 2, 2.6]}}]),
