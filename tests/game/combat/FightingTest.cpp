@@ -327,6 +327,7 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     hero->Picture("combat-dead");
     hero->Tap("#DeadButton");
     Wait(2);
+    hero->Picture("combat-revived");
 
     EXPECT_FALSE(combat->IsDie);
     EXPECT_EQ(Mirror().HP, 100);
