@@ -125,7 +125,9 @@ struct CanvasSpacing::Rule {
         const Covers covers = CoversWorldLabels::ShownCovers(looks);
         for (Seen& canvas : seen) {
             canvas.keptToTheEdge = BeyondAnEdgeOverItsWearer(*camera, canvas, edge);
-            canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.keptToTheEdge;
+            canvas.away = (glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) ||
+                           CutByTheBottomUnderWhichItsWearerStands(*camera, canvas, edge)) &&
+                          !canvas.keptToTheEdge;
         }
         LookBehind(*camera, seen);
         const Vec2 pixels = camera->PixelSize();
@@ -439,6 +441,18 @@ struct CanvasSpacing::Rule {
         const Vec3 offset = owner->Position() - camera.Position();
         const float feet = glm::dot(offset, camera.GetObject().Up()) / glm::dot(offset, camera.GetObject().Forward());
         return canvas.center.y > 0 ? feet < edge.y : feet > -edge.y;
+    }
+
+    /// Whether the bottom edge cuts a canvas over someone whose head lies under that edge, out of the picture, as
+    /// the view passes close by a townsperson: slid in, it would read as a name over the grass or the buttons there.
+    static bool CutByTheBottomUnderWhichItsWearerStands(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
+        if (canvas.Bottom() >= -edge.y || !owner || canvas.spacing->bodyMiddle <= 0)
+            return false;
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const Vec3 head = owner->Position() + Axis::Up * (2 * canvas.spacing->bodyMiddle * scale) - camera.Position();
+        const float depth = glm::dot(head, camera.GetObject().Forward());
+        return depth > camera.nearClip && glm::dot(head, camera.GetObject().Up()) / depth < -edge.y;
     }
 
     /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the

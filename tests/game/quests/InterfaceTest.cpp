@@ -3396,6 +3396,28 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60
 class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
+
+    /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
+    /// someone whose head lies under it.
+    static std::vector<std::string> NamesAwayFromTheirWearers() {
+        const Camera& camera = *Camera::Main();
+        std::vector<std::string> away;
+        for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
+            Object& wearer = one->GetObject();
+            if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
+                continue;
+            const float name = std::get<2>(NameOpenAndShown(wearer)).y,
+                        waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y;
+            const Vec3 head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f);
+            if (name < waist)
+                away.push_back(
+                    fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(), head.y - name));
+            else if (head.z > 0 && head.y < 0)
+                away.push_back(fmt::format("{}'s name at the picture's foot, {:.0f} px over the head", wearer.Name(),
+                                           name - head.y));
+        }
+        return away;
+    }
 };
 
 TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
@@ -3435,21 +3457,9 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                                 ++met;
                         }
                     const auto [whole, drawn, middle] = NameOpenAndShown(*person);
-                    std::vector<std::string> low;
-                    for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
-                        Object& wearer = one->GetObject();
-                        if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
-                            continue;
-                        const float name = std::get<2>(NameOpenAndShown(wearer)).y,
-                                    waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y,
-                                    head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f).y;
-                        if (name < waist)
-                            low.push_back(fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(),
-                                                      head - name));
-                    }
                     // Drawn at all, as it is only within its distance of the eye.
                     return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
-                                      drawn && NameDrawn(*person), low};
+                                      drawn && NameDrawn(*person), NamesAwayFromTheirWearers()};
                 });
                 EXPECT_THAT(low, testing::IsEmpty());
                 if (seen >= 0.5f && open) {
@@ -3544,6 +3554,28 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                     }
     EXPECT_GT(checked, 250) << "names drawn with their places in the open picture";
     EXPECT_GT(besideEachOther, 80) << "names drawn side by side";
+}
+
+/// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
+/// along that edge, it read as a name over the grass by the buttons. Asked of every name in the picture, as a bystander
+/// beside the one walked away from passes there too.
+TEST_P(ANameInPlainSight, GoesUnderThePicturesFootWithItsWearer) {
+    Wait(5);
+    int under = 0;
+    for (const char* who : {"Wren", "Bram", "Maud"})
+        for (const float metres : {4.6f, 4.7f, 4.8f, 4.9f, 5.0f, 5.1f})
+            for (const float aside : {150.0f, 160.0f, 200.0f, 210.0f}) {
+                SCOPED_TRACE(fmt::format("{} {} m behind the player, {} degrees aside", who, metres, aside - 180));
+                const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 0, aside);
+                const auto [headUnder, away] = client->Run([&] {
+                    const Vec3 head = Camera::Main()->WorldToScreen(person->Position() + Axis::Up * 1.8f);
+                    return std::pair{head.z > 0 && head.y < 0, NamesAwayFromTheirWearers()};
+                });
+                under += headUnder;
+                EXPECT_THAT(away, testing::IsEmpty());
+            }
+    EXPECT_GE(under, 4) << "placements with the head under the picture's foot";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));
