@@ -1526,12 +1526,14 @@ TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfir
             });
             SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
             const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-            EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             EXPECT_GT(centre.y, head.y) << "over his head";
-            if (shown) {
-                EXPECT_TRUE(centre.x >= name.first.x && centre.x <= name.second.x) << "over his name";
-                EXPECT_GE(drawn.first.y, name.second.y - 1) << "on his name, not over it";
-            }
+            // Over his name, which stands over him, or where the buttons along the top leave no room there, level
+            // beside it: his name does not step down across his face to make room.
+            if (shown)
+                EXPECT_TRUE(MarkReadsWithTheName(drawn.first, drawn.second, name.first, name.second))
+                    << "the marker at " << At(drawn) << ", his name at " << At(name);
+            else
+                EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             if (view.turn == -7.5f)
                 client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
         }
