@@ -198,8 +198,18 @@ struct CanvasSpacing::Rule {
             }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
-            // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole.
+            // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole; but not
+            // down its wearer's face: where the room kept over it would take its middle under the top of the head,
+            // it stays over the head without that room for the frame, and the mark that asked for it finds its own
+            // place beside it.
             float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            if (canvas->over != Vec2(0) && fitsUnder < canvas->center.y) {
+                const std::optional<float> head = HeadOnThePlane(*camera, *canvas->spacing);
+                if (head && fitsUnder < *head) {
+                    canvas->over = Vec2(0);
+                    fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+                }
+            }
             // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
             // someone close by under the top edge, the mark stands level beside it instead, if there is room.
             const Vec2 carried = canvas->carried;
@@ -543,6 +553,23 @@ struct CanvasSpacing::Rule {
         return top - canvas.half.y - above.y - 2 * edge.y / pixels.y;
     }
 
+    /// How high on the camera's plane at one metre the top of the head of the one whom `spacing` names shows (twice
+    /// the height of the body's middle), or the place `downBy` of the body's height under it; none for a canvas
+    /// that names no body, or one whose owner is at or behind the near plane.
+    static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float downBy = 0) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (spacing.bodyMiddle <= 0 || !owner)
+            return std::nullopt;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float height = 2 * spacing.bodyMiddle * (1 - downBy);
+        const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+        const float depth = glm::dot(at, eye.Forward());
+        if (depth <= camera.nearClip)
+            return std::nullopt;
+        return glm::dot(at, eye.Up()) / depth;
+    }
+
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
     /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
     /// middle) and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where
@@ -553,20 +580,8 @@ struct CanvasSpacing::Rule {
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
                                    bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
-        const Ref<Object> owner = spacing.GetObject().Parent();
-        if (spacing.bodyMiddle <= 0 || !owner)
-            return;
-        const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const auto onThePlane = [&](float height) -> std::optional<float> {
-            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
-            const float depth = glm::dot(at, eye.Forward());
-            if (depth <= camera.nearClip)
-                return std::nullopt;
-            return glm::dot(at, eye.Up()) / depth;
-        };
-        const float top = 2 * spacing.bodyMiddle;
-        const std::optional<float> head = onThePlane(top), chin = onThePlane(top - top / 8);
+        const std::optional<float> head = HeadOnThePlane(camera, spacing),
+                                   chin = HeadOnThePlane(camera, spacing, 1.0f / 8);
         if (!head || !chin || (overASmallHead && *head - *chin > 2 * canvas.half.y))
             return;
         const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);

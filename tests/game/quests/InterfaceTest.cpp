@@ -87,6 +87,15 @@ std::pair<Vec2, Vec2> FigureOnScreen(const Camera& camera, Vec3 feet, Vec3 head)
     return std::pair{glm::min(low, high), glm::max(low, high)};
 }
 
+/// The screen rectangle of a townsperson's face and chest, standing at `feet`: from the top of the head, 1.8 m up, to
+/// the waist, and as wide as the body. A name or a marker drawn there reads as a mark on them rather than over them.
+std::pair<Vec2, Vec2> FaceAndChestOnScreen(const Camera& camera, Vec3 feet) {
+    const Vec3 side = camera.GetObject().Right() * 0.35f;
+    const Vec2 low(camera.WorldToScreen(feet + Axis::Up * 0.9f - side)),
+        high(camera.WorldToScreen(feet + Axis::Up * 1.8f + side));
+    return std::pair{glm::min(low, high), glm::max(low, high)};
+}
+
 class QuestInterface : public QuestTest {
 protected:
     /// Stands the player 1.2 m from a townsperson on each of four sides, facing them and turned away, the view behind
@@ -1003,28 +1012,33 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     // The glade's name, shown on arrival, goes first: a name under it is not shown.
     Wait(4.5f);
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    struct View {
-        float metres, heading, tilt;
-        const char* where;
-    };
-    for (const View& view :
-         {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
-          View{10, -48, 0.45f, "under the minimap"}, View{8, -10, 0.76f, "at the top of the screen"}}) {
-        Place(*client, at + Vec3(0, 0, -view.metres), 0);
-        client->Run([&] {
-            FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
-            camera.xAxis.value = view.heading;
-            camera.yAxis.value = view.tilt;
+    const Vec3 above = client->Run([&] { return wren->Find("Caption")->LocalPosition(); });
+    // The marker reads with her name, over it or level beside it, and neither stands on her face or chest: the name's
+    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name `mayGo`
+    // rather than stand lower.
+    const auto look = [&](const std::string& where, bool mayGo) {
+        SCOPED_TRACE(where);
+        const auto [name, shown, drawn, words, text, body, head] = client->Run([&] {
+            const Vec3 feet = wren->Position();
+            return std::tuple{NameOnScreen(*wren),
+                              WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
+                              Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()),
+                              marker->navigationText->text,
+                              FaceAndChestOnScreen(*Camera::Main(), feet),
+                              Vec2(Camera::Main()->WorldToScreen(feet + Axis::Up * 1.8f))};
         });
-        Wait(0.3f);
-        const auto [name, shown, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*wren), WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
-                              Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
-        });
-        SCOPED_TRACE(fmt::format("{} m from her, her name {}", view.metres, view.where));
-        ASSERT_TRUE(shown);
+        EXPECT_FALSE(Overlap(drawn, body)) << "the marker at " << At(drawn) << " on her face or chest at " << At(body);
+        EXPECT_FALSE(!text.empty() && Overlap(words, body)) << "the distance on her face or chest at " << At(body);
+        if (!shown) {
+            EXPECT_TRUE(mayGo) << "no name";
+            return;
+        }
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         EXPECT_FALSE(Overlap(words, name)) << "the distance";
+        EXPECT_GE((name.first.y + name.second.y) / 2, head.y - 1)
+            << "her name at " << At(name) << " is drawn across her face, its middle "
+            << head.y - (name.first.y + name.second.y) / 2 << " px under the top of her head";
         const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
         const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y;
         const float apart =
@@ -1033,7 +1047,60 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
         EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", her name between "
                                     << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
                                     << name.second.y;
-        client->Picture(fmt::format("quests-waypoint-by-the-name-{}", -view.heading));
+    };
+    struct View {
+        float metres, heading, tilt;
+        const char* where;
+        bool mayGo = false;
+    };
+    // Where her name would rest just under a panel, so that the marker's room over it is not there, as a player 3 m
+    // from her sees her, 9 m from the eye: by the buttons along the top, and under the minimap by the right edge; in
+    // fractions of the screen, across and up.
+    struct Under {
+        Vec2 rests;
+        const char* where;
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const View& view :
+             {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
+              View{10, -48, 0.45f, "under the minimap"},
+              View{8, -10, 0.76f, "at the top of the screen, by a round button there", true}}) {
+            Place(*client, at + Vec3(0, 0, -view.metres), 0);
+            client->Run([&] {
+                FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
+                camera.xAxis.value = view.heading;
+                camera.yAxis.value = view.tilt;
+            });
+            Wait(0.3f);
+            look(fmt::format("{} frames a second, {} m from her, her name {}", rate, view.metres, view.where),
+                 view.mayGo);
+            if (rate == 15)
+                client->Picture(fmt::format("quests-waypoint-by-the-name-{}", -view.heading));
+        }
+    }
+    // Put where she is drawn, she is no longer where the views above look for her.
+    Place(*client, at + Vec3(0, 0, -3), 0);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Under& under : {Under{{0.68f, 0.85f}, "under-the-buttons-at-the-top"},
+                                   Under{{0.62f, 0.87f}, "under-the-round-button-at-the-top"},
+                                   Under{{0.918f, 0.67f}, "under-the-minimap-by-the-right-edge"},
+                                   Under{{0.89f, 0.70f}, "under-the-minimap"}}) {
+            const auto still = [&] {
+                const Vec2 pixel = under.rests * Vec2(Service<Screen>().Size());
+                wren->SetPosition(Camera::Main()->ScreenToWorld({pixel, 9}) - above);
+            };
+            // From the third frame on, each is looked at: a name that shows every other frame is missing from half.
+            for (int frame = 0; frame < 7; ++frame) {
+                client->Run(still);
+                Step();
+                if (frame >= 2)
+                    look(fmt::format("{} frames a second, {}, frame {}", rate, under.where, frame + 1), false);
+            }
+            if (rate == 15)
+                client->Picture(fmt::format("quests-waypoint-by-the-name-{}", under.where));
+        }
     }
 }
 
@@ -1459,12 +1526,14 @@ TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfir
             });
             SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
             const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-            EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             EXPECT_GT(centre.y, head.y) << "over his head";
-            if (shown) {
-                EXPECT_TRUE(centre.x >= name.first.x && centre.x <= name.second.x) << "over his name";
-                EXPECT_GE(drawn.first.y, name.second.y - 1) << "on his name, not over it";
-            }
+            // Over his name, which stands over him, or where the buttons along the top leave no room there, level
+            // beside it: his name does not step down across his face to make room.
+            if (shown)
+                EXPECT_TRUE(MarkReadsWithTheName(drawn.first, drawn.second, name.first, name.second))
+                    << "the marker at " << At(drawn) << ", his name at " << At(name);
+            else
+                EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             if (view.turn == -7.5f)
                 client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
         }
@@ -1607,7 +1676,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
             } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10, true},
                           {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
                           {"just-inside-it", {middle.x, low.y + 8}, 3, true},
-                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false}};
+                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
+                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false}};
             for (const auto& [where, pixel, metres, shows] : stands)
                 for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
                                                              {"the waypoint", false, true},
@@ -1630,6 +1700,14 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                             Object& caption = *cook->Find("Caption");
                             Object& mark = *icon->questIconTranform;
                             const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
+                            // Named or not, the marker never stands on the face or chest of the one it marks.
+                            const auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
+                            if (waypoint && marker->GetObject().IsActive() &&
+                                (Overlap(Corners(marker->GetObject()), body) ||
+                                 (!marker->navigationText->text.empty() &&
+                                  Overlap(Corners(marker->navigationText->GetObject()), body))))
+                                return fmt::format("the waypoint at {} on his face or chest at {}",
+                                                   At(Corners(marker->GetObject())), At(body));
                             if (!drawn)
                                 return shows ? "no name" : "";
                             if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
