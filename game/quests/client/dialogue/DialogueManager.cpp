@@ -247,6 +247,9 @@ void DialogueManager::SetupDialogue() {
     enterDialogue = npcCurrent->enterDialogueType;
     investigationID = npcCurrent->npcData->npcID;
     reading = false;
+    // A new talk's choices begin at their rest.
+    choicesSide.reset();
+    choicesShown = false;
     ReturnChoiceDialogue();
     OpenWindow();
     UI()->dialogueNameText->text = npcCurrent->npcData->npcName;
