@@ -2768,6 +2768,67 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
     }
 }
 
+// From one line of a talk to the next the choices keep their side: a list that stood aside from its rest, beside the
+// one spoken to, comes back there after a topic is read, rather than leap across them to the rest, which a list of
+// fewer choices may clear.
+TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
+    const struct {
+        float metres, aside;
+    } stances[] = {{1.2f, 0}, {2.2f, 25}, {2.2f, -25}};
+    int aside = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const char* name : {"Bram", "Maud"})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& stance : stances) {
+                    SCOPED_TRACE(fmt::format("{} frames a second, {} from {}, {} m, {} degrees aside", rate, name, yaw,
+                                             stance.metres, stance.aside));
+                    StandFacingAside(
+                        client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                        stance.metres, yaw, stance.aside);
+                    Ash().Choose("Talk");
+                    ASSERT_TRUE(client->Sees("General"));
+                    const auto where = [&] {
+                        return client->Run([] {
+                            const Object& list = DialogueManager::Instance()->UI()->choiceScroll->GetObject();
+                            const auto [low, high] = Corners(*DialogueManager::Instance()->UI()->choiceContent);
+                            return std::pair(list.LocalPosition() != Vec3(0), (low.x + high.x) / 2);
+                        });
+                    };
+                    Ash().Choose("General");
+                    Wait(1);
+                    const auto [moved, middle] = where();
+                    const bool pictured = yaw == 180 && stance.aside < 0 && rate == 15;
+                    if (pictured)
+                        client->Picture(fmt::format("quests-choices-side-{}-first", name));
+                    // The first topic that they will speak of yet.
+                    std::string topic;
+                    for (const std::string& title : client->Run([] {
+                             std::vector<std::string> titles;
+                             for (const auto& each : DialogueManager::Instance()->npcCurrent->npcData->nomalDialogue)
+                                 titles.emplace_back(each.title);
+                             return titles;
+                         }))
+                        if (topic.empty() && client->Sees(title))
+                            topic = title;
+                    ASSERT_FALSE(topic.empty());
+                    Ash().Choose(topic);
+                    ASSERT_TRUE(client->Sees("General") || client->Sees("Back"));
+                    Wait(1);
+                    if (pictured)
+                        client->Picture(fmt::format("quests-choices-side-{}-again", name));
+                    const float half = client->Run([] { return Vec2(Service<Screen>().Size()).x / 2; });
+                    if (const auto [_, after] = where(); moved) {
+                        ++aside;
+                        EXPECT_EQ(after < half, middle < half)
+                            << "the list stood at " << middle << " px, now " << after;
+                    }
+                    Ash().SayFarewell();
+                }
+    }
+    EXPECT_GT(aside, 0) << "no list stood aside from its rest";
+}
+
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
 // drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, or neither, in
 // every frame from the press of Talk on.
