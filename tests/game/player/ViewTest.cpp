@@ -3988,13 +3988,25 @@ constexpr Met UnderTheCrowns[] = {
     {"the glade north of Wren", {593, 31, 596}, 135},
     {"the glade south-east of its arch", {601, 31, 594}, 225},
 };
+/// The same on foot, with its orbit in the tent south-west of the glade's ring or the goods beside it, along their
+/// sides and at their corners: a horse finds no room at some of them.
+constexpr Met BesideTheTent[] = {
+    {"the tent's south side", {576.5f, 31, 567}, 270},
+    {"the tent's south side, looking along it", {575, 31, 567}, 150},
+    {"the tent's south-east corner", {578, 31, 565.5f}, 210},
+    {"the tent's east side", {578, 31, 570}, 120},
+    {"the tent's north-east corner", {579.5f, 31, 568.5f}, 30},
+    {"the tent's north side", {572, 31, 573}, 300},
+    {"the tent's north-west corner", {573.5f, 31, 573}, 270},
+    {"the goods beside the tent", {581, 31, 567}, 90},
+};
 
 }  // namespace
 
-// Turned by the mouse so that its orbit lies in a tree's crown, on foot and in the saddle, the view looks at the player
-// as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown and look down on
-// them as from a tower, with no horizon; and it shows them whole from a way off.
-TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
+// Turned by the mouse so that its orbit lies in a tree's crown or a tent, on foot and in the saddle, the view looks at
+// the player as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown or the
+// cloth and look down on them as from a tower, with no horizon; and it shows them whole from a way off.
+TEST_F(InSight, WithATreesCrownOrATentWhereTheViewWouldStandItKeepsItsOwnTilt) {
     // In the saddle, the horse brought there first and mounted from its side.
     const auto standAt = [&](Vec3 ground, float facing, bool riding) {
         if (!riding) {
@@ -4023,11 +4035,17 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
                             fmt::format("{} fps{}, {}", rate, riding ? ", riding" : "", what), "under-the-crowns",
                             faults, runs);
             }
+            if (!riding)
+                for (const auto& [what, at, heading] : BesideTheTent) {
+                    Stand(ada, OnTheGround(at), heading - 60);
+                    KeepPassing(TurnedByTheMouseTo(heading, inTheOpen), fmt::format("{} fps, {}", rate, what),
+                                "beside-the-tent", faults, runs);
+                }
             if (riding)
                 GetOff();
         }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 12, Exactly);
+    ExpectNoFaults(faults, runs, 28, Exactly);
 }
 
 // In the saddle on the meadow, on the road inside the south gate and beside the town wall by it, the view turned by
