@@ -456,13 +456,10 @@ struct CanvasSpacing::Rule {
     /// Whether the bottom edge cuts a canvas over someone whose head lies under that edge, out of the picture, as
     /// the view passes close by a townsperson: slid in, it would read as a name over the grass or the buttons there.
     static bool CutByTheBottomUnderWhichItsWearerStands(const Camera& camera, const Seen& canvas, Vec2 edge) {
-        const Ref<Object> owner = canvas.spacing->GetObject().Parent();
-        if (canvas.Bottom() >= -edge.y || !owner || canvas.spacing->bodyMiddle <= 0)
+        if (canvas.Bottom() >= -edge.y)
             return false;
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const Vec3 head = owner->Position() + Axis::Up * (2 * canvas.spacing->bodyMiddle * scale) - camera.Position();
-        const float depth = glm::dot(head, camera.GetObject().Forward());
-        return depth > camera.nearClip && glm::dot(head, camera.GetObject().Up()) / depth < -edge.y;
+        const std::optional<float> head = HeadOnThePlane(camera, *canvas.spacing);
+        return head && *head < -edge.y;
     }
 
     /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the
@@ -557,17 +554,26 @@ struct CanvasSpacing::Rule {
     /// the height of the body's middle), or the place `downBy` of the body's height under it; none for a canvas
     /// that names no body, or one whose owner is at or behind the near plane.
     static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float downBy = 0) {
+        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle * (1 - downBy));
+        return head ? std::optional(head->y) : std::nullopt;
+    }
+
+    /// Where on the camera's plane at one metre a point of the body of the one whom `spacing` names shows, `height`
+    /// over their feet and `aside` to the view's right, both in the body's own measure; none for a canvas that names
+    /// no body, or a point at or behind the near plane.
+    static std::optional<Vec2> BodyOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float height,
+                                              float aside = 0) {
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
             return std::nullopt;
         const Object& eye = camera.GetObject();
         const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const float height = 2 * spacing.bodyMiddle * (1 - downBy);
-        const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
+        const Vec3 at =
+            owner->Position() + Axis::Up * (height * scale) + eye.Right() * (aside * scale) - camera.Position();
         const float depth = glm::dot(at, eye.Forward());
         if (depth <= camera.nearClip)
             return std::nullopt;
-        return glm::dot(at, eye.Up()) / depth;
+        return Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
@@ -931,23 +937,15 @@ struct CanvasSpacing::Rule {
     /// Whether what the canvas names, where its body is known, lies wholly outside the picture, as a boar right before
     /// the eye under the picture's foot, whose plate over it stands in the picture: shown, it would name nothing there.
     static bool BodyOutOfThePicture(const Camera& camera, const CanvasSpacing& spacing, Vec2 edge) {
-        const Ref<Object> owner = spacing.GetObject().Parent();
-        if (!owner || spacing.bodyMiddle <= 0)
+        if (spacing.bodyMiddle <= 0 || !spacing.GetObject().Parent())
             return false;
-        const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
         Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
         for (const float height : {0.0f, spacing.bodyMiddle, 2 * spacing.bodyMiddle})
-            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius}) {
-                const Vec3 at =
-                    owner->Position() + Axis::Up * (height * scale) + eye.Right() * (side * scale) - camera.Position();
-                const float depth = glm::dot(at, eye.Forward());
-                if (depth <= camera.nearClip)
-                    continue;
-                const Vec2 onThePlane = Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
-                low = glm::min(low, onThePlane);
-                high = glm::max(high, onThePlane);
-            }
+            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius})
+                if (const std::optional<Vec2> onThePlane = BodyOnThePlane(camera, spacing, height, side)) {
+                    low = glm::min(low, *onThePlane);
+                    high = glm::max(high, *onThePlane);
+                }
         return glm::any(glm::lessThan(high, -edge)) || glm::any(glm::greaterThan(low, edge));
     }
 
