@@ -87,12 +87,17 @@ std::pair<Vec2, Vec2> FigureOnScreen(const Camera& camera, Vec3 feet, Vec3 head)
     return std::pair{glm::min(low, high), glm::max(low, high)};
 }
 
-/// The screen rectangle of a townsperson's face and chest, standing at `feet`: from the top of the head, 1.8 m up, to
-/// the waist, and as wide as the body. A name or a marker drawn there reads as a mark on them rather than over them.
+/// Where the top of the head of a townsperson standing at `feet` shows on the screen, 1.8 m up, with its depth.
+Vec3 TopOfTheHeadOnScreen(const Camera& camera, Vec3 feet) {
+    return camera.WorldToScreen(feet + Axis::Up * 1.8f);
+}
+
+/// The screen rectangle of a townsperson's face and chest, standing at `feet`: from the top of the head to the waist,
+/// and as wide as the body. A name or a marker drawn there reads as a mark on them rather than over them.
 std::pair<Vec2, Vec2> FaceAndChestOnScreen(const Camera& camera, Vec3 feet) {
     const Vec3 side = camera.GetObject().Right() * 0.35f;
     const Vec2 low(camera.WorldToScreen(feet + Axis::Up * 0.9f - side)),
-        high(camera.WorldToScreen(feet + Axis::Up * 1.8f + side));
+        high(TopOfTheHeadOnScreen(camera, feet + side));
     return std::pair{glm::min(low, high), glm::max(low, high)};
 }
 
@@ -1026,7 +1031,7 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
                               Corners(marker->navigationText->GetObject()),
                               marker->navigationText->text,
                               FaceAndChestOnScreen(*Camera::Main(), feet),
-                              Vec2(Camera::Main()->WorldToScreen(feet + Axis::Up * 1.8f))};
+                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet))};
         });
         EXPECT_FALSE(Overlap(drawn, body)) << "the marker at " << At(drawn) << " on her face or chest at " << At(body);
         EXPECT_FALSE(!text.empty() && Overlap(words, body)) << "the distance on her face or chest at " << At(body);
@@ -1722,7 +1727,7 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                                    nameLow.x, nameLow.y);
                             // Its middle no lower than the top of his head, 1.8 m up, or, where his head is drawn
                             // no taller than the name, than his chin.
-                            const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.8f)),
+                            const Vec2 head(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
                                 chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
                             const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
                                         lowest = head.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
@@ -3547,7 +3552,7 @@ protected:
                 continue;
             const float name = std::get<2>(NameOpenAndShown(wearer)).y,
                         waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y;
-            const Vec3 head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f);
+            const Vec3 head = TopOfTheHeadOnScreen(camera, wearer.Position());
             if (name < waist)
                 away.push_back(
                     fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(), head.y - name));
@@ -3708,7 +3713,7 @@ TEST_P(ANameInPlainSight, GoesUnderThePicturesFootWithItsWearer) {
                 const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(who); });
                 StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 0, aside);
                 const auto [headUnder, away] = client->Run([&] {
-                    const Vec3 head = Camera::Main()->WorldToScreen(person->Position() + Axis::Up * 1.8f);
+                    const Vec3 head = TopOfTheHeadOnScreen(*Camera::Main(), person->Position());
                     return std::pair{head.z > 0 && head.y < 0, NamesAwayFromTheirWearers()};
                 });
                 under += headUnder;
