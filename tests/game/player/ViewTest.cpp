@@ -496,17 +496,27 @@ protected:
         return !leftOut(view.seenPast) && std::ranges::none_of(view.sceneryLeftOut, leftOut);
     }
 
-    /// A copy of one of the island's props, placed as the ground draws it.
+    /// A copy of one of the island's props, placed as the ground draws it, in a picture that the ground gave.
     struct PropCopy {
         std::string_view kind;
         const Mesh& mesh;
         const TerrainData::Instance& copy;
         RenderQueue::Instance placed;
+        const RenderQueue& picture;
+
+        /// Whether the picture draws it; asked last, as it goes through all that the picture draws.
+        bool Drawn() const {
+            return std::ranges::any_of(picture.instanced, [&](const auto& draw) {
+                return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                    return Distance(shown.position, copy.position) < 0.01f;
+                });
+            });
+        }
     };
 
-    /// Asks `fault` of each copy of the island's props, with whether the picture that the ground gives from the eye
-    /// towards `at`, with what the view looks through to, draws it; the first fault found, if any. Asked in the client.
-    static std::string AskOfTheProps(Vec3 at, const std::function<std::string(const PropCopy&, bool drawn)>& fault) {
+    /// Asks `fault` of each copy of the island's props, in the picture that the ground gives from the eye towards `at`,
+    /// with what the view looks through to; the first fault found, if any. Asked in the client.
+    static std::string AskOfTheProps(Vec3 at, const std::function<std::string(const PropCopy&)>& fault) {
         const Ref<Camera> view = Camera::Main();
         const Vec3 eye = view->Position();
         const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
@@ -522,14 +532,12 @@ protected:
                 continue;
             for (const TerrainData::Instance& copy : prop.instances) {
                 const float turn = copy.yaw * DegreesToRadians;
-                const PropCopy one{
-                    prop.mesh.Name(), *mesh, copy, {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1}};
-                const bool drawn = std::ranges::any_of(queue.instanced, [&](const auto& draw) {
-                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
-                        return Distance(shown.position, copy.position) < 0.01f;
-                    });
-                });
-                if (std::string found = fault(one, drawn); !found.empty())
+                const PropCopy one{prop.mesh.Name(),
+                                   *mesh,
+                                   copy,
+                                   {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1},
+                                   queue};
+                if (std::string found = fault(one); !found.empty())
                     return found;
             }
         }
@@ -544,12 +552,13 @@ protected:
             if (view->seenThroughTo.empty())
                 return "";
             const Vec3 eye = view->Position();
-            return AskOfTheProps(seer->Position(), [&](const PropCopy& prop, bool drawn) -> std::string {
+            return AskOfTheProps(seer->Position(), [&](const PropCopy& prop) -> std::string {
                 const bool walls =
                     prop.kind.ends_with("Tower") || prop.kind.ends_with("TownWall") || prop.kind.ends_with("Gate");
-                if (!walls || drawn || std::ranges::none_of(view->seenThroughTo, [&](Vec3 to) {
-                        return PropField::Across(prop.mesh, prop.placed, eye, to);
-                    }))
+                if (!walls ||
+                    std::ranges::none_of(view->seenThroughTo,
+                                         [&](Vec3 to) { return PropField::Across(prop.mesh, prop.placed, eye, to); }) ||
+                    prop.Drawn())
                     return "";
                 return fmt::format("{} at {:.1f} {:.1f} is left out", prop.kind, prop.copy.position.x,
                                    prop.copy.position.z);
@@ -595,9 +604,9 @@ protected:
                                                                                {"hind legs", {0, 0.5f, -0.65f}}}};
             for (const auto& [end, at] : ends) {
                 const Vec3 to = horse->Position() + horse->Rotation() * at;
-                std::string fault = AskOfTheProps(horse->Position(), [&](const PropCopy& prop, bool drawn) {
-                    const bool before = drawn && Distance(prop.copy.position, eye) < Distance(to, eye) + 20 &&
-                                        PropField::Meets(prop.mesh, prop.placed, eye, to);
+                std::string fault = AskOfTheProps(horse->Position(), [&](const PropCopy& prop) {
+                    const bool before = Distance(prop.copy.position, eye) < Distance(to, eye) + 20 &&
+                                        PropField::Meets(prop.mesh, prop.placed, eye, to) && prop.Drawn();
                     return before ? fmt::format("{} at {:.1f} {:.1f} stands before the horse's {}", prop.kind,
                                                 prop.copy.position.x, prop.copy.position.z, end)
                                   : std::string();
