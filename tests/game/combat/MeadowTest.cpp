@@ -82,15 +82,18 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
                 struct Drawn {
                     geometry::Solid body;
                     Ref<Monster_Base> copy;
+                    // Fallen: a player walks through where it lies.
+                    bool fallen;
                 };
                 std::vector<Drawn> drawn;
                 for (const Ref<Monster_Base>& boar : boars) {
                     const Ref<Object> copy = Service<World>().FindObject(boar->GetObject().Name());
                     if (!copy || copy->GetComponent<Monster_Base>()->isInvisible.Get())
                         continue;
+                    const Ref<CapsuleCollider> collider = copy->GetComponent<CapsuleCollider>();
                     std::vector<geometry::Solid> solids;
-                    copy->GetComponent<CapsuleCollider>()->AddSolids(solids);
-                    drawn.push_back({solids.front(), copy->GetComponent<Monster_Base>()});
+                    collider->AddSolids(solids);
+                    drawn.push_back({solids.front(), copy->GetComponent<Monster_Base>(), collider->IsTrigger()});
                 }
                 std::vector<geometry::Solid> player;
                 hero->Player()->CharacterController->AddSolids(player);
@@ -104,7 +107,7 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
                     const Monster_Base& boar = *drawn[i].copy;
                     // A figure's hands and feet reach half a metre past its body at most.
                     const auto apart = geometry::FindContact(drawn[i].body, player.front(), 0.6);
-                    if (!boar.IsDead && apart) {
+                    if (!drawn[i].fallen && apart) {
                         note(boarInPlayer, DeepestInto(player.front(), boar.GetObject(), boar.Position()), -0.05f,
                              "boar-in-the-player");
                         note(playerInBoar, DeepestInto(drawn[i].body, figure, figure.Position()), -0.05f,
