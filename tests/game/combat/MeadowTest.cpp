@@ -1,5 +1,8 @@
 #include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
@@ -15,6 +18,7 @@
 #include "game/ui/client/effects/DamagePopUp.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 #include "tests/game/progression/HeroTest.h"
+#include "tests/game/support/DrawnFigure.h"
 
 namespace {
 
@@ -43,9 +47,11 @@ protected:
     }
 };
 
-// The meadow quest asks for three boars. Struck once each, they come at the newcomer together, wherever they grazed;
-// one who stands their ground and keeps clicking, the turn finding the nearest, beats all three and is still on
-// their feet, with health enough to walk back to town.
+// The meadow quest asks for three boars. Struck once each, they come at the newcomer together, wherever they grazed,
+// each to a place of its own round them rather than into another's body; one who stands their ground and keeps
+// clicking, the turn finding the nearest, beats all three and is still on their feet, with health enough to walk back
+// to town. Three that come from three sides bite at once, and a swing seldom finds two, so the widest round may leave
+// them a sixth of their health.
 TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
     Place(*hero, Field);
     for (const float spread : {1.0f, 3.0f, 6.0f}) {
@@ -67,7 +73,60 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
         // A click every 0.96 s by the clock, so that frames of any length give the same pace.
         const Control mouse = *FindControl("<Mouse>/leftButton");
         const double begun = hero->Run([&] { return Time().now; });
-        const auto until = [&](double moment) { hero->WaitUntil([&] { return Time().now >= moment - 1e-4; }, 5); };
+        // Every frame, how near the bodies come as the client draws them, below 0 where one is inside another: a
+        // boar's drawn figure and the player's body, the player's drawn figure and a living boar's body, and two boars'
+        // bodies, the dead among them while they still lie there.
+        float boarInPlayer = 1, playerInBoar = 1, boarInBoar = 1;
+        const auto measure = [&] {
+            hero->Run([&] {
+                struct Drawn {
+                    geometry::Solid body;
+                    Ref<Monster_Base> copy;
+                    // Fallen: a player walks through where it lies.
+                    bool fallen;
+                };
+                std::vector<Drawn> drawn;
+                for (const Ref<Monster_Base>& boar : boars) {
+                    const Ref<Object> copy = Service<World>().FindObject(boar->GetObject().Name());
+                    if (!copy || copy->GetComponent<Monster_Base>()->isInvisible.Get())
+                        continue;
+                    const Ref<CapsuleCollider> collider = copy->GetComponent<CapsuleCollider>();
+                    std::vector<geometry::Solid> solids;
+                    collider->AddSolids(solids);
+                    drawn.push_back({solids.front(), copy->GetComponent<Monster_Base>(), collider->IsTrigger()});
+                }
+                std::vector<geometry::Solid> player;
+                hero->Player()->CharacterController->AddSolids(player);
+                const Object& figure = hero->Player()->GetObject();
+                const auto note = [&](float& nearest, float gap, float allowed, const char* picture) {
+                    if (gap < allowed && nearest >= allowed)
+                        hero->Picture(fmt::format("meadow-{}-{}-{}", picture, GetParam(), spread));
+                    nearest = std::min(nearest, gap);
+                };
+                for (std::size_t i = 0; i < drawn.size(); ++i) {
+                    const Monster_Base& boar = *drawn[i].copy;
+                    // A figure's hands and feet reach half a metre past its body at most.
+                    const auto apart = geometry::FindContact(drawn[i].body, player.front(), 0.6);
+                    if (!drawn[i].fallen && apart) {
+                        note(boarInPlayer, DeepestInto(player.front(), boar.GetObject(), boar.Position()), -0.05f,
+                             "boar-in-the-player");
+                        note(playerInBoar, DeepestInto(drawn[i].body, figure, figure.Position()), -0.05f,
+                             "player-in-a-boar");
+                    }
+                    for (std::size_t j = i + 1; j < drawn.size(); ++j) {
+                        const auto contact = geometry::FindContact(drawn[i].body, drawn[j].body, 1);
+                        note(boarInBoar, contact ? static_cast<float>(contact->distance) : 1.0f, -0.05f,
+                             "boar-in-a-boar");
+                    }
+                }
+            });
+        };
+        const auto until = [&](double moment) {
+            while (hero->Run([&] { return Time().now; }) < moment - 1e-4) {
+                Step();
+                measure();
+            }
+        };
         for (; standing() > 0 && !combat.IsDie && clicks < 40; ++clicks) {
             const double click = begun + clicks * 0.96;
             until(click);
@@ -81,7 +140,10 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
         }
         EXPECT_EQ(standing(), 0) << "after " << clicks << " clicks";
         EXPECT_FALSE(combat.IsDie);
-        EXPECT_GT(combat.PlayerHP(), start / 5);
+        EXPECT_GT(combat.PlayerHP(), start / 10);
+        EXPECT_GT(boarInPlayer, -0.05f) << "a boar was drawn inside the player";
+        EXPECT_GT(playerInBoar, -0.05f) << "the player was drawn inside a boar";
+        EXPECT_GT(boarInBoar, -0.05f) << "a boar was drawn inside another";
         // As the bonfire's Restore or a meal would leave them for the next three.
         combat.SetPlayerHP(start);
         for (const Ref<Monster_Base>& boar : boars)

@@ -34,3 +34,16 @@ float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {
     });
     return reach;
 }
+
+float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec3 feet) {
+    constexpr float Soles = 0.15f;
+    double deepest = 1;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        if (drawn.y - feet.y <= Soles)
+            return;
+        if (const auto contact =
+                engine::geometry::FindContact(engine::geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1))
+            deepest = std::min(deepest, contact->distance);
+    });
+    return static_cast<float>(deepest);
+}

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/physics/geometry/Solid.h"
 #include "game/core/Engine.h"
 
 /// Hands each vertex of the body that a figure draws to `visit`, bent into the pose that its animator holds at this
@@ -11,3 +12,8 @@ void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 draw
 /// How far the body that a figure draws reaches from `centre` along a flat `direction`, in the pose that its animator
 /// holds at this moment: the furthest of its bent vertices above its soles. Run it inside the client that draws it.
 float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction);
+
+/// The deepest that any point of a figure, as it is drawn, lies inside `body`: below 0 where one does, else how near
+/// the nearest comes (at most 1). What stands in the grass by the figure's soles at `feet` is left out, as the ground's
+/// bumps hide it. Run it inside the client that draws it.
+float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec3 feet);

@@ -131,13 +131,14 @@ void DamagePopUp::KeepClearOfThePlate() {
     // over a plate on its way up.
     const float rise = risen ? 0 : std::max(camera->WorldToScreen(path + Axis::Up * DisplaySeconds).y - onPath.y, 0.0f);
     risen = true;
-    const auto meetsAPlate = [&](Vec2 by) {
+    const auto plateMet = [&](Vec2 by) {
         const Vec2 from = low + by, to = high + by;
-        return std::ranges::any_of(plates, [&](const CanvasSpacing::Area& plate) {
+        return std::ranges::find_if(plates, [&](const CanvasSpacing::Area& plate) {
             return from.x < plate.max.x + Gap && plate.min.x - Gap < to.x && from.y < plate.max.y + Gap &&
                    plate.min.y - Gap < to.y + rise;
         });
     };
+    const auto meetsAPlate = [&](Vec2 by) { return plateMet(by) != plates.end(); };
     if (!meetsAPlate(Vec2(0)))
         return;
     const Vec2 screen(Service<Screen>().Size());
@@ -146,10 +147,18 @@ void DamagePopUp::KeepClearOfThePlate() {
                            glm::all(glm::lessThanEqual(high + by + Vec2(0, rise), screen));
         return whole && !meetsAPlate(by);
     };
-    // Over the plate, or else beside it, where it is whole on the screen and no other plate stands; over it where
-    // nothing is clear.
+    // Over the plate, or else beside it, where it is whole on the screen and no other plate stands, or else over the
+    // plates beyond that stand over it; over it where nothing is clear.
     const Vec2 over(0, struck->max.y + Gap - low.y);
-    const std::array<Vec2, 3> ways{over, Vec2(struck->max.x + Gap - low.x, 0), Vec2(struck->min.x - Gap - high.x, 0)};
+    Vec2 overAll = over;
+    for (std::size_t climbed = 0; climbed < plates.size(); ++climbed) {
+        const auto met = plateMet(overAll);
+        if (met == plates.end() || met->max.y + Gap - low.y <= overAll.y)
+            break;
+        overAll.y = met->max.y + Gap - low.y;
+    }
+    const std::array<Vec2, 4> ways{over, Vec2(struck->max.x + Gap - low.x, 0), Vec2(struck->min.x - Gap - high.x, 0),
+                                   overAll};
     const auto way = std::ranges::find_if(ways, clear);
     shift += way == ways.end() ? over : *way;
     GetObject().SetPosition(camera->ScreenToWorld(onPath + Vec3(shift, 0)));
