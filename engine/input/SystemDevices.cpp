@@ -118,6 +118,10 @@ public:
             ReadGamepad(event, input);
         }
         ReturnHeldCursor();
+        if (roundsBack && ++*roundsBack > 1) {
+            comingBack = false;
+            roundsBack.reset();
+        }
     }
 
     void SetTyping(bool typing) override { typing ? SDL_StartTextInput() : SDL_StopTextInput(); }
@@ -146,8 +150,13 @@ private:
     glm::ivec2 freeAt{0};
     /// Since the window lost the focus, and until the pointer moves in it with the focus back or a button is pressed:
     /// a press then is the click that brings the player back. Window systems tell of it just before or just after
-    /// the focus comes back, with no move between.
+    /// the focus comes back, with no move between, in the same round of events or the next.
     bool comingBack = false;
+    /// Rounds of events read since the focus came back. A player who came back by the keyboard clicks later, and that
+    /// click is in play, though the mouse has not moved.
+    std::optional<int> roundsBack;
+    /// The window that the player left, whose focus coming back counts.
+    Uint32 leftFrom = 0;
     /// The buttons whose press was that click, so that their release goes with it.
     std::array<bool, 3> swallowed{};
 
@@ -228,8 +237,14 @@ private:
             input.TypeText(event.text.text);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                comingBack = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (!std::exchange(comingBack, true))
+                    leftFrom = event.window.windowID;
+                roundsBack.reset();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && comingBack &&
+                       event.window.windowID == leftFrom) {
+                roundsBack = 0;
+            }
             break;
         case SDL_MOUSEMOTION:
             input.MoveMouse(MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y), Motion(event.motion));

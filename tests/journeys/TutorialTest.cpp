@@ -1,4 +1,6 @@
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
@@ -7,9 +9,11 @@
 #include "game/items/ItemStruct.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/quests/InteractObject.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
@@ -111,6 +115,17 @@ protected:
 
     bool CursorShown() { return client.app.Get<Screen>().cursorVisible; }
 
+    float Heading() {
+        return client.Run([&] { return client.Player()->PlayerCamera->currentCamera->xAxis.value; });
+    }
+
+    /// Moves the mouse sideways by a fifth of the screen, and gives the view's heading after.
+    float TurnedByTheMouse() {
+        client.Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(250, 0)); });
+        client.Wait(0.2f);
+        return Heading();
+    }
+
     void FindTheSword() {
         client.Expect("Walk to the golden marker");
         Picture("01-start");
@@ -150,9 +165,22 @@ protected:
         ASSERT_EQ(ash.Step("MQT"), 5);
         client.Expect("Defeat Young Boar ( 0 / 2 )");
         client.Wait(0.3f);
-        EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
-        Picture("05-fight");
+        // The hand asks for the attack button: the cursor is free to reach it, and a mouse moved to it turns nothing.
+        EXPECT_TRUE(client.Run([] {
+            const Ref<Object> hand = QuestManager::Instance()->cursorPointGO;
+            return hand && hand->Parent() == QuestManager::Instance()->UI()->attackTransform;
+        })) << "the hand points at the attack";
+        EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click the attack button";
+        EXPECT_LT(std::abs(DeltaAngle(Heading(), TurnedByTheMouse())), 0.5f) << "the mouse moved towards the hand";
+        Picture("05-lesson");
         PointedAt();
+        TapWhatTheHandPointsAt();
+        client.Wait(0.3f);
+        EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
+            << "the first strike answers the lesson";
+        EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
+        EXPECT_GT(std::abs(DeltaAngle(Heading(), TurnedByTheMouse())), 5) << "in the fight the mouse turns the view";
+        Picture("05-fight");
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
         EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
             << "the pointer at the attack goes once the boars are beaten";

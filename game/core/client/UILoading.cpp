@@ -79,8 +79,8 @@ void UILoading::OnCloseLoadingScene(float seconds) {
     });
 }
 
-bool UILoading::HidesTheWorld() const {
-    return loadingScenePanel->IsActive() && PanelGroup->alpha >= 1;
+bool UILoading::StandsOverTheWorld() const {
+    return loadingScenePanel->IsActive() && PanelGroup->alpha > 0;
 }
 
 void UILoading::StopTimers() {

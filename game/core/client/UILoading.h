@@ -45,8 +45,8 @@ public:
     void OnCloseLoadingScene();
     /// Only hides it, after that long.
     void OnCloseLoadingScene(float seconds);
-    /// Whether the screen of a change of place hides the world whole: from its opening until it begins to fade out.
-    bool HidesTheWorld() const;
+    /// Whether the screen of a change of place stands over the world: from its opening until it has faded out.
+    bool StandsOverTheWorld() const;
 
 private:
     void SceneManager_OnLoadPercentChange(float percent) { loadingSceneBar->fill = percent; }

@@ -249,10 +249,11 @@ void PlayerCamera::PhysicsUpdate() {
 void PlayerCamera::LookWhileCursorHidden() {
     if (!currentCamera)
         return;
-    // Play begins under the loading screen, with the cursor held: a hand that moves the mouse while it hides the world
-    // sees no view to turn, and would find the one that play begins with turned away, often to the sky.
+    // Play begins under the loading screen, with the cursor held: a hand that moves the mouse while the screen stands
+    // over the world, fading out too, sees no view to turn, and would find the one that play begins with turned away,
+    // often to the sky.
     const Ref<UILoading> loading = SystemLoading();
-    const bool unseen = loading && loading->HidesTheWorld();
+    const bool unseen = loading && loading->StandsOverTheWorld();
     if (const auto& look = currentCamera->GetComponent<FreeLookInput>()->lookAction)
         look->SetEnabled(!Service<Screen>().cursorVisible && !unseen);
 }

@@ -136,8 +136,9 @@ private:
     void PopupTutorialNext();
     Routine DisplayTutorialChest(int stage);
     Routine DisplayTutorialEquipItem();
-    /// Places the pointer once the control is on the screen, where the buttons around it can be kept clear of.
-    Routine PointOnceShown(Ref<Object> control);
+    /// Points at the attack button once it is on the screen, where the buttons around it can be kept clear of, until
+    /// the first strike.
+    Routine DisplayTutorialAttack();
     void PlacePointer(Ref<Object> parent);
 
     std::vector<Ref<Object>> listQuestReward;

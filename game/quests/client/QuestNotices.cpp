@@ -11,6 +11,7 @@
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/ScrollView.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -362,7 +363,7 @@ void QuestManager::UpdateUIQuestTutorial(int stage) {
     case Tutorial::Fight:
         ui.playerHUD->SetActive(true);
         ui.potionHUDGO->SetActive(true);
-        guidance = PointOnceShown(ui.attackTransform);
+        guidance = DisplayTutorialAttack();
         break;
     default:  // The other stages show no lesson.
         break;
@@ -392,10 +393,17 @@ Routine QuestManager::DisplayTutorialChest(int stage) {
     }
 }
 
-Routine QuestManager::PointOnceShown(Ref<Object> control) {
+// The hand asks for the attack button to be pressed, which a cursor held for turning the view cannot reach; so, as
+// for every other thing that it shows, the cursor is free while it waits. The first strike answers it, and the hand
+// goes with it: from then on the cursor is held in the fight, and no hand beckons it to the display.
+Routine QuestManager::DisplayTutorialAttack() {
+    const Ref<Object> attack = UI()->attackTransform;
     // The step often comes while a talk hides the display.
-    co_await Until([control] { return control->IsActive() && WidgetTree::AppearanceOf(*control).alpha > 0; });
-    PlacePointer(control);
+    co_await Until([attack] { return attack->IsActive() && WidgetTree::AppearanceOf(*attack).alpha > 0; });
+    PlacePointer(attack);
+    const Ref<PlayerTavrinStateMachine> fighter = LocalPlayer()->TavrinStateMachine;
+    co_await Until([fighter] { return !fighter || fighter->onFireInput; });
+    PlacePointer(nullptr);
 }
 
 Routine QuestManager::DisplayTutorialEquipItem() {
@@ -417,8 +425,7 @@ void QuestManager::PlacePointer(Ref<Object> parent) {
     cursorPointGO = parent ? pool->GetUIObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
     if (cursorPointGO)
         PointFromBeside(*cursorPointGO);
-    // What the pointer shows is to be clicked, which a mouse held for turning the view cannot do. The attack is the
-    // exception: the held mouse's own button strikes.
+    // What the pointer shows is to be clicked, which a mouse held for turning the view cannot do.
     if (const auto cursor = CursorManager::Instance())
-        cursor->uiStates["tutorial"] = parent && parent != UI()->attackTransform;
+        cursor->uiStates["tutorial"] = parent != nullptr;
 }

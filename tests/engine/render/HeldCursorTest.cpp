@@ -1,14 +1,17 @@
 #include <SDL2/SDL.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 
 #include "engine/input/Input.h"
 #include "engine/input/SystemDevices.h"
@@ -96,7 +99,7 @@ protected:
         int quiet = 0;
         for (int frame = 0; frame < 100 && quiet < 10; ++frame) {
             SDL_Delay(10);
-            RunFrames();
+            RunFrames(1, frameLength);
             const Vec2 read = Service<Input>().Value(Control::MouseDelta);
             motion += read;
             if (read != Vec2(0))
@@ -136,6 +139,8 @@ protected:
 
     std::optional<Display> display;
     std::optional<Window> window;
+    /// How long the frames that the helpers run are.
+    float frameLength = FrameLength;
 };
 
 TEST_F(HeldCursorTest, EveryMoveOfAHeldCursorTurnsTheFirstAfterItIsTakenToo) {
@@ -252,7 +257,8 @@ TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
 
 // The player works in another window while the game loads, and comes back to it once play has begun: the pointer is
 // not pulled into the game meanwhile, crossing it turns nothing, and the click that brings the player back strikes
-// nothing; after it, the mouse and the buttons play as ever.
+// nothing; one who came back by the keyboard strikes with the first click, the mouse unmoved. After either, the mouse
+// and the buttons play as ever, at any frame rate.
 TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickThatComesBackStrikesNothing) {
     Window* const window = OpenWindow();
     ASSERT_TRUE(window) << "no display server";
@@ -265,10 +271,11 @@ TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickTha
     SDL_Window* const elsewhere = other.get();
     ASSERT_NE(elsewhere, nullptr);
     RunFrames(5);
+    const auto focused = [&] { return (SDL_GetWindowFlags(game) & SDL_WINDOW_INPUT_FOCUS) != 0; };
     const auto focus = [&](SDL_Window* on) {
         SDL_SetWindowInputFocus(on);
         Jump({0, 0});
-        return (SDL_GetWindowFlags(game) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        return focused();
     };
     const auto pointer = [] {
         glm::ivec2 at{0};
@@ -293,42 +300,60 @@ TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickTha
         bool seen = false;
         press(button, true);
         for (int frame = 0; frame < 3; ++frame) {
-            RunFrames();
+            RunFrames(1, frameLength);
             seen = seen || Service<Input>().WasPressed(control);
         }
         press(button, false);
-        RunFrames(2);
+        RunFrames(2, frameLength);
         EXPECT_FALSE(Service<Input>().IsHeld(control)) << "its release goes with it";
         return seen;
     };
 
-    for (const auto& [button, control] : {std::pair{Uint8(SDL_BUTTON_LEFT), Control::MouseLeft},
-                                          std::pair{Uint8(SDL_BUTTON_RIGHT), Control::MouseRight}}) {
-        SCOPED_TRACE(int(button));
-        window->SetCursor(true, false);
-        Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = false;
-        SDL_WarpMouseInWindow(game, 60, 60);
-        ASSERT_FALSE(focus(elsewhere)) << "the other window did not take the focus";
-        // Play begins while the player is elsewhere.
-        const glm::ivec2 before = pointer();
-        window->SetCursor(false, true);
-        Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = true;
-        EXPECT_EQ(Jump({0, 0}), Vec2(0)) << "taking the cursor";
-        EXPECT_EQ(pointer(), before) << "the pointer was pulled into the game";
-        EXPECT_EQ(Jump({70, 30}), Vec2(0)) << "crossing the game";
-        EXPECT_EQ(Jump({-20, 40}), Vec2(0)) << "crossing the game";
+    enum class Back { ByAClickAfterTheFocus, ByAClickBeforeTheFocus, ByTheKeyboard };
+    const std::array ways{std::tuple{Back::ByAClickAfterTheFocus, Uint8(SDL_BUTTON_LEFT), Control::MouseLeft},
+                          std::tuple{Back::ByAClickBeforeTheFocus, Uint8(SDL_BUTTON_RIGHT), Control::MouseRight},
+                          std::tuple{Back::ByTheKeyboard, Uint8(SDL_BUTTON_LEFT), Control::MouseLeft}};
+    for (const float rate : {15.0f, 60.0f}) {
+        frameLength = 1 / rate;
+        for (const auto& [way, button, control] : ways) {
+            SCOPED_TRACE(fmt::format("{} frames a second, back in the {} way, button {}", rate, int(way), button));
+            window->SetCursor(true, false);
+            Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = false;
+            SDL_WarpMouseInWindow(game, 60, 60);
+            ASSERT_FALSE(focus(elsewhere)) << "the other window did not take the focus";
+            // Play begins while the player is elsewhere.
+            const glm::ivec2 before = pointer();
+            window->SetCursor(false, true);
+            Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = true;
+            EXPECT_EQ(Jump({0, 0}), Vec2(0)) << "taking the cursor";
+            EXPECT_EQ(pointer(), before) << "the pointer was pulled into the game";
+            EXPECT_EQ(Jump({70, 30}), Vec2(0)) << "crossing the game";
+            EXPECT_EQ(Jump({-20, 40}), Vec2(0)) << "crossing the game";
 
-        // Back by a click, which the window system tells of after the focus or before it.
-        if (control == Control::MouseLeft) {
-            ASSERT_TRUE(focus(game));
-            EXPECT_FALSE(clicked(button, control)) << "the click that came back, after the focus";
-        } else {
-            EXPECT_FALSE(clicked(button, control)) << "the click that came back, before the focus";
-            ASSERT_TRUE(focus(game));
+            switch (way) {
+            case Back::ByAClickAfterTheFocus:
+                // The window system tells of the focus, and the click right after it, before the game reads either.
+                SDL_SetWindowInputFocus(game);
+                for (int wait = 0; wait < 100 && !focused(); ++wait) {
+                    SDL_Delay(10);
+                    SDL_PumpEvents();
+                }
+                ASSERT_TRUE(focused());
+                EXPECT_FALSE(clicked(button, control)) << "the click that came back, after the focus";
+                break;
+            case Back::ByAClickBeforeTheFocus:
+                EXPECT_FALSE(clicked(button, control)) << "the click that came back, before the focus";
+                ASSERT_TRUE(focus(game));
+                break;
+            case Back::ByTheKeyboard:
+                ASSERT_TRUE(focus(game));
+                EXPECT_TRUE(clicked(button, control)) << "the first click after coming back by the keyboard";
+                break;
+            }
+            EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move back in the game";
+            EXPECT_TRUE(clicked(button, control)) << "a click in play";
+            EXPECT_TRUE(clicked(button, control)) << "the next click in play";
         }
-        EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move back in the game";
-        EXPECT_TRUE(clicked(button, control)) << "a click in play";
-        EXPECT_TRUE(clicked(button, control)) << "the next click in play";
     }
 }
 

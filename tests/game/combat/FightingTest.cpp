@@ -642,8 +642,8 @@ TEST_F(Fighting, AClickRightAfterAltGoesWhereAltHasJustPutTheCursor) {
 namespace {
 
 // Play begins under the loading screen with the cursor held. A hand that moves the mouse meanwhile, as one does to find
-// a pointer that has gone, sees no view to turn: play begins facing the way the player was left, and the mouse turns
-// the view as soon as the screen fades.
+// a pointer that has gone, sees no view to turn, nor while the screen fades: play begins facing the way the player was
+// left, and the mouse turns the view as soon as the screen has gone.
 TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWith) {
     Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IA_FirstSteps");
     Wait(0.5f);
@@ -658,7 +658,7 @@ TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWi
             TapWhenReady(*hero, "#startButton");
             TypePin(*hero, "Enter Game");
         });
-        // The heading that the camera takes as it comes, and the one it has as the screen begins to fade.
+        // The heading that the camera takes as it comes, and the one it has once the screen has faded out.
         std::optional<float> begun, shown;
         for (int frame = 0; frame < 20 * rate && !shown; ++frame) {
             Step();
@@ -671,7 +671,7 @@ TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWi
                 const UILoading& screen = *SystemLoading();
                 if (!begun)
                     begun = view->xAxis.value;
-                else if (!screen.loadingScenePanel->IsActive() || screen.PanelGroup->alpha < 1)
+                else if (!screen.loadingScenePanel->IsActive())
                     shown = view->xAxis.value;
             });
         }

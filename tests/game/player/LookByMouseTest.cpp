@@ -121,8 +121,9 @@ TEST_F(LookByMouse, TheSameTravelTurnsTheViewAsFarAtAnyFrameRateInOneMoveOrMany)
 class LookByMouseAt : public LookByMouse, public testing::WithParamInterface<float> {};
 
 // Shown the sword, Wren tells its story; the step that the story ends brings the lesson on fighting, which closes the
-// talk by itself. The lesson is read with the cursor free, and from the frame after its last Next each move of the
-// mouse turns the view as far as it would in play.
+// talk by itself. The lesson is read with the cursor free, which stays free while the tutorial's hand waits at the
+// attack button; pressed there, it strikes, and from then on each move of the mouse turns the view as far as it would
+// in play.
 TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
     RunClientsAt(GetParam());
     ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
@@ -140,6 +141,11 @@ TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
         Step();
     }
     ASSERT_FALSE(LessonShown());
+    ASSERT_TRUE(WaitUntil([&] { return client->Run([] { return bool(QuestManager::Instance()->cursorPointGO); }); }, 5))
+        << "the hand at the attack";
+    EXPECT_TRUE(CursorShown()) << "the cursor is free to press what the hand shows";
+    PressOn("AttackButton");
+    ASSERT_TRUE(WaitUntil([&] { return !CursorShown(); }, 1)) << "the strike holds the cursor for the fight";
     const float each = 10 * DegreesAPixel();
     EXPECT_THAT(TurnsOfSmallMoves(10), testing::Each(fmt::format("{:.1f}", each)))
         << "degrees that each frame's move turned";

@@ -2125,6 +2125,10 @@ protected:
         Ash().SayFarewell();
         Count("MS001");
         ASSERT_EQ(Ash().Step("MQT"), 5);
+        // The lesson's first strike, on the button that it shows, gives the fight the held cursor.
+        ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("#AttackButton"); }, 5));
+        client->Tap("#AttackButton");
+        ASSERT_TRUE(client->WaitUntil([&] { return !client->app.Get<Screen>().cursorVisible; }, 1));
         hint = MasterData().questMasterData["MQT"]->subQuestArray[6].hint.front();
     }
     bool HintOpen() {
