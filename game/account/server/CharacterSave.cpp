@@ -98,6 +98,7 @@ Task<void> WhenAnswered(std::string name, std::string holds, Task<void> write) {
         sending.erase(name);
 }
 
+/// A write whose failure its own request has logged.
 Task<void> Ended(Task<bool> write) {
     co_await write;
 }
@@ -199,9 +200,8 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
     const auto start = [&](const char* holds, auto write) {
         Guarded(where, [&] { writes.push_back(WhenAnswered(name, holds, write())); });
     };
-    const auto answered = [](Task<bool> write) { return Ended(std::move(write)); };
     start("the place", [&] {
-        return answered(Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))));
+        return Ended(Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))));
     });
     // After any level-up's write still on its way, which it makes needless.
     start("the level and experience", [&] {
@@ -210,22 +210,22 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
     });
     // An unlock is kept once, and an update of a lower level than the stored one is ignored.
     start("the proficiencies", [&] {
-        return answered(
+        return Ended(
             Insist(std::bind_front(API::UpdatePlayerProficiency, token, AssignProficiency(stored, *player), id)));
     });
     start("the skill presets", [&] {
-        return answered(
-            StorePresets(token, id, player->CharacterData->Skill_Preset, AssignPresetSkill(stored, *player)));
+        return Ended(StorePresets(token, id, player->CharacterData->Skill_Preset, AssignPresetSkill(stored, *player)));
     });
     start("the bag and the equipment", [&] {
-        return answered(Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)));
+        return Ended(Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)));
     });
     // The backend keeps the highest count.
     start("the quests' counts", [&] {
-        return answered(
+        return Ended(
             Insist(std::bind_front(API::UpdateObjectiveProgressWhenDisconnect, token, AssignQuest(stored, *player))));
     });
-    start("the quests' progress", [&] { return Server().Quest->FlushProgress(stored.connection, id); });
+    start("the quests' flags and completed objectives",
+          [&] { return Server().Quest->FlushProgress(stored.connection, id); });
     start("the attribute points", [&] { return Server().Status->FlushAttributes(id); });
     // An unlock that is stored twice is kept once.
     start("the landmarks", [&] { return Server().Map->StoreLandMarks(character, AssignLandMark(stored, *player)); });
