@@ -197,6 +197,8 @@ void Application::RequestQuit() {
     const Scope scope(*this);
     if (!std::exchange(quitRequested, true))
         QuitRequested.Raise();
+    else
+        QuitRequestedAgain.Raise();
 }
 
 }  // namespace engine

@@ -137,7 +137,8 @@ public:
     Poster GetPoster() const;
     void Post(std::function<void()> work) const { GetPoster()(std::move(work)); }
 
-    /// Raises `QuitRequested` once; the main loop ends as soon as nothing holds the quit.
+    /// Raises `QuitRequested` the first time and `QuitRequestedAgain` each time after; the main loop ends as soon as
+    /// nothing holds the quit.
     void RequestQuit();
     /// Puts off quitting for as long as the result is kept.
     [[nodiscard]] std::shared_ptr<void> HoldQuit() const { return quitHold; }
@@ -145,6 +146,8 @@ public:
     bool IsShuttingDown() const { return shuttingDown; }
 
     Event<> QuitRequested;
+    /// Raised by each request to quit after the first, as by an operator's second stop signal.
+    Event<> QuitRequestedAgain;
     /// Raised while every service still exists. The scenes are torn down here.
     Event<> ShuttingDown;
     /// Frames a second that the main loop aims at; 0 is as many as it can.

@@ -7,6 +7,7 @@
 #include "game/account/client/ClientAccountManager.h"
 #include "game/account/server/AccountData.h"
 #include "game/account/server/CharacterData.h"
+#include "game/account/server/SavePauses.h"
 #include "game/backend/APIController.h"
 #include "game/backend/server/APIServer.h"
 #include "game/core/TavrinsDatabaseManager.h"
@@ -27,6 +28,8 @@ REGISTER_COMPONENT(TavrinsNetworkManager);
 namespace {
 
 constexpr int ServerFrameRate = 30;
+/// How often a close that waits for the backend says so: as long as the save's own attempts last.
+constexpr float SaveWaitNotice = 15;
 
 struct Farewell {
     NetworkStatus status;
@@ -73,6 +76,8 @@ void TavrinsNetworkManager::OnCreate() {
 
 void TavrinsNetworkManager::OnEnable() {
     App().QuitRequested.Add(this, &TavrinsNetworkManager::OnQuitRequested);
+    if (TavrinsSystem::IsServer())
+        App().QuitRequestedAgain.Add(this, &TavrinsNetworkManager::GiveUpOnTheSaves);
     if (TavrinsSystem::IsServer()) {
         NetworkServer& server = Service<NetworkServer>();
         server.StateChanged.Add(this, &TavrinsNetworkManager::OnServerConnectionState);
@@ -84,6 +89,7 @@ void TavrinsNetworkManager::OnEnable() {
 
 void TavrinsNetworkManager::OnDisable() {
     App().QuitRequested.RemoveAll(this);
+    App().QuitRequestedAgain.RemoveAll(this);
     if (TavrinsSystem::IsServer()) {
         Service<NetworkServer>().StateChanged.RemoveAll(this);
         Service<NetworkServer>().ConnectionStateChanged.RemoveAll(this);
@@ -112,7 +118,11 @@ Task<void> TavrinsNetworkManager::Initialize() {
 
 void TavrinsNetworkManager::OnQuitRequested() {
     if (TavrinsSystem::IsServer()) {
-        ForceUpdateDisconnectPlayer();
+        // A signal during the close that the administration began finds it waiting for the backend.
+        if (Service<ServerStop>().savingEveryone)
+            GiveUpOnTheSaves();
+        else
+            ForceUpdateDisconnectPlayer();
     } else {
         // Saying goodbye lets the server save at once, instead of when the connection has timed out.
         connectionStatus = NetworkStatus::SignOut;
@@ -253,6 +263,10 @@ bool TavrinsNetworkManager::IsDisconnectQueueEmpty() const {
 }
 
 Routine TavrinsNetworkManager::ForceUpdateDisconnectPlayer() {
+    ServerStop& stop = Service<ServerStop>();
+    // A close already under way saves everyone and quits.
+    if (std::exchange(stop.savingEveryone, true))
+        co_return;
     const auto hold = App().HoldQuit();
     IsServerActive = false;
     NetworkServer& server = Service<NetworkServer>();
@@ -261,8 +275,54 @@ Routine TavrinsNetworkManager::ForceUpdateDisconnectPlayer() {
             EnqueueDisconnect(UpdatePlayerDisconnected(conn, true));
     if (server.State() != ConnectionState::Stopped)
         server.Stop();
-    co_await Until([this] { return IsDisconnectQueueEmpty(); });
+    co_await AwaitTheSaves();
     App().RequestQuit();
+}
+
+namespace {
+
+/// "Ann: the place, the bag and the equipment; Bob: the landmarks"
+std::string WhatIsSent(const ServerStop& stop) {
+    std::vector<std::string> saves;
+    for (const auto& [name, writes] : stop.sending) {
+        std::vector<std::string> holds;
+        for (const auto& [what, count] : writes)
+            holds.push_back(what);
+        saves.push_back(fmt::format("{}: {}", name, fmt::join(holds, ", ")));
+    }
+    return fmt::format("{}", fmt::join(saves, "; "));
+}
+
+}  // namespace
+
+// The saves outlast an outage of the backend, however long; the operator hears of the wait, and may give up on it.
+Task<void> TavrinsNetworkManager::AwaitTheSaves() {
+    const ServerStop& stop = Service<ServerStop>();
+    float told = Time().now;
+    co_await Until([&] {
+        if (IsDisconnectQueueEmpty() || stop.givenUp)
+            return true;
+        if (Time().now - told >= SaveWaitNotice && !stop.sending.empty()) {
+            told = Time().now;
+            LogWarning(
+                "[Server] Waiting for the backend to store the saves of {}. A stop signal now quits without "
+                "them.",
+                WhatIsSent(stop));
+        }
+        return false;
+    });
+    if (stop.givenUp && !stop.sending.empty())
+        LogError(
+            "[Server] Quit without storing the saves of {}. What these players did since it was last stored "
+            "is lost.",
+            WhatIsSent(stop));
+}
+
+void TavrinsNetworkManager::GiveUpOnTheSaves() {
+    ServerStop& stop = Service<ServerStop>();
+    if (!stop.savingEveryone || IsDisconnectQueueEmpty() || std::exchange(stop.givenUp, true))
+        return;
+    LogWarning("[Server] Stopped waiting for the backend.");
 }
 
 void TavrinsNetworkManager::KickAccountFromServer(const std::string& characterName) {

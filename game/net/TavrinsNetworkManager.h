@@ -47,7 +47,8 @@ public:
     void EnqueueDisconnect(Task<void> task);
     void ClearDisconnectQueue();
     bool IsDisconnectQueueEmpty() const;
-    /// The last step of the close: saves everyone, stops the server, and quits when the saves have ended.
+    /// The last step of the close: saves everyone, stops the server, and quits when the saves have been stored, or
+    /// once the operator gives up on them by a stop signal.
     Routine ForceUpdateDisconnectPlayer();
     void KickAccountFromServer(const std::string& characterName);
 
@@ -65,6 +66,9 @@ private:
     Task<void> AnnounceToNewConnection(Connection conn);
     Task<void> ProcessDisconnectQueue();
     void OnQuitRequested();
+    Task<void> AwaitTheSaves();
+    /// Quits without the saves that the backend has not stored yet, if the close waits for any.
+    void GiveUpOnTheSaves();
 
     int _currentPlayers = 0;
     int _maxConnection = 0;

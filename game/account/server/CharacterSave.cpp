@@ -15,6 +15,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
 #include "game/progression/PlayerStat.h"
+#include "game/progression/server/ServerLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/server/ServerMap.h"
@@ -81,7 +82,24 @@ Task<bool> StorePresets(std::string token, std::string character_id, Presets pre
     co_return co_await Insist(std::bind_front(StorePresetsAsHeld, token, character_id, std::move(presets)));
 }
 
-Task<void> WhenAnswered(Task<bool> write) {
+/// Holds what the write stores among what the character's save is still sending, until it has been answered.
+Task<void> WhenAnswered(std::string name, std::string holds, Task<void> write) {
+    auto& sending = Service<ServerStop>().sending;
+    ++sending[name][holds];
+    try {
+        co_await write;
+    } catch (...) {
+        LogCurrentException("the save of " + name);
+    }
+    auto& held = sending[name];
+    if (--held[holds] == 0)
+        held.erase(holds);
+    if (held.empty())
+        sending.erase(name);
+}
+
+/// A write whose failure its own request has logged.
+Task<void> Ended(Task<bool> write) {
     co_await write;
 }
 
@@ -175,28 +193,42 @@ Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> characte
     using API = APIController;
     const CharacterScriptable& stored = *character;
     const std::string id = stored.character_id;
+    const std::string name = stored.character_name;
     const std::string where = "the save of account " + stored.account_id;
 
     std::vector<Task<void>> writes;
-    const auto start = [&](auto write) { Guarded(where, [&] { writes.push_back(WhenAnswered(write())); }); };
-    start([&] { return Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))); });
-    start([&] { return Insist(std::bind_front(API::UpdateAttribute, token, AssignAttribute(stored, *player))); });
+    const auto start = [&](const char* holds, auto write) {
+        Guarded(where, [&] { writes.push_back(WhenAnswered(name, holds, write())); });
+    };
+    start("the place", [&] {
+        return Ended(Insist(std::bind_front(API::UpdateLocation, token, id, AssignLocation(stored, *player))));
+    });
+    // After any level-up's write still on its way, which it makes needless.
+    start("the level and experience", [&] {
+        Server().Level->StoreAttribute(token, AssignAttribute(stored, *player));
+        return Server().Level->FlushAttribute(id);
+    });
     // An unlock is kept once, and an update of a lower level than the stored one is ignored.
-    start([&] {
-        return Insist(std::bind_front(API::UpdatePlayerProficiency, token, AssignProficiency(stored, *player), id));
+    start("the proficiencies", [&] {
+        return Ended(
+            Insist(std::bind_front(API::UpdatePlayerProficiency, token, AssignProficiency(stored, *player), id)));
     });
-    start([&] {
-        return StorePresets(token, id, player->CharacterData->Skill_Preset, AssignPresetSkill(stored, *player));
+    start("the skill presets", [&] {
+        return Ended(StorePresets(token, id, player->CharacterData->Skill_Preset, AssignPresetSkill(stored, *player)));
     });
-    start([&] { return Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)); });
+    start("the bag and the equipment", [&] {
+        return Ended(Server().Inventory->SaveInventory(stored.connection, AssignEquipment(stored, *player)));
+    });
     // The backend keeps the highest count.
-    start([&] {
-        return Insist(std::bind_front(API::UpdateObjectiveProgressWhenDisconnect, token, AssignQuest(stored, *player)));
+    start("the quests' counts", [&] {
+        return Ended(
+            Insist(std::bind_front(API::UpdateObjectiveProgressWhenDisconnect, token, AssignQuest(stored, *player))));
     });
-    Guarded(where, [&] { writes.push_back(Server().Quest->FlushProgress(stored.connection, id)); });
-    Guarded(where, [&] { writes.push_back(Server().Status->FlushAttributes(id)); });
+    start("the quests' flags and completed objectives",
+          [&] { return Server().Quest->FlushProgress(stored.connection, id); });
+    start("the attribute points", [&] { return Server().Status->FlushAttributes(id); });
     // An unlock that is stored twice is kept once.
-    Guarded(where, [&] { writes.push_back(Server().Map->StoreLandMarks(character, AssignLandMark(stored, *player))); });
+    start("the landmarks", [&] { return Server().Map->StoreLandMarks(character, AssignLandMark(stored, *player)); });
 
     try {
         co_await WhenAll(std::move(writes));

@@ -21,7 +21,8 @@ std::vector<JSONUpdateObjectiveProgress> AssignQuest(const CharacterScriptable& 
                                                      const PlayerComponents& player);
 
 /// Takes every snapshot at once, so the player may go as soon as this returns, and completes when all the writes
-/// have been answered. A part that fails is logged and costs no other.
+/// have been answered. A part that fails is logged and costs no other. Until a part has been answered, the server's
+/// `ServerStop` names it among what the character's save is sending.
 Task<void> Save(std::string token, std::shared_ptr<CharacterScriptable> character, Ref<PlayerComponents> player);
 
 }  // namespace CharacterSave

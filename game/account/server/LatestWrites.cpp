@@ -40,9 +40,10 @@ Task<void> LatestWrites::Send(std::shared_ptr<Slots> slots, Key key) {
         }
         if (!slot.waiting)
             slot.waiting = std::move(write);
-        if (failures == SavePauses.size())
+        const std::optional<float> pause = PauseAfter(failures++);
+        if (!pause)
             break;
-        co_await Delay(SavePauses[failures++]);
+        co_await Delay(*pause);
     }
 }
 

@@ -17,7 +17,8 @@ public:
     using Write = std::function<Task<bool>()>;
 
     /// Sends the write at once, or as soon as the key's request in flight has been answered. A failed write is
-    /// sent again after each of the save's pauses, and then waits for a newer one or for `Flush`.
+    /// sent again after each of the save's pauses (for as long as it takes while the server stops), and then waits
+    /// for a newer one or for `Flush`.
     void Put(Key key, Write write);
     /// Sends what still waits for the character, and completes once each of its keys has been stored or has
     /// failed its attempts. Then it forgets them all. The save on leaving awaits it.

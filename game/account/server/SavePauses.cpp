@@ -1,10 +1,23 @@
 #include "game/account/server/SavePauses.h"
 
+std::optional<float> PauseAfter(std::size_t failures) {
+    const ServerStop& stop = Service<ServerStop>();
+    if (stop.givenUp)
+        return std::nullopt;
+    if (failures < SavePauses.size())
+        return SavePauses[failures];
+    if (stop.savingEveryone)
+        return SavePauses.back();
+    return std::nullopt;
+}
+
 Task<bool> Insist(std::function<Task<bool>()> write) {
-    for (const float pause : SavePauses) {
+    for (std::size_t failures = 0;; ++failures) {
         if (co_await write())
             co_return true;
-        co_await Delay(pause);
+        const std::optional<float> pause = PauseAfter(failures);
+        if (!pause)
+            co_return false;
+        co_await Delay(*pause);
     }
-    co_return co_await write();
 }

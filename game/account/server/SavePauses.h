@@ -2,12 +2,27 @@
 
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "game/core/Engine.h"
 
 /// The seconds between the attempts at a write of the save on leave. Together they outlast a restart of the backend.
 inline constexpr std::array<float, 4> SavePauses{1, 2, 4, 8};
+
+/// The server's stop, as the saves see it. Once it saves everyone, a failed write goes on being sent after the
+/// longest pause until it is stored, so that an outage of the backend, however long, loses nobody's progress; unless
+/// the operator gives up on the backend, which ends every attempt.
+struct ServerStop {
+    bool savingEveryone = false;
+    bool givenUp = false;
+    /// What each save is still sending, by character name and then by what the write holds, with how many of them.
+    std::map<std::string, std::map<std::string, int>> sending;
+};
+
+/// The pause before a write that has failed `failures` times is sent again, or none when it is not sent again.
+std::optional<float> PauseAfter(std::size_t failures);
 
 /// Sends a write again after each pause until it succeeds, and tells whether it did. Only for a write that may
 /// arrive twice: one of absolute values, or one that the backend keeps once.

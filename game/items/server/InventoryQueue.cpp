@@ -247,9 +247,7 @@ Task<void> InventoryQueue::WriteCoins() {
 Task<void> InventoryQueue::WriteAll(JSONUpdateEquipment equipment, CompletionSource<bool> done) {
     bool stored = false, worn = false;
     try {
-        for (std::size_t attempt = 0; attempt <= SavePauses.size() && !(stored && worn); ++attempt) {
-            if (attempt > 0)
-                co_await Delay(SavePauses[attempt - 1]);
+        for (std::size_t failures = 0;; ++failures) {
             stored = stored || co_await WriteDifferences();
 
             JSONUpdateEquipment byRow = equipment;
@@ -257,6 +255,12 @@ Task<void> InventoryQueue::WriteAll(JSONUpdateEquipment equipment, CompletionSou
                 if (const ItemPtr entry = Held().Get(slot.item_id); entry && RowOf(*entry))
                     slot.item_id = RowOf(*entry)->item_id;
             worn = co_await APIController::UpdateEquipment(character->token, byRow);
+            if (stored && worn)
+                break;
+            const std::optional<float> pause = PauseAfter(failures);
+            if (!pause)
+                break;
+            co_await Delay(*pause);
         }
     } catch (const std::exception&) {
         LogCurrentException("the inventory's save");

@@ -39,12 +39,12 @@ void ServerLevel::ServerLoadPlayerLevelData(const Connection& conn, const Charac
         *record = {.level = character.level, .curXp = character.exp, .xpRequiredAmount = GetExp(character.level)};
 }
 
-void ServerLevel::GainXpFlat(const Connection& conn, float gainExp) const {
+void ServerLevel::GainXpFlat(const Connection& conn, float gainExp) {
     if (const BaseLevel* record = LevelOf(conn))
         ExpCalculation(conn, record->curXp + gainExp);
 }
 
-void ServerLevel::ExpCalculation(const Connection& conn, float progressionExp) const {
+void ServerLevel::ExpCalculation(const Connection& conn, float progressionExp) {
     const Ref<PlayerComponents> player = Server().FindPlayer(conn);
     if (!player)
         return;
@@ -87,11 +87,21 @@ void ServerLevel::UpdateLevelAPI(const PlayerComponents& player) {
     constexpr float RevivedPool = 100;
     const CharacterData& data = *player.CharacterData;
     const bool isDead = player.PlayerCombat()->IsDie;
-    APIController::UpdateAttribute(character->token, {.character_id = character->character_id,
-                                                      .current_level = data.PlayerBaseLevel->level,
-                                                      .current_experience = data.PlayerBaseLevel->curXp,
-                                                      .current_hp = isDead ? RevivedPool : data.HP.Get(),
-                                                      .current_mp = isDead ? RevivedPool : data.MP.Get(),
-                                                      .fp_point = 100})
-        .Forget();
+    StoreAttribute(character->token, {.character_id = character->character_id,
+                                      .current_level = data.PlayerBaseLevel->level,
+                                      .current_experience = data.PlayerBaseLevel->curXp,
+                                      .current_hp = isDead ? RevivedPool : data.HP.Get(),
+                                      .current_mp = isDead ? RevivedPool : data.MP.Get(),
+                                      .fp_point = 100});
+}
+
+void ServerLevel::StoreAttribute(std::string token, JSONUpdateAttribute attribute) {
+    // Each write holds the whole level, so only the newest one that waits is worth sending.
+    std::string id = attribute.character_id;
+    attributeWrites.Put({std::move(id), "attribute"},
+                        std::bind_front(APIController::UpdateAttribute, std::move(token), std::move(attribute)));
+}
+
+Task<void> ServerLevel::FlushAttribute(std::string character_id) const {
+    return attributeWrites.Flush(std::move(character_id));
 }

@@ -18,6 +18,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/BaseProficiency.h"
 #include "game/progression/PlayerStat.h"
+#include "game/progression/server/ServerLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/trade/server/ServerShop.h"
@@ -229,24 +230,63 @@ TEST_F(SaveTest, APurchaseIsStoredAsPaidBeforeItsGoodsAre) {
 }
 
 // The coins and experience of a kill are held by the server alone until the player leaves; a stop of the server
-// stores them too. A process killed outright leaves only what was written as it happened.
+// stores them too, however long the backend is away, unless the operator gives up on it. A process killed outright
+// leaves only what was written as it happened.
 TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
-    const auto close = [this] {
+    // The administration's close saves everyone a minute after it is asked.
+    constexpr float Countdown = 60;
+    const auto askToClose = [] {
         TavrinsSystem::Instance()->Network->apiServer->ProcessRequest(
             {.method = "POST", .url = "/close", .headers = {{"Tavs-API-Key", TestBackend::Key}}});
-        return WaitUntil(HasQuit, 75);
+    };
+    const auto close = [this, askToClose] {
+        askToClose();
+        return WaitUntil(HasQuit, Countdown + 15);
+    };
+    const auto afterTheOutage = [this] {
+        CutBackend();
+        server.log.Count("[Backend] Error");
+        return WaitUntil(HasQuit, 30);
+    };
+    const auto closeWithTheBackendDownFor = [=, this](float seconds) {
+        return [=, this] {
+            askToClose();
+            Wait(Countdown - 1);
+            CutBackend("/");
+            Wait(seconds + 1);
+            return afterTheOutage();
+        };
     };
     const auto signal = [this] {
         server.app.RequestQuit();
         return WaitUntil(HasQuit, 10);
     };
-    const auto signalWhileTheBackendIsDown = [this] {
+    const auto signalWithTheBackendDownFor = [=, this](float seconds) {
+        return [=, this] {
+            CutBackend("/");
+            server.app.RequestQuit();
+            Wait(seconds);
+            return afterTheOutage();
+        };
+    };
+    // The operator's signal, half a minute into the wait for a backend that is gone for good, ends the wait at once.
+    const auto giveUp = [this] {
+        Wait(30);
+        server.app.RequestQuit();
+        server.log.Count("[Backend] Error");
+        return WaitUntil(HasQuit, 0.5f);
+    };
+    const auto closeWithTheBackendGone = [=, this] {
+        askToClose();
+        Wait(Countdown - 1);
+        CutBackend("/");
+        Wait(1);
+        return giveUp();
+    };
+    const auto signalWithTheBackendGone = [=, this] {
         CutBackend("/");
         server.app.RequestQuit();
-        Wait(10);
-        CutBackend();
-        server.log.Count("[Backend] Error");
-        return WaitUntil(HasQuit, 30);
+        return giveUp();
     };
     const auto signalWithASlowBackend = [this] {
         server.web.fate = [](const HttpRequest&) { return HttpFate{.requestSeconds = 2, .replySeconds = 2}; };
@@ -269,19 +309,29 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
         CutBackend("/");
         return true;
     };
+    constexpr const char* Waits = "Waiting for the backend to store the saves of Ann: ";
+    constexpr const char* GaveUp = "Quit without storing the saves of Ann: ";
     const struct {
         const char* stop;
         std::function<bool()> stopServer;
         bool savesAll;
+        /// What the server tells its operator, if anything must be told.
+        const char* told;
     } stops[] = {
-        {"the administration's close", close, true},
-        {"a signal", signal, true},
-        {"a signal while the backend is down for ten seconds", signalWhileTheBackendIsDown, true},
-        {"a signal while the backend takes four seconds to answer", signalWithASlowBackend, true},
-        {"a signal while the backend's answers are lost for six seconds", signalWhileAnswersAreLost, true},
-        {"the process killed outright", killed, false},
+        {"the administration's close", close, true, nullptr},
+        {"the administration's close with the backend down for 20 s", closeWithTheBackendDownFor(20), true, Waits},
+        {"the administration's close with the backend down for 60 s", closeWithTheBackendDownFor(60), true, Waits},
+        {"the administration's close with the backend gone for good", closeWithTheBackendGone, false, GaveUp},
+        {"a signal", signal, true, nullptr},
+        {"a signal with the backend down for 10 s", signalWithTheBackendDownFor(10), true, nullptr},
+        {"a signal with the backend down for 20 s", signalWithTheBackendDownFor(20), true, Waits},
+        {"a signal with the backend down for 60 s", signalWithTheBackendDownFor(60), true, Waits},
+        {"a signal with the backend gone for good", signalWithTheBackendGone, false, GaveUp},
+        {"a signal while the backend takes four seconds to answer", signalWithASlowBackend, true, nullptr},
+        {"a signal while the backend's answers are lost for six seconds", signalWhileAnswersAreLost, true, nullptr},
+        {"the process killed outright", killed, false, nullptr},
     };
-    for (const auto& [stop, stopServer, savesAll] : stops) {
+    for (const auto& [stop, stopServer, savesAll, told] : stops) {
         SCOPED_TRACE(stop);
         TestClient& client = Join("Ann");
         const Earnings before = EarningsOf(client);
@@ -294,6 +344,10 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
         ASSERT_EQ(client.Run([&] { return client.Player()->CharacterData->coin; }), seen.coins);
 
         ASSERT_TRUE(stopServer()) << "the server did not quit";
+        if (told)
+            EXPECT_TRUE(server.log.Has(told));
+        if (told == GaveUp)
+            EXPECT_TRUE(server.log.Has("the level and experience")) << "the kill's experience is named as lost";
         RestartServer();
         TestClient& again = Join("Ann");
         const Earnings after = EarningsOf(again);
@@ -307,6 +361,28 @@ TEST_F(SaveTest, WhatAKillEarnedOutlastsTheServersStop) {
             EXPECT_GE(after.experience, before.experience);
             EXPECT_LE(after.experience, seen.experience);
         }
+        Leave(again);
+    }
+}
+
+// A level is written as it is reached, and sent again while the backend refuses it, as the save's writes are.
+TEST_F(SaveTest, ALevelReachedWhileTheBackendRefusesItIsStoredOnceItTakesItAgain) {
+    for (const float refused : {3.0f, 12.0f}) {
+        SCOPED_TRACE(fmt::format("refused for {} s", refused));
+        TestClient& client = Join("Ann");
+        const int level = OnServer(client)->CharacterData->PlayerBaseLevel->level;
+        Doom(server, "value/update", HttpFate::Answer(500));
+        Server().Level->GainXpFlat(OnServer(client)->Owner(), Server().Level->GetExp(level));
+        ASSERT_EQ(OnServer(client)->CharacterData->PlayerBaseLevel->level, level + 1);
+        Wait(refused);
+        server.web.fate = nullptr;
+        server.log.Count("[Backend] Error");
+        Wait(10);
+        // Killed outright: the level stands only if it was stored as it was reached.
+        CutBackend("/");
+        RestartServer();
+        TestClient& again = Join("Ann");
+        EXPECT_EQ(OnServer(again)->CharacterData->PlayerBaseLevel->level, level + 1);
         Leave(again);
     }
 }
