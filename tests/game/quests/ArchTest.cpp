@@ -8,7 +8,9 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/Navigation.h"
@@ -16,6 +18,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -371,6 +374,112 @@ TEST_F(OfferReach, TheWestStoneIsOfferedACoupleOfStridesFromIt) {
 }  // namespace
 
 namespace {
+
+// Pressed against a bonfire's stone, with a townsperson at its far side or a quarter round it, hidden by its stone
+// and horns, the key does what the bonfire offers, not open the other's talk across it; walked on round the rim to
+// the townsperson's side, it opens the talk.
+TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
+    const std::pair<const char*, const char*> rims[] = {{"H0001_Bonfire", "Aldous"}, {"H0002_Bonfire", "Wren"}};
+    enum class Way { Straight, SetDown, PastThem };
+    const auto press = [&] {
+        client->Key("f", 0.1f);
+        Wait(0.4f);
+        const auto [talk, other] = client->Run([] {
+            DialogueManager& dialogue = *DialogueManager::Instance();
+            const bool open = dialogue.IsOpen();
+            const bool talking = open && dialogue.enterDialogue == EnterDialogueType::npc;
+            const bool map = Map_Manager::Instance()->IsAllowTool;
+            if (open)
+                dialogue.ClostDialogue();
+            return std::pair{talking, (open && !talking) || map};
+        });
+        if (other)
+            client->Tap("#Close_Map_BTN");
+        Wait(0.6f);
+        return talk ? "the talk" : other ? "the bonfire's" : "nothing";
+    };
+    // Lit, so that the key's press of a bonfire opens the map and leaves nothing behind.
+    client->Run([] {
+        for (const char* lit : {"H0001", "H0002"})
+            Map_Manager::Instance()->LocalUnlockThisLocation(lit);
+    });
+    std::vector<std::string> wrong;
+    int pressed = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [bonfire, person] : rims)
+            for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f})
+                for (const float around : {60.0f, 180.0f, 300.0f})
+                    for (const Way way : {Way::Straight, Way::SetDown, Way::PastThem}) {
+                        if (way == Way::PastThem && around == 180)
+                            continue;
+                        const Vec3 centre = Flattened(client->Run(
+                            [&, bonfire = bonfire] { return Service<World>().FindObject(bonfire)->Position(); }));
+                        const Vec3 spot = centre - OnFoot::Heading(yaw + around) * 2.6f;
+                        if (!OnFoot::Free(*client, spot) ||
+                            !OnFoot::Free(*client, centre - OnFoot::Heading(yaw) * 4.0f))
+                            continue;
+                        client->Run([&, person = person] {
+                            Object& them = *Service<World>().FindObject(person);
+                            them.SetPosition(spot + Axis::Up * OnFoot::GroundAt(*client, spot));
+                            them.SetRotation(AngleAxis(yaw + around + 180, Axis::Up));
+                        });
+                        // Walked up to the stone until it holds the player, or set down there, as a teleport does.
+                        const Vec3 rim = centre - OnFoot::Heading(yaw) * 2.2f;
+                        if (way == Way::SetDown) {
+                            OnFoot::Stand(*this, *client, rim, yaw);
+                        } else {
+                            // Past the townsperson, who offers their talk first, or straight in.
+                            const Vec3 start = way == Way::PastThem ? spot + Normalized(spot - centre) * 1.2f
+                                                                    : centre - OnFoot::Heading(yaw) * 4.0f;
+                            const Vec3 along = Normalized(rim - start);
+                            const float heading = std::atan2(along.x, along.z) / DegreesToRadians;
+                            OnFoot::Stand(*this, *client, start, heading);
+                            Wait(0.4f);
+                            if (way == Way::PastThem && !client->CanTap("Talk"))
+                                continue;
+                            OnFoot::WalkTillStopped(*this, *client, rim);
+                            OnFoot::SetKey(*client, "w", false);
+                        }
+                        Wait(0.4f);
+                        const float toBonfire = Distance(Flattened(client->Position()), centre);
+                        const float toThem = Distance(Flattened(client->Position()), spot);
+                        // Only the two on offer: the townsperson's talk and the bonfire's own buttons.
+                        const std::string theirs = client->Run([&, person = person] {
+                            return Service<World>().FindObject(person)->GetComponent<NPCMain>()->npcData->npcID;
+                        });
+                        if (OfferedBy() != theirs || !client->CanTap("Teleport") || client->CanTap("Merchant") ||
+                            toThem < toBonfire)
+                            continue;
+                        ++pressed;
+                        const std::string did = press();
+                        if (did != "the bonfire's")
+                            wrong.push_back(
+                                fmt::format("{} from {}{} with {} {} round at {} frames a second: {} ({:.1f} m "
+                                            "from its middle, {:.1f} m from them)",
+                                            bonfire, yaw,
+                                            way == Way::SetDown    ? ", set down"
+                                            : way == Way::PastThem ? ", past them"
+                                                                   : "",
+                                            person, around, rate, did, toBonfire, toThem));
+                        // A step round the rim to their side, nearer them than the stone, the key opens their talk.
+                        if (way != Way::Straight || around == 180)
+                            continue;
+                        const Vec3 beside = spot + Normalized(spot - centre) * 0.2f +
+                                            OnFoot::Heading(yaw + around + (around < 180 ? -90.0f : 90.0f)) * 1.0f;
+                        OnFoot::Stand(*this, *client, beside, yaw);
+                        Wait(0.5f);
+                        if (!client->CanTap("Teleport") || OfferedBy() != theirs)
+                            continue;
+                        ++pressed;
+                        if (const std::string did = press(); did != "the talk")
+                            wrong.push_back(fmt::format("{} from {} a step from {} {} round at {} frames a second: {}",
+                                                        bonfire, yaw, person, around, rate, did));
+                    }
+    }
+    EXPECT_GE(pressed, 24) << "both offered too seldom to tell";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << pressed << " presses";
+}
 
 // Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
 TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {

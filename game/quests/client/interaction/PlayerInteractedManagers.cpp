@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -18,6 +19,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
@@ -29,13 +31,33 @@ REGISTER_COMPONENT(PlayerInteractedManagers);
 
 namespace {
 
-/// The topmost button that the panel shows, whoever put it there: the one that the interact key presses.
-Ref<Button> FirstOffer() {
-    for (const Ref<Object>& child : HudView().interactedContents->Children())
-        if (const auto offer = child->GetComponent<UIInteractButton>();
-            offer && child->IsActive() && offer->interactedButtonGroup->blocksPointer)
-            return offer->button;
-    return nullptr;
+/// Whether the panel shows the button and it takes a press.
+bool Shown(const Object& child, const UIInteractButton& offer) {
+    return child.IsActive() && offer.interactedButtonGroup->blocksPointer;
+}
+
+/// How far `from` stands along the ground from the nearest solid part of `offerer`, or from its place where it has
+/// none. Round bodies are measured round, so a bonfire's stone or a townsperson's body counts from its rim.
+float Apart(const Object& offerer, Vec3 from) {
+    from = Flattened(from);
+    float nearest = Distance(Flattened(offerer.Position()), from);
+    bool solid = false;
+    for (const Ref<Collider>& part : offerer.GetComponentsInChildren<Collider>()) {
+        if (part->IsTrigger() || !part->IsEnabled())
+            continue;
+        const Collider::Extent box = part->Bounds();
+        const Vec3 middle = Flattened(box.center);
+        float apart;
+        if (part.As<CapsuleCollider>() || part.As<SphereCollider>()) {
+            apart = Distance(middle, from) - std::min(box.extents.x, box.extents.z);
+        } else {
+            const Vec3 outside = glm::max(glm::abs(from - middle) - Vec3(box.extents.x, 0, box.extents.z), Vec3(0));
+            apart = glm::length(outside);
+        }
+        nearest = solid ? std::min(nearest, apart) : apart;
+        solid = true;
+    }
+    return std::max(nearest, 0.0f);
 }
 
 }  // namespace
@@ -56,7 +78,7 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
-    const Ref<Button> offer = FirstOffer();
+    const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
     if (offer)
@@ -79,10 +101,13 @@ void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
         return;
 
     HUD_Managers::Instance()->EnableInteractedpanel();
-    if (object.Tag() == "bonfire")
+    if (object.Tag() == "bonfire") {
         IdentifyRegisteredBonfire(object.Name());
-    else if (const auto node = object.GetComponent<InteractObject>())
+        offerers[object.Name()] = object.Parent() ? object.Parent() : Ref(&other.GetObject());
+    } else if (const auto node = object.GetComponent<InteractObject>()) {
         HandleInteractableItem(node);
+        offerers[object.Name()] = Ref(&other.GetObject());
+    }
 }
 
 void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
@@ -95,6 +120,49 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
         character->OnPlayerExit();
         ShowTheTalkersOwnOffers();
     }
+}
+
+// The panel lists what is offered in the order it came, and a newcomer who walked past a townsperson to a bonfire
+// finds their Talk above the bonfire's buttons; the key goes by who stands nearest, so that it does what the player
+// has come up to rather than open a talk with someone on the far side of the stone. Of one offerer's buttons it
+// presses the first, as their own order puts it (the smith's Blacksmith over his Talk).
+Ref<Button> PlayerInteractedManagers::KeysOffer() const {
+    const Vec3 here = Player->Position();
+    Ref<Button> chosen, firstShown;
+    float nearest = 0;
+    for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+        const auto offer = child->GetComponent<UIInteractButton>();
+        if (!offer || !Shown(*child, *offer))
+            continue;
+        if (!firstShown)
+            firstShown = offer->button;
+        const Ref<Object> offerer = OffererOf(*offer);
+        if (!offerer)
+            continue;
+        if (const float apart = Apart(*offerer, here); !chosen || apart < nearest) {
+            chosen = offer->button;
+            nearest = apart;
+        }
+    }
+    // A chest's buttons and the like, put there by others, are pressed as they stand.
+    return chosen ? chosen : firstShown;
+}
+
+Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) const {
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    if (const Ref<Component> talker = dialogue.Offerer(); talker && dialogue.UI()->interactDialogueButton == &button)
+        return Ref(&talker->GetObject());
+    for (const auto& [key, buttons] : _interactedObjects) {
+        if (std::ranges::none_of(buttons, [&](const Ref<UIInteractButton>& b) { return b == &button; }))
+            continue;
+        if (const auto owner = offerers.find(std::string(key)); owner != offerers.end())
+            return owner->second;
+        for (const Ref<NPCMain>& character : charactersInReach)
+            if (character && character->GetObject().Name() == key)
+                return Ref(&character->GetObject());
+        return nullptr;
+    }
+    return nullptr;
 }
 
 void PlayerInteractedManagers::OfferTalkInReach() {
@@ -198,6 +266,7 @@ void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key,
 
 void PlayerInteractedManagers::RemoveObjectFromList(const std::string& key) {
     const Buttons buttons = _interactedObjects.Get(key);
+    offerers.erase(key);
     if (!_interactedObjects.erase(key))
         return;
     DestroyInteractedButton(buttons);

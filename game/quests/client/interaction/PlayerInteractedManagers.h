@@ -4,6 +4,10 @@
 #include "game/core/Engine.h"
 #include "game/quests/InteractType.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 class InteractObject;
 class ItemScriptable;
 class NPCMain;
@@ -55,6 +59,10 @@ private:
     void KeepTheTalkWithTheNearest();
     /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
     void ShowTheTalkersOwnOffers();
+    /// The button that the interact key presses: the first shown of whatever offers that stands nearest the player.
+    Ref<Button> KeysOffer() const;
+    /// What a button shown in the panel was offered by; empty for one that this sensor did not put there.
+    Ref<Object> OffererOf(const UIInteractButton& button) const;
 
     void DisplayInteractButton(UIInteractButton& button, InteractType interactType, const std::string& name);
     void EnableInteractChoice(const std::string& key);
@@ -86,6 +94,9 @@ private:
     void EndGathering();
 
     OrderedMap<std::string, Buttons> _interactedObjects;
+    /// What stands behind each registered gatherable's and bonfire's offer: the node, or the bonfire whose trigger it
+    /// is.
+    std::unordered_map<std::string, Ref<Object>> offerers;
     /// The town characters within reach.
     std::vector<Ref<NPCMain>> charactersInReach;
     /// The node being worked, and the key of its offer.
