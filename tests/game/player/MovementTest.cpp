@@ -1243,7 +1243,9 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         bool offMiddle = true;
     } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},    {"Anvil", {652, 29.5f, 747}, Of::Scene},
                  {"BerryBush1", {705, 29.5f, 752}, Of::Node}, {"RedHerb", {617, 29.1f, 694}, Of::Node},
-                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},   {"Haystack", {712, 29, 669}, Of::Island, false}};
+                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},   {"Haystack", {712, 29, 669}, Of::Island, false},
+                 {"Copper1", {633, 31.75f, 838}, Of::Node},   {"Copper4", {630, 31.26f, 834}, Of::Node},
+                 {"Timber8", {702, 30.71f, 464}, Of::Node}};
     for (const auto& [kind, near, of, offMiddle] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
