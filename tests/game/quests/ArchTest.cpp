@@ -410,7 +410,7 @@ TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
         for (const auto& [bonfire, person] : rims)
             for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f})
                 for (const float around : {60.0f, 180.0f, 300.0f})
-                    for (const Way way : {Way::Straight, Way::SetDown, Way::PastThem}) {
+                    for (const Way way : {Way::PastThem, Way::Straight, Way::SetDown}) {
                         if (way == Way::PastThem && around == 180)
                             continue;
                         const Vec3 centre = Flattened(client->Run(
@@ -451,7 +451,8 @@ TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
                         if (OfferedBy() != theirs || !client->CanTap("Teleport") || client->CanTap("Merchant") ||
                             toThem < toBonfire)
                             continue;
-                        ++pressed;
+                        if (++pressed == 1)
+                            client->Picture("offered-at-a-bonfires-rim-with-a-townsperson-round-it");
                         const std::string did = press();
                         if (did != "the bonfire's")
                             wrong.push_back(
