@@ -398,6 +398,37 @@ TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
         Wait(0.6f);
         return talk ? "the talk" : other ? "the bonfire's" : "nothing";
     };
+    // Unlit, the town's bonfire offers "???" under the talk of one walked past on the way: the key lights it, and
+    // pressed again there it opens the map.
+    {
+        const Vec3 centre =
+            Flattened(client->Run([] { return Service<World>().FindObject("H0001_Bonfire")->Position(); }));
+        const Vec3 spot = centre - OnFoot::Heading(60) * 2.6f, rim = centre - OnFoot::Heading(0) * 2.2f;
+        client->Run([&] {
+            Object& them = *Service<World>().FindObject("Aldous");
+            them.SetPosition(spot + Axis::Up * OnFoot::GroundAt(*client, spot));
+        });
+        const Vec3 start = spot + Normalized(spot - centre) * 1.2f;
+        const Vec3 along = Normalized(rim - start);
+        OnFoot::Stand(*this, *client, start, std::atan2(along.x, along.z) / DegreesToRadians);
+        Wait(0.4f);
+        OnFoot::WalkTillStopped(*this, *client, rim);
+        OnFoot::SetKey(*client, "w", false);
+        Wait(0.4f);
+        ASSERT_TRUE(client->CanTap("???") && client->CanTap("Talk")) << "both offered at the rim";
+        client->Key("f", 0.1f);
+        Wait(0.4f);
+        const auto [lesson, talk] = client->Run([] {
+            DialogueManager& dialogue = *DialogueManager::Instance();
+            return std::pair{dialogue.IsOpen() && dialogue.enterDialogue != EnterDialogueType::npc,
+                             dialogue.IsOpen() && dialogue.enterDialogue == EnterDialogueType::npc};
+        });
+        EXPECT_TRUE(lesson && !talk) << "the key lights the bonfire";
+        client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.6f);
+        EXPECT_TRUE(client->CanTap("Teleport") && client->CanTap("Talk")) << "both offered after the lighting";
+        EXPECT_EQ(press(), std::string("the bonfire's")) << "pressed again after the lighting";
+    }
     // Lit, so that the key's press of a bonfire opens the map and leaves nothing behind.
     client->Run([] {
         for (const char* lit : {"H0001", "H0002"})

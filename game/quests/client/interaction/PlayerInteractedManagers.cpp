@@ -324,9 +324,11 @@ void PlayerInteractedManagers::DiscoverBonfire(std::string name) {
     BonefireManager::Instance()->currentBonfireId = LandMarkIdOf(name);
     if (const auto lines = dialogue->GetDialogue("bonfire"))
         dialogue->OnDialogHint(lines->dialog, "bonfire");
+    const Ref<Object> bonfire = offerers[name];
     RemoveObjectFromList(name);
     HUD_Managers::Instance()->EnableInteractedpanel();
     DisplayIdentifiedBonfireChoice(name);
+    offerers[name] = bonfire;
 }
 
 void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name) {
