@@ -70,6 +70,9 @@ constexpr float steepestRisen = 50;
 constexpr float steepestByHand = 68;
 /// Degrees: in the saddle, how much more steeply than its orbit it may look down on the rider from over what crowds it.
 constexpr float steeperInTheSaddle = 10;
+/// Degrees: turned round by the mouse, how much more steeply than its orbit it may look down on the parent from over
+/// what crowds it, as in the saddle, before it rather looks through the ground's props from the open.
+constexpr float steeperTurnedRound = steeperInTheSaddle;
 /// Of what it passes within `fillsWithin`, the share of the picture that a post it looks past may fill.
 constexpr float slenderShare = 0.1f;
 /// Metres from the top of the head: the nearest that a view turned by hand rises to over it, where nothing further off
@@ -473,13 +476,19 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // through, it goes on doing so for as long as something still stands in the way, for it would otherwise jump from
     // there to close in or to rise, past what it looked through.
     // Looking through rather than show the parent at the picture's edge, it goes on only from the open, as it began.
+    // So too where the mouse only turned it round and the climb would look down on the head from close over
+    // something tall at the parent's back, as beside a tent, whose cloth would fill half of a picture of the ground at
+    // their feet: from the open, it looks through that instead, as it would through a house front.
     const bool fromTheOpen = std::exchange(throughFromTheOpen, false);
-    if ((risen != closedIn && !Roomy(risen, anchor, keepsClearBy)) || (lookedThrough && blocked > clearance))
+    const bool steepOverTurnedRound =
+        turnedByMouse && risen != closedIn && DownAt(risen - anchor) > OrbitDown() + steeperTurnedRound;
+    if ((risen != closedIn && !Roomy(risen, anchor, keepsClearBy)) || steepOverTurnedRound ||
+        (lookedThrough && blocked > clearance))
         if (const auto through = ThroughTheProps(anchor, wanted, blocking);
-            through && (!fromTheOpen || InTheOpen(*through, anchor, blocking))) {
+            through && (!(fromTheOpen || steepOverTurnedRound) || InTheOpen(*through, anchor, blocking))) {
             risen = *through;
             lookingThrough = true;
-            throughFromTheOpen = fromTheOpen;
+            throughFromTheOpen = fromTheOpen || steepOverTurnedRound;
         }
     // Where it stood in the last frame.
     stood = before + Axis::Up * aimOffset.y + shownOffset;
@@ -1930,8 +1939,12 @@ Vec3 FreeLookCamera::RisenOverCrowding(Vec3 anchor, Vec3 standing, Vec3 wanted, 
 
 float FreeLookCamera::SteepestOverCrowding() const {
     // No more steeply than that, or than its orbit itself looks.
+    return std::max(steepestRisen, OrbitDown());
+}
+
+float FreeLookCamera::OrbitDown() const {
     const Orbit orbit = OrbitAt(yAxis.value);
-    return std::max(steepestRisen, DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius)));
+    return DownAt(Vec3(0, orbit.height - aimOffset.y, orbit.radius));
 }
 
 Vec3 FreeLookCamera::PlaceAt(float heading) const {

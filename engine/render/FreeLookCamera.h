@@ -164,6 +164,8 @@ private:
     /// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
     /// lower down or further round will do.
     float SteepestOverCrowding() const;
+    /// Degrees below the level at which it looks down on the parent from its orbit at the present tilt.
+    float OrbitDown() const;
     /// `standing`, or on its way there while it is risen or coming down from a rise, eased as it backs out of a wall.
     Vec3 SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float seconds);
     /// Where it looks in from, crowded at `closedIn` under a roof or before a wall: from a lower orbit or up to

@@ -125,7 +125,9 @@ struct CanvasSpacing::Rule {
         const Covers covers = CoversWorldLabels::ShownCovers(looks);
         for (Seen& canvas : seen) {
             canvas.keptToTheEdge = BeyondAnEdgeOverItsWearer(*camera, canvas, edge);
-            canvas.away = glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) && !canvas.keptToTheEdge;
+            canvas.away = (glm::any(glm::greaterThan(glm::abs(canvas.center), edge)) ||
+                           CutByTheBottomUnderWhichItsWearerStands(*camera, canvas, edge)) &&
+                          !canvas.keptToTheEdge;
         }
         LookBehind(*camera, seen);
         const Vec2 pixels = camera->PixelSize();
@@ -196,8 +198,18 @@ struct CanvasSpacing::Rule {
             }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
-            // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole.
+            // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole; but not
+            // down its wearer's face: where the room kept over it would take its middle under the top of the head,
+            // it stays over the head without that room for the frame, and the mark that asked for it finds its own
+            // place beside it.
             float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+            if (canvas->over != Vec2(0) && fitsUnder < canvas->center.y) {
+                const std::optional<float> head = HeadOnThePlane(*camera, *canvas->spacing);
+                if (head && fitsUnder < *head) {
+                    canvas->over = Vec2(0);
+                    fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
+                }
+            }
             // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
             // someone close by under the top edge, the mark stands level beside it instead, if there is room.
             const Vec2 carried = canvas->carried;
@@ -441,6 +453,15 @@ struct CanvasSpacing::Rule {
         return canvas.center.y > 0 ? feet < edge.y : feet > -edge.y;
     }
 
+    /// Whether the bottom edge cuts a canvas over someone whose head lies under that edge, out of the picture, as
+    /// the view passes close by a townsperson: slid in, it would read as a name over the grass or the buttons there.
+    static bool CutByTheBottomUnderWhichItsWearerStands(const Camera& camera, const Seen& canvas, Vec2 edge) {
+        if (canvas.Bottom() >= -edge.y)
+            return false;
+        const std::optional<float> head = HeadOnThePlane(camera, *canvas.spacing);
+        return head && *head < -edge.y;
+    }
+
     /// How low a canvas kept to the top of the screen may come down, in the camera's plane at one metre: to the
     /// middle of its wearer, where their body is known, so that a name over someone far off, small at the top of the
     /// picture, does not end up at their feet; else, and over one who fills half the picture's height or more, the
@@ -529,6 +550,32 @@ struct CanvasSpacing::Rule {
         return top - canvas.half.y - above.y - 2 * edge.y / pixels.y;
     }
 
+    /// How high on the camera's plane at one metre the top of the head of the one whom `spacing` names shows (twice
+    /// the height of the body's middle), or the place `downBy` of the body's height under it; none for a canvas
+    /// that names no body, or one whose owner is at or behind the near plane.
+    static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float downBy = 0) {
+        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle * (1 - downBy));
+        return head ? std::optional(head->y) : std::nullopt;
+    }
+
+    /// Where on the camera's plane at one metre a point of the body of the one whom `spacing` names shows, `height`
+    /// over their feet and `aside` to the view's right, both in the body's own measure; none for a canvas that names
+    /// no body, or a point at or behind the near plane.
+    static std::optional<Vec2> BodyOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float height,
+                                              float aside = 0) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (spacing.bodyMiddle <= 0 || !owner)
+            return std::nullopt;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const Vec3 at =
+            owner->Position() + Axis::Up * (height * scale) + eye.Right() * (aside * scale) - camera.Position();
+        const float depth = glm::dot(at, eye.Forward());
+        if (depth <= camera.nearClip)
+            return std::nullopt;
+        return Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
+    }
+
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
     /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
     /// middle) and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where
@@ -539,20 +586,8 @@ struct CanvasSpacing::Rule {
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
                                    bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
-        const Ref<Object> owner = spacing.GetObject().Parent();
-        if (spacing.bodyMiddle <= 0 || !owner)
-            return;
-        const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const auto onThePlane = [&](float height) -> std::optional<float> {
-            const Vec3 at = owner->Position() + Axis::Up * (height * scale) - camera.Position();
-            const float depth = glm::dot(at, eye.Forward());
-            if (depth <= camera.nearClip)
-                return std::nullopt;
-            return glm::dot(at, eye.Up()) / depth;
-        };
-        const float top = 2 * spacing.bodyMiddle;
-        const std::optional<float> head = onThePlane(top), chin = onThePlane(top - top / 8);
+        const std::optional<float> head = HeadOnThePlane(camera, spacing),
+                                   chin = HeadOnThePlane(camera, spacing, 1.0f / 8);
         if (!head || !chin || (overASmallHead && *head - *chin > 2 * canvas.half.y))
             return;
         const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
@@ -902,23 +937,15 @@ struct CanvasSpacing::Rule {
     /// Whether what the canvas names, where its body is known, lies wholly outside the picture, as a boar right before
     /// the eye under the picture's foot, whose plate over it stands in the picture: shown, it would name nothing there.
     static bool BodyOutOfThePicture(const Camera& camera, const CanvasSpacing& spacing, Vec2 edge) {
-        const Ref<Object> owner = spacing.GetObject().Parent();
-        if (!owner || spacing.bodyMiddle <= 0)
+        if (spacing.bodyMiddle <= 0 || !spacing.GetObject().Parent())
             return false;
-        const Object& eye = camera.GetObject();
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
         Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
         for (const float height : {0.0f, spacing.bodyMiddle, 2 * spacing.bodyMiddle})
-            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius}) {
-                const Vec3 at =
-                    owner->Position() + Axis::Up * (height * scale) + eye.Right() * (side * scale) - camera.Position();
-                const float depth = glm::dot(at, eye.Forward());
-                if (depth <= camera.nearClip)
-                    continue;
-                const Vec2 onThePlane = Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
-                low = glm::min(low, onThePlane);
-                high = glm::max(high, onThePlane);
-            }
+            for (const float side : {-spacing.bodyRadius, spacing.bodyRadius})
+                if (const std::optional<Vec2> onThePlane = BodyOnThePlane(camera, spacing, height, side)) {
+                    low = glm::min(low, *onThePlane);
+                    high = glm::max(high, *onThePlane);
+                }
         return glm::any(glm::lessThan(high, -edge)) || glm::any(glm::greaterThan(low, edge));
     }
 

@@ -43,7 +43,9 @@ public:
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark
     /// reads with this canvas and not with one beside it; and the canvas steps down from under the top edge of the
-    /// screen, or a cover above it, far enough for the mark to stand whole over it. None unless something asks.
+    /// screen, or a cover above it, far enough for the mark to stand whole over it, but for one that names a body no
+    /// lower than the top of the head: where that is not enough, it keeps its place without the room for the frame,
+    /// and the mark finds its own beside it. None unless something asks.
     Vec2 keptOver{0};
 
     /// Where a canvas that carries one shows on the main camera's screen, in pixels from the bottom left.

@@ -280,7 +280,7 @@ protected:
         // Near enough her counter that wherever the walk ends, she is within reach.
         ash.WalkTo({632.6f, 0, 747.5f}, 0.4f);
         ash.Choose("Merchant");
-        Picture(potions == 0 ? "11-shop" : "17-shop");
+        Picture(shopped++ == 0 ? "11-shop" : "17-shop");
         for (const char* button : {"Consumables", "Small Health Potion", "Buy", "#Recive_Confirm_BTN"}) {
             ash.Choose(button);
             client.Wait(0.4f);
@@ -473,6 +473,7 @@ protected:
     }
 
     std::string album = "quests";
+    int shopped = 0;
     TestClient& client = Join("Ash");
     Adventurer ash{client};
 };

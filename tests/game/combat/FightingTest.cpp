@@ -411,6 +411,7 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     hero->Picture("combat-dead");
     hero->Tap("#DeadButton");
     Wait(2);
+    hero->Picture("combat-revived");
 
     EXPECT_FALSE(combat->IsDie);
     EXPECT_EQ(Mirror().HP, 100);

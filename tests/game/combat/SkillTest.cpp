@@ -135,6 +135,7 @@ TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
 
     cast();
     Wait(cooldown);
+    hero->Picture("combat-cooldown-over");
     EXPECT_FALSE(ShowsCooldown(2));
     EXPECT_EQ(count(2), "");
 
@@ -144,6 +145,7 @@ TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
     Wait(3.2f);
     hero->Tap("#DeadButton");
     Wait(cooldown);
+    hero->Picture("combat-slots-after-death");
     EXPECT_FALSE(ShowsCooldown(2)) << "after a death";
     EXPECT_EQ(count(2), "") << "after a death";
 

@@ -1059,8 +1059,10 @@ protected:
     }
 
     /// Walks at `target` from eight sides, each time from `distance` away, till the body comes no nearer, by stopping
-    /// against it or sliding round it; `stood` looks at where each walk ended, once the player stands still there.
-    void WalkUpToFromEverySide(Vec3 target, float distance, const std::function<void()>& stood) {
+    /// against it or sliding round it; `stood` looks at where each walk ended, once the player stands still there, and
+    /// `walking` at each frame on the way.
+    void WalkUpToFromEverySide(
+        Vec3 target, float distance, const std::function<void()>& stood, const std::function<void()>& walking = [] {}) {
         for (float yaw = 0; yaw < 360; yaw += 45) {
             SCOPED_TRACE(fmt::format("from {}", yaw));
             if (!StandAtStart(target, distance, yaw))
@@ -1069,6 +1071,7 @@ protected:
             for (int frame = 0, still = 0; frame < 300 && still < 3; ++frame) {
                 const float was = FlatDistanceTo(target);
                 Step();
+                walking();
                 // The lesson on gathering holds a player still beside the first node they come to.
                 if (ada.CanTap("#popupTutorialCloseButton"))
                     ada.Tap("#popupTutorialCloseButton");
@@ -1127,7 +1130,8 @@ protected:
     }
 
     /// How far the player's drawn figure goes into what `prop` draws: the furthest that one of its vertices above the
-    /// soles lies inside the prop, measured straight out from the prop's middle to its surface; 0 where the figure
+    /// soles lies inside the prop, measured to the nearest of its surface straight out from the prop's middle or along
+    /// the ground on any of eight headings (a long prop, such as a log, is left soonest across it); 0 where the figure
     /// stays out of it.
     float FigureDepthInto(const geometry::Solid& prop) { return DrawnDepthInto(ada.Player()->GetObject(), prop); }
 
@@ -1135,30 +1139,47 @@ protected:
     float DrawnDepthInto(const Object& figure, const geometry::Solid& prop) {
         return ada.Run([&] {
             const Vec3 feet = figure.Position(), middle(prop.position);
-            float deepest = 0;
-            VisitDrawnVertices(figure, [&](Vec3 drawn) {
-                const Vec3 out = Flattened(drawn - middle);
-                if (drawn.y - feet.y < 0.15f || Length(out) < 0.01f)
-                    return;
-                // A point inside crosses the surface an odd number of times on its way out.
+            // How far along `out` from `drawn` the surface is first crossed, where the point lies inside: a point
+            // inside crosses the surface an odd number of times on its way out.
+            const auto leaving = [&](Vec3 drawn, Vec3 out) -> std::optional<float> {
                 constexpr float Beyond = 4, Past = 0.001f;
                 int crossings = 0;
                 float first = 0, travelled = 0;
                 for (Vec3 from = drawn; crossings < 32; ++crossings) {
                     const auto crossing = geometry::Sweep(geometry::Solid::Sphere(geometry::DVec3(from), 0),
-                                                          geometry::DVec3(Normalized(out) * Beyond), prop);
+                                                          geometry::DVec3(out * Beyond), prop);
                     if (!crossing)
                         break;
                     const float step = float(crossing->fraction) * Beyond + Past;
                     first = crossings ? first : travelled + step;
                     travelled += step;
-                    from += Normalized(out) * step;
+                    from += out * step;
                 }
-                if (crossings % 2)
-                    deepest = std::max(deepest, first);
+                return crossings % 2 ? std::optional(first) : std::nullopt;
+            };
+            float deepest = 0;
+            VisitDrawnVertices(figure, [&](Vec3 drawn) {
+                const Vec3 out = Flattened(drawn - middle);
+                if (drawn.y - feet.y < 0.15f || Length(out) < 0.01f)
+                    return;
+                std::optional<float> depth = leaving(drawn, Normalized(out));
+                if (!depth)
+                    return;
+                for (float heading = 0; heading < 360; heading += 45)
+                    if (const auto across = leaving(drawn, AngleAxis(heading, Axis::Up) * Axis::Forward))
+                        depth = std::min(*depth, *across);
+                deepest = std::max(deepest, *depth);
             });
             return deepest;
         });
+    }
+
+    /// How far the player's body, its whole capsule, stands from what `prop` draws.
+    float BodyGapTo(const geometry::Solid& prop) {
+        const auto contact = ada.Run([&] {
+            return geometry::FindContact(geometry::Solid::Capsule(ada.Position() + Axis::Up * 0.9f, 0.3, 1.8), prop, 2);
+        });
+        return contact ? float(contact->distance) : Physics::Unlimited;
     }
 
     /// How far the player's feet are from `target`, flat.
@@ -1226,9 +1247,10 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
     }
 }
 
-// On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush or a herb, at its middle or
-// towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a seat's end, a
-// hand in the anvil's face, legs among a herb's leaves nor a hand in the straw.
+// On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush, a herb or a cart, at its middle
+// or towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a seat's end,
+// a hand in the anvil's face, legs among a herb's leaves nor a hand in the straw; and where it is held, what holds it
+// is drawn there, not the air beyond a cart's shafts or beside its bed.
 class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
 
 TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
@@ -1238,15 +1260,21 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         const char* kind;
         Vec3 near;
         Of of;
-        // Whether it is walked at off its middle too; a round heap turns a walk so aimed round it, the figure
-        // striding into it.
-        bool offMiddle = true;
-    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},    {"Anvil", {652, 29.5f, 747}, Of::Scene},
-                 {"BerryBush1", {705, 29.5f, 752}, Of::Node}, {"RedHerb", {617, 29.1f, 694}, Of::Node},
-                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},   {"Haystack", {712, 29, 669}, Of::Island, false},
-                 {"Copper1", {633, 31.75f, 838}, Of::Node},   {"Copper4", {630, 31.26f, 834}, Of::Node},
+        // How far off its middle, across and along it, it is walked at too.
+        float aside = 0.75f;
+    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},
+                 {"Anvil", {652, 29.5f, 747}, Of::Scene},
+                 {"BerryBush1", {705, 29.5f, 752}, Of::Node},
+                 {"RedHerb", {617, 29.1f, 694}, Of::Node},
+                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},
+                 // A round heap turns a walk aimed off its middle round it.
+                 {"Haystack", {712, 29, 669}, Of::Island, 0},
+                 // By the south gate: at its middle, its wheels and the ends of its bed, and between its shafts.
+                 {"Cart", {632, 29.5f, 704}, Of::Island, 1},
+                 {"Copper1", {633, 31.75f, 838}, Of::Node},
+                 {"Copper4", {630, 31.26f, 834}, Of::Node},
                  {"Timber8", {702, 30.71f, 464}, Of::Node}};
-    for (const auto& [kind, near, of, offMiddle] : cases) {
+    for (const auto& [kind, near, of, aside] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
@@ -1257,14 +1285,27 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                           : of == Of::Scene ? ada.Run([&] { return Yaw(Service<World>().FindObject(kind)->Forward()); })
                                             : IslandPlacingNear(kind, near).yaw;
         const Quat turn = FromEuler(0, yaw, 0);
-        const Vec3 middle(prop.position), across = turn * Vec3(0.75f, 0, 0), along = turn * Vec3(0, 0, 0.75f);
+        const Vec3 middle(prop.position), across = turn * Vec3(aside, 0, 0), along = turn * Vec3(0, 0, aside);
         for (const Vec3& aim : {middle, middle + across, middle - across, middle + along, middle - along}) {
-            if (!offMiddle && aim != middle)
+            if (aim != middle && aside == 0)
                 continue;
             SCOPED_TRACE(fmt::format("{} at {} frames a second, aimed {:.1f} {:.1f} off its middle", kind, GetParam(),
                                      aim.x - middle.x, aim.z - middle.z));
-            WalkUpToFromEverySide(aim, 3,
-                                  [&] { EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it"; });
+            // Where it holds the body, the body stands against what is drawn.
+            bool held = false;
+            Vec3 last = ada.Position();
+            WalkUpToFromEverySide(
+                aim, 3,
+                [&] {
+                    EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it";
+                    // A herb's leaves spread over where its stalks stop the body.
+                    if (held && of == Of::Island)
+                        EXPECT_LT(BodyGapTo(prop), 0.25f) << "it was held where nothing is drawn";
+                },
+                [&] {
+                    held = Distance(Flattened(ada.Position()), Flattened(last)) < 0.005f;
+                    last = ada.Position();
+                });
         }
         ada.Picture(fmt::format("walked-at-{}-{}", kind, GetParam()));
     }

@@ -1,5 +1,6 @@
 #include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -495,42 +496,73 @@ protected:
         return !leftOut(view.seenPast) && std::ranges::none_of(view.sceneryLeftOut, leftOut);
     }
 
+    /// A copy of one of the island's props, placed as the ground draws it, in a picture that the ground gave.
+    struct PropCopy {
+        std::string_view kind;
+        const Mesh& mesh;
+        const TerrainData::Instance& copy;
+        RenderQueue::Instance placed;
+        const RenderQueue& picture;
+
+        /// Whether the picture draws it; asked last, as it goes through all that the picture draws.
+        bool Drawn() const {
+            return std::ranges::any_of(picture.instanced, [&](const auto& draw) {
+                return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
+                    return Distance(shown.position, copy.position) < 0.01f;
+                });
+            });
+        }
+    };
+
+    /// Asks `fault` of each copy of the island's props, in the picture that the ground gives from the eye towards `at`,
+    /// with what the view looks through to; the first fault found, if any. Asked in the client.
+    static std::string AskOfTheProps(Vec3 at, const std::function<std::string(const PropCopy&)>& fault) {
+        const Ref<Camera> view = Camera::Main();
+        const Vec3 eye = view->Position();
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        RenderQueue queue{
+            .pass = RenderQueue::Pass::Color,
+            .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) * glm::lookAtLH(eye, at, Axis::Up)),
+            .eye = eye,
+            .seenThroughTo = view->seenThroughTo};
+        Service<World>().FindComponent<Terrain>()->Submit(queue);
+        for (const TerrainData::Prop& prop : island->props) {
+            const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+            if (!mesh)
+                continue;
+            for (const TerrainData::Instance& copy : prop.instances) {
+                const float turn = copy.yaw * DegreesToRadians;
+                const PropCopy one{prop.mesh.Name(),
+                                   *mesh,
+                                   copy,
+                                   {copy.position, copy.scale, std::cos(turn), std::sin(turn), 1},
+                                   queue};
+                if (std::string found = fault(one); !found.empty())
+                    return found;
+            }
+        }
+        return "";
+    }
+
     /// A copy of the town's walls (a tower, the wall, a gate) across a line that the view looks through to, which the
-    /// picture does not draw, if any: what the ground gives a picture from the eye with what it looks through to.
+    /// picture does not draw, if any.
     std::string TownWallsLeftOut() {
         return seer->Run([&]() -> std::string {
             const Ref<Camera> view = Camera::Main();
             if (view->seenThroughTo.empty())
                 return "";
             const Vec3 eye = view->Position();
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            RenderQueue queue{.pass = RenderQueue::Pass::Color,
-                              .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) *
-                                                 glm::lookAtLH(eye, seer->Position(), Axis::Up)),
-                              .eye = eye,
-                              .seenThroughTo = view->seenThroughTo};
-            Service<World>().FindComponent<Terrain>()->Submit(queue);
-            for (const TerrainData::Prop& prop : island->props) {
-                const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
-                const std::string_view kind = prop.mesh.Name();
-                if (!mesh || !(kind.ends_with("Tower") || kind.ends_with("TownWall") || kind.ends_with("Gate")))
-                    continue;
-                for (const TerrainData::Instance& copy : prop.instances) {
-                    const float turn = copy.yaw * DegreesToRadians;
-                    const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
-                    if (std::ranges::none_of(view->seenThroughTo,
-                                             [&](Vec3 to) { return PropField::Across(*mesh, placed, eye, to); }))
-                        continue;
-                    const bool drawn = std::ranges::any_of(queue.instanced, [&](const auto& draw) {
-                        return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
-                            return Distance(shown.position, copy.position) < 0.01f;
-                        });
-                    });
-                    if (!drawn)
-                        return fmt::format("{} at {:.1f} {:.1f} is left out", kind, copy.position.x, copy.position.z);
-                }
-            }
-            return "";
+            return AskOfTheProps(seer->Position(), [&](const PropCopy& prop) -> std::string {
+                const bool walls =
+                    prop.kind.ends_with("Tower") || prop.kind.ends_with("TownWall") || prop.kind.ends_with("Gate");
+                if (!walls ||
+                    std::ranges::none_of(view->seenThroughTo,
+                                         [&](Vec3 to) { return PropField::Across(prop.mesh, prop.placed, eye, to); }) ||
+                    prop.Drawn())
+                    return "";
+                return fmt::format("{} at {:.1f} {:.1f} is left out", prop.kind, prop.copy.position.x,
+                                   prop.copy.position.z);
+            });
         });
     }
 
@@ -562,23 +594,8 @@ protected:
     /// through to.
     std::string HorseHidden() {
         return ada.Run([&]() -> std::string {
-            const Ref<Camera> view = Camera::Main();
-            const Vec3 eye = view->Position();
+            const Vec3 eye = Camera::Main()->Position();
             const Ref<Object> horse = Service<World>().FindObject("Horse");
-            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
-            RenderQueue queue{.pass = RenderQueue::Pass::Color,
-                              .frustum = Frustum(glm::perspectiveLH_NO(2.5f, 1.0f, 0.1f, 500.0f) *
-                                                 glm::lookAtLH(eye, horse->Position(), Axis::Up)),
-                              .eye = eye,
-                              .seenThroughTo = view->seenThroughTo};
-            Service<World>().FindComponent<Terrain>()->Submit(queue);
-            const auto drawn = [&](const TerrainData::Instance& copy) {
-                return std::ranges::any_of(queue.instanced, [&](const auto& draw) {
-                    return std::ranges::any_of(draw.instances, [&](const RenderQueue::Instance& shown) {
-                        return Distance(shown.position, copy.position) < 0.01f;
-                    });
-                });
-            };
             static constexpr std::array<std::pair<const char*, Vec3>, 6> ends{{{"head", {0, 1.1f, 1.45f}},
                                                                                {"rump", {0, 1.1f, -0.85f}},
                                                                                {"left flank", {-0.35f, 0.9f, 0.155f}},
@@ -587,20 +604,15 @@ protected:
                                                                                {"hind legs", {0, 0.5f, -0.65f}}}};
             for (const auto& [end, at] : ends) {
                 const Vec3 to = horse->Position() + horse->Rotation() * at;
-                for (const TerrainData::Prop& prop : island->props) {
-                    const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
-                    if (!mesh)
-                        continue;
-                    for (const TerrainData::Instance& copy : prop.instances) {
-                        const float turn = copy.yaw * DegreesToRadians;
-                        const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn),
-                                                           1};
-                        if (Distance(copy.position, eye) < Distance(to, eye) + 20 &&
-                            PropField::Meets(*mesh, placed, eye, to) && drawn(copy))
-                            return fmt::format("{} at {:.1f} {:.1f} stands before the horse's {}", prop.mesh.Name(),
-                                               copy.position.x, copy.position.z, end);
-                    }
-                }
+                std::string fault = AskOfTheProps(horse->Position(), [&](const PropCopy& prop) {
+                    const bool before = Distance(prop.copy.position, eye) < Distance(to, eye) + 20 &&
+                                        PropField::Meets(prop.mesh, prop.placed, eye, to) && prop.Drawn();
+                    return before ? fmt::format("{} at {:.1f} {:.1f} stands before the horse's {}", prop.kind,
+                                                prop.copy.position.x, prop.copy.position.z, end)
+                                  : std::string();
+                });
+                if (!fault.empty())
+                    return fault;
             }
             return "";
         });
@@ -770,15 +782,34 @@ protected:
         Wait(0.6f);
     }
 
-    /// Turns the view by the mouse to `heading`, and says what keeps the picture from showing the
-    /// player whole from a way off, or from looking down no more steeply than the `inTheOpen` degrees that it does in
-    /// the open, if anything.
-    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
-        TurnByTheMouseTo(heading);
+    /// What keeps the picture from showing the player whole from a way off, or from looking down no more steeply
+    /// than the `inTheOpen` degrees that it does in the open, if anything; in the saddle, the horse off the screen too.
+    std::string NotSeenWholeFromAsHighAs(float inTheOpen) {
         std::string fault = NotSeenWholeFromAWayOff();
         if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
             fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
+        if (fault.empty() && Movement(ada).isRiding &&
+            !ada.Run([] { return OnScreen(Service<World>().FindObject("Horse")->Position()); }))
+            fault = "the horse is off the screen";
         return fault;
+    }
+
+    /// Turns the view by the mouse to `heading`, and says what keeps the picture from showing the player whole from a
+    /// way off and no higher than `inTheOpen`, if anything.
+    std::string TurnedByTheMouseTo(float heading, float inTheOpen) {
+        TurnByTheMouseTo(heading);
+        return NotSeenWholeFromAsHighAs(inTheOpen);
+    }
+
+    /// How many degrees down the view looks at a rider in the open, at the rate the clients run at: mounted on open
+    /// ground, then off again. None where the player could not mount.
+    std::optional<float> LookingDownInTheSaddleInTheOpen() {
+        if (!RideAt(OpenGround, 0))
+            return std::nullopt;
+        Wait(0.5f);
+        const float down = LookingDown();
+        GetOff();
+        return down;
     }
 
     void StandLooking(Vec3 at, float facing, float heading) {
@@ -3988,13 +4019,25 @@ constexpr Met UnderTheCrowns[] = {
     {"the glade north of Wren", {593, 31, 596}, 135},
     {"the glade south-east of its arch", {601, 31, 594}, 225},
 };
+/// The same on foot, with its orbit in the tent south-west of the glade's ring or the goods beside it, along their
+/// sides and at their corners: a horse finds no room at some of them.
+constexpr Met BesideTheTent[] = {
+    {"the tent's south side", {576.5f, 31, 567}, 270},
+    {"the tent's south side, looking along it", {575, 31, 567}, 150},
+    {"the tent's south-east corner", {578, 31, 565.5f}, 210},
+    {"the tent's east side", {578, 31, 570}, 120},
+    {"the tent's north-east corner", {579.5f, 31, 568.5f}, 30},
+    {"the tent's north side", {572, 31, 573}, 300},
+    {"the tent's north-west corner", {573.5f, 31, 573}, 270},
+    {"the goods beside the tent", {581, 31, 567}, 90},
+};
 
 }  // namespace
 
-// Turned by the mouse so that its orbit lies in a tree's crown, on foot and in the saddle, the view looks at the player
-// as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown and look down on
-// them as from a tower, with no horizon; and it shows them whole from a way off.
-TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
+// Turned by the mouse so that its orbit lies in a tree's crown or a tent, on foot and in the saddle, the view looks at
+// the player as from its orbit, down no more steeply than it looks in the open, rather than rise over the crown or the
+// cloth and look down on them as from a tower, with no horizon; and it shows them whole from a way off.
+TEST_F(InSight, WithATreesCrownOrATentWhereTheViewWouldStandItKeepsItsOwnTilt) {
     // In the saddle, the horse brought there first and mounted from its side.
     const auto standAt = [&](Vec3 ground, float facing, bool riding) {
         if (!riding) {
@@ -4023,11 +4066,17 @@ TEST_F(InSight, WithATreesCrownWhereTheViewWouldStandItKeepsItsOwnTilt) {
                             fmt::format("{} fps{}, {}", rate, riding ? ", riding" : "", what), "under-the-crowns",
                             faults, runs);
             }
+            if (!riding)
+                for (const auto& [what, at, heading] : BesideTheTent) {
+                    Stand(ada, OnTheGround(at), heading - 60);
+                    KeepPassing(TurnedByTheMouseTo(heading, inTheOpen), fmt::format("{} fps, {}", rate, what),
+                                "beside-the-tent", faults, runs);
+                }
             if (riding)
                 GetOff();
         }
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 12, Exactly);
+    ExpectNoFaults(faults, runs, 28, Exactly);
 }
 
 // In the saddle on the meadow, on the road inside the south gate and beside the town wall by it, the view turned by
@@ -4048,20 +4097,18 @@ TEST_F(InSight, InTheSaddleInTheOpenAndByTheTownWallTheViewKeepsItsTiltAndTheRid
     int runs = 0;
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
-        if (!RideAt(OpenGround, 0)) {
+        const std::optional<float> inTheOpen = LookingDownInTheSaddleInTheOpen();
+        if (!inTheOpen) {
             faults.push_back(fmt::format("{} fps, in the open: the player could not mount the horse", rate));
             continue;
         }
-        Wait(0.5f);
-        const float inTheOpen = LookingDown();
-        GetOff();
         for (const auto& [where, at, facing] : places) {
             if (!RideAt(OnTheGround(at), facing)) {
                 faults.push_back(fmt::format("{} fps, {}: the player could not mount the horse", rate, where));
                 continue;
             }
             for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f}) {
-                std::string fault = TurnedByTheMouseTo(heading, inTheOpen);
+                std::string fault = TurnedByTheMouseTo(heading, *inTheOpen);
                 if (fault.empty())
                     fault = HorseHidden();
                 KeepPassing(fault, fmt::format("{} fps, {}, turned to {}", rate, where, heading), "in-the-saddle",
@@ -4529,11 +4576,9 @@ constexpr Met HorseStandsAgainst[] = {
 TEST_F(InSight, MountedByTheKeyBesideAPostAFenceAWallOrATreeTheRiderIsSeenWholeFromASaneHeight) {
     const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
     RunClientsAt(30);
-    if (!RideAt(OpenGround, 0))
+    const std::optional<float> inTheOpen = LookingDownInTheSaddleInTheOpen();
+    if (!inTheOpen)
         FAIL() << "the player could not mount the horse in the open";
-    Wait(0.5f);
-    const float inTheOpen = LookingDown();
-    GetOff();
     std::vector<std::string> faults;
     int runs = 0;
     for (const auto& [what, from, towards] : HorseStandsAgainst) {
@@ -4564,11 +4609,8 @@ TEST_F(InSight, MountedByTheKeyBesideAPostAFenceAWallOrATreeTheRiderIsSeenWholeF
                     continue;
                 ada.Key("f");
                 Wait(3);
-                std::string fault = Movement(ada).isRiding ? NotSeenWholeFromAWayOff() : "not in the saddle";
-                if (const float down = LookingDown(); fault.empty() && down > inTheOpen + 5)
-                    fault = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
-                if (fault.empty() && !ada.Run([&] { return OnScreen(horse->Position()); }))
-                    fault = "the horse is off the screen";
+                const std::string fault =
+                    Movement(ada).isRiding ? NotSeenWholeFromAsHighAs(*inTheOpen) : "not in the saddle";
                 KeepPassing(fault, fmt::format("{} fps, {}, walked up from {} degrees round", rate, what, side),
                             "mounted-by", faults, runs);
                 GetOff();
@@ -4584,21 +4626,12 @@ TEST_F(InSight, MountedByTheKeyBesideAPostAFenceAWallOrATreeTheRiderIsSeenWholeF
 TEST_F(InSight, RiddenIntoAGateTowerTheRiderIsSeenWholeFromASaneHeight) {
     const Ref<Object> horse = ada.Run([] { return Service<World>().FindObject("Horse"); });
     RunClientsAt(30);
-    if (!RideAt(OpenGround, 0))
+    const std::optional<float> inTheOpen = LookingDownInTheSaddleInTheOpen();
+    if (!inTheOpen)
         FAIL() << "the player could not mount the horse in the open";
-    Wait(0.5f);
-    const float inTheOpen = LookingDown();
-    GetOff();
     std::vector<std::string> faults;
     int runs = 0;
-    const auto fault = [&] {
-        std::string found = NotSeenWholeFromAWayOff();
-        if (const float down = LookingDown(); found.empty() && down > inTheOpen + 5)
-            found = fmt::format("it looks {:.0f} degrees down, against {:.0f} in the open", down, inTheOpen);
-        if (found.empty() && !ada.Run([&] { return OnScreen(horse->Position()); }))
-            found = "the horse is off the screen";
-        return found;
-    };
+    const auto fault = [&] { return NotSeenWholeFromAsHighAs(*inTheOpen); };
     for (const auto& [gate, middle, outwards] : Gates) {
         const std::vector<Vec3> towers = ada.Run([&] {
             std::vector<Vec3> near;

@@ -355,6 +355,50 @@ TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBod
                    {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
 }
 
+// Pressed against someone within their reach, from any side, the player's body slides round theirs, and what they
+// offer stays on offer in every frame: the player's reach meets the townsperson's reach alone, never their body nor
+// a stroller's.
+TEST_F(OfferReach, PressedAgainstATownspersonWhatTheyOfferStays) {
+    const Offerer table[] = {{"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}},
+                             {"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}}};
+    // Tilda, beside Bram, holds the talk where the player is nearer to her.
+    const Vec3 tilda = Flattened(Ash().Goal("NPCCV7"));
+    const auto nearerTilda = [&](const Offerer& what) {
+        const Vec3 here = Flattened(client->Position());
+        return Distance(here, tilda) < Distance(here, Flattened(what.at));
+    };
+    Wait(1);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Offerer& what : table) {
+            int pressed = 0;
+            for (float yaw = 0; yaw < 360; yaw += 45) {
+                const Vec3 start = Flattened(what.at) - OnFoot::Heading(yaw) * 1.4f;
+                if (!OnFoot::Free(*client, start))
+                    continue;
+                SCOPED_TRACE(fmt::format("{} from {} at {} frames a second", what.name, yaw, rate));
+                OnFoot::Stand(*this, *client, start, yaw);
+                Wait(0.5f);
+                if (nearerTilda(what))
+                    continue;
+                ++pressed;
+                EXPECT_TRUE(Offered(what)) << "offered 1.4 m from their middle";
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                OnFoot::SetKey(*client, "w", true);
+                int lost = 0;
+                for (int frame = 0; frame < int(1.5f * rate); ++frame) {
+                    Step();
+                    lost += !Offered(what) && !nearerTilda(what);
+                }
+                OnFoot::SetKey(*client, "w", false);
+                EXPECT_EQ(lost, 0) << "frames without their buttons, pressed against them, ending "
+                                   << Distance(Flattened(client->Position()), Flattened(what.at)) << " m off";
+            }
+            EXPECT_GE(pressed, 4) << what.name << " pressed against from so few sides";
+        }
+    }
+}
+
 // The chest by her tent that Wren sends a newcomer to is offered a stride or two from its box, and goes as they leave.
 TEST_F(OfferReach, TheGladesChestIsOfferedAStrideOrTwoFromIt) {
     Visit("IA_FirstSteps");

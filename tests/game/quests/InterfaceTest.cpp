@@ -87,6 +87,20 @@ std::pair<Vec2, Vec2> FigureOnScreen(const Camera& camera, Vec3 feet, Vec3 head)
     return std::pair{glm::min(low, high), glm::max(low, high)};
 }
 
+/// Where the top of the head of a townsperson standing at `feet` shows on the screen, 1.8 m up, with its depth.
+Vec3 TopOfTheHeadOnScreen(const Camera& camera, Vec3 feet) {
+    return camera.WorldToScreen(feet + Axis::Up * 1.8f);
+}
+
+/// The screen rectangle of a townsperson's face and chest, standing at `feet`: from the top of the head to the waist,
+/// and as wide as the body. A name or a marker drawn there reads as a mark on them rather than over them.
+std::pair<Vec2, Vec2> FaceAndChestOnScreen(const Camera& camera, Vec3 feet) {
+    const Vec3 side = camera.GetObject().Right() * 0.35f;
+    const Vec2 low(camera.WorldToScreen(feet + Axis::Up * 0.9f - side)),
+        high(TopOfTheHeadOnScreen(camera, feet + side));
+    return std::pair{glm::min(low, high), glm::max(low, high)};
+}
+
 class QuestInterface : public QuestTest {
 protected:
     /// Stands the player 1.2 m from a townsperson on each of four sides, facing them and turned away, the view behind
@@ -1003,28 +1017,33 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     // The glade's name, shown on arrival, goes first: a name under it is not shown.
     Wait(4.5f);
     const Vec3 at = client->Run([&] { return wren->Position(); });
-    struct View {
-        float metres, heading, tilt;
-        const char* where;
-    };
-    for (const View& view :
-         {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
-          View{10, -48, 0.45f, "under the minimap"}, View{8, -10, 0.76f, "at the top of the screen"}}) {
-        Place(*client, at + Vec3(0, 0, -view.metres), 0);
-        client->Run([&] {
-            FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
-            camera.xAxis.value = view.heading;
-            camera.yAxis.value = view.tilt;
+    const Vec3 above = client->Run([&] { return wren->Find("Caption")->LocalPosition(); });
+    // The marker reads with her name, over it or level beside it, and neither stands on her face or chest: the name's
+    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name `mayGo`
+    // rather than stand lower.
+    const auto look = [&](const std::string& where, bool mayGo) {
+        SCOPED_TRACE(where);
+        const auto [name, shown, drawn, words, text, body, head] = client->Run([&] {
+            const Vec3 feet = wren->Position();
+            return std::tuple{NameOnScreen(*wren),
+                              WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
+                              Corners(marker->GetObject()),
+                              Corners(marker->navigationText->GetObject()),
+                              marker->navigationText->text,
+                              FaceAndChestOnScreen(*Camera::Main(), feet),
+                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet))};
         });
-        Wait(0.3f);
-        const auto [name, shown, drawn, words] = client->Run([&] {
-            return std::tuple{NameOnScreen(*wren), WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
-                              Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())};
-        });
-        SCOPED_TRACE(fmt::format("{} m from her, her name {}", view.metres, view.where));
-        ASSERT_TRUE(shown);
+        EXPECT_FALSE(Overlap(drawn, body)) << "the marker at " << At(drawn) << " on her face or chest at " << At(body);
+        EXPECT_FALSE(!text.empty() && Overlap(words, body)) << "the distance on her face or chest at " << At(body);
+        if (!shown) {
+            EXPECT_TRUE(mayGo) << "no name";
+            return;
+        }
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
         EXPECT_FALSE(Overlap(words, name)) << "the distance";
+        EXPECT_GE((name.first.y + name.second.y) / 2, head.y - 1)
+            << "her name at " << At(name) << " is drawn across her face, its middle "
+            << head.y - (name.first.y + name.second.y) / 2 << " px under the top of her head";
         const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
         const bool over = centre.x >= name.first.x && centre.x <= name.second.x && words.first.y >= name.second.y;
         const float apart =
@@ -1033,7 +1052,60 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
         EXPECT_TRUE(over || beside) << "the marker stands at " << centre.x << ", " << centre.y << ", her name between "
                                     << name.first.x << ", " << name.first.y << " and " << name.second.x << ", "
                                     << name.second.y;
-        client->Picture(fmt::format("quests-waypoint-by-the-name-{}", -view.heading));
+    };
+    struct View {
+        float metres, heading, tilt;
+        const char* where;
+        bool mayGo = false;
+    };
+    // Where her name would rest just under a panel, so that the marker's room over it is not there, as a player 3 m
+    // from her sees her, 9 m from the eye: by the buttons along the top, and under the minimap by the right edge; in
+    // fractions of the screen, across and up.
+    struct Under {
+        Vec2 rests;
+        const char* where;
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const View& view :
+             {View{4.5f, -36, 0.5f, "in the open"}, View{10, -30, 0.6f, "under the buttons at the top"},
+              View{10, -48, 0.45f, "under the minimap"},
+              View{8, -10, 0.76f, "at the top of the screen, by a round button there", true}}) {
+            Place(*client, at + Vec3(0, 0, -view.metres), 0);
+            client->Run([&] {
+                FreeLookCamera& camera = *client->Player()->PlayerCamera->currentCamera;
+                camera.xAxis.value = view.heading;
+                camera.yAxis.value = view.tilt;
+            });
+            Wait(0.3f);
+            look(fmt::format("{} frames a second, {} m from her, her name {}", rate, view.metres, view.where),
+                 view.mayGo);
+            if (rate == 15)
+                client->Picture(fmt::format("quests-waypoint-by-the-name-{}", -view.heading));
+        }
+    }
+    // Put where she is drawn, she is no longer where the views above look for her.
+    Place(*client, at + Vec3(0, 0, -3), 0);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Under& under : {Under{{0.68f, 0.85f}, "under-the-buttons-at-the-top"},
+                                   Under{{0.62f, 0.87f}, "under-the-round-button-at-the-top"},
+                                   Under{{0.918f, 0.67f}, "under-the-minimap-by-the-right-edge"},
+                                   Under{{0.89f, 0.70f}, "under-the-minimap"}}) {
+            const auto still = [&] {
+                const Vec2 pixel = under.rests * Vec2(Service<Screen>().Size());
+                wren->SetPosition(Camera::Main()->ScreenToWorld({pixel, 9}) - above);
+            };
+            // From the third frame on, each is looked at: a name that shows every other frame is missing from half.
+            for (int frame = 0; frame < 7; ++frame) {
+                client->Run(still);
+                Step();
+                if (frame >= 2)
+                    look(fmt::format("{} frames a second, {}, frame {}", rate, under.where, frame + 1), false);
+            }
+            if (rate == 15)
+                client->Picture(fmt::format("quests-waypoint-by-the-name-{}", under.where));
+        }
     }
 }
 
@@ -1459,12 +1531,14 @@ TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfir
             });
             SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
             const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-            EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             EXPECT_GT(centre.y, head.y) << "over his head";
-            if (shown) {
-                EXPECT_TRUE(centre.x >= name.first.x && centre.x <= name.second.x) << "over his name";
-                EXPECT_GE(drawn.first.y, name.second.y - 1) << "on his name, not over it";
-            }
+            // Over his name, which stands over him, or where the buttons along the top leave no room there, level
+            // beside it: his name does not step down across his face to make room.
+            if (shown)
+                EXPECT_TRUE(MarkReadsWithTheName(drawn.first, drawn.second, name.first, name.second))
+                    << "the marker at " << At(drawn) << ", his name at " << At(name);
+            else
+                EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
             if (view.turn == -7.5f)
                 client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
         }
@@ -1607,7 +1681,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
             } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10, true},
                           {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
                           {"just-inside-it", {middle.x, low.y + 8}, 3, true},
-                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false}};
+                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
+                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false}};
             for (const auto& [where, pixel, metres, shows] : stands)
                 for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
                                                              {"the waypoint", false, true},
@@ -1630,6 +1705,14 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                             Object& caption = *cook->Find("Caption");
                             Object& mark = *icon->questIconTranform;
                             const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
+                            // Named or not, the marker never stands on the face or chest of the one it marks.
+                            const auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
+                            if (waypoint && marker->GetObject().IsActive() &&
+                                (Overlap(Corners(marker->GetObject()), body) ||
+                                 (!marker->navigationText->text.empty() &&
+                                  Overlap(Corners(marker->navigationText->GetObject()), body))))
+                                return fmt::format("the waypoint at {} on his face or chest at {}",
+                                                   At(Corners(marker->GetObject())), At(body));
                             if (!drawn)
                                 return shows ? "no name" : "";
                             if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
@@ -1644,7 +1727,7 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                                    nameLow.x, nameLow.y);
                             // Its middle no lower than the top of his head, 1.8 m up, or, where his head is drawn
                             // no taller than the name, than his chin.
-                            const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.8f)),
+                            const Vec2 head(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
                                 chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
                             const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
                                         lowest = head.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
@@ -2690,6 +2773,67 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
     }
 }
 
+// From one line of a talk to the next the choices keep their side: a list that stood aside from its rest, beside the
+// one spoken to, comes back there after a topic is read, rather than leap across them to the rest, which a list of
+// fewer choices may clear.
+TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
+    const struct {
+        float metres, aside;
+    } stances[] = {{1.2f, 0}, {2.2f, 25}, {2.2f, -25}};
+    int aside = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const char* name : {"Bram", "Maud"})
+            for (float yaw = 0; yaw < 360; yaw += 90)
+                for (const auto& stance : stances) {
+                    SCOPED_TRACE(fmt::format("{} frames a second, {} from {}, {} m, {} degrees aside", rate, name, yaw,
+                                             stance.metres, stance.aside));
+                    StandFacingAside(
+                        client->Run([&] { return Service<World>().FindObject(name)->Find("Body")->Position(); }),
+                        stance.metres, yaw, stance.aside);
+                    Ash().Choose("Talk");
+                    ASSERT_TRUE(client->Sees("General"));
+                    const auto where = [&] {
+                        return client->Run([] {
+                            const Object& list = DialogueManager::Instance()->UI()->choiceScroll->GetObject();
+                            const auto [low, high] = Corners(*DialogueManager::Instance()->UI()->choiceContent);
+                            return std::pair(list.LocalPosition() != Vec3(0), (low.x + high.x) / 2);
+                        });
+                    };
+                    Ash().Choose("General");
+                    Wait(1);
+                    const auto [moved, middle] = where();
+                    const bool pictured = yaw == 180 && stance.aside < 0 && rate == 15;
+                    if (pictured)
+                        client->Picture(fmt::format("quests-choices-side-{}-first", name));
+                    // The first topic that they will speak of yet.
+                    std::string topic;
+                    for (const std::string& title : client->Run([] {
+                             std::vector<std::string> titles;
+                             for (const auto& each : DialogueManager::Instance()->npcCurrent->npcData->nomalDialogue)
+                                 titles.emplace_back(each.title);
+                             return titles;
+                         }))
+                        if (topic.empty() && client->Sees(title))
+                            topic = title;
+                    ASSERT_FALSE(topic.empty());
+                    Ash().Choose(topic);
+                    ASSERT_TRUE(client->Sees("General") || client->Sees("Back"));
+                    Wait(1);
+                    if (pictured)
+                        client->Picture(fmt::format("quests-choices-side-{}-again", name));
+                    const float half = client->Run([] { return Vec2(Service<Screen>().Size()).x / 2; });
+                    if (const auto [_, after] = where(); moved) {
+                        ++aside;
+                        EXPECT_EQ(after < half, middle < half)
+                            << "the list stood at " << middle << " px, now " << after;
+                    }
+                    Ash().SayFarewell();
+                }
+    }
+    EXPECT_GT(aside, 0) << "no list stood aside from its rest";
+}
+
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
 // drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, or neither, in
 // every frame from the press of Talk on.
@@ -3396,6 +3540,28 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60
 class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
+
+    /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
+    /// someone whose head lies under it.
+    static std::vector<std::string> NamesAwayFromTheirWearers() {
+        const Camera& camera = *Camera::Main();
+        std::vector<std::string> away;
+        for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
+            Object& wearer = one->GetObject();
+            if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
+                continue;
+            const float name = std::get<2>(NameOpenAndShown(wearer)).y,
+                        waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y;
+            const Vec3 head = TopOfTheHeadOnScreen(camera, wearer.Position());
+            if (name < waist)
+                away.push_back(
+                    fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(), head.y - name));
+            else if (head.z > 0 && head.y < 0)
+                away.push_back(fmt::format("{}'s name at the picture's foot, {:.0f} px over the head", wearer.Name(),
+                                           name - head.y));
+        }
+        return away;
+    }
 };
 
 TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
@@ -3435,21 +3601,9 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                                 ++met;
                         }
                     const auto [whole, drawn, middle] = NameOpenAndShown(*person);
-                    std::vector<std::string> low;
-                    for (const Ref<NPCMain>& one : Service<World>().FindComponents<NPCMain>()) {
-                        Object& wearer = one->GetObject();
-                        if (!wearer.Find("Caption") || !std::get<1>(NameOpenAndShown(wearer)) || !NameDrawn(wearer))
-                            continue;
-                        const float name = std::get<2>(NameOpenAndShown(wearer)).y,
-                                    waist = camera.WorldToScreen(wearer.Position() + Axis::Up * 0.9f).y,
-                                    head = camera.WorldToScreen(wearer.Position() + Axis::Up * 1.8f).y;
-                        if (name < waist)
-                            low.push_back(fmt::format("{}'s name {:.0f} px under the top of the head", wearer.Name(),
-                                                      head - name));
-                    }
                     // Drawn at all, as it is only within its distance of the eye.
                     return std::tuple{points > 0 ? static_cast<float>(met) / static_cast<float>(points) : 0.0f, whole,
-                                      drawn && NameDrawn(*person), low};
+                                      drawn && NameDrawn(*person), NamesAwayFromTheirWearers()};
                 });
                 EXPECT_THAT(low, testing::IsEmpty());
                 if (seen >= 0.5f && open) {
@@ -3544,6 +3698,28 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                     }
     EXPECT_GT(checked, 250) << "names drawn with their places in the open picture";
     EXPECT_GT(besideEachOther, 80) << "names drawn side by side";
+}
+
+/// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
+/// along that edge, it read as a name over the grass by the buttons. Asked of every name in the picture, as a bystander
+/// beside the one walked away from passes there too.
+TEST_P(ANameInPlainSight, GoesUnderThePicturesFootWithItsWearer) {
+    Wait(5);
+    int under = 0;
+    for (const char* who : {"Wren", "Bram", "Maud"})
+        for (const float metres : {4.6f, 4.7f, 4.8f, 4.9f, 5.0f, 5.1f})
+            for (const float aside : {150.0f, 160.0f, 200.0f, 210.0f}) {
+                SCOPED_TRACE(fmt::format("{} {} m behind the player, {} degrees aside", who, metres, aside - 180));
+                const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 0, aside);
+                const auto [headUnder, away] = client->Run([&] {
+                    const Vec3 head = TopOfTheHeadOnScreen(*Camera::Main(), person->Position());
+                    return std::pair{head.z > 0 && head.y < 0, NamesAwayFromTheirWearers()};
+                });
+                under += headUnder;
+                EXPECT_THAT(away, testing::IsEmpty());
+            }
+    EXPECT_GE(under, 4) << "placements with the head under the picture's foot";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));

@@ -130,10 +130,13 @@ void DialogueManager::KeepChoicesClear() {
     UI_Dialogue_PopUp& ui = *UI();
     Object& list = ui.choiceScroll->GetObject();
     if (!ui.choiceContent->IsActive() || ui.choiceContent->Children().empty()) {
+        if (std::exchange(choicesShown, false))
+            choicesSide = list.LocalPosition() != Vec3(0) ? std::optional(list.LocalPosition()) : std::nullopt;
         if (list.LocalPosition() != Vec3(0))
             list.SetLocalPosition(Vec3(0));
         return;
     }
+    const bool comingBack = !std::exchange(choicesShown, true);
     // A choice that is held down keeps the list where the press went down: moved from under it, the release would
     // land beside the choice and take nothing.
     if (Service<Interface>().HoldsPressWithin(list))
@@ -165,6 +168,16 @@ void DialogueManager::KeepChoicesClear() {
     }
     // Level with the name at least, rather than wholly over it.
     const auto besideTheSpeaker = [&](const ClearPlace::Box& box) { return !nameTop || box.min.y + Gap <= *nameTop; };
+    // Kept on the side where it stood when it went for a line of the talk, rather than leap across the speaker to
+    // its rest as it comes back, and there while that is clear.
+    if (choicesSide) {
+        if (comingBack)
+            list.SetLocalPosition(*choicesSide);
+        if (const ClearPlace::Box there = ClearPlace::PixelsOf(list);
+            !ClearPlace::Meets(there, kept, Gap) && besideTheSpeaker(there))
+            return;
+        choicesSide.reset();
+    }
     const Vec3 placed = list.LocalPosition();
     list.SetLocalPosition(Vec3(0));
     if (!ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
@@ -234,6 +247,9 @@ void DialogueManager::SetupDialogue() {
     enterDialogue = npcCurrent->enterDialogueType;
     investigationID = npcCurrent->npcData->npcID;
     reading = false;
+    // A new talk's choices begin at their rest.
+    choicesSide.reset();
+    choicesShown = false;
     ReturnChoiceDialogue();
     OpenWindow();
     UI()->dialogueNameText->text = npcCurrent->npcData->npcName;
@@ -263,6 +279,8 @@ void DialogueManager::DisplayChoice(bool choosing) {
 
 void DialogueManager::ClostDialogue() {
     typing.Stop();
+    choicesSide.reset();
+    choicesShown = false;
     offering.Stop();
     reading = false;
     currentObjectInteract.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 
 #include "engine/render/Texture.h"
 #include "game/core/Singleton.h"
@@ -151,6 +152,10 @@ private:
     bool nextDialogue = false;
     /// A list of sentences has been begun, and its end has not been reported.
     bool reading = false;
+    /// Where the choices stood aside from their rest when they last went for a line of this talk; they come back
+    /// there while it is clear, so that the list keeps its side for the whole talk.
+    std::optional<Vec3> choicesSide;
+    bool choicesShown = false;
 
     std::deque<Narration> waiting;
     PressesOfPlay presses;

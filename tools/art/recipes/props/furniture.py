@@ -192,9 +192,13 @@ def props():
         "Fence": Prop(fence(), solid(3.1, 1.1, 0.2), tag="Wood"),
         # Its arrows too, which stand out at the height of the head and would otherwise hang across a view.
         "Signpost": Prop(signpost(), "mesh"),
-        # The bed out to the wheels' hubs, and the shafts that run out low in front of it.
+        # The bed a little past the straw that bulges over its boards, the wheels a little past their hubs, and each
+        # shaft out to its tip, with room between the shafts where nothing is drawn.
         "Cart": Prop(
-            cart(), solid(2.1, 1.5, 2.4) + [{"box": {"center": [0, 0.375, 2.055], "size": [1.1, 0.75, 1.61]}}]
+            cart(),
+            solid(1.8, 1.5, 2.6)
+            + solid(2.06, 1.2, 1.2)
+            + [{"box": {"center": [x, 0.375, 2.04], "size": [0.2, 0.75, 1.66]}} for x in (-0.475, 0.475)],
         ),
         # As wide as the heap where it bulges, at the height of the hips.
         "Haystack": Prop(haystack, post(1.55, 2.4), 200),
