@@ -101,13 +101,10 @@ void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
         return;
 
     HUD_Managers::Instance()->EnableInteractedpanel();
-    if (object.Tag() == "bonfire") {
-        IdentifyRegisteredBonfire(object.Name());
-        offerers[object.Name()] = object.Parent() ? object.Parent() : Ref(&other.GetObject());
-    } else if (const auto node = object.GetComponent<InteractObject>()) {
+    if (object.Tag() == "bonfire")
+        IdentifyRegisteredBonfire(object.Name(), object.Parent() ? object.Parent() : Ref(&other.GetObject()));
+    else if (const auto node = object.GetComponent<InteractObject>())
         HandleInteractableItem(node);
-        offerers[object.Name()] = Ref(&other.GetObject());
-    }
 }
 
 void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
@@ -155,12 +152,8 @@ Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) 
     for (const auto& [key, buttons] : _interactedObjects) {
         if (std::ranges::none_of(buttons, [&](const Ref<UIInteractButton>& b) { return b == &button; }))
             continue;
-        if (const auto owner = offerers.find(std::string(key)); owner != offerers.end())
-            return owner->second;
-        for (const Ref<NPCMain>& character : charactersInReach)
-            if (character && character->GetObject().Name() == key)
-                return Ref(&character->GetObject());
-        return nullptr;
+        const auto owner = offerers.find(std::string(key));
+        return owner != offerers.end() ? owner->second : nullptr;
     }
     return nullptr;
 }
@@ -259,9 +252,12 @@ void PlayerInteractedManagers::DisplayInteractButton(UIInteractButton& button, I
     }
 }
 
-void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key, Buttons choices) {
-    if (!_interactedObjects.TryAdd(key, choices))
+void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key, Buttons choices, Ref<Object> by) {
+    if (!_interactedObjects.TryAdd(key, choices)) {
         DestroyInteractedButton(choices);
+        return;
+    }
+    offerers[key] = std::move(by);
 }
 
 void PlayerInteractedManagers::RemoveObjectFromList(const std::string& key) {
@@ -306,37 +302,35 @@ void PlayerInteractedManagers::CloseInteractedPanel() {
     Player->TavrinStateMachine->isInteract = false;
 }
 
-void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name) {
+void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name, Ref<Object> bonfire) {
     if (Map_Manager::Instance()->IsUnlocked(LandMarkIdOf(name)))
-        DisplayIdentifiedBonfireChoice(name);
+        DisplayIdentifiedBonfireChoice(name, std::move(bonfire));
     else
-        DisplayUnidentifyBonfireChoice(name);
+        DisplayUnidentifyBonfireChoice(name, std::move(bonfire));
 }
 
-void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string& name) {
+void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string& name, Ref<Object> bonfire) {
     const Ref<UIInteractButton> unknown = CreatedInteractedButton(InteractType::Bonfire, "???");
-    unknown->button->Clicked.Add(this, [this, name] { DiscoverBonfire(name); });
-    RegisInteractChoiceForNPC(name, {unknown});
+    unknown->button->Clicked.Add(this, [this, name, bonfire] { DiscoverBonfire(name, bonfire); });
+    RegisInteractChoiceForNPC(name, {unknown}, bonfire);
 }
 
-void PlayerInteractedManagers::DiscoverBonfire(std::string name) {
+void PlayerInteractedManagers::DiscoverBonfire(std::string name, Ref<Object> bonfire) {
     const Ref<DialogueManager> dialogue = DialogueManager::Instance();
     BonefireManager::Instance()->currentBonfireId = LandMarkIdOf(name);
     if (const auto lines = dialogue->GetDialogue("bonfire"))
         dialogue->OnDialogHint(lines->dialog, "bonfire");
-    const Ref<Object> bonfire = offerers[name];
     RemoveObjectFromList(name);
     HUD_Managers::Instance()->EnableInteractedpanel();
-    DisplayIdentifiedBonfireChoice(name);
-    offerers[name] = bonfire;
+    DisplayIdentifiedBonfireChoice(name, std::move(bonfire));
 }
 
-void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name) {
+void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name, Ref<Object> bonfire) {
     const Ref<UIInteractButton> teleport = CreatedInteractedButton(InteractType::Bonfire, "Teleport");
     const Ref<UIInteractButton> restore = CreatedInteractedButton(InteractType::Bonfire, "Restore");
     teleport->button->Clicked.Add(this, [] { Map_Manager::Instance()->OpenMap(); });
     restore->button->Clicked.Add(this, &PlayerInteractedManagers::RestoreAtBonfire);
-    RegisInteractChoiceForNPC(name, {teleport, restore});
+    RegisInteractChoiceForNPC(name, {teleport, restore}, std::move(bonfire));
 }
 
 void PlayerInteractedManagers::RestoreAtBonfire() {

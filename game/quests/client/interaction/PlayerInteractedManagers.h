@@ -30,8 +30,9 @@ public:
 
     /// A button in the interaction panel. One of type `NPC` gets its caption and icon from the caller.
     Ref<UIInteractButton> CreatedInteractedButton(InteractType interactType, const std::string& name);
-    /// Takes the buttons over; if the key has some already, those stay and these are returned.
-    void RegisInteractChoiceForNPC(const std::string& key, Buttons choices);
+    /// Takes the buttons over, offered by `by`, whose body the interact key measures the player's distance from; if
+    /// the key has some already, those stay, with what offers them, and these are returned.
+    void RegisInteractChoiceForNPC(const std::string& key, Buttons choices, Ref<Object> by);
     void RemoveObjectFromList(const std::string& key);
     /// Withdraws every offer.
     void UnregisInteractedItem();
@@ -68,11 +69,11 @@ private:
     void EnableInteractChoice(const std::string& key);
     static void DestroyInteractedButton(const Buttons& butts);
 
-    // Bonfires
-    void IdentifyRegisteredBonfire(const std::string& name);
-    void DisplayUnidentifyBonfireChoice(const std::string& name);
-    void DisplayIdentifiedBonfireChoice(const std::string& name);
-    void DiscoverBonfire(std::string name);
+    // Bonfires, each offered under its trigger's name by the bonfire that holds the trigger
+    void IdentifyRegisteredBonfire(const std::string& name, Ref<Object> bonfire);
+    void DisplayUnidentifyBonfireChoice(const std::string& name, Ref<Object> bonfire);
+    void DisplayIdentifiedBonfireChoice(const std::string& name, Ref<Object> bonfire);
+    void DiscoverBonfire(std::string name, Ref<Object> bonfire);
     void RestoreAtBonfire();
 
     // Picking and gathering, in Gathering.cpp
@@ -94,8 +95,9 @@ private:
     void EndGathering();
 
     OrderedMap<std::string, Buttons> _interactedObjects;
-    /// What stands behind each registered gatherable's and bonfire's offer: the node, or the bonfire whose trigger it
-    /// is.
+    /// What stands behind each registered offer, under the same key: the node, the bonfire, the townsperson, or the
+    /// place that offers its work (a cook's hearth). Set and dropped with the entry, so that it holds through every
+    /// registration anew.
     std::unordered_map<std::string, Ref<Object>> offerers;
     /// The town characters within reach.
     std::vector<Ref<NPCMain>> charactersInReach;
