@@ -34,7 +34,8 @@ protected:
     }
 
     void Offer(PlayerInteractedManagers::Buttons buttons) {
-        PlayerInteractedManagers::Local()->RegisInteractChoiceForNPC(GetObject().Name(), std::move(buttons));
+        PlayerInteractedManagers::Local()->RegisInteractChoiceForNPC(GetObject().Name(), std::move(buttons),
+                                                                     Ref(&GetObject()));
         NPCMain::OnPlayerEnter();
     }
 };

@@ -1,4 +1,5 @@
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/TriggerListener.h"
 #include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
@@ -28,7 +29,14 @@ private:
         offer->description->text = caption;
         offer->icon->picture = icon;
         offer->button->Clicked.Add(this, &TradeStation::Open);
-        sensor->RegisInteractChoiceForNPC(GetObject().Name(), {offer});
+        sensor->RegisInteractChoiceForNPC(GetObject().Name(), {offer}, StandsAt());
+    }
+
+    /// What the station serves from, whose body the interact key measures the player's distance from: the prop that
+    /// holds it (a cook's hearth, its tripod), or the station's own place where it stands alone.
+    Ref<Object> StandsAt() {
+        const Ref<Object> holder = GetObject().Parent();
+        return holder && holder->GetComponent<Collider>() ? holder : Ref(&GetObject());
     }
 
     void OnTriggerExit(Collider& other) override {

@@ -1270,7 +1270,10 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                  // A round heap turns a walk aimed off its middle round it.
                  {"Haystack", {712, 29, 669}, Of::Island, 0},
                  // By the south gate: at its middle, its wheels and the ends of its bed, and between its shafts.
-                 {"Cart", {632, 29.5f, 704}, Of::Island, 1}};
+                 {"Cart", {632, 29.5f, 704}, Of::Island, 1},
+                 {"Copper1", {633, 31.75f, 838}, Of::Node},
+                 {"Copper4", {630, 31.26f, 834}, Of::Node},
+                 {"Timber8", {702, 30.71f, 464}, Of::Node}};
     for (const auto& [kind, near, of, aside] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);

@@ -8,7 +8,9 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/Navigation.h"
@@ -16,6 +18,13 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/quests/client/map/Map_Manager.h"
+#include "game/trade/client/cooking/Cooking_Manager.h"
+#include "game/trade/client/cooking/UI_Cooking.h"
+#include "game/trade/client/shop/ShopManager.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -415,6 +424,273 @@ TEST_F(OfferReach, TheWestStoneIsOfferedACoupleOfStridesFromIt) {
 }  // namespace
 
 namespace {
+
+// Pressed against a bonfire's stone, with a townsperson at its far side or a quarter round it, hidden by its stone
+// and horns, the key does what the bonfire offers, not open the other's talk across it; walked on round the rim to
+// the townsperson's side, it opens the talk.
+TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
+    const std::pair<const char*, const char*> rims[] = {{"H0001_Bonfire", "Aldous"}, {"H0002_Bonfire", "Wren"}};
+    enum class Way { Straight, SetDown, PastThem };
+    const auto press = [&] {
+        client->Key("f", 0.1f);
+        Wait(0.4f);
+        const auto [talk, other] = client->Run([] {
+            DialogueManager& dialogue = *DialogueManager::Instance();
+            const bool open = dialogue.IsOpen();
+            const bool talking = open && dialogue.enterDialogue == EnterDialogueType::npc;
+            const bool map = Map_Manager::Instance()->IsAllowTool;
+            if (open)
+                dialogue.ClostDialogue();
+            return std::pair{talking, (open && !talking) || map};
+        });
+        if (other)
+            client->Tap("#Close_Map_BTN");
+        Wait(0.6f);
+        return talk ? "the talk" : other ? "the bonfire's" : "nothing";
+    };
+    // Lit, so that the key's press of a bonfire opens the map and leaves nothing behind.
+    client->Run([] {
+        for (const char* lit : {"H0001", "H0002"})
+            Map_Manager::Instance()->LocalUnlockThisLocation(lit);
+    });
+    std::vector<std::string> wrong;
+    int pressed = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [bonfire, person] : rims)
+            for (const float yaw : {0.0f, 90.0f, 180.0f, 270.0f})
+                for (const float around : {60.0f, 180.0f, 300.0f})
+                    for (const Way way : {Way::PastThem, Way::Straight, Way::SetDown}) {
+                        if (way == Way::PastThem && around == 180)
+                            continue;
+                        const Vec3 centre = Flattened(client->Run(
+                            [&, bonfire = bonfire] { return Service<World>().FindObject(bonfire)->Position(); }));
+                        const Vec3 spot = centre - OnFoot::Heading(yaw + around) * 2.6f;
+                        if (!OnFoot::Free(*client, spot) ||
+                            !OnFoot::Free(*client, centre - OnFoot::Heading(yaw) * 4.0f))
+                            continue;
+                        client->Run([&, person = person] {
+                            Object& them = *Service<World>().FindObject(person);
+                            them.SetPosition(spot + Axis::Up * OnFoot::GroundAt(*client, spot));
+                            them.SetRotation(AngleAxis(yaw + around + 180, Axis::Up));
+                        });
+                        // Walked up to the stone until it holds the player, or set down there, as a teleport does.
+                        const Vec3 rim = centre - OnFoot::Heading(yaw) * 2.2f;
+                        if (way == Way::SetDown) {
+                            OnFoot::Stand(*this, *client, rim, yaw);
+                        } else {
+                            // Past the townsperson, who offers their talk first, or straight in.
+                            const Vec3 start = way == Way::PastThem ? spot + Normalized(spot - centre) * 1.2f
+                                                                    : centre - OnFoot::Heading(yaw) * 4.0f;
+                            const Vec3 along = Normalized(rim - start);
+                            const float heading = std::atan2(along.x, along.z) / DegreesToRadians;
+                            OnFoot::Stand(*this, *client, start, heading);
+                            Wait(0.4f);
+                            if (way == Way::PastThem && !client->CanTap("Talk"))
+                                continue;
+                            OnFoot::WalkTillStopped(*this, *client, rim);
+                            OnFoot::SetKey(*client, "w", false);
+                        }
+                        Wait(0.4f);
+                        const float toBonfire = Distance(Flattened(client->Position()), centre);
+                        const float toThem = Distance(Flattened(client->Position()), spot);
+                        // Only the two on offer: the townsperson's talk and the bonfire's own buttons.
+                        const std::string theirs = client->Run([&, person = person] {
+                            return Service<World>().FindObject(person)->GetComponent<NPCMain>()->npcData->npcID;
+                        });
+                        if (OfferedBy() != theirs || !client->CanTap("Teleport") || client->CanTap("Merchant") ||
+                            toThem < toBonfire)
+                            continue;
+                        if (++pressed == 1)
+                            client->Picture("offered-at-a-bonfires-rim-with-a-townsperson-round-it");
+                        const std::string did = press();
+                        if (did != "the bonfire's")
+                            wrong.push_back(
+                                fmt::format("{} from {}{} with {} {} round at {} frames a second: {} ({:.1f} m "
+                                            "from its middle, {:.1f} m from them)",
+                                            bonfire, yaw,
+                                            way == Way::SetDown    ? ", set down"
+                                            : way == Way::PastThem ? ", past them"
+                                                                   : "",
+                                            person, around, rate, did, toBonfire, toThem));
+                        // A step round the rim to their side, nearer them than the stone, the key opens their talk.
+                        if (way != Way::Straight || around == 180)
+                            continue;
+                        const Vec3 beside = spot + Normalized(spot - centre) * 0.2f +
+                                            OnFoot::Heading(yaw + around + (around < 180 ? -90.0f : 90.0f)) * 1.0f;
+                        OnFoot::Stand(*this, *client, beside, yaw);
+                        Wait(0.5f);
+                        if (!client->CanTap("Teleport") || OfferedBy() != theirs)
+                            continue;
+                        ++pressed;
+                        if (const std::string did = press(); did != "the talk")
+                            wrong.push_back(fmt::format("{} from {} a step from {} {} round at {} frames a second: {}",
+                                                        bonfire, yaw, person, around, rate, did));
+                    }
+    }
+    EXPECT_GE(pressed, 24) << "both offered too seldom to tell";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << pressed << " presses";
+}
+
+// Set down beside Bram's fire, or a bonfire with a townsperson a stride or two round it, from where only the other
+// offer reached the player, the key does what stands nearest, whatever order the panel lists them in: the fire's
+// cooking, the bonfire's own, or the first of the townsperson's buttons where they stand nearer; and it does the same
+// after a talk with that townsperson, and at a bonfire after the key has lit it.
+TEST_F(OfferReach, TheKeyDoesWhatIsNearestBeforeAndAfterATalkOrALighting) {
+    // What the key opened, closed again at once; a picture's name keeps a picture of it first.
+    const auto press = [&](const std::string& picture) {
+        client->Key("f", 0.1f);
+        Wait(0.4f);
+        if (!picture.empty())
+            client->Picture(picture);
+        const std::string opened = client->Run([]() -> std::string {
+            DialogueManager& dialogue = *DialogueManager::Instance();
+            if (Map_Manager::Instance()->IsAllowTool)
+                return "the map";
+            if (UI_Manager::Instance()->Cooking_PopUp->Cooking_Panel->IsActive()) {
+                Cooking_Manager::Instance()->LeaveCooking();
+                return "the cooking";
+            }
+            if (ShopManager::Instance()->shopState != ShopManager::ShopState::none) {
+                ShopManager::Instance()->OnClickCloseShop();
+                return "the shop";
+            }
+            if (!dialogue.IsOpen())
+                return "nothing";
+            const bool talk = dialogue.enterDialogue == EnterDialogueType::npc;
+            const std::string with = talk && dialogue.npcCurrent ? dialogue.npcCurrent->npcData->npcID : "";
+            dialogue.ClostDialogue();
+            return talk ? "the talk with " + with : "the bonfire's lesson";
+        });
+        if (opened == "the map")
+            client->Tap("#Close_Map_BTN");
+        Wait(0.6f);
+        return opened;
+    };
+    const Vec3 townFire{633, 29.5f, 767}, gladeFire{595.7f, 31, 592};
+    struct Row {
+        std::string where;
+        /// Where only the other offer reaches the player, and where the key is pressed.
+        Vec3 from, at;
+        std::string opens;
+        /// The caption of a button of what is nearest, and of the other's, on offer at `at` and only the other's at
+        /// `from`.
+        std::string mine, theirs;
+        /// Who is stood round a bonfire for the row, and where; Bram, Tilda and the fire stand at their own places.
+        const char* moved = nullptr;
+        Vec3 movedTo{};
+        /// The landmark, unlit, so that the first press lights it and the next opens the map.
+        const char* unlit = nullptr;
+    };
+    std::vector<Row> rows = {{"at the hearth, Bram behind it",
+                              {625.5f, 29.5f, 766.8f},
+                              {626, 29.5f, 763.6f},
+                              "the cooking",
+                              "Cook",
+                              "Merchant"},
+                             {"across the hearth from Bram",
+                              {625.5f, 29.5f, 766.8f},
+                              {627.2f, 29.5f, 761.7f},
+                              "the cooking",
+                              "Cook",
+                              "Merchant"},
+                             {"beside Bram, the hearth a stride off",
+                              {627.8f, 29.5f, 760.6f},
+                              {626.8f, 29.5f, 765.9f},
+                              "the shop",
+                              "Merchant",
+                              "Cook"},
+                             {"beside Tilda, the hearth a stride off",
+                              {627.8f, 29.5f, 760.6f},
+                              {624.2f, 29.5f, 763.6f},
+                              "the talk with NPCCV7",
+                              "Talk",
+                              "Cook"}};
+    // Round a bonfire, someone a quarter round it from the rim where the player stands, and a step from them.
+    for (const auto& [fire, person, landmark] :
+         {std::tuple{townFire, "Aldous", "H0001"}, std::tuple{gladeFire, "Wren", "H0002"}}) {
+        const Vec3 centre = Flattened(fire), them = centre - OnFoot::Heading(60) * 2.6f;
+        const Vec3 out = Normalized(them - centre), rim = centre - OnFoot::Heading(0) * 2.2f;
+        const Vec3 beside = them + out * 0.2f + OnFoot::Heading(-30) * 1.0f;
+        const std::string who = person == std::string("Aldous") ? "NPCCV5" : "NPCCV1";
+        rows.push_back({fmt::format("at {}'s rim, {} round it", landmark, person), them + out * 1.2f, rim,
+                        "the bonfire's lesson", "???", "Talk", person, them, landmark});
+        rows.push_back({fmt::format("at {}'s rim, lit, {} round it", landmark, person), them + out * 1.2f, rim,
+                        "the map", "Teleport", "Talk", person, them});
+        rows.push_back({fmt::format("a step from {} round {}", person, landmark), centre + OnFoot::Heading(0) * 2.2f,
+                        beside, "the talk with " + who, "Talk", "Teleport", person, them});
+    }
+    const auto stand = [&](Vec3 place) { OnFoot::Stand(*this, *client, place, 0); };
+    std::vector<std::string> wrong;
+    int pressed = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second", row.where, rate));
+            ASSERT_TRUE(OnFoot::Free(*client, row.at) && OnFoot::Free(*client, row.from)) << "a place in the table";
+            Vec3 post;
+            if (row.moved)
+                post = client->Run([&] {
+                    Object& them = *Service<World>().FindObject(row.moved);
+                    const Vec3 was = them.Position();
+                    them.SetPosition(row.movedTo + Axis::Up * OnFoot::GroundAt(*client, row.movedTo));
+                    return was;
+                });
+            client->Run([&] {
+                Map_Manager& map = *Map_Manager::Instance();
+                for (const std::string landmark : {"H0001", "H0002"})
+                    if (row.unlit && landmark == row.unlit)
+                        std::erase(map.LocationUnlocked_List, landmark);
+                    else
+                        map.LocalUnlockThisLocation(landmark);
+            });
+            // Away first, so that whatever this place offers is registered anew.
+            stand(row.at + Vec3(0, 0, 40));
+            Wait(0.3f);
+            stand(row.from);
+            Wait(0.4f);
+            ASSERT_TRUE(client->CanTap(row.theirs) && !client->CanTap(row.mine)) << "only the other offered first";
+            stand(row.at);
+            Wait(0.5f);
+            ASSERT_TRUE(client->CanTap(row.theirs) && client->CanTap(row.mine)) << "both offered";
+            // As the panel lists them, for a press that goes wrong.
+            const std::string order = client->Run([] {
+                std::string listed;
+                for (const Ref<Object>& child : HudView().interactedContents->Children())
+                    if (child->IsActive())
+                        listed +=
+                            (listed.empty() ? "" : ", ") + child->GetComponent<UIInteractButton>()->description->text;
+                return listed;
+            });
+            const bool shown = rate == 60 && row.where.starts_with("at the hearth");
+            if (shown)
+                client->Picture("offered-at-brams-hearth");
+            const auto check = [&](const std::string& when, const std::string& opens) {
+                ++pressed;
+                const std::string picture = shown && when == "on coming" ? "pressed-at-brams-hearth" : "";
+                if (const std::string did = press(picture); did != opens)
+                    wrong.push_back(
+                        fmt::format("{} at {} {}: {}, not {} (listed {})", row.where, rate, when, did, opens, order));
+            };
+            check("on coming", row.opens);
+            const std::string then = row.unlit ? "the map" : row.opens;
+            if (row.unlit)
+                check("after the lighting", then);
+            // A talk with whoever offers it there, left by its farewell.
+            if (client->CanTap("Talk")) {
+                Ash().Choose("Talk");
+                Ash().SayFarewell();
+                Wait(0.5f);
+                check("after a talk", then);
+            } else {
+                wrong.push_back(fmt::format("{} at {}: no talk on offer", row.where, rate));
+            }
+            if (row.moved)
+                client->Run([&] { Service<World>().FindObject(row.moved)->SetPosition(post); });
+        }
+    }
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << pressed << " presses";
+}
 
 // Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
 TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {

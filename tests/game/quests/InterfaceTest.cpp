@@ -277,8 +277,8 @@ TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
     }
 }
 
-// F presses the first button on offer, at Bram's fire his cooking, whatever the quest box asks of him: nothing, a talk,
-// the berries still to find, or the berries to hand in. His talk is the button below it.
+// F presses the first button of what stands nearest, at Bram's hearth its cooking, whatever the quest box asks of him:
+// nothing, a talk, the berries still to find, or the berries to hand in. His own buttons stand a stride farther off.
 TEST_F(QuestInterface, TheInteractKeyPressesTheFirstButtonWhateverAQuestAsksOfTheCharacter) {
     const auto pressF = [&] {
         client->Key("f");

@@ -26,7 +26,7 @@ void PlayerInteractedManagers::HandleInteractableItem(Ref<InteractObject> inter)
         button->button->Clicked.Add(this, [=, this] { AddPickAction(button, inter); });
     if (inter->type == InteractType::Cutting || inter->type == InteractType::Mining)
         button->button->Clicked.Add(this, [=, this] { AddGatherAction(button, inter); });
-    _interactedObjects.TryAdd(inter->GetObject().Name(), {button});
+    RegisInteractChoiceForNPC(inter->GetObject().Name(), {button}, Ref(&inter->GetObject()));
 }
 
 void PlayerInteractedManagers::AddPickAction(Ref<UIInteractButton> button, Ref<InteractObject> inter) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -18,6 +19,7 @@
 #include "game/quests/client/QuestManager.h"
 #include "game/quests/client/dialogue/DialogueData.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
@@ -29,13 +31,33 @@ REGISTER_COMPONENT(PlayerInteractedManagers);
 
 namespace {
 
-/// The topmost button that the panel shows, whoever put it there: the one that the interact key presses.
-Ref<Button> FirstOffer() {
-    for (const Ref<Object>& child : HudView().interactedContents->Children())
-        if (const auto offer = child->GetComponent<UIInteractButton>();
-            offer && child->IsActive() && offer->interactedButtonGroup->blocksPointer)
-            return offer->button;
-    return nullptr;
+/// Whether the panel shows the button and it takes a press.
+bool Shown(const Object& child, const UIInteractButton& offer) {
+    return child.IsActive() && offer.interactedButtonGroup->blocksPointer;
+}
+
+/// How far `from` stands along the ground from the nearest solid part of `offerer`, or from its place where it has
+/// none. Round bodies are measured round, so a bonfire's stone or a townsperson's body counts from its rim.
+float Apart(const Object& offerer, Vec3 from) {
+    from = Flattened(from);
+    float nearest = Distance(Flattened(offerer.Position()), from);
+    bool solid = false;
+    for (const Ref<Collider>& part : offerer.GetComponentsInChildren<Collider>()) {
+        if (part->IsTrigger() || !part->IsEnabled())
+            continue;
+        const Collider::Extent box = part->Bounds();
+        const Vec3 middle = Flattened(box.center);
+        float apart;
+        if (part.As<CapsuleCollider>() || part.As<SphereCollider>()) {
+            apart = Distance(middle, from) - std::min(box.extents.x, box.extents.z);
+        } else {
+            const Vec3 outside = glm::max(glm::abs(from - middle) - Vec3(box.extents.x, 0, box.extents.z), Vec3(0));
+            apart = glm::length(outside);
+        }
+        nearest = solid ? std::min(nearest, apart) : apart;
+        solid = true;
+    }
+    return std::max(nearest, 0.0f);
 }
 
 }  // namespace
@@ -56,7 +78,7 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
-    const Ref<Button> offer = FirstOffer();
+    const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
     if (offer)
@@ -80,7 +102,7 @@ void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {
 
     HUD_Managers::Instance()->EnableInteractedpanel();
     if (object.Tag() == "bonfire")
-        IdentifyRegisteredBonfire(object.Name());
+        IdentifyRegisteredBonfire(object.Name(), object.Parent() ? object.Parent() : Ref(&other.GetObject()));
     else if (const auto node = object.GetComponent<InteractObject>())
         HandleInteractableItem(node);
 }
@@ -95,6 +117,45 @@ void PlayerInteractedManagers::OnTriggerExit(Collider& other) {
         character->OnPlayerExit();
         ShowTheTalkersOwnOffers();
     }
+}
+
+// The panel lists what is offered in the order it came, and a newcomer who walked past a townsperson to a bonfire
+// finds their Talk above the bonfire's buttons; the key goes by who stands nearest, so that it does what the player
+// has come up to rather than open a talk with someone on the far side of the stone. Of one offerer's buttons it
+// presses the first, as their own order puts it (the smith's Blacksmith over his Talk).
+Ref<Button> PlayerInteractedManagers::KeysOffer() const {
+    const Vec3 here = Player->Position();
+    Ref<Button> chosen, firstShown;
+    float nearest = 0;
+    for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+        const auto offer = child->GetComponent<UIInteractButton>();
+        if (!offer || !Shown(*child, *offer))
+            continue;
+        if (!firstShown)
+            firstShown = offer->button;
+        const Ref<Object> offerer = OffererOf(*offer);
+        if (!offerer)
+            continue;
+        if (const float apart = Apart(*offerer, here); !chosen || apart < nearest) {
+            chosen = offer->button;
+            nearest = apart;
+        }
+    }
+    // A chest's buttons and the like, put there by others, are pressed as they stand.
+    return chosen ? chosen : firstShown;
+}
+
+Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) const {
+    DialogueManager& dialogue = *DialogueManager::Instance();
+    if (const Ref<Component> talker = dialogue.Offerer(); talker && dialogue.UI()->interactDialogueButton == &button)
+        return Ref(&talker->GetObject());
+    for (const auto& [key, buttons] : _interactedObjects) {
+        if (std::ranges::none_of(buttons, [&](const Ref<UIInteractButton>& b) { return b == &button; }))
+            continue;
+        const auto owner = offerers.find(std::string(key));
+        return owner != offerers.end() ? owner->second : nullptr;
+    }
+    return nullptr;
 }
 
 void PlayerInteractedManagers::OfferTalkInReach() {
@@ -191,13 +252,17 @@ void PlayerInteractedManagers::DisplayInteractButton(UIInteractButton& button, I
     }
 }
 
-void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key, Buttons choices) {
-    if (!_interactedObjects.TryAdd(key, choices))
+void PlayerInteractedManagers::RegisInteractChoiceForNPC(const std::string& key, Buttons choices, Ref<Object> by) {
+    if (!_interactedObjects.TryAdd(key, choices)) {
         DestroyInteractedButton(choices);
+        return;
+    }
+    offerers[key] = std::move(by);
 }
 
 void PlayerInteractedManagers::RemoveObjectFromList(const std::string& key) {
     const Buttons buttons = _interactedObjects.Get(key);
+    offerers.erase(key);
     if (!_interactedObjects.erase(key))
         return;
     DestroyInteractedButton(buttons);
@@ -237,35 +302,35 @@ void PlayerInteractedManagers::CloseInteractedPanel() {
     Player->TavrinStateMachine->isInteract = false;
 }
 
-void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name) {
+void PlayerInteractedManagers::IdentifyRegisteredBonfire(const std::string& name, Ref<Object> bonfire) {
     if (Map_Manager::Instance()->IsUnlocked(LandMarkIdOf(name)))
-        DisplayIdentifiedBonfireChoice(name);
+        DisplayIdentifiedBonfireChoice(name, std::move(bonfire));
     else
-        DisplayUnidentifyBonfireChoice(name);
+        DisplayUnidentifyBonfireChoice(name, std::move(bonfire));
 }
 
-void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string& name) {
+void PlayerInteractedManagers::DisplayUnidentifyBonfireChoice(const std::string& name, Ref<Object> bonfire) {
     const Ref<UIInteractButton> unknown = CreatedInteractedButton(InteractType::Bonfire, "???");
-    unknown->button->Clicked.Add(this, [this, name] { DiscoverBonfire(name); });
-    RegisInteractChoiceForNPC(name, {unknown});
+    unknown->button->Clicked.Add(this, [this, name, bonfire] { DiscoverBonfire(name, bonfire); });
+    RegisInteractChoiceForNPC(name, {unknown}, bonfire);
 }
 
-void PlayerInteractedManagers::DiscoverBonfire(std::string name) {
+void PlayerInteractedManagers::DiscoverBonfire(std::string name, Ref<Object> bonfire) {
     const Ref<DialogueManager> dialogue = DialogueManager::Instance();
     BonefireManager::Instance()->currentBonfireId = LandMarkIdOf(name);
     if (const auto lines = dialogue->GetDialogue("bonfire"))
         dialogue->OnDialogHint(lines->dialog, "bonfire");
     RemoveObjectFromList(name);
     HUD_Managers::Instance()->EnableInteractedpanel();
-    DisplayIdentifiedBonfireChoice(name);
+    DisplayIdentifiedBonfireChoice(name, std::move(bonfire));
 }
 
-void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name) {
+void PlayerInteractedManagers::DisplayIdentifiedBonfireChoice(const std::string& name, Ref<Object> bonfire) {
     const Ref<UIInteractButton> teleport = CreatedInteractedButton(InteractType::Bonfire, "Teleport");
     const Ref<UIInteractButton> restore = CreatedInteractedButton(InteractType::Bonfire, "Restore");
     teleport->button->Clicked.Add(this, [] { Map_Manager::Instance()->OpenMap(); });
     restore->button->Clicked.Add(this, &PlayerInteractedManagers::RestoreAtBonfire);
-    RegisInteractChoiceForNPC(name, {teleport, restore});
+    RegisInteractChoiceForNPC(name, {teleport, restore}, std::move(bonfire));
 }
 
 void PlayerInteractedManagers::RestoreAtBonfire() {

@@ -4,6 +4,10 @@
 #include "game/core/Engine.h"
 #include "game/quests/InteractType.h"
 
+namespace engine {
+class Button;
+}  // namespace engine
+
 class InteractObject;
 class ItemScriptable;
 class NPCMain;
@@ -26,8 +30,9 @@ public:
 
     /// A button in the interaction panel. One of type `NPC` gets its caption and icon from the caller.
     Ref<UIInteractButton> CreatedInteractedButton(InteractType interactType, const std::string& name);
-    /// Takes the buttons over; if the key has some already, those stay and these are returned.
-    void RegisInteractChoiceForNPC(const std::string& key, Buttons choices);
+    /// Takes the buttons over, offered by `by`, whose body the interact key measures the player's distance from; if
+    /// the key has some already, those stay, with what offers them, and these are returned.
+    void RegisInteractChoiceForNPC(const std::string& key, Buttons choices, Ref<Object> by);
     void RemoveObjectFromList(const std::string& key);
     /// Withdraws every offer.
     void UnregisInteractedItem();
@@ -55,16 +60,20 @@ private:
     void KeepTheTalkWithTheNearest();
     /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
     void ShowTheTalkersOwnOffers();
+    /// The button that the interact key presses: the first shown of whatever offers that stands nearest the player.
+    Ref<Button> KeysOffer() const;
+    /// What a button shown in the panel was offered by; empty for one that this sensor did not put there.
+    Ref<Object> OffererOf(const UIInteractButton& button) const;
 
     void DisplayInteractButton(UIInteractButton& button, InteractType interactType, const std::string& name);
     void EnableInteractChoice(const std::string& key);
     static void DestroyInteractedButton(const Buttons& butts);
 
-    // Bonfires
-    void IdentifyRegisteredBonfire(const std::string& name);
-    void DisplayUnidentifyBonfireChoice(const std::string& name);
-    void DisplayIdentifiedBonfireChoice(const std::string& name);
-    void DiscoverBonfire(std::string name);
+    // Bonfires, each offered under its trigger's name by the bonfire that holds the trigger
+    void IdentifyRegisteredBonfire(const std::string& name, Ref<Object> bonfire);
+    void DisplayUnidentifyBonfireChoice(const std::string& name, Ref<Object> bonfire);
+    void DisplayIdentifiedBonfireChoice(const std::string& name, Ref<Object> bonfire);
+    void DiscoverBonfire(std::string name, Ref<Object> bonfire);
     void RestoreAtBonfire();
 
     // Picking and gathering, in Gathering.cpp
@@ -86,6 +95,10 @@ private:
     void EndGathering();
 
     OrderedMap<std::string, Buttons> _interactedObjects;
+    /// What stands behind each registered offer, under the same key: the node, the bonfire, the townsperson, or the
+    /// place that offers its work (a cook's hearth). Set and dropped with the entry, so that it holds through every
+    /// registration anew.
+    std::unordered_map<std::string, Ref<Object>> offerers;
     /// The town characters within reach.
     std::vector<Ref<NPCMain>> charactersInReach;
     /// The node being worked, and the key of its offer.
