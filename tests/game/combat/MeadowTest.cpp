@@ -50,8 +50,8 @@ protected:
 // The meadow quest asks for three boars. Struck once each, they come at the newcomer together, wherever they grazed,
 // each to a place of its own round them rather than into another's body; one who stands their ground and keeps
 // clicking, the turn finding the nearest, beats all three and is still on their feet, with health enough to walk back
-// to town. Three that come from three sides bite at once, and a swing seldom finds two, so the widest round may leave
-// them a sixth of their health.
+// to town, with a fifth of their health or more. Three that come from three sides bite at once, and a swing seldom
+// finds two, so the widest round takes the most clicks.
 TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
     Place(*hero, Field);
     for (const float spread : {1.0f, 3.0f, 6.0f}) {
@@ -140,7 +140,7 @@ TEST_P(Meadow, ANewcomerAtLevelTwoBeatsThreeGrownBoarsThatComeAtOnce) {
         }
         EXPECT_EQ(standing(), 0) << "after " << clicks << " clicks";
         EXPECT_FALSE(combat.IsDie);
-        EXPECT_GT(combat.PlayerHP(), start / 10);
+        EXPECT_GT(combat.PlayerHP(), start / 5);
         EXPECT_GT(boarInPlayer, -0.05f) << "a boar was drawn inside the player";
         EXPECT_GT(playerInBoar, -0.05f) << "the player was drawn inside a boar";
         EXPECT_GT(boarInBoar, -0.05f) << "a boar was drawn inside another";
