@@ -4079,6 +4079,62 @@ TEST_F(InSight, WithATreesCrownOrATentWhereTheViewWouldStandItKeepsItsOwnTilt) {
     ExpectNoFaults(faults, runs, 28, Exactly);
 }
 
+namespace {
+
+/// Where a newcomer cut timber north of the town with the next banded tree a step or two at their back, so that the
+/// view's orbit lay in its crown: the tree cut, and the bearing from it at which the player stands facing it.
+constexpr struct {
+    const char* what;
+    Vec3 tree;
+    float bearing;
+} BetweenTheTimberTrees[] = {
+    {"west of the north-east tree", {632, 31.94f, 845}, 270},
+    {"east of the north-west tree", {628, 31.82f, 845}, 90},
+};
+
+}  // namespace
+
+// Cutting a banded tree with the next one at their back, the heading set by the game or turned there by the mouse, at
+// a slow rate and a fast one: before the cut and after it the view looks at the player from a way off, no more steeply
+// than in the open, rather than rise over the trunk behind into its crown or come down close over a shoulder.
+TEST_F(InSight, CuttingTimberWithTheNextTreeAtTheirBackTheViewKeepsOutOfItsCrown) {
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        StandLooking(OpenGround, 0, 0);
+        Wait(0.5f);
+        const float inTheOpen = LookingDown();
+        for (const auto& [what, tree, bearing] : BetweenTheTimberTrees)
+            for (const bool byTheMouse : {false, true}) {
+                const float facing = bearing + 180;
+                StandLooking(OnTheGround(tree + AngleAxis(bearing, Axis::Up) * Axis::Forward * 1.3f), facing, facing);
+                if (byTheMouse)
+                    TurnByTheMouseTo(facing);
+                Wait(0.5f);
+                const std::string label = fmt::format("{} fps, {}, {}", rate, what,
+                                                      byTheMouse ? "turned by the mouse" : "as the game set it");
+                KeepPassing(NotSeenWholeFromAsHighAs(inTheOpen), label + ", before the cut", "by-the-timber", faults,
+                            runs);
+                ada.Key("f");
+                Wait(6);
+                const bool felled = ada.Run([&] {
+                    return std::ranges::any_of(
+                        Service<World>().FindComponents<InteractObject>(),
+                        [&](const auto& node) { return Distance(node->Position(), tree) < 0.5f && node->IsInValid; });
+                });
+                KeepPassing(felled ? NotSeenWholeFromAsHighAs(inTheOpen) : "the tree was not felled",
+                            label + ", after it", "by-the-timber", faults, runs);
+                if (rate == 60)
+                    ada.Picture(fmt::format("by-the-timber-felled-{}-{}", bearing, byTheMouse ? "turned" : "set"));
+                // Till it grows again.
+                Wait(30);
+            }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 16, Exactly);
+}
+
 // In the saddle on the meadow, on the road inside the south gate and beside the town wall by it, the view turned by
 // the mouse every way looks down no more steeply than it does in the open and shows the rider whole from a way off,
 // the horse under them not taken for someone in its way.
