@@ -229,8 +229,11 @@ struct CanvasSpacing::Rule {
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
             // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
+            // But not one kept in from a side of the screen: its wearer's head is then under its end, and stepped
+            // down there the name reads across their hair and face. It keeps its height, or goes.
+            const bool keptInFromASide = std::abs(resting.x) > room.x;
             float steppedDown = 0;
-            if (labelCovered(*canvas)) {
+            if (labelCovered(*canvas) && !keptInFromASide) {
                 const float before = canvas->center.y;
                 StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                 // Where the room kept on top of it leaves it no place there, it steps down without that room, and

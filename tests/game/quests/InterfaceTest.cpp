@@ -1672,6 +1672,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
             Wait(0.5f);
             const auto [low, high] =
                 client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const auto [mapLow, mapHigh] =
+                client->Run([] { return Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton")); });
             const Vec2 middle = (low + high) / 2.0f;
             const struct {
                 const char* where;
@@ -1682,7 +1684,10 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                           {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
                           {"just-inside-it", {middle.x, low.y + 8}, 3, true},
                           {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
-                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false}};
+                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
+                          // By the screen's right edge under the minimap, the name kept in from the edge.
+                          {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
+                          {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false}};
             for (const auto& [where, pixel, metres, shows] : stands)
                 for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
                                                              {"the waypoint", false, true},
@@ -1736,6 +1741,15 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                     "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                     "over the top of his head",
                                     nameLow.x, nameLow.y, overTheHead);
+                            // Kept in from a side of the screen, as centred over his head it would be cut there,
+                            // it stands wholly over his head: stepped down as well, its end lay on his hair.
+                            const float screenWidth = static_cast<float>(Service<Screen>().Size().x),
+                                        halfWidth = (nameHigh.x - nameLow.x) / 2;
+                            if ((head.x - halfWidth < 0 || head.x + halfWidth > screenWidth) && nameLow.y < head.y - 1)
+                                return fmt::format(
+                                    "the name at {:.0f}, {:.0f}, kept in from the edge, has its foot {:.0f} px "
+                                    "under the top of his head",
+                                    nameLow.x, nameLow.y, head.y - nameLow.y);
                             if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
                                                    markLow.y);
