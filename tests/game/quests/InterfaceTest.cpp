@@ -1755,6 +1755,13 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                                    markLow.y);
                             if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
                                 return "the waypoint covers the name";
+                            // With no room between the box and the name, it stands beside the name, not over the box
+                            // with the box between the two.
+                            if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                                waypoint && nameHigh.y <= low.y + 1 && (wayLow.y + wayHigh.y) / 2 > low.y &&
+                                wayLow.x < high.x && wayHigh.x > low.x)
+                                return fmt::format("the waypoint at {} stands over the box, the name under it at {}",
+                                                   At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                             return "";
                         });
                         if (!fault.empty())
