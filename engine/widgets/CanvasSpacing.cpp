@@ -196,6 +196,13 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
+            // Lifted over a nearer name that lies across its own wearer's head, it would stand on the other's name as
+            // its second line, over nobody's head, and goes under it too.
+            if (!atAnEdge && canvas->center.y > before &&
+                OnANameOverItsHead(*camera, *canvas, Vec2(canvas->center.x, before), nearerOnes)) {
+                underTheNearer();
+                continue;
+            }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole; but not
@@ -320,6 +327,19 @@ struct CanvasSpacing::Rule {
             }
         }
         return best;
+    }
+
+    /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head,
+    /// or just under it: lifted over that name, it would read as the other's second line.
+    static bool OnANameOverItsHead(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle);
+        if (!head)
+            return false;
+        return std::ranges::any_of(nearer, [&](const Seen& other) {
+            return Crowds(canvas, at, other) && std::abs(head->x - other.center.x) <= other.HalfWidth() &&
+                   head->y <= other.center.y + other.half.y && head->y >= other.Bottom() - 2 * canvas.half.y;
+        });
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.

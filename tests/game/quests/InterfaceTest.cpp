@@ -1788,7 +1788,12 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
         return std::pair{Corners(QuestManager::Instance()->questBoxList.front()->GetObject()),
                          Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"))};
     });
-    for (const char* id : {"NPCCV6", "NPCBlacksmith"})
+    for (const char* id : {"NPCCV6", "NPCBlacksmith"}) {
+        // Each is put back where it stood once looked at, so that the next does not stand just behind them.
+        const auto [first, home] = client->Run([&] {
+            const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
+            return std::pair{found, found->Position()};
+        });
         for (const float depth : {3.0f, 6.0f, 10.0f}) {
             const Ref<Object> character = client->Run([&] {
                 const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
@@ -1835,7 +1840,9 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
                 EXPECT_LE(std::abs((shown->first.x + shown->second.x) / 2 - middle.x), half.x / 2) << "off its place";
             }
         }
-    client->Picture("quests-a-name-beside-the-pinned-quest");
+        client->Picture(fmt::format("quests-a-name-beside-the-pinned-quest-{}", id));
+        client->Run([first = first, home = home] { first->SetPosition(home); });
+    }
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
@@ -1851,9 +1858,19 @@ TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
     Place(*client, at - along * 6.0f, yaw);
     Wait(1);
-    const auto [near, far] = client->Run([&] { return std::pair{NameOnScreen(*merchant), NameOnScreen(*trader)}; });
-    // The farther rises clear of the nearer, to within the pixel that its growth with the distance adds.
-    EXPECT_GE(far.first.y, near.second.y - 1);
+    const auto [near, far, nearShown, farShown, farHead] = client->Run([&] {
+        const auto shown = [](const Object& one) { return WidgetTree::AppearanceOf(*one.Find("Caption")).alpha > 0; };
+        return std::tuple{NameOnScreen(*merchant), NameOnScreen(*trader), shown(*merchant), shown(*trader),
+                          Vec2(TopOfTheHeadOnScreen(*Camera::Main(), trader->Position()))};
+    });
+    EXPECT_TRUE(nearShown);
+    // The farther rises clear of the nearer, to within the pixel that its growth with the distance adds; but where the
+    // nearer name lies across the farther one's head, stacked on it, it would read as its second line, and goes.
+    const bool acrossTheHead = near.first.x <= farHead.x && near.second.x >= farHead.x &&
+                               near.first.y - (far.second.y - far.first.y) <= farHead.y && near.second.y >= farHead.y;
+    if (farShown)
+        EXPECT_GE(far.first.y, near.second.y - 1);
+    EXPECT_FALSE(farShown && acrossTheHead) << "the trader's name stacked on the merchant's, which lies over his head";
     client->Picture("quests-names-together");
 }
 
@@ -3644,7 +3661,8 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
 // (Elder Maud with Sir Aldous brought beside her), one straight behind the other or the two side by side across the
 // view, with the marker on the quest's own goal, the nearer or the farther, in two screen shapes, each drawn name
 // stands within two of its heights of its place, and clear of the other's by a gap; side by side, where a step aside
-// clears the nearer one, it is not lifted at all.
+// clears the nearer one, it is not lifted at all; and none stands stacked on the other's name where that lies across
+// its own wearer's head, as Tilda's over Bram's with her head under the end of his.
 TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -3659,7 +3677,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         for (const auto& [front, beyond] : pairs)
             for (const int marked : {0, 1, 2})
                 for (const float metres : {2.5f, 4.0f, 5.5f})
-                    for (const float aside : {-55.0f, -8.0f, 0.0f, 8.0f, 55.0f}) {
+                    for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
                                                  marked == 0   ? "the quest's own goal"
@@ -3705,6 +3723,17 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                     << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
                             }
                         }
+                        // Over a nearer name that lies across its own wearer's head, a name is stacked on the
+                        // other's and reads as its second line, not over its wearer.
+                        const auto& [nearName, nearDrawn, nearBox, nearHead] = placed[0];
+                        const auto& [farName, farDrawn, farBox, farHead] = placed[1];
+                        if (nearDrawn && farDrawn && nearBox.first.x <= farHead.x && nearBox.second.x >= farHead.x &&
+                            nearBox.first.y <= farHead.y && nearBox.second.y >= farHead.y - 1 &&
+                            farBox.first.y >= nearBox.second.y - 1 && farBox.first.x < nearBox.second.x &&
+                            farBox.second.x > nearBox.first.x)
+                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands on " << nearName
+                                          << "'s at " << At(nearBox) << ", which lies over " << farName << "'s head at "
+                                          << farHead.x << ", " << farHead.y;
                         if (drawnInTheOpen.size() == 2) {
                             const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
                             const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),
@@ -3713,7 +3742,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                       std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
                                 << "the two names " << across << " px apart across and " << up << " px up";
                         }
-                        if ((aside == 0 || aside == -55) && GetParam() == 15)
+                        if ((aside == 0 || aside == -16 || aside == -55) && GetParam() == 15)
                             client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
                                                         marked, RoundToInt(metres), RoundToInt(aside)));
                     }
