@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
@@ -236,9 +237,11 @@ struct CanvasSpacing::Rule {
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
             // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
-            // But not one kept in from a side of the screen: its wearer's head is then under its end, and stepped
-            // down there the name reads across their hair and face. It keeps its height, or goes.
-            const bool keptInFromASide = std::abs(resting.x) > room.x;
+            // But not one kept in from a side of the screen so far that its wearer's head is under its end: stepped
+            // down there, the name reads across their hair and face. It keeps its height, or goes.
+            const std::optional<Vec2> head = BodyOnThePlane(*camera, *canvas->spacing, 2 * canvas->spacing->bodyMiddle);
+            const bool keptInFromASide =
+                std::abs(resting.x) > room.x && head && std::abs(head->x - canvas->center.x) > canvas->half.x / 2;
             float steppedDown = 0;
             if (labelCovered(*canvas) && !keptInFromASide) {
                 const float before = canvas->center.y;
@@ -329,16 +332,29 @@ struct CanvasSpacing::Rule {
         return best;
     }
 
+    /// Whether something solid of `object`, or of what stands under it, is of `layers`.
+    static bool SolidOf(const Object& object, LayerMask layers) {
+        if (layers.Contains(object.Layer()))
+            if (const Ref<Collider> solid = object.GetComponent<Collider>(); solid && !solid->IsTrigger())
+                return true;
+        return std::ranges::any_of(object.Children(),
+                                   [&](const Ref<Object>& child) { return SolidOf(*child, layers); });
+    }
+
     /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head,
-    /// or just under it: lifted over that name, it would read as the other's second line.
+    /// or just under it, and names one of those who hide its wearer (a townsperson before another): lifted over that
+    /// name, it would read as the other's second line. Plates over a pack, whose wearers hide none of each other, rise
+    /// over one another as before.
     static bool OnANameOverItsHead(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
         const CanvasSpacing& spacing = *canvas.spacing;
         const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle);
         if (!head)
             return false;
         return std::ranges::any_of(nearer, [&](const Seen& other) {
-            return Crowds(canvas, at, other) && std::abs(head->x - other.center.x) <= other.HalfWidth() &&
-                   head->y <= other.center.y + other.half.y && head->y >= other.Bottom() - 2 * canvas.half.y;
+            const Ref<Object> wearer = other.spacing->GetObject().Parent();
+            return Crowds(canvas, at, other) && wearer && SolidOf(*wearer, spacing.hiddenBy) &&
+                   std::abs(head->x - other.center.x) <= other.HalfWidth() &&
+                   head->y <= other.center.y + other.half.y && head->y >= other.Bottom() - canvas.half.y;
         });
     }
 
