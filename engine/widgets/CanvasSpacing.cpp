@@ -10,6 +10,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Roster.h"
 #include "engine/content/Registry.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
@@ -196,6 +197,13 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
+            // Lifted over a nearer name that lies across its own wearer's head, it would stand on the other's name as
+            // its second line, over nobody's head, and goes under it too.
+            if (!atAnEdge && canvas->center.y > before &&
+                OnANameOverItsHead(*camera, *canvas, Vec2(canvas->center.x, before), nearerOnes)) {
+                underTheNearer();
+                continue;
+            }
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole; but not
@@ -229,8 +237,13 @@ struct CanvasSpacing::Rule {
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
             // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
+            // But not one kept in from a side of the screen so far that its wearer's head is under its end: stepped
+            // down there, the name reads across their hair and face. It keeps its height, or goes.
+            const std::optional<Vec2> head = BodyOnThePlane(*camera, *canvas->spacing, 2 * canvas->spacing->bodyMiddle);
+            const bool keptInFromASide =
+                std::abs(resting.x) > room.x && head && std::abs(head->x - canvas->center.x) > canvas->half.x / 2;
             float steppedDown = 0;
-            if (labelCovered(*canvas)) {
+            if (labelCovered(*canvas) && !keptInFromASide) {
                 const float before = canvas->center.y;
                 StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                 // Where the room kept on top of it leaves it no place there, it steps down without that room, and
@@ -317,6 +330,32 @@ struct CanvasSpacing::Rule {
             }
         }
         return best;
+    }
+
+    /// Whether something solid of `object`, or of what stands under it, is of `layers`.
+    static bool SolidOf(const Object& object, LayerMask layers) {
+        if (layers.Contains(object.Layer()))
+            if (const Ref<Collider> solid = object.GetComponent<Collider>(); solid && !solid->IsTrigger())
+                return true;
+        return std::ranges::any_of(object.Children(),
+                                   [&](const Ref<Object>& child) { return SolidOf(*child, layers); });
+    }
+
+    /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head,
+    /// or just under it, and names one of those who hide its wearer (a townsperson before another): lifted over that
+    /// name, it would read as the other's second line. Plates over a pack, whose wearers hide none of each other, rise
+    /// over one another as before.
+    static bool OnANameOverItsHead(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle);
+        if (!head)
+            return false;
+        return std::ranges::any_of(nearer, [&](const Seen& other) {
+            const Ref<Object> wearer = other.spacing->GetObject().Parent();
+            return Crowds(canvas, at, other) && wearer && SolidOf(*wearer, spacing.hiddenBy) &&
+                   std::abs(head->x - other.center.x) <= other.HalfWidth() &&
+                   head->y <= other.center.y + other.half.y && head->y >= other.Bottom() - canvas.half.y;
+        });
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.

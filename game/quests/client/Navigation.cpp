@@ -241,13 +241,26 @@ struct ByName {
     bool beside = false;
 };
 
+/// Whether one of the display's `panels` lies between the name and the marker at the pixel over it, as the pinned
+/// quests' box between a name just under it and a marker put over the box: the two then read apart.
+bool APanelBetween(const std::vector<Block>& panels, const CanvasSpacing::Area& name, Vec2 pixel, Extent extent) {
+    const float low = name.max.y, high = pixel.y - extent.below;
+    return std::ranges::any_of(panels, [&](const Block& panel) {
+        return panel.first.y >= low && panel.second.y <= high && panel.first.x < pixel.x + extent.half &&
+               panel.second.x > pixel.x - extent.half;
+    });
+}
+
 /// The nearest place to the pixel clear of every block, the names among them, from which the marker still marks its
-/// target's name: over it, or where the display or the top of the screen leaves no room there, level with it on
-/// either side, rather than down on the body under it. Where neither is clear, the nearest clear place, or the pixel.
-/// By a name the screen's edges are kept clear of as the display is, rather than by the margin of a marker held at
-/// an edge. One that stood beside the name last goes back over it only with room to spare there.
-ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::Area>& name, Vec2 pixel, Extent extent,
-                 float margin, float acrossCost, bool wasBeside) {
+/// target's name: over it, with none of the display's `panels` between the two, or where the display or the top of
+/// the screen leaves no room there, level with it on either side, rather than down on the body under it or up over
+/// the panel; beside it, a quest's mark set level beside the name counts with the name (`besideOf`), so the marker
+/// stands past the two. Where neither is clear, the nearest clear place, or the pixel. By a name the screen's edges
+/// are kept clear of as the display is, rather than by the margin of a marker held at an edge. One that stood beside
+/// the name last goes back over it only with room to spare there.
+ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
+                 const std::optional<CanvasSpacing::Area>& name, const std::optional<CanvasSpacing::Area>& besideOf,
+                 Vec2 pixel, Extent extent, float margin, float acrossCost, bool wasBeside) {
     if (!name)
         return {KeptClearOfTheDisplay(blocks, pixel, extent, Vec2(margin), acrossCost)};
     const Vec2 screen = Service<Screen>().Size();
@@ -255,14 +268,17 @@ ByName ByTheName(std::vector<Block> blocks, const std::optional<CanvasSpacing::A
     blocks.emplace_back(Vec2(-screen.x, -screen.y), Vec2(2 * screen.x, 0));
     const Vec2 edges(margin, 0);
     const Vec2 clear = KeptClearOfTheDisplay(blocks, pixel, extent, edges, acrossCost);
-    if (OverTheName(*name, clear) && (!wasBeside || ClearOf(blocks, clear + Vec2(0, BackOverTheName), extent, edges)))
+    if (OverTheName(*name, clear) && !APanelBetween(panels, *name, clear, extent) &&
+        (!wasBeside || ClearOf(blocks, clear + Vec2(0, BackOverTheName), extent, edges)))
         return {clear};
     // The marker with its distance under it is centred on the name's height.
     const float level = (name->min.y + name->max.y) / 2 + (extent.below - extent.above) / 2;
     std::optional<Vec2> beside;
-    for (const float x : {name->max.x + extent.half + NameClearance, name->min.x - extent.half - NameClearance}) {
+    const CanvasSpacing::Area& withItsMark = besideOf ? *besideOf : *name;
+    for (const float x :
+         {withItsMark.max.x + extent.half + NameClearance, withItsMark.min.x - extent.half - NameClearance}) {
         const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, edges, acrossCost);
-        if (ClearOf(blocks, place, extent, edges) && BesideTheName(*name, place, extent) &&
+        if (ClearOf(blocks, place, extent, edges) && BesideTheName(withItsMark, place, extent) &&
             (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
             beside = place;
     }
@@ -469,6 +485,21 @@ void Navigation::DisplayWaypoint() {
         names.push_back(*own);
     const Ref<Object> caption = target->Find("Caption");
     const Ref<CanvasSpacing> ownSpacing = own && caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
+    // The name with its quest's mark where the mark stands level beside it, as where the display leaves no room over
+    // the name: the marker set beside the name stands past the two.
+    std::optional<CanvasSpacing::Area> withItsMark = own;
+    if (own && ownSpacing)
+        for (const Ref<QuestIcon>& mark : Service<Roster<QuestIcon>>().Members()) {
+            const Ref<GoesUnderCovers> rides =
+                mark && mark->questIconTranform ? mark->questIconTranform->GetComponent<GoesUnderCovers>() : nullptr;
+            if (!rides || rides->ridesWith != ownSpacing || !mark->questIconNPC || !mark->questIconNPC->IsActive())
+                continue;
+            if (const auto area = ShownInTheWorld(mark->questIconTranform, *camera);
+                area && area->min.y < own->max.y && area->max.y > own->min.y) {
+                withItsMark->min = glm::min(withItsMark->min, area->min);
+                withItsMark->max = glm::max(withItsMark->max, area->max);
+            }
+        }
     // Where the marker stands with what it shows now, and whether that is off its goal: moved off a panel of the
     // display, a name beyond the goal or the player's figure, rather than kept over the goal or beside its name.
     struct Placed {
@@ -537,7 +568,8 @@ void Navigation::DisplayWaypoint() {
         const Vec3 asked(half.x, reach, half.y);
         const float acrossCost = lying == Lying::InView && !hidden ? 1 : 4;
         if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != clearOf) {
-            const ByName by = ByTheName(clearOf, own, at, extent, radius, acrossCost, last.besideTheName);
+            const ByName by =
+                ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
             last = {clearOf, at, by.pixel, asked, acrossCost, by.beside};
         }
         placed.at = last.to;

@@ -1672,6 +1672,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
             Wait(0.5f);
             const auto [low, high] =
                 client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const auto [mapLow, mapHigh] =
+                client->Run([] { return Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton")); });
             const Vec2 middle = (low + high) / 2.0f;
             const struct {
                 const char* where;
@@ -1682,7 +1684,10 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                           {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
                           {"just-inside-it", {middle.x, low.y + 8}, 3, true},
                           {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
-                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false}};
+                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
+                          // By the screen's right edge under the minimap, the name kept in from the edge.
+                          {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
+                          {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false}};
             for (const auto& [where, pixel, metres, shows] : stands)
                 for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
                                                              {"the waypoint", false, true},
@@ -1736,11 +1741,27 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                     "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                     "over the top of his head",
                                     nameLow.x, nameLow.y, overTheHead);
+                            // Kept in from a side of the screen, as centred over his head it would be cut there,
+                            // it stands wholly over his head: stepped down as well, its end lay on his hair.
+                            const float screenWidth = static_cast<float>(Service<Screen>().Size().x),
+                                        halfWidth = (nameHigh.x - nameLow.x) / 2;
+                            if ((head.x - halfWidth < 0 || head.x + halfWidth > screenWidth) && nameLow.y < head.y - 1)
+                                return fmt::format(
+                                    "the name at {:.0f}, {:.0f}, kept in from the edge, has its foot {:.0f} px "
+                                    "under the top of his head",
+                                    nameLow.x, nameLow.y, head.y - nameLow.y);
                             if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                                 return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
                                                    markLow.y);
                             if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
                                 return "the waypoint covers the name";
+                            // With no room between the box and the name, it stands beside the name, not over the box
+                            // with the box between the two.
+                            if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                                waypoint && nameHigh.y <= low.y + 1 && (wayLow.y + wayHigh.y) / 2 > low.y &&
+                                wayLow.x < high.x && wayHigh.x > low.x)
+                                return fmt::format("the waypoint at {} stands over the box, the name under it at {}",
+                                                   At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                             return "";
                         });
                         if (!fault.empty())
@@ -1767,7 +1788,12 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
         return std::pair{Corners(QuestManager::Instance()->questBoxList.front()->GetObject()),
                          Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton"))};
     });
-    for (const char* id : {"NPCCV6", "NPCBlacksmith"})
+    for (const char* id : {"NPCCV6", "NPCBlacksmith"}) {
+        // Each is put back where it stood once looked at, so that the next does not stand just behind them.
+        const auto [first, home] = client->Run([&] {
+            const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
+            return std::pair{found, found->Position()};
+        });
         for (const float depth : {3.0f, 6.0f, 10.0f}) {
             const Ref<Object> character = client->Run([&] {
                 const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
@@ -1814,7 +1840,9 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
                 EXPECT_LE(std::abs((shown->first.x + shown->second.x) / 2 - middle.x), half.x / 2) << "off its place";
             }
         }
-    client->Picture("quests-a-name-beside-the-pinned-quest");
+        client->Picture(fmt::format("quests-a-name-beside-the-pinned-quest-{}", id));
+        client->Run([first = first, home = home] { first->SetPosition(home); });
+    }
 }
 
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
@@ -1830,9 +1858,19 @@ TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
     Place(*client, at - along * 6.0f, yaw);
     Wait(1);
-    const auto [near, far] = client->Run([&] { return std::pair{NameOnScreen(*merchant), NameOnScreen(*trader)}; });
-    // The farther rises clear of the nearer, to within the pixel that its growth with the distance adds.
-    EXPECT_GE(far.first.y, near.second.y - 1);
+    const auto [near, far, nearShown, farShown, farHead] = client->Run([&] {
+        const auto shown = [](const Object& one) { return WidgetTree::AppearanceOf(*one.Find("Caption")).alpha > 0; };
+        return std::tuple{NameOnScreen(*merchant), NameOnScreen(*trader), shown(*merchant), shown(*trader),
+                          Vec2(TopOfTheHeadOnScreen(*Camera::Main(), trader->Position()))};
+    });
+    EXPECT_TRUE(nearShown);
+    // The farther rises clear of the nearer, to within the pixel that its growth with the distance adds; but where the
+    // nearer name lies across the farther one's head, stacked on it, it would read as its second line, and goes.
+    const bool acrossTheHead = near.first.x <= farHead.x && near.second.x >= farHead.x &&
+                               near.first.y - (far.second.y - far.first.y) <= farHead.y && near.second.y >= farHead.y;
+    if (farShown)
+        EXPECT_GE(far.first.y, near.second.y - 1);
+    EXPECT_FALSE(farShown && acrossTheHead) << "the trader's name stacked on the merchant's, which lies over his head";
     client->Picture("quests-names-together");
 }
 
@@ -3627,7 +3665,8 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
 // (Elder Maud with Sir Aldous brought beside her), one straight behind the other or the two side by side across the
 // view, with the marker on the quest's own goal, the nearer or the farther, in two screen shapes, each drawn name
 // stands within two of its heights of its place, and clear of the other's by a gap; side by side, where a step aside
-// clears the nearer one, it is not lifted at all.
+// clears the nearer one, it is not lifted at all; and none stands stacked on the other's name where that lies across
+// its own wearer's head, as Tilda's over Bram's with her head under the end of his.
 TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -3642,7 +3681,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         for (const auto& [front, beyond] : pairs)
             for (const int marked : {0, 1, 2})
                 for (const float metres : {2.5f, 4.0f, 5.5f})
-                    for (const float aside : {-55.0f, -8.0f, 0.0f, 8.0f, 55.0f}) {
+                    for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
                                                  marked == 0   ? "the quest's own goal"
@@ -3688,6 +3727,17 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                     << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
                             }
                         }
+                        // Over a nearer name that lies across its own wearer's head, a name is stacked on the
+                        // other's and reads as its second line, not over its wearer.
+                        const auto& [nearName, nearDrawn, nearBox, nearHead] = placed[0];
+                        const auto& [farName, farDrawn, farBox, farHead] = placed[1];
+                        if (nearDrawn && farDrawn && nearBox.first.x <= farHead.x && nearBox.second.x >= farHead.x &&
+                            nearBox.first.y <= farHead.y && nearBox.second.y >= farHead.y - 1 &&
+                            farBox.first.y >= nearBox.second.y - 1 && farBox.first.x < nearBox.second.x &&
+                            farBox.second.x > nearBox.first.x)
+                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands on " << nearName
+                                          << "'s at " << At(nearBox) << ", which lies over " << farName << "'s head at "
+                                          << farHead.x << ", " << farHead.y;
                         if (drawnInTheOpen.size() == 2) {
                             const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
                             const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),
@@ -3696,7 +3746,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                       std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
                                 << "the two names " << across << " px apart across and " << up << " px up";
                         }
-                        if ((aside == 0 || aside == -55) && GetParam() == 15)
+                        if ((aside == 0 || aside == -16 || aside == -55) && GetParam() == 15)
                             client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
                                                         marked, RoundToInt(metres), RoundToInt(aside)));
                     }
