@@ -148,7 +148,23 @@ TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
     });
 }
 
-TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
+/// Whether the one who asked still has the window open, on the search's row, when the other accepts, and what they
+/// tap afterwards to see their friends.
+struct Acceptance {
+    bool askerLooksOn;
+    std::vector<std::string> askerTaps;
+};
+
+void PrintTo(const Acceptance& row, std::ostream* out) {
+    *out << (row.askerLooksOn ? "looking on" : "away") << ", then";
+    for (const std::string& tap : row.askerTaps)
+        *out << " " << tap;
+}
+
+class AFriendRequest : public Social, public testing::WithParamInterface<Acceptance> {};
+
+TEST_P(AFriendRequest, OnceAcceptedListsEachOnceOnBothSidesAndForgetsTheSearch) {
+    const Acceptance row = GetParam();
     TestClient& ada = Join("Ada");
     TestClient& bo = Join("Bo");
     const auto rowsOf = [](TestClient& client, const std::string& name) {
@@ -160,20 +176,37 @@ TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
             return rows;
         });
     };
+    const auto listsOnce = [&](TestClient& client, const std::string& name) {
+        client.Expect("1/100");
+        EXPECT_EQ(rowsOf(client, name), 1) << client.name;
+        EXPECT_TRUE(client.CanTap("Remove")) << client.name;
+        EXPECT_FALSE(client.CanTap("Add") || client.CanTap("Accept")) << client.name;
+        EXPECT_TRUE(client.Run([] { return FriendManager::Instance()->View().search_Input->GetText().empty(); }))
+            << client.name << " still shows the search";
+    };
 
     OpenFriends(ada);
     AskFriendship(ada, "Bo");
+    if (!row.askerLooksOn)
+        ada.Tap("#LeaveButton");
 
+    // The one asked has the window open on the requests as they accept.
     OpenFriends(bo);
     bo.Tap("Requests");
     bo.Expect("1/100");
     bo.Tap("Accept");
     bo.Wait(0.3f);
+    EXPECT_EQ(rowsOf(bo, "Ada"), 0);
+    bo.Tap("Friend list");
+    listsOnce(bo, "Ada");
 
-    ada.Tap("Friend list");
-    ada.Expect("1/100");
+    for (const std::string& tap : row.askerTaps)
+        if (tap == "open")
+            OpenFriends(ada);
+        else
+            ada.Tap(tap);
+    listsOnce(ada, "Bo");
     ada.Picture("friends after accepting");
-    EXPECT_EQ(rowsOf(ada, "Bo"), 1);
 
     // A slow list that comes back after a search has begun stays behind the search's result.
     ada.Tap("#LeaveButton");
@@ -196,5 +229,10 @@ TEST_F(Social, AFriendFoundBySearchIsListedOnceAfterTheRequestIsAccepted) {
     ada.Expect("Character name");
     EXPECT_EQ(rowsOf(ada, "Bo"), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Social, AFriendRequest,
+                         testing::Values(Acceptance{true, {"Friend list"}},
+                                         Acceptance{true, {"Requests", "Friend list"}},
+                                         Acceptance{true, {"#LeaveButton", "open"}}, Acceptance{false, {"open"}}));
 
 }  // namespace

@@ -28,7 +28,8 @@ protected:
         return OnServer(seen)->GetNetworkObject()->IsObservedBy(OnServer(watcher)->Owner());
     }
 
-    void InviteById(TestClient& host, TestClient& guest) {
+    /// `inviter` is the name of the character that the host plays, if not the one it joined as.
+    void InviteById(TestClient& host, TestClient& guest, std::string inviter = {}) {
         TapWhenReady(host, "#TRH_menuButton");
         TapWhenReady(host, "#HUD_Menu_Party");
         host.Run(
@@ -38,11 +39,11 @@ protected:
         host.Picture("party panel");
         host.Tap("#closePartyButton");
         EXPECT_TRUE(host.CanTap("#AttackButton")) << "the menu went with the press, and the combat buttons came back";
-        Accept(host, guest);
+        Accept(inviter.empty() ? host.name : inviter, guest);
     }
 
-    static void Accept(TestClient& host, TestClient& guest) {
-        guest.Expect(host.name + " invited you to join their party!");
+    static void Accept(const std::string& inviter, TestClient& guest) {
+        guest.Expect(inviter + " invited you to join their party!");
         guest.Picture("party invitation");
         guest.Tap("Accept");
         guest.Wait(0.5f);
@@ -68,7 +69,7 @@ TEST_F(Parties, FormByALongPressAndOutliveTheirLeader) {
     EXPECT_TRUE(ada.CanTap("Cancel")) << "the answers fit the question";
     ada.Picture("party question");
     ada.Tap("Invite");
-    Accept(ada, bo);
+    Accept(ada.name, bo);
     InviteById(ada, cy);
     EXPECT_EQ(SizeOfPartyOf(ada), 3);
     EXPECT_TRUE(Observes(ada, cy) && Observes(cy, bo));
@@ -134,36 +135,80 @@ TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
     EXPECT_EQ(SizeOfPartyOf(eve), 0);
 }
 
-TEST_F(Parties, LetGoOfWhoeverSwitchesCharacterOnBothSides) {
-    TestClient& ada = Join("Ada");
-    TestClient& bo = Join("Bo");
-    TestClient& cy = Join("Cy");
-    InviteById(ada, bo);
-    InviteById(ada, cy);
-    ASSERT_EQ(Frames(bo), (std::vector<std::string>{"Ada", "Bo", "Cy"}));
+/// A party of `members`, of whom the one at `switcher` goes back to the lobby and comes in again as `backAs`; then
+/// the new leader of those left asks them in again, or they ask the one left alone.
+struct Switch {
+    std::size_t members;
+    std::size_t switcher;
+    const char* backAs;
+    bool returnerAsks;
+};
 
-    TapWhenReady(bo, "#TRH_menuButton");
-    TapWhenReady(bo, "#HUD_Menu_Switch");
-    TapWhenReady(bo, "#ConfirmButton");
-    bo.Run([&] {
-        ChooseCharacter(bo, "Bea");
-        EnterWorld(bo);
+void PrintTo(const Switch& row, std::ostream* out) {
+    *out << row.members << " with " << row.switcher << " back as " << row.backAs
+         << (row.returnerAsks ? ", asking" : "");
+}
+
+class ACharacterSwitch : public Parties, public testing::WithParamInterface<Switch> {};
+
+TEST_P(ACharacterSwitch, LetsGoOfWhoeverSwitchesOnBothSidesAndTheyCanBeAskedBack) {
+    const Switch row = GetParam();
+    const std::vector<std::string> names{"Ada", "Bo", "Cy"};
+    std::vector<TestClient*> party;
+    for (std::size_t index = 0; index < row.members; ++index)
+        party.push_back(&Join(names[index]));
+    for (std::size_t index = 1; index < row.members; ++index)
+        InviteById(*party[0], *party[index]);
+    ASSERT_EQ(Frames(*party.back()), std::vector<std::string>(names.begin(), names.begin() + row.members));
+
+    TestClient& switcher = *party[row.switcher];
+    TapWhenReady(switcher, "#TRH_menuButton");
+    TapWhenReady(switcher, "#HUD_Menu_Switch");
+    TapWhenReady(switcher, "#ConfirmButton");
+    switcher.Run([&] {
+        Await(switcher, "the lobby", [&] { return switcher.CanTap("#pinButton"); });
+        ChooseCharacter(switcher, row.backAs);
+        EnterWorld(switcher);
     });
     Wait(1);
-    EXPECT_EQ(SizeOfPartyOf(ada), 2);
-    EXPECT_EQ(SizeOfPartyOf(bo), 0) << "the new character is in no party";
-    EXPECT_EQ(Frames(ada), (std::vector<std::string>{"Ada", "Cy"}));
-    EXPECT_EQ(Frames(cy), (std::vector<std::string>{"Ada", "Cy"}));
-    EXPECT_EQ(Frames(bo), std::vector<std::string>{});
-    ada.Picture("party after a switch");
-    bo.Picture("party of the new character");
 
-    // And the party takes the new character in, each seeing the others.
-    InviteById(ada, bo);
-    EXPECT_EQ(SizeOfPartyOf(bo), 3);
-    EXPECT_EQ(Frames(bo), (std::vector<std::string>{"Ada", "Cy", "Bea"}));
-    EXPECT_EQ(Frames(cy), (std::vector<std::string>{"Ada", "Cy", "Bea"}));
+    std::vector<TestClient*> left = party;
+    left.erase(left.begin() + row.switcher);
+    std::vector<std::string> leftNames;
+    for (TestClient* member : left)
+        leftNames.push_back(member->name);
+    EXPECT_EQ(SizeOfPartyOf(switcher), 0) << "the character that came in is in no party";
+    EXPECT_EQ(Frames(switcher), std::vector<std::string>{});
+    EXPECT_FALSE(switcher.CanTap("#kickButton"));
+    // One left alone keeps a party of their own, with their own row, and can ask others into it.
+    for (TestClient* member : left) {
+        EXPECT_EQ(SizeOfPartyOf(*member), left.size()) << member->name;
+        EXPECT_EQ(Frames(*member), leftNames) << member->name;
+        // Only the one who leads now may send anyone away, and never themselves.
+        EXPECT_EQ(member->CanTap("#kickButton"), member == left.front() && left.size() > 1) << member->name;
+    }
+    left.front()->Picture("party after a switch");
+    switcher.Picture("party of the character after a switch");
+
+    TestClient& asker = row.returnerAsks ? switcher : *left.front();
+    TestClient& asked = row.returnerAsks ? *left.front() : switcher;
+    InviteById(asker, asked, row.returnerAsks ? row.backAs : left.front()->name);
+    std::vector<std::string> together = leftNames;
+    if (row.returnerAsks)
+        together.insert(together.begin(), row.backAs);
+    else
+        together.push_back(row.backAs);
+    for (TestClient* member : party) {
+        EXPECT_EQ(SizeOfPartyOf(*member), together.size()) << member->name;
+        EXPECT_EQ(Frames(*member), together) << member->name;
+    }
+    switcher.Picture("party asked back after a switch");
 }
+
+INSTANTIATE_TEST_SUITE_P(Parties, ACharacterSwitch,
+                         testing::Values(Switch{2, 1, "Bea", false}, Switch{2, 1, "Bo", true},
+                                         Switch{2, 0, "Ava", false}, Switch{2, 0, "Ada", true},
+                                         Switch{3, 1, "Bea", false}));
 
 TEST(PartyMarkers, KeepToTheEdges) {
     const auto place = [](Vec3 viewport) { return PartyMemberUI::MarkerPlace(viewport, 0.25f); };

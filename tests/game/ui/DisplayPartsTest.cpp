@@ -291,10 +291,16 @@ TEST_F(DisplayPartsTest, TheCursorKeyFreesOnlyInPlayAndAWindowEndsWhatItDid) {
 
 }  // namespace
 
-TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorEachOther) {
+TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorThePartyNorEachOther) {
     const Ref<Object> hud = Instantiate("Hud/Display");
     for (int pinned = 0; pinned < 2; ++pinned)
         Instantiate("Quests/Pooled/questBox")->SetParent(hud->FindDescendant("questBoxContent"), KeepPose::Local);
+    // A full party's rows, as the leader sees them.
+    for (const Ref<Object>& row : hud->FindDescendant("PartyRows")->Children()) {
+        row->SetActive(true);
+        row->FindDescendant("textMesh")->GetComponent<Label>()->text = "Wilhelmina Ashdown";
+        row->FindDescendant("kickButton")->SetActive(true);
+    }
     const Ref<Object> popUps = Instantiate("PopUps/Common");
     const Ref<Object> messages = Instantiate("Account/System/Warning");
     Service<Screen>().SetSize(1280, 720);
