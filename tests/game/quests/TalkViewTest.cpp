@@ -1,4 +1,7 @@
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -9,6 +12,7 @@
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
@@ -437,6 +441,35 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
                 faults.push_back(fmt::format("{}: {}", what, seen));
         }
     ASSERT_EQ(Ash().Step("MQT"), 8) << "the herbs handed over";
+    // A rabbit that comes near while the talk is read draws the sword, as any living creature within the sensor does,
+    // and the clicks that go on are still the talk's.
+    client->Run([&] { client->Player()->TavrinStateMachine->SwitchCombatState(CombatState::IDLE); });
+    Wait(1);
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "Wren's talk";
+    Ash().ReadOn();
+    const Vec3 behind =
+        client->Position() - client->Run([&] { return client->Player()->GetObject().Forward(); }) * 5.0f;
+    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = behind});
+    Service<NetworkServer>().Spawn(rabbit->GetObject());
+    Wait(0.2f);
+    rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
+    rabbit->Agent().SetEnabled(false);
+    ASSERT_TRUE(
+        client->WaitUntil([&] { return client->Player()->TavrinStateMachine->combatState == CombatState::PREPARE; }, 3))
+        << "the rabbit draws the sword";
+    stance = CombatState::PREPARE;
+    seen.clear();
+    ++ways;
+    click("General"), click("This glade");
+    client->Picture(fmt::format("talkview-ways-{}-{}", GetParam(), ways));
+    readByClicks();
+    click("#closeDialogueButton");
+    look(1.5f);
+    if (!seen.empty())
+        faults.push_back(fmt::format("a rabbit come near in the talk: {}", seen));
+    Service<NetworkServer>().Despawn(rabbit->GetObject());
+    Wait(4);
     // The stone's lines, read to the last by slow clicks, and the tale that follows them, skipped.
     Ash().WalkTo(WestStone, 2.2f);
     stance = CombatState::IDLE;
@@ -459,7 +492,7 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
     if (!seen.empty())
         faults.push_back(fmt::format("the stone's lines and its tale, skipped: {}", seen));
     EXPECT_EQ(Ash().Step("MQT"), 9) << "the stone touched";
-    EXPECT_EQ(ways, 20);
+    EXPECT_EQ(ways, 21);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << ways;
 }
 
