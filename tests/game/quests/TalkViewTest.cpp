@@ -337,7 +337,7 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
             [&] {
                 const PlayerTavrinStateMachine& machine = *client->Player()->TavrinStateMachine;
                 if (seen.empty() && (machine.onAttackState || machine.onFireInput))
-                    seen = open() ? "swung in the talk" : "swung after the talk";
+                    seen = open() ? "swung in the talk" : "swung in play";
                 else if (seen.empty() && stance == CombatState::IDLE && machine.combatState != stance)
                     seen = "drew the sword";
                 return false;
@@ -384,7 +384,7 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
     client->Run([&] { Service<Input>().MoveMouse(Vec2(Service<Screen>().Size()) / 2.0f, {0, 0}); });
     client->Key("mouse-left", 0.1f);
     look(0.3f);
-    ASSERT_EQ(seen, "swung after the talk") << "a click in play swings the sword";
+    ASSERT_EQ(seen, "swung in play") << "a click in play swings the sword";
     Wait(1.5f);
     const std::vector<Way> table = {
         {"a quest's choice that goes on, its lines clicked", [&] { click("The Shining Stones"), readByClicks(); }},
