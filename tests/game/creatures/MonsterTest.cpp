@@ -24,6 +24,7 @@
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
@@ -431,6 +432,39 @@ TEST_F(MonsterTest, BoarsRoundThePlayerThatFightBackTakeClicksAtAPersonsPaceAlso
         EXPECT_EQ(living(), 0) << landed << " of " << clicks << " clicks landed";
         EXPECT_GT(landed * 2, clicks) << landed << " of " << clicks << " clicks landed";
     }
+}
+
+// Lines that come up in the middle of a fight, as a step's hint does after the kill that ends it, take the player's
+// hands off the fight: while they are read the boar that was fighting leaves the player be.
+TEST_F(MonsterTest, ABoarFightingThePlayerLeavesThemBeWhileTheLinesThatCameUpAreRead) {
+    WieldTheFirstSword();
+    Place(ada, Meadow);
+    const Vec3 left = ada.Run([&] { return -ada.Player()->GetObject().Right(); });
+    const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", Meadow + left * 2.0f);
+    ASSERT_TRUE(WaitUntil([&] { return boar->HPHolder()->Health() > 0; }, 30));
+    Hit(*boar, 1);
+    const float whole = Stats().HP();
+    ASSERT_TRUE(WaitUntil([&] { return Stats().HP() < whole; }, 10)) << "the boar fights back";
+    ada.Run([] {
+        DialogueManager::Instance()->DialogueHint({"Wren is nursing a burnt hand.", "Two would soothe it."}, {});
+    });
+    const double opened = Time().now;
+    double lastBlow = opened;
+    float health = Stats().HP();
+    // Watched frame by frame for as long as a slow reader takes over the two lines.
+    static_cast<void>(WaitUntil(
+        [&] {
+            if (Stats().HP() < health)
+                lastBlow = Time().now;
+            health = Stats().HP();
+            return false;
+        },
+        8));
+    ada.Picture("monster-lines-mid-fight");
+    EXPECT_TRUE(ada.Run([] { return DialogueManager::Instance()->IsOpen(); }));
+    // A blow already on its way may land as the window comes up, but none after.
+    EXPECT_LT(lastBlow - opened, 1.0) << "the boar went on striking a player who reads";
+    fmt::print("last blow {:.2f} s after the lines came up\n", lastBlow - opened);
 }
 
 TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {

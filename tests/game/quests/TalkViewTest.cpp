@@ -1,13 +1,18 @@
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Interface.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
@@ -31,6 +36,15 @@ protected:
     void Stand(Vec3 at, float yaw) {
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
         Place(*client, at + Axis::Up * 0.1f, yaw);
+        Wait(0.5f);
+    }
+
+    /// Puts on the sword that the chest by the tent gives, as from the bag.
+    void WearTheSword() {
+        AddToBag("WB0101", 1);
+        for (const auto& [guid, item] : OnServer(*client)->CharacterData->ItemInServerbBag)
+            if (item->itemModelID == "WB0101")
+                client->Run([&] { client->Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
         Wait(0.5f);
     }
 
@@ -182,11 +196,7 @@ TEST_P(TalkView, NoClickOnATalkSwingsTheSword) {
     ASSERT_NO_FATAL_FAILURE(ComeToTheWestStone());
     Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IH_Stone");
     Ash().SayFarewell();
-    AddToBag("WB0101", 1);
-    for (const auto& [guid, item] : OnServer(*client)->CharacterData->ItemInServerbBag)
-        if (item->itemModelID == "WB0101")
-            client->Run([&] { client->Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
-    Wait(0.5f);
+    WearTheSword();
     const auto swings = [&](const std::function<ClearPlace::Box(UI_Dialogue_PopUp&)>& where) {
         const ClearPlace::Box box = client->Run([&] { return where(*DialogueManager::Instance()->UI()); });
         const Vec2 pixel = (box.min + box.max) / 2.0f;
@@ -298,6 +308,192 @@ TEST_P(TalkView, AChoiceHeldDownStaysUnderThePointerTillItIsLetGo) {
         client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
         Wait(0.5f);
     }
+}
+
+// However a talk is gone through by the mouse and the keys, with the sword on the back or in hand, no click on it, nor
+// the release of one that closes it, swings the sword, during the talk or after it: its choices, whether they go on
+// or bring the list back, its Skip, the click on its last line, the interact key, and the button that ends it,
+// clicked quickly or slowly.
+TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
+    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    WearTheSword();
+    Count("MS001", 2);
+    Ash().SayFarewell();
+    Count("M0001", 2);
+    AddToBag("M0001", 2);
+    Ash().SayFarewell();
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    const auto choosing = [] { return DialogueManager::Instance()->UI()->choiceContent->IsActive(); };
+    std::vector<std::string> faults;
+    int ways = 0;
+    // The first fault that a frame shows from the first press of a way on, till a while after the talk has closed.
+    std::string seen;
+    CombatState stance = CombatState::IDLE;
+    const auto look = [&](float seconds) {
+        client->WaitUntil(
+            [&] {
+                const PlayerTavrinStateMachine& machine = *client->Player()->TavrinStateMachine;
+                if (seen.empty() && (machine.onAttackState || machine.onFireInput))
+                    seen = open() ? "swung in the talk" : "swung in play";
+                else if (seen.empty() && stance == CombatState::IDLE && machine.combatState != stance)
+                    seen = "drew the sword";
+                return false;
+            },
+            seconds);
+    };
+    const auto click = [&](const std::string& what, float held = 0.1f, int times = 1) {
+        const auto pixel = client->Run([&]() -> std::optional<Vec2> {
+            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                if (widget.text == what || "#" + widget.object->Name() == what)
+                    return (widget.min + widget.max) / 2.0f;
+            return std::nullopt;
+        });
+        if (!pixel) {
+            ADD_FAILURE() << "\"" << what << "\" is not on the screen";
+            return;
+        }
+        client->Run([&] { Service<Input>().MoveMouse(*pixel, {0, 0}); });
+        for (int time = 0; time < times; ++time)
+            client->Key("mouse-left", held);
+        look(0.3f);
+    };
+    const auto readByClicks = [&] {
+        for (int line = 0; line < 12 && open() && !client->Run(choosing); ++line) {
+            client->WaitUntil([&] { return !open() || client->Run(choosing) || client->CanTap("#nextSentenceButton"); },
+                              3);
+            if (open() && !client->Run(choosing))
+                click("#Speech");
+        }
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> through;
+        /// Lines that come up by themselves, as a step's hint, which close after the last.
+        bool hint = false;
+    };
+    const auto doubleClicks = [&] {
+        for (int line = 0; line < 6 && open(); ++line) {
+            client->WaitUntil([&] { return !open() || client->CanTap("#nextSentenceButton"); }, 3);
+            if (open())
+                click("#Speech", 0.1f, 2);
+        }
+    };
+    client->Run([&] { Service<Input>().MoveMouse(Vec2(Service<Screen>().Size()) / 2.0f, {0, 0}); });
+    client->Key("mouse-left", 0.1f);
+    look(0.3f);
+    ASSERT_EQ(seen, "swung in play") << "a click in play swings the sword";
+    Wait(1.5f);
+    const std::vector<Way> table = {
+        {"a quest's choice that goes on, its lines clicked", [&] { click("The Shining Stones"), readByClicks(); }},
+        {"a choice that goes on, and one that brings the list back",
+         [&] { click("General"), click("Back"), click("General"); }},
+        {"a choice of talk, its lines clicked", [&] { click("General"), click("This glade"), readByClicks(); }},
+        {"Skip", [&] { click("General"), click("Fighting"), look(0.5f), click("Skip"); }},
+        {"the interact key in the lines",
+         [&] {
+             click("General"), click("Running away");
+             for (int line = 0; line < 8 && open() && !client->Run(choosing); ++line)
+                 client->Key("f"), look(0.4f);
+         }},
+        {"the button that ends the talk", [] {}},
+        {"a slow click on the button that ends the talk", [&] { click("#closeDialogueButton", 0.5f); }},
+        {"each line of a hint clicked twice at once, the last too", doubleClicks, true},
+        {"a hint's Skip clicked twice at once", [&] { click("#skipDialogueButton", 0.1f, 2); }, true},
+        {"a hint's last line clicked slowly", [&] { click("#Speech"), click("#Speech", 0.5f); }, true},
+    };
+    for (const CombatState inHand : {CombatState::IDLE, CombatState::PREPARE})
+        for (const Way& way : table) {
+            if (std::string_view(way.name).starts_with("a quest's") && (inHand != CombatState::IDLE || ways > 0))
+                continue;
+            stance = inHand;
+            client->Run([&] { client->Player()->TavrinStateMachine->SwitchCombatState(inHand); });
+            Wait(1);
+            if (way.hint) {
+                client->Run([] {
+                    DialogueManager::Instance()->DialogueHint({"Red herbs grow by the blossom tree.", "Two will do."},
+                                                              {});
+                });
+                ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("#nextSentenceButton"); }, 3)) << way.name;
+            } else {
+                client->Key("f");
+                ASSERT_TRUE(client->WaitUntil(open, 2)) << way.name;
+                Ash().ReadOn();
+                ASSERT_TRUE(client->Run(choosing)) << way.name;
+            }
+            // Held in hand right up to the first click: with no foe near, the stance is put away a while later.
+            client->Run([&] { client->Player()->TavrinStateMachine->SwitchCombatState(inHand); });
+            Wait(0.3f);
+            seen.clear();
+            ++ways;
+            way.through();
+            client->Picture(fmt::format("talkview-ways-{}-{}", GetParam(), ways));
+            readByClicks();
+            if (open() && !way.hint)
+                click("#closeDialogueButton");
+            EXPECT_FALSE(open()) << way.name;
+            look(1.5f);
+            const std::string what =
+                fmt::format("{}, the sword {}", way.name, inHand == CombatState::IDLE ? "on the back" : "in hand");
+            if (!seen.empty())
+                faults.push_back(fmt::format("{}: {}", what, seen));
+        }
+    ASSERT_EQ(Ash().Step("MQT"), 8) << "the herbs handed over";
+    // A rabbit that comes near while the talk is read draws the sword, as any living creature within the sensor does,
+    // and the clicks that go on are still the talk's.
+    client->Run([&] { client->Player()->TavrinStateMachine->SwitchCombatState(CombatState::IDLE); });
+    Wait(1);
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "Wren's talk";
+    Ash().ReadOn();
+    const Vec3 behind =
+        client->Position() - client->Run([&] { return client->Player()->GetObject().Forward(); }) * 5.0f;
+    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = behind});
+    Service<NetworkServer>().Spawn(rabbit->GetObject());
+    Wait(0.2f);
+    rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
+    rabbit->Agent().SetEnabled(false);
+    ASSERT_TRUE(
+        client->WaitUntil([&] { return client->Player()->TavrinStateMachine->combatState == CombatState::PREPARE; }, 3))
+        << "the rabbit draws the sword";
+    stance = CombatState::PREPARE;
+    seen.clear();
+    ++ways;
+    click("General"), click("This glade");
+    client->Picture(fmt::format("talkview-ways-{}-{}", GetParam(), ways));
+    readByClicks();
+    click("#closeDialogueButton");
+    look(1.5f);
+    if (!seen.empty())
+        faults.push_back(fmt::format("a rabbit come near in the talk: {}", seen));
+    Service<NetworkServer>().Despawn(rabbit->GetObject());
+    Wait(4);
+    // The stone's lines, read to the last by slow clicks, and the tale that follows them, skipped.
+    Ash().WalkTo(WestStone, 2.2f);
+    stance = CombatState::IDLE;
+    seen.clear();
+    ++ways;
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "the stone's lines";
+    const auto tale = [] { return DialogueManager::Instance()->enterDialogue == EnterDialogueType::cutscene; };
+    for (int line = 0; line < 12 && open() && !client->Run(tale); ++line) {
+        client->WaitUntil([&] { return client->Run(tale) || client->CanTap("#nextSentenceButton"); }, 3);
+        if (!client->Run(tale))
+            click("#Speech", 0.5f);
+    }
+    ASSERT_TRUE(client->WaitUntil([&] { return client->Run(tale) && client->CanTap("#skipDialogueButton"); }, 3))
+        << "the tale follows the lines";
+    client->Picture(fmt::format("talkview-ways-{}-{}", GetParam(), ways));
+    click("#skipDialogueButton");
+    look(1.5f);
+    EXPECT_FALSE(open()) << "the tale has ended";
+    if (!seen.empty())
+        faults.push_back(fmt::format("the stone's lines and its tale, skipped: {}", seen));
+    EXPECT_EQ(Ash().Step("MQT"), 9) << "the stone touched";
+    EXPECT_EQ(ways, 21);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << ways;
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));
