@@ -361,6 +361,7 @@ TEST_F(WorldMap, AClickChoosesTheBonfireUnderItWhateverIsOpenAndTheBareMapNamesA
         {"nothing", nothing, home, "Tavrel Town"},
         {"a new pin's panel", [&] { TapMap(alice, bare); }, home, "Tavrel Town"},
         {"a new pin's panel", [&] { TapMap(alice, bare); }, elsewhere, ""},
+        {"a new pin's panel", [&] { TapMap(alice, bare); }, bare, ""},
         {"a place's panel", [&] { TapMap(alice, home); }, bare, ""},
     };
     for (const float rate : {15.0f, 60.0f}) {
