@@ -4,6 +4,8 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/widgets/Layouts.h"
+#include "engine/widgets/Widget.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -86,6 +88,7 @@ void ProficiencyManager::LocalInitialized() {
         if (View().Description_contents->IsActiveSelf())
             CloseproficiencyDescription();
     });
+    ShowDescription(false);
 }
 
 const CombatProficiency& ProficiencyManager::_currentDisplayCombatProfData() const {
@@ -155,8 +158,19 @@ void ProficiencyManager::ResetandCloseDescription() {
     _currentNode = nullptr;
     for (const Ref<ParticleSystem>& mark : {_combatParticle, _generalParticle, _combatSmallParticle})
         mark->SetActive(false);
-    View().Description_contents->SetActive(false);
+    ShowDescription(false);
     View().Des_Upgrade_button->Clicked.Clear();
+}
+
+void ProficiencyManager::ShowDescription(bool shown) {
+    UI_Proficiency& view = View();
+    view.Description_contents->SetActive(shown);
+    // The detail box takes its room from the tree's viewport. The tree keeps to the room that stays beside the box,
+    // whether or not the box shows, so that a node's detail opening or closing moves no node from under the pointer.
+    const bool besideTheTree = shown && view.Description_contents->Parent() == view.CombatProf_contents;
+    const float boxsRoom =
+        WidgetOf(*view.Description_contents).size.x + view.CombatProf_contents->GetComponent<Row>()->gap;
+    WidgetOf(*view.Tiers.front()->GetObject().Parent()).margin.right = besideTheTree ? 0 : boxsRoom;
 }
 
 void ProficiencyManager::ShowLevel(const BaseProficiency& record) {
@@ -190,7 +204,7 @@ void ProficiencyManager::ReceiveGeneralProficiencyData(const ProficiencyScriptab
     view.Des_CurrentBuffValue_text->text = gained.values;
     view.Des_NextBuffName_text->text = Join(names, "\n");
     view.Des_NextBuffValue_text->text = Join(values, "\n");
-    view.Description_contents->SetActive(true);
+    ShowDescription(true);
     ShowLevel(record);
     PlaySelect();
 }
@@ -267,7 +281,7 @@ void ProficiencyManager::ActiveCombatNormalNodeDescription(const CombatProficien
     view.Des_Upgrade_textbutton->text = full ? "Max" : "Upgrade";
     view.Des_Upgrade_button->interactable = record.CanBuyNormalNode(tier);
     view.Des_Upgrade_button->Clicked.Add(this, &ProficiencyManager::ClientUpgradeNormalNode);
-    view.Description_contents->SetActive(true);
+    ShowDescription(true);
 }
 
 void ProficiencyManager::ActiveCombatSpecialNodeDescription(const CombatProficiencyRewards& tier,
@@ -288,7 +302,7 @@ void ProficiencyManager::ActiveCombatSpecialNodeDescription(const CombatProficie
     view.Des_Upgrade_button->interactable = record.CanBuySpecialNode(tier, reward.rewardID);
     view.Des_Upgrade_button->Clicked.Clear();
     view.Des_Upgrade_button->Clicked.Add(this, [this, nodeId = reward.rewardID] { ClientUpgradeSpecialNode(nodeId); });
-    view.Description_contents->SetActive(true);
+    ShowDescription(true);
 }
 
 void ProficiencyManager::HandleCombatDescriptionStatusText(const std::vector<StatStruct>& rewards,

@@ -44,6 +44,7 @@ private:
     void ShowTab(Proficiency proficiency);
     void ResetContents();
     void ResetandCloseDescription();
+    void ShowDescription(bool shown);
     void ShowLevel(const BaseProficiency& record);
 
     void HandleProficiencyNodeDisply();

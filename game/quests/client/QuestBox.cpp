@@ -113,7 +113,9 @@ void QuestBox::SetDisplayDistance() {
 
 Routine QuestBox::DisplayQuestDistance() {
     while (navigationCurrent) {
-        questDistanceText->text = QuestManager::GetDistanceMete(RoundToInt(navigationCurrent->Distance()));
+        // Whole metres cut, as the marker and the quest window show them, so that the box and the marker never read
+        // a metre apart.
+        questDistanceText->text = QuestManager::GetDistanceMete(FloorToInt(navigationCurrent->Distance()));
         co_await Delay(0.1f);
     }
 }

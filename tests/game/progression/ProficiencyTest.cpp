@@ -1,9 +1,14 @@
 #include "engine/base/Strings.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Widget.h"
+#include "game/combat/SkillScriptable.h"
 #include "game/core/TavrinsSystem.h"
+#include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/progression/CombatProficiency.h"
 #include "game/progression/ProficiencyCombatScriptable.h"
+#include "game/progression/client/ProficiencyNode.h"
 #include "game/progression/client/UI_Proficiency.h"
 #include "game/progression/server/ServerProficiency.h"
 #include "game/ui/client/UI_Manager.h"
@@ -92,6 +97,80 @@ TEST_F(Proficiencies, FillingATierAndBuyingItsSpecialNodeTeachesTheSkill) {
     EXPECT_THAT(Mirror().SkillList, testing::ElementsAre("SW002"));
     BuyLevel();
     EXPECT_EQ(Standing(), std::tuple(2, 1, 8));
+}
+
+// A node's detail takes its room from the tree's viewport, and the tree stays where it stands: every node is under the
+// same pixel before and after a tap on one, so that a tap on the next with a detail open opens the next's.
+TEST_F(Proficiencies, TheTreeStaysUnderThePointerAsANodesDetailOpensAndCloses) {
+    Wield("WB0101");
+    TrainSword();
+    struct Node {
+        std::string heading;
+        Vec2 pixel;
+    };
+    // What each node's detail is headed with, and where the node stands on the screen.
+    const auto nodes = [&] {
+        return hero->Run([] {
+            std::vector<Node> found;
+            const std::vector<Ref<ProficiencyCombatTier>>& tiers = UI_Manager::Instance()->Proficiency_popup->Tiers;
+            for (std::size_t tier = 0; tier < tiers.size(); ++tier) {
+                found.push_back({fmt::format("SwordTier {}", tier + 1),
+                                 WidgetOf(tiers[tier]->normalnode->GetObject()).ScreenPosition()});
+                for (const Ref<ProficiencyNode>& node : tiers[tier]->specialnode)
+                    if (node->IsActiveSelf())
+                        found.push_back(
+                            {TavrinsDataBase::Instance()->GetSkillDatabySkillID(node->GetObject().Name())->skillName,
+                             WidgetOf(node->GetObject()).ScreenPosition()});
+            }
+            return found;
+        });
+    };
+    const auto detail = [&] {
+        return hero->Run([] {
+            const UI_Proficiency& view = *UI_Manager::Instance()->Proficiency_popup;
+            return view.Description_contents->IsActive() ? std::string(view.Des_HeaderProfName_text->text)
+                                                         : std::string();
+        });
+    };
+    const auto tapAt = [&](Vec2 pixel) {
+        const Vec2 fromTop{pixel.x, hero->app.Get<Screen>().Size().y - pixel.y};
+        hero->Drag(fromTop, fromTop, 0.1f);
+        Wait(0.5f);
+    };
+    const auto standStill = [&](const std::vector<Node>& before) {
+        const std::vector<Node> after = nodes();
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < after.size(); ++i)
+            EXPECT_LT(glm::length(after[i].pixel - before[i].pixel), 1.0f)
+                << after[i].heading << " moved from " << before[i].pixel.x << " to " << after[i].pixel.x;
+    };
+
+    OpenMenu("Proficiency");
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        hero->Tap("Sword");
+        hero->Expect("Point : 16");
+        const std::vector<Node> before = nodes();
+        ASSERT_EQ(before.size(), 8u) << "three tiers, two special nodes to each of the first two and one to the last";
+        // Each in turn, the one before's detail still open.
+        for (const Node& node : before) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second", node.heading, rate));
+            tapAt(node.pixel);
+            EXPECT_EQ(detail(), node.heading);
+            standStill(before);
+        }
+        // The bare viewport under the first tier closes the detail, and the tree stays.
+        tapAt(before.front().pixel - Vec2(0, 150));
+        EXPECT_EQ(detail(), "");
+        standStill(before);
+        if (rate == 60)
+            hero->Picture("combat-proficiency-tree-closed");
+        tapAt(before.back().pixel);
+        if (rate == 60)
+            hero->Picture("combat-proficiency-tree-open");
+        hero->Tap("General");
+        Wait(0.5f);
+    }
 }
 
 // A tier's reward list and what the earlier tiers gave need not name the same stats, so the detail lists both, and

@@ -165,7 +165,7 @@ TEST_F(Arch, WithTheArchJustBehindThePlayerTheMarkerTellsHowFarItIs) {
                 });
                 ASSERT_EQ(StepOnServer("MQT"), 10) << "walked round the arch, not through it";
                 EXPECT_EQ(marker, fmt::format("{}m", static_cast<int>(metres)));
-                EXPECT_EQ(box, fmt::format("{} M", RoundToInt(metres)));
+                EXPECT_EQ(box, fmt::format("{} M", static_cast<int>(metres))) << "as the marker reads";
                 // Straight behind, low in the middle; turned from it, on the side of the shorter turn back.
                 const bool placed = turned == 0  ? at.x > 0.3f && at.x < 0.7f && at.y > 0 && at.y < 0.3f
                                     : turned > 0 ? at.x > 0.7f && at.x < 1

@@ -245,9 +245,9 @@ TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
     });
 }
 
-// The tracked quest's box rounds the metres to its goal and the marker cuts them: the two read apart by one wherever
-// more than a half metre is left over.
-TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
+// The tracked quest's box and the marker tell the same whole metres to the goal, on either side of each half metre and
+// at any frame rate.
+TEST_F(QuestInterface, TheBoxAndTheMarkerTellTheSameMetresToTheGoal) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     const Ref<Object> goal = client->Run([&] {
@@ -259,21 +259,28 @@ TEST_F(QuestInterface, TheBoxRoundsTheDistanceToTheGoalAndTheMarkerCutsIt) {
         float metres;
         const char *box, *marker;
     };
-    for (const Reading& reading : {Reading{12.3f, "12 M", "12m"}, Reading{12.7f, "13 M", "12m"},
-                                   Reading{13.6f, "14 M", "13m"}, Reading{0.6f, "1 M", "0m"}}) {
-        // Ahead, along the view, where the marker shows its distance.
-        client->Run([&] {
-            const Vec3 ahead = Normalized(Flattened(Camera::Main()->GetObject().Forward()));
-            goal->SetPosition(client->Player()->Position() + ahead * reading.metres);
-        });
-        Wait(0.3f);
-        const auto [box, shown] = client->Run([&] {
-            return std::pair{std::string(QuestManager::Instance()->questBoxList.front()->questDistanceText->text),
-                             std::string(marker->navigationText->text)};
-        });
-        SCOPED_TRACE(fmt::format("{} m off", reading.metres));
-        EXPECT_EQ(box, reading.box);
-        EXPECT_EQ(shown, reading.marker);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Reading& reading :
+             {Reading{12.3f, "12 M", "12m"}, Reading{12.5f, "12 M", "12m"}, Reading{12.7f, "12 M", "12m"},
+              Reading{13.5f, "13 M", "13m"}, Reading{2.99f, "2 M", "2m"}, Reading{3.01f, "3 M", "3m"},
+              Reading{0.6f, "0 M", "0m"}, Reading{118.6f, "118 M", "118m"}}) {
+            // Ahead, along the view, where the marker shows its distance.
+            client->Run([&] {
+                const Vec3 ahead = Normalized(Flattened(Camera::Main()->GetObject().Forward()));
+                goal->SetPosition(client->Player()->Position() + ahead * reading.metres);
+            });
+            Wait(0.3f);
+            const auto [box, shown] = client->Run([&] {
+                return std::pair{std::string(QuestManager::Instance()->questBoxList.front()->questDistanceText->text),
+                                 std::string(marker->navigationText->text)};
+            });
+            SCOPED_TRACE(fmt::format("{} m off at {} frames a second", reading.metres, rate));
+            EXPECT_EQ(box, reading.box);
+            EXPECT_EQ(shown, reading.marker);
+            if (rate == 60 && reading.metres == 12.7f)
+                client->Picture("quests-box-and-marker-distance");
+        }
     }
 }
 

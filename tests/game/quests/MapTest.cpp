@@ -230,7 +230,7 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
     Press(alice, "#minimapButton");
     const auto glade = [&] {
         return alice.Run([&] {
-            const Ref<Object> text = UI_Manager::Instance()->Map_PopUp->Name_Content->Find("Dawn Glade")->Find("Text");
+            const Ref<Object> text = UI_Manager::Instance()->Map_PopUp->Name_Content->Find("Tavrel Town")->Find("Text");
             const Vec3 pixel = View(alice).WorldToScreen(text->Position());
             return std::pair{Vec2(pixel.x, alice.app.Get<Screen>().Size().y - pixel.y),
                              text->GetComponent<Canvas>()->IsEnabled()};
@@ -273,7 +273,7 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
     Press(alice, "#Close_Map_BTN");
     EXPECT_TRUE(alice.Run([&] {
         return UI_Manager::Instance()
-            ->Map_PopUp->Name_Content->Find("Dawn Glade")
+            ->Map_PopUp->Name_Content->Find("Tavrel Town")
             ->Find("Text")
             ->GetComponent<Canvas>()
             ->IsEnabled();
@@ -339,6 +339,60 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
     EXPECT_EQ(stored.at("P001").name, "2");
     EXPECT_FALSE(stored.contains("Pfff"));
     EXPECT_EQ(Map(alice).CurrentCreatedPin.size(), 100u);
+}
+
+// A click on the bare map names a new pin, and one on a bonfire chooses it; with a panel open, a click beside it on a
+// bonfire chooses that bonfire, and one on the bare map only closes what was open.
+TEST_F(WorldMap, AClickChoosesTheBonfireUnderItWhateverIsOpenAndTheBareMapNamesAPinOnlyWithNothingOpen) {
+    TestClient& alice = Join("Alice");
+    MakeAdmin(alice);
+    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    Place(alice, Town);
+    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    const Vec3 bare{440, 0, 730}, elsewhere{520, 0, 680};
+    const std::function<void()> nothing = [] {};
+    const struct {
+        const char* opened;
+        std::function<void()> open;
+        Vec3 clicked;
+        const char* chosen;
+    } cases[] = {
+        {"nothing", nothing, bare, "a new pin"},
+        {"nothing", nothing, home, "Tavrel Town"},
+        {"a new pin's panel", [&] { TapMap(alice, bare); }, home, "Tavrel Town"},
+        {"a new pin's panel", [&] { TapMap(alice, bare); }, elsewhere, ""},
+        {"a new pin's panel", [&] { TapMap(alice, bare); }, bare, ""},
+        {"a place's panel", [&] { TapMap(alice, home); }, bare, ""},
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [opened, open, clicked, chosen] : cases) {
+            SCOPED_TRACE(
+                fmt::format("{} open, clicked at {}, {}, {} frames a second", opened, clicked.x, clicked.z, rate));
+            Press(alice, "#minimapButton");
+            open();
+            TapMap(alice, clicked);
+            Wait(0.3f);
+            const auto [shown, pins] = alice.Run([&] {
+                const UI_Map_PopUp& view = *UI_Manager::Instance()->Map_PopUp;
+                const std::string panel = !view.RightPanel->IsActive()   ? ""
+                                          : view.Pin_Content->IsActive() ? "a new pin"
+                                          : view.Detail_Content->IsActive()
+                                              ? std::string(view.Header_IN_Detail_Text->text)
+                                              : "another panel";
+                return std::pair{panel, std::ranges::count_if(Map(alice).detectedIconList, [](const auto& icon) {
+                                     return icon.first.starts_with("P") && icon.first != "PlayerIcon" && icon.second &&
+                                            icon.second->IsActive();
+                                 })};
+            });
+            EXPECT_EQ(shown, chosen);
+            EXPECT_EQ(pins, shown == "a new pin" ? 1 : 0) << "pins drawn";
+            if (rate == 60 && std::string(opened) == "a new pin's panel" && clicked == home)
+                alice.Picture("map-bonfire-clicked-beside-a-new-pin");
+            Press(alice, "#Close_Map_BTN");
+        }
+    }
+    EXPECT_TRUE(OnServer(alice)->CharacterData->CurrentCreatedPinServer.empty());
 }
 
 // Whatever the player has opened on the map, its close button is there to be clicked, and closes the map: what was

@@ -257,10 +257,7 @@ void Map_Manager::Click() {
 
     if (input.WasPressed(Control::PointerPress)) {
         IsBTNClick = false;
-        // The ray starts inside the detection box, and so passes through it.
-        const Camera::Ray ray = camera.ScreenToRay(input.PointerPosition());
-        const auto found = Physics::Raycast(ray.origin, ray.direction, Physics::Unlimited, LayerMask::All());
-        hit = found ? &found->collider->GetObject() : nullptr;
+        hit = UnderThePointer();
         DragOrigin = currentClikedPos = underPointer;
         RefcammPos = camera.Position();
     }
@@ -273,6 +270,13 @@ void Map_Manager::Click() {
     }
     if (input.WasReleased(Control::PointerPress) && hit && camera.Position() == RefcammPos)
         Tap(*hit);
+}
+
+Ref<Object> Map_Manager::UnderThePointer() const {
+    // The ray starts inside the detection box, and so passes through it.
+    const Camera::Ray ray = MapCam()->ScreenToRay(Service<Input>().PointerPosition());
+    const auto found = Physics::Raycast(ray.origin, ray.direction, Physics::Unlimited, LayerMask::All());
+    return found ? Ref<Object>(&found->collider->GetObject()) : nullptr;
 }
 
 void Map_Manager::Tap(Object& target) {
@@ -442,6 +446,11 @@ void Map_Manager::OnClickBlackDrop() {
     PlayUISound(UI_Select);
     UI().popUp->SetActive(false);
     ResetDataCreatedPin();
+    // The backdrop lies over the whole map, and a click beside the panel on a place, such as a bonfire, is meant for
+    // that place: it is chosen as a tap on it would choose it. A click on the bare map only closes what was open, and
+    // names no pin of its own.
+    if (const Ref<Object> under = UnderThePointer(); under && under->Name() != "FullMap")
+        Tap(*under);
 }
 
 // Area names

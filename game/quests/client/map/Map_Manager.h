@@ -127,6 +127,8 @@ private:
     /// Where the map's own controls show on the screen, and the right-hand panel and the notice while they show.
     std::vector<std::pair<Vec2, Vec2>> ControlsShown(bool withTheWarning) const;
     void Click();
+    /// The first thing on the map under the pointer: an icon, the map's ground, or nothing.
+    Ref<Object> UnderThePointer() const;
     void Tap(Object& target);
     void OnZoomCameraMapWithSlide(float size);
     void ZoomByButton(float step);
