@@ -230,7 +230,7 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
     Press(alice, "#minimapButton");
     const auto glade = [&] {
         return alice.Run([&] {
-            const Ref<Object> text = UI_Manager::Instance()->Map_PopUp->Name_Content->Find("Tavrel Town")->Find("Text");
+            const Ref<Object> text = UI_Manager::Instance()->Map_PopUp->Name_Content->Find("Dawn Glade")->Find("Text");
             const Vec3 pixel = View(alice).WorldToScreen(text->Position());
             return std::pair{Vec2(pixel.x, alice.app.Get<Screen>().Size().y - pixel.y),
                              text->GetComponent<Canvas>()->IsEnabled()};
@@ -273,7 +273,7 @@ TEST_F(WorldMap, ANameOfAPlaceIsShownWholeOrNotAtAll) {
     Press(alice, "#Close_Map_BTN");
     EXPECT_TRUE(alice.Run([&] {
         return UI_Manager::Instance()
-            ->Map_PopUp->Name_Content->Find("Tavrel Town")
+            ->Map_PopUp->Name_Content->Find("Dawn Glade")
             ->Find("Text")
             ->GetComponent<Canvas>()
             ->IsEnabled();
