@@ -1,7 +1,14 @@
+#include "engine/content/Mesh.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkObject.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/account/client/creator/CharacterCreator.h"
 #include "game/account/client/creator/UICustomize.h"
 #include "game/core/client/UIWaring.h"
+#include "game/player/AttachPoint.h"
+#include "game/player/client/PlayerCamera.h"
 #include "tests/game/account/AccountTest.h"
 
 namespace {
@@ -165,6 +172,47 @@ TEST_F(LobbyTest, AWomanIsCreatedAsChosenPlayedAndDeleted) {
     EXPECT_EQ(looks, (std::vector<std::string>{"Chr_Face_Female_02 2F5FA8", "Chr_Hair_04 C83000",
                                                "Chr_Eyebrow_Female_00 5A3A24", "Chr_Beard_Male_00 5A3A24",
                                                "Chr_Ear_Ear_00 3F8A5A", "1 F0BF98"}));
+
+    // The world draws the body that she chose, on her side and on another player's, and again after a turn as Tom.
+    TestClient& bo = Join("Bo");
+    const auto body = [&](TestClient& seen, TestClient& watcher) {
+        const int id = OnServer(seen)->ObjectId();
+        return watcher.Run([&] {
+            const auto player = Service<NetworkManager>().FindObject(id)->GetComponent<PlayerComponents>();
+            const AttachPoint& rig = *player->PlayerAttachpoint;
+            std::vector<std::string> meshes;
+            for (const auto& part : {rig.B_face_SkinnedMeshRenderer, rig.B_eyebrow_SkinnedMeshRenderer,
+                                     rig.B_torso_SkinnedMeshRenderer, rig.B_armUpperLeft_SkinnedMeshRenderer,
+                                     rig.B_hips_SkinnedMeshRenderer, rig.B_legRight_SkinnedMeshRenderer})
+                meshes.push_back(part->GetMesh() && part->IsActiveSelf() ? part->GetMesh()->name : "-");
+            return ::Join(meshes, " ");
+        });
+    };
+    const std::string hers =
+        "Chr_Face_Female_02 Chr_Eyebrow_Female_00 Chr_Torso_Female_00 "
+        "Chr_ArmUpperLeft_Female_00 Chr_Hips_Female_00 Chr_LegRight_Female_00";
+    const std::string his =
+        "Chr_Face_Male_00 Chr_Eyebrow_Male_00 Chr_Torso_Male_00 Chr_ArmUpperLeft_Male_00 "
+        "Chr_Hips_Male_00 Chr_LegRight_Male_00";
+    const auto enterAs = [&](const std::string& name) {
+        Send(client, LeaveGameMessage{"LobbyScene"});
+        client.Wait(1.5f);
+        TapWhenReady(client, name);
+        client.Run([&] { EnterWorld(client); });
+        Wait(1);
+    };
+    std::string playing = "Ann";
+    for (const auto& [name, drawn] : {std::pair{"Ann", hers}, {"Tom", his}, {"Ann", hers}}) {
+        if (name != playing)
+            enterAs(playing = name);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(body(client, client), drawn) << "on her own side";
+        EXPECT_EQ(body(client, bo), drawn) << "on another player's";
+    }
+    Place(bo, OnServer(client)->Position() + Vec3(0.4f, 0, 2.5f));
+    bo.Run([&] { bo.Player()->PlayerCamera->currentCamera->xAxis.value = 180; });
+    Wait(1);
+    bo.Picture("accounts-woman-seen");
 
     Send(client, DeleteCharacterMessage{.index = 1});
     EXPECT_TRUE(server.log.Has("That character is in the world."));

@@ -5,11 +5,14 @@
 #include "engine/navigation/NavAgent.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
@@ -27,6 +30,7 @@
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/DrawnFigure.h"
 
 namespace {
 
@@ -101,6 +105,63 @@ TEST_P(ArchArrival, FacesTheWayOnWithTheGuardAhead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Headings, ArchArrival, testing::Values(28.0f, 0.0f, 208.0f, 240.0f));
+
+/// Set down at the gate with the sword on the back, at a frame rate.
+class AtTheGate : public Arch, public testing::WithParamInterface<float> {};
+
+// Walked straight up to the guard from where the arch sets the player down, as the marker over him leads, and talked
+// to him: from the view behind, his arms raised after the talk show on both sides of the player's head, but the two
+// figures as drawn stand apart through the walk, the talk and the gesture, along the line between them.
+TEST_P(AtTheGate, WalkedUpToTheGuardAndTalkedToHeAndThePlayerStandApart) {
+    const float rate = GetParam();
+    HearWrensLastWord();
+    AddToBag("WB0101", 1);
+    for (const auto& [guid, item] : OnServer(*client)->CharacterData->ItemInServerbBag)
+        if (item->itemModelID == "WB0101")
+            client->Run([&] { client->Player()->RPC->ClientEquipEquipments(item->itemGUID, 0); });
+    WalkThrough(0, facing, 3, 4);
+    ASSERT_EQ(StepOnServer("MQT"), 11) << "through the arch";
+    Wait(3);
+    RunClientsAt(rate);
+    const Ref<Object> osric = client->Run([] { return Service<World>().FindObject("Osric")->Find("Body"); });
+    // The space between the two drawn bodies along the line from one to the other: below 0 where they meet.
+    const auto between = [&] {
+        return client->Run([&] {
+            const Object& player = client->Player()->GetObject();
+            const Vec3 way = Normalized(Flattened(player.Position() - osric->Position()));
+            return Distance(Flattened(player.Position()), Flattened(osric->Position())) -
+                   DrawnReach(*osric, osric->Position(), way) - DrawnReach(player, player.Position(), -way);
+        });
+    };
+    float least = Physics::Unlimited;
+    OnFoot::SetKey(*client, "w", true);
+    for (int frame = 0; frame < int(rate * 2.5f); ++frame) {
+        client->Run([&] {
+            const Vec3 way = osric->Position() - client->Position();
+            client->Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(way.x, way.z));
+        });
+        Step();
+        least = std::min(least, between());
+    }
+    OnFoot::SetKey(*client, "w", false);
+    EXPECT_LT(Distance(Flattened(client->Position()), Flattened(osric->Position())), 1) << "walked up to him";
+    ASSERT_TRUE(client->CanTap("Talk"));
+    client->Tap("Talk");
+    for (int frame = 0; frame < int(rate * 14); ++frame) {
+        // His lines, the lesson that follows them, and the gesture after.
+        if (frame % 10 == 0 && client->CanTap("#popupTutorialCloseButton"))
+            client->Tap("#popupTutorialCloseButton");
+        if (frame % int(rate * 1.3f) == 0 && client->CanTap("#nextSentenceButton"))
+            client->Tap("#nextSentenceButton");
+        Step();
+        least = std::min(least, between());
+    }
+    EXPECT_EQ(StepOnServer("MQT"), 12) << "his talk was heard";
+    EXPECT_GT(least, 0.1f) << "at " << rate << " frames a second";
+    client->Picture(fmt::format("arch-talked-to-the-guard-{}", int(rate)));
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, AtTheGate, testing::Values(15.0f, 60.0f));
 
 /// Townspeople who stand in the open, walked up to from round them.
 class TalkReach : public QuestTest {};
