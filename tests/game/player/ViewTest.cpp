@@ -3169,9 +3169,11 @@ TEST_F(ByABonfire, BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
 
 // Teleported home to the town's bonfire through the map, by input alone, facing each eighth of a turn as they left, at
 // a slow rate and a fast one: the landing puts the bonfire a few steps off, at the back of one who faced away from it,
-// so the view stands there as on signing in, looking along the ground with some of the bonfire in the picture; and
-// each move of the mouse, right, down and up, turns and tilts the picture within a few frames as far as the same
-// move does on open ground, rather than leave it held over the bonfire whatever the mouse does.
+// so the view stands there as on signing in, looking along the ground with some of the bonfire in the picture, none of
+// it under the stick or the fight's main button at the bottom corners (with its stone abreast of the player, it lay
+// under half of either); and each move of the mouse, right, down and up, turns and tilts the picture within a few
+// frames as far as the same move does on open ground, rather than leave it held over the bonfire whatever the mouse
+// does.
 TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
     constexpr std::array<Vec2, 4> moves{{{60, 0}, {0, -60}, {0, 120}, {0, -60}}};
     const auto follows = [&] {
