@@ -55,9 +55,10 @@ constexpr int overTheShoulder = 2;
 constexpr float middleBelow = 0.6f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
 constexpr float fillsWithin = 1.5f;
-/// Of the picture's half-width from its middle, how far out a thing of the scene's own that it turns to show beside
-/// the parent may stand.
-constexpr float besideWithin = 0.8f;
+/// Of the picture's half-width from its middle, how far out each piece of a thing of the scene's own that it turns to
+/// show beside the parent may stand: further out, a bonfire's stone abreast of them lies under the stick or the fight's
+/// main button at a bottom corner.
+constexpr float besideWithin = 0.35f;
 /// The share of the room that it keeps crowded, which counts as room enough.
 constexpr float enoughRoom = 0.8f;
 /// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
@@ -1371,10 +1372,15 @@ bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, V
         const Vec3 seen = seeing * (middle - place);
         return seen.z > 0 && std::abs(seen.x) <= wide * seen.z && std::abs(seen.y) <= high * seen.z;
     };
-    return std::ranges::any_of(pieces, [&](const Piece& piece) {
-        return std::ranges::find(leftOut, piece.drawn) == leftOut.end() &&
-               std::ranges::any_of(piece.middles, inThePicture);
-    });
+    const auto drawn = [&](const Piece& piece) { return std::ranges::find(leftOut, piece.drawn) == leftOut.end(); };
+    // Beside the parent, every piece drawn stands so, none out at a bottom corner where the thumbs' controls are,
+    // as a bonfire's stone abreast of the parent does while a horn stands in.
+    if (aside && !std::ranges::all_of(pieces, [&](const Piece& piece) {
+            return !drawn(piece) || std::ranges::all_of(piece.middles, inThePicture);
+        }))
+        return false;
+    return std::ranges::any_of(
+        pieces, [&](const Piece& piece) { return drawn(piece) && std::ranges::any_of(piece.middles, inThePicture); });
 }
 
 bool FreeLookCamera::AtTheirSide(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const {

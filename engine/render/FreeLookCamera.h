@@ -290,7 +290,8 @@ private:
     /// beside the eye looking at `anchor`.
     std::vector<Ref<Object>> SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const;
     /// Whether, from `place`, looking at `anchor`, any of `pieces` would be in the picture rather than be left out as
-    /// in the way: within as much of the picture's width as of its height, or, `aside`, out towards its sides.
+    /// in the way: within as much of the picture's width as of its height, or, `aside`, out towards its sides, though
+    /// then no piece drawn stands further out.
     bool ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor, bool aside = false) const;
     /// Whether, from `place`, all of `pieces` stand as far off as the parent at `anchor` does, less what counts as
     /// standing at their side, so that they are the place about the parent rather than fill the picture by the eye.
