@@ -577,6 +577,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             sceneryLeftOut.push_back(person);
             alsoSeenPast.push_back(person);
         }
+    // So is someone across the line to the knees or feet while another is looked past, as one who passes a step
+    // beyond a townsperson at the parent's elbow: the picture would show the parent cut off at the knees.
+    if (seenPast && !intoParent)
+        if (const Ref<Object> legs = BeforeTheLegs(standing, seenPast);
+            legs && std::ranges::find(sceneryLeftOut, legs) == sceneryLeftOut.end()) {
+            sceneryLeftOut.push_back(legs);
+            alsoSeenPast.push_back(legs);
+        }
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
     // as it does what it looks through.
@@ -1278,13 +1286,21 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     return crowding;
 }
 
-Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing) const {
+Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing, const Ref<Object>& besides) const {
     if (overlooks.bits == 0)
         return {};
-    for (const float up : {kneesAbove, feetAbove})
-        if (const auto hit = Physics::Linecast(standing, followed + Axis::Up * up, overlooks, Triggers::Ignore))
-            if (const Ref<Object> passing = LeftOutOfView(hit->collider->GetObject()); !IsKeptInView(*passing))
-                return passing;
+    for (const float up : {kneesAbove, feetAbove}) {
+        const Vec3 to = followed + Axis::Up * up;
+        Ref<Object> nearest;
+        float nearestAt = Distance(standing, to);
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(standing, to - standing, nearestAt, overlooks, Triggers::Ignore))
+            if (const Ref<Object> passing = LeftOutOfView(hit.collider->GetObject());
+                passing != besides && hit.distance < nearestAt)
+                std::tie(nearest, nearestAt) = std::pair{passing, hit.distance};
+        if (nearest && !IsKeptInView(*nearest))
+            return nearest;
+    }
     return {};
 }
 

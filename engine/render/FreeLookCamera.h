@@ -364,8 +364,9 @@ private:
     /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
     /// fill a corner of the picture, if anyone.
     Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;
-    /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone.
-    Ref<Object> BeforeTheLegs(Vec3 standing) const;
+    /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone, `besides` one whom the
+    /// lines may pass through first.
+    Ref<Object> BeforeTheLegs(Vec3 standing, const Ref<Object>& besides = {}) const;
     /// What stands nearer than the parent, and comes within `crowdsWithin`, over so much of the picture looking along
     /// `shot` from `standing` that it would fill it in place of the town: of the ground's props, a point within each
     /// such copy, to see the picture through; of the scene's own objects, each piece; and of those it `overlooks`, each
