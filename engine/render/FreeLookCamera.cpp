@@ -55,9 +55,10 @@ constexpr int overTheShoulder = 2;
 constexpr float middleBelow = 0.6f;
 /// So near before it, beyond its radius, someone it overlooks would fill a corner of the picture.
 constexpr float fillsWithin = 1.5f;
-/// Of the picture's half-width from its middle, how far out a thing of the scene's own that it turns to show beside
-/// the parent may stand.
-constexpr float besideWithin = 0.8f;
+/// Of the picture's half-width from its middle, how far out each piece of a thing of the scene's own that it turns to
+/// show beside the parent may stand: further out, a bonfire's stone abreast of them lies under the stick or the fight's
+/// main button at a bottom corner.
+constexpr float besideWithin = 0.35f;
 /// The share of the room that it keeps crowded, which counts as room enough.
 constexpr float enoughRoom = 0.8f;
 /// Degrees below the level: the steepest that it looks down on the parent from over what crowds it, while a place
@@ -575,6 +576,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         if (person != seenPast && std::ranges::find(sceneryLeftOut, person) == sceneryLeftOut.end()) {
             sceneryLeftOut.push_back(person);
             alsoSeenPast.push_back(person);
+        }
+    // So is someone across the line to the knees or feet while another is looked past, as one who passes a step
+    // beyond a townsperson at the parent's elbow: the picture would show the parent cut off at the knees.
+    if (seenPast && !intoParent)
+        if (const Ref<Object> legs = BeforeTheLegs(standing, seenPast);
+            legs && std::ranges::find(sceneryLeftOut, legs) == sceneryLeftOut.end()) {
+            sceneryLeftOut.push_back(legs);
+            alsoSeenPast.push_back(legs);
         }
     // Wherever it stands, a low prop between it and the middle of the body or the knees, such as a boulder at the
     // parent's back over which only the head shows, would cover them from the waist down: the picture leaves it out
@@ -1277,13 +1286,21 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     return crowding;
 }
 
-Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing) const {
+Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing, const Ref<Object>& besides) const {
     if (overlooks.bits == 0)
         return {};
-    for (const float up : {kneesAbove, feetAbove})
-        if (const auto hit = Physics::Linecast(standing, followed + Axis::Up * up, overlooks, Triggers::Ignore))
-            if (const Ref<Object> passing = LeftOutOfView(hit->collider->GetObject()); !IsKeptInView(*passing))
-                return passing;
+    for (const float up : {kneesAbove, feetAbove}) {
+        const Vec3 to = followed + Axis::Up * up;
+        Ref<Object> nearest;
+        float nearestAt = Distance(standing, to);
+        for (const RaycastHit& hit :
+             Physics::RaycastAll(standing, to - standing, nearestAt, overlooks, Triggers::Ignore))
+            if (const Ref<Object> passing = LeftOutOfView(hit.collider->GetObject());
+                passing != besides && hit.distance < nearestAt)
+                std::tie(nearest, nearestAt) = std::pair{passing, hit.distance};
+        if (nearest && !IsKeptInView(*nearest))
+            return nearest;
+    }
     return {};
 }
 
@@ -1371,10 +1388,15 @@ bool FreeLookCamera::ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, V
         const Vec3 seen = seeing * (middle - place);
         return seen.z > 0 && std::abs(seen.x) <= wide * seen.z && std::abs(seen.y) <= high * seen.z;
     };
-    return std::ranges::any_of(pieces, [&](const Piece& piece) {
-        return std::ranges::find(leftOut, piece.drawn) == leftOut.end() &&
-               std::ranges::any_of(piece.middles, inThePicture);
-    });
+    const auto drawn = [&](const Piece& piece) { return std::ranges::find(leftOut, piece.drawn) == leftOut.end(); };
+    // Beside the parent, every piece drawn stands so, none out at a bottom corner where the thumbs' controls are,
+    // as a bonfire's stone abreast of the parent does while a horn stands in.
+    if (aside && !std::ranges::all_of(pieces, [&](const Piece& piece) {
+            return !drawn(piece) || std::ranges::all_of(piece.middles, inThePicture);
+        }))
+        return false;
+    return std::ranges::any_of(
+        pieces, [&](const Piece& piece) { return drawn(piece) && std::ranges::any_of(piece.middles, inThePicture); });
 }
 
 bool FreeLookCamera::AtTheirSide(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor) const {

@@ -290,7 +290,8 @@ private:
     /// beside the eye looking at `anchor`.
     std::vector<Ref<Object>> SceneryInTheWayFrom(Vec3 place, Vec3 anchor) const;
     /// Whether, from `place`, looking at `anchor`, any of `pieces` would be in the picture rather than be left out as
-    /// in the way: within as much of the picture's width as of its height, or, `aside`, out towards its sides.
+    /// in the way: within as much of the picture's width as of its height, or, `aside`, out towards its sides, though
+    /// then no piece drawn stands further out.
     bool ShowsSomeOf(const std::vector<Piece>& pieces, Vec3 place, Vec3 anchor, bool aside = false) const;
     /// Whether, from `place`, all of `pieces` stand as far off as the parent at `anchor` does, less what counts as
     /// standing at their side, so that they are the place about the parent rather than fill the picture by the eye.
@@ -363,8 +364,9 @@ private:
     /// The nearest of those it `overlooks` who stands so near before it, looking along `forward` from `standing`, as to
     /// fill a corner of the picture, if anyone.
     Ref<Object> CloseBefore(Vec3 standing, Vec3 forward) const;
-    /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone.
-    Ref<Object> BeforeTheLegs(Vec3 standing) const;
+    /// Who it `overlooks` stands between `standing` and the parent's knees or feet, if anyone, `besides` one whom the
+    /// lines may pass through first.
+    Ref<Object> BeforeTheLegs(Vec3 standing, const Ref<Object>& besides = {}) const;
     /// What stands nearer than the parent, and comes within `crowdsWithin`, over so much of the picture looking along
     /// `shot` from `standing` that it would fill it in place of the town: of the ground's props, a point within each
     /// such copy, to see the picture through; of the scene's own objects, each piece; and of those it `overlooks`, each

@@ -2965,6 +2965,46 @@ protected:
         });
     }
 
+    /// That what the picture draws of the bonfire called `name` lies under more than a third of the stick or the
+    /// fight's main button, however far off, if so: there the thumbs look for them.
+    std::string UnderTheThumbs(const char* name) {
+        return ada.Run([&]() -> std::string {
+            const Ref<Camera> view = Camera::Main();
+            std::vector<geometry::Solid> drawn;
+            for (const Ref<MeshRenderer>& piece : Called(name)->GetComponentsInChildren<MeshRenderer>()) {
+                const auto leftOut = [&](const Ref<Object>& out) { return out && piece->GetObject().IsWithin(*out); };
+                const auto surface = piece->IsActiveAndEnabled() ? SurfaceOfMesh(piece->GetMesh()) : nullptr;
+                if (!surface || leftOut(view->seenPast) || std::ranges::any_of(view->sceneryLeftOut, leftOut))
+                    continue;
+                const Object& placed = piece->GetObject();
+                drawn.push_back(geometry::Solid::Of(
+                    surface, placed.Position(), geometry::BasisOf(placed.Rotation()) * double(placed.WorldScale().x)));
+            }
+            for (const Interface::Visible& control : Service<Interface>().VisibleWidgets()) {
+                if (std::ranges::find(ThumbControls, control.object->Name()) == ThumbControls.end())
+                    continue;
+                constexpr int across = 8;
+                int under = 0;
+                for (int column = 0; column < across; ++column)
+                    for (int row = 0; row < across; ++row) {
+                        const auto ray = view->ScreenToRay(
+                            glm::mix(control.min, control.max, Vec2((column + 0.5f) / across, (row + 0.5f) / across)));
+                        // Up to the ground that it meets, beyond which nothing shows.
+                        const Vec3 along = Normalized(ray.direction);
+                        const auto ground =
+                            Physics::Raycast(ray.origin, along, 30, Layers::Mask({"Ground"}), Triggers::Ignore);
+                        const geometry::DVec3 way(along * (ground ? ground->distance : 30.0f));
+                        under += std::ranges::any_of(drawn, [&](const geometry::Solid& piece) {
+                            return geometry::Sweep(geometry::Solid::Sphere(ray.origin, 0), way, piece).has_value();
+                        });
+                    }
+                if (const float share = float(under) / (across * across); share > 1 / 3.0f)
+                    return fmt::format("the bonfire lies under {:.0f}% of the {}", share * 100, control.object->Name());
+            }
+            return "";
+        });
+    }
+
     /// That some of the pieces of `whole` that are drawn are left out of the picture and the rest not, if so: a horn
     /// and the flame standing on nothing, or a chest's lid without its box.
     std::string PartlyLeftOut(const char* name) {
@@ -3129,9 +3169,11 @@ TEST_F(ByABonfire, BackedUpToItToLightItThePlayerSeesItOnceTheyStand) {
 
 // Teleported home to the town's bonfire through the map, by input alone, facing each eighth of a turn as they left, at
 // a slow rate and a fast one: the landing puts the bonfire a few steps off, at the back of one who faced away from it,
-// so the view stands there as on signing in, looking along the ground with some of the bonfire in the picture; and
-// each move of the mouse, right, down and up, turns and tilts the picture within a few frames as far as the same
-// move does on open ground, rather than leave it held over the bonfire whatever the mouse does.
+// so the view stands there as on signing in, looking along the ground with some of the bonfire in the picture, none of
+// it under the stick or the fight's main button at the bottom corners (with its stone abreast of the player, it lay
+// under half of either); and each move of the mouse, right, down and up, turns and tilts the picture within a few
+// frames as far as the same move does on open ground, rather than leave it held over the bonfire whatever the mouse
+// does.
 TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
     constexpr std::array<Vec2, 4> moves{{{60, 0}, {0, -60}, {0, 120}, {0, -60}}};
     const auto follows = [&] {
@@ -3158,6 +3200,8 @@ TEST_F(ByABonfire, TeleportedHomeTheViewLooksAlongTheGroundAndFollowsTheMouse) {
             std::string fault = Seen();
             if (fault.empty())
                 fault = NothingDrawnOf("H0001_Bonfire");
+            if (fault.empty())
+                fault = UnderTheThumbs("H0001_Bonfire");
             if (const float down = LookingDown(); fault.empty() && down > 25)
                 fault = fmt::format("it looks down {:.0f} degrees", down);
             const std::vector<Vec2> turned = follows();
