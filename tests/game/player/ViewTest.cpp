@@ -23,6 +23,8 @@
 #include "engine/scene/World.h"
 #include "engine/widgets/Interface.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/core/TavrinsSceneManager.h"
+#include "game/core/TavrinsSystem.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
 #include "game/net/PlayerRPCManager.h"
@@ -2398,6 +2400,84 @@ TEST_F(InSight, MovedByTheServerTheViewComesToItsPlaceBehindThePlayer) {
                             Distance(eye, settled), yaw, facing));
                         break;
                     }
+            }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// However the player comes into the world (signing in, coming back from the character list, risen or set down by a
+// teleport), the view begins behind them, looking the way that they face, and keeps nothing of where the last one
+// stood: turned half round by the mouse and tilted to its lowest orbit first, looking up at the face, at the glade's
+// bonfire's rim and in the open. Signed in or back from the list it also has its starting tilt; moved by the server
+// it keeps the tilt that the player gave it.
+TEST_F(InSight, EveryEntryIntoTheWorldBeginsWithTheViewBehindThePlayer) {
+    using Arrival = PlayerCombatManagers::Arrival;
+    enum class Entry { SignedIn, BackFromTheList, Risen, Teleported };
+    static constexpr std::array<std::string_view, 4> named{"signed in", "back from the character list", "risen",
+                                                           "teleported"};
+    const Vec3 townBonfire{635, 29.6f, 765};
+    std::vector<std::string> faults;
+    TestClient* client = &ada;
+    const auto rig = [&] { return client->Player()->PlayerCamera->currentCamera; };
+    const float startingTilt = client->Run([&] { return rig()->yAxis.value; });
+    for (const float rate : {15.0f, 60.0f})
+        for (const Entry entry : {Entry::SignedIn, Entry::BackFromTheList, Entry::Risen, Entry::Teleported})
+            for (const auto& [at, facing] :
+                 {std::pair{GladesBonfire + Vec3(2.6f, 0.2f, -0.5f), 28.0f}, {OpenGround, 135.0f}}) {
+                RunClientsAt(rate);
+                Stand(*client, at, facing);
+                Wait(0.3f);
+                if (client->CanTap("#popupTutorialCloseButton"))
+                    client->Tap("#popupTutorialCloseButton");
+                client->Run([] { Service<Input>().MoveMouse({600, 400}, {900, 400}); });
+                Wait(0.3f);
+                const std::string trace =
+                    fmt::format("at {} frames a second, {} at {:.1f} {:.1f}", rate, named[int(entry)], at.x, at.z);
+                if (client->Run([&] { return rig()->yAxis.value; }) > 0.05f) {
+                    faults.push_back(trace + ": the mouse did not tilt the view before");
+                    continue;
+                }
+                switch (entry) {
+                case Entry::SignedIn:
+                    client = seer = &Rejoin(*client);
+                    break;
+                case Entry::BackFromTheList:
+                    client->Run([] { TavrinsSystem::Instance()->Scene->ClientLoadCharacterSelectScene(); });
+                    Wait(3);
+                    client->Run([&] {
+                        ChooseCharacter(*client, client->name);
+                        EnterWorld(*client);
+                    });
+                    break;
+                case Entry::Risen:
+                case Entry::Teleported:
+                    server.Run([&, by = entry == Entry::Risen ? Arrival::Revival : Arrival::Teleport] {
+                        OnServer(*client)->PlayerCombat()->MovePlayer(townBonfire, by);
+                    });
+                    break;
+                }
+                const bool moved = entry == Entry::Risen || entry == Entry::Teleported;
+                for (int frame = 0; frame < int(rate); ++frame) {
+                    Step();
+                    if (frame < int(rate / 4))
+                        continue;
+                    const auto [shown, faced, behind, tilt] = client->Run([&] {
+                        const Object& eye = Camera::Main()->GetObject();
+                        const Vec3 forward = client->Player()->GetObject().Forward();
+                        return std::tuple{Yaw(Flattened(eye.Forward())), Yaw(forward),
+                                          glm::dot(Flattened(client->Position() - eye.Position()), Flattened(forward)),
+                                          rig()->yAxis.value};
+                    });
+                    if (std::abs(DeltaAngle(faced, shown)) > 5 || behind <= 0 ||
+                        (!moved && std::abs(tilt - startingTilt) > 0.01f)) {
+                        faults.push_back(
+                            fmt::format("{}: {} frames in, looking {:.0f} with the player facing {:.0f}, "
+                                        "{:.1f} m behind them, tilted {:.2f}",
+                                        trace, frame, shown, faced, behind, tilt));
+                        client->Picture(fmt::format("entry-{}-{}-{}", int(entry), int(at.x), int(rate)));
+                        break;
+                    }
+                }
             }
     RunClientsAt(30);
     EXPECT_THAT(faults, testing::IsEmpty());
