@@ -285,11 +285,11 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
-/// Where the face and chest of someone who wears a name spaced among the plates show on the screen, from the top of
-/// the head down to the waist and as wide as the body: the marker that names them never stands there, as it would
-/// read as a mark on them rather than over them. None for a target that wears no such name, or one at or behind the
-/// near plane.
-std::optional<Block> FaceAndChest(const Camera& camera, const Object& target) {
+/// Where someone who wears a name spaced among the plates shows on the screen, from the top of the head down to the
+/// feet and as wide as the body: the marker that names them never stands there, as it would read as a mark on them
+/// rather than over them (stepped down its column from behind a panel, past the waist onto the legs). None for a
+/// target that wears no such name, or one at or behind the near plane.
+std::optional<Block> Figure(const Camera& camera, const Object& target) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<CanvasSpacing> spacing = caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
     const Ref<Object> owner = caption ? caption->Parent() : nullptr;
@@ -299,7 +299,7 @@ std::optional<Block> FaceAndChest(const Camera& camera, const Object& target) {
     const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
     const Vec3 across = eye.Right() * (spacing->bodyRadius * scale);
     Block block{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
-    for (const float height : {spacing->bodyMiddle, 2 * spacing->bodyMiddle})
+    for (const float height : {0.0f, 2 * spacing->bodyMiddle})
         for (const float side : {-1.0f, 1.0f}) {
             const Vec3 at = owner->Position() + Axis::Up * (height * scale) + across * side;
             if (glm::dot(at - camera.Position(), eye.Forward()) <= camera.nearClip)
@@ -553,11 +553,11 @@ void Navigation::DisplayWaypoint() {
                                                   own->min.y < block.second.y && own->max.y > block.first.y;
                                        })
                  : !ClearOf(blocks, at, extent, Vec2(radius)));
-        // Nor does it stand on the face or chest of the one it marks: level beside a name stepped down to the top of
-        // the head, or, where the name does not show, stepped down its own column from under a panel before the
-        // head, it would read as a mark on them. It goes to the name's other side, or across, over the head.
+        // Nor does it stand on the one it marks: level beside a name stepped down to the top of the head, or, where
+        // the name does not show, stepped down its own column from under a panel before the head and the body, it
+        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet.
         if (lying == Lying::InView)
-            if (const std::optional<Block> body = FaceAndChest(*camera, *target))
+            if (const std::optional<Block> body = Figure(*camera, *target))
                 clearOf.push_back(*body);
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
