@@ -1,6 +1,7 @@
 #include "game/quests/client/Navigation.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <set>
@@ -285,11 +286,13 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
-/// Where the face and chest of someone who wears a name spaced among the plates show on the screen, from the top of
-/// the head down to the waist and as wide as the body: the marker that names them never stands there, as it would
-/// read as a mark on them rather than over them. None for a target that wears no such name, or one at or behind the
-/// near plane.
-std::optional<Block> FaceAndChest(const Camera& camera, const Object& target) {
+/// Where someone who wears a name spaced among the plates shows on the screen, as wide as the body: the face and chest,
+/// from the top of the head down to the waist, and the legs, from there to the feet. The marker that names them never
+/// stands on either, as it would read as a mark on them, or where they stand, rather than over them. Two blocks, not
+/// one round the whole figure: seen from above off the middle of the picture the feet lie farther in than the chest,
+/// and one box round both would hold the marker off the place level beside the name. None for a target that wears no
+/// such name, or one at or behind the near plane.
+std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& target) {
     const Ref<Object> caption = target.Find("Caption");
     const Ref<CanvasSpacing> spacing = caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
     const Ref<Object> owner = caption ? caption->Parent() : nullptr;
@@ -298,16 +301,22 @@ std::optional<Block> FaceAndChest(const Camera& camera, const Object& target) {
     const Object& eye = camera.GetObject();
     const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
     const Vec3 across = eye.Right() * (spacing->bodyRadius * scale);
-    Block block{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
-    for (const float height : {spacing->bodyMiddle, 2 * spacing->bodyMiddle})
-        for (const float side : {-1.0f, 1.0f}) {
-            const Vec3 at = owner->Position() + Axis::Up * (height * scale) + across * side;
-            if (glm::dot(at - camera.Position(), eye.Forward()) <= camera.nearClip)
-                return std::nullopt;
-            const Vec2 pixel(camera.WorldToScreen(at));
-            block = {glm::min(block.first, pixel), glm::max(block.second, pixel)};
-        }
-    return block;
+    std::array<Block, 2> blocks;
+    const std::array<std::pair<float, float>, 2> spans{std::pair{spacing->bodyMiddle, 2 * spacing->bodyMiddle},
+                                                       std::pair{0.0f, spacing->bodyMiddle}};
+    for (std::size_t part = 0; part < spans.size(); ++part) {
+        Block block{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
+        for (const float height : {spans[part].first, spans[part].second})
+            for (const float side : {-1.0f, 1.0f}) {
+                const Vec3 at = owner->Position() + Axis::Up * (height * scale) + across * side;
+                if (glm::dot(at - camera.Position(), eye.Forward()) <= camera.nearClip)
+                    return std::nullopt;
+                const Vec2 pixel(camera.WorldToScreen(at));
+                block = {glm::min(block.first, pixel), glm::max(block.second, pixel)};
+            }
+        blocks[part] = block;
+    }
+    return blocks;
 }
 
 /// Whether the picture leaves out what stands at the goal, as a standing stone beside the eye: the first thing that the
@@ -553,12 +562,12 @@ void Navigation::DisplayWaypoint() {
                                                   own->min.y < block.second.y && own->max.y > block.first.y;
                                        })
                  : !ClearOf(blocks, at, extent, Vec2(radius)));
-        // Nor does it stand on the face or chest of the one it marks: level beside a name stepped down to the top of
-        // the head, or, where the name does not show, stepped down its own column from under a panel before the
-        // head, it would read as a mark on them. It goes to the name's other side, or across, over the head.
+        // Nor does it stand on the one it marks: level beside a name stepped down to the top of the head, or, where
+        // the name does not show, stepped down its own column from under a panel before the head and the body, it
+        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet.
         if (lying == Lying::InView)
-            if (const std::optional<Block> body = FaceAndChest(*camera, *target))
-                clearOf.push_back(*body);
+            if (const auto body = Figure(*camera, *target))
+                clearOf.insert(clearOf.end(), body->begin(), body->end());
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
         if (lying == Lying::Beside)

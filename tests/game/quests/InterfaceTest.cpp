@@ -1691,6 +1691,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                           {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
                           {"just-inside-it", {middle.x, low.y + 8}, 3, true},
                           {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
+                          // Head and shoulders behind the box by its left end, the legs under it.
+                          {"deep-inside-it-by-its-left-end", {low.x + 60, low.y + 90}, 7, false},
                           {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
                           // By the screen's right edge under the minimap, the name kept in from the edge.
                           {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
@@ -1717,13 +1719,14 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                             Object& caption = *cook->Find("Caption");
                             Object& mark = *icon->questIconTranform;
                             const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
-                            // Named or not, the marker never stands on the face or chest of the one it marks.
-                            const auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
+                            // Named or not, the marker never stands on the one it marks, face, chest or legs.
+                            auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
+                            body.first.y = std::min(body.first.y, Camera::Main()->WorldToScreen(cook->Position()).y);
                             if (waypoint && marker->GetObject().IsActive() &&
                                 (Overlap(Corners(marker->GetObject()), body) ||
                                  (!marker->navigationText->text.empty() &&
                                   Overlap(Corners(marker->navigationText->GetObject()), body))))
-                                return fmt::format("the waypoint at {} on his face or chest at {}",
+                                return fmt::format("the waypoint at {} on his body at {}",
                                                    At(Corners(marker->GetObject())), At(body));
                             if (!drawn)
                                 return shows ? "no name" : "";
