@@ -803,6 +803,13 @@ protected:
         return NotSeenWholeFromAsHighAs(inTheOpen);
     }
 
+    /// How many degrees down the view looks at a player on foot in the open, at the rate the clients run at.
+    float LookingDownOnFootInTheOpen() {
+        StandLooking(OpenGround, 0, 0);
+        Wait(0.5f);
+        return LookingDown();
+    }
+
     /// How many degrees down the view looks at a rider in the open, at the rate the clients run at: mounted on open
     /// ground, then off again. None where the player could not mount.
     std::optional<float> LookingDownInTheSaddleInTheOpen() {
@@ -2496,9 +2503,7 @@ TEST_F(InSight, MovedByTheServerIntoTheSquareTheViewLooksOverSomeonePassingOrLea
     int runs = 0;
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
-        StandLooking(OpenGround, 0, 0);
-        Wait(0.5f);
-        const float inTheOpen = LookingDown();
+        const float inTheOpen = LookingDownOnFootInTheOpen();
         for (const Arrival by : {Arrival::Teleport, Arrival::Revival})
             for (float facing = 0; facing < 360; facing += 45)
                 for (const float apart : {1.5f, 2.5f, 3.5f}) {
@@ -4226,9 +4231,7 @@ TEST_F(InSight, CuttingTimberWithTheNextTreeAtTheirBackTheViewKeepsOutOfItsCrown
     int runs = 0;
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
-        StandLooking(OpenGround, 0, 0);
-        Wait(0.5f);
-        const float inTheOpen = LookingDown();
+        const float inTheOpen = LookingDownOnFootInTheOpen();
         for (const auto& [what, tree, bearing] : BetweenTheTimberTrees)
             for (const bool byTheMouse : {false, true}) {
                 const float facing = bearing + 180;

@@ -58,6 +58,19 @@ protected:
     static Map_Manager& Map(TestClient& client) { return *client.Run(Map_Manager::Instance); }
     static Camera& View(TestClient& client) { return *client.Run(Map_Manager::MapCam); }
 
+    /// Alice, with the town's bonfire found, as an administrator may have it granted.
+    TestClient& JoinHavingFoundTheTownsBonfire() {
+        TestClient& alice = Join("Alice");
+        MakeAdmin(alice);
+        Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+        return alice;
+    }
+
+    /// Where the town's bonfire stands on the map.
+    static Vec3 TownsBonfireOnTheMap(TestClient& client) {
+        return client.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    }
+
     void Press(TestClient& client, const auto&... buttons) { ((TapWhenReady(client, buttons), Wait(0.5f)), ...); }
 
     void TapMap(TestClient& client, Vec3 place) {
@@ -344,11 +357,9 @@ TEST_F(WorldMap, APinIsNamedFollowedChangedAndDeleted) {
 // A click on the bare map names a new pin, and one on a bonfire chooses it; with a panel open, a click beside it on a
 // bonfire chooses that bonfire, and one on the bare map only closes what was open.
 TEST_F(WorldMap, AClickChoosesTheBonfireUnderItWhateverIsOpenAndTheBareMapNamesAPinOnlyWithNothingOpen) {
-    TestClient& alice = Join("Alice");
-    MakeAdmin(alice);
-    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    TestClient& alice = JoinHavingFoundTheTownsBonfire();
     Place(alice, Town);
-    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    const Vec3 home = TownsBonfireOnTheMap(alice);
     const Vec3 bare{440, 0, 730}, elsewhere{520, 0, 680};
     const std::function<void()> nothing = [] {};
     const struct {
@@ -398,11 +409,9 @@ TEST_F(WorldMap, AClickChoosesTheBonfireUnderItWhateverIsOpenAndTheBareMapNamesA
 // Whatever the player has opened on the map, its close button is there to be clicked, and closes the map: what was
 // opened on it goes with it, and nothing is left half done.
 TEST_F(WorldMap, ItsCloseButtonClosesItWithAPlaceAPinOrATeleportOpenOnIt) {
-    TestClient& alice = Join("Alice");
-    MakeAdmin(alice);
-    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    TestClient& alice = JoinHavingFoundTheTownsBonfire();
     Place(alice, Town);
-    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    const Vec3 home = TownsBonfireOnTheMap(alice);
     const Vec3 bare{440, 0, 730};
     const struct {
         const char* opened;
@@ -843,9 +852,7 @@ TEST_F(WorldMap, ABonfireThatWasFoundIsATeleportAfterTheNextLogin) {
 // The notice that monsters are near, which refuses a teleport, covers none of the places that a player chooses from,
 // in any frame as the map is dragged under it, on each screen.
 TEST_F(WorldMap, TheNoticeThatMonstersAreNearCoversNoPlaceOnTheMap) {
-    TestClient& alice = Join("Alice");
-    MakeAdmin(alice);
-    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
+    TestClient& alice = JoinHavingFoundTheTownsBonfire();
     Place(alice, Town);
     // Frames with the notice over an icon, and frames with the notice shown.
     struct Counts {
@@ -936,10 +943,8 @@ TEST_F(WorldMap, EveryTeleportLandsOnFreeGroundByItsIcon) {
 // Come up to a monster on horseback, or striking at it, the map refuses a teleport with its notice as it opens and
 // at the tap on a place; once the player has gone a way off it takes them home.
 TEST_F(WorldMap, BesideAMonsterRiddenUpToOrFoughtThePlayerCannotTeleport) {
-    TestClient& alice = Join("Alice");
-    MakeAdmin(alice);
-    Send(alice, [](PlayerRPCManager& rpc) { rpc.CmdSendUnlockThisLandMark({"H0001"}); });
-    const Vec3 home = alice.Run([] { return BonefireManager::Instance()->Generated_All_Icon.at("H0001")->Position(); });
+    TestClient& alice = JoinHavingFoundTheTownsBonfire();
+    const Vec3 home = TownsBonfireOnTheMap(alice);
     const Vec3 glade{604, 31.1f, 592};
     Place(alice, glade);
     const Ref<Monster_Base> dummy = alice.Run([] {
