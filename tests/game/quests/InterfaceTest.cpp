@@ -1700,8 +1700,9 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                           // Close before the view, head and shoulders behind its right end, the legs under it.
                           {"close-its-head-behind-its-right-end", {high.x - 20, low.y + 100}, 2.5f, false},
                           {"near-its-head-behind-its-right-end", {high.x - 30, low.y + 70}, 3.5f, false},
-                          // Clear of it, the name's end just under its right end.
-                          {"its-name-just-under-its-right-end", {high.x - 8, low.y - 24}, 4.5f, true},
+                          // Clear of it, the name just below its right end, and most of the name below it.
+                          {"its-name-just-below-its-right-end", {high.x - 8, low.y - 24}, 4.5f, true},
+                          {"its-name-just-below-it-by-its-right-end", {high.x - 100, low.y - 24}, 4.5f, true},
                           // By the screen's right edge under the minimap, the name kept in from the edge.
                           {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
                           {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false}};
