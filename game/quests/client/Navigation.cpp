@@ -456,9 +456,12 @@ void Navigation::DisplayWaypoint() {
     const float back = Length(viewsWay) > 0.01f ? -glm::dot(fromThePlayer, Normalized(viewsWay)) : 0;
     const bool behindThePlayer = back > strideBehind && back > Length(fromThePlayer) * std::cos(45 * DegreesToRadians);
     Lying lying = WhereItLies(*camera, toTarget + offset, pixel, screen);
-    // Someone whose name shows is in the picture, wherever they stand, and the marker stands on their name.
+    // Someone whose name shows is in the picture, wherever they stand, and the marker stands on their name. So is
+    // someone whose name a panel of the display hides, close before the eye with their head behind the pinned quests'
+    // box: the view never leaves out the one that the marker points at, and a marker low in the middle, away from the
+    // body in plain sight, would read as a place on the ground there.
     if (lying == Lying::InView && behindThePlayer && glm::all(glm::greaterThanEqual(pixel, Vec2(radius))) &&
-        glm::all(glm::lessThanEqual(pixel, screen - radius)) && !NameOf(*target, *camera))
+        glm::all(glm::lessThanEqual(pixel, screen - radius)) && !NameOf(*target, *camera) && !Figure(*camera, *target))
         lying = Lying::Behind;
     // Close before the camera a target is in plain sight; held at an edge for one beside or behind, even one that is
     // close, the marker alone would not tell how far it is.

@@ -1,4 +1,5 @@
 #include <array>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -1657,7 +1658,9 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 // its lower edge, near or far, is not left nameless: his name and its "!" step down under the box, over him and clear
 // of it. So too with the waypoint on him, whose room over the name the box leaves short: the name still steps down,
 // and the marker finds its own place. It steps no lower than over his head, though, or over his chin where the head is
-// drawn smaller than the name: one that would cross his face or chest goes.
+// drawn smaller than the name: one that would cross his face or chest goes. Named or not, the marker stands by him:
+// with his name, or close before the view, between it and the player, with his name gone behind the box, beside his
+// figure rather than low in the middle of the screen on the open ground.
 TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -1694,6 +1697,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                           // Head and shoulders behind the box by its left end, the legs under it.
                           {"deep-inside-it-by-its-left-end", {low.x + 60, low.y + 90}, 7, false},
                           {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
+                          // Close before the view, head and shoulders behind its right end, the legs under it.
+                          {"close-its-head-behind-its-right-end", {high.x - 20, low.y + 100}, 2.5f, false},
+                          {"near-its-head-behind-its-right-end", {high.x - 30, low.y + 70}, 3.5f, false},
+                          // Clear of it, the name just below its right end, and most of the name below it.
+                          {"its-name-just-below-its-right-end", {high.x - 8, low.y - 24}, 4.5f, true},
+                          {"its-name-just-below-it-by-its-right-end", {high.x - 100, low.y - 24}, 4.5f, true},
                           // By the screen's right edge under the minimap, the name kept in from the edge.
                           {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
                           {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false}};
@@ -1728,6 +1737,27 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                   Overlap(Corners(marker->navigationText->GetObject()), body))))
                                 return fmt::format("the waypoint at {} on his body at {}",
                                                    At(Corners(marker->GetObject())), At(body));
+                            // Where his name does not show, nor away from him: with its distance, it stands no
+                            // farther off his figure, from the feet to the top of the head, than its own width.
+                            auto way = Corners(marker->GetObject());
+                            const float wayWidth = way.second.x - way.first.x;
+                            if (!marker->navigationText->text.empty()) {
+                                const auto [textLow, textHigh] = Corners(marker->navigationText->GetObject());
+                                way = {glm::min(way.first, textLow), glm::max(way.second, textHigh)};
+                            }
+                            std::pair figure{Vec2(std::numeric_limits<float>::max()),
+                                             Vec2(std::numeric_limits<float>::lowest())};
+                            for (const float up : {0.0f, 1.8f})
+                                for (const float side : {-0.35f, 0.35f}) {
+                                    const Vec2 corner(Camera::Main()->WorldToScreen(
+                                        cook->Position() + Axis::Up * up + Camera::Main()->GetObject().Right() * side));
+                                    figure = {glm::min(figure.first, corner), glm::max(figure.second, corner)};
+                                }
+                            const Vec2 apart = glm::max(figure.first - way.second, way.first - figure.second);
+                            if (waypoint && marker->GetObject().IsActive() && !drawn &&
+                                std::max(apart.x, apart.y) > wayWidth)
+                                return fmt::format("the waypoint at {} stands {:.0f} px off his figure at {}", At(way),
+                                                   std::max(apart.x, apart.y), At(figure));
                             if (!drawn)
                                 return shows ? "no name" : "";
                             if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
@@ -1765,6 +1795,12 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                                    markLow.y);
                             if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
                                 return "the waypoint covers the name";
+                            if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                                waypoint && !MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
+                                !(quest && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
+                                                                glm::max(nameHigh, markHigh))))
+                                return fmt::format("the waypoint at {} does not read with the name at {}",
+                                                   At({wayLow, wayHigh}), At({nameLow, nameHigh}));
                             // With no room between the box and the name, it stands beside the name, not over the box
                             // with the box between the two.
                             if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
