@@ -1094,6 +1094,72 @@ float NearestOfTheDrawn(TestClient& client, const std::vector<Ref<Monster_Base>>
     });
 }
 
+// The glade's young boars graze a few metres apart, over ground that they share. Roaming as they please, sent to one
+// spot as two roams may send them, one put where another stands (as one that comes back to life at its home may find
+// another there) or a player walking in between two, no two are drawn inside one another, once a moment has let the
+// one that was put there make room, at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
+    const auto boars = Placed("MS001");
+    ASSERT_EQ(boars.size(), 3u);
+    const Vec3 lookout{596, 31.1f, 568};
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    struct Way {
+        const char* name;
+        float seconds;
+        /// From when on the bodies must stand apart.
+        float settled;
+    };
+    const Way ways[] = {
+        {"roaming", 40, 0}, {"sent to one spot", 8, 0}, {"put where another stands", 8, 1}, {"walked in among", 4, 0}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, way.name));
+            RunClientsAt(rate);
+            Place(ada, lookout, 60);
+            ASSERT_TRUE(WaitUntil([&] { return boars.front()->GetObject().IsActive(); }, 5));
+            Wait(1);
+            const Vec3 one = boars[0]->Position();
+            const Vec3 spot =
+                Service<Navigation>().NearestWalkable(Lerp(one, boars[1]->Position(), 0.5f)).value_or(one);
+            const auto index = &way - ways;
+            const bool walking = index == 3;
+            if (index == 2)
+                boars[1]->GetObject().SetPosition(one + Vec3(0.3f, 0, 0.2f));
+            if (walking) {
+                // Two side by side, and the player walking up between them from behind.
+                boars[1]->GetObject().SetPosition(one + Vec3(1.6f, 0, 0));
+                Place(ada, one + Vec3(0.8f, 0.4f, -4), 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+                walk(true);
+            }
+            float gap = 1;
+            int frame = 0;
+            for (float time = 0; time < way.seconds; time += FrameLength, ++frame) {
+                // The glade's lessons come up as the player stands about in it.
+                if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                // Each roam that begins meanwhile would choose the same spot.
+                if (index == 1 && time < 5)
+                    for (const Ref<Monster_Base>& boar : {boars[0], boars[1]})
+                        boar->Agent().SetDestination(spot);
+                if (walking && time > 1.2f)
+                    walk(false);
+                Step();
+                if (time < way.settled)
+                    continue;
+                const float now = NearestOfTheDrawn(ada, boars);
+                if (now < -0.05f && gap >= -0.05f)
+                    ada.Picture(fmt::format("creatures-glade-boars-inside-{}-{}", rate, frame));
+                gap = std::min(gap, now);
+            }
+            walk(false);
+            ada.Picture(fmt::format("creatures-glade-boars-{}-{}", rate, index));
+            EXPECT_GT(gap, -0.05f) << "two young boars were drawn inside one another";
+        }
+}
+
 // However it faced when it was put, an animal's path keeps a round room that holds the whole of its drawn body, out
 // to its snout and its rump and no further; so two of a kind sent to one spot, as two that roam together may be, or
 // two that come at a player from the same side, each stand in a place of their own rather than inside one another,
