@@ -1096,8 +1096,9 @@ float NearestOfTheDrawn(TestClient& client, const std::vector<Ref<Monster_Base>>
 
 // The glade's young boars graze a few metres apart, over ground that they share. Roaming as they please, sent to one
 // spot as two roams may send them, one put where another stands (as one that comes back to life at its home may find
-// another there) or a player walking in between two, no two are drawn inside one another, once a moment has let the
-// one that was put there make room, at a slow frame rate as at a quick one.
+// another there), a player walking in between two, or one that was struck running at the player past another, no two
+// are drawn inside one another, once a moment has let the one that was put there make room, at a slow frame rate as
+// at a quick one.
 TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
     const auto boars = Placed("MS001");
     ASSERT_EQ(boars.size(), 3u);
@@ -1111,8 +1112,11 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
         /// From when on the bodies must stand apart.
         float settled;
     };
-    const Way ways[] = {
-        {"roaming", 40, 0}, {"sent to one spot", 8, 0}, {"put where another stands", 8, 1}, {"walked in among", 4, 0}};
+    const Way ways[] = {{"roaming", 40, 0},
+                        {"sent to one spot", 8, 0},
+                        {"put where another stands", 8, 1},
+                        {"walked in among", 4, 0},
+                        {"struck and running past another", 5, 0}};
     for (const float rate : {15.0f, 60.0f})
         for (const Way& way : ways) {
             SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, way.name));
@@ -1133,6 +1137,13 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
                 Place(ada, one + Vec3(0.8f, 0.4f, -4), 0);
                 ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
                 walk(true);
+            }
+            if (index == 4) {
+                // The player stands beyond the other, on the struck one's way to them.
+                boars[1]->GetObject().SetPosition(one + Vec3(0.2f, 0, -2));
+                Place(ada, one + Vec3(0.4f, 0.4f, -6), 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+                Hit(*boars[0], 1);
             }
             float gap = 1;
             int frame = 0;
@@ -1157,6 +1168,11 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
             walk(false);
             ada.Picture(fmt::format("creatures-glade-boars-{}-{}", rate, index));
             EXPECT_GT(gap, -0.05f) << "two young boars were drawn inside one another";
+            if (index == 4) {
+                // It goes, and comes back at its home, as it would have after the fight.
+                Hit(*boars[0], 1e6f);
+                ASSERT_TRUE(WaitUntil([&] { return boars[0]->HPHolder()->Health() > 0; }, 15));
+            }
         }
 }
 
