@@ -4,6 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/navigation/Navigation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/geometry/Solid.h"
@@ -1074,18 +1075,189 @@ TEST_F(MonsterTest, ABoarAndTheHorseAreNeverDrawnInsideEachOther) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
-// However it faced when it was put, an animal's path keeps the same round room, which its long body does not widen.
-TEST_F(MonsterTest, AnAnimalsPathKeepsItsRoomWhicheverWayItWasPut) {
+// The deepest that two of the bodies that the client draws for these monsters lie inside one another, below 0 where
+// they do, else how near the nearest two come (at most 1). Those hidden are left out.
+float NearestOfTheDrawn(TestClient& client, const std::vector<Ref<Monster_Base>>& monsters) {
+    return client.Run([&] {
+        std::vector<geometry::Solid> bodies;
+        for (const Ref<Monster_Base>& monster : monsters) {
+            const Ref<Object> copy = Service<World>().FindObject(monster->GetObject().Name());
+            if (copy && copy->IsActive() && !copy->GetComponent<Monster_Base>()->isInvisible.Get())
+                copy->GetComponent<CapsuleCollider>()->AddSolids(bodies);
+        }
+        double gap = 1;
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            for (std::size_t j = i + 1; j < bodies.size(); ++j)
+                if (const auto contact = geometry::FindContact(bodies[i], bodies[j], 1))
+                    gap = std::min(gap, contact->distance);
+        return static_cast<float>(gap);
+    });
+}
+
+// The glade's young boars graze a few metres apart, over ground that they share. Roaming as they please, sent to one
+// spot as two roams may send them, one put where another stands (as one that comes back to life at its home may find
+// another there), a player walking in between two, or one that was struck running at the player past another, no two
+// are drawn inside one another, once a moment has let the one that was put there make room, at a slow frame rate as
+// at a quick one.
+TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
+    const auto boars = Placed("MS001");
+    ASSERT_EQ(boars.size(), 3u);
+    const Vec3 lookout{596, 31.1f, 568};
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    struct Way {
+        const char* name;
+        float seconds;
+        /// From when on the bodies must stand apart.
+        float settled;
+    };
+    const Way ways[] = {{"roaming", 40, 0},
+                        {"sent to one spot", 8, 0},
+                        {"put where another stands", 8, 1},
+                        {"walked in among", 4, 0},
+                        {"struck and running past another", 5, 0}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, way.name));
+            RunClientsAt(rate);
+            Place(ada, lookout, 60);
+            ASSERT_TRUE(WaitUntil([&] { return boars.front()->GetObject().IsActive(); }, 5));
+            Wait(1);
+            const Vec3 one = boars[0]->Position();
+            const Vec3 spot =
+                Service<Navigation>().NearestWalkable(Lerp(one, boars[1]->Position(), 0.5f)).value_or(one);
+            const auto index = &way - ways;
+            const bool walking = index == 3;
+            if (index == 2)
+                boars[1]->GetObject().SetPosition(one + Vec3(0.3f, 0, 0.2f));
+            if (walking) {
+                // Two side by side, and the player walking up between them from behind.
+                boars[1]->GetObject().SetPosition(one + Vec3(1.6f, 0, 0));
+                Place(ada, one + Vec3(0.8f, 0.4f, -4), 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+                walk(true);
+            }
+            if (index == 4) {
+                // The player stands beyond the other, on the struck one's way to them.
+                boars[1]->GetObject().SetPosition(one + Vec3(0.2f, 0, -2));
+                Place(ada, one + Vec3(0.4f, 0.4f, -6), 0);
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+                Hit(*boars[0], 1);
+            }
+            float gap = 1;
+            int frame = 0;
+            for (float time = 0; time < way.seconds; time += FrameLength, ++frame) {
+                // The glade's lessons come up as the player stands about in it.
+                if (frame % 10 == 0 && ada.CanTap("#popupTutorialCloseButton"))
+                    ada.Tap("#popupTutorialCloseButton");
+                // Each roam that begins meanwhile would choose the same spot.
+                if (index == 1 && time < 5)
+                    for (const Ref<Monster_Base>& boar : {boars[0], boars[1]})
+                        boar->Agent().SetDestination(spot);
+                if (walking && time > 1.2f)
+                    walk(false);
+                Step();
+                if (time < way.settled)
+                    continue;
+                const float now = NearestOfTheDrawn(ada, boars);
+                if (now < -0.05f && gap >= -0.05f)
+                    ada.Picture(fmt::format("creatures-glade-boars-inside-{}-{}", rate, frame));
+                gap = std::min(gap, now);
+            }
+            walk(false);
+            ada.Picture(fmt::format("creatures-glade-boars-{}-{}", rate, index));
+            EXPECT_GT(gap, -0.05f) << "two young boars were drawn inside one another";
+            if (index == 4) {
+                // It goes, and comes back at its home, as it would have after the fight.
+                Hit(*boars[0], 1e6f);
+                ASSERT_TRUE(WaitUntil([&] { return boars[0]->HPHolder()->Health() > 0; }, 15));
+            }
+        }
+}
+
+// However it faced when it was put, an animal's path keeps a round room that holds the whole of its drawn body, out
+// to its snout and its rump and no further; so two of a kind sent to one spot, as two that roam together may be, or
+// two that come at a player from the same side, each stand in a place of their own rather than inside one another,
+// at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, AnAnimalsRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
     const Vec3 field = Meadow + Vec3(0, 0, -30);
-    for (const auto& [kind, room] : {std::pair("Monster/Kinds/Boar", 0.93f), std::pair("Monster/Kinds/Wolf", 0.5f),
-                                     std::pair("Monster/Kinds/DireWolf", 0.65f)})
+    // Beyond a hunter's sight, so that each goes where it is sent, and looking on.
+    const auto lookOn = [&](float off) {
+        Place(ada, field + Vec3(0, 0.4f, -off));
+        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
+    };
+    // Two of a kind for six seconds: how near their drawn bodies came.
+    const auto watch = [&](const std::vector<Ref<Monster_Base>>& two, const std::function<void(float)>& meanwhile,
+                           const std::string& picture) {
+        float gap = 1;
+        for (float time = 0; time < 6; time += FrameLength) {
+            meanwhile(time);
+            Step();
+            const float now = NearestOfTheDrawn(ada, two);
+            if (now < -0.05f && gap >= -0.05f)
+                ada.Picture(fmt::format("creatures-two-inside-{}", picture));
+            gap = std::min(gap, now);
+        }
+        ada.Picture(fmt::format("creatures-two-{}", picture));
+        for (const Ref<Monster_Base>& animal : two)
+            animal->GetObject().Destroy();
+        Wait(0.5f);
+        return gap;
+    };
+    for (const auto& [kind, fights] :
+         {std::pair("Monster/Kinds/Boar", true), std::pair("Monster/Kinds/YoungBoar", true),
+          std::pair("Monster/Kinds/Wolf", true), std::pair("Monster/Kinds/DireWolf", true),
+          std::pair("Monster/Kinds/Deer", false)}) {
+        lookOn(17);
         for (const float yaw : {0.0f, 45.0f, 90.0f}) {
             SCOPED_TRACE(fmt::format("{} put facing {} degrees", kind, yaw));
             const Ref<Monster_Base> animal = Spawn(kind, field, yaw);
-            EXPECT_NEAR(animal->Agent().radius, room, 1e-3f);
+            const Ref<Monster_Base> drawn = CopyOf(ada, animal);
+            ASSERT_TRUE(drawn);
+            const float body = ada.Run([&] {
+                float reach = 0;
+                for (float round = 0; round < 360; round += 15)
+                    reach = std::max(reach, DrawnReach(drawn->GetObject(), drawn->Position(),
+                                                       AngleAxis(round, Axis::Up) * Axis::Forward));
+                return reach;
+            });
+            EXPECT_GT(animal->Agent().radius, body - 0.03f) << "its room leaves its body out";
+            EXPECT_LT(animal->Agent().radius, body + 0.1f) << "its room holds air round its body";
             animal->GetObject().Destroy();
             Wait(0.2f);
         }
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            {
+                SCOPED_TRACE(fmt::format("two of {} sent to one spot, {} frames a second", kind, rate));
+                lookOn(17);
+                const std::vector<Ref<Monster_Base>> two = {Spawn(kind, field + Vec3(-1.5f, 0, 0), 0),
+                                                            Spawn(kind, field + Vec3(1.5f, 0, -1), 90)};
+                const std::string id = two[0]->base_data->ID;
+                // Each roam that begins meanwhile would choose the same spot.
+                const float gap = watch(
+                    two,
+                    [&](float time) {
+                        for (const Ref<Monster_Base>& animal : two)
+                            if (time < 4)
+                                animal->Agent().SetDestination(field + Vec3(0, 0, -0.5f));
+                    },
+                    fmt::format("{}-{}", id, rate));
+                EXPECT_GT(gap, -0.05f) << "the two were drawn inside one another";
+            }
+            if (!fights)
+                continue;
+            SCOPED_TRACE(fmt::format("two of {} coming at the player from one side, {} frames a second", kind, rate));
+            lookOn(5);
+            const std::vector<Ref<Monster_Base>> two = {Spawn(kind, field + Vec3(0, 0, 2), 180),
+                                                        Spawn(kind, field + Vec3(0.3f, 0, 5), 180)};
+            for (const Ref<Monster_Base>& animal : two)
+                Hit(*animal, 1);
+            const float gap = watch(two, [](float) {}, fmt::format("{}-{}-coming", two[0]->base_data->ID, rate));
+            EXPECT_GT(gap, -0.05f) << "the two were drawn inside one another";
+        }
+    }
 }
 
 // A boar that walks by at its roaming pace, over a line as slow as a busy machine's: a click made while the picture

@@ -3,6 +3,9 @@
 #include <map>
 
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -159,6 +162,39 @@ TEST_P(AtTheGate, WalkedUpToTheGuardAndTalkedToHeAndThePlayerStandApart) {
     EXPECT_EQ(StepOnServer("MQT"), 12) << "his talk was heard";
     EXPECT_GT(least, 0.1f) << "at " << rate << " frames a second";
     client->Picture(fmt::format("arch-talked-to-the-guard-{}", int(rate)));
+
+    // Then walked on into him at a slant, sliding round him: along the line between them the two figures' furthest
+    // points may pass one another, as an arm swinging forward passes an elbow, but neither figure goes into the
+    // other's body by more than a hand's swing past a capsule.
+    const Vec3 him = client->Run([&] { return osric->Position(); });
+    for (const float slant : {15.0f, 30.0f, -30.0f}) {
+        SCOPED_TRACE(fmt::format("walked into him {} degrees off his middle", slant));
+        const float toHim = Yaw(Flattened(him - client->Position()));
+        OnFoot::Stand(*this, *client, him - OnFoot::Heading(toHim) * 2.5f, toHim);
+        Wait(0.5f);
+        float playerInHim = 1, himInPlayer = 1;
+        OnFoot::SetKey(*client, "w", true);
+        for (int frame = 0; frame < int(rate * 2.5f); ++frame) {
+            client->Run([&] {
+                const Vec3 way = osric->Position() - client->Position();
+                client->Player()->PlayerCamera->currentCamera->xAxis.value =
+                    glm::degrees(std::atan2(way.x, way.z)) + slant;
+            });
+            Step();
+            client->Run([&] {
+                std::vector<geometry::Solid> his, hers;
+                osric->GetComponent<CapsuleCollider>()->AddSolids(his);
+                client->Player()->CharacterController->AddSolids(hers);
+                const Object& player = client->Player()->GetObject();
+                playerInHim = std::min(playerInHim, DeepestInto(his.front(), player, player.Position()));
+                himInPlayer = std::min(himInPlayer, DeepestInto(hers.front(), *osric, osric->Position()));
+            });
+        }
+        OnFoot::SetKey(*client, "w", false);
+        EXPECT_GT(playerInHim, -0.05f) << "the player was drawn inside him";
+        EXPECT_GT(himInPlayer, -0.05f) << "he was drawn inside the player";
+        client->Picture(fmt::format("arch-slid-round-the-guard-{}-{}", int(rate), int(slant)));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, AtTheGate, testing::Values(15.0f, 60.0f));
