@@ -5,11 +5,14 @@
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/PointerEvents.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/Consumable_ScriptableObject.h"
 #include "game/items/ItemStruct.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/player/client/input/TouchLookArea.h"
 #include "game/quests/InteractObject.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestManager.h"
@@ -161,21 +164,58 @@ protected:
         ash.SayFarewell();
     }
 
-    void ProveWorthy() {
+    /// How many blows the player's clips deliver meanwhile, whether or not they touch anything.
+    int BlowsOf(const std::function<void()>& action) {
+        auto& blows = client.Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
+        int count = 0;
+        const HandlerId counter = blows.Add([&](const std::string&) { ++count; });
+        action();
+        client.Wait(1.5f);
+        blows.Remove(counter);
+        return count;
+    }
+
+    /// The fight's lesson, answered by the button that the hand points at or, by one who walks off towards the boars
+    /// instead, by a click on the world.
+    void ProveWorthy(bool walkingOff = false) {
         ASSERT_EQ(ash.Step("MQT"), 5);
         client.Expect("Defeat Young Boar ( 0 / 2 )");
         client.Wait(0.3f);
         // The hand asks for the attack button: the cursor is free to reach it, and a mouse moved to it turns nothing.
-        EXPECT_TRUE(client.Run([] {
-            const Ref<Object> hand = QuestManager::Instance()->cursorPointGO;
-            return hand && hand->Parent() == QuestManager::Instance()->UI()->attackTransform;
-        })) << "the hand points at the attack";
+        const auto handOnTheAttack = [&] {
+            return client.Run([] { return QuestManager::Instance()->PointsAtTheAttack(); });
+        };
+        EXPECT_TRUE(handOnTheAttack()) << "the hand points at the attack";
         EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click the attack button";
         EXPECT_LT(std::abs(DeltaAngle(Heading(), TurnedByTheMouse())), 0.5f) << "the mouse moved towards the hand";
         Picture("05-lesson");
         PointedAt();
-        TapWhatTheHandPointsAt();
-        client.Wait(0.3f);
+        if (walkingOff) {
+            const Vec3 boar = client.Run([&] {
+                std::optional<Vec3> nearest;
+                for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                    if (monster->base_data->ID == "MS001" &&
+                        (!nearest ||
+                         Distance(client.Position(), monster->Position()) < Distance(client.Position(), *nearest)))
+                        nearest = monster->Position();
+                return nearest.value_or(client.Position());
+            });
+            for (int stride = 0; stride < 4; ++stride)
+                ash.StrideTowards(boar);
+            ASSERT_TRUE(handOnTheAttack() && CursorShown()) << "walking is no answer to the lesson";
+            Picture("05-walked-off");
+            // A click in the middle of the picture, where nothing of the display is, strikes as it does in play.
+            const bool onTheWorld = client.Run([] {
+                const Vec2 middle = Service<Screen>().Size() / 2.0f;
+                Service<Input>().MoveMouse(middle, Vec2(0));
+                return TouchLookArea::IsOverWorld(middle);
+            });
+            ASSERT_TRUE(onTheWorld) << "the display covers the middle of the picture";
+            EXPECT_EQ(BlowsOf([&] { client.Key("mouse-left", 0.06f); }), 1) << "a click on the world in the lesson";
+        } else {
+            TapWhatTheHandPointsAt();
+            client.Wait(0.3f);
+        }
         EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
             << "the first strike answers the lesson";
         EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
@@ -523,7 +563,7 @@ protected:
 
 TEST_P(FirstHour, TakesANewPlayerFromTheGladeToTheForgeAndTheFire) {
     ASSERT_NO_FATAL_FAILURE(FindTheSword());
-    ASSERT_NO_FATAL_FAILURE(ProveWorthy());
+    ASSERT_NO_FATAL_FAILURE(ProveWorthy(true));
     ASSERT_NO_FATAL_FAILURE(ReachTheTown());
     ASSERT_NO_FATAL_FAILURE(SaveTheWheat());
     ASSERT_NO_FATAL_FAILURE(BuyAPotion());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Button.h"
@@ -28,7 +29,10 @@
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/WeaponManager.h"
 #include "game/player/client/input/PlayerInputManager.h"
+#include "game/player/client/input/TouchLookArea.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/ui/client/CursorManager.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/HpBarIndicator.h"
 
@@ -48,6 +52,16 @@ WeaponType WeaponOf(const PlayerComponents& player) {
 /// While the cursor is shown, the mouse's buttons belong to the interface.
 bool IsCursorHidden() {
     return !Service<Screen>().cursorVisible;
+}
+
+/// The fight's lesson frees the cursor for the attack button that its hand points at, and nothing else does: a click
+/// on the world, where nothing of the display would take it, strikes as it does in play. A newcomer who walks off
+/// from the hand and clicks at a boar strikes it, and that first strike answers the lesson.
+bool ClicksTheWorldInTheFightsLesson() {
+    const Ref<QuestManager> quests = QuestManager::Instance();
+    const Ref<CursorManager> cursor = CursorManager::Instance();
+    return quests && quests->PointsAtTheAttack() && cursor && cursor->IsFreedOnlyBy("tutorial") &&
+           TouchLookArea::IsOverWorld(Service<Input>().PointerPosition());
 }
 
 void ShowBossBar(HpBarIndicator& bar, const std::vector<Ref<Collider>>& colliders) {
@@ -136,7 +150,7 @@ void PlayerTavrinStateMachine::CanReceiveAttackInput() {
 // Attack input
 
 void PlayerTavrinStateMachine::FireInput(const InputContext& ctx) {
-    HandleFire(ctx, IsCursorHidden());
+    HandleFire(ctx, IsCursorHidden() || ClicksTheWorldInTheFightsLesson());
 }
 
 void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {

@@ -16,6 +16,7 @@
 #include "game/player/client/input/Platform.h"
 #include "game/player/client/input/TouchLookArea.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
+#include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/ui/client/CursorManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -251,9 +252,11 @@ void PlayerCamera::LookWhileCursorHidden() {
         return;
     // Play begins under the loading screen, with the cursor held: a hand that moves the mouse while the screen stands
     // over the world, fading out too, sees no view to turn, and would find the one that play begins with turned away,
-    // often to the sky.
+    // often to the sky. So too while a story's cover fades from the world after its Skip or its end, or after the
+    // tutorial's walk through the arch.
     const Ref<UILoading> loading = SystemLoading();
-    const bool unseen = loading && loading->StandsOverTheWorld();
+    const Ref<Cutscene_Manager> story = Cutscene_Manager::Instance();
+    const bool unseen = (loading && loading->StandsOverTheWorld()) || (story && story->IsShowing());
     if (const auto& look = currentCamera->GetComponent<FreeLookInput>()->lookAction)
         look->SetEnabled(!Service<Screen>().cursorVisible && !unseen);
 }

@@ -38,6 +38,8 @@ public:
     Ref<CharacterQuest> PlayerQuest() const;
     Ref<UI_Quest_PopUp> UI() const;
     bool IsRequireIntroCutscene() const;
+    /// Whether the tutorial's hand points at the attack button, waiting for the first strike.
+    bool PointsAtTheAttack() const;
 
     /// The last step of entering the world: it starts the intro, or lifts the loading screen.
     void Initialized();

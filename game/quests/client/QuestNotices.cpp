@@ -394,8 +394,9 @@ Routine QuestManager::DisplayTutorialChest(int stage) {
 }
 
 // The hand asks for the attack button to be pressed, which a cursor held for turning the view cannot reach; so, as
-// for every other thing that it shows, the cursor is free while it waits. The first strike answers it, and the hand
-// goes with it: from then on the cursor is held in the fight, and no hand beckons it to the display.
+// for every other thing that it shows, the cursor is free while it waits. A click on the world strikes all the same,
+// as it does in play (`PlayerTavrinStateMachine::FireInput`). The first strike answers it, and the hand goes with it:
+// from then on the cursor is held in the fight, and no hand beckons it to the display.
 Routine QuestManager::DisplayTutorialAttack() {
     const Ref<Object> attack = UI()->attackTransform;
     // The step often comes while a talk hides the display.
@@ -404,6 +405,10 @@ Routine QuestManager::DisplayTutorialAttack() {
     const Ref<PlayerTavrinStateMachine> fighter = LocalPlayer()->TavrinStateMachine;
     co_await Until([fighter] { return !fighter || fighter->onFireInput; });
     PlacePointer(nullptr);
+}
+
+bool QuestManager::PointsAtTheAttack() const {
+    return cursorPointGO && cursorPointGO->Parent() == UI()->attackTransform;
 }
 
 Routine QuestManager::DisplayTutorialEquipItem() {

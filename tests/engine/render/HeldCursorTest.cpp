@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/input/SystemDevices.h"
@@ -253,6 +254,58 @@ TEST_F(HeldCursorTest, APointerThatReportsPlacesTurnsTheViewByItsTravelAlone) {
         EXPECT_EQ(motion, Vec2(by.x, -by.y));
         EXPECT_LE(most, glm::length(Vec2(by)) / 4) << "the most in one frame";
     }
+}
+
+// A character switch, as a desktop gives it: the menu's entry is clicked with the cursor free, the menu closes and the
+// world takes the cursor to the middle, and the character list frees it again a few frames later, or in the next, or
+// before the window system has told of the cursor's arrival; the player goes to the list's buttons and the PIN pad, and
+// the new world takes the cursor once more. No jump of the pointer to or from the middle is read as a move while the
+// cursor is held, at a slow rate or a fast one, and the first move in the new world turns in full.
+TEST_F(HeldCursorTest, ACharacterSwitchReadsNoMoveButThePlayersOwn) {
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    RunFrames(5);
+    bool held = false;
+    const auto hold = [&](bool holds) {
+        held = holds;
+        window->SetCursor(!holds, holds);
+    };
+    // Runs frames as a game does, and gives what was read in those in which the cursor was held.
+    const auto readWhileHeld = [&](int frames) {
+        Vec2 motion{0};
+        for (int frame = 0; frame < frames; ++frame) {
+            SDL_Delay(10);
+            RunFrames(1, frameLength);
+            if (held)
+                motion += Service<Input>().Value(Control::MouseDelta);
+        }
+        return motion;
+    };
+    // The list's Start, far down and right of the middle, and then the PIN pad's keys, or the PIN typed.
+    const glm::ivec2 start{271, 208};
+    const std::vector<glm::ivec2> byMouse{start, {160, 122}, {190, 150}}, byKeys{start};
+    for (const float rate : {15.0f, 60.0f})
+        for (const int framesHeld : {0, 1, 4})
+            for (const auto* places : {&byMouse, &byKeys}) {
+                SCOPED_TRACE(fmt::format("{} frames a second, freed {} frames after the menu closed, the PIN by {}",
+                                         rate, framesHeld, places == &byKeys ? "keys" : "the mouse"));
+                frameLength = 1 / rate;
+                hold(false);
+                SDL_WarpMouseInWindow(nullptr, 214, 115);
+                Jump({0, 0});
+                // The menu's entry is clicked, and the menu closes.
+                hold(true);
+                EXPECT_EQ(readWhileHeld(framesHeld), Vec2(0)) << "as the menu closed";
+                hold(false);
+                readWhileHeld(5);
+                for (const glm::ivec2& at : *places) {
+                    SDL_WarpMouseInWindow(nullptr, at.x, at.y);
+                    readWhileHeld(3);
+                }
+                hold(true);
+                EXPECT_EQ(readWhileHeld(20), Vec2(0)) << "as the new world took the cursor";
+                EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move in the new world";
+            }
 }
 
 // The player works in another window while the game loads, and comes back to it once play has begun: the pointer is

@@ -642,50 +642,59 @@ TEST_F(Fighting, AClickRightAfterAltGoesWhereAltHasJustPutTheCursor) {
 namespace {
 
 // Play begins under the loading screen with the cursor held. A hand that moves the mouse meanwhile, as one does to find
-// a pointer that has gone, sees no view to turn, nor while the screen fades: play begins facing the way the player was
-// left, and the mouse turns the view as soon as the screen has gone.
+// a pointer that has gone, sees no view to turn, nor while the screen fades, nor, for a newcomer, while the world fades
+// in after the story's Skip: play begins facing the way the player was left, and the mouse turns the view as soon as
+// the world shows whole.
 TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWith) {
     Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IA_FirstSteps");
     Wait(0.5f);
     for (const float rate : {10.0f, 15.0f, 60.0f}) {
-        SCOPED_TRACE(fmt::format("{} frames a second", rate));
-        Leave(*hero);
-        RunClientsAt(rate);
-        hero = &StartClient("Hero");
-        hero->Run([&] {
-            EnterLobby(*hero);
-            ChooseCharacter(*hero, "Hero");
-            TapWhenReady(*hero, "#startButton");
-            TypePin(*hero, "Enter Game");
-        });
-        // The heading that the camera takes as it comes, and the one it has once the screen has faded out.
-        std::optional<float> begun, shown;
-        for (int frame = 0; frame < 20 * rate && !shown; ++frame) {
-            Step();
+        for (const bool newcomer : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, newcomer ? "a newcomer" : "a returning player"));
+            Leave(*hero);
+            RunClientsAt(rate);
+            const std::string name = newcomer ? fmt::format("Newcomer{}", rate) : "Hero";
+            hero = &StartClient(name);
             hero->Run([&] {
-                Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 25));
-                const Ref<PlayerComponents> player = LocalPlayer();
-                const Ref<FreeLookCamera> view = player ? player->PlayerCamera->currentCamera : nullptr;
-                if (!view)
-                    return;
-                const UILoading& screen = *SystemLoading();
-                if (!begun)
-                    begun = view->xAxis.value;
-                else if (!screen.loadingScenePanel->IsActive())
-                    shown = view->xAxis.value;
+                EnterLobby(*hero);
+                ChooseCharacter(*hero, name);
+                TapWhenReady(*hero, "#startButton");
+                TypePin(*hero, "Enter Game");
             });
+            // The heading that the camera takes as it comes, and the one it has once the world shows whole.
+            std::optional<float> begun, shown;
+            bool skipped = false;
+            for (int frame = 0; frame < 30 * rate && !shown; ++frame) {
+                Step();
+                if (newcomer && !skipped && hero->CanTap("#skipCutsceneButton")) {
+                    hero->Tap("#skipCutsceneButton");
+                    skipped = true;
+                }
+                hero->Run([&] {
+                    Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 25));
+                    const Ref<PlayerComponents> player = LocalPlayer();
+                    const Ref<FreeLookCamera> view = player ? player->PlayerCamera->currentCamera : nullptr;
+                    if (!view)
+                        return;
+                    const UILoading& screen = *SystemLoading();
+                    if (!begun)
+                        begun = view->xAxis.value;
+                    else if (!screen.loadingScenePanel->IsActive() && !Cutscene_Manager::Instance()->IsShowing())
+                        shown = view->xAxis.value;
+                });
+            }
+            ASSERT_TRUE(begun && shown) << "play did not begin";
+            EXPECT_EQ(skipped, newcomer) << "the story and its Skip are the newcomer's";
+            EXPECT_NEAR(DeltaAngle(*shown, *begun), 0, 0.5f);
+            Wait(1);
+            if (rate == 15)
+                hero->Picture(newcomer ? "cursor-play-begins-after-the-story" : "cursor-play-begins");
+            const float before = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
+            hero->Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 0)); });
+            Wait(0.2f);
+            const float after = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
+            EXPECT_GT(std::abs(DeltaAngle(after, before)), 5) << "in play the mouse turns the view";
         }
-        ASSERT_TRUE(begun && shown) << "play did not begin";
-        EXPECT_TRUE(hero->Run([] { return !Cutscene_Manager::Instance()->IsShowing(); })) << "a returning player's";
-        EXPECT_NEAR(DeltaAngle(*shown, *begun), 0, 0.5f);
-        Wait(1);
-        if (rate == 15)
-            hero->Picture("cursor-play-begins");
-        const float before = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
-        hero->Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(40, 0)); });
-        Wait(0.2f);
-        const float after = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.value; });
-        EXPECT_GT(std::abs(DeltaAngle(after, before)), 5) << "in play the mouse turns the view";
     }
 }
 
