@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/http/HttpGate.h"
+#include "engine/netcode/protocol/RateLimit.h"
 
 namespace engine {
 namespace {
@@ -104,6 +106,8 @@ public:
     }
 
     void Poll() {
+        for (const std::string& failure : TakeFailures())
+            LogError("{} {}", options.replyFailed, failure);
         for (Waiting& waiting : TakeWaiting())
             waiting.reply.set_value(RunHandler(waiting.request));
     }
@@ -124,7 +128,24 @@ private:
         bool closed = false;
         GateStream stream(connection);
         const bool answered = parser.Serve(stream, last, closed);
+        if (!connection.WriteFailure().empty())
+            ReplyFailed(connection.WriteFailure());
         return answered && !last && !closed && !stream.AnswerCloses();
+    }
+
+    void ReplyFailed(const std::string& failure) {
+        if (options.replyFailed.empty())
+            return;
+        std::unique_lock lock(mutex);
+        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        if (!replyFailureLog.Spend(now))
+            return;
+        if (options.answerInPoll) {
+            failures.push_back(failure);
+            return;
+        }
+        lock.unlock();
+        LogError("{} {}", options.replyFailed, failure);
     }
 
     void AddRoutes() {
@@ -199,6 +220,11 @@ private:
         return std::exchange(queue, {});
     }
 
+    std::vector<std::string> TakeFailures() {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(failures, {});
+    }
+
     const HttpListenerOptions options;
     const Handler handler;
     Parser parser;
@@ -207,6 +233,8 @@ private:
     std::mutex mutex;
     std::vector<Waiting> queue;
     bool stopping = false;
+    std::vector<std::string> failures;  ///< Answers not sent, to be logged in Poll.
+    RateLimit replyFailureLog{10, 1.0 / 60};
 };
 
 HttpListener::HttpListener(const HttpListenerOptions& options, Handler handler)
