@@ -1,5 +1,7 @@
 #include "game/combat/PlayerCombatManagers.h"
 
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
@@ -93,6 +95,15 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
 }
 
 // Being hurt, dying and coming back
+
+bool PlayerCombatManagers::TakesSwing() {
+    if (swingLimit.Spend(Time().now))
+        return true;
+    if (!std::exchange(swingsRefused, true))
+        LogWarning("[Server] Refused the swings of {} that came faster than any weapon swings.",
+                   Player()->CharacterData->characterName);
+    return false;
+}
 
 void PlayerCombatManagers::TakeDamage(float damage) {
     if (RequireServer("TakeDamage"))
