@@ -100,7 +100,7 @@ bool PlayerCombatManagers::TakesSwing() {
     if (swingLimit.Spend(Time().now))
         return true;
     if (!std::exchange(swingsRefused, true))
-        LogWarning("[Server] Refused the swings of {} that came faster than any weapon swings.",
+        LogWarning("[Server] Refused the blows of {} that came faster than any weapon swings.",
                    Player()->CharacterData->characterName);
     return false;
 }
@@ -236,7 +236,7 @@ void PlayerCombatManagers::CastSkill(const SkillScriptable& skill) {
 
 SERVER_BODY(PlayerCombatManagers, DoSkillDamage, int targetId, float damage, float weakPointRate) {
     const Ref<NetworkObject> target = Service<NetworkManager>().FindObject(targetId);
-    if (!target || !Player()->CharacterData->IsLoaded())
+    if (!target || !Player()->CharacterData->IsLoaded() || !TakesSwing())
         return;
     ApplyProjectileHit(target->GetObject(), std::max(0.0f, std::min(damage, StrongestProjectile(*this))),
                        std::clamp(weakPointRate, 0.0f, HighestWeakPointRate(target->GetObject())));

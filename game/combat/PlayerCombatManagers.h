@@ -50,9 +50,9 @@ public:
 
     /// On the server: damage before the player's defence.
     void TakeDamage(float damage);
-    /// On the server: whether a swing that the owner reports comes no faster than a weapon swings. The quickest
-    /// chain of swings makes three blows in a second, none within 0.3 s of another; a few more may come at once
-    /// after a stall of the line. The first refusal is logged.
+    /// On the server: whether a blow that the owner reports, by its swing or as its projectile's hit, comes no
+    /// faster than a weapon swings. The quickest chain of swings makes three blows in a second, none within 0.3 s of
+    /// another; a few more may come at once after a stall of the line. The first refusal is logged.
     bool TakesSwing();
     void ToggleActiveInvisibleMode(bool isactive);
     /// On the owner: draws the weapon if need be, then casts.

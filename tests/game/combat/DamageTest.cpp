@@ -67,9 +67,9 @@ TEST_F(Damage, ASwingCountsOnceAndOnlyFromALivingPlayerNearby) {
     EXPECT_EQ(DamageOfReport({swing}), 0);
 }
 
-// A client that reports a swing ten times a frame lands no more blows than a weapon swings, while the player beside
-// it, clicking as fast as a hand can, lands every swing.
-TEST_F(Damage, ReportedSwingsLandNoFasterThanAWeaponSwings) {
+// A client that reports a blow ten times a frame, by its swing's call or as a projectile's hit, lands no more blows
+// than a weapon swings, while the player beside it, clicking as fast as a hand can, lands every swing.
+TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
     TestClient& cheat = JoinWithoutTutorials("Eve");
     FaceDummy();
     Place(cheat, dummy->Position() + Vec3(0, 0.1f, 1.5f));
@@ -79,19 +79,35 @@ TEST_F(Damage, ReportedSwingsLandNoFasterThanAWeaponSwings) {
     int swings = 0;
     const HandlerId swung = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Add(
         [&](const std::string&) { ++swings; });
-    const List<HitTargets> report{HitTargets{Element::PHYSICAL, {dummy->uniqueName()}}};
+    const List<HitTargets> swing{HitTargets{Element::PHYSICAL, {dummy->uniqueName()}}};
+    const std::function<void(PlayerComponents&)> swingCall = [&](PlayerComponents& own) {
+        own.RPC->DoCombatDamage(swing);
+    };
+    const std::function<void(PlayerComponents&)> projectileCall = [&](PlayerComponents& own) {
+        own.PlayerCombat()->DoSkillDamage(dummy->ObjectId(), 1e9f, 1);
+    };
+    const struct {
+        const char* way;
+        const std::function<void(PlayerComponents&)>& report;
+        float rate;
+    } cases[] = {{"swing", swingCall, 10},
+                 {"swing", swingCall, 30},
+                 {"swing", swingCall, 60},
+                 {"projectile", projectileCall, 15},
+                 {"projectile", projectileCall, 60}};
 
-    for (const float rate : {10.0f, 30.0f, 60.0f}) {
-        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+    for (const auto& [way, report, rate] : cases) {
+        SCOPED_TRACE(fmt::format("{} reports at {} frames a second", way, rate));
         RunClientsAt(rate);
         Wait(2);
+        dummy->HPHolder()->SetHealth(dummy->HPHolder()->MaxHealth());
         blows.clear();
         swings = 0;
         const double start = Time().now;
         for (int click = 0; click < 30; ++click) {
             cheat.Run([&] {
                 for (int sent = 0; sent < 10; ++sent)
-                    cheat.Player()->RPC->DoCombatDamage(report);
+                    report(*cheat.Player());
             });
             hero->Key("mouse-left", 0.05f);
             Wait(0.05f);
@@ -102,8 +118,8 @@ TEST_F(Damage, ReportedSwingsLandNoFasterThanAWeaponSwings) {
         EXPECT_GT(swings, 3);
         EXPECT_EQ(blows[Conn().Id()], swings);
     }
-    EXPECT_EQ(server.log.Count("[Server] Refused the swings of Eve"), 1);
-    EXPECT_EQ(server.log.Count("[Server] Refused the swings of Hero"), 0);
+    EXPECT_EQ(server.log.Count("[Server] Refused the blows of Eve"), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero"), 0);
     dummy->OnDamage.Remove(counter);
     hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Remove(swung);
 }
