@@ -11,7 +11,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/http/HttpGate.h"
-#include "engine/netcode/protocol/RateLimit.h"
 
 namespace engine {
 namespace {
@@ -137,9 +136,11 @@ private:
         if (options.replyFailed.empty())
             return;
         std::unique_lock lock(mutex);
-        const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        if (!replyFailureLog.Spend(now))
+        const auto now = std::chrono::steady_clock::now();
+        if (replyFailuresLogged >= 10 && now - lastReplyFailureLogged < std::chrono::minutes(1))
             return;
+        ++replyFailuresLogged;
+        lastReplyFailureLogged = now;
         if (options.answerInPoll) {
             failures.push_back(failure);
             return;
@@ -234,7 +235,9 @@ private:
     std::vector<Waiting> queue;
     bool stopping = false;
     std::vector<std::string> failures;  ///< Answers not sent, to be logged in Poll.
-    RateLimit replyFailureLog{10, 1.0 / 60};
+    /// Ten are logged at once, then one a minute.
+    int replyFailuresLogged = 0;
+    std::chrono::steady_clock::time_point lastReplyFailureLogged;
 };
 
 HttpListener::HttpListener(const HttpListenerOptions& options, Handler handler)
