@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <netdb.h>
 #include <netinet/tcp.h>
+#include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -215,13 +216,21 @@ public:
                 count -= static_cast<std::size_t>(sent);
                 continue;
             }
+            if (sent < 0) {
+                writeFailure = sendFailure;
+                return false;
+            }
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - WallClock::now()).count();
             pollfd ready{.fd = fd, .events = tls && !wantsWrite ? short{POLLIN} : short{POLLOUT}};
-            if (sent < 0 || left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0)
+            if (left <= 0 || poll(&ready, 1, static_cast<int>(left)) <= 0) {
+                writeFailure = fmt::format("the client took nothing for {} s", writeTime.count());
                 return false;
+            }
         }
         return true;
     }
+
+    const std::string& WriteFailure() const override { return writeFailure; }
 
     /// Writes what the socket takes at once, for a word that need not arrive.
     void Tell(std::string_view text) { Send(text.data(), text.size()); }
@@ -260,10 +269,17 @@ private:
     long Send(const char* bytes, std::size_t count) {
         if (!tls) {
             const ssize_t sent = send(fd, bytes, count, MSG_NOSIGNAL);
-            return sent >= 0 ? sent : errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+            if (sent >= 0 || errno == EAGAIN || errno == EWOULDBLOCK)
+                return std::max<ssize_t>(sent, 0);
+            sendFailure = std::strerror(errno);
+            return -1;
         }
         const int sent = SSL_write(tls, bytes, static_cast<int>(std::min<std::size_t>(count, 1 << 30)));
-        return sent > 0 ? sent : Blocked(sent) ? 0 : -1;
+        if (sent > 0 || Blocked(sent))
+            return std::max(sent, 0);
+        const char* reason = ERR_reason_error_string(ERR_get_error());
+        sendFailure = reason ? reason : errno != 0 ? std::strerror(errno) : "the TLS session ended";
+        return -1;
     }
 
     /// Whether the session only waits for the socket, after a call that returned `result`.
@@ -279,6 +295,8 @@ private:
     int remotePort = 0;
     bool wantsWrite = false;
     bool broken = false;
+    std::string sendFailure;
+    std::string writeFailure;
 };
 
 /// The gate's thread, which accepts and reads, and the workers, which serve.

@@ -20,6 +20,8 @@ public:
     virtual std::string& Unread() = 0;
     /// Sends all of it, or false once it cannot.
     virtual bool Write(const char* bytes, std::size_t count) = 0;
+    /// Why a Write failed, such as "Connection reset by peer"; empty while none has.
+    virtual const std::string& WriteFailure() const = 0;
     virtual const std::string& RemoteAddress() const = 0;
     virtual int RemotePort() const = 0;
     /// How many requests were served on it before this one.

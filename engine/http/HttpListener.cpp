@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -104,6 +105,8 @@ public:
     }
 
     void Poll() {
+        for (const std::string& failure : TakeFailures())
+            LogError("{} {}", options.replyFailed, failure);
         for (Waiting& waiting : TakeWaiting())
             waiting.reply.set_value(RunHandler(waiting.request));
     }
@@ -124,7 +127,26 @@ private:
         bool closed = false;
         GateStream stream(connection);
         const bool answered = parser.Serve(stream, last, closed);
+        if (!connection.WriteFailure().empty())
+            ReplyFailed(connection.WriteFailure());
         return answered && !last && !closed && !stream.AnswerCloses();
+    }
+
+    void ReplyFailed(const std::string& failure) {
+        if (options.replyFailed.empty())
+            return;
+        std::unique_lock lock(mutex);
+        const auto now = std::chrono::steady_clock::now();
+        if (replyFailuresLogged >= 10 && now - lastReplyFailureLogged < std::chrono::minutes(1))
+            return;
+        ++replyFailuresLogged;
+        lastReplyFailureLogged = now;
+        if (options.answerInPoll) {
+            failures.push_back(failure);
+            return;
+        }
+        lock.unlock();
+        LogError("{} {}", options.replyFailed, failure);
     }
 
     void AddRoutes() {
@@ -199,6 +221,11 @@ private:
         return std::exchange(queue, {});
     }
 
+    std::vector<std::string> TakeFailures() {
+        const std::scoped_lock lock(mutex);
+        return std::exchange(failures, {});
+    }
+
     const HttpListenerOptions options;
     const Handler handler;
     Parser parser;
@@ -207,6 +234,10 @@ private:
     std::mutex mutex;
     std::vector<Waiting> queue;
     bool stopping = false;
+    std::vector<std::string> failures;  ///< Answers not sent, to be logged in Poll.
+    /// Ten are logged at once, then one a minute.
+    int replyFailuresLogged = 0;
+    std::chrono::steady_clock::time_point lastReplyFailureLogged;
 };
 
 HttpListener::HttpListener(const HttpListenerOptions& options, Handler handler)

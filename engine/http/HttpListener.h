@@ -29,6 +29,10 @@ struct HttpListenerOptions {
     /// How the log lines begin when the handler throws and when listening ends by itself.
     std::string handlerFailed = "An HTTP handler failed:";
     std::string listeningFailed = "An HTTP listener failed:";
+    /// How the error line begins, followed by the reason, when an answer cannot be sent; none is logged while
+    /// it is empty. With `answerInPoll` it is logged in Poll. Since any client can set it off, ten are logged
+    /// at once and then one a minute.
+    std::string replyFailed;
 };
 
 /// Answers HTTP requests, of any path, from its construction to its destruction. Slow and idle connections
@@ -45,7 +49,8 @@ public:
 
     int Port() const;
 
-    /// With `answerInPoll`, runs the handler for every waiting request. The handler must not destroy the listener.
+    /// With `answerInPoll`, runs the handler for every waiting request and logs the answers that could not be sent
+    /// since the last time. The handler must not destroy the listener.
     void Poll();
 
 private:

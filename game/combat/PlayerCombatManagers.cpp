@@ -1,5 +1,7 @@
 #include "game/combat/PlayerCombatManagers.h"
 
+#include <utility>
+
 #include "engine/animation/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
@@ -93,6 +95,15 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
 }
 
 // Being hurt, dying and coming back
+
+bool PlayerCombatManagers::TakesSwing() {
+    if (swingLimit.Spend(Time().now))
+        return true;
+    if (!std::exchange(swingsRefused, true))
+        LogWarning("[Server] Refused the blows of {} that came faster than any weapon swings.",
+                   Player()->CharacterData->characterName);
+    return false;
+}
 
 void PlayerCombatManagers::TakeDamage(float damage) {
     if (RequireServer("TakeDamage"))
@@ -225,7 +236,7 @@ void PlayerCombatManagers::CastSkill(const SkillScriptable& skill) {
 
 SERVER_BODY(PlayerCombatManagers, DoSkillDamage, int targetId, float damage, float weakPointRate) {
     const Ref<NetworkObject> target = Service<NetworkManager>().FindObject(targetId);
-    if (!target || !Player()->CharacterData->IsLoaded())
+    if (!target || !Player()->CharacterData->IsLoaded() || !TakesSwing())
         return;
     ApplyProjectileHit(target->GetObject(), std::max(0.0f, std::min(damage, StrongestProjectile(*this))),
                        std::clamp(weakPointRate, 0.0f, HighestWeakPointRate(target->GetObject())));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/netcode/SyncVar.h"
+#include "engine/netcode/protocol/RateLimit.h"
 #include "game/combat/CombatState.h"
 #include "game/player/PlayerElements.h"
 
@@ -49,6 +50,10 @@ public:
 
     /// On the server: damage before the player's defence.
     void TakeDamage(float damage);
+    /// On the server: whether a blow that the owner reports, by its swing or as its projectile's hit, comes no
+    /// faster than a weapon swings. The quickest chain of swings makes three blows in a second, none within 0.3 s of
+    /// another; a few more may come at once after a stall of the line. The first refusal is logged.
+    bool TakesSwing();
     void ToggleActiveInvisibleMode(bool isactive);
     /// On the owner: draws the weapon if need be, then casts.
     bool UseSkill(const std::shared_ptr<SkillScriptable>& skill);
@@ -74,6 +79,9 @@ public:
     void MovePlayer(Vec3 destination, Arrival arrival = Arrival::Teleport);
 
 private:
+    RateLimit swingLimit{6, 3};
+    bool swingsRefused = false;
+
     void OnSpeedterChanged(bool, bool now, bool asServer) {
         if (asServer)
             SpeedterChanged.Raise(now);

@@ -61,7 +61,8 @@ void APIServer::StartApiServer() {
     HttpListenerOptions options{.port = apiPort,
                                 .answerInPoll = true,
                                 .handlerFailed = "[Server API] Error processing API request:",
-                                .listeningFailed = "[Server API] HttpListener error:"};
+                                .listeningFailed = "[Server API] HttpListener error:",
+                                .replyFailed = "[Server API] Error sending API response:"};
     if (const std::string& address = App().GetSettings().listen_address; !address.empty())
         options.address = address;
     try {

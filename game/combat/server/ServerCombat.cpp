@@ -86,7 +86,7 @@ ServerCombat::Roll ServerCombat::CalculateDamageOutput(float critRate, float cri
 
 void ServerCombat::ProcessCombatDamage(const Connection& conn, const std::vector<HitTargets>& records) const {
     const Ref<PlayerComponents> player = LivingPlayer(conn);
-    if (!player)
+    if (!player || !player->PlayerCombat()->TakesSwing())
         return;
     std::map<Element, int> allowed = RecordsPerSwing(player->CharacterData->MainWeapon());
     for (const auto& [element, ids] : records)

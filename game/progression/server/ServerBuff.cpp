@@ -1,11 +1,13 @@
 #include "game/progression/server/ServerBuff.h"
 
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/progression/PlayerStat.h"
 #include "game/progression/server/ServerStatus.h"
+#include "game/quests/server/ServerMap.h"
 
 namespace {
 
@@ -47,6 +49,12 @@ void ServerBuff::RestoreOnBonfire(const Connection& conn) {
     const Ref<PlayerComponents> player = Server().FindPlayer(conn);
     if (!player)
         return;
+    if (player->PlayerCombat()->IsDie || !ServerMap::BesideABonfire(player->Position())) {
+        if (refusedRestores.insert(player->ObjectId()).second)
+            LogWarning("[Server] Refused a restore of {}, who is not beside a bonfire or is dead.",
+                       player->CharacterData->characterName);
+        return;
+    }
     PlayerStat& stats = *player->CharacterData->PlayerStat;
     const float health = stats.HP();
     const float mana = stats.MP();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_set>
+
 #include "engine/netcode/Connection.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/progression/Buff.h"
@@ -11,5 +13,9 @@ public:
     /// A buff that is still running starts its time over, and does not stack.
     void ApplyBuffSkill(const Connection& conn, const SkillPtr& skill);
     void StopBuff(const Connection& conn, const SkillScriptable& skill);
+    /// Only a living player beside a bonfire is restored; the first refusal of each player is logged.
     void RestoreOnBonfire(const Connection& conn);
+
+private:
+    std::unordered_set<int> refusedRestores;  ///< By the player's object.
 };

@@ -36,6 +36,12 @@ List<Text> ServerMap::ReachableLandMarks(const Connection& conn, const List<Text
     return accepted;
 }
 
+bool ServerMap::BesideABonfire(Vec3 position) {
+    return std::ranges::any_of(MasterData().MapDictionary.Values(), [&](const auto& landmark) {
+        return landmark->landMarkType == LandMarkType::Bonfire && Distance(position, landmark->Position) <= UnlockReach;
+    });
+}
+
 Routine ServerMap::ServerUpdateTeleport(Connection conn, List<Text> ids) {
     if (!RequireServer("ServerUpdateTeleport"))
         co_return;

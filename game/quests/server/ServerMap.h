@@ -10,6 +10,8 @@ class ServerMap : public Component {
 public:
     /// Those of `ids` that are landmarks within the player's reach, each once. An administrator reaches all.
     List<Text> ReachableLandMarks(const Connection& conn, const List<Text>& ids) const;
+    /// Whether a bonfire's offers can reach a player who stands there.
+    static bool BesideABonfire(Vec3 position);
     /// Writes the ids one after another, also if the player leaves meanwhile.
     Routine ServerUpdateTeleport(Connection conn, List<Text> ids);
     /// Sends each id until it is stored, which a repeat cannot harm, and adds those stored to the cached

@@ -266,6 +266,38 @@ TEST_F(Http, EndingAListenerReleasesTheRequestsThatWaitForPoll) {
     EXPECT_FALSE(Fetch({.url = url}).Succeeded());
 }
 
+TEST_F(Http, AnAnswerThatCannotBeSentIsLoggedAndTheNextRequestIsServed) {
+    // The client leaves while its request is handled: reset, or closed before an answer larger than the socket takes.
+    const struct {
+        const char* way;
+        bool reset;
+        std::size_t answerSize;
+    } cases[] = {{"reset", true, 10}, {"closed", false, std::size_t{8} << 20}};
+    for (const auto& [way, reset, answerSize] : cases) {
+        int leaving = -1;
+        const std::string lost = fmt::format("No answer sent, {}:", way);
+        Listen({.answerInPoll = true, .replyFailed = lost}, [&](const HttpRequest& request) {
+            if (request.url != "/leave")
+                return Echo(request);
+            if (reset) {
+                const linger abrupt{.l_onoff = 1, .l_linger = 0};
+                setsockopt(leaving, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+            }
+            close(leaving);
+            return HttpResponse{.status = 200, .body = std::string(answerSize, 'x')};
+        });
+        leaving = SendRaw("GET /leave HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(PollUntil([&] {
+            listener->Poll();
+            return log.Has(lost);
+        })) << way;
+        EXPECT_EQ(log.Count(lost), 1) << way;
+        EXPECT_THAT(log.First(lost).value_or(""), testing::AnyOf(HasSubstr("reset"), HasSubstr("pipe"))) << way;
+        EXPECT_EQ(Fetch({.url = url + "/next"}).body, "GET /next []") << way;
+        listener.reset();
+    }
+}
+
 TEST_F(Http, TheMemoryTransportDelaysFailsAndLosesOnTheGameClock) {
     std::vector<std::string> handled;
     auto transport = std::make_unique<MemoryHttpTransport>([&](const HttpRequest& request) {

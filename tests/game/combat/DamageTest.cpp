@@ -1,6 +1,8 @@
 #include "game/combat/DamageableObjectSpawner.h"
 #include "game/combat/PlayerElemental.h"
 #include "game/combat/server/ServerCombat.h"
+#include "game/net/PlayerRPCManager.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/progression/BaseProficiency.h"
 #include "tests/game/combat/CombatTest.h"
 
@@ -63,6 +65,63 @@ TEST_F(Damage, ASwingCountsOnceAndOnlyFromALivingPlayerNearby) {
     FaceDummy();
     Player()->PlayerCombat()->TakeDamage(1e6f);
     EXPECT_EQ(DamageOfReport({swing}), 0);
+}
+
+// A client that reports a blow ten times a frame, by its swing's call or as a projectile's hit, lands no more blows
+// than a weapon swings, while the player beside it, clicking as fast as a hand can, lands every swing.
+TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
+    TestClient& cheat = JoinWithoutTutorials("Eve");
+    FaceDummy();
+    Place(cheat, dummy->Position() + Vec3(0, 0.1f, 1.5f));
+    Wield("WB0101");
+    std::map<int, int> blows;
+    const HandlerId counter = dummy->OnDamage.Add([&] { ++blows[dummy->LastHitter().Id()]; });
+    int swings = 0;
+    const HandlerId swung = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Add(
+        [&](const std::string&) { ++swings; });
+    const List<HitTargets> swing{HitTargets{Element::PHYSICAL, {dummy->uniqueName()}}};
+    const std::function<void(PlayerComponents&)> swingCall = [&](PlayerComponents& own) {
+        own.RPC->DoCombatDamage(swing);
+    };
+    const std::function<void(PlayerComponents&)> projectileCall = [&](PlayerComponents& own) {
+        own.PlayerCombat()->DoSkillDamage(dummy->ObjectId(), 1e9f, 1);
+    };
+    const struct {
+        const char* way;
+        const std::function<void(PlayerComponents&)>& report;
+        float rate;
+    } cases[] = {{"swing", swingCall, 10},
+                 {"swing", swingCall, 30},
+                 {"swing", swingCall, 60},
+                 {"projectile", projectileCall, 15},
+                 {"projectile", projectileCall, 60}};
+
+    for (const auto& [way, report, rate] : cases) {
+        SCOPED_TRACE(fmt::format("{} reports at {} frames a second", way, rate));
+        RunClientsAt(rate);
+        Wait(2);
+        dummy->HPHolder()->SetHealth(dummy->HPHolder()->MaxHealth());
+        blows.clear();
+        swings = 0;
+        const double start = Time().now;
+        for (int click = 0; click < 30; ++click) {
+            cheat.Run([&] {
+                for (int sent = 0; sent < 10; ++sent)
+                    report(*cheat.Player());
+            });
+            hero->Key("mouse-left", 0.05f);
+            Wait(0.05f);
+        }
+        const double seconds = Time().now - start;
+        Wait(1);
+        EXPECT_LE(blows[OnServer(cheat)->Owner().Id()], 6 + 3 * seconds + 1) << "in " << seconds << " s";
+        EXPECT_GT(swings, 3);
+        EXPECT_EQ(blows[Conn().Id()], swings);
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused the blows of Eve"), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero"), 0);
+    dummy->OnDamage.Remove(counter);
+    hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Remove(swung);
 }
 
 TEST_F(Damage, AWeaponsElementStrikesByItsChance) {

@@ -428,6 +428,33 @@ TEST_F(Fighting, TheDeadReviveAtTheNearestBonfireForATwentiethOfTheirExperience)
     EXPECT_TRUE(hero->Sees("60"));
 }
 
+// The bonfire's restore heals only the living beside a bonfire: a client that asks for it anywhere else, as in the
+// middle of a fight, or while dead, is refused, and the first refusal is logged.
+TEST_F(Fighting, OnlyTheLivingBesideABonfireAreRestored) {
+    const Vec3 bonfire = MasterData().GetLandMarkDatabyID("H0001")->Position;
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    const float full = StatOf(Stat::MAX_HP);
+    const struct {
+        const char* where;
+        Vec3 place;
+        bool dead;
+        float after;
+    } cases[] = {{"beside the town's bonfire", bonfire + Vec3(1.5f, 0, 0), false, full},
+                 {"across the square", Town, false, 40},
+                 {"dead beside the bonfire", bonfire + Vec3(1.5f, 0, 0), true, 0}};
+    for (const auto& [where, place, dead, after] : cases) {
+        SCOPED_TRACE(where);
+        Place(*hero, place);
+        combat->SetPlayerHP(40);
+        if (dead)
+            combat->TakeDamage(1e6f);
+        Send([](PlayerRPCManager& rpc) { rpc.CmdRestoreOnBonfire(); });
+        EXPECT_EQ(combat->PlayerHP(), after);
+        EXPECT_EQ(combat->IsDie, dead);
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused a restore of Hero"), 1);
+}
+
 TEST_F(Fighting, NobodyRevivesOrArrivesInsideAnotherPlayer) {
     const auto across = [](Vec3 a, Vec3 b) { return Length(Vec2(a.x - b.x, a.z - b.z)); };
     const Vec3 bonfire = MasterData().GetLandMarkDatabyID("H0001")->Position;
