@@ -465,6 +465,27 @@ TEST_F(OfferReach, AStallsKeeperIsOfferedAStrideOrTwoFromTheStallOnEverySide) {
     WalkUpAndAway({Stall("Marla", "NPCCV3"), Stall("Corin", "NPCCV10")});
 }
 
+// A bonfire is offered a couple of strides from its stone and horns, whichever side one comes from, so that one whose
+// body stops against it anywhere round it has its buttons, and they go as the player runs off.
+TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
+    // The glade's first steps read, whose lines would open on the way to its bonfire.
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    std::vector<Offerer> table;
+    for (const char* landmark : {"H0001", "H0002"}) {
+        // Lit, so that the glade's lesson on a cold bonfire does not hold the player at its rim.
+        const Vec3 at = client->Run([&] {
+            Map_Manager::Instance()->LocalUnlockThisLocation(landmark);
+            return Service<World>().FindObject(fmt::format("{}_Bonfire", landmark))->Position();
+        });
+        // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
+        table.push_back({landmark, "", at, {"Teleport", "Restore"}, 1.37f, 1.9f, 2.6f});
+    }
+    WalkUpAndAway(table);
+}
+
 // Pressed against someone within their reach, from any side, the player's body slides round theirs, and what they
 // offer stays on offer in every frame: the player's reach meets the townsperson's reach alone, never their body nor
 // a stroller's.
