@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -289,11 +291,39 @@ protected:
         /// How far a townsperson's body or a low thing's box stands out from `at`; a standing thing's face is found
         /// along the ground.
         float body = -1;
-        /// How far from the body or the face the offer comes to one walking up in the open.
+        /// How far from the body, the face or a stall's outline the offer comes to one walking up in the open.
         float nearest = 2.4f, farthest = 3.4f;
         /// Something stands before them that holds one who walks up off, whom they serve across it.
         bool heldOff = false;
+        /// A stall's keeper is measured from the stall's outline: its half-width and half-depth round `at`, and the
+        /// way its counter faces.
+        float halfWidth = 0, halfDepth = 0, faces = 0;
     };
+
+    /// Marla's or Corin's stall round its keeper, as its counter, boards and poles stand on the island.
+    Offerer Stall(const char* name, const std::string& id) {
+        const Vec3 keeper = Ash().Goal(id);
+        const auto island =
+            client->Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
+        std::optional<TerrainData::Instance> stall;
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("Stall"))
+                for (const TerrainData::Instance& one : prop.instances)
+                    if (!stall || Distance(one.position, keeper) < Distance(stall->position, keeper))
+                        stall = one;
+        EXPECT_TRUE(stall && Distance(stall->position, keeper) < 3) << name << " keeps a stall";
+        if (!stall)
+            return {name, id, keeper, {"Merchant", "Talk"}};
+        // The counter's front stands 1.18 m before the stall's own place, the back boards 1.14 m behind it, and the
+        // ends 1.66 m to either side.
+        Offerer offerer{name, id, stall->position + OnFoot::Heading(stall->yaw) * 0.02f, {"Merchant", "Talk"}};
+        offerer.nearest = 1.2f;
+        offerer.farthest = 2.2f;
+        offerer.halfWidth = 1.66f;
+        offerer.halfDepth = 1.16f;
+        offerer.faces = stall->yaw;
+        return offerer;
+    }
 
     /// Whose talk or examination the panel offers, or nothing.
     std::string OfferedBy() {
@@ -326,6 +356,12 @@ protected:
     /// How far the player stands from the body or the face of what offers.
     float Apart(const Offerer& what) {
         const Vec3 at = Flattened(what.at);
+        if (what.halfWidth > 0) {
+            const Vec3 off = Flattened(client->Position()) - at;
+            const Vec2 local{std::abs(glm::dot(off, OnFoot::Heading(what.faces + 90))),
+                             std::abs(glm::dot(off, OnFoot::Heading(what.faces)))};
+            return glm::length(glm::max(local - Vec2(what.halfWidth, what.halfDepth), Vec2(0)));
+        }
         if (what.body >= 0)
             return Distance(Flattened(client->Position()), at) - what.body;
         return client->Run([&] {
@@ -456,6 +492,34 @@ TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBod
                    // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
                    {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.35f, 2.4f, 3.7f, true},
                    {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
+}
+
+// A stall's keeper is offered as one comes up to the stall from any side, a stride or two short of its counter, the
+// end of its counter or the boards beside and behind them, and goes as the player runs off: from every side of it
+// that a player can stand at and see them.
+TEST_F(OfferReach, AStallsKeeperIsOfferedAStrideOrTwoFromTheStallOnEverySide) {
+    WalkUpAndAway({Stall("Marla", "NPCCV3"), Stall("Corin", "NPCCV10")});
+}
+
+// A bonfire is offered a couple of strides from its stone and horns, whichever side one comes from, so that one whose
+// body stops against it anywhere round it has its buttons, and they go as the player runs off.
+TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
+    // The glade's first steps read, whose lines would open on the way to its bonfire.
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+    Ash().SayFarewell();
+    std::vector<Offerer> table;
+    for (const char* landmark : {"H0001", "H0002"}) {
+        // Lit, so that the glade's lesson on a cold bonfire does not hold the player at its rim.
+        const Vec3 at = client->Run([&] {
+            Map_Manager::Instance()->LocalUnlockThisLocation(landmark);
+            return Service<World>().FindObject(fmt::format("{}_Bonfire", landmark))->Position();
+        });
+        // Its body is one round capsule out to the foot of the stone and the horns' outer sides.
+        table.push_back({landmark, "", at, {"Teleport", "Restore"}, 1.37f, 1.9f, 2.6f});
+    }
+    WalkUpAndAway(table);
 }
 
 // Pressed against someone within their reach, from any side, the player's body slides round theirs, and what they
