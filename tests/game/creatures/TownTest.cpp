@@ -34,6 +34,7 @@
 #include "tests/game/creatures/CreatureTest.h"
 #include "tests/game/support/Adventurer.h"
 #include "tests/game/support/DrawnFigure.h"
+#include "tests/game/support/PlacedProps.h"
 
 namespace {
 
@@ -78,12 +79,7 @@ TEST_F(TownTest, AKeeperStandsBehindTheCounterOfHerStallAndIsReachedFromBeforeIt
     for (const auto& [name, id] : {std::pair{"Marla", "NPCCV3"}, {"Corin", "NPCCV10"}}) {
         SCOPED_TRACE(name);
         const Vec3 keeper = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
-        std::optional<TerrainData::Instance> stall;
-        for (const TerrainData::Prop& prop : island->props)
-            if (prop.mesh.Name().ends_with("Stall"))
-                for (const TerrainData::Instance& one : prop.instances)
-                    if (!stall || Distance(one.position, keeper) < Distance(stall->position, keeper))
-                        stall = one;
+        const std::optional<TerrainData::Instance> stall = NearestPlaced(*island, "Stall", keeper);
         ASSERT_TRUE(stall);
         ASSERT_LT(Distance(stall->position, keeper), 3) << "keeps a stall";
         // A stall's counter faces the square, and its keeper's room runs from the counter back to the boards behind.

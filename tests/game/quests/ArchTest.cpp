@@ -36,6 +36,7 @@
 #include "tests/game/quests/OnFoot.h"
 #include "tests/game/quests/QuestTest.h"
 #include "tests/game/support/DrawnFigure.h"
+#include "tests/game/support/PlacedProps.h"
 
 namespace {
 
@@ -305,12 +306,7 @@ protected:
         const Vec3 keeper = Ash().Goal(id);
         const auto island =
             client->Run([] { return Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain"); });
-        std::optional<TerrainData::Instance> stall;
-        for (const TerrainData::Prop& prop : island->props)
-            if (prop.mesh.Name().ends_with("Stall"))
-                for (const TerrainData::Instance& one : prop.instances)
-                    if (!stall || Distance(one.position, keeper) < Distance(stall->position, keeper))
-                        stall = one;
+        const std::optional<TerrainData::Instance> stall = NearestPlaced(*island, "Stall", keeper);
         EXPECT_TRUE(stall && Distance(stall->position, keeper) < 3) << name << " keeps a stall";
         if (!stall)
             return {name, id, keeper, {"Merchant", "Talk"}};
