@@ -348,8 +348,8 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head
-    /// (its top at most a quarter of its height under it) or just under it, over the head or beside it within this
-    /// one's own half width, and names one of those who hide its wearer (a townsperson before another, whether or not
+    /// (its top at most a quarter of its height under it) or just under it, over the head or by its end within this
+    /// one's own height, and names one of those who hide its wearer (a townsperson before another, whether or not
     /// that one is in sight): lifted over that name, it would read as the other's second line, over nobody's head.
     /// Plates over a pack, whose wearers hide none of each other, rise over one another as before.
     static bool OnANameOverItsHead(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
@@ -360,7 +360,7 @@ struct CanvasSpacing::Rule {
         return std::ranges::any_of(nearer, [&](const Seen& other) {
             const Ref<Object> wearer = other.spacing->GetObject().Parent();
             return Crowds(canvas, at, other) && wearer && SolidOf(*wearer, spacing.hiddenBy) &&
-                   std::abs(head->x - other.center.x) <= other.HalfWidth() + canvas.half.x &&
+                   std::abs(head->x - other.center.x) <= other.HalfWidth() + 2 * canvas.half.y &&
                    head->y <= other.center.y + 1.5f * other.half.y && head->y >= other.Bottom() - canvas.half.y;
         });
     }

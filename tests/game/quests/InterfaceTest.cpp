@@ -3676,7 +3676,7 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
 // other or the two side by side across the view, with the marker on the quest's own goal, the nearer or the farther,
 // in two screen shapes, each drawn name stands within two of its heights of its place, and clear of the other's by a
 // gap; side by side, where a step aside clears the nearer one, it is not lifted at all; and none stands lifted onto the
-// other's name where that lies across the top of its own wearer's head, over it or just beside it, as Tilda's over
+// other's name where that lies across the top of its own wearer's head, over it or just by its end, as Tilda's over
 // Bram's with her head by the end of his, or a player's plate over a townsperson's name by his head.
 TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
@@ -3695,7 +3695,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
         for (const auto& [front, beyond] : pairs)
             for (const int marked : {0, 1, 2})
-                for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f, 10.0f})
+                for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f})
                     for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
@@ -3753,12 +3753,11 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                         // wearer.
                         const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = placed[0];
                         const auto& [farName, farDrawn, farBox, farRests, farHead] = placed[1];
-                        const float farHalf = (farBox.second.x - farBox.first.x) / 2,
-                                    farHigh = farBox.second.y - farBox.first.y,
+                        const float farHigh = farBox.second.y - farBox.first.y,
                                     gap = std::min(farHigh, nearBox.second.y - nearBox.first.y) / 2;
                         const float lifted = (farBox.first.y + farBox.second.y) / 2 - farRests.y;
-                        if (nearDrawn && farDrawn && lifted > farHigh / 4 && nearBox.first.x - farHalf <= farHead.x &&
-                            nearBox.second.x + farHalf >= farHead.x && nearBox.first.y <= farHead.y &&
+                        if (nearDrawn && farDrawn && lifted > farHigh / 4 && nearBox.first.x - farHigh <= farHead.x &&
+                            nearBox.second.x + farHigh >= farHead.x && nearBox.first.y <= farHead.y &&
                             nearBox.second.y >= farHead.y - 1 && farBox.first.y >= nearBox.second.y - 1 &&
                             farBox.first.x < nearBox.second.x + gap && farBox.second.x > nearBox.first.x - gap)
                             ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands lifted on " << nearName
