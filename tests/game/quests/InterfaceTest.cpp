@@ -56,13 +56,16 @@
 
 namespace {
 
-/// A new object of its own, with a name plate.
-Ref<Object> WithAPlate(const char* object, const char* name, int level) {
+/// A new object of its own, with a name plate. It has no body, so unless it stands for another player the plate names
+/// none: what hides it and where it may stand go by the plate alone.
+Ref<Object> WithAPlate(const char* object, const char* name, int level, bool aPlayer = false) {
     const Ref<Object> owner = Object::Create(object);
     const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = owner});
     plate->GetObject().SetName("Caption");
     plate->SetUpName(name);
     plate->SetUpLevel(level);
+    if (!aPlayer)
+        plate->GetComponent<CanvasSpacing>()->bodyMiddle = 0;
     return owner;
 }
 
@@ -3685,7 +3688,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         const Vec3 maud = Service<World>().FindObject("Maud")->Position();
         Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
         const Vec3 marla = Service<World>().FindObject("Marla")->Position();
-        WithAPlate("Aldwin", "Aldwin", 2)->SetPosition(marla + Vec3(1.5f, 0, -2));
+        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(1.5f, 0, -2));
     });
     const Ref<Object> aldwin = client->Run([] { return Service<World>().FindObject("Aldwin"); });
     const std::pair<const char*, const char*> pairs[] = {
