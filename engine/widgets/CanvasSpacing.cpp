@@ -278,6 +278,12 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
+            // Over the face of someone nearer who stands before it, it would read as a mark on them, and goes under
+            // them.
+            if (AcrossANearerFace(*camera, *canvas, canvas->center, nearer)) {
+                underTheNearer();
+                continue;
+            }
             // It and what rides on it are one label: a name shown without its quest's mark would hide the quest.
             canvas->spacing->covered = isCovered(*canvas);
             if (carriedBeside) {
@@ -341,10 +347,12 @@ struct CanvasSpacing::Rule {
                                    [&](const Ref<Object>& child) { return SolidOf(*child, layers); });
     }
 
-    /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head,
-    /// or just under it, and names one of those who hide its wearer (a townsperson before another): lifted over that
-    /// name, it would read as the other's second line. Plates over a pack, whose wearers hide none of each other, rise
-    /// over one another as before.
+    /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head
+    /// (its top at most a quarter of its height under it) or just under it, over the head or by its end within this
+    /// one's own height, and names someone of what hides its wearer, or of what hides the other's own kind (a
+    /// townsperson before another, whether or not that one is in sight, or before another player): lifted over that
+    /// name, it would read as the other's second line, over nobody's head. Plates over a pack, whose wearers hide none
+    /// of each other, rise over one another as before.
     static bool OnANameOverItsHead(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
         const CanvasSpacing& spacing = *canvas.spacing;
         const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle);
@@ -352,9 +360,31 @@ struct CanvasSpacing::Rule {
             return false;
         return std::ranges::any_of(nearer, [&](const Seen& other) {
             const Ref<Object> wearer = other.spacing->GetObject().Parent();
-            return Crowds(canvas, at, other) && wearer && SolidOf(*wearer, spacing.hiddenBy) &&
-                   std::abs(head->x - other.center.x) <= other.HalfWidth() &&
-                   head->y <= other.center.y + other.half.y && head->y >= other.Bottom() - canvas.half.y;
+            return Crowds(canvas, at, other) && wearer &&
+                   SolidOf(*wearer, spacing.hiddenBy | other.spacing->hiddenBy) &&
+                   std::abs(head->x - other.center.x) <= other.HalfWidth() + 2 * canvas.half.y &&
+                   head->y <= other.center.y + 1.5f * other.half.y && head->y >= other.Bottom() - canvas.half.y;
+        });
+    }
+
+    /// Whether `canvas`, with its middle at `at`, lies across the face or chest, from the top of the head to the waist,
+    /// of someone nearer who is among what hides its wearer: a boar's plate behind the one the player talks to would
+    /// read as a mark on them. Plates over a pack, whose wearers hide none of each other, lie across one another's
+    /// wearers as before.
+    static bool AcrossANearerFace(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
+        return std::ranges::any_of(nearer, [&](const Seen& other) {
+            const CanvasSpacing& body = *other.spacing;
+            const Ref<Object> wearer = body.GetObject().Parent();
+            if (!wearer || wearer == canvas.spacing->GetObject().Parent() ||
+                !SolidOf(*wearer, canvas.spacing->hiddenBy) || LeftOutOfThePicture(camera, *wearer))
+                return false;
+            const std::optional<Vec2> left = BodyOnThePlane(camera, body, 2 * body.bodyMiddle, -body.bodyRadius),
+                                      right = BodyOnThePlane(camera, body, body.bodyMiddle, body.bodyRadius);
+            if (!left || !right)
+                return false;
+            const Vec2 low = glm::min(*left, *right), high = glm::max(*left, *right);
+            return at.x - canvas.half.x < high.x && at.x + canvas.half.x > low.x && at.y - canvas.half.y < high.y &&
+                   at.y + canvas.half.y > low.y;
         });
     }
 
@@ -845,6 +875,15 @@ struct CanvasSpacing::Rule {
     /// Half its width on the screen, as a line across it in the world, along which its wording is tried.
     static Vec3 Across(const Camera& camera, const Seen& canvas) {
         return camera.GetObject().Right() * (canvas.half.x * canvas.depth);
+    }
+
+    /// Whether the camera leaves `object` out of its picture, with what it stands under.
+    static bool LeftOutOfThePicture(const Camera& camera, const Object& object) {
+        const std::vector<const Object*> left = LeftOutBy(camera);
+        for (const Object* at = &object; at; at = at->Parent().Get())
+            if (std::ranges::find(left, at) != left.end())
+                return true;
+        return false;
     }
 
     /// What the camera leaves out of its picture, with everything under each.

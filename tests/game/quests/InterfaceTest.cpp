@@ -57,13 +57,16 @@
 
 namespace {
 
-/// A new object of its own, with a name plate.
-Ref<Object> WithAPlate(const char* object, const char* name, int level) {
+/// A new object of its own, with a name plate. It has no body, so unless it stands for another player the plate names
+/// none: what hides it and where it may stand go by the plate alone.
+Ref<Object> WithAPlate(const char* object, const char* name, int level, bool aPlayer = false) {
     const Ref<Object> owner = Object::Create(object);
     const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = owner});
     plate->GetObject().SetName("Caption");
     plate->SetUpName(name);
     plate->SetUpLevel(level);
+    if (!aPlayer)
+        plate->GetComponent<CanvasSpacing>()->bodyMiddle = 0;
     return owner;
 }
 
@@ -3707,26 +3710,31 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
 
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
 // all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
-// nobody's; and beside it, level and touching, the two read as one name of several words. From three close pairs
-// (Elder Maud with Sir Aldous brought beside her), one straight behind the other or the two side by side across the
-// view, with the marker on the quest's own goal, the nearer or the farther, in two screen shapes, each drawn name
-// stands within two of its heights of its place, and clear of the other's by a gap; side by side, where a step aside
-// clears the nearer one, it is not lifted at all; and none stands stacked on the other's name where that lies across
-// its own wearer's head, as Tilda's over Bram's with her head under the end of his.
+// nobody's; and beside it, level and touching, the two read as one name of several words. From four close pairs
+// (Elder Maud with Sir Aldous brought beside her, and another player's plate beyond Marla), one straight behind the
+// other or the two side by side across the view, with the marker on the quest's own goal, the nearer or the farther,
+// in two screen shapes, each drawn name stands within two of its heights of its place, and clear of the other's by a
+// gap; side by side, where a step aside clears the nearer one, it is not lifted at all; and none stands lifted onto the
+// other's name where that lies across the top of its own wearer's head, over it or just by its end, as Tilda's over
+// Bram's with her head by the end of his, or a player's plate over a townsperson's name by his head.
 TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     client->Run([] {
         const Vec3 maud = Service<World>().FindObject("Maud")->Position();
         Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
+        const Vec3 marla = Service<World>().FindObject("Marla")->Position();
+        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(1.5f, 0, -2));
     });
-    const std::pair<const char*, const char*> pairs[] = {{"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}};
+    const Ref<Object> aldwin = client->Run([] { return Service<World>().FindObject("Aldwin"); });
+    const std::pair<const char*, const char*> pairs[] = {
+        {"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}, {"Marla", "Aldwin"}};
     bool first = true;
     int checked = 0, besideEachOther = 0;
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
         for (const auto& [front, beyond] : pairs)
             for (const int marked : {0, 1, 2})
-                for (const float metres : {2.5f, 4.0f, 5.5f})
+                for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f})
                     for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
                         SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
                                                  width, height, metres, front, beyond, aside,
@@ -3735,6 +3743,8 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                                                : beyond));
                         client->app.Get<Screen>().SetSize(width, height);
                         const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
+                            // The other player is there only beside Marla, not among the townsfolk's pairs.
+                            aldwin->SetActive(std::string_view(beyond) == aldwin->Name());
                             const Ref<Object> a = Service<World>().FindObject(front),
                                               b = Service<World>().FindObject(beyond);
                             marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
@@ -3744,16 +3754,20 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                         // The name of the place arrived at goes first: a name under it is not shown.
                         Wait(std::exchange(first, false) ? 4.5f : 0.5f);
                         const auto placed = client->Run([&] {
-                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2>> names;
-                            for (const Ref<Object>& one : {near, far})
+                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2, Vec2>> names;
+                            for (const Ref<Object>& one : {near, far}) {
+                                // A player's plate rests a little higher over the head than a townsperson's name.
+                                const float rests = one->GetComponent<NPCMain>() ? 2.08f : 2.2f;
                                 names.emplace_back(
                                     std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
                                     NameOnScreen(*one),
-                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, 2.08f, 0))));
+                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, rests, 0))),
+                                    Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
+                            }
                             return names;
                         });
                         std::vector<std::pair<Vec2, Vec2>> drawnInTheOpen;
-                        for (const auto& [name, drawn, box, overHead] : placed) {
+                        for (const auto& [name, drawn, box, overHead, head] : placed) {
                             const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
                             // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
                             // rule.
@@ -3773,17 +3787,21 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                     << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
                             }
                         }
-                        // Over a nearer name that lies across its own wearer's head, a name is stacked on the
-                        // other's and reads as its second line, not over its wearer.
-                        const auto& [nearName, nearDrawn, nearBox, nearHead] = placed[0];
-                        const auto& [farName, farDrawn, farBox, farHead] = placed[1];
-                        if (nearDrawn && farDrawn && nearBox.first.x <= farHead.x && nearBox.second.x >= farHead.x &&
-                            nearBox.first.y <= farHead.y && nearBox.second.y >= farHead.y - 1 &&
-                            farBox.first.y >= nearBox.second.y - 1 && farBox.first.x < nearBox.second.x &&
-                            farBox.second.x > nearBox.first.x)
-                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands on " << nearName
-                                          << "'s at " << At(nearBox) << ", which lies over " << farName << "'s head at "
-                                          << farHead.x << ", " << farHead.y;
+                        // Lifted over a nearer name that lies across the top of its own wearer's head, over it or
+                        // by its end, a name is stacked on the other's and reads as its second line, not over its
+                        // wearer.
+                        const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = placed[0];
+                        const auto& [farName, farDrawn, farBox, farRests, farHead] = placed[1];
+                        const float farHigh = farBox.second.y - farBox.first.y,
+                                    gap = std::min(farHigh, nearBox.second.y - nearBox.first.y) / 2;
+                        const float lifted = (farBox.first.y + farBox.second.y) / 2 - farRests.y;
+                        if (nearDrawn && farDrawn && lifted > farHigh / 4 && nearBox.first.x - farHigh <= farHead.x &&
+                            nearBox.second.x + farHigh >= farHead.x && nearBox.first.y <= farHead.y &&
+                            nearBox.second.y >= farHead.y - 1 && farBox.first.y >= nearBox.second.y - 1 &&
+                            farBox.first.x < nearBox.second.x + gap && farBox.second.x > nearBox.first.x - gap)
+                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands lifted on " << nearName
+                                          << "'s at " << At(nearBox) << ", which lies level with " << farName
+                                          << "'s head at " << farHead.x << ", " << farHead.y;
                         if (drawnInTheOpen.size() == 2) {
                             const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
                             const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),

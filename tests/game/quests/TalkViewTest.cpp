@@ -7,11 +7,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/behaviour/Monster_Sight.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
@@ -494,6 +496,67 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
     EXPECT_EQ(Ash().Step("MQT"), 9) << "the stone touched";
     EXPECT_EQ(ways, 21);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << ways;
+}
+
+// While Wren speaks, a young boar that roams behind her puts no plate across her face or chest: one wholly behind her
+// shows none, and one beside her shows its plate clear of her. Measured in pixels against her figure as the talk's
+// view frames it, the boar set straight behind her and off to either side, near and far.
+TEST_P(TalkView, NoMonstersPlateIsDrawnAcrossTheFaceOfTheOneSpokenTo) {
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    TapWhenReady(*client, "Talk");
+    ASSERT_TRUE(client->WaitUntil([] { return DialogueManager::Instance()->IsOpen(); }, 2)) << "Wren's talk";
+    Wait(1.5f);
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const auto [feet, away, across] = client->Run([&] {
+        const Object& eye = Camera::Main()->GetObject();
+        const Vec3 from = wren->Position() - eye.Position();
+        return std::tuple{wren->Position(), Normalized(Vec3(from.x, 0, from.z)), eye.Right()};
+    });
+    const auto boar = Instantiate<Monster_Base>("Monster/Kinds/YoungBoar", {.position = feet + away * 3.0f});
+    Service<NetworkServer>().Spawn(boar->GetObject());
+    Wait(0.2f);
+    boar->GetComponent<BehaviourTree>()->SetEnabled(false);
+    boar->Agent().SetEnabled(false);
+    boar->Sight().GetObject().SetActive(false);
+    std::vector<std::string> faults;
+    int shownBeside = 0;
+    for (const float behind : {1.5f, 3.0f, 5.0f})
+        for (const float aside : {-2.0f, -0.6f, -0.3f, 0.0f, 0.3f, 0.6f, 2.0f}) {
+            boar->GetObject().SetPose(feet + away * behind + across * aside, FromEuler(0, Yaw(-away), 0));
+            Wait(0.6f);
+            ASSERT_TRUE(client->Run([] { return DialogueManager::Instance()->IsOpen(); })) << "the talk goes on";
+            const auto [plate, face] = client->Run([&] {
+                const Camera& camera = *Camera::Main();
+                const Vec3 side = camera.GetObject().Right() * 0.35f;
+                const Vec2 low(camera.WorldToScreen(wren->Position() + Axis::Up * 0.9f - side)),
+                    high(camera.WorldToScreen(wren->Position() + Axis::Up * 1.8f + side));
+                std::optional<ClearPlace::Box> shown;
+                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                    if (area.object->Parent() && area.object->Parent()->GetComponent<Monster_Base>())
+                        shown = ClearPlace::Box{area.min, area.max};
+                return std::pair{shown, ClearPlace::Box{glm::min(low, high), glm::max(low, high)}};
+            });
+            if (!plate)
+                continue;
+            if (plate->min.x < face.max.x && plate->max.x > face.min.x && plate->min.y < face.max.y &&
+                plate->max.y > face.min.y) {
+                faults.push_back(
+                    fmt::format("{} m behind, {} m aside: the plate at {:.0f}, {:.0f} to {:.0f}, {:.0f} "
+                                "across her face and chest at {:.0f}, {:.0f} to {:.0f}, {:.0f}",
+                                behind, aside, plate->min.x, plate->min.y, plate->max.x, plate->max.y, face.min.x,
+                                face.min.y, face.max.x, face.max.y));
+                client->Picture(fmt::format("talkview-plate-across-the-face-{}-{}-{}", GetParam(), behind, aside));
+            } else {
+                ++shownBeside;
+            }
+            if (GetParam() == 15 && (aside == 0 || aside == 0.6f))
+                client->Picture(fmt::format("talkview-boar-behind-{}-{}", behind, aside));
+        }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 21 placements";
+    EXPECT_GE(shownBeside, 3) << "placements with the boar's plate shown clear of her";
+    Service<NetworkServer>().Despawn(boar->GetObject());
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));

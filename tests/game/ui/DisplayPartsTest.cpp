@@ -53,11 +53,13 @@ protected:
         return box;
     }
 
-    /// A name plate over a new object called `who`, where the plate's template puts it.
+    /// A name plate over a new object called `who`, where the plate's template puts it. The object has no body, so
+    /// the plate names none: what hides it and where it may stand go by the plate alone.
     Ref<Object> NamePlate(const char* who, const char* name, int level) {
         const auto plate = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create(who)});
         plate->SetUpName(name);
         plate->SetUpLevel(level);
+        plate->GetComponent<CanvasSpacing>()->bodyMiddle = 0;
         return plate->GetObject();
     }
 
