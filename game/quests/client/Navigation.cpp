@@ -292,10 +292,9 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
 /// one round the whole figure: seen from above off the middle of the picture the feet lie farther in than the chest,
 /// and one box round both would hold the marker off the place level beside the name. None for a target that wears no
 /// such name, or one at or behind the near plane.
-std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& target) {
-    const Ref<Object> caption = target.Find("Caption");
-    const Ref<CanvasSpacing> spacing = caption ? caption->GetComponent<CanvasSpacing>() : nullptr;
-    const Ref<Object> owner = caption ? caption->Parent() : nullptr;
+std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Object& caption) {
+    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
+    const Ref<Object> owner = caption.Parent();
     if (!spacing || !owner || spacing->bodyMiddle <= 0)
         return std::nullopt;
     const Object& eye = camera.GetObject();
@@ -317,6 +316,12 @@ std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& t
         blocks[part] = block;
     }
     return blocks;
+}
+
+/// The figure of the target, under its name.
+std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& target) {
+    const Ref<Object> caption = target.Find("Caption");
+    return caption ? FigureUnder(camera, *caption) : std::nullopt;
 }
 
 /// Whether the picture leaves out what stands at the goal, as a standing stone beside the eye: the first thing that the
@@ -571,6 +576,15 @@ void Navigation::DisplayWaypoint() {
         if (lying == Lying::InView)
             if (const auto body = Figure(*camera, *target))
                 clearOf.insert(clearOf.end(), body->begin(), body->end());
+        // Nor, away from its goal's name, on anyone whose name shows well before the goal, in line with it: on a
+        // townsperson beside the player, a marker for someone far across the town reads as a mark on them. It steps
+        // off their figure as off its own goal's; on its goal's name it stays, as that is drawn over them.
+        if (lying == Lying::InView && !own)
+            for (const CanvasSpacing::Area& name : names)
+                if (name.object && name.object != caption &&
+                    engine::Distance(name.object->Position(), camera->Position()) < targetsDistance - BeyondTheTarget)
+                    if (const auto body = FigureUnder(*camera, *name.object))
+                        clearOf.insert(clearOf.end(), body->begin(), body->end());
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
         if (lying == Lying::Beside)

@@ -3818,6 +3818,94 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     EXPECT_GT(besideEachOther, 80) << "names drawn side by side";
 }
 
+// A townsperson beside or a few strides before the player, with the marker's goal far beyond them in line with their
+// face, chest or legs, is not marked by it: "92m" drawn across the face of the man beside the player, right under his
+// name, read as a mark on him. Wren in the glade, Bram by his fire, Gorm at his forge and Osric at the gate, each off
+// to either side of the player at a few bearings and distances, with a goal 40 or 90 m beyond: the marker and its
+// distance keep off their figure, from the feet to the top of the head, and stand close by, as the way to the goal.
+TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] {
+        const Ref<Object> far = Object::Create("Goal");
+        marker->target = far;
+        return far;
+    });
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int named = 0;
+    for (const char* who : {"Wren", "Bram", "Gorm", "Osric"})
+        for (const float metres : {2.5f, 4.0f, 7.0f})
+            for (const float yaw : {-25.0f, 25.0f})
+                for (const auto& [height, beyond] : {std::pair{1.5f, 90.0f}, {1.1f, 40.0f}, {0.5f, 90.0f}}) {
+                    SCOPED_TRACE(fmt::format("{} {} m off, {} degrees aside, the goal {} m beyond in line {} m up", who,
+                                             metres, yaw, beyond, height));
+                    const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(who); });
+                    StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 0, yaw);
+                    // The goal far beyond, where its marker's own place, over it, lies in line with the figure.
+                    client->Run([&] {
+                        const Vec3 eye = Camera::Main()->Position();
+                        const Vec3 way = Normalized(person->Position() + Axis::Up * height - eye);
+                        goal->SetPosition(person->Position() + Axis::Up * height + way * beyond - marker->offset);
+                    });
+                    Wait(0.3f);
+                    const auto [drawn, shown, words, text, figure, over] = client->Run([&] {
+                        // Their face and chest, from the top of the head to the waist, and their legs, from there
+                        // to the feet, as wide and as tall as the body that their name is spaced by, at the scale
+                        // that they are drawn at.
+                        const Camera& camera = *Camera::Main();
+                        const Object& caption = *person->Find("Caption");
+                        const CanvasSpacing& body = *caption.GetComponent<CanvasSpacing>();
+                        const float scale = glm::length(Vec3(caption.Parent()->WorldMatrix()[1]));
+                        const Vec3 feet = caption.Parent()->Position(),
+                                   side = camera.GetObject().Right() * (body.bodyRadius * scale);
+                        const auto span = [&](float from, float to) {
+                            std::pair box{Vec2(std::numeric_limits<float>::max()),
+                                          Vec2(std::numeric_limits<float>::lowest())};
+                            for (const float up : {from, to})
+                                for (const float across : {-1.0f, 1.0f}) {
+                                    const Vec2 corner(
+                                        camera.WorldToScreen(feet + Axis::Up * (up * scale) + side * across));
+                                    box = {glm::min(box.first, corner), glm::max(box.second, corner)};
+                                }
+                            return box;
+                        };
+                        return std::tuple{
+                            std::get<1>(NameOpenAndShown(*person)) && NameDrawn(*person),
+                            marker->GetObject().IsActive(),
+                            Corners(marker->navigationText->GetObject()),
+                            std::string(marker->navigationText->text),
+                            std::array{span(body.bodyMiddle, 2 * body.bodyMiddle), span(0, body.bodyMiddle)},
+                            Vec2(camera.WorldToScreen(goal->Position() + marker->offset))};
+                    });
+                    if (!drawn || !shown)
+                        continue;
+                    ++named;
+                    const auto [way, name] =
+                        client->Run([&] { return std::pair{Corners(marker->GetObject()), NameOnScreen(*person)}; });
+                    EXPECT_FALSE(text.empty()) << "with no distance";
+                    for (const auto& [part, box] : {std::pair{"face and chest", figure[0]}, {"legs", figure[1]}}) {
+                        EXPECT_FALSE(Overlap(way, box))
+                            << "the marker at " << At(way) << " on " << who << "'s " << part << " at " << At(box);
+                        EXPECT_FALSE(Overlap(words, box))
+                            << "its distance at " << At(words) << " on " << who << "'s " << part << " at " << At(box);
+                    }
+                    // Stepped off the figure by the shortest way, beside it, over it with its name or under it, not
+                    // across the screen.
+                    const Vec2 whole =
+                        glm::max(figure[0].second, figure[1].second) - glm::min(figure[0].first, figure[1].first);
+                    const Vec2 apart = glm::abs((way.first + way.second) / 2.0f - over);
+                    EXPECT_LE(apart.x, whole.x + (way.second.x - way.first.x))
+                        << "the marker at " << At(way) << " strays across from its goal's place " << over.x;
+                    EXPECT_LE(apart.y, whole.y + (name.second.y - name.first.y) + (way.second.y - words.first.y))
+                        << "the marker at " << At(way) << " strays up or down from its goal's place " << over.y;
+                    if (GetParam() == 15 && height == 1.5f)
+                        client->Picture(
+                            fmt::format("quests-waypoint-beyond-{}-{}-{}", who, RoundToInt(metres), RoundToInt(yaw)));
+                }
+    EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
+}
+
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
 /// along that edge, it read as a name over the grass by the buttons. Asked of every name in the picture, as a bystander
 /// beside the one walked away from passes there too.
