@@ -427,8 +427,10 @@ TEST_P(Meadow, ABladeDrawnThroughABoarsBodyCountsWhereverTheBoarStands) {
                                   << apartAtBlow << " m off";
         EXPECT_TRUE(hurt || apartAtBlow > 2.6f) << "a boar " << apartAtBlow << " m off at the blow was not hurt";
         counted += hurt;
-        (hurt ? furthestCounted : nearestMissed) =
-            hurt ? std::max(furthestCounted, apartAtBlow) : std::min(nearestMissed, apartAtBlow);
+        if (hurt)
+            furthestCounted = std::max(furthestCounted, apartAtBlow);
+        else
+            nearestMissed = std::min(nearestMissed, apartAtBlow);
         boar->GetObject().Destroy();
         Wait(1);
     }
