@@ -1,20 +1,27 @@
+#include "engine/content/Mesh.h"
 #include "engine/input/Input.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/geometry/Solid.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
+#include "engine/scene/World.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/creatures/monsters/MonsterScriptable.h"
 #include "game/creatures/monsters/Monster_Base.h"
+#include "game/player/AttachPoint.h"
+#include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerLevel.h"
+#include "game/progression/server/ServerStatus.h"
 #include "game/ui/client/effects/DamagePopUp.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 #include "tests/game/progression/HeroTest.h"
@@ -36,11 +43,15 @@ protected:
         EXPECT_EQ(Character().PlayerBaseLevel->level, 2);
     }
 
-    /// One of the meadow's boars, grown as far as they grow there.
-    Ref<Monster_Base> GrownBoar(Vec3 position) {
-        const auto boar = Instantiate<Monster_Base>("Monster/Kinds/Boar", {.position = position});
+    /// One of the meadow's boars, grown as far as they grow there, or at the first of its levels.
+    Ref<Monster_Base> GrownBoar(Vec3 position, float yaw = 0, bool firstLevel = false) {
+        const auto boar =
+            Instantiate<Monster_Base>("Monster/Kinds/Boar", {.position = position, .rotation = FromEuler(0, yaw, 0)});
         auto grown = std::make_shared<MonsterScriptable>(*boar->base_data);
-        grown->min_level = grown->max_level;
+        if (firstLevel)
+            grown->max_level = grown->min_level;
+        else
+            grown->min_level = grown->max_level;
         boar->base_data = grown;
         Service<NetworkServer>().Spawn(boar->GetObject());
         return boar;
@@ -286,6 +297,147 @@ TEST_P(Meadow, AMonstersPlateShowsOnlyWithTheMonsterInThePictureAndUnderTheDispl
             Wait(0.2f);
         }
     EXPECT_GT(shownInAll, 20) << "plates shown";
+}
+
+// One click at a boar of the meadow, grown or at its first level, grazing or coming at the player, ahead, beside or
+// behind. The blow counts wherever the drawn blade goes into the boar's body, and wherever the hit box meets that body
+// at the blow, which reaches further than the blade: a boar side on to the player is hurt from 2.7 m between their
+// middles. The collider holds the whole drawn body above the legs but for its bristles and snout tip in
+// motion, at both levels.
+TEST_P(Meadow, ABladeDrawnThroughABoarsBodyCountsWhereverTheBoarStands) {
+    // Whether a swing reaches, not the roll of the miss test.
+    ServerStatus::UpdateStat(*Character().PlayerStat, Stat::ACC, StatType::ModifyFlat, 1e9f);
+    struct Case {
+        float metres, bearing, facing;
+        bool firstLevel, coming;
+    };
+    std::vector<Case> cases;
+    for (const bool firstLevel : {false, true}) {
+        // Side on.
+        for (const float bearing : {0.0f, 90.0f, -90.0f, 180.0f})
+            for (const float metres : {1.2f, 1.8f, 2.4f, 3.0f})
+                cases.push_back({metres, bearing, bearing + 90, firstLevel, false});
+        // Snout first, grazing or struck once so that it comes at the player.
+        for (const float metres : {1.8f, 2.4f, 3.0f}) {
+            cases.push_back({metres, 0, 180, firstLevel, false});
+            cases.push_back({metres, 30, 200, firstLevel, true});
+        }
+    }
+    const float health = Player()->PlayerCombat()->PlayerHP();
+    int drawnThrough = 0, counted = 0;
+    float furthestCounted = 0, nearestMissed = 100, bladeReach = 0;
+    for (const Case& at : cases) {
+        SCOPED_TRACE(fmt::format("a Lv.{} boar {} m off at {} degrees, facing {}{}", at.firstLevel ? 1 : 2, at.metres,
+                                 at.bearing, at.facing, at.coming ? ", coming" : ""));
+        // As the bonfire's Restore would leave them after the bites of the one before.
+        Player()->PlayerCombat()->SetPlayerHP(health);
+        Place(*hero, Field, 0);
+        Wait(0.3f);
+        const Vec3 ahead = hero->Run([&] { return hero->Player()->GetObject().Forward(); });
+        const Vec3 offset = glm::angleAxis(glm::radians(at.bearing), Vec3(Axis::Up)) * ahead;
+        const float yaw = glm::degrees(std::atan2(ahead.x, ahead.z)) + at.facing;
+        const Ref<Monster_Base> boar = GrownBoar(Field + offset * at.metres, yaw, at.firstLevel);
+        Wait(0.5f);
+        ASSERT_EQ(boar->level.Get(), at.firstLevel ? 1 : 2);
+        if (at.coming)
+            boar->TakeDamage(1, Conn(), 0, false, false);
+        const float before = boar->HPHolder()->Health();
+        const std::string copyName = boar->GetObject().Name();
+        const auto bodyOf = [](const Object& copy) {
+            std::vector<geometry::Solid> body;
+            copy.GetComponent<CapsuleCollider>()->AddSolids(body);
+            return body.front();
+        };
+        const auto apart = [&](const Object& copy) {
+            return Distance(Flattened(copy.Position()), Flattened(hero->Player()->GetObject().Position()));
+        };
+        // How far the drawn body reaches out of the collider, above the legs, which the box takes in below the body.
+        const float outside = hero->Run([&] {
+            const Object& copy = *Service<World>().FindObject(copyName);
+            const geometry::Solid body = bodyOf(copy);
+            const Mat4 local = glm::inverse(copy.WorldMatrix());
+            float furthest = -1;
+            VisitDrawnVertices(copy, [&](Vec3 drawn) {
+                const auto contact = geometry::FindContact(geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1);
+                if (Vec3(local * Vec4(drawn, 1)).y > 0.3f)
+                    furthest = std::max(furthest, contact ? static_cast<float>(contact->distance) : 1.0f);
+            });
+            return furthest;
+        });
+        EXPECT_LT(outside, 0.25f) << "the drawn body reaches out of its collider";
+        // Frame by frame from the click, how deep the drawn blade goes into the boar's body as the client draws it;
+        // at the blow, whether the hit box meets that body and how far apart the middles are.
+        float deepest = 1, apartAtBlow = -1;
+        bool boxMeets = false;
+        const auto measure = [&] {
+            hero->Run([&] {
+                const Ref<Object> copy = Service<World>().FindObject(copyName);
+                const geometry::Solid body = bodyOf(*copy);
+                const Vec3 middle = hero->Player()->GetObject().Position();
+                for (const Ref<MeshRenderer>& blade :
+                     hero->Player()->PlayerAttachpoint->WeaponHolder_R->GetComponentsInChildren<MeshRenderer>()) {
+                    if (!blade->GetMesh() || !blade->GetObject().IsActive())
+                        continue;
+                    const Mat4 placed = blade->GetObject().WorldMatrix();
+                    for (const MeshVertex& vertex : blade->GetMesh()->vertices) {
+                        const Vec3 drawn(placed * Vec4(vertex.position, 1));
+                        bladeReach = std::max(bladeReach, Distance(Flattened(drawn), Flattened(middle)));
+                        if (const auto contact =
+                                geometry::FindContact(geometry::Solid::Sphere(glm::dvec3(drawn), 0), body, 1))
+                            deepest = std::min(deepest, static_cast<float>(contact->distance));
+                    }
+                }
+            });
+        };
+        auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
+        const HandlerId blow = blows.Add([&](const std::string&) {
+            const Ref<Object> copy = Service<World>().FindObject(copyName);
+            if (apartAtBlow >= 0 || !copy)
+                return;
+            const AttachPoint& rig = *hero->Player()->PlayerAttachpoint;
+            const Collider& box = *rig.AttackPoint_R;
+            for (const Ref<Collider>& met :
+                 Physics::OverlapBox(box.Bounds().center, box.GetObject().LocalScale() * 2.0f,
+                                     box.GetObject().Rotation(), rig.enemyLayer))
+                boxMeets |= met == copy->GetComponent<CapsuleCollider>();
+            apartAtBlow = apart(*copy);
+        });
+        const Control mouse = *FindControl("<Mouse>/leftButton");
+        hero->Run([&] { Service<Input>().SetButton(mouse, true); });
+        const double click = hero->Run([&] { return Time().now; });
+        bool pictured = false;
+        while (hero->Run([&] { return Time().now; }) < click + 0.9) {
+            if (hero->Run([&] { return Time().now; }) > click + 0.06)
+                hero->Run([&] { Service<Input>().SetButton(mouse, false); });
+            Step();
+            measure();
+            if (!pictured && apartAtBlow >= 0 && GetParam() == 15 && at.bearing == 0 && !at.coming) {
+                pictured = true;
+                hero->Picture(fmt::format("meadow-blade-lv{}-{}-{}", at.firstLevel ? 1 : 2, at.metres, at.facing));
+            }
+        }
+        blows.Remove(blow);
+        ASSERT_GE(apartAtBlow, 0) << "the click gave no blow";
+        const bool hurt = boar->HPHolder()->Health() < before;
+        if (deepest < -0.05f) {
+            ++drawnThrough;
+            EXPECT_TRUE(hurt) << "the blade was drawn " << -deepest << " m into the boar and the blow did not count";
+        }
+        EXPECT_EQ(hurt, boxMeets) << "the hit box " << (boxMeets ? "met" : "missed") << " the boar's body, "
+                                  << apartAtBlow << " m off";
+        EXPECT_TRUE(hurt || apartAtBlow > 2.6f) << "a boar " << apartAtBlow << " m off at the blow was not hurt";
+        counted += hurt;
+        if (hurt)
+            furthestCounted = std::max(furthestCounted, apartAtBlow);
+        else
+            nearestMissed = std::min(nearestMissed, apartAtBlow);
+        boar->GetObject().Destroy();
+        Wait(1);
+    }
+    fmt::print(
+        "{} of {} blows counted, out to {:.2f} m between middles, none from {:.2f} m; the blade drawn {:.2f} m "
+        "from the player's middle, into the boar's body in {}\n",
+        counted, cases.size(), furthestCounted, nearestMissed, bladeReach, drawnThrough);
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, Meadow, testing::Values(15.0f, 60.0f));
