@@ -81,4 +81,37 @@ TEST_F(ForgedBills, SentTwiceAtOnceWhileTheBackendIsSlowTheyPayOnceForWhatArrive
     }
 }
 
+// A sale and its buy-back cost nothing, and each changes the bag; sent two hundred times a frame for a second, their
+// writes must still come no faster than the backend takes them, or they would keep it busy for a quarter of an hour
+// and the player's save would wait behind them all.
+TEST_F(ForgedBills, SoldAndBoughtBackThousandsOfTimesTheWritesKeepUpAndTheSaveDoesNotWait) {
+    TestClient& player = Customer("Eve");
+    Give(player, {{"M0020", 5}, {"EB0103", 1}});
+    const Text pelts = Entry(player, "M0020")->itemGUID, hood = Entry(player, "EB0103")->itemGUID;
+    const Holdings held = Held(player);
+    int requests = 0;
+    server.web.fate = [&](const HttpRequest& request) {
+        requests += Contains(request.url, "inventory") || Contains(request.url, "unique-item");
+        return HttpFate{.requestSeconds = 0.01f, .replySeconds = 0.01f};
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        player.Run([&] {
+            PlayerRPCManager& rpc = *player.Player()->RPC;
+            for (int pair = 0; pair < 100; ++pair)
+                for (const Text& guid : {pelts, hood}) {
+                    rpc.SendSellSliptToServer({{guid, 1}});
+                    rpc.SendBuybackitemBillToServer({guid, 1});
+                }
+        });
+        Step();
+    }
+    Wait(10);
+    const int written = requests;
+    Wait(10);
+    EXPECT_EQ(requests, written) << "writes still wait";
+    EXPECT_LT(written, 100);
+    EXPECT_EQ(Held(player), held);
+    EXPECT_EQ(Held(Rejoin(player)), held);
+}
+
 }  // namespace
