@@ -64,6 +64,10 @@ Connection NetworkClient::ConnectionOf(int id) {
     return connection;
 }
 
+TransportTraffic NetworkClient::Received() const {
+    return transport ? transport->Received() : TransportTraffic{};
+}
+
 void NetworkClient::Post(MessageKind kind, const WireWriter& body, Channel channel) {
     if (state != ConnectionState::Stopping && RequireClient("Sending a message"))
         local.Record()->outbox.Post(kind, body, channel);

@@ -45,6 +45,9 @@ public:
         Post(MessageKind::Broadcast, BroadcastTable::Encode(message));
     }
 
+    /// What has come in from the server so far, for measuring what the link costs.
+    TransportTraffic Received() const;
+
     /// For the networking framework.
     void Post(MessageKind kind, const WireWriter& body, Channel channel = Channel::Reliable);
 

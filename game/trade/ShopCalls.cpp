@@ -1,6 +1,9 @@
 // The remote calls of the shops and the marketplace.
 
+#include <utility>
+
 #include "engine/netcode/RemoteCallBody.h"
+#include "engine/netcode/protocol/RateLimit.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
@@ -9,6 +12,33 @@
 #include "game/trade/client/shop/ShopManager.h"
 #include "game/trade/server/ServerMaeketplace.h"
 #include "game/trade/server/ServerShop.h"
+
+namespace {
+
+/// On the server. The market, one's own listings and the buy-back list each go whole, however long they have grown,
+/// so a player's client is answered no faster than a window asks for them: ten at once, as the tabs are gone
+/// through, then two a second. The first refusal is logged.
+class ListAnswers : public PlayerElements {
+public:
+    bool Grants() {
+        if (limit.Spend(Time().now))
+            return true;
+        if (!std::exchange(refused, true))
+            LogWarning("[Server] Refused the lists that {} asked for faster than any window asks.",
+                       Player()->CharacterData->characterName);
+        return false;
+    }
+
+private:
+    RateLimit limit{10, 2};
+    bool refused = false;
+};
+
+bool Answers(PlayerRPCManager& rpc) {
+    return rpc.GetObject().GetOrAddComponent<ListAnswers>()->Grants();
+}
+
+}  // namespace
 
 // Shops
 
@@ -25,6 +55,8 @@ SERVER_BODY(PlayerRPCManager, SendBuybackitemBillToServer, const ItemStruct& ite
 }
 
 SERVER_BODY(PlayerRPCManager, RequestBuybackItems) {
+    if (!Answers(*this))
+        return;
     const auto& sold = Player()->CharacterData->_solditemsCollection;
     if (!sold.empty())
         ClientsReceivebuybackItems(caller, sold.Values());
@@ -49,6 +81,8 @@ SERVER_BODY(PlayerRPCManager, RegisterItemOnMarket, const ItemPtr& iden, int pri
 }
 
 SERVER_BODY(PlayerRPCManager, RequestMarketPlaceItem) {
+    if (!Answers(*this))
+        return;
     Server().Marketplace->RequestMarketItem(caller);
 }
 
@@ -58,6 +92,8 @@ TARGET_BODY(PlayerRPCManager, ReceiveMarketplaceItemList, const List<Marketplace
 }
 
 SERVER_BODY(PlayerRPCManager, RequestMarketPlaceSellItemList) {
+    if (!Answers(*this))
+        return;
     Server().Marketplace->RequestSellItemList(caller, Player()->CharacterData->Character_ID());
 }
 

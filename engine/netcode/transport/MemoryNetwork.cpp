@@ -52,8 +52,16 @@ public:
     std::optional<TransportEvent> Receive() override {
         if (inbox.empty() || inbox.begin()->first > network->now)
             return std::nullopt;
-        return std::move(inbox.extract(inbox.begin()).mapped());
+        TransportEvent event = std::move(inbox.extract(inbox.begin()).mapped());
+        if (event.kind == TransportEvent::Kind::Packet) {
+            ++received.datagrams;
+            received.bytes += event.packet.size();
+        }
+        return event;
     }
+
+    // A simulated wire has no headers, so this is the packets' own bytes.
+    TransportTraffic Received() const override { return received; }
 
     void Send(PeerId peer, Channel channel, std::span<const uint8_t> packet) override {
         const auto link = links.find(peer);
@@ -103,6 +111,7 @@ private:
     std::map<PeerId, Link> links;
     std::multimap<double, TransportEvent> inbox;  // By time of arrival; equal times keep their order.
     size_t capacity = 0;
+    TransportTraffic received;
 };
 
 MemoryNetwork::MemoryNetwork() : state(std::make_shared<State>()) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "engine/base/DateTime.h"
 #include "game/account/CharacterScriptable.h"
@@ -38,12 +39,31 @@ void InventoryQueue::UpdateAddItemAPI(List<ItemStruct> items, Added callback) {
     Enqueue([this, items = std::move(items), callback = std::move(callback)] { return Add(items, callback); });
 }
 
+// A write that has not begun sends what it names as it stands at its turn, so a change to an entry or to the coins
+// that such a write already names waits for no write of its own: a client that sells and buys back a thousand times
+// a second has its writes come no faster than the backend takes them, and its save does not wait behind thousands.
+
 void InventoryQueue::UpdateRemoveItemAPI(List<ItemPtr> entries) {
-    Enqueue([this, entries = std::move(entries)] { return WriteEntries(entries); });
+    List<ItemPtr> unnamed = List<ItemPtr>::Empty();
+    for (ItemPtr& entry : entries)
+        if (waitingEntries.insert(entry->itemGUID).second)
+            unnamed.push_back(std::move(entry));
+    if (unnamed.empty())
+        return;
+    Enqueue([this, unnamed = std::move(unnamed)] {
+        for (const ItemPtr& entry : unnamed)
+            waitingEntries.erase(entry->itemGUID);
+        return WriteEntries(unnamed);
+    });
 }
 
 void InventoryQueue::UpdateCoinAPI() {
-    Enqueue([this] { return WriteCoins(); });
+    if (std::exchange(coinsWaiting, true))
+        return;
+    Enqueue([this] {
+        coinsWaiting = false;
+        return WriteCoins();
+    });
 }
 
 void InventoryQueue::Close() {

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 
 #include "game/backend/InventoryRecords.h"
 #include "game/items/ItemIdentifier.h"
@@ -96,6 +97,9 @@ private:
     int keptCoins = 0;
 
     std::deque<Job> jobs;
+    /// The GUIDs that writes of entries not yet begun will send, and whether a write of the coins waits.
+    std::set<Text> waitingEntries;
+    bool coinsWaiting = false;
     bool stale = false;
     /// By GUID, for a piece that was bought back: it keeps its GUID, but its row is a new one.
     std::map<std::string, Text> newRowIds;

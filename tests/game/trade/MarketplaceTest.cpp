@@ -1,4 +1,5 @@
 #include "engine/base/Strings.h"
+#include "engine/netcode/NetworkClient.h"
 #include "game/trade/client/market/UI_Marketplace_PopUp.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/trade/TradeTest.h"
@@ -81,6 +82,54 @@ TEST_F(Marketplace, AListingLeavesTheBagAndOthersSeeIt) {
     bruno.Picture("trade-market-purchase");
     Press(bruno, "#sell_state");
     EXPECT_FALSE(bruno.Sees("Galebrand"));
+}
+
+// Every answer to these lists carries all that they hold, so a client that asks hundreds of times in a frame would
+// have the server write as many copies of the whole market; it is answered no faster than a window asks.
+TEST_F(Marketplace, ListsAskedForOverAndOverAreAnsweredNoFasterThanAWindowAsks) {
+    TestClient& bruno = Customer("Bruno");
+    Give(bruno, {{"M0020", 300}});
+    Give(bruno, std::vector<ItemStruct>(300, {"EB0103", 1}));
+    Wait(20);
+    List<ItemStruct> hoods = List<ItemStruct>::Empty();
+    for (const auto& [guid, entry] : Character(bruno).ItemInServerbBag)
+        if (entry->itemModelID == "EB0103")
+            hoods.push_back({guid, 1});
+    Send(bruno, [&](PlayerRPCManager& rpc) {
+        rpc.SendSellSliptToServer(hoods);
+        for (int listing = 0; listing < 300; ++listing)
+            rpc.RegisterItemOnMarket(
+                std::make_shared<ItemIdentifier>(ItemIdentifier{.itemModelID = "M0020", .itemQty = 1}), 5);
+    });
+    ASSERT_EQ(Character(bruno)._solditemsCollection.size(), 300U);
+
+    // What comes in over that many seconds from those calls, beyond what comes in meanwhile without them.
+    const auto answered = [&](float seconds, const std::function<void(PlayerRPCManager&)>& calls) {
+        const auto received = [&] { return bruno.app.Get<NetworkClient>().Received().bytes; };
+        Wait(10);
+        std::uint64_t before = received();
+        Wait(seconds);
+        const std::uint64_t idle = received() - before;
+        before = received();
+        bruno.Run([&] { calls(*bruno.Player()->RPC); });
+        Wait(seconds);
+        return received() - before - std::min(idle, received() - before);
+    };
+    const std::pair<const char*, void (PlayerRPCManager::*)()> lists[] = {
+        {"the market", &PlayerRPCManager::RequestMarketPlaceItem},
+        {"one's own listings", &PlayerRPCManager::RequestMarketPlaceSellItemList},
+        {"what one sold", &PlayerRPCManager::RequestBuybackItems}};
+    for (const auto& [list, ask] : lists) {
+        SCOPED_TRACE(list);
+        const std::uint64_t once = answered(1, [&](PlayerRPCManager& rpc) { (rpc.*ask)(); });
+        ASSERT_GT(once, 10'000U) << "each answer holds three hundred entries";
+        const std::uint64_t flooded = answered(20, [&](PlayerRPCManager& rpc) {
+            for (int again = 0; again < 500; ++again)
+                (rpc.*ask)();
+        });
+        EXPECT_LE(flooded / once, 10U) << flooded << " bytes";
+    }
+    EXPECT_EQ(server.log.Count("Refused the lists that Bruno asked for"), 1);
 }
 
 }  // namespace
