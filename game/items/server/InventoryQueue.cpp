@@ -44,16 +44,22 @@ void InventoryQueue::UpdateAddItemAPI(List<ItemStruct> items, Added callback) {
 // a second has its writes come no faster than the backend takes them, and its save does not wait behind thousands.
 
 void InventoryQueue::UpdateRemoveItemAPI(List<ItemPtr> entries) {
-    List<ItemPtr> unnamed = List<ItemPtr>::Empty();
-    for (ItemPtr& entry : entries)
-        if (waitingEntries.insert(entry->itemGUID).second)
-            unnamed.push_back(std::move(entry));
+    // The waiting write takes the latest record of an entry that it names, should the entry be a new record by now.
+    std::vector<Text> unnamed;
+    for (ItemPtr& entry : entries) {
+        const auto [waiting, fresh] = waitingEntries.try_emplace(entry->itemGUID, entry);
+        if (fresh)
+            unnamed.push_back(entry->itemGUID);
+        else
+            waiting->second = std::move(entry);
+    }
     if (unnamed.empty())
         return;
     Enqueue([this, unnamed = std::move(unnamed)] {
-        for (const ItemPtr& entry : unnamed)
-            waitingEntries.erase(entry->itemGUID);
-        return WriteEntries(unnamed);
+        List<ItemPtr> named = List<ItemPtr>::Empty();
+        for (const Text& guid : unnamed)
+            named.push_back(waitingEntries.extract(guid).mapped());
+        return WriteEntries(named);
     });
 }
 

@@ -97,8 +97,9 @@ private:
     int keptCoins = 0;
 
     std::deque<Job> jobs;
-    /// The GUIDs that writes of entries not yet begun will send, and whether a write of the coins waits.
-    std::set<Text> waitingEntries;
+    /// The entries that writes not yet begun will send, by GUID, each as its latest record; and whether a write of the
+    /// coins waits.
+    std::map<Text, ItemPtr> waitingEntries;
     bool coinsWaiting = false;
     bool stale = false;
     /// By GUID, for a piece that was bought back: it keeps its GUID, but its row is a new one.
