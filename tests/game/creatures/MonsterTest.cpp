@@ -1075,22 +1075,21 @@ TEST_F(MonsterTest, ABoarAndTheHorseAreNeverDrawnInsideEachOther) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
-// The deepest that two of the bodies that the client draws for these monsters lie inside one another, below 0 where
-// they do, else how near the nearest two come (at most 1). Those hidden are left out.
+// The deepest that two of these monsters, as the client draws them, lie inside one another, below 0 where they do,
+// else how near the nearest two come (at most 1). Those hidden are left out.
 float NearestOfTheDrawn(TestClient& client, const std::vector<Ref<Monster_Base>>& monsters) {
     return client.Run([&] {
-        std::vector<geometry::Solid> bodies;
+        std::vector<DrawnOutline> shown;
         for (const Ref<Monster_Base>& monster : monsters) {
             const Ref<Object> copy = Service<World>().FindObject(monster->GetObject().Name());
             if (copy && copy->IsActive() && !copy->GetComponent<Monster_Base>()->isInvisible.Get())
-                copy->GetComponent<CapsuleCollider>()->AddSolids(bodies);
+                shown.push_back(OutlineOf(*copy));
         }
-        double gap = 1;
-        for (std::size_t i = 0; i < bodies.size(); ++i)
-            for (std::size_t j = i + 1; j < bodies.size(); ++j)
-                if (const auto contact = geometry::FindContact(bodies[i], bodies[j], 1))
-                    gap = std::min(gap, contact->distance);
-        return static_cast<float>(gap);
+        float gap = 1;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            for (std::size_t j = i + 1; j < shown.size(); ++j)
+                gap = std::min(gap, DrawnApart(shown[i], shown[j]));
+        return gap;
     });
 }
 
@@ -1176,24 +1175,26 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
         }
 }
 
-// However it faced when it was put, an animal's path keeps a round room that holds the whole of its drawn body, out
-// to its snout and its rump and no further; so two of a kind sent to one spot, as two that roam together may be, or
-// two that come at a player from the same side, each stand in a place of their own rather than inside one another,
-// at a slow frame rate as at a quick one.
-TEST_F(MonsterTest, AnAnimalsRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
+// However it faced when it was put, a monster's path keeps a round room that holds the whole of its drawn body, out
+// to an animal's snout and rump, a crab's or a spider's legs and an orc's club, and no further; so
+// two of a kind sent to one spot, as two that roam together may be, or two that come at a player from the same side,
+// each stand in a place of their own rather than inside one another, at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
     const Vec3 field = Meadow + Vec3(0, 0, -30);
     // Beyond a hunter's sight, so that each goes where it is sent, and looking on.
     const auto lookOn = [&](float off) {
         Place(ada, field + Vec3(0, 0.4f, -off));
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = 0; });
     };
-    // Two of a kind for six seconds: how near their drawn bodies came.
+    // Two of a kind for six seconds: how near their drawn bodies came, while neither swings if `standing`.
     const auto watch = [&](const std::vector<Ref<Monster_Base>>& two, const std::function<void(float)>& meanwhile,
-                           const std::string& picture) {
+                           const std::string& picture, bool standing = false) {
         float gap = 1;
         for (float time = 0; time < 6; time += FrameLength) {
             meanwhile(time);
             Step();
+            if (standing && std::ranges::any_of(two, [](const auto& one) { return one->Attacking; }))
+                continue;
             const float now = NearestOfTheDrawn(ada, two);
             if (now < -0.05f && gap >= -0.05f)
                 ada.Picture(fmt::format("creatures-two-inside-{}", picture));
@@ -1205,10 +1206,27 @@ TEST_F(MonsterTest, AnAnimalsRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
         Wait(0.5f);
         return gap;
     };
-    for (const auto& [kind, fights] :
-         {std::pair("Monster/Kinds/Boar", true), std::pair("Monster/Kinds/YoungBoar", true),
-          std::pair("Monster/Kinds/Wolf", true), std::pair("Monster/Kinds/DireWolf", true),
-          std::pair("Monster/Kinds/Deer", false)}) {
+    struct Kind {
+        const char* name;
+        bool fights;
+        /// An archer keeps off at a bow's length and a rabbit meets none: their rooms stay round their bodies.
+        bool roomHoldsBody = true;
+        /// An orc's club, swung at the player, passes a neighbour at its side: where it stands is what is measured.
+        bool swingsWide = false;
+    };
+    const Kind kinds[] = {{"Monster/Kinds/Boar", true},
+                          {"Monster/Kinds/YoungBoar", true},
+                          {"Monster/Kinds/Wolf", true},
+                          {"Monster/Kinds/DireWolf", true},
+                          {"Monster/Kinds/Deer", false},
+                          {"Monster/Kinds/Rabbit", false, false},
+                          {"Monster/Kinds/GoblinArcher", true, false},
+                          {"Monster/Kinds/AshenArcher", true, false},
+                          {"Monster/Kinds/Crab", true},
+                          {"Monster/Kinds/Spider", true},
+                          {"Monster/Kinds/FenSpider", true},
+                          {"Monster/Kinds/Orc", true, true, true}};
+    for (const auto& [kind, fights, roomHoldsBody, swingsWide] : kinds) {
         lookOn(17);
         for (const float yaw : {0.0f, 45.0f, 90.0f}) {
             SCOPED_TRACE(fmt::format("{} put facing {} degrees", kind, yaw));
@@ -1222,7 +1240,8 @@ TEST_F(MonsterTest, AnAnimalsRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
                                                        AngleAxis(round, Axis::Up) * Axis::Forward));
                 return reach;
             });
-            EXPECT_GT(animal->Agent().radius, body - 0.03f) << "its room leaves its body out";
+            if (roomHoldsBody)
+                EXPECT_GT(animal->Agent().radius, body - 0.03f) << "its room leaves its body out";
             EXPECT_LT(animal->Agent().radius, body + 0.1f) << "its room holds air round its body";
             animal->GetObject().Destroy();
             Wait(0.2f);
@@ -1252,9 +1271,14 @@ TEST_F(MonsterTest, AnAnimalsRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
             lookOn(5);
             const std::vector<Ref<Monster_Base>> two = {Spawn(kind, field + Vec3(0, 0, 2), 180),
                                                         Spawn(kind, field + Vec3(0.3f, 0, 5), 180)};
-            for (const Ref<Monster_Base>& animal : two)
+            for (const Ref<Monster_Base>& animal : two) {
+                // Its skills wait: an orc's tackle carries it past where its path's room would hold it.
+                for (const auto& skill : animal->skillList)
+                    skill->UseSkill();
                 Hit(*animal, 1);
-            const float gap = watch(two, [](float) {}, fmt::format("{}-{}-coming", two[0]->base_data->ID, rate));
+            }
+            const float gap =
+                watch(two, [](float) {}, fmt::format("{}-{}-coming", two[0]->base_data->ID, rate), swingsWide);
             EXPECT_GT(gap, -0.05f) << "the two were drawn inside one another";
         }
     }

@@ -1,6 +1,7 @@
 #include "tests/game/support/DrawnFigure.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "engine/animation/Animator.h"
@@ -46,4 +47,31 @@ float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec
             deepest = std::min(deepest, contact->distance);
     });
     return static_cast<float>(deepest);
+}
+
+DrawnOutline OutlineOf(const Object& figure) {
+    constexpr float Soles = 0.15f;
+    DrawnOutline along;
+    along.fill({std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()});
+    std::array<Vec3, along.size()> headings;
+    for (std::size_t heading = 0; heading < along.size(); ++heading)
+        headings[heading] = AngleAxis(heading * 360.0f / along.size(), Axis::Up) * Axis::Forward;
+    const float feet = figure.Position().y;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        if (drawn.y - feet <= Soles)
+            return;
+        for (std::size_t heading = 0; heading < along.size(); ++heading) {
+            const float at = glm::dot(Flattened(drawn), headings[heading]);
+            along[heading] = {std::min(along[heading].first, at), std::max(along[heading].second, at)};
+        }
+    });
+    return along;
+}
+
+float DrawnApart(const DrawnOutline& one, const DrawnOutline& other) {
+    float apart = -std::numeric_limits<float>::infinity();
+    for (std::size_t heading = 0; heading < one.size(); ++heading)
+        apart =
+            std::max({apart, other[heading].first - one[heading].second, one[heading].first - other[heading].second});
+    return apart;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <utility>
 
 #include "engine/physics/geometry/Solid.h"
 #include "game/core/Engine.h"
@@ -17,3 +19,12 @@ float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction);
 /// the nearest comes (at most 1). What stands in the grass by the figure's soles at `feet` is left out, as the ground's
 /// bumps hide it. Run it inside the client that draws it.
 float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec3 feet);
+
+/// A figure's outline on the ground as it is drawn, along 24 headings round: the nearest and the furthest of its bent
+/// vertices above its soles along each. Take it inside the client that draws it.
+using DrawnOutline = std::array<std::pair<float, float>, 24>;
+DrawnOutline OutlineOf(const Object& figure);
+
+/// How far apart two figures stand as they are drawn, seen from above: the widest gap between their outlines across
+/// the headings, below 0 by as much as they reach into one another where none parts them.
+float DrawnApart(const DrawnOutline& one, const DrawnOutline& other);
