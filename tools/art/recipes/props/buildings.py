@@ -145,15 +145,30 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
     # The window boxes stand out from the ground floor's front, and the chimney over the ridge.
     set_out = window_boxes(mesh, depth / 2 + 0.15, (width + 0.3) / 2) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
-    return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge) + set_out, 420, far)
+    ground_floor = (width + 0.3, depth + 0.3)
+    colliders = solid(ground_floor[0], ridge, ground_floor[1]) + overhang(mesh, ground_floor, eaves - ROOF_DROP, ridge)
+    return Prop(mesh, colliders + set_out, 420, far)
 
 
-def overhang(mesh, top):
-    """A box over all of a house that juts out beyond its ground floor: the upper floors and the eaves."""
+# How far below the eaves a roof's tiles hang.
+ROOF_DROP = 0.4
+
+
+def overhang(mesh, ground_floor, roof, top):
+    """Boxes over all of a house that juts out beyond its ground floor: one round the upper floors, from where they
+    jut out up to the `roof`, and one round the roof and its eaves from there to `top`. One box round the eaves from
+    above the head up would stand out past the upper floors' walls, so that a view behind one who walks along a tall
+    house stopped in the air a metre off its wall."""
     points = mesh.points.reshape(-1, 3)
-    above = points[points[:, 1] > OVERHEAD]
-    x, z = np.round(np.abs(above[:, [0, 2]]).max(0) * 2 + 0.1, 2)
-    return solid(float(x), top, float(z), OVERHEAD)
+    boxes = []
+    for bottom, upper in ((OVERHEAD, roof), (roof, top)):
+        band = points[(points[:, 1] > bottom) & (points[:, 1] <= upper)]
+        out = band[(np.abs(band[:, 0]) * 2 > ground_floor[0]) | (np.abs(band[:, 2]) * 2 > ground_floor[1])]
+        if not len(out):
+            continue
+        x, z = np.round(np.abs(band[:, [0, 2]]).max(0) * 2 + 0.1, 2)
+        boxes += solid(float(x), upper, float(z), max(bottom, float(out[:, 1].min())))
+    return boxes
 
 
 def window_boxes(mesh, front, side):
