@@ -63,7 +63,8 @@ int Received(TestClient& client, const std::string& sender, const std::string& s
     return client.Run([&] {
         int count = 0;
         for (const Ref<MessageContent>& tile : Service<World>().FindComponents<MessageContent>())
-            count += tile->senderName->text == sender && tile->messageText->text.starts_with(start);
+            count += tile->GetObject().IsActive() && tile->senderName->text == sender &&
+                     tile->messageText->text.starts_with(start);
         return count;
     });
 }
@@ -128,6 +129,27 @@ TEST_F(Social, AClientsForgedChatReachesOthersNoLongerAndNoFasterThanAPersonType
     EXPECT_EQ(Received(cy, "Bo", "flood"), flooded);
     EXPECT_EQ(server.log.Count("[Server] Refused the chat messages of Bo"), 1);
     ada.Picture("chat-after-a-flood");
+}
+
+TEST_F(Social, AChatWindowHoldsTheLatestMessagesAndNoMore) {
+    TestClient& ada = Join("Ada");
+    ada.Tap("#openChatButton");
+    const int total = NewChatManager::MostTiles + 50;
+    ada.Run([&] {
+        for (int i = 0; i < total; ++i)
+            NewChatManager::Instance()->ReceiveChat(false, "Bo", "line " + std::to_string(i));
+        NewChatManager::Instance()->ReceiveChat(true, "Ada", "my own line");
+    });
+    Step();
+    EXPECT_EQ(Received(ada, "Bo", "line "), NewChatManager::MostTiles - 1);
+    EXPECT_EQ(Received(ada, "Bo", "line 50"), 0) << "the oldest went first";
+    EXPECT_EQ(Received(ada, "Bo", "line 51"), 1);
+    EXPECT_EQ(Received(ada, "Ada", "my own line"), 1);
+    EXPECT_TRUE(ada.Sees("my own line")) << "the newest at the foot of the panel";
+    EXPECT_LE(ada.Run([] { return Service<World>().FindComponents<MessageContent>().size(); }),
+              NewChatManager::MostTiles + 20)
+        << "the tiles that went are taken again";
+    ada.Picture("chat-at-its-most");
 }
 
 TEST_F(Social, TheOlderChatGoesThroughTheHostedService) {
