@@ -110,6 +110,7 @@ TEST_F(Social, AClientsForgedChatReachesOthersNoLongerAndNoFasterThanAPersonType
 
     // A flood: two hundred at once, then twenty a second, while another player chats from the window.
     Wait(6);
+    const double start = Time().now;
     for (int i = 0; i < 200; ++i)
         forge("flood " + std::to_string(i));
     for (int second = 0; second < 5; ++second) {
@@ -119,13 +120,14 @@ TEST_F(Social, AClientsForgedChatReachesOthersNoLongerAndNoFasterThanAPersonType
         }
         Wait(1);
     }
+    const double seconds = Time().now - start;
     cy.Tap("#chatInputField");
     cy.Type("still heard");
     cy.Tap("Send");
     ada.Expect("still heard");
     const int flooded = Received(ada, "Bo", "flood");
     EXPECT_GE(flooded, 5);
-    EXPECT_LE(flooded, 5 + 7) << "five at once and then one a second";
+    EXPECT_LE(flooded, 5 + seconds + 1) << "five at once and then one a second, in " << seconds << " s";
     EXPECT_EQ(Received(cy, "Bo", "flood"), flooded);
     EXPECT_EQ(server.log.Count("[Server] Refused the chat messages of Bo"), 1);
     ada.Picture("chat-after-a-flood");
