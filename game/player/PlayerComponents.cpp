@@ -106,6 +106,8 @@ void PlayerComponents::OnStartServer() {
     // Before the owner hears of its player, so that its first sample is judged too.
     MovementBound = AddComponent<::MovementBound>();
     MovementBound->Begin();
+    // The server's copy weighs what the owner sends to the chat.
+    PlayerChat = AddComponent<::PlayerChat>();
 }
 
 void PlayerComponents::InitClientComponents() {

@@ -13,6 +13,8 @@ SERVER_BODY(PlayerRPCManager, ServerReceiveMessage, const Connection& conn, cons
         LogWarning("[Server] Client {} sent a chat message as client {}.", caller.Id(), conn.Id());
         return;
     }
+    if (!Player()->PlayerChat->Relays(message))
+        return;
     const Text sender = Player()->CharacterData->characterName;
     const auto deliver = [&](const Connection& to) {
         if (const Ref<PlayerComponents> player = Server().FindPlayer(to); player && player->IsSpawned())

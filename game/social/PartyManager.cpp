@@ -48,8 +48,11 @@ void PartyManager::Party::RemoveMember(const Connection& conn) {
 
 void PartyManager::OnStartServer() {
     Service<NetworkServer>().ConnectionStateChanged.Add(this, [this](const Connection& conn, ConnectionState state) {
-        if (state == ConnectionState::Stopped)
-            RemovePlayerFromParty(conn);
+        if (state != ConnectionState::Stopped)
+            return;
+        RemovePlayerFromParty(conn);
+        std::erase_if(invitations, [&](const Invitation& sent) { return sent.inviteeId == conn.Id(); });
+        std::erase_if(refusalsLogged, [&](const auto& logged) { return logged.first == conn.Id(); });
     });
 }
 
@@ -71,6 +74,14 @@ bool PartyManager::JoinParty(const std::string& partyID, int playerID, Ref<Playe
     const auto party = GetPartyByID(partyID);
     if (!party || party->Lists(playerID))
         return false;
+    const auto invitation = std::ranges::find_if(
+        invitations, [&](const Invitation& sent) { return sent.inviteeId == playerID && sent.party.lock() == party; });
+    if (invitation == invitations.end() || party->Members.size() >= FullParty) {
+        if (pc)
+            Refuse(pc->Owner(), invitation == invitations.end() ? "a party that did not invite them" : "a full party");
+        return false;
+    }
+    invitations.erase(invitation);
     LeaveParty(playerID, pc);
     party->Members.push_back({playerID, pc, CharacterNameOf(playerID)});
     party->UpdatePartyMember();
@@ -105,6 +116,15 @@ void PartyManager::RemovePlayerFromParty(const Connection& conn) {
 
 void PartyManager::DestroyParty(const std::shared_ptr<Party>& party) {
     std::erase(parties, party);
+    std::erase_if(invitations, [&](const Invitation& sent) {
+        const auto invitedTo = sent.party.lock();
+        return !invitedTo || invitedTo == party;
+    });
+}
+
+void PartyManager::Refuse(const Connection& conn, std::string_view what) {
+    if (refusalsLogged.emplace(conn.Id(), what).second)
+        LogWarning("[Server] Refused {} a place in {}.", CharacterNameOf(conn.Id()), what);
 }
 
 std::shared_ptr<PartyManager::Party> PartyManager::GetPartyByID(std::string_view partyID) const {
@@ -129,6 +149,17 @@ SERVER_BODY(PartyManager, SendPartyInvitationServerRpc, const Text& targetPlayer
     const Connection target = FindPlayerByID(targetPlayerID);
     if ((party && party->Members.size() >= FullParty) || !target.FirstObject())
         return;
+    // The window invites from the party that it has just made, so an invitation names the sender's own.
+    if (!party || party->PartyID != partyID) {
+        if (refusalsLogged.emplace(caller.Id(), "invitation").second)
+            LogWarning("[Server] Refused an invitation from {} to a party that is not theirs.",
+                       CharacterNameOf(caller.Id()));
+        return;
+    }
+    if (std::ranges::none_of(invitations, [&](const Invitation& sent) {
+            return sent.inviteeId == target.Id() && sent.party.lock() == party;
+        }))
+        invitations.push_back({target.Id(), party});
     SendInvitationRPC(target, CharacterNameOf(caller.Id()), partyID);
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <set>
+#include <string_view>
+#include <utility>
+
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/netcode/RemoteCall.h"
 #include "game/core/Singleton.h"
@@ -46,7 +50,7 @@ public:
     // On the server. A refused request returns false and sends nothing.
 
     bool CreateParty(const std::string& partyID, int leaderID, Ref<PlayerComponents> LeaderPC);
-    /// Takes the player out of any other party first.
+    /// Takes the player out of any other party first. Only a player invited to that party, while it has room, joins.
     bool JoinParty(const std::string& partyID, int playerID, Ref<PlayerComponents> pc);
     bool LeaveParty(int playerID, Ref<PlayerComponents> pc);
     void RemovePlayerFromParty(const Connection& conn);
@@ -68,5 +72,16 @@ private:
     void OnStartServer() override;
     void OnStopServer() override;
 
+    /// Logs the first refusal of each kind for each connection.
+    void Refuse(const Connection& conn, std::string_view what);
+
     std::vector<std::shared_ptr<Party>> parties;
+    /// An invitation that was relayed: a player may join only the party that invited them, once for each
+    /// invitation, so that one who was kicked or never asked cannot join by the party's id alone.
+    struct Invitation {
+        int inviteeId;
+        std::weak_ptr<Party> party;
+    };
+    std::vector<Invitation> invitations;
+    std::set<std::pair<int, std::string_view>> refusalsLogged;
 };

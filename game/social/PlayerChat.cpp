@@ -1,9 +1,12 @@
 #include "game/social/PlayerChat.h"
 
+#include <utility>
+
 #include "game/backend/APIController.h"
 #include "game/core/TavrinsUIManager.h"
 #include "game/core/client/UIWaring.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/social/client/NewChatManager.h"
 
@@ -29,4 +32,19 @@ Task<void> PlayerChat::ClientSendMessageToClient(std::string message, std::strin
 void PlayerChat::OwnerReceiveMessage(const std::string& character_name, const std::string& message) {
     if (ChatManager)
         ChatManager->ReceiveChat(true, character_name, message);
+}
+
+bool PlayerChat::Relays(const std::string& message) {
+    if (message.size() > LongestMessageBytes || NewChatManager::CountTotalElements(message) > LongestMessage) {
+        if (!std::exchange(tooLongRefused, true))
+            LogWarning("[Server] Refused a chat message of {} bytes from {}, longer than the chat window takes.",
+                       message.size(), Player()->CharacterData->characterName);
+        return false;
+    }
+    if (sendLimit.Spend(Time().now))
+        return true;
+    if (!std::exchange(tooFastRefused, true))
+        LogWarning("[Server] Refused the chat messages of {} that came faster than anyone types them.",
+                   Player()->CharacterData->characterName);
+    return false;
 }

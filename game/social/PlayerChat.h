@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/netcode/protocol/RateLimit.h"
 #include "game/player/PlayerElements.h"
 
 class NewChatManager;
@@ -16,4 +17,19 @@ public:
     Task<void> ClientSendMessageToClient(std::string message, std::string username);
     /// Shows the server's echo of the player's own message.
     void OwnerReceiveMessage(const std::string& character_name, const std::string& message);
+
+    /// As many characters as the chat window's input takes, counted as it counts them.
+    static constexpr int LongestMessage = 100;
+    /// Room for that many characters however many marks and emoji tags they carry.
+    static constexpr size_t LongestMessageBytes = 8 << 10;
+
+    /// On the server: whether a message that the owner sent is relayed. One longer than the window lets anyone
+    /// type is refused, and so are messages beyond five at once and then one a second, faster than anyone types
+    /// them. The first refusal of each kind is logged.
+    bool Relays(const std::string& message);
+
+private:
+    RateLimit sendLimit{5, 1};
+    bool tooLongRefused = false;
+    bool tooFastRefused = false;
 };

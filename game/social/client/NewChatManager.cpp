@@ -102,9 +102,16 @@ void NewChatManager::ReceiveChat(bool fromSelf, const std::string& senderName, c
 }
 
 void NewChatManager::CreateChatTile(bool fromSelf, const std::string& senderName, const std::string& message) {
-    const ChatChannel& channel = chatContainers.at(chatChanelCureent);
-    const Ref<Object> tile = ObjectPoolManager::Instance()->GetUIObjectInPool(
-        fromSelf ? PoolKeys::senderMessage : PoolKeys::receiverMessage, channel.chatContainer);
+    ChatChannel& channel = chatContainers.at(chatChanelCureent);
+    const Ref<ObjectPoolManager> pools = ObjectPoolManager::Instance();
+    if (channel.tiles.size() >= MostTiles) {
+        const auto [pool, oldest] = channel.tiles.front();
+        channel.tiles.pop_front();
+        pools->ReturnUIObjectToPool(pool, oldest);
+    }
+    const PoolKeys pool = fromSelf ? PoolKeys::senderMessage : PoolKeys::receiverMessage;
+    const Ref<Object> tile = pools->GetUIObjectInPool(pool, channel.chatContainer);
+    channel.tiles.emplace_back(pool, tile);
 
     tile->GetComponent<MessageContent>()->Show(senderName, message, chatProfileSptire);
     if (view->chatPanel->IsActive())

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <deque>
+#include <utility>
+
 #include "engine/widgets/Widgets.h"
 #include "game/core/Singleton.h"
+#include "game/core/client/PoolKeys.h"
 
 class PlayerChat;
 class UI_Chat_PopUp;
@@ -11,6 +15,8 @@ enum class NewCommunicationChannel { World, Event, Private, Friend, Party, Guild
 struct ChatChannel {
     Ref<ScrollView> chatPanel;
     Ref<Object> chatContainer;
+    /// Its tiles from the oldest, each with the pool it came from.
+    std::deque<std::pair<PoolKeys, Ref<Object>>> tiles;
 };
 
 /// The chat window. Messages carry no channel: each goes into the panel that is selected when it arrives.
@@ -33,6 +39,10 @@ public:
 
     /// The length as a person counts it: a sprite tag is one, and so is a letter with its marks.
     static int CountTotalElements(std::string_view text);
+
+    /// The most messages that a channel's panel holds; each beyond them takes the place of the oldest, since
+    /// every tile laid out costs the frame while the window is open.
+    static constexpr size_t MostTiles = 200;
 
 private:
     void ChatValueChance(const std::string& value);

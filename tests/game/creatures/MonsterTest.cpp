@@ -178,6 +178,10 @@ TEST_F(MonsterTest, AKillPaysTheKillerAndANearPartyMemberAndTheMonsterComesBack)
     ada.Run([&] { ada.Player()->PartyController->CreateParty(); });
     Wait(0.3f);
     const std::string party = killer->PartyController->cachedParties->PartyID;
+    ada.Run([&] {
+        PartyManager::Instance()->SendPartyInvitationServerRpc(std::to_string(member->Owner().Id()), 0, party);
+    });
+    Wait(0.3f);
     bob.Run([&] { bob.Player()->PartyController->JoinParty(party); });
 
     const auto boar = Spawn("Monster/Kinds/Boar", Meadow + Vec3(0, 0, 3));

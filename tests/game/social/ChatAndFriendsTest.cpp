@@ -1,11 +1,15 @@
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/social/PlayerChat.h"
+#include "game/social/client/MessageContent.h"
 #include "game/social/client/NewChatManager.h"
+#include "game/social/client/UI_Chat_PopUp.h"
 #include "game/social/client/friends/FriendManager.h"
 #include "game/social/client/friends/FriendSlotUIDisplay.h"
 #include "game/social/client/friends/UI_Friend_PopUp.h"
 #include "game/social/client/hosted/ChatManager.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
+#include "game/ui/client/UI_Manager.h"
 #include "tests/game/support/GameTest.h"
 
 namespace {
@@ -52,6 +56,102 @@ TEST_F(Social, ChatIsFilteredAndReachesEveryone) {
     Wait(1);
     EXPECT_FALSE(ada.Sees("unfiltered"));
     EXPECT_TRUE(bo.log.Has("[Backend] Error"));
+}
+
+/// The messages that a client's chat window holds, sent by `sender` and beginning with `start`.
+int Received(TestClient& client, const std::string& sender, const std::string& start) {
+    return client.Run([&] {
+        int count = 0;
+        for (const Ref<MessageContent>& tile : Service<World>().FindComponents<MessageContent>())
+            count += tile->GetObject().IsActive() && tile->senderName->text == sender &&
+                     tile->messageText->text.starts_with(start);
+        return count;
+    });
+}
+
+TEST_F(Social, AClientsForgedChatReachesOthersNoLongerAndNoFasterThanAPersonTypesIt) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    TestClient& cy = Join("Cy");
+    ada.Tap("#openChatButton");
+    cy.Tap("#openChatButton");
+    EXPECT_EQ(ada.Run([] { return UI_Manager::Instance()->chat_PopUp->chatInputField->limit; }),
+              PlayerChat::LongestMessage);
+    const auto forge = [&](const std::string& text) {
+        bo.Run([&] { bo.Player()->RPC->ServerReceiveMessage(bo.Player()->Owner(), text, ""); });
+    };
+    const auto repeat = [](const std::string& piece, size_t times) {
+        std::string whole;
+        for (size_t i = 0; i < times; ++i)
+            whole += piece;
+        return whole;
+    };
+
+    const struct {
+        std::string text;
+        bool relayed;
+    } lengths[] = {
+        {"as long as the window takes " + std::string(PlayerChat::LongestMessage - 28, 'x'), true},
+        {"one beyond it " + std::string(PlayerChat::LongestMessage - 13, 'x'), false},
+        {"emoji as many as the window takes " + repeat("<sprite name=\"heart\">", PlayerChat::LongestMessage - 34),
+         true},
+        {"one tag of a fifth of a megabyte <sprite name=\"" + std::string(200 << 10, 'x') + "\">", false},
+        {"letters heaped with marks a" + repeat("\u0301", 5000), false},
+    };
+    for (const auto& length : lengths)
+        forge(length.text);
+    Wait(1);
+    for (const auto& length : lengths) {
+        const std::string start = length.text.substr(0, 12);
+        EXPECT_EQ(Received(ada, "Bo", start), length.relayed ? 1 : 0) << start;
+        EXPECT_EQ(Received(cy, "Bo", start), length.relayed ? 1 : 0) << start;
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused a chat message of"), 1);
+
+    // A flood: two hundred at once, then twenty a second, while another player chats from the window.
+    Wait(6);
+    const double start = Time().now;
+    for (int i = 0; i < 200; ++i)
+        forge("flood " + std::to_string(i));
+    for (int second = 0; second < 5; ++second) {
+        for (int i = 0; i < 20; ++i) {
+            forge("flood later");
+            Step();
+        }
+        Wait(1);
+    }
+    const double seconds = Time().now - start;
+    cy.Tap("#chatInputField");
+    cy.Type("still heard");
+    cy.Tap("Send");
+    ada.Expect("still heard");
+    const int flooded = Received(ada, "Bo", "flood");
+    EXPECT_GE(flooded, 5);
+    EXPECT_LE(flooded, 5 + seconds + 1) << "five at once and then one a second, in " << seconds << " s";
+    EXPECT_EQ(Received(cy, "Bo", "flood"), flooded);
+    EXPECT_EQ(server.log.Count("[Server] Refused the chat messages of Bo"), 1);
+    ada.Picture("chat-after-a-flood");
+}
+
+TEST_F(Social, AChatWindowHoldsTheLatestMessagesAndNoMore) {
+    TestClient& ada = Join("Ada");
+    ada.Tap("#openChatButton");
+    const int total = NewChatManager::MostTiles + 50;
+    ada.Run([&] {
+        for (int i = 0; i < total; ++i)
+            NewChatManager::Instance()->ReceiveChat(false, "Bo", "line " + std::to_string(i));
+        NewChatManager::Instance()->ReceiveChat(true, "Ada", "my own line");
+    });
+    Step();
+    EXPECT_EQ(Received(ada, "Bo", "line "), NewChatManager::MostTiles - 1);
+    EXPECT_EQ(Received(ada, "Bo", "line 50"), 0) << "the oldest went first";
+    EXPECT_EQ(Received(ada, "Bo", "line 51"), 1);
+    EXPECT_EQ(Received(ada, "Ada", "my own line"), 1);
+    EXPECT_TRUE(ada.Sees("my own line")) << "the newest at the foot of the panel";
+    EXPECT_LE(ada.Run([] { return Service<World>().FindComponents<MessageContent>().size(); }),
+              NewChatManager::MostTiles + 20)
+        << "the tiles that went are taken again";
+    ada.Picture("chat-at-its-most");
 }
 
 TEST_F(Social, TheOlderChatGoesThroughTheHostedService) {

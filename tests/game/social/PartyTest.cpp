@@ -117,7 +117,10 @@ TEST_F(Parties, DoNotDependOnAClientsGoodWill) {
     TestClient& eve = Join("Eve");
     const std::string adaId = std::to_string(OnServer(ada)->Owner().Id());
     const std::string eveId = std::to_string(OnServer(eve)->Owner().Id());
-    ada.Run([&] { ada.Player()->PartyController->CreatePartyServerRpc("good", 0, {}); });
+    ada.Run([&] {
+        ada.Player()->PartyController->CreatePartyServerRpc("good", 0, {});
+        PartyManager::Instance()->SendPartyInvitationServerRpc(eveId, 0, "good");
+    });
     eve.Run([&] {
         const auto membership = eve.Player()->PartyController;
         PartyManager::Instance()->PartyUI = {};
@@ -209,6 +212,60 @@ INSTANTIATE_TEST_SUITE_P(Parties, ACharacterSwitch,
                          testing::Values(Switch{2, 1, "Bea", false}, Switch{2, 1, "Bo", true},
                                          Switch{2, 0, "Ava", false}, Switch{2, 0, "Ada", true},
                                          Switch{3, 1, "Bea", false}));
+
+TEST_F(Parties, AreJoinedOnlyByAnInvitationFromThemWhileTheyHaveRoom) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    TestClient& eve = Join("Eve");
+    const auto id = [&](TestClient& client) { return std::to_string(OnServer(client)->Owner().Id()); };
+    const auto forgeJoin = [&](TestClient& client, const std::string& partyId) {
+        client.Run([&] { client.Player()->PartyController->JoinPartyServerRpc(partyId, 0); });
+        Wait(0.5f);
+    };
+    InviteById(ada, bo);
+    const std::string adas = OnServer(ada)->PartyController->cachedParties->PartyID;
+    ASSERT_EQ(SizeOfPartyOf(ada), 2);
+
+    forgeJoin(eve, adas);
+    EXPECT_EQ(SizeOfPartyOf(ada), 2) << "never invited";
+    ada.Run([&] { PartyManager::Instance()->KickedMember(id(bo)); });
+    Wait(0.5f);
+    forgeJoin(bo, adas);
+    EXPECT_EQ(SizeOfPartyOf(ada), 1) << "kicked, then back by the party's id";
+    EXPECT_EQ(SizeOfPartyOf(bo), 0);
+
+    TestClient& cy = Join("Cy");
+    eve.Run([&] {
+        for (int i = 0; i < 200; ++i)
+            PartyManager::Instance()->SendPartyInvitationServerRpc(id(cy), 0, adas);
+    });
+    Wait(0.5f);
+    EXPECT_FALSE(cy.Sees("invited you")) << "to a party that is not the sender's";
+    forgeJoin(cy, adas);
+    EXPECT_EQ(SizeOfPartyOf(ada), 1);
+
+    // An invitation sent while the party had room, taken once others filled it.
+    InviteById(ada, bo);
+    InviteById(ada, cy);
+    TestClient& di = Join("Di");
+    InviteById(ada, di);
+    TestClient& ed = Join("Ed");
+    TestClient& fay = Join("Fay");
+    ada.Run([&] {
+        ada.Player()->PartyController->SendPartyInvitaiton(id(ed));
+        ada.Player()->PartyController->SendPartyInvitaiton(id(fay));
+    });
+    Accept("Ada", ed);
+    Accept("Ada", fay);
+    EXPECT_EQ(SizeOfPartyOf(ada), PartyManager::FullParty);
+    EXPECT_EQ(SizeOfPartyOf(fay), 0);
+    EXPECT_EQ(PartyManager::Instance()->GetAllParties().size(), 1);
+
+    EXPECT_EQ(server.log.Count("[Server] Refused Eve a place in a party that did not invite them."), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused Bo a place in a party that did not invite them."), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused an invitation from Eve to a party that is not theirs."), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused Fay a place in a full party."), 1);
+}
 
 TEST(PartyMarkers, KeepToTheEdges) {
     const auto place = [](Vec3 viewport) { return PartyMemberUI::MarkerPlace(viewport, 0.25f); };
