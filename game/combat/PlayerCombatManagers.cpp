@@ -1,7 +1,5 @@
 #include "game/combat/PlayerCombatManagers.h"
 
-#include <utility>
-
 #include "engine/animation/Animator.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
@@ -97,12 +95,7 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
 // Being hurt, dying and coming back
 
 bool PlayerCombatManagers::TakesSwing() {
-    if (swingLimit.Spend(Time().now))
-        return true;
-    if (!std::exchange(swingsRefused, true))
-        LogWarning("[Server] Refused the blows of {} that came faster than any weapon swings.",
-                   Player()->CharacterData->characterName);
-    return false;
+    return swingPace.Allows(Time().now, Player()->CharacterData->characterName);
 }
 
 void PlayerCombatManagers::TakeDamage(float damage) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/netcode/SyncVar.h"
-#include "engine/netcode/protocol/RateLimit.h"
 #include "game/combat/CombatState.h"
 #include "game/player/PlayerElements.h"
+#include "game/player/PlayerRate.h"
 
 class IMonster;
 class Monster_Base;
@@ -79,8 +79,7 @@ public:
     void MovePlayer(Vec3 destination, Arrival arrival = Arrival::Teleport);
 
 private:
-    RateLimit swingLimit{6, 3};
-    bool swingsRefused = false;
+    PlayerRate swingPace{6, 3, "[Server] Refused the blows of {} that came faster than any weapon swings."};
 
     void OnSpeedterChanged(bool, bool now, bool asServer) {
         if (asServer)

@@ -41,10 +41,5 @@ bool PlayerChat::Relays(const std::string& message) {
                        message.size(), Player()->CharacterData->characterName);
         return false;
     }
-    if (sendLimit.Spend(Time().now))
-        return true;
-    if (!std::exchange(tooFastRefused, true))
-        LogWarning("[Server] Refused the chat messages of {} that came faster than anyone types them.",
-                   Player()->CharacterData->characterName);
-    return false;
+    return sendPace.Allows(Time().now, Player()->CharacterData->characterName);
 }

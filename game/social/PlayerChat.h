@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/netcode/protocol/RateLimit.h"
 #include "game/player/PlayerElements.h"
+#include "game/player/PlayerRate.h"
 
 class NewChatManager;
 
@@ -29,7 +29,6 @@ public:
     bool Relays(const std::string& message);
 
 private:
-    RateLimit sendLimit{5, 1};
+    PlayerRate sendPace{5, 1, "[Server] Refused the chat messages of {} that came faster than anyone types them."};
     bool tooLongRefused = false;
-    bool tooFastRefused = false;
 };

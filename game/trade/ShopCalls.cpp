@@ -1,13 +1,11 @@
 // The remote calls of the shops and the marketplace.
 
-#include <utility>
-
 #include "engine/netcode/RemoteCallBody.h"
-#include "engine/netcode/protocol/RateLimit.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/trade/client/market/MarketplaceManager.h"
 #include "game/trade/client/shop/ShopManager.h"
 #include "game/trade/server/ServerMaeketplace.h"
@@ -20,18 +18,10 @@ namespace {
 /// through, then two a second. The first refusal is logged.
 class ListAnswers : public PlayerElements {
 public:
-    bool Grants() {
-        if (limit.Spend(Time().now))
-            return true;
-        if (!std::exchange(refused, true))
-            LogWarning("[Server] Refused the lists that {} asked for faster than any window asks.",
-                       Player()->CharacterData->characterName);
-        return false;
-    }
+    bool Grants() { return pace.Allows(Time().now, Player()->CharacterData->characterName); }
 
 private:
-    RateLimit limit{10, 2};
-    bool refused = false;
+    PlayerRate pace{10, 2, "[Server] Refused the lists that {} asked for faster than any window asks."};
 };
 
 bool Answers(PlayerRPCManager& rpc) {

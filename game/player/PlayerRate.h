@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string_view>
+#include <utility>
+
+#include "engine/netcode/protocol/RateLimit.h"
+#include "game/core/Engine.h"
+
+/// On the server: how often one player may set off something that a person can do only so fast. A burst and
+/// then a steady rate are allowed; the first refusal is logged, naming the player, and the rest go unsaid.
+class PlayerRate {
+public:
+    /// `refusal` says what was refused, with `{}` where the player's name goes.
+    PlayerRate(double burst, double perSecond, const char* refusal) : limit(burst, perSecond), refusal(refusal) {}
+
+    bool Allows(double now, std::string_view player) {
+        if (limit.Spend(now))
+            return true;
+        if (!std::exchange(told, true))
+            LogWarning("{}", fmt::format(fmt::runtime(refusal), player));
+        return false;
+    }
+
+private:
+    RateLimit limit;
+    const char* refusal;
+    bool told = false;
+};
