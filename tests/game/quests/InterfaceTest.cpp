@@ -3821,7 +3821,8 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
 
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
-// beside them, they are seen, and it shows. A townsperson, a monster and another player, 2 and 5 m beyond the player.
+// beside them, they are seen, and it shows; so too straight behind a player whom the picture leaves out, closed in on.
+// A townsperson, a monster and another player, 2 and 5 m beyond the player, with the view low and a little higher.
 TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
@@ -3911,12 +3912,44 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
                                                     std::array{"townsperson", "monster", "player"}[who],
                                                     RoundToInt(tilt * 10), RoundToInt(metres), RoundToInt(aside)));
                 }
+    EXPECT_GE(hidden, 8) << "placements with the wearer wholly behind the player";
+    EXPECT_GE(seen, 16) << "placements with the wearer in sight";
+
+    // A view that leaves the player out of its picture, closed in on them, sees whoever stands beyond.
+    const float hideWithin = client->Run([&] {
+        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+        return std::exchange(view.hideParentWithin, 100.0f);
+    });
+    Wait(0.5f);
+    for (std::size_t who = 0; who < wearers.size(); ++who) {
+        SCOPED_TRACE(fmt::format("{} straight beyond the player left out of the picture", wearers[who]->Name()));
+        const Vec3 to = client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
+            return feet + Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z)) * 3.0f;
+        });
+        if (who == 1) {
+            dummy->GetObject().SetPosition(to);
+            Wait(0.5f);
+        }
+        client->Run([&] {
+            for (std::size_t other = 0; other < wearers.size(); ++other)
+                wearers[other]->SetPosition(other == who ? to : parked[other]);
+        });
+        Wait(0.5f);
+        const auto [leftOut, shown] = client->Run([&] {
+            const Ref<Object> player = client->Player()->GetObject();
+            return std::pair{Camera::Main()->hidden == player,
+                             !wearers[who]->GetComponentInChildren<CanvasSpacing>()->OutOfSight()};
+        });
+        ASSERT_TRUE(leftOut) << "the view closed in on the player";
+        EXPECT_TRUE(shown) << "no name over someone beyond a player whom the picture leaves out";
+    }
     client->Run([&] {
+        client->Player()->PlayerCamera->currentCamera->hideParentWithin = hideWithin;
         wearers[0]->SetPosition(parked[0]);
         wearers[2]->SetActive(false);
     });
-    EXPECT_GE(hidden, 8) << "placements with the wearer wholly behind the player";
-    EXPECT_GE(seen, 16) << "placements with the wearer in sight";
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
