@@ -55,6 +55,8 @@ public:
     /// nothing left out leaves its shadow on the ground: the one whom the view has closed in on, for instance, who
     /// would otherwise fill it.
     Ref<Object> hidden;
+    /// The one whom the view follows, if anyone, as the player: drawn, their body stands before what is behind it.
+    Ref<Object> follows;
     /// Likewise: someone who stands between the view and what it follows, where it could neither look over them nor
     /// stand before them.
     Ref<Object> seenPast;

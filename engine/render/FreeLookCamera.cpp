@@ -618,6 +618,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             shot,
             fieldOfView,
             intoParent ? LeftOutOfView(parent) : Ref<Object>(),
+            parent ? LeftOutOfView(parent) : Ref<Object>(),
             seenPast,
             std::move(alsoSeenPast),
             std::move(sceneryLeftOut),

@@ -73,7 +73,7 @@ void CameraDirector::Direct() {
     if (!camera)
         return;
     if (!leader) {
-        camera->hidden = camera->seenPast = {};
+        camera->hidden = camera->follows = camera->seenPast = {};
         camera->alsoSeenPast.clear();
         camera->sceneryLeftOut.clear();
         camera->seenThroughTo.clear();
@@ -96,6 +96,7 @@ void CameraDirector::Direct() {
         object.SetPose(position, rotation);
     camera->fieldOfView = shot.fieldOfView + blendZoom * left;
     camera->hidden = shot.hidden;
+    camera->follows = shot.follows;
     camera->seenPast = shot.seenPast;
     camera->alsoSeenPast = shot.alsoSeenPast;
     camera->sceneryLeftOut = shot.sceneryLeftOut;

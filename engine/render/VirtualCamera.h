@@ -16,6 +16,8 @@ public:
         float fieldOfView = 50;
         /// What the view leaves out (`Camera::hidden`), if anything.
         Ref<Object> hidden;
+        /// The one whom it follows (`Camera::follows`), if anyone.
+        Ref<Object> follows;
         /// Someone whom the view looks through (`Camera::seenPast`), if anyone.
         Ref<Object> seenPast;
         /// Others whom it looks through (`Camera::alsoSeenPast`).

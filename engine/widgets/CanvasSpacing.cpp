@@ -819,7 +819,7 @@ struct CanvasSpacing::Rule {
             spacing.triedFrom = from;
             spacing.triedAt = spacing.GetObject().Position();
             spacing.triedAcross = Across(camera, canvas);
-            spacing.triedSolids = Physics::SolidChanges(spacing.hiddenBy);
+            spacing.triedSolids = Physics::SolidChanges(HidingLayers(camera, spacing));
             spacing.triedThrough = camera.seenThroughTo;
             spacing.triedLeftOut = leftOut;
             spacing.dueSince = 0;
@@ -829,7 +829,7 @@ struct CanvasSpacing::Rule {
             return Distance(from, spacing.triedFrom) <= still &&
                    Distance(spacing.GetObject().Position(), spacing.triedAt) <= still &&
                    Distance(Across(camera, canvas), spacing.triedAcross) <= still &&
-                   Physics::SolidChanges(spacing.hiddenBy) == spacing.triedSolids &&
+                   Physics::SolidChanges(HidingLayers(camera, spacing)) == spacing.triedSolids &&
                    spacing.triedThrough == camera.seenThroughTo && spacing.triedLeftOut == leftOut;
         };
         std::vector<const Seen*> waiting;
@@ -872,6 +872,13 @@ struct CanvasSpacing::Rule {
                 canvas.spacing->hidden = canvas.spacing->behind;
     }
 
+    /// The layers of what can hide it: its `hiddenBy`, and over someone, that of the one whom the view follows.
+    static LayerMask HidingLayers(const Camera& camera, const CanvasSpacing& spacing) {
+        if (spacing.bodyMiddle > 0 && camera.follows)
+            return spacing.hiddenBy | LayerMask::Of(camera.follows->Layer());
+        return spacing.hiddenBy;
+    }
+
     /// Half its width on the screen, as a line across it in the world, along which its wording is tried.
     static Vec3 Across(const Camera& camera, const Seen& canvas) {
         return camera.GetObject().Right() * (canvas.half.x * canvas.depth);
@@ -897,34 +904,43 @@ struct CanvasSpacing::Rule {
         return left;
     }
 
-    /// Whether something of `layers` that the picture draws stands between the camera and `to`: what it leaves out,
-    /// as a house or a stall that the view looks through, a bonfire left out whole or a banner beside the eye, hides
-    /// nothing (`LeftOutAt`); nor, where `to` lies inside `own`, does anything beyond the first of its solids met.
-    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers, const Object* own = nullptr) {
+    /// Whether something of `layers` that the picture draws stands between the camera and `to`, or of `before` (one
+    /// whose body stands before what is behind it, whatever its layer): what it leaves out, as a house or a stall that
+    /// the view looks through, a bonfire left out whole, a banner beside the eye or the one whom it has closed in on,
+    /// hides nothing (`LeftOutAt`); nor, where `to` lies inside `own`, does anything beyond the first of its solids
+    /// met.
+    static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers, const Object* own = nullptr,
+                              const Object* before = nullptr) {
         const Vec3 from = camera.Position();
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
-        const auto owned = [own](const Collider& collider) {
-            for (const Object* object = &collider.GetObject(); own && object; object = object->Parent().Get())
-                if (object == own)
+        const auto under = [](const Collider& collider, const Object* one) {
+            for (const Object* object = &collider.GetObject(); one && object; object = object->Parent().Get())
+                if (object == one)
                     return true;
             return false;
         };
+        // Others of the layer of `before` that `layers` leaves out are looked through.
+        const auto hides = [&](const RaycastHit& hit) {
+            return (layers.Contains(hit.collider->GetObject().Layer()) || under(*hit.collider, before)) &&
+                   !LeftOutAt(camera, *hit.collider, hit.point, to);
+        };
+        const LayerMask cast = before ? layers | LayerMask::Of(before->Layer()) : layers;
         // Most lines meet nothing, or first something that the picture draws, and are cast once; only past what it
         // leaves out are all that they meet asked for, nearest first.
         const Vec3 way = (to - from) / length;
-        const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, layers, Triggers::Ignore);
-        if (!first || owned(*first->collider))
+        const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, cast, Triggers::Ignore);
+        if (!first || under(*first->collider, own))
             return false;
-        if (!LeftOutAt(camera, *first->collider, first->point, to))
+        if (hides(*first))
             return true;
-        std::vector<RaycastHit> hits = Physics::RaycastAll(from, way, length, layers, Triggers::Ignore);
+        std::vector<RaycastHit> hits = Physics::RaycastAll(from, way, length, cast, Triggers::Ignore);
         std::ranges::sort(hits, {}, [&](const RaycastHit& hit) { return Distance(from, hit.point); });
         for (const RaycastHit& hit : hits) {
-            if (owned(*hit.collider))
+            if (under(*hit.collider, own))
                 return false;
-            if (!LeftOutAt(camera, *hit.collider, hit.point, to))
+            if (hides(hit))
                 return true;
         }
         return false;
@@ -957,9 +973,10 @@ struct CanvasSpacing::Rule {
         const Vec3 middle = owner->Position() + Axis::Up * height;
         const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
         // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
-        // `hiddenBy` as the others are, hides it.
+        // `hiddenBy` as the others are, hides it, as does the one whom the view follows, who stands nearest the eye.
+        const Object* followed = camera.follows.Get();
         for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
-            if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get()))
+            if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
                 return false;
         return true;
     }

@@ -31,11 +31,12 @@ public:
     LayerMask hiddenBy;
     /// What it names, when it stands over something: the middle of that above the origin of the canvas's parent, and
     /// its half width, both in the parent's own units, so that a smaller one of the same kind is tried lower. While
-    /// `hiddenBy` hides all of it from the camera, across and to near its top, the canvas is not shown either, though
-    /// nothing stands before the canvas itself: a name over a tent or a haystack, with what it names out of sight
-    /// behind it, would point at nothing; nor while all of it lies outside the picture, as a boar right before the eye
-    /// under the picture's foot. While any of it can be seen, the canvas is shown though something hides the place
-    /// over it, as a stall's awning hides the name over the one behind its counter. None by default.
+    /// `hiddenBy`, or the body of the one whom the camera follows (`Camera::follows`), hides all of it from the camera,
+    /// across and to near its top, the canvas is not shown either, though nothing stands before the canvas itself: a
+    /// name over a tent or a haystack, with what it names out of sight behind it, would point at nothing; nor while
+    /// all of it lies outside the picture, as a boar right before the eye under the picture's foot. While any of it
+    /// can be seen, the canvas is shown though something hides the place over it, as a stall's awning hides the name
+    /// over the one behind its counter. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius)

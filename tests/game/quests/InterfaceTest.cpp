@@ -6,6 +6,7 @@
 
 #include "engine/base/Preferences.h"
 #include "engine/input/Input.h"
+#include "engine/netcode/NetworkServer.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/render/Camera.h"
@@ -3904,6 +3905,139 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
                             fmt::format("quests-waypoint-beyond-{}-{}-{}", who, RoundToInt(metres), RoundToInt(yaw)));
                 }
     EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
+}
+
+// Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
+// plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
+// beside them, they are seen, and it shows; so too straight behind a player whom the picture leaves out, closed in on.
+// A townsperson, a monster and another player, 2 and 5 m beyond the player, with the view low and a little higher.
+TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
+    const Vec3 stand = Vec3(640, 29.6f, 730);
+    const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
+    Service<NetworkServer>().Spawn(dummy->GetObject());
+    client->Run([] { WithAPlate("Aldwin", "Aldwin", 2, true); });
+    Place(*client, stand + Vec3(0, 0.1f, 0), 0);
+    client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(0); });
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    const auto wearers = client->Run([&] {
+        // The dummy's copy is the monster that stands where it was put.
+        Ref<Object> copy;
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+            if (Distance(monster->GetObject().Position(), stand + Vec3(8, 0, 0)) < 1)
+                copy = monster->GetObject();
+        return std::vector<Ref<Object>>{Service<World>().FindObject("Maud"), copy,
+                                        Service<World>().FindObject("Aldwin")};
+    });
+    ASSERT_TRUE(wearers[0] && wearers[1] && wearers[2]);
+    const auto parked = client->Run([&] {
+        std::vector<Vec3> at;
+        for (const Ref<Object>& one : wearers)
+            at.push_back(one->Position());
+        return at;
+    });
+    int hidden = 0, seen = 0;
+    for (const float tilt : {0.1f, 0.3f})
+        for (std::size_t who = 0; who < wearers.size(); ++who)
+            for (const float metres : {2.0f, 5.0f})
+                for (const float aside : {0.0f, 1.0f, 3.0f}) {
+                    const Ref<Object> wearer = wearers[who];
+                    SCOPED_TRACE(
+                        fmt::format("{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
+                                    wearer->Name(), metres, aside, tilt));
+                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                    Wait(0.5f);
+                    // Beyond the player from the eye, aside by so many of the player's half-widths as the eye sees
+                    // there: none straight behind them, one with the wearer's middle at their edge, three beside.
+                    const Vec3 to = client->Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
+                        const Vec3 ahead = Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z));
+                        const float away = glm::length(Vec2(feet.x - eye.x, feet.z - eye.z));
+                        const Vec3 right =
+                            Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
+                        return feet + ahead * metres + right * (aside * 0.3f * (away + metres) / away);
+                    });
+                    if (who == 1) {
+                        dummy->GetObject().SetPosition(to);
+                        Wait(0.5f);
+                    }
+                    client->Run([&] {
+                        for (std::size_t other = 0; other < wearers.size(); ++other)
+                            wearers[other]->SetPosition(other == who ? to : parked[other]);
+                    });
+                    Wait(0.5f);
+                    const auto [share, shown] = client->Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
+                        const float scale = glm::length(Vec3(wearer->WorldMatrix()[1])),
+                                    middle = spacing.bodyMiddle * scale, radius = spacing.bodyRadius * scale;
+                        // The share of its figure that the eye meets first among what stands solid, the player's own
+                        // body with it.
+                        const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"});
+                        int points = 0, met = 0;
+                        for (const float height : {0.35f, 0.7f, 1.0f, 1.3f, 1.6f})
+                            for (const float side : {-0.6f, 0.0f, 0.6f}) {
+                                const Vec3 point = wearer->Position() + Axis::Up * (middle * height) +
+                                                   camera.GetObject().Right() * (radius * side);
+                                ++points;
+                                const std::optional<RaycastHit> hit =
+                                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
+                                if (!hit || hit->collider->GetObject().IsWithin(*wearer))
+                                    ++met;
+                            }
+                        return std::pair{static_cast<float>(met) / static_cast<float>(points), !spacing.OutOfSight()};
+                    });
+                    if (share == 0) {
+                        ++hidden;
+                        EXPECT_FALSE(shown) << "a name over someone whom the player's body hides";
+                    } else if (share >= 0.3f) {
+                        ++seen;
+                        EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
+                    }
+                    if (GetParam() == 15 && aside < 3)
+                        client->Picture(fmt::format("quests-a-name-behind-the-player-{}-{}-{}-{}",
+                                                    std::array{"townsperson", "monster", "player"}[who],
+                                                    RoundToInt(tilt * 10), RoundToInt(metres), RoundToInt(aside)));
+                }
+    EXPECT_GE(hidden, 8) << "placements with the wearer wholly behind the player";
+    EXPECT_GE(seen, 16) << "placements with the wearer in sight";
+
+    // A view that leaves the player out of its picture, closed in on them, sees whoever stands beyond.
+    const float hideWithin = client->Run([&] {
+        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+        return std::exchange(view.hideParentWithin, 100.0f);
+    });
+    Wait(0.5f);
+    for (std::size_t who = 0; who < wearers.size(); ++who) {
+        SCOPED_TRACE(fmt::format("{} straight beyond the player left out of the picture", wearers[who]->Name()));
+        const Vec3 to = client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
+            return feet + Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z)) * 3.0f;
+        });
+        if (who == 1) {
+            dummy->GetObject().SetPosition(to);
+            Wait(0.5f);
+        }
+        client->Run([&] {
+            for (std::size_t other = 0; other < wearers.size(); ++other)
+                wearers[other]->SetPosition(other == who ? to : parked[other]);
+        });
+        Wait(0.5f);
+        const auto [leftOut, shown] = client->Run([&] {
+            const Ref<Object> player = client->Player()->GetObject();
+            return std::pair{Camera::Main()->hidden == player,
+                             !wearers[who]->GetComponentInChildren<CanvasSpacing>()->OutOfSight()};
+        });
+        ASSERT_TRUE(leftOut) << "the view closed in on the player";
+        EXPECT_TRUE(shown) << "no name over someone beyond a player whom the picture leaves out";
+    }
+    client->Run([&] {
+        client->Player()->PlayerCamera->currentCamera->hideParentWithin = hideWithin;
+        wearers[0]->SetPosition(parked[0]);
+        wearers[2]->SetActive(false);
+    });
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
