@@ -75,19 +75,7 @@ TEST_P(WolfDen, WalkedIntoTheMiddleThePlayerMeetsEveryWolfOfThePackEachInAPlaceO
                 firstNear[i] = now - begun;
             wasAttacking[i] = attacking;
         }
-        const float gap = hero->Run([&] {
-            std::vector<DrawnOutline> shown;
-            for (const Ref<Monster_Base>& wolf : wolves) {
-                const Ref<Object> copy = Service<World>().FindObject(wolf->GetObject().Name());
-                if (copy && copy->IsActive() && !copy->GetComponent<Monster_Base>()->isInvisible.Get())
-                    shown.push_back(OutlineOf(*copy));
-            }
-            float apart = 1;
-            for (std::size_t i = 0; i < shown.size(); ++i)
-                for (std::size_t j = i + 1; j < shown.size(); ++j)
-                    apart = std::min(apart, DrawnApart(shown[i], shown[j]));
-            return apart;
-        });
+        const float gap = hero->Run([&] { return NearestOfTheDrawn(wolves); });
         if (gap < -0.05f && nearest >= -0.05f)
             hero->Picture(fmt::format("den-wolf-in-a-wolf-{}", GetParam()));
         nearest = std::min(nearest, gap);

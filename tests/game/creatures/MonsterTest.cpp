@@ -1079,24 +1079,6 @@ TEST_F(MonsterTest, ABoarAndTheHorseAreNeverDrawnInsideEachOther) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 
-// The deepest that two of these monsters, as the client draws them, lie inside one another, below 0 where they do,
-// else how near the nearest two come (at most 1). Those hidden are left out.
-float NearestOfTheDrawn(TestClient& client, const std::vector<Ref<Monster_Base>>& monsters) {
-    return client.Run([&] {
-        std::vector<DrawnOutline> shown;
-        for (const Ref<Monster_Base>& monster : monsters) {
-            const Ref<Object> copy = Service<World>().FindObject(monster->GetObject().Name());
-            if (copy && copy->IsActive() && !copy->GetComponent<Monster_Base>()->isInvisible.Get())
-                shown.push_back(OutlineOf(*copy));
-        }
-        float gap = 1;
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            for (std::size_t j = i + 1; j < shown.size(); ++j)
-                gap = std::min(gap, DrawnApart(shown[i], shown[j]));
-        return gap;
-    });
-}
-
 // The glade's young boars graze a few metres apart, over ground that they share. Roaming as they please, sent to one
 // spot as two roams may send them, one put where another stands (as one that comes back to life at its home may find
 // another there), a player walking in between two, or one that was struck running at the player past another, no two
@@ -1163,7 +1145,7 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
                 Step();
                 if (time < way.settled)
                     continue;
-                const float now = NearestOfTheDrawn(ada, boars);
+                const float now = ada.Run([&] { return NearestOfTheDrawn(boars); });
                 if (now < -0.05f && gap >= -0.05f)
                     ada.Picture(fmt::format("creatures-glade-boars-inside-{}-{}", rate, frame));
                 gap = std::min(gap, now);
@@ -1199,7 +1181,7 @@ TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
             Step();
             if (standing && std::ranges::any_of(two, [](const auto& one) { return one->Attacking; }))
                 continue;
-            const float now = NearestOfTheDrawn(ada, two);
+            const float now = ada.Run([&] { return NearestOfTheDrawn(two); });
             if (now < -0.05f && gap >= -0.05f)
                 ada.Picture(fmt::format("creatures-two-inside-{}", picture));
             gap = std::min(gap, now);

@@ -3936,6 +3936,30 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
             at.push_back(one->Position());
         return at;
     });
+    // So many metres beyond the player from the eye, aside by so many of the player's half-widths as the eye sees
+    // there: none straight behind them, one with the wearer's middle at their edge, three beside.
+    const auto beyond = [&](float metres, float aside) {
+        return client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
+            const Vec3 ahead = Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z));
+            const float away = glm::length(Vec2(feet.x - eye.x, feet.z - eye.z));
+            const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
+            return feet + ahead * metres + right * (aside * 0.3f * (away + metres) / away);
+        });
+    };
+    // One wearer put there, the others parked out of the way; the dummy is moved on the server, whose copy follows.
+    const auto putAlone = [&](std::size_t who, Vec3 to) {
+        if (who == 1) {
+            dummy->GetObject().SetPosition(to);
+            Wait(0.5f);
+        }
+        client->Run([&] {
+            for (std::size_t other = 0; other < wearers.size(); ++other)
+                wearers[other]->SetPosition(other == who ? to : parked[other]);
+        });
+        Wait(0.5f);
+    };
     int hidden = 0, seen = 0;
     for (const float tilt : {0.1f, 0.3f})
         for (std::size_t who = 0; who < wearers.size(); ++who)
@@ -3947,26 +3971,7 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
                                     wearer->Name(), metres, aside, tilt));
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                     Wait(0.5f);
-                    // Beyond the player from the eye, aside by so many of the player's half-widths as the eye sees
-                    // there: none straight behind them, one with the wearer's middle at their edge, three beside.
-                    const Vec3 to = client->Run([&] {
-                        const Camera& camera = *Camera::Main();
-                        const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
-                        const Vec3 ahead = Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z));
-                        const float away = glm::length(Vec2(feet.x - eye.x, feet.z - eye.z));
-                        const Vec3 right =
-                            Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
-                        return feet + ahead * metres + right * (aside * 0.3f * (away + metres) / away);
-                    });
-                    if (who == 1) {
-                        dummy->GetObject().SetPosition(to);
-                        Wait(0.5f);
-                    }
-                    client->Run([&] {
-                        for (std::size_t other = 0; other < wearers.size(); ++other)
-                            wearers[other]->SetPosition(other == who ? to : parked[other]);
-                    });
-                    Wait(0.5f);
+                    putAlone(who, beyond(metres, aside));
                     const auto [share, shown] = client->Run([&] {
                         const Camera& camera = *Camera::Main();
                         const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
@@ -4011,20 +4016,7 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     Wait(0.5f);
     for (std::size_t who = 0; who < wearers.size(); ++who) {
         SCOPED_TRACE(fmt::format("{} straight beyond the player left out of the picture", wearers[who]->Name()));
-        const Vec3 to = client->Run([&] {
-            const Camera& camera = *Camera::Main();
-            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
-            return feet + Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z)) * 3.0f;
-        });
-        if (who == 1) {
-            dummy->GetObject().SetPosition(to);
-            Wait(0.5f);
-        }
-        client->Run([&] {
-            for (std::size_t other = 0; other < wearers.size(); ++other)
-                wearers[other]->SetPosition(other == who ? to : parked[other]);
-        });
-        Wait(0.5f);
+        putAlone(who, beyond(3, 0));
         const auto [leftOut, shown] = client->Run([&] {
             const Ref<Object> player = client->Player()->GetObject();
             return std::pair{Camera::Main()->hidden == player,

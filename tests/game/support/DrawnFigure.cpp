@@ -7,6 +7,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/content/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/World.h"
+#include "game/creatures/monsters/Monster_Base.h"
 
 void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit) {
     for (const Ref<SkinnedMeshRenderer>& renderer : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
@@ -74,4 +76,18 @@ float DrawnApart(const DrawnOutline& one, const DrawnOutline& other) {
         apart =
             std::max({apart, other[heading].first - one[heading].second, one[heading].first - other[heading].second});
     return apart;
+}
+
+float NearestOfTheDrawn(const std::vector<Ref<Monster_Base>>& monsters) {
+    std::vector<DrawnOutline> shown;
+    for (const Ref<Monster_Base>& monster : monsters) {
+        const Ref<Object> copy = Service<World>().FindObject(monster->GetObject().Name());
+        if (copy && copy->IsActive() && !copy->GetComponent<Monster_Base>()->isInvisible.Get())
+            shown.push_back(OutlineOf(*copy));
+    }
+    float gap = 1;
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+            gap = std::min(gap, DrawnApart(shown[i], shown[j]));
+    return gap;
 }

@@ -3,9 +3,12 @@
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "engine/physics/geometry/Solid.h"
 #include "game/core/Engine.h"
+
+class Monster_Base;
 
 /// Hands each vertex of the body that a figure draws to `visit`, bent into the pose that its animator holds at this
 /// moment and placed in the world. Run it inside the client that draws it.
@@ -28,3 +31,8 @@ DrawnOutline OutlineOf(const Object& figure);
 /// How far apart two figures stand as they are drawn, seen from above: the widest gap between their outlines across
 /// the headings, below 0 by as much as they reach into one another where none parts them.
 float DrawnApart(const DrawnOutline& one, const DrawnOutline& other);
+
+/// The deepest that any two of these monsters, as the client draws them, lie inside one another, below 0 where they
+/// do, else how near the nearest two come (at most 1). Those hidden are left out. Run it inside the client that draws
+/// them; the monsters may be the server's, whose copies go by the same names.
+float NearestOfTheDrawn(const std::vector<Ref<Monster_Base>>& monsters);
