@@ -71,6 +71,13 @@ Ref<Object> WithAPlate(const char* object, const char* name, int level, bool aPl
     return owner;
 }
 
+/// A bare place, where the marker points from now on. Run it inside the client.
+Ref<Object> MarkedGoal(Tavrin::Quests::Navigation& marker) {
+    const Ref<Object> goal = Object::Create("Goal");
+    marker.target = goal;
+    return goal;
+}
+
 /// Lets only the display hide an object's plate.
 void HiddenByNothingButTheDisplay(const Ref<Object>& owner) {
     owner->Find("Caption")->GetComponent<CanvasSpacing>()->hiddenBy = LayerMask();
@@ -255,11 +262,7 @@ TEST_F(QuestInterface, TheBoxShowsEachObjectiveLineWholeAndAsWritten) {
 TEST_F(QuestInterface, TheBoxAndTheMarkerTellTheSameMetresToTheGoal) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] {
-        const Ref<Object> there = Object::Create("Goal");
-        marker->target = there;
-        return there;
-    });
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
     struct Reading {
         float metres;
         const char *box, *marker;
@@ -1968,11 +1971,7 @@ TEST_F(QuestInterface, AGoalBehindThePlayerByABonfireShowsUnderItsButtons) {
     client->Expect("The ashes are cold");
     Ash().ReadOn();
     client->Expect("Teleport");
-    const Ref<Object> goal = client->Run([&] {
-        const Ref<Object> there = Object::Create("Goal");
-        marker->target = there;
-        return there;
-    });
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
     const auto place = [&](float right) {
         client->Run([&] {
             const Object& eye = Camera::Main()->GetObject();
@@ -3827,11 +3826,7 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
 TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] {
-        const Ref<Object> far = Object::Create("Goal");
-        marker->target = far;
-        return far;
-    });
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int named = 0;
