@@ -4,8 +4,6 @@
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/widgets/Layouts.h"
-#include "engine/widgets/Widget.h"
 #include "game/combat/SkillScriptable.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -136,7 +134,7 @@ void ProficiencyManager::ShowTab(Proficiency proficiency) {
     view.Des_Combat_contents->SetActive(isCombat);
     view.Upgrade_contents->SetActive(isCombat);
     view.Point_text->SetActive(isCombat);
-    view.Description_contents->SetParent(_currentContents, KeepPose::Local);
+    view.Description_contents->SetParent(isCombat ? view.DetailWell : _currentContents, KeepPose::Local);
 }
 
 void ProficiencyManager::ResetContents() {
@@ -163,14 +161,7 @@ void ProficiencyManager::ResetandCloseDescription() {
 }
 
 void ProficiencyManager::ShowDescription(bool shown) {
-    UI_Proficiency& view = View();
-    view.Description_contents->SetActive(shown);
-    // The detail box takes its room from the tree's viewport. The tree keeps to the room that stays beside the box,
-    // whether or not the box shows, so that a node's detail opening or closing moves no node from under the pointer.
-    const bool besideTheTree = shown && view.Description_contents->Parent() == view.CombatProf_contents;
-    const float boxsRoom =
-        WidgetOf(*view.Description_contents).size.x + view.CombatProf_contents->GetComponent<Row>()->gap;
-    WidgetOf(*view.Tiers.front()->GetObject().Parent()).margin.right = besideTheTree ? 0 : boxsRoom;
+    View().Description_contents->SetActive(shown);
 }
 
 void ProficiencyManager::ShowLevel(const BaseProficiency& record) {

@@ -99,8 +99,9 @@ TEST_F(Proficiencies, FillingATierAndBuyingItsSpecialNodeTeachesTheSkill) {
     EXPECT_EQ(Standing(), std::tuple(2, 1, 8));
 }
 
-// A node's detail takes its room from the tree's viewport, and the tree stays where it stands: every node is under the
-// same pixel before and after a tap on one, so that a tap on the next with a detail open opens the next's.
+// A node's detail has a room of its own beside the tree, and the tree stays where it stands: every node is under the
+// same pixel before and after a tap on one, so that a tap on the next with a detail open opens the next's. With no
+// detail open the room says what will appear there, rather than leaving a bare band beside the tree.
 TEST_F(Proficiencies, TheTreeStaysUnderThePointerAsANodesDetailOpensAndCloses) {
     Wield("WB0101");
     TrainSword();
@@ -137,6 +138,10 @@ TEST_F(Proficiencies, TheTreeStaysUnderThePointerAsANodesDetailOpensAndCloses) {
         hero->Drag(fromTop, fromTop, 0.1f);
         Wait(0.5f);
     };
+    const auto viewport = [&] {
+        return hero->Run(
+            [] { return WidgetOf(*UI_Manager::Instance()->Proficiency_popup->CombatProf_viewport).ScreenPosition(); });
+    };
     const auto standStill = [&](const std::vector<Node>& before) {
         const std::vector<Node> after = nodes();
         ASSERT_EQ(after.size(), before.size());
@@ -159,10 +164,13 @@ TEST_F(Proficiencies, TheTreeStaysUnderThePointerAsANodesDetailOpensAndCloses) {
             EXPECT_EQ(detail(), node.heading);
             standStill(before);
         }
-        // The bare viewport under the first tier closes the detail, and the tree stays.
+        // The bare viewport under the first tier closes the detail, and the tree and its frame stay.
+        const Vec2 framed = viewport();
         tapAt(before.front().pixel - Vec2(0, 150));
         EXPECT_EQ(detail(), "");
         standStill(before);
+        EXPECT_LT(glm::length(viewport() - framed), 1.0f) << "the tree's frame widened over the detail's room";
+        EXPECT_TRUE(hero->Sees("Choose a node to see what it gives."));
         if (rate == 60)
             hero->Picture("combat-proficiency-tree-closed");
         tapAt(before.back().pixel);
