@@ -21,6 +21,9 @@ public:
         return false;
     }
 
+    /// From `now` on, allows another burst and rate, as when the player takes up what goes at another pace.
+    void Change(double now, double burst, double perSecond) { limit.Change(now, burst, perSecond); }
+
 private:
     RateLimit limit;
     const char* refusal;

@@ -68,12 +68,33 @@ TEST_F(Damage, ASwingCountsOnceAndOnlyFromALivingPlayerNearby) {
 }
 
 // A client that reports a blow ten times a frame, by its swing's call or as a projectile's hit, lands no more blows
-// than a weapon swings, while the player beside it, clicking as fast as a hand can, lands every swing.
-TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
+// than the weapon in its hand swings, while the player beside it with the same weapon, clicking as fast as a hand can,
+// lands every swing.
+TEST_F(Damage, ReportedBlowsLandNoFasterThanTheWeaponHeldSwings) {
     TestClient& cheat = JoinWithoutTutorials("Eve");
     FaceDummy();
     Place(cheat, dummy->Position() + Vec3(0, 0.1f, 1.5f));
-    Wield("WB0101");
+    // Both take up the same weapon; no model is bare hands.
+    const auto wield = [&](const std::string& model) {
+        for (TestClient* client : {hero, &cheat}) {
+            const Ref<PlayerComponents> player = OnServer(*client);
+            ItemPtr weapon;
+            if (!model.empty()) {
+                Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{model, 1});
+                Wait(0.3f);
+                weapon = player->CharacterData->ItemInServerbBag.Values().back();
+            }
+            client->Run([&] {
+                PlayerRPCManager& rpc = *client->Player()->RPC;
+                if (const ItemPtr held = client->Player()->CharacterData->MainWeapon())
+                    rpc.ClientUnequipEquipments(held->itemGUID);
+                if (weapon)
+                    rpc.ClientEquipEquipments(weapon->itemGUID, 0);
+            });
+            Wait(0.5f);
+            EXPECT_EQ(player->CharacterData->MainWeaponId(), model);
+        }
+    };
     std::map<int, int> blows;
     const HandlerId counter = dummy->OnDamage.Add([&] { ++blows[dummy->LastHitter().Id()]; });
     int swings = 0;
@@ -87,23 +108,29 @@ TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
         own.PlayerCombat()->DoSkillDamage(dummy->ObjectId(), 1e9f, 1);
     };
     const struct {
-        const char* way;
+        const char* weapon;
         const std::function<void(PlayerComponents&)>& report;
         float rate;
-    } cases[] = {{"swing", swingCall, 10},
-                 {"swing", swingCall, 30},
-                 {"swing", swingCall, 60},
-                 {"projectile", projectileCall, 15},
-                 {"projectile", projectileCall, 60}};
+    } cases[] = {{"", swingCall, 10},           {"", swingCall, 30},
+                 {"", swingCall, 60},           {"WB0101", swingCall, 10},
+                 {"WB0101", swingCall, 30},     {"WB0101", swingCall, 60},
+                 {"WB0201", swingCall, 10},     {"WB0201", swingCall, 60},
+                 {"WB0301", swingCall, 10},     {"WB0301", swingCall, 60},
+                 {"WB0401", swingCall, 10},     {"WB0401", swingCall, 30},
+                 {"WB0401", swingCall, 60},     {"WB0101", projectileCall, 15},
+                 {"WB0101", projectileCall, 60}};
 
-    for (const auto& [way, report, rate] : cases) {
-        SCOPED_TRACE(fmt::format("{} reports at {} frames a second", way, rate));
+    for (const auto& [weapon, report, rate] : cases) {
+        SCOPED_TRACE(fmt::format("{} reports with {} at {} frames a second",
+                                 &report == &swingCall ? "swing" : "projectile", *weapon ? weapon : "bare hands",
+                                 rate));
         RunClientsAt(rate);
+        if (OnServer(*hero)->CharacterData->MainWeaponId() != weapon)
+            wield(weapon);
         Wait(2);
         dummy->HPHolder()->SetHealth(dummy->HPHolder()->MaxHealth());
         blows.clear();
         swings = 0;
-        const double start = Time().now;
         for (int click = 0; click < 30; ++click) {
             cheat.Run([&] {
                 for (int sent = 0; sent < 10; ++sent)
@@ -112,11 +139,12 @@ TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
             hero->Key("mouse-left", 0.05f);
             Wait(0.05f);
         }
-        const double seconds = Time().now - start;
         Wait(1);
-        EXPECT_LE(blows[OnServer(cheat)->Owner().Id()], 6 + 3 * seconds + 1) << "in " << seconds << " s";
         EXPECT_GT(swings, 3);
         EXPECT_EQ(blows[Conn().Id()], swings);
+        // What the cheat may have saved up at the start: a chain of three, which the honest hand takes a second to
+        // swing.
+        EXPECT_LE(blows[OnServer(cheat)->Owner().Id()], swings + 3) << "against " << swings << " honest swings";
     }
     EXPECT_EQ(server.log.Count("[Server] Refused the blows of Eve"), 1);
     EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero"), 0);
