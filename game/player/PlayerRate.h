@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/netcode/protocol/RateLimit.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
 #include "game/core/Engine.h"
 
 /// On the server: how often one player may set off something that a person can do only so fast. A burst and
@@ -28,4 +30,17 @@ private:
     RateLimit limit;
     const char* refusal;
     bool told = false;
+};
+
+/// On the server: a player's own rate for one kind of call, kept on the player's object from its first use.
+/// `Kind` gives its `burst`, `perSecond` and `refusal`.
+template <class Kind>
+class PlayerCallRate : public Component {
+public:
+    static bool Allows(Object& player, std::string_view name) {
+        return player.GetOrAddComponent<PlayerCallRate>()->rate.Allows(Time().now, name);
+    }
+
+private:
+    PlayerRate rate{Kind::burst, Kind::perSecond, Kind::refusal};
 };
