@@ -5,11 +5,27 @@
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 
+namespace {
+
+/// Each change goes to everyone nearby, and the figure changes its state a few times in a fight: ten at once, then
+/// five a second.
+struct CombatStateChanges {
+    static constexpr double burst = 10;
+    static constexpr double perSecond = 5;
+    static constexpr const char* refusal =
+        "[Server] Refused the changes of combat state of {} that came faster than any fight makes them.";
+};
+
+}  // namespace
+
 SERVER_BODY(PlayerRPCManager, ChangeCombatState, CombatState state) {
-    if (IsDefined(state))
+    if (IsDefined(state) &&
+        PlayerCallRate<CombatStateChanges>::Allows(GetObject(), Player()->CharacterData->characterName))
         Player()->PlayerCombat()->CombatState = state;
 }
 

@@ -23,6 +23,7 @@
 #include "game/player/AttachPoint.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerNetworkComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/player/PlayerSpawnManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/client/PlayerAppearance.h"
@@ -236,7 +237,22 @@ SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
         PlayerSyncVar->SetCrownControlState(state);
 }
 
+namespace {
+
+/// Each goes to everyone nearby. A dodge, a guard or the end of a death sets a few at once: ten at once, then five a
+/// second.
+struct AttributeChanges {
+    static constexpr double burst = 10;
+    static constexpr double perSecond = 5;
+    static constexpr const char* refusal =
+        "[Server] Refused the changes of state of {} that came faster than any move makes them.";
+};
+
+}  // namespace
+
 SERVER_BODY(PlayerComponents, CmdSetPlayerBoolAttribute, PlayerAttributeBoolType type, bool newValue) {
+    if (!PlayerCallRate<AttributeChanges>::Allows(GetObject(), CharacterData->characterName))
+        return;
     switch (type) {
     case PlayerAttributeBoolType::GODMODE:
         if (Service<NetworkServer>().isAdmin(caller))

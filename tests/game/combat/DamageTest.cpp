@@ -1,3 +1,4 @@
+#include "engine/netcode/NetworkClient.h"
 #include "game/combat/DamageableObjectSpawner.h"
 #include "game/combat/PlayerElemental.h"
 #include "game/combat/server/ServerCombat.h"
@@ -150,6 +151,52 @@ TEST_F(Damage, ReportedBlowsLandNoFasterThanTheWeaponHeldSwings) {
     EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero"), 0);
     dummy->OnDamage.Remove(counter);
     hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Remove(swung);
+}
+
+// A client that reports its states over and over, a thousand changes a frame, reaches those nearby no faster than a
+// fight changes them, while the player beside it still has its own changes taken.
+TEST_F(Damage, StatesReportedOverAndOverReachThoseNearbyNoFasterThanAFightChangesThem) {
+    TestClient& cheat = JoinWithoutTutorials("Eve");
+    FaceDummy();
+    Place(cheat, dummy->Position() + Vec3(1.5f, 0.1f, -1.5f));
+    Wait(1);
+    const auto toggleCombatState = [](PlayerComponents& own) {
+        own.RPC->ChangeCombatState(CombatState::PREPARE);
+        own.RPC->ChangeCombatState(CombatState::IDLE);
+    };
+    const auto toggleCounter = [](PlayerComponents& own) {
+        own.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::COUNTER, true);
+        own.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::COUNTER, false);
+    };
+    const struct {
+        const char* what;
+        std::function<void(PlayerComponents&)> toggle;
+        const char* refusal;
+    } cases[] = {{"combat state", toggleCombatState, "[Server] Refused the changes of combat state of "},
+                 {"counter", toggleCounter, "[Server] Refused the changes of state of "}};
+    const auto receivedOver = [&](const std::function<void(PlayerComponents&)>& toggle, int perFrame) {
+        const auto received = [&] { return hero->app.Get<NetworkClient>().Received().bytes; };
+        const uint64_t before = received();
+        for (int frame = 0; frame < 90; ++frame) {
+            cheat.Run([&] {
+                for (int sent = 0; sent < perFrame; ++sent)
+                    toggle(*cheat.Player());
+            });
+            Step();
+        }
+        return received() - before;
+    };
+    for (const auto& [what, toggle, refusal] : cases) {
+        SCOPED_TRACE(what);
+        const uint64_t quiet = receivedOver(toggle, 0);
+        const uint64_t flooded = receivedOver(toggle, 500);
+        // Ten at once and five a second, against 90,000.
+        EXPECT_LT(flooded, quiet + 4000) << flooded << " bytes against " << quiet << " in three quiet seconds";
+        EXPECT_EQ(server.log.Count(std::string(refusal) + "Eve"), 1);
+    }
+    hero->Key("mouse-left", 0.05f);
+    EXPECT_TRUE(WaitUntil([&] { return Player()->PlayerCombat()->CombatState == CombatState::PREPARE; }, 1));
+    EXPECT_EQ(server.log.Count("of Hero that came faster"), 0);
 }
 
 TEST_F(Damage, AWeaponsElementStrikesByItsChance) {
