@@ -10,18 +10,10 @@
 #include "game/player/PlayerRate.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 
-namespace {
-
 /// Each change goes to everyone nearby, and the figure changes its state a few times in a fight: ten at once, then
 /// five a second.
-struct CombatStateChanges {
-    static constexpr double burst = 10;
-    static constexpr double perSecond = 5;
-    static constexpr const char* refusal =
-        "[Server] Refused the changes of combat state of {} that came faster than any fight makes them.";
-};
-
-}  // namespace
+constexpr CallPace CombatStateChanges{
+    10, 5, "[Server] Refused the changes of combat state of {} that came faster than any fight makes them."};
 
 SERVER_BODY(PlayerRPCManager, ChangeCombatState, CombatState state) {
     if (IsDefined(state) &&

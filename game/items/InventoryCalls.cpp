@@ -156,17 +156,8 @@ TARGET_BODY(PlayerRPCManager, TargetUnequipEquipment, const Text& RemoveGUID, in
         bag->UnEquipEquipment(RemoveGUID, slot);
 }
 
-namespace {
-
 /// A swap goes to everyone nearby, and the figure takes 0.6 s over one: three at once, then two a second.
-struct Swaps {
-    static constexpr double burst = 3;
-    static constexpr double perSecond = 2;
-    static constexpr const char* refusal =
-        "[Server] Refused the weapon swaps of {} that came faster than any hand swaps.";
-};
-
-}  // namespace
+constexpr CallPace Swaps{3, 2, "[Server] Refused the weapon swaps of {} that came faster than any hand swaps."};
 
 SERVER_BODY(PlayerRPCManager, SwapWeapon) {
     if (PlayerCallRate<Swaps>::Allows(GetObject(), Player()->CharacterData->characterName))

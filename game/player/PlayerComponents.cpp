@@ -237,18 +237,10 @@ SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
         PlayerSyncVar->SetCrownControlState(state);
 }
 
-namespace {
-
 /// Each goes to everyone nearby. A dodge, a guard or the end of a death sets a few at once: ten at once, then five a
 /// second.
-struct AttributeChanges {
-    static constexpr double burst = 10;
-    static constexpr double perSecond = 5;
-    static constexpr const char* refusal =
-        "[Server] Refused the changes of state of {} that came faster than any move makes them.";
-};
-
-}  // namespace
+constexpr CallPace AttributeChanges{
+    10, 5, "[Server] Refused the changes of state of {} that came faster than any move makes them."};
 
 SERVER_BODY(PlayerComponents, CmdSetPlayerBoolAttribute, PlayerAttributeBoolType type, bool newValue) {
     if (!PlayerCallRate<AttributeChanges>::Allows(GetObject(), CharacterData->characterName))

@@ -47,12 +47,8 @@ void MoveUnder(const Ref<Object>& object, const Ref<Object>& parent) {
 
 /// On the server. A skill's effect, and its end, go to everyone nearby, so they are passed on no faster than skills
 /// are cast: the four of a preset one after another, then one a second, each with its end.
-struct EffectsPassedOn {
-    static constexpr double burst = 8;
-    static constexpr double perSecond = 2;
-    static constexpr const char* refusal =
-        "[Server] Refused the skill effects of {} that came faster than any skill is cast.";
-};
+constexpr CallPace EffectsPassedOn{8, 2,
+                                   "[Server] Refused the skill effects of {} that came faster than any skill is cast."};
 
 bool PassesOn(PlayerOutfits& outfits) {
     return PlayerCallRate<EffectsPassedOn>::Allows(outfits.GetObject(), outfits.Player()->CharacterData->characterName);

@@ -32,9 +32,15 @@ private:
     bool told = false;
 };
 
+/// How fast one kind of call may come: a burst, then a rate; and what its first refusal logs, as for `PlayerRate`.
+struct CallPace {
+    double burst;
+    double perSecond;
+    const char* refusal;
+};
+
 /// On the server: a player's own rate for one kind of call, kept on the player's object from its first use.
-/// `Kind` gives its `burst`, `perSecond` and `refusal`.
-template <class Kind>
+template <const CallPace& pace>
 class PlayerCallRate : public Component {
 public:
     static bool Allows(Object& player, std::string_view name) {
@@ -42,5 +48,5 @@ public:
     }
 
 private:
-    PlayerRate rate{Kind::burst, Kind::perSecond, Kind::refusal};
+    PlayerRate rate{pace.burst, pace.perSecond, pace.refusal};
 };
