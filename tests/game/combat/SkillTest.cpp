@@ -98,7 +98,10 @@ TEST_F(Skills, ForgedEffectsReachThoseNearbyNoFasterThanSkillsAreCast) {
             });
             if (perFrame > 0 && frame == 30)
                 hero->Key("1", 0.06f);
-            shown = shown || cheatSeesTheHerosEffect();
+            if (!shown && cheatSeesTheHerosEffect()) {
+                shown = true;
+                cheat.Picture("a cast's effect beside forged ones");
+            }
             Step();
         }
         EXPECT_EQ(shown, perFrame > 0);

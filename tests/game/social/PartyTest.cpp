@@ -290,6 +290,7 @@ TEST_F(Parties, InvitationsComeNoFasterThanAPersonSendsThem) {
                 ada.Run([&] { ada.Player()->PartyController->SendPartyInvitaiton(boId); });
             if (honestToo && frame == 40) {
                 EXPECT_TRUE(bo.Sees("Ada invited you to join their party!"));
+                bo.Picture("an invitation amid a flood of them");
                 bo.Tap("Accept");
             }
             Step();
