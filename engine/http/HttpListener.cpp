@@ -136,7 +136,7 @@ private:
         if (options.replyFailed.empty())
             return;
         std::unique_lock lock(mutex);
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = options.clock();
         if (replyFailuresLogged >= 10 && now - lastReplyFailureLogged < std::chrono::minutes(1))
             return;
         ++replyFailuresLogged;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -33,6 +34,8 @@ struct HttpListenerOptions {
     /// it is empty. With `answerInPoll` it is logged in Poll. Since any client can set it off, ten are logged
     /// at once and then one a minute.
     std::string replyFailed;
+    /// What that budget measures its minute by.
+    std::function<std::chrono::steady_clock::time_point()> clock = [] { return std::chrono::steady_clock::now(); };
 };
 
 /// Answers HTTP requests, of any path, from its construction to its destruction. Slow and idle connections

@@ -5,11 +5,19 @@
 #include "game/core/server/ServerSystemManager.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/net/PlayerRPCManager.h"
+#include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/ui/client/effects/DamagePopupManager.h"
 
+/// Each change goes to everyone nearby, and the figure changes its state a few times in a fight: ten at once, then
+/// five a second.
+constexpr CallPace CombatStateChanges{
+    10, 5, "[Server] Refused the changes of combat state of {} that came faster than any fight makes them."};
+
 SERVER_BODY(PlayerRPCManager, ChangeCombatState, CombatState state) {
-    if (IsDefined(state))
+    if (IsDefined(state) &&
+        PlayerCallRate<CombatStateChanges>::Allows(GetObject(), Player()->CharacterData->characterName))
         Player()->PlayerCombat()->CombatState = state;
 }
 

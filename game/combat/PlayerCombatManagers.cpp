@@ -1,6 +1,7 @@
 #include "game/combat/PlayerCombatManagers.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/base/Enum.h"
 #include "engine/content/Registry.h"
 #include "engine/netcode/NetworkAnimator.h"
 #include "engine/netcode/NetworkServer.h"
@@ -8,6 +9,7 @@
 #include "engine/netcode/RemoteCallBody.h"
 #include "engine/physics/CharacterController.h"
 #include "game/combat/TrainingDummyBehavior.h"
+#include "game/combat/WeaponType.h"
 #include "game/combat/client/CombatParameters.h"
 #include "game/combat/client/PlayerCombatStateController.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
@@ -16,6 +18,8 @@
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/creatures/monsters/Monster_WeakSpot.h"
+#include "game/items/Equipable_type.h"
+#include "game/items/ItemScriptable.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
@@ -58,6 +62,41 @@ float StrongestProjectile(const PlayerCombatManagers& combat) {
     return strongest;
 }
 
+/// The weapon in the player's hand, as the figure swings it: none for bare hands.
+WeaponType HeldWeapon(const CharacterData& character) {
+    const Text id = character.MainWeaponId();
+    const auto item = id.empty() ? nullptr : MasterData().GetItemData(id);
+    if (!item || item->GetEquipableTypeinInt() < 0)
+        return WeaponType::None;
+    return ParseEnum<WeaponType>(EnumName(static_cast<Equipable_type>(item->GetEquipableTypeinInt())))
+        .value_or(WeaponType::None);
+}
+
+/// How fast the blows of one weapon can come. Its chain is three swings, each taken up where the one before is two
+/// thirds through, and the guard again after the third before the next chain begins: a chain of three comes at once,
+/// then the chains' own rate. Clicked as fast as they go, a chain takes (10, 30 and 60 frames a second alike, to a
+/// frame) 1.6 s bare-handed, 1.8 s with a sword or a lance, 2.0 s with an axe and 2.35 s with a two-handed axe, first
+/// blow to first blow; each rate leaves a twentieth over that.
+struct SwingPace {
+    double burst;
+    double perSecond;
+};
+
+SwingPace PaceOfSwings(WeaponType weapon) {
+    switch (weapon) {
+    case WeaponType::Sword:
+    case WeaponType::Lance:
+        return {3, 1.75};
+    case WeaponType::Axe:
+        return {3, 1.6};
+    case WeaponType::TwoHandAxe:
+        return {3, 1.35};
+    default:
+        // Bare hands, the quickest; a weapon with no chain of its own swings as the one held before it.
+        return {3, 1.95};
+    }
+}
+
 float HighestWeakPointRate(const Object& target) {
     float highest = 1;
     for (const auto& spot : target.GetComponentsInChildren<Monster_WeakSpot>())
@@ -95,6 +134,8 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
 // Being hurt, dying and coming back
 
 bool PlayerCombatManagers::TakesSwing() {
+    const auto [burst, perSecond] = PaceOfSwings(HeldWeapon(*Player()->CharacterData));
+    swingPace.Change(Time().now, burst, perSecond);
     return swingPace.Allows(Time().now, Player()->CharacterData->characterName);
 }
 

@@ -51,8 +51,8 @@ public:
     /// On the server: damage before the player's defence.
     void TakeDamage(float damage);
     /// On the server: whether a blow that the owner reports, by its swing or as its projectile's hit, comes no
-    /// faster than a weapon swings. The quickest chain of swings makes three blows in a second, none within 0.3 s of
-    /// another; a few more may come at once after a stall of the line. The first refusal is logged.
+    /// faster than the weapon in the player's hand swings: a chain of three at once, then as fast as its chains
+    /// follow one another. The first refusal is logged.
     bool TakesSwing();
     void ToggleActiveInvisibleMode(bool isactive);
     /// On the owner: draws the weapon if need be, then casts.
@@ -79,7 +79,7 @@ public:
     void MovePlayer(Vec3 destination, Arrival arrival = Arrival::Teleport);
 
 private:
-    PlayerRate swingPace{6, 3, "[Server] Refused the blows of {} that came faster than any weapon swings."};
+    PlayerRate swingPace{3, 1.95, "[Server] Refused the blows of {} that came faster than any weapon swings."};
 
     void OnSpeedterChanged(bool, bool now, bool asServer) {
         if (asServer)

@@ -13,6 +13,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerRate.h"
 
 using EquipmentSlots::IsQuickSlot;
 
@@ -155,8 +156,12 @@ TARGET_BODY(PlayerRPCManager, TargetUnequipEquipment, const Text& RemoveGUID, in
         bag->UnEquipEquipment(RemoveGUID, slot);
 }
 
+/// A swap goes to everyone nearby, and the figure takes 0.6 s over one: three at once, then two a second.
+constexpr CallPace Swaps{3, 2, "[Server] Refused the weapon swaps of {} that came faster than any hand swaps."};
+
 SERVER_BODY(PlayerRPCManager, SwapWeapon) {
-    Server().Outfits->HandleSwapWeapon(caller);
+    if (PlayerCallRate<Swaps>::Allows(GetObject(), Player()->CharacterData->characterName))
+        Server().Outfits->HandleSwapWeapon(caller);
 }
 
 TARGET_BODY(PlayerRPCManager, TargetSwapWeapon, SwapWeaponState state, const Text& modelId) {

@@ -23,6 +23,7 @@
 #include "game/player/AttachPoint.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerNetworkComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/player/PlayerSpawnManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/client/PlayerAppearance.h"
@@ -236,7 +237,14 @@ SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
         PlayerSyncVar->SetCrownControlState(state);
 }
 
+/// Each goes to everyone nearby. A dodge, a guard or the end of a death sets a few at once: ten at once, then five a
+/// second.
+constexpr CallPace AttributeChanges{
+    10, 5, "[Server] Refused the changes of state of {} that came faster than any move makes them."};
+
 SERVER_BODY(PlayerComponents, CmdSetPlayerBoolAttribute, PlayerAttributeBoolType type, bool newValue) {
+    if (!PlayerCallRate<AttributeChanges>::Allows(GetObject(), CharacterData->characterName))
+        return;
     switch (type) {
     case PlayerAttributeBoolType::GODMODE:
         if (Service<NetworkServer>().isAdmin(caller))

@@ -18,6 +18,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/EquipmentSlots.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/PlayerRate.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/client/Armour.h"
 #include "game/player/client/WeaponManager.h"
@@ -42,6 +43,15 @@ auto MeshesOf(const PlayerComponents& player, const Text& modelId) {
 void MoveUnder(const Ref<Object>& object, const Ref<Object>& parent) {
     if (object)
         object->SetParent(parent, KeepPose::Local);
+}
+
+/// On the server. A skill's effect, and its end, go to everyone nearby, so they are passed on no faster than skills
+/// are cast: the four of a preset one after another, then one a second, each with its end.
+constexpr CallPace EffectsPassedOn{8, 2,
+                                   "[Server] Refused the skill effects of {} that came faster than any skill is cast."};
+
+bool PassesOn(PlayerOutfits& outfits) {
+    return PlayerCallRate<EffectsPassedOn>::Allows(outfits.GetObject(), outfits.Player()->CharacterData->characterName);
 }
 
 }  // namespace
@@ -358,12 +368,13 @@ void PlayerOutfits::UnEquipCurrentVFX() {
 
 SERVER_BODY(PlayerOutfits, CastVFXonServer, const Text& skillName) {
     // The server's copy has the same effects, so a name that shows nothing need not be passed on.
-    if (Rig().VfxSkillHolder->Find(skillName))
+    if (Rig().VfxSkillHolder->Find(skillName) && PassesOn(*this))
         PlayerClientCastVFX(skillName);
 }
 
 SERVER_BODY(PlayerOutfits, ReturnVFXonServer) {
-    PlayerClientReturnCastVFX();
+    if (PassesOn(*this))
+        PlayerClientReturnCastVFX();
 }
 
 OBSERVERS_BODY(PlayerOutfits, PlayerClientCastVFX, const Text& skillName) {

@@ -53,6 +53,7 @@ void PartyManager::OnStartServer() {
         RemovePlayerFromParty(conn);
         std::erase_if(invitations, [&](const Invitation& sent) { return sent.inviteeId == conn.Id(); });
         std::erase_if(refusalsLogged, [&](const auto& logged) { return logged.first == conn.Id(); });
+        invitationPace.erase(conn.Id());
     });
 }
 
@@ -145,6 +146,13 @@ Connection PartyManager::FindPlayerByID(std::string_view playerID) {
 }
 
 SERVER_BODY(PartyManager, SendPartyInvitationServerRpc, const Text& targetPlayerID, int, const Text& partyID) {
+    PlayerRate& pace =
+        invitationPace
+            .try_emplace(caller.Id(), FullParty - 1, 0.5,
+                         "[Server] Refused the invitations of {} that came faster than anyone sends them.")
+            .first->second;
+    if (!pace.Allows(Time().now, CharacterNameOf(caller.Id())))
+        return;
     const auto party = GetPartyByPlayer(caller.Id());
     const Connection target = FindPlayerByID(targetPlayerID);
     if ((party && party->Members.size() >= FullParty) || !target.FirstObject())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "engine/netcode/NetworkComponent.h"
 #include "engine/netcode/RemoteCall.h"
 #include "game/core/Singleton.h"
+#include "game/player/PlayerRate.h"
 
 class PartyMainUI;
 class PlayerComponents;
@@ -84,4 +86,7 @@ private:
     };
     std::vector<Invitation> invitations;
     std::set<std::pair<int, std::string_view>> refusalsLogged;
+    /// By the sender's client id: invitations go out as a person sends them, one to each of a party's four
+    /// places at once and then one every two seconds.
+    std::map<int, PlayerRate> invitationPace;
 };

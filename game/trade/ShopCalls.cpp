@@ -16,16 +16,10 @@ namespace {
 /// On the server. The market, one's own listings and the buy-back list each go whole, however long they have grown,
 /// so a player's client is answered no faster than a window asks for them: ten at once, as the tabs are gone
 /// through, then two a second. The first refusal is logged.
-class ListAnswers : public PlayerElements {
-public:
-    bool Grants() { return pace.Allows(Time().now, Player()->CharacterData->characterName); }
-
-private:
-    PlayerRate pace{10, 2, "[Server] Refused the lists that {} asked for faster than any window asks."};
-};
+constexpr CallPace ListAsks{10, 2, "[Server] Refused the lists that {} asked for faster than any window asks."};
 
 bool Answers(PlayerRPCManager& rpc) {
-    return rpc.GetObject().GetOrAddComponent<ListAnswers>()->Grants();
+    return PlayerCallRate<ListAsks>::Allows(rpc.GetObject(), rpc.Player()->CharacterData->characterName);
 }
 
 }  // namespace

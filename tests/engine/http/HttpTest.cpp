@@ -298,6 +298,51 @@ TEST_F(Http, AnAnswerThatCannotBeSentIsLoggedAndTheNextRequestIsServed) {
     }
 }
 
+TEST_F(Http, AnswersThatCannotBeSentAreLoggedTenAtOnceThenOneAMinute) {
+    // Any client can set them off, one reset connection at a time. The budget's minute is a clock of the test's own.
+    std::atomic<int> failures = 0;
+    std::atomic<int> seconds = 0;
+    const std::string lost = "No answer sent:";
+    int leaving = -1;
+    Listen({.answerInPoll = true,
+            .replyFailed = lost,
+            .clock =
+                [&] {
+                    ++failures;
+                    return std::chrono::steady_clock::time_point{} + std::chrono::seconds(seconds.load());
+                }},
+           [&](const HttpRequest& request) {
+               if (request.url != "/leave")
+                   return Echo(request);
+               const linger abrupt{.l_onoff = 1, .l_linger = 0};
+               setsockopt(leaving, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+               close(leaving);
+               return HttpResponse{.status = 200, .body = "x"};
+           });
+    const auto logsAfter = [&](int times) {
+        for (int time = 0; time < times; ++time) {
+            const int before = failures;
+            leaving = SendRaw("GET /leave HTTP/1.1\r\n\r\n");
+            EXPECT_TRUE(PollUntil([&] {
+                listener->Poll();
+                return failures > before;
+            }));
+            listener->Poll();
+        }
+        return log.Count(lost);
+    };
+    EXPECT_EQ(logsAfter(15), 10);
+    seconds = 59;
+    EXPECT_EQ(logsAfter(1), 10) << "within a minute of the tenth";
+    seconds = 61;
+    EXPECT_EQ(logsAfter(3), 11) << "one, a minute after the last";
+    seconds = 100;
+    EXPECT_EQ(logsAfter(1), 11);
+    seconds = 122;
+    EXPECT_EQ(logsAfter(1), 12);
+    EXPECT_EQ(Fetch({.url = url + "/next"}).body, "GET /next []");
+}
+
 TEST_F(Http, TheMemoryTransportDelaysFailsAndLosesOnTheGameClock) {
     std::vector<std::string> handled;
     auto transport = std::make_unique<MemoryHttpTransport>([&](const HttpRequest& request) {

@@ -1,3 +1,4 @@
+#include "engine/netcode/NetworkClient.h"
 #include "game/combat/DamageableObjectSpawner.h"
 #include "game/combat/PlayerElemental.h"
 #include "game/combat/server/ServerCombat.h"
@@ -68,12 +69,33 @@ TEST_F(Damage, ASwingCountsOnceAndOnlyFromALivingPlayerNearby) {
 }
 
 // A client that reports a blow ten times a frame, by its swing's call or as a projectile's hit, lands no more blows
-// than a weapon swings, while the player beside it, clicking as fast as a hand can, lands every swing.
-TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
+// than the weapon in its hand swings, while the player beside it with the same weapon, clicking as fast as a hand can,
+// lands every swing.
+TEST_F(Damage, ReportedBlowsLandNoFasterThanTheWeaponHeldSwings) {
     TestClient& cheat = JoinWithoutTutorials("Eve");
     FaceDummy();
     Place(cheat, dummy->Position() + Vec3(0, 0.1f, 1.5f));
-    Wield("WB0101");
+    // Both take up the same weapon; no model is bare hands.
+    const auto wield = [&](const std::string& model) {
+        for (TestClient* client : {hero, &cheat}) {
+            const Ref<PlayerComponents> player = OnServer(*client);
+            ItemPtr weapon;
+            if (!model.empty()) {
+                Server().Inventory->HandleClientAdditem(player->Owner(), ItemStruct{model, 1});
+                Wait(0.3f);
+                weapon = player->CharacterData->ItemInServerbBag.Values().back();
+            }
+            client->Run([&] {
+                PlayerRPCManager& rpc = *client->Player()->RPC;
+                if (const ItemPtr held = client->Player()->CharacterData->MainWeapon())
+                    rpc.ClientUnequipEquipments(held->itemGUID);
+                if (weapon)
+                    rpc.ClientEquipEquipments(weapon->itemGUID, 0);
+            });
+            Wait(0.5f);
+            EXPECT_EQ(player->CharacterData->MainWeaponId(), model);
+        }
+    };
     std::map<int, int> blows;
     const HandlerId counter = dummy->OnDamage.Add([&] { ++blows[dummy->LastHitter().Id()]; });
     int swings = 0;
@@ -87,23 +109,29 @@ TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
         own.PlayerCombat()->DoSkillDamage(dummy->ObjectId(), 1e9f, 1);
     };
     const struct {
-        const char* way;
+        const char* weapon;
         const std::function<void(PlayerComponents&)>& report;
         float rate;
-    } cases[] = {{"swing", swingCall, 10},
-                 {"swing", swingCall, 30},
-                 {"swing", swingCall, 60},
-                 {"projectile", projectileCall, 15},
-                 {"projectile", projectileCall, 60}};
+    } cases[] = {{"", swingCall, 10},           {"", swingCall, 30},
+                 {"", swingCall, 60},           {"WB0101", swingCall, 10},
+                 {"WB0101", swingCall, 30},     {"WB0101", swingCall, 60},
+                 {"WB0201", swingCall, 10},     {"WB0201", swingCall, 60},
+                 {"WB0301", swingCall, 10},     {"WB0301", swingCall, 60},
+                 {"WB0401", swingCall, 10},     {"WB0401", swingCall, 30},
+                 {"WB0401", swingCall, 60},     {"WB0101", projectileCall, 15},
+                 {"WB0101", projectileCall, 60}};
 
-    for (const auto& [way, report, rate] : cases) {
-        SCOPED_TRACE(fmt::format("{} reports at {} frames a second", way, rate));
+    for (const auto& [weapon, report, rate] : cases) {
+        SCOPED_TRACE(fmt::format("{} reports with {} at {} frames a second",
+                                 &report == &swingCall ? "swing" : "projectile", *weapon ? weapon : "bare hands",
+                                 rate));
         RunClientsAt(rate);
+        if (OnServer(*hero)->CharacterData->MainWeaponId() != weapon)
+            wield(weapon);
         Wait(2);
         dummy->HPHolder()->SetHealth(dummy->HPHolder()->MaxHealth());
         blows.clear();
         swings = 0;
-        const double start = Time().now;
         for (int click = 0; click < 30; ++click) {
             cheat.Run([&] {
                 for (int sent = 0; sent < 10; ++sent)
@@ -112,16 +140,63 @@ TEST_F(Damage, ReportedBlowsLandNoFasterThanAWeaponSwings) {
             hero->Key("mouse-left", 0.05f);
             Wait(0.05f);
         }
-        const double seconds = Time().now - start;
         Wait(1);
-        EXPECT_LE(blows[OnServer(cheat)->Owner().Id()], 6 + 3 * seconds + 1) << "in " << seconds << " s";
         EXPECT_GT(swings, 3);
         EXPECT_EQ(blows[Conn().Id()], swings);
+        // What the cheat may have saved up at the start: a chain of three, which the honest hand takes a second to
+        // swing.
+        EXPECT_LE(blows[OnServer(cheat)->Owner().Id()], swings + 3) << "against " << swings << " honest swings";
     }
     EXPECT_EQ(server.log.Count("[Server] Refused the blows of Eve"), 1);
     EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero"), 0);
     dummy->OnDamage.Remove(counter);
     hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit.Remove(swung);
+}
+
+// A client that reports its states over and over, a thousand changes a frame, reaches those nearby no faster than a
+// fight changes them, while the player beside it still has its own changes taken.
+TEST_F(Damage, StatesReportedOverAndOverReachThoseNearbyNoFasterThanAFightChangesThem) {
+    TestClient& cheat = JoinWithoutTutorials("Eve");
+    FaceDummy();
+    Place(cheat, dummy->Position() + Vec3(1.5f, 0.1f, -1.5f));
+    Wait(1);
+    const auto toggleCombatState = [](PlayerComponents& own) {
+        own.RPC->ChangeCombatState(CombatState::PREPARE);
+        own.RPC->ChangeCombatState(CombatState::IDLE);
+    };
+    const auto toggleCounter = [](PlayerComponents& own) {
+        own.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::COUNTER, true);
+        own.CmdSetPlayerBoolAttribute(PlayerAttributeBoolType::COUNTER, false);
+    };
+    const struct {
+        const char* what;
+        std::function<void(PlayerComponents&)> toggle;
+        const char* refusal;
+    } cases[] = {{"combat state", toggleCombatState, "[Server] Refused the changes of combat state of "},
+                 {"counter", toggleCounter, "[Server] Refused the changes of state of "}};
+    const auto receivedOver = [&](const std::function<void(PlayerComponents&)>& toggle, int perFrame) {
+        const auto received = [&] { return hero->app.Get<NetworkClient>().Received().bytes; };
+        const uint64_t before = received();
+        for (int frame = 0; frame < 90; ++frame) {
+            cheat.Run([&] {
+                for (int sent = 0; sent < perFrame; ++sent)
+                    toggle(*cheat.Player());
+            });
+            Step();
+        }
+        return received() - before;
+    };
+    for (const auto& [what, toggle, refusal] : cases) {
+        SCOPED_TRACE(what);
+        const uint64_t quiet = receivedOver(toggle, 0);
+        const uint64_t flooded = receivedOver(toggle, 500);
+        // Ten at once and five a second, against 90,000.
+        EXPECT_LT(flooded, quiet + 4000) << flooded << " bytes against " << quiet << " in three quiet seconds";
+        EXPECT_EQ(server.log.Count(std::string(refusal) + "Eve"), 1);
+    }
+    hero->Key("mouse-left", 0.05f);
+    EXPECT_TRUE(WaitUntil([&] { return Player()->PlayerCombat()->CombatState == CombatState::PREPARE; }, 1));
+    EXPECT_EQ(server.log.Count("of Hero that came faster"), 0);
 }
 
 TEST_F(Damage, AWeaponsElementStrikesByItsChance) {

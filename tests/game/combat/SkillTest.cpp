@@ -1,9 +1,14 @@
+#include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/NetworkManager.h"
+#include "engine/netcode/NetworkObject.h"
 #include "game/combat/HitTargets.h"
 #include "game/combat/client/Skill_Manager.h"
 #include "game/combat/client/UI_Skill_Pop_Up.h"
 #include "game/combat/server/ServerSkill.h"
 #include "game/core/client/TavrinsDataBase.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/player/AttachPoint.h"
+#include "game/player/PlayerOutfits.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/progression/client/BuffDisplay.h"
 #include "game/progression/server/ServerBuff.h"
@@ -59,6 +64,56 @@ TEST_F(Skills, EachPlaysItsClipAndLandsAllItsHits) {
         EXPECT_EQ(Mirror().MP, 100 - skill->manaUsage);
         EXPECT_FALSE(Machine().onSkill);
     }
+}
+
+// A client that reports a skill's effect and its end five hundred times a frame reaches those nearby no faster than
+// skills are cast, while a real cast beside it still shows its effect to them.
+TEST_F(Skills, ForgedEffectsReachThoseNearbyNoFasterThanSkillsAreCast) {
+    TestClient& cheat = JoinWithoutTutorials("Eve");
+    FaceDummy();
+    Place(cheat, dummy->Position() + Vec3(1.5f, 0.1f, -1.5f));
+    Wield("WB0101");
+    Ready(1, "SW001");
+    Character().MP = 100;
+    Wait(1);
+    const int heroId = Player()->ObjectId();
+    const auto cheatSeesTheHerosEffect = [&] {
+        return cheat.Run([&] {
+            const Ref<NetworkObject> seen = Service<NetworkManager>().FindObject(heroId);
+            return seen && seen->GetObject().GetComponent<PlayerComponents>()->PlayerAttachpoint->VfxSkillActive->Find(
+                               "Sword_FurySlash");
+        });
+    };
+    const auto receivedOver = [&](int perFrame) {
+        const auto received = [&] { return hero->app.Get<NetworkClient>().Received().bytes; };
+        const uint64_t before = received();
+        bool shown = false;
+        for (int frame = 0; frame < 90; ++frame) {
+            cheat.Run([&] {
+                PlayerOutfits& outfits = *cheat.Player()->PlayerOutfit();
+                for (int sent = 0; sent < perFrame; ++sent) {
+                    outfits.CastVFXonServer("Sword_FurySlash");
+                    outfits.ReturnVFXonServer();
+                }
+            });
+            if (perFrame > 0 && frame == 30)
+                hero->Key("1", 0.06f);
+            if (!shown && cheatSeesTheHerosEffect()) {
+                shown = true;
+                cheat.Picture("a cast's effect beside forged ones");
+            }
+            Step();
+        }
+        EXPECT_EQ(shown, perFrame > 0);
+        return received() - before;
+    };
+    const uint64_t quiet = receivedOver(0);
+    const uint64_t flooded = receivedOver(500);
+    // A cast's effect and its end take some 40 bytes; eight at once and then two a second, against 90,000.
+    EXPECT_LT(flooded, quiet + 4000) << flooded << " bytes against " << quiet << " in three quiet seconds";
+    EXPECT_EQ(server.log.Count("[Server] Refused the skill effects of Eve that came faster than any skill is cast."),
+              1);
+    EXPECT_EQ(server.log.Count("[Server] Refused the skill effects of Hero"), 0);
 }
 
 TEST_F(Skills, ACastFromRestDrawsTheWeaponAndNoUnseenSwingLandsUnderIt) {

@@ -1,5 +1,6 @@
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
+#include "engine/netcode/NetworkClient.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/items/ItemScriptable.h"
 #include "game/items/server/ServerStorage.h"
@@ -257,6 +258,45 @@ TEST_F(InventoryTest, AClientGetsAndGivesUpOnlyWhatItMay) {
     holdings[CoinItemId] = 70;
     holdings.insert({{"TF101", 2}, {"TF006", 1}, {"WB0101", 1}, {"R0001", 4}});
     ExpectHoldings(ann, holdings);
+}
+
+// A client that swaps its weapons five hundred times a frame is passed on to those nearby no faster than a hand
+// swaps, while the player beside it still swaps at once.
+TEST_F(InventoryTest, WeaponSwapsReachThoseNearbyNoFasterThanAHandSwaps) {
+    TestClient& ann = Arrive("Ann");
+    TestClient& eve = Arrive("Eve");
+    for (TestClient* client : {&ann, &eve}) {
+        Give(*client, {{"WB0101", 1}, {"WB0301", 1}});
+        Equip(*client, "WB0101", 0);
+        Equip(*client, "WB0301", 1);
+    }
+    Place(eve, OnServer(ann)->Position() + Vec3(1.5f, 0, 0));
+    Wait(1);
+    const auto receivedOver = [&](int perFrame) {
+        const auto received = [&] { return ann.app.Get<NetworkClient>().Received().bytes; };
+        const uint64_t before = received();
+        for (int frame = 0; frame < 90; ++frame) {
+            eve.Run([&] {
+                for (int sent = 0; sent < perFrame; ++sent)
+                    eve.Player()->RPC->SwapWeapon();
+            });
+            if (perFrame > 0 && frame == 45)
+                ann.Run([&] { ann.Player()->RPC->SwapWeapon(); });
+            Step();
+        }
+        Settle();
+        return received() - before;
+    };
+    const uint64_t quiet = receivedOver(0);
+    const uint64_t flooded = receivedOver(500);
+    EXPECT_EQ(Character(ann).MainWeaponId(), "WB0301") << "the honest swap";
+    EXPECT_EQ(ann.Player()->CharacterData->MainWeaponId(), "WB0301");
+    // Three at once and then two a second, against 45,000.
+    EXPECT_LT(flooded, quiet + 8000) << flooded << " bytes against " << quiet << " in three quiet seconds";
+    EXPECT_EQ(std::set({Character(eve).MainWeaponId(), Character(eve).SubWeaponId()}),
+              std::set<Text>({"WB0101", "WB0301"}));
+    EXPECT_EQ(server.log.Count("[Server] Refused the weapon swaps of Eve that came faster than any hand swaps."), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused the weapon swaps of Ann"), 0);
 }
 
 TEST_F(InventoryTest, BonusesAndLooksFollowEquippingSwappingAndWear) {

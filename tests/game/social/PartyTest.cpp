@@ -1,4 +1,5 @@
 #include "engine/input/Input.h"
+#include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/render/Camera.h"
 #include "game/social/PlayerPartyController.h"
@@ -265,6 +266,44 @@ TEST_F(Parties, AreJoinedOnlyByAnInvitationFromThemWhileTheyHaveRoom) {
     EXPECT_EQ(server.log.Count("[Server] Refused Bo a place in a party that did not invite them."), 1);
     EXPECT_EQ(server.log.Count("[Server] Refused an invitation from Eve to a party that is not theirs."), 1);
     EXPECT_EQ(server.log.Count("[Server] Refused Fay a place in a full party."), 1);
+}
+
+// A client that sends invitations a hundred a frame reaches the one it invites no faster than a person sends them,
+// and an invitation from someone else in the midst of the flood is shown and taken.
+TEST_F(Parties, InvitationsComeNoFasterThanAPersonSendsThem) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    TestClient& eve = Join("Eve");
+    const std::string boId = std::to_string(OnServer(bo)->Owner().Id());
+    for (TestClient* host : {&ada, &eve})
+        host->Run([&] { host->Player()->PartyController->CreatePartyServerRpc(host->name + "'s", 0, {}); });
+    Wait(1);
+    const auto receivedOver = [&](int perFrame, bool honestToo) {
+        const auto received = [&] { return bo.app.Get<NetworkClient>().Received().bytes; };
+        const uint64_t before = received();
+        for (int frame = 0; frame < 90; ++frame) {
+            eve.Run([&] {
+                for (int sent = 0; sent < perFrame; ++sent)
+                    PartyManager::Instance()->SendPartyInvitationServerRpc(boId, 0, "Eve's");
+            });
+            if (honestToo && frame == 30)
+                ada.Run([&] { ada.Player()->PartyController->SendPartyInvitaiton(boId); });
+            if (honestToo && frame == 40) {
+                EXPECT_TRUE(bo.Sees("Ada invited you to join their party!"));
+                bo.Picture("an invitation amid a flood of them");
+                bo.Tap("Accept");
+            }
+            Step();
+        }
+        return received() - before;
+    };
+    const uint64_t quiet = receivedOver(0, false);
+    const uint64_t flooded = receivedOver(100, true);
+    // Four at once and then one every two seconds, against 9,000 in the three seconds.
+    EXPECT_LT(flooded, quiet + 4000) << flooded << " bytes against " << quiet << " in three quiet seconds";
+    EXPECT_EQ(SizeOfPartyOf(ada), 2);
+    EXPECT_EQ(server.log.Count("[Server] Refused the invitations of Eve that came faster than anyone sends them."), 1);
+    EXPECT_EQ(server.log.Count("[Server] Refused the invitations of Ada"), 0);
 }
 
 TEST(PartyMarkers, KeepToTheEdges) {
