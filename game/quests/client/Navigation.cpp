@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/base/Roster.h"
+#include "engine/content/Layers.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -160,6 +161,8 @@ Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent ext
 constexpr float NameClearance = 4;
 /// Metres past the target within which another name still counts as beside it, and is kept clear of.
 constexpr float BeyondTheTarget = 2;
+/// Metres from the eye within which a marker held at an edge, or low for a goal behind, keeps off whoever stands there.
+constexpr float AnyoneInThePicture = 40;
 
 /// Where a canvas in the world shows on the screen, if it is shown: not too far off, nor where its place is off the
 /// screen or behind the eye.
@@ -286,28 +289,21 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
-/// Where someone who wears a name spaced among the plates shows on the screen, as wide as the body: the face and chest,
-/// from the top of the head down to the waist, and the legs, from there to the feet. The marker that names them never
-/// stands on either, as it would read as a mark on them, or where they stand, rather than over them. Two blocks, not
-/// one round the whole figure: seen from above off the middle of the picture the feet lie farther in than the chest,
-/// and one box round both would hold the marker off the place level beside the name. None for a target that wears no
-/// such name, or one at or behind the near plane.
-std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Object& caption) {
-    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
-    const Ref<Object> owner = caption.Parent();
-    if (!spacing || !owner || spacing->bodyMiddle <= 0)
-        return std::nullopt;
+/// Where a body standing at `feet` shows on the screen, `middle` metres up to its waist and `radius` to a side: the
+/// face and chest, from the top of the head down to the waist, and the legs, from there to the feet. The marker never
+/// stands on either, as it would read as a mark on them, or where they stand. Two blocks, not one round the whole
+/// figure: seen from above off the middle of the picture the feet lie farther in than the chest, and one box round both
+/// would hold the marker off the place level beside the name. None for a body at or behind the near plane.
+std::optional<std::array<Block, 2>> FigureAt(const Camera& camera, Vec3 feet, float middle, float radius) {
     const Object& eye = camera.GetObject();
-    const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-    const Vec3 across = eye.Right() * (spacing->bodyRadius * scale);
+    const Vec3 across = eye.Right() * radius;
     std::array<Block, 2> blocks;
-    const std::array<std::pair<float, float>, 2> spans{std::pair{spacing->bodyMiddle, 2 * spacing->bodyMiddle},
-                                                       std::pair{0.0f, spacing->bodyMiddle}};
+    const std::array<std::pair<float, float>, 2> spans{std::pair{middle, 2 * middle}, std::pair{0.0f, middle}};
     for (std::size_t part = 0; part < spans.size(); ++part) {
         Block block{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
         for (const float height : {spans[part].first, spans[part].second})
             for (const float side : {-1.0f, 1.0f}) {
-                const Vec3 at = owner->Position() + Axis::Up * (height * scale) + across * side;
+                const Vec3 at = feet + Axis::Up * height + across * side;
                 if (glm::dot(at - camera.Position(), eye.Forward()) <= camera.nearClip)
                     return std::nullopt;
                 const Vec2 pixel(camera.WorldToScreen(at));
@@ -316,6 +312,39 @@ std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Obje
         blocks[part] = block;
     }
     return blocks;
+}
+
+/// Where someone who wears a name spaced among the plates shows on the screen, as wide as the body. None for a target
+/// that wears no such name.
+std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Object& caption) {
+    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
+    const Ref<Object> owner = caption.Parent();
+    if (!spacing || !owner || spacing->bodyMiddle <= 0)
+        return std::nullopt;
+    const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+    return FigureAt(camera, owner->Position(), spacing->bodyMiddle * scale, spacing->bodyRadius * scale);
+}
+
+/// The figures of the townsfolk standing within `metres` of the eye, named or not, as their bodies stand: a walker in
+/// the street or a guard wears no name, and a marker drawn on one reads as a mark on them all the same. A body is one
+/// standing upright, taller than it is wide, which a horse lying along its capsule is not. Those of `left` (the goal)
+/// are not among them.
+std::vector<std::array<Block, 2>> TownsfolkWithin(const Camera& camera, float metres, const Object& left) {
+    std::vector<std::array<Block, 2>> figures;
+    if (metres <= 0)
+        return figures;
+    for (const Ref<Collider>& body :
+         Physics::OverlapSphere(camera.Position(), metres, Layers::Mask({"NPC"}), Triggers::Ignore)) {
+        if (!body->GetComponent<CapsuleCollider>() || body->GetObject().IsWithin(left))
+            continue;
+        const Collider::Extent bounds = body->Bounds();
+        const float middle = bounds.extents.y, radius = std::max(bounds.extents.x, bounds.extents.z);
+        if (middle < 0.6f || middle < 2 * radius)
+            continue;
+        if (const auto figure = FigureAt(camera, bounds.center - Axis::Up * middle, middle, radius))
+            figures.push_back(*figure);
+    }
+    return figures;
 }
 
 /// The figure of the target, under its name.
@@ -480,7 +509,8 @@ void Navigation::DisplayWaypoint() {
     else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
         display.DisplayMoved(arrow);
 
-    std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
+    const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
+    std::vector<CanvasSpacing::Area> names = shown;
     // A name that stands well beyond the target is not climbed over, as that would lift the marker off the target, up
     // whatever stands behind; the marker only steps off it, as off the marks of quests on offer, by the shortest way.
     const float targetsDistance = engine::Distance(target->Position() + offset, camera->Position());
@@ -576,15 +606,21 @@ void Navigation::DisplayWaypoint() {
         if (lying == Lying::InView)
             if (const auto body = Figure(*camera, *target))
                 clearOf.insert(clearOf.end(), body->begin(), body->end());
-        // Nor, away from its goal's name, on anyone whose name shows well before the goal, in line with it: on a
-        // townsperson beside the player, a marker for someone far across the town reads as a mark on them. It steps
-        // off their figure as off its own goal's; on its goal's name it stays, as that is drawn over them.
-        if (lying == Lying::InView && !own)
-            for (const CanvasSpacing::Area& name : names)
+        // Nor, away from its goal's name, on anyone well before the goal, in line with it, whether their name shows
+        // or they wear none: on a townsperson beside the player, a marker for someone far across the town reads as a
+        // mark on them. Held at an edge for a goal beside, or low in the middle for one behind, it marks no one in the
+        // picture, and keeps off everyone there. It steps off their figure as off its own goal's; on its goal's name
+        // it stays, as that is drawn over them.
+        if (!own) {
+            const float before = lying == Lying::InView ? targetsDistance - BeyondTheTarget : AnyoneInThePicture;
+            for (const CanvasSpacing::Area& name : shown)
                 if (name.object && name.object != caption &&
-                    engine::Distance(name.object->Position(), camera->Position()) < targetsDistance - BeyondTheTarget)
+                    engine::Distance(name.object->Position(), camera->Position()) < before)
                     if (const auto body = FigureUnder(*camera, *name.object))
                         clearOf.insert(clearOf.end(), body->begin(), body->end());
+            for (const auto& body : TownsfolkWithin(*camera, before, *target))
+                clearOf.insert(clearOf.end(), body.begin(), body.end());
+        }
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
         if (lying == Lying::Beside)

@@ -3902,6 +3902,104 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
     EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
 }
 
+// Whoever stands under the marker, named or not, is not marked by it: the stones' marker held at the picture's left
+// edge lay across Wren's body, and a marker for a goal far beyond a walker in the street, who wears no name, on the
+// walker. Wren and a nameless townsperson, 8 and 12 m from the eye, where the marker is held at the left or the right
+// edge for a goal off the picture, or in line with a goal 60 m beyond them, on two shapes of screen: the marker and its
+// distance keep off their figure, the marker held at an edge stays by that edge, and one for a goal beyond stands close
+// by.
+TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    // A townsperson who wears no name, as the walkers in the streets and the guards do.
+    const Ref<Object> walker = client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
+    const Vec3 wrenAt = client->Run([&] { return wren->Position(); });
+    // Clear of her, with the glade before the player.
+    StandFacingAside(wrenAt, 16, 0, 90);
+    // The name of the place arrived at goes first.
+    Wait(5);
+    enum class Goal { OffToTheLeft, OffToTheRight, Beyond };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const auto& [where, file, lies] : {std::tuple{"off to the left", "left", Goal::OffToTheLeft},
+                                                {"off to the right", "right", Goal::OffToTheRight},
+                                                {"beyond", "beyond", Goal::Beyond}})
+            for (const Ref<Object>& person : {wren, walker})
+                for (const float metres : {8.0f, 12.0f}) {
+                    const std::string at = fmt::format("{}x{}, the goal {}, {} {} m from the eye", width, height, where,
+                                                       person == wren ? "Wren" : "a walker", metres);
+                    SCOPED_TRACE(at);
+                    client->app.Get<Screen>().SetSize(width, height);
+                    // Where the marker stands with nobody there, and so where the one tried is put.
+                    client->Run([&, lies = lies] {
+                        for (const Ref<Object>& one : {wren, walker})
+                            one->SetPosition(Vec3(0, -500, 0));
+                        const Object& eye = Camera::Main()->GetObject();
+                        const Vec3 side = Flattened(eye.Right()) * (lies == Goal::OffToTheLeft ? -40.0f : 40.0f);
+                        goal->SetPosition(client->Player()->GetObject().Position() + side);
+                    });
+                    Wait(0.3f);
+                    const auto [feet, place] = client->Run([&, lies = lies, metres = metres] {
+                        const Camera& camera = *Camera::Main();
+                        const auto [low, high] = Corners(marker->GetObject());
+                        const Vec2 screen(Service<Screen>().Size());
+                        const Vec2 pixel = lies == Goal::Beyond ? screen * Vec2(0.35f, 0.5f) : (low + high) / 2.0f;
+                        // The marker on the chest.
+                        const Vec3 chest = camera.ScreenToWorld({pixel, metres});
+                        if (lies == Goal::Beyond)
+                            goal->SetPosition(chest + Normalized(chest - camera.Position()) * 60.0f - marker->offset);
+                        return std::pair{chest - Axis::Up * 1.3f, pixel};
+                    });
+                    std::string fault;
+                    for (int frame = 0; frame < 8 && fault.empty(); ++frame) {
+                        // The server would walk Wren back to her place: she is put there again each frame.
+                        client->Run([&, feet = feet] { person->SetPosition(feet); });
+                        Step();
+                        if (frame < 3)
+                            continue;
+                        fault = client->Run([&, lies = lies, feet = feet, place = place]() -> std::string {
+                            const Camera& camera = *Camera::Main();
+                            if (!marker->GetObject().IsActive())
+                                return "no marker";
+                            if (marker->navigationText->text.empty())
+                                return "no distance";
+                            const Vec3 side = camera.GetObject().Right() * 0.35f;
+                            const auto span = [&](float from, float to) {
+                                const Vec2 a(camera.WorldToScreen(feet + Axis::Up * from - side)),
+                                    b(camera.WorldToScreen(feet + Axis::Up * to + side));
+                                return std::pair{glm::min(a, b), glm::max(a, b)};
+                            };
+                            const auto way = Corners(marker->GetObject()),
+                                       words = Corners(marker->navigationText->GetObject());
+                            for (const auto& [part, box] :
+                                 {std::pair{"face and chest", span(0.9f, 1.8f)}, {"legs", span(0, 0.9f)}})
+                                for (const auto& [what, drawn] :
+                                     {std::pair{"the marker", way}, {"its distance", words}})
+                                    if (Overlap(drawn, box))
+                                        return fmt::format("{} at {} on the {} at {}", what, At(drawn), part, At(box));
+                            const float across = (way.first.x + way.second.x) / 2;
+                            const float screen = static_cast<float>(Service<Screen>().Size().x);
+                            if (lies == Goal::OffToTheLeft && across > screen / 4)
+                                return fmt::format("the marker at {} is not by the left edge", At(way));
+                            if (lies == Goal::OffToTheRight && across < screen * 3 / 4)
+                                return fmt::format("the marker at {} is not by the right edge", At(way));
+                            const auto figure = span(0, 1.8f);
+                            if (lies == Goal::Beyond && std::abs(across - place.x) > figure.second.x - figure.first.x +
+                                                                                         (way.second.x - way.first.x))
+                                return fmt::format("the marker at {} strays from the goal's place {}", At(way),
+                                                   place.x);
+                            return "";
+                        });
+                    }
+                    EXPECT_EQ(fault, "");
+                    if (GetParam() == 15 && metres == 8)
+                        client->Picture(fmt::format("quests-no-one-under-the-waypoint-{}-{}-{}", width, file,
+                                                    person == wren ? "wren" : "walker"));
+                }
+    client->Run([&] { walker->Destroy(); });
+}
+
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
 // beside them, they are seen, and it shows; so too straight behind a player whom the picture leaves out, closed in on.
