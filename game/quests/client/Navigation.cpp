@@ -602,10 +602,18 @@ void Navigation::DisplayWaypoint() {
                  : !ClearOf(blocks, at, extent, Vec2(radius)));
         // Nor does it stand on the one it marks: level beside a name stepped down to the top of the head, or, where
         // the name does not show, stepped down its own column from under a panel before the head and the body, it
-        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet.
+        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet;
+        // but from behind a panel not with its middle under the feet, where it reads as a place on the ground before
+        // them: it stands beside them there, or beside the panel level with them.
+        std::optional<Block> underTheFeet;
         if (lying == Lying::InView)
-            if (const auto body = Figure(*camera, *target))
+            if (const auto body = Figure(*camera, *target)) {
                 clearOf.insert(clearOf.end(), body->begin(), body->end());
+                if (hidden)
+                    underTheFeet =
+                        Block(Vec2(-screen.x, -screen.y),
+                              Vec2(2 * screen.x, std::min((*body)[0].first.y, (*body)[1].first.y) - extent.below));
+            }
         // Nor, away from its goal's name, on anyone well before the goal, in line with it, whether their name shows
         // or they wear none: on a townsperson beside the player, a marker for someone far across the town reads as a
         // mark on them. Held at an edge for a goal beside, or low in the middle for one behind, it marks no one in the
@@ -629,10 +637,16 @@ void Navigation::DisplayWaypoint() {
         // the last one did.
         const Vec3 asked(half.x, reach, half.y);
         const float acrossCost = lying == Lying::InView && !hidden ? 1 : 4;
-        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != clearOf) {
-            const ByName by =
-                ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
-            last = {clearOf, at, by.pixel, asked, acrossCost, by.beside};
+        // Where no place clear of the display stands higher than the feet, as with the view looking down on someone at
+        // the top of the picture, it takes the nearest place below them rather than stay on them.
+        std::vector<Block> higher = clearOf;
+        if (underTheFeet)
+            higher.push_back(*underTheFeet);
+        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher) {
+            ByName by = ByTheName(higher, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
+            if (underTheFeet && !ClearOf(higher, by.pixel, extent, Vec2(radius)))
+                by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
+            last = {higher, at, by.pixel, asked, acrossCost, by.beside};
         }
         placed.at = last.to;
         placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;

@@ -3902,6 +3902,81 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
     EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
 }
 
+// Someone whom the marker points at, with their head and name behind the pinned quests' box, is marked beside them, or
+// beside the box level with them: under their feet, as Wren's and Hob's were, it read as a place on the ground
+// before them. Wren on the open ground of the glade, 6 to 15 m from the eye and turned to under the box, on two shapes
+// of screen: the marker keeps off her figure, no lower than her feet, and within its own width of her or just by the
+// box's edge level with her.
+TEST_P(ANameInPlainSight, TheWaypointOverSomeoneWithTheirHeadBehindThePinnedQuestsBoxStandsBesideThem) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = PointAtWren(marker);
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    // The name of the place arrived at goes first.
+    Wait(5);
+    int behind = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const float metres : {6.0f, 9.0f, 12.0f, 15.0f}) {
+            const std::string at = fmt::format("{}x{}, Wren {} m before the player", width, height, metres);
+            SCOPED_TRACE(at);
+            client->app.Get<Screen>().SetSize(width, height);
+            StandFacingAside(body, metres, 180, 0);
+            // The view turned until her head is behind the middle of the box.
+            const auto box =
+                client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const auto headAcross = [&] {
+                return client->Run([&] { return TopOfTheHeadOnScreen(*Camera::Main(), wren->Position()).x; });
+            };
+            float right = 180, left = 240;
+            for (int halving = 0; halving < 12; ++halving) {
+                const float yaw = (left + right) / 2;
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                Step();
+                (headAcross() < (box.first.x + box.second.x) / 2 ? left : right) = yaw;
+            }
+            Wait(0.3f);
+            std::string fault;
+            for (int frame = 0; frame < 4 && fault.empty(); ++frame) {
+                Step();
+                fault = client->Run([&]() -> std::string {
+                    const Camera& camera = *Camera::Main();
+                    const Vec2 head(TopOfTheHeadOnScreen(camera, wren->Position()));
+                    if (head.x < box.first.x || head.x > box.second.x || head.y < box.first.y ||
+                        head.y > box.second.y || std::get<1>(NameOpenAndShown(*wren)))
+                        return "";
+                    if (frame == 0)
+                        ++behind;
+                    if (!marker->GetObject().IsActive())
+                        return "no marker";
+                    const auto way = Corners(marker->GetObject());
+                    const Vec3 side = camera.GetObject().Right() * 0.35f;
+                    const auto span = [&](float from, float to) {
+                        const Vec2 a(camera.WorldToScreen(wren->Position() + Axis::Up * from - side)),
+                            b(camera.WorldToScreen(wren->Position() + Axis::Up * to + side));
+                        return std::pair{glm::min(a, b), glm::max(a, b)};
+                    };
+                    const auto figure = span(0, 1.8f);
+                    if (Overlap(way, span(0.9f, 1.8f)) || Overlap(way, span(0, 0.9f)))
+                        return fmt::format("the marker at {} on her figure at {}", At(way), At(figure));
+                    if ((way.first.y + way.second.y) / 2 < figure.first.y)
+                        return fmt::format("the marker at {} stands under her feet at {:.0f}", At(way), figure.first.y);
+                    // Beside her, or beside the box level with her.
+                    const Vec2 apart = glm::max(figure.first - way.second, way.first - figure.second);
+                    const bool byTheBox = way.first.x >= box.second.x && way.first.x - box.second.x <= 20 &&
+                                          way.first.y <= figure.second.y && way.second.y >= figure.first.y;
+                    if (std::max(apart.x, apart.y) > way.second.x - way.first.x && !byTheBox)
+                        return fmt::format("the marker at {} stands {:.0f} px off her figure at {}", At(way),
+                                           std::max(apart.x, apart.y), At(figure));
+                    return "";
+                });
+            }
+            EXPECT_EQ(fault, "");
+            if (GetParam() == 15)
+                client->Picture(fmt::format("quests-a-head-behind-the-box-{}-{}", width, RoundToInt(metres)));
+        }
+    EXPECT_GE(behind, 5) << "placements with her head behind the box and her name unseen";
+}
+
 // Whoever stands under the marker, named or not, is not marked by it: the stones' marker held at the picture's left
 // edge lay across Wren's body, and a marker for a goal far beyond a walker in the street, who wears no name, on the
 // walker. Wren and a nameless townsperson, 8 and 12 m from the eye, where the marker is held at the left or the right
