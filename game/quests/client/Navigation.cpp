@@ -353,6 +353,31 @@ std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& t
     return caption ? FigureUnder(camera, *caption) : std::nullopt;
 }
 
+/// The figure of someone other than the goal, as the marker keeps off it: wider on each side by the marker's `half`
+/// width, so that a marker beside them reads apart from them rather than as a mark by their head; and
+/// while the marker's own `place` lies on them, far wider on the side away from where the marker `stoodLast` by them,
+/// and up over their head, so that it keeps the side that it came from, rather than leap across them as the goal passes
+/// behind their middle, or stand over their head as a mark on them.
+std::array<Block, 2> KeptOffAside(std::array<Block, 2> body, Vec2 place, std::optional<Vec2> stoodLast, float half) {
+    const float left = std::min(body[0].first.x, body[1].first.x), right = std::max(body[0].second.x, body[1].second.x);
+    // Only a side that it stood on by them last frame counts, not one from before the view or they moved far.
+    const bool byThem = stoodLast && stoodLast->x > left - 3 * half && stoodLast->x < right + 3 * half &&
+                        stoodLast->y > body[1].first.y && stoodLast->y < body[0].second.y + half;
+    const bool behind = byThem && place.x > left && place.x < right && place.y < body[0].second.y;
+    const float farther = right - left + 2 * half;
+    for (Block& part : body) {
+        part.first.x -= half;
+        part.second.x += half;
+        if (behind && stoodLast->x < (left + right) / 2)
+            part.second.x += farther;
+        else if (behind)
+            part.first.x -= farther;
+    }
+    if (behind)
+        body[0].second.y = std::numeric_limits<float>::max();
+    return body;
+}
+
 /// Whether the picture leaves out what stands at the goal, as a standing stone beside the eye: the first thing that the
 /// line from the eye to a metre over the goal meets is one that the picture does not draw. A marker over that place
 /// stands on bare ground, and does not show the goal.
@@ -432,6 +457,7 @@ void Navigation::OnDisable() {
     Service<Roster<Navigation>>().Remove(*this);
     KeepTargetInView(false);
     KeepRoomOn(nullptr, Vec2(0));
+    stoodLast.reset();
 }
 
 void Navigation::KeepRoomOn(const Ref<CanvasSpacing>& name, Vec2 room) {
@@ -465,6 +491,7 @@ void Navigation::DisplayWaypoint() {
     KeepTargetInView(target && navigationImage->IsActiveSelf());
     if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf()) {
         KeepRoomOn(nullptr, Vec2(0));
+        stoodLast.reset();
         return;
     }
     // The display is laid out once a frame, before the marker is placed, and is told what the marker changes in it.
@@ -621,13 +648,17 @@ void Navigation::DisplayWaypoint() {
         // it stays, as that is drawn over them.
         if (!own) {
             const float before = lying == Lying::InView ? targetsDistance - BeyondTheTarget : AnyoneInThePicture;
+            const auto keepOff = [&](const std::array<Block, 2>& body) {
+                const std::array<Block, 2> aside = KeptOffAside(body, at, stoodLast, extent.half);
+                clearOf.insert(clearOf.end(), aside.begin(), aside.end());
+            };
             for (const CanvasSpacing::Area& name : shown)
                 if (name.object && name.object != caption &&
                     engine::Distance(name.object->Position(), camera->Position()) < before)
                     if (const auto body = FigureUnder(*camera, *name.object))
-                        clearOf.insert(clearOf.end(), body->begin(), body->end());
+                        keepOff(*body);
             for (const auto& body : TownsfolkWithin(*camera, before, *target))
-                clearOf.insert(clearOf.end(), body.begin(), body.end());
+                keepOff(body);
         }
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
@@ -675,6 +706,7 @@ void Navigation::DisplayWaypoint() {
     if (navigationText->text != distanceWas)
         display.DisplayChanged();
     WidgetOf(GetObject()).SetScreenPosition(placed.at);
+    stoodLast = placed.at;
 }
 
 Vec2 Navigation::Footprint(WidgetLooks& looks) const {

@@ -3902,6 +3902,97 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
     EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
 }
 
+// The marker for a goal far beyond someone near stands clear beside them, and keeps its side while the goal passes
+// behind them: stepped off by the shortest way, it stood right by their head, and leapt across them as the goal passed
+// their middle. Wren and a nameless townsperson 8 m from the eye, with the goal's place swept across them at the
+// height of the head and of the chest and back, on two shapes of screen: the marker stands at least an eighth of its
+// width off them, and while the goal's place lies behind them on the side where it stood as the place came to them,
+// not over their head.
+TEST_P(ANameInPlainSight, TheWaypointOfAGoalPassingBehindSomeoneNearKeepsClearBesideThemOnOneSide) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const Ref<Object> walker = client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
+    StandFacingAside(client->Run([&] { return wren->Position(); }), 16, 0, 90);
+    // The name of the place arrived at goes first.
+    Wait(5);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const Ref<Object>& person : {wren, walker})
+            for (const float up : {1.5f, 1.1f}) {
+                SCOPED_TRACE(fmt::format("{}x{}, {}, the goal in line {} m up", width, height,
+                                         person == wren ? "Wren" : "a walker", up));
+                client->app.Get<Screen>().SetSize(width, height);
+                client->Run([&] {
+                    for (const Ref<Object>& one : {wren, walker})
+                        one->SetPosition(Vec3(0, -500, 0));
+                });
+                // The picture takes its new shape in the next frame.
+                Step();
+                const auto [feet, from, to] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 chest = camera.ScreenToWorld({Vec2(Service<Screen>().Size()) * Vec2(0.3f, 0.5f), 8});
+                    const Vec3 side = camera.GetObject().Right() * 0.35f, feet = chest - Axis::Up * 1.3f;
+                    return std::tuple{feet, Vec2(camera.WorldToScreen(feet - side)).x,
+                                      Vec2(camera.WorldToScreen(feet + side)).x};
+                });
+                // Across them and back, from well clear of one side to well clear of the other.
+                std::vector<float> sweep;
+                for (int step = 0; step <= 12; ++step)
+                    sweep.push_back(from - 60 + (to - from + 120) * static_cast<float>(step) / 12);
+                for (int step = 11; step >= 0; --step)
+                    sweep.push_back(sweep[static_cast<std::size_t>(step)]);
+                std::optional<bool> cameFromTheLeft;
+                std::string fault;
+                for (const float across : sweep) {
+                    for (int frame = 0; frame < 3; ++frame) {
+                        client->Run([&, feet = feet, across = across, up = up] {
+                            person->SetPosition(feet);
+                            const Camera& camera = *Camera::Main();
+                            const float level = camera.WorldToScreen(feet + Axis::Up * up).y;
+                            const Vec3 near = camera.ScreenToWorld({across, level, 8});
+                            goal->SetPosition(near + Normalized(near - camera.Position()) * 60.0f - marker->offset);
+                        });
+                        Step();
+                    }
+                    const auto [way, low, high, left, right] = client->Run([&, feet = feet] {
+                        const Camera& camera = *Camera::Main();
+                        const Vec3 side = camera.GetObject().Right() * 0.35f;
+                        return std::tuple{Corners(marker->GetObject()), camera.WorldToScreen(feet).y,
+                                          camera.WorldToScreen(feet + Axis::Up * 1.8f).y,
+                                          camera.WorldToScreen(feet - side).x, camera.WorldToScreen(feet + side).x};
+                    });
+                    const float centre = (way.first.x + way.second.x) / 2, apart = (way.second.x - way.first.x) / 8;
+                    const bool behind = across > left && across < right;
+                    const bool level = way.first.y < high && way.second.y > low;
+                    if (level && way.first.x < right + apart && way.second.x > left - apart)
+                        fault = fmt::format(
+                            "with the goal at {:.0f}, the marker at {} stands within an eighth of its "
+                            "width of them, {:.0f} to {:.0f}",
+                            across, At(way), left, right);
+                    else if (behind && way.first.y >= high && way.first.x < right && way.second.x > left)
+                        fault = fmt::format(
+                            "with the goal at {:.0f} behind them, the marker at {} stands over their "
+                            "head at {:.0f}",
+                            across, At(way), high);
+                    else if (behind && level && cameFromTheLeft && (centre < left) != *cameFromTheLeft)
+                        fault = fmt::format(
+                            "with the goal at {:.0f} behind them, {:.0f} to {:.0f}, the marker at {} "
+                            "leapt across them",
+                            across, left, right, At(way));
+                    if (!fault.empty())
+                        break;
+                    if (!behind)
+                        cameFromTheLeft = across <= left;
+                }
+                EXPECT_EQ(fault, "");
+                if (GetParam() == 15 && up == 1.5f)
+                    client->Picture(
+                        fmt::format("quests-a-goal-passing-behind-{}-{}", width, person == wren ? "wren" : "walker"));
+            }
+    client->Run([&] { walker->Destroy(); });
+}
+
 // Someone whom the marker points at, with their head and name behind the pinned quests' box, is marked beside them, or
 // beside the box level with them: under their feet, as Wren's and Hob's were, it read as a place on the ground
 // before them. Wren on the open ground of the glade, 6 to 15 m from the eye and turned to under the box, on two shapes
