@@ -3632,6 +3632,19 @@ class ANameInPlainSight : public QuestInterface, public testing::WithParamInterf
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
 
+    /// Points the marker at a bare goal and stands the player clear of Wren, with the glade before them, once the name
+    /// of the place arrived at has gone. Gives the goal, Wren and a townsperson who wears no name, as the walkers in
+    /// the streets and the guards do, put out of the way.
+    std::tuple<Ref<Object>, Ref<Object>, Ref<Object>> AGoalWrenAndAWalker(Tavrin::Quests::Navigation& marker) {
+        const Ref<Object> goal = client->Run([&] { return MarkedGoal(marker); });
+        const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+        const Ref<Object> walker =
+            client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
+        StandFacingAside(client->Run([&] { return wren->Position(); }), 16, 0, 90);
+        Wait(5);
+        return {goal, wren, walker};
+    }
+
     /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
     /// someone whose head lies under it.
     static std::vector<std::string> NamesAwayFromTheirWearers() {
@@ -3911,12 +3924,7 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
 TEST_P(ANameInPlainSight, TheWaypointOfAGoalPassingBehindSomeoneNearKeepsClearBesideThemOnOneSide) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
-    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
-    const Ref<Object> walker = client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
-    StandFacingAside(client->Run([&] { return wren->Position(); }), 16, 0, 90);
-    // The name of the place arrived at goes first.
-    Wait(5);
+    const auto [goal, wren, walker] = AGoalWrenAndAWalker(*marker);
     for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
         for (const Ref<Object>& person : {wren, walker})
             for (const float up : {1.5f, 1.1f}) {
@@ -4077,15 +4085,7 @@ TEST_P(ANameInPlainSight, TheWaypointOverSomeoneWithTheirHeadBehindThePinnedQues
 TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
-    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
-    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
-    // A townsperson who wears no name, as the walkers in the streets and the guards do.
-    const Ref<Object> walker = client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
-    const Vec3 wrenAt = client->Run([&] { return wren->Position(); });
-    // Clear of her, with the glade before the player.
-    StandFacingAside(wrenAt, 16, 0, 90);
-    // The name of the place arrived at goes first.
-    Wait(5);
+    const auto [goal, wren, walker] = AGoalWrenAndAWalker(*marker);
     enum class Goal { OffToTheLeft, OffToTheRight, Beyond };
     for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
         for (const auto& [where, file, lies] : {std::tuple{"off to the left", "left", Goal::OffToTheLeft},
