@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/base/Roster.h"
+#include "engine/content/Layers.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -160,6 +161,8 @@ Vec2 KeptClearOfTheDisplay(const std::vector<Block>& all, Vec2 pixel, Extent ext
 constexpr float NameClearance = 4;
 /// Metres past the target within which another name still counts as beside it, and is kept clear of.
 constexpr float BeyondTheTarget = 2;
+/// Metres from the eye within which a marker held at an edge, or low for a goal behind, keeps off whoever stands there.
+constexpr float AnyoneInThePicture = 40;
 
 /// Where a canvas in the world shows on the screen, if it is shown: not too far off, nor where its place is off the
 /// screen or behind the eye.
@@ -286,28 +289,21 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     return beside ? ByName{*beside, true} : ByName{clear};
 }
 
-/// Where someone who wears a name spaced among the plates shows on the screen, as wide as the body: the face and chest,
-/// from the top of the head down to the waist, and the legs, from there to the feet. The marker that names them never
-/// stands on either, as it would read as a mark on them, or where they stand, rather than over them. Two blocks, not
-/// one round the whole figure: seen from above off the middle of the picture the feet lie farther in than the chest,
-/// and one box round both would hold the marker off the place level beside the name. None for a target that wears no
-/// such name, or one at or behind the near plane.
-std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Object& caption) {
-    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
-    const Ref<Object> owner = caption.Parent();
-    if (!spacing || !owner || spacing->bodyMiddle <= 0)
-        return std::nullopt;
+/// Where a body standing at `feet` shows on the screen, `middle` metres up to its waist and `radius` to a side: the
+/// face and chest, from the top of the head down to the waist, and the legs, from there to the feet. The marker never
+/// stands on either, as it would read as a mark on them, or where they stand. Two blocks, not one round the whole
+/// figure: seen from above off the middle of the picture the feet lie farther in than the chest, and one box round both
+/// would hold the marker off the place level beside the name. None for a body at or behind the near plane.
+std::optional<std::array<Block, 2>> FigureAt(const Camera& camera, Vec3 feet, float middle, float radius) {
     const Object& eye = camera.GetObject();
-    const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-    const Vec3 across = eye.Right() * (spacing->bodyRadius * scale);
+    const Vec3 across = eye.Right() * radius;
     std::array<Block, 2> blocks;
-    const std::array<std::pair<float, float>, 2> spans{std::pair{spacing->bodyMiddle, 2 * spacing->bodyMiddle},
-                                                       std::pair{0.0f, spacing->bodyMiddle}};
+    const std::array<std::pair<float, float>, 2> spans{std::pair{middle, 2 * middle}, std::pair{0.0f, middle}};
     for (std::size_t part = 0; part < spans.size(); ++part) {
         Block block{Vec2(std::numeric_limits<float>::max()), Vec2(std::numeric_limits<float>::lowest())};
         for (const float height : {spans[part].first, spans[part].second})
             for (const float side : {-1.0f, 1.0f}) {
-                const Vec3 at = owner->Position() + Axis::Up * (height * scale) + across * side;
+                const Vec3 at = feet + Axis::Up * height + across * side;
                 if (glm::dot(at - camera.Position(), eye.Forward()) <= camera.nearClip)
                     return std::nullopt;
                 const Vec2 pixel(camera.WorldToScreen(at));
@@ -318,10 +314,68 @@ std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Obje
     return blocks;
 }
 
+/// Where someone who wears a name spaced among the plates shows on the screen, as wide as the body. None for a target
+/// that wears no such name.
+std::optional<std::array<Block, 2>> FigureUnder(const Camera& camera, const Object& caption) {
+    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
+    const Ref<Object> owner = caption.Parent();
+    if (!spacing || !owner || spacing->bodyMiddle <= 0)
+        return std::nullopt;
+    const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+    return FigureAt(camera, owner->Position(), spacing->bodyMiddle * scale, spacing->bodyRadius * scale);
+}
+
+/// The figures of the townsfolk standing within `metres` of the eye, named or not, as their bodies stand: a walker in
+/// the street or a guard wears no name, and a marker drawn on one reads as a mark on them all the same. A body is one
+/// standing upright, taller than it is wide, which a horse lying along its capsule is not. Those of `left` (the goal)
+/// are not among them.
+std::vector<std::array<Block, 2>> TownsfolkWithin(const Camera& camera, float metres, const Object& left) {
+    std::vector<std::array<Block, 2>> figures;
+    if (metres <= 0)
+        return figures;
+    for (const Ref<Collider>& body :
+         Physics::OverlapSphere(camera.Position(), metres, Layers::Mask({"NPC"}), Triggers::Ignore)) {
+        if (!body->GetComponent<CapsuleCollider>() || body->GetObject().IsWithin(left))
+            continue;
+        const Collider::Extent bounds = body->Bounds();
+        const float middle = bounds.extents.y, radius = std::max(bounds.extents.x, bounds.extents.z);
+        if (middle < 0.6f || middle < 2 * radius)
+            continue;
+        if (const auto figure = FigureAt(camera, bounds.center - Axis::Up * middle, middle, radius))
+            figures.push_back(*figure);
+    }
+    return figures;
+}
+
 /// The figure of the target, under its name.
 std::optional<std::array<Block, 2>> Figure(const Camera& camera, const Object& target) {
     const Ref<Object> caption = target.Find("Caption");
     return caption ? FigureUnder(camera, *caption) : std::nullopt;
+}
+
+/// The figure of someone other than the goal, as the marker keeps off it: wider on each side by the marker's `half`
+/// width, so that a marker beside them reads apart from them rather than as a mark by their head; and
+/// while the marker's own `place` lies on them, far wider on the side away from where the marker `stoodLast` by them,
+/// and up over their head, so that it keeps the side that it came from, rather than leap across them as the goal passes
+/// behind their middle, or stand over their head as a mark on them.
+std::array<Block, 2> KeptOffAside(std::array<Block, 2> body, Vec2 place, std::optional<Vec2> stoodLast, float half) {
+    const float left = std::min(body[0].first.x, body[1].first.x), right = std::max(body[0].second.x, body[1].second.x);
+    // Only a side that it stood on by them last frame counts, not one from before the view or they moved far.
+    const bool byThem = stoodLast && stoodLast->x > left - 3 * half && stoodLast->x < right + 3 * half &&
+                        stoodLast->y > body[1].first.y && stoodLast->y < body[0].second.y + half;
+    const bool behind = byThem && place.x > left && place.x < right && place.y < body[0].second.y;
+    const float farther = right - left + 2 * half;
+    for (Block& part : body) {
+        part.first.x -= half;
+        part.second.x += half;
+        if (behind && stoodLast->x < (left + right) / 2)
+            part.second.x += farther;
+        else if (behind)
+            part.first.x -= farther;
+    }
+    if (behind)
+        body[0].second.y = std::numeric_limits<float>::max();
+    return body;
 }
 
 /// Whether the picture leaves out what stands at the goal, as a standing stone beside the eye: the first thing that the
@@ -403,6 +457,7 @@ void Navigation::OnDisable() {
     Service<Roster<Navigation>>().Remove(*this);
     KeepTargetInView(false);
     KeepRoomOn(nullptr, Vec2(0));
+    stoodLast.reset();
 }
 
 void Navigation::KeepRoomOn(const Ref<CanvasSpacing>& name, Vec2 room) {
@@ -436,6 +491,7 @@ void Navigation::DisplayWaypoint() {
     KeepTargetInView(target && navigationImage->IsActiveSelf());
     if (!camera || !target || !playerTarget || !navigationImage->IsActiveSelf()) {
         KeepRoomOn(nullptr, Vec2(0));
+        stoodLast.reset();
         return;
     }
     // The display is laid out once a frame, before the marker is placed, and is told what the marker changes in it.
@@ -480,7 +536,8 @@ void Navigation::DisplayWaypoint() {
     else if (arrow.LocalPosition() != arrowWasAt || arrow.LocalScale() != arrowWasScaled)
         display.DisplayMoved(arrow);
 
-    std::vector<CanvasSpacing::Area> names = CanvasSpacing::ShownAreas();
+    const std::vector<CanvasSpacing::Area> shown = CanvasSpacing::ShownAreas();
+    std::vector<CanvasSpacing::Area> names = shown;
     // A name that stands well beyond the target is not climbed over, as that would lift the marker off the target, up
     // whatever stands behind; the marker only steps off it, as off the marks of quests on offer, by the shortest way.
     const float targetsDistance = engine::Distance(target->Position() + offset, camera->Position());
@@ -572,19 +629,37 @@ void Navigation::DisplayWaypoint() {
                  : !ClearOf(blocks, at, extent, Vec2(radius)));
         // Nor does it stand on the one it marks: level beside a name stepped down to the top of the head, or, where
         // the name does not show, stepped down its own column from under a panel before the head and the body, it
-        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet.
+        // would read as a mark on them. It goes to the name's other side, or across, over the head, or under the feet;
+        // but from behind a panel not with its middle under the feet, where it reads as a place on the ground before
+        // them: it stands beside them there, or beside the panel level with them.
+        std::optional<Block> underTheFeet;
         if (lying == Lying::InView)
-            if (const auto body = Figure(*camera, *target))
+            if (const auto body = Figure(*camera, *target)) {
                 clearOf.insert(clearOf.end(), body->begin(), body->end());
-        // Nor, away from its goal's name, on anyone whose name shows well before the goal, in line with it: on a
-        // townsperson beside the player, a marker for someone far across the town reads as a mark on them. It steps
-        // off their figure as off its own goal's; on its goal's name it stays, as that is drawn over them.
-        if (lying == Lying::InView && !own)
-            for (const CanvasSpacing::Area& name : names)
+                if (hidden)
+                    underTheFeet =
+                        Block(Vec2(-screen.x, -screen.y),
+                              Vec2(2 * screen.x, std::min((*body)[0].first.y, (*body)[1].first.y) - extent.below));
+            }
+        // Nor, away from its goal's name, on anyone well before the goal, in line with it, whether their name shows
+        // or they wear none: on a townsperson beside the player, a marker for someone far across the town reads as a
+        // mark on them. Held at an edge for a goal beside, or low in the middle for one behind, it marks no one in the
+        // picture, and keeps off everyone there. It steps off their figure as off its own goal's; on its goal's name
+        // it stays, as that is drawn over them.
+        if (!own) {
+            const float before = lying == Lying::InView ? targetsDistance - BeyondTheTarget : AnyoneInThePicture;
+            const auto keepOff = [&](const std::array<Block, 2>& body) {
+                const std::array<Block, 2> aside = KeptOffAside(body, at, stoodLast, extent.half);
+                clearOf.insert(clearOf.end(), aside.begin(), aside.end());
+            };
+            for (const CanvasSpacing::Area& name : shown)
                 if (name.object && name.object != caption &&
-                    engine::Distance(name.object->Position(), camera->Position()) < targetsDistance - BeyondTheTarget)
+                    engine::Distance(name.object->Position(), camera->Position()) < before)
                     if (const auto body = FigureUnder(*camera, *name.object))
-                        clearOf.insert(clearOf.end(), body->begin(), body->end());
+                        keepOff(*body);
+            for (const auto& body : TownsfolkWithin(*camera, before, *target))
+                keepOff(body);
+        }
         if (lying == Lying::Beside || hidden)
             clearOf.emplace_back(Vec2(-screen.x, screen.y * 0.75f), Vec2(2 * screen.x, 2 * screen.y));
         if (lying == Lying::Beside)
@@ -593,10 +668,16 @@ void Navigation::DisplayWaypoint() {
         // the last one did.
         const Vec3 asked(half.x, reach, half.y);
         const float acrossCost = lying == Lying::InView && !hidden ? 1 : 4;
-        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != clearOf) {
-            const ByName by =
-                ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
-            last = {clearOf, at, by.pixel, asked, acrossCost, by.beside};
+        // Where no place clear of the display stands higher than the feet, as with the view looking down on someone at
+        // the top of the picture, it takes the nearest place below them rather than stay on them.
+        std::vector<Block> higher = clearOf;
+        if (underTheFeet)
+            higher.push_back(*underTheFeet);
+        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher) {
+            ByName by = ByTheName(higher, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
+            if (underTheFeet && !ClearOf(higher, by.pixel, extent, Vec2(radius)))
+                by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
+            last = {higher, at, by.pixel, asked, acrossCost, by.beside};
         }
         placed.at = last.to;
         placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;
@@ -625,6 +706,7 @@ void Navigation::DisplayWaypoint() {
     if (navigationText->text != distanceWas)
         display.DisplayChanged();
     WidgetOf(GetObject()).SetScreenPosition(placed.at);
+    stoodLast = placed.at;
 }
 
 Vec2 Navigation::Footprint(WidgetLooks& looks) const {

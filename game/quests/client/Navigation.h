@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/widgets/Widgets.h"
 #include "game/core/Engine.h"
 
@@ -49,6 +51,8 @@ private:
     Ref<Object> keptInView;
     /// The name on which it last kept room for itself.
     Ref<engine::CanvasSpacing> roomOn;
+    /// Where it stood on the screen last frame, if it was shown.
+    std::optional<Vec2> stoodLast;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -3632,6 +3632,19 @@ class ANameInPlainSight : public QuestInterface, public testing::WithParamInterf
 protected:
     ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
 
+    /// Points the marker at a bare goal and stands the player clear of Wren, with the glade before them, once the name
+    /// of the place arrived at has gone. Gives the goal, Wren and a townsperson who wears no name, as the walkers in
+    /// the streets and the guards do, put out of the way.
+    std::tuple<Ref<Object>, Ref<Object>, Ref<Object>> AGoalWrenAndAWalker(Tavrin::Quests::Navigation& marker) {
+        const Ref<Object> goal = client->Run([&] { return MarkedGoal(marker); });
+        const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+        const Ref<Object> walker =
+            client->Run([] { return Instantiate("Town/Person", {.position = Vec3(0, -500, 0)}); });
+        StandFacingAside(client->Run([&] { return wren->Position(); }), 16, 0, 90);
+        Wait(5);
+        return {goal, wren, walker};
+    }
+
     /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
     /// someone whose head lies under it.
     static std::vector<std::string> NamesAwayFromTheirWearers() {
@@ -3900,6 +3913,257 @@ TEST_P(ANameInPlainSight, ItsWearerIsNotMarkedByTheWaypointOfAGoalFarBeyond) {
                             fmt::format("quests-waypoint-beyond-{}-{}-{}", who, RoundToInt(metres), RoundToInt(yaw)));
                 }
     EXPECT_GE(named, 40) << "placements with the name of the one before the goal drawn";
+}
+
+// The marker for a goal far beyond someone near stands clear beside them, and keeps its side while the goal passes
+// behind them: stepped off by the shortest way, it stood right by their head, and leapt across them as the goal passed
+// their middle. Wren and a nameless townsperson 8 m from the eye, with the goal's place swept across them at the
+// height of the head and of the chest and back, on two shapes of screen: the marker stands at least an eighth of its
+// width off them, and while the goal's place lies behind them on the side where it stood as the place came to them,
+// not over their head.
+TEST_P(ANameInPlainSight, TheWaypointOfAGoalPassingBehindSomeoneNearKeepsClearBesideThemOnOneSide) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const auto [goal, wren, walker] = AGoalWrenAndAWalker(*marker);
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const Ref<Object>& person : {wren, walker})
+            for (const float up : {1.5f, 1.1f}) {
+                SCOPED_TRACE(fmt::format("{}x{}, {}, the goal in line {} m up", width, height,
+                                         person == wren ? "Wren" : "a walker", up));
+                client->app.Get<Screen>().SetSize(width, height);
+                client->Run([&] {
+                    for (const Ref<Object>& one : {wren, walker})
+                        one->SetPosition(Vec3(0, -500, 0));
+                });
+                // The picture takes its new shape in the next frame.
+                Step();
+                const auto [feet, from, to] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 chest = camera.ScreenToWorld({Vec2(Service<Screen>().Size()) * Vec2(0.3f, 0.5f), 8});
+                    const Vec3 side = camera.GetObject().Right() * 0.35f, feet = chest - Axis::Up * 1.3f;
+                    return std::tuple{feet, Vec2(camera.WorldToScreen(feet - side)).x,
+                                      Vec2(camera.WorldToScreen(feet + side)).x};
+                });
+                // Across them and back, from well clear of one side to well clear of the other.
+                std::vector<float> sweep;
+                for (int step = 0; step <= 12; ++step)
+                    sweep.push_back(from - 60 + (to - from + 120) * static_cast<float>(step) / 12);
+                for (int step = 11; step >= 0; --step)
+                    sweep.push_back(sweep[static_cast<std::size_t>(step)]);
+                std::optional<bool> cameFromTheLeft;
+                std::string fault;
+                for (const float across : sweep) {
+                    for (int frame = 0; frame < 3; ++frame) {
+                        client->Run([&, feet = feet, across = across, up = up] {
+                            person->SetPosition(feet);
+                            const Camera& camera = *Camera::Main();
+                            const float level = camera.WorldToScreen(feet + Axis::Up * up).y;
+                            const Vec3 near = camera.ScreenToWorld({across, level, 8});
+                            goal->SetPosition(near + Normalized(near - camera.Position()) * 60.0f - marker->offset);
+                        });
+                        Step();
+                    }
+                    const auto [way, low, high, left, right] = client->Run([&, feet = feet] {
+                        const Camera& camera = *Camera::Main();
+                        const Vec3 side = camera.GetObject().Right() * 0.35f;
+                        return std::tuple{Corners(marker->GetObject()), camera.WorldToScreen(feet).y,
+                                          camera.WorldToScreen(feet + Axis::Up * 1.8f).y,
+                                          camera.WorldToScreen(feet - side).x, camera.WorldToScreen(feet + side).x};
+                    });
+                    const float centre = (way.first.x + way.second.x) / 2, apart = (way.second.x - way.first.x) / 8;
+                    const bool behind = across > left && across < right;
+                    const bool level = way.first.y < high && way.second.y > low;
+                    if (level && way.first.x < right + apart && way.second.x > left - apart)
+                        fault = fmt::format(
+                            "with the goal at {:.0f}, the marker at {} stands within an eighth of its "
+                            "width of them, {:.0f} to {:.0f}",
+                            across, At(way), left, right);
+                    else if (behind && way.first.y >= high && way.first.x < right && way.second.x > left)
+                        fault = fmt::format(
+                            "with the goal at {:.0f} behind them, the marker at {} stands over their "
+                            "head at {:.0f}",
+                            across, At(way), high);
+                    else if (behind && level && cameFromTheLeft && (centre < left) != *cameFromTheLeft)
+                        fault = fmt::format(
+                            "with the goal at {:.0f} behind them, {:.0f} to {:.0f}, the marker at {} "
+                            "leapt across them",
+                            across, left, right, At(way));
+                    if (!fault.empty())
+                        break;
+                    if (!behind)
+                        cameFromTheLeft = across <= left;
+                }
+                EXPECT_EQ(fault, "");
+                if (GetParam() == 15 && up == 1.5f)
+                    client->Picture(
+                        fmt::format("quests-a-goal-passing-behind-{}-{}", width, person == wren ? "wren" : "walker"));
+            }
+    client->Run([&] { walker->Destroy(); });
+}
+
+// Someone whom the marker points at, with their head and name behind the pinned quests' box, is marked beside them, or
+// beside the box level with them: under their feet, as Wren's and Hob's were, it read as a place on the ground
+// before them. Wren on the open ground of the glade, 6 to 15 m from the eye and turned to under the box, on two shapes
+// of screen: the marker keeps off her figure, no lower than her feet, and within its own width of her or just by the
+// box's edge level with her.
+TEST_P(ANameInPlainSight, TheWaypointOverSomeoneWithTheirHeadBehindThePinnedQuestsBoxStandsBesideThem) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> wren = PointAtWren(marker);
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    // The name of the place arrived at goes first.
+    Wait(5);
+    int behind = 0;
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const float metres : {6.0f, 9.0f, 12.0f, 15.0f}) {
+            const std::string at = fmt::format("{}x{}, Wren {} m before the player", width, height, metres);
+            SCOPED_TRACE(at);
+            client->app.Get<Screen>().SetSize(width, height);
+            StandFacingAside(body, metres, 180, 0);
+            // The view turned until her head is behind the middle of the box.
+            const auto box =
+                client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+            const auto headAcross = [&] {
+                return client->Run([&] { return TopOfTheHeadOnScreen(*Camera::Main(), wren->Position()).x; });
+            };
+            float right = 180, left = 240;
+            for (int halving = 0; halving < 12; ++halving) {
+                const float yaw = (left + right) / 2;
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+                Step();
+                (headAcross() < (box.first.x + box.second.x) / 2 ? left : right) = yaw;
+            }
+            Wait(0.3f);
+            std::string fault;
+            for (int frame = 0; frame < 4 && fault.empty(); ++frame) {
+                Step();
+                fault = client->Run([&]() -> std::string {
+                    const Camera& camera = *Camera::Main();
+                    const Vec2 head(TopOfTheHeadOnScreen(camera, wren->Position()));
+                    if (head.x < box.first.x || head.x > box.second.x || head.y < box.first.y ||
+                        head.y > box.second.y || std::get<1>(NameOpenAndShown(*wren)))
+                        return "";
+                    if (frame == 0)
+                        ++behind;
+                    if (!marker->GetObject().IsActive())
+                        return "no marker";
+                    const auto way = Corners(marker->GetObject());
+                    const Vec3 side = camera.GetObject().Right() * 0.35f;
+                    const auto span = [&](float from, float to) {
+                        const Vec2 a(camera.WorldToScreen(wren->Position() + Axis::Up * from - side)),
+                            b(camera.WorldToScreen(wren->Position() + Axis::Up * to + side));
+                        return std::pair{glm::min(a, b), glm::max(a, b)};
+                    };
+                    const auto figure = span(0, 1.8f);
+                    if (Overlap(way, span(0.9f, 1.8f)) || Overlap(way, span(0, 0.9f)))
+                        return fmt::format("the marker at {} on her figure at {}", At(way), At(figure));
+                    if ((way.first.y + way.second.y) / 2 < figure.first.y)
+                        return fmt::format("the marker at {} stands under her feet at {:.0f}", At(way), figure.first.y);
+                    // Beside her, or beside the box level with her.
+                    const Vec2 apart = glm::max(figure.first - way.second, way.first - figure.second);
+                    const bool byTheBox = way.first.x >= box.second.x && way.first.x - box.second.x <= 20 &&
+                                          way.first.y <= figure.second.y && way.second.y >= figure.first.y;
+                    if (std::max(apart.x, apart.y) > way.second.x - way.first.x && !byTheBox)
+                        return fmt::format("the marker at {} stands {:.0f} px off her figure at {}", At(way),
+                                           std::max(apart.x, apart.y), At(figure));
+                    return "";
+                });
+            }
+            EXPECT_EQ(fault, "");
+            if (GetParam() == 15)
+                client->Picture(fmt::format("quests-a-head-behind-the-box-{}-{}", width, RoundToInt(metres)));
+        }
+    EXPECT_GE(behind, 5) << "placements with her head behind the box and her name unseen";
+}
+
+// Whoever stands under the marker, named or not, is not marked by it: the stones' marker held at the picture's left
+// edge lay across Wren's body, and a marker for a goal far beyond a walker in the street, who wears no name, on the
+// walker. Wren and a nameless townsperson, 8 and 12 m from the eye, where the marker is held at the left or the right
+// edge for a goal off the picture, or in line with a goal 60 m beyond them, on two shapes of screen: the marker and its
+// distance keep off their figure, the marker held at an edge stays by that edge, and one for a goal beyond stands close
+// by.
+TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const auto [goal, wren, walker] = AGoalWrenAndAWalker(*marker);
+    enum class Goal { OffToTheLeft, OffToTheRight, Beyond };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}})
+        for (const auto& [where, file, lies] : {std::tuple{"off to the left", "left", Goal::OffToTheLeft},
+                                                {"off to the right", "right", Goal::OffToTheRight},
+                                                {"beyond", "beyond", Goal::Beyond}})
+            for (const Ref<Object>& person : {wren, walker})
+                for (const float metres : {8.0f, 12.0f}) {
+                    const std::string at = fmt::format("{}x{}, the goal {}, {} {} m from the eye", width, height, where,
+                                                       person == wren ? "Wren" : "a walker", metres);
+                    SCOPED_TRACE(at);
+                    client->app.Get<Screen>().SetSize(width, height);
+                    // Where the marker stands with nobody there, and so where the one tried is put.
+                    client->Run([&, lies = lies] {
+                        for (const Ref<Object>& one : {wren, walker})
+                            one->SetPosition(Vec3(0, -500, 0));
+                        const Object& eye = Camera::Main()->GetObject();
+                        const Vec3 side = Flattened(eye.Right()) * (lies == Goal::OffToTheLeft ? -40.0f : 40.0f);
+                        goal->SetPosition(client->Player()->GetObject().Position() + side);
+                    });
+                    Wait(0.3f);
+                    const auto [feet, place] = client->Run([&, lies = lies, metres = metres] {
+                        const Camera& camera = *Camera::Main();
+                        const auto [low, high] = Corners(marker->GetObject());
+                        const Vec2 screen(Service<Screen>().Size());
+                        const Vec2 pixel = lies == Goal::Beyond ? screen * Vec2(0.35f, 0.5f) : (low + high) / 2.0f;
+                        // The marker on the chest.
+                        const Vec3 chest = camera.ScreenToWorld({pixel, metres});
+                        if (lies == Goal::Beyond)
+                            goal->SetPosition(chest + Normalized(chest - camera.Position()) * 60.0f - marker->offset);
+                        return std::pair{chest - Axis::Up * 1.3f, pixel};
+                    });
+                    std::string fault;
+                    for (int frame = 0; frame < 8 && fault.empty(); ++frame) {
+                        // The server would walk Wren back to her place: she is put there again each frame.
+                        client->Run([&, feet = feet] { person->SetPosition(feet); });
+                        Step();
+                        if (frame < 3)
+                            continue;
+                        fault = client->Run([&, lies = lies, feet = feet, place = place]() -> std::string {
+                            const Camera& camera = *Camera::Main();
+                            if (!marker->GetObject().IsActive())
+                                return "no marker";
+                            if (marker->navigationText->text.empty())
+                                return "no distance";
+                            const Vec3 side = camera.GetObject().Right() * 0.35f;
+                            const auto span = [&](float from, float to) {
+                                const Vec2 a(camera.WorldToScreen(feet + Axis::Up * from - side)),
+                                    b(camera.WorldToScreen(feet + Axis::Up * to + side));
+                                return std::pair{glm::min(a, b), glm::max(a, b)};
+                            };
+                            const auto way = Corners(marker->GetObject()),
+                                       words = Corners(marker->navigationText->GetObject());
+                            for (const auto& [part, box] :
+                                 {std::pair{"face and chest", span(0.9f, 1.8f)}, {"legs", span(0, 0.9f)}})
+                                for (const auto& [what, drawn] :
+                                     {std::pair{"the marker", way}, {"its distance", words}})
+                                    if (Overlap(drawn, box))
+                                        return fmt::format("{} at {} on the {} at {}", what, At(drawn), part, At(box));
+                            const float across = (way.first.x + way.second.x) / 2;
+                            const float screen = static_cast<float>(Service<Screen>().Size().x);
+                            if (lies == Goal::OffToTheLeft && across > screen / 4)
+                                return fmt::format("the marker at {} is not by the left edge", At(way));
+                            if (lies == Goal::OffToTheRight && across < screen * 3 / 4)
+                                return fmt::format("the marker at {} is not by the right edge", At(way));
+                            const auto figure = span(0, 1.8f);
+                            if (lies == Goal::Beyond && std::abs(across - place.x) > figure.second.x - figure.first.x +
+                                                                                         (way.second.x - way.first.x))
+                                return fmt::format("the marker at {} strays from the goal's place {}", At(way),
+                                                   place.x);
+                            return "";
+                        });
+                    }
+                    EXPECT_EQ(fault, "");
+                    if (GetParam() == 15 && metres == 8)
+                        client->Picture(fmt::format("quests-no-one-under-the-waypoint-{}-{}-{}", width, file,
+                                                    person == wren ? "wren" : "walker"));
+                }
+    client->Run([&] { walker->Destroy(); });
 }
 
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
