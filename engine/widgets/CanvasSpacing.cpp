@@ -368,15 +368,18 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether `canvas`, with its middle at `at`, lies across the face or chest, from the top of the head to the waist,
-    /// of someone nearer who is among what hides its wearer: a boar's plate behind the one the player talks to would
-    /// read as a mark on them. Plates over a pack, whose wearers hide none of each other, lie across one another's
-    /// wearers as before.
+    /// of someone nearer who is among what hides its wearer, or, where it names someone, of what hides the other's own
+    /// kind: a boar's plate behind the one the player talks to, or another player's behind a townsperson, would read as
+    /// a mark on them. Plates over a pack, whose wearers hide none of each other, lie across one another's wearers as
+    /// before.
     static bool AcrossANearerFace(const Camera& camera, const Seen& canvas, Vec2 at, std::span<const Seen> nearer) {
         return std::ranges::any_of(nearer, [&](const Seen& other) {
             const CanvasSpacing& body = *other.spacing;
             const Ref<Object> wearer = body.GetObject().Parent();
-            if (!wearer || wearer == canvas.spacing->GetObject().Parent() ||
-                !SolidOf(*wearer, canvas.spacing->hiddenBy) || LeftOutOfThePicture(camera, *wearer))
+            const LayerMask hiding =
+                canvas.spacing->bodyMiddle > 0 ? canvas.spacing->hiddenBy | body.hiddenBy : canvas.spacing->hiddenBy;
+            if (!wearer || wearer == canvas.spacing->GetObject().Parent() || !SolidOf(*wearer, hiding) ||
+                LeftOutOfThePicture(camera, *wearer))
                 return false;
             const std::optional<Vec2> left = BodyOnThePlane(camera, body, 2 * body.bodyMiddle, -body.bodyRadius),
                                       right = BodyOnThePlane(camera, body, body.bodyMiddle, body.bodyRadius);

@@ -442,6 +442,14 @@ std::pair<Vec2, Vec2> NameOnScreen(Object& character) {
     return InWorldOnScreen(*character.Find("Caption"));
 }
 
+/// The corners on the screen of a townsperson's name while it shows; none, at the corner of the screen, while it is
+/// not drawn, as under a panel of the display.
+std::pair<Vec2, Vec2> NameShownOnScreen(Object& character) {
+    if (WidgetTree::AppearanceOf(*character.Find("Caption")).alpha <= 0)
+        return {Vec2(0), Vec2(0)};
+    return NameOnScreen(character);
+}
+
 /// Whether a townsperson's name lies whole on the screen with no panel of the display over it, whether it shows, and
 /// its middle on the screen.
 std::tuple<bool, bool, Vec2> NameOpenAndShown(Object& character) {
@@ -1567,6 +1575,10 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         const Ref<Object> passer = WithAPlate("Passer-by", "Hana", 3);
         // Only the display hides it here: low on the screen the ground would.
         HiddenByNothingButTheDisplay(passer);
+        // A party member's row, as it shows beside the pinned quests.
+        const Ref<Object> row = HudView().GetObject().Root()->FindDescendant("PartyRows")->Children().front();
+        row->SetActive(true);
+        row->FindDescendant("textMesh")->GetComponent<Label>()->text = "Brenna";
         return passer->Find("Caption");
     });
     Wait(0.5f);
@@ -1624,6 +1636,11 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                           Vec2((skillLow.x + skillHigh.x) / 2, skillHigh.y + halfHigh - 4)};
     });
 
+    const auto shownAt = [&](Vec2 pixel) {
+        client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - resting); });
+        Wait(0.1f);
+        return client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; });
+    };
     for (const auto& [where, pixel, shown] : {std::tuple{"behind the quest", box, false},
                                               {"behind the notice", notice, false},
                                               {"behind the new level", level, false},
@@ -1637,11 +1654,20 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
                                               {"half under the stick's edge", stickEdge, false},
                                               {"half under the attack button", attack, false},
                                               {"its foot under a skill's slot", skill, false},
-                                              {"in the open", open, true}}) {
-        client->Run([&] { caption->Parent()->SetPosition(Camera::Main()->ScreenToWorld({pixel, 12}) - resting); });
-        Wait(0.1f);
-        EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*caption).alpha > 0; }), shown) << where;
-    }
+                                              {"in the open", open, true}})
+        EXPECT_EQ(shownAt(pixel), shown) << where;
+
+    // Half under a party member's row, where "nna" of "Brenna" showed, with the pop-ups over the middle put away.
+    const Vec2 party = client->Run([] {
+        UI_Manager::Instance()->PlayerHUD->LevelUpTextPopup->GetObject().Parent()->SetActive(false);
+        Service<World>().FindObject("Attention_Content")->SetActive(false);
+        const auto [low, high] =
+            Corners(*HudView().GetObject().Root()->FindDescendant("PartyRows")->Children().front());
+        return Vec2(high.x, (low.y + high.y) / 2);
+    });
+    EXPECT_FALSE(shownAt(party)) << "half under a party member's row";
+    client->Picture("quests-a-plate-half-under-a-party-row");
+    EXPECT_TRUE(shownAt(open)) << "in the open, the pop-ups put away";
 
     // A townsperson's name, lower than a player's plate, fits between the portrait and the pinned quest, where the
     // buttons of the quests stand against the screen's edge.
@@ -2511,7 +2537,7 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInReadsAsARewardAndCoversNoQuestNo
                                   ButtonsShown(&*ui.questDisplay),
                                   Corners(*ui.tutorialMovement),
                                   std::pair{glm::min(low, high), glm::max(low, high)},
-                                  NameOnScreen(*Service<World>().FindObject("Bram")),
+                                  NameShownOnScreen(*Service<World>().FindObject("Bram")),
                                   titleHigh.y - titleLow.y,
                                   tileHigh.x - tileLow.x};
             });
@@ -3729,7 +3755,8 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
 // in two screen shapes, each drawn name stands within two of its heights of its place, and clear of the other's by a
 // gap; side by side, where a step aside clears the nearer one, it is not lifted at all; and none stands lifted onto the
 // other's name where that lies across the top of its own wearer's head, over it or just by its end, as Tilda's over
-// Bram's with her head by the end of his, or a player's plate over a townsperson's name by his head.
+// Bram's with her head by the end of his, or a player's plate over a townsperson's name by his head; nor across the
+// nearer one's face or chest, as another player's plate beyond Marla lay across hers.
 TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
@@ -3777,10 +3804,11 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                     Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, rests, 0))),
                                     Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
                             }
-                            return names;
+                            return std::pair{names, FaceAndChestOnScreen(*Camera::Main(), near->Position())};
                         });
+                        const auto& [names, nearFace] = placed;
                         std::vector<std::pair<Vec2, Vec2>> drawnInTheOpen;
-                        for (const auto& [name, drawn, box, overHead, head] : placed) {
+                        for (const auto& [name, drawn, box, overHead, head] : names) {
                             const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
                             // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
                             // rule.
@@ -3803,8 +3831,12 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                         // Lifted over a nearer name that lies across the top of its own wearer's head, over it or
                         // by its end, a name is stacked on the other's and reads as its second line, not over its
                         // wearer.
-                        const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = placed[0];
-                        const auto& [farName, farDrawn, farBox, farRests, farHead] = placed[1];
+                        const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = names[0];
+                        const auto& [farName, farDrawn, farBox, farRests, farHead] = names[1];
+                        // Across the nearer one's face or chest it reads as a mark on them.
+                        if (farDrawn && Overlap(farBox, nearFace))
+                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " lies across " << nearName
+                                          << "'s face and chest at " << At(nearFace);
                         const float farHigh = farBox.second.y - farBox.first.y,
                                     gap = std::min(farHigh, nearBox.second.y - nearBox.first.y) / 2;
                         const float lifted = (farBox.first.y + farBox.second.y) / 2 - farRests.y;
@@ -3823,7 +3855,8 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                                       std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
                                 << "the two names " << across << " px apart across and " << up << " px up";
                         }
-                        if ((aside == 0 || aside == -16 || aside == -55) && GetParam() == 15)
+                        if ((aside == 0 || aside == -16 || aside == -55 || (aside == 55 && metres == 10)) &&
+                            GetParam() == 15)
                             client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
                                                         marked, RoundToInt(metres), RoundToInt(aside)));
                     }
