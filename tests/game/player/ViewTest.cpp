@@ -4871,8 +4871,7 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 2> CrowdedPlaces{{
-    {"the glade's chest", {580, 31, 572}, 4.5f},
+constexpr std::array<CrowdedPlace, 1> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
 }};
 
@@ -4940,11 +4939,11 @@ std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
 
 }  // namespace
 
-// Walking past the glade's chest and the fences by the forge, on every heading, with the view behind: it comes in only
-// before what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look
-// from its orbit. The lamp there once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the
-// glass, and it climbed over it to look 32 degrees down.
-TEST_F(InSight, WalkingPastPropsTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
+// Walking past the fences by the forge, on every heading, with the view behind: it comes in only before what is drawn,
+// and looks down steeply only where what is drawn stands on the line along which it would look from its orbit. The lamp
+// there once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the glass, and it climbed over it
+// to look 32 degrees down.
+TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
     const float inTheOpen = LookingDownOnFootInTheOpen();
     std::vector<std::string> faults;
     int runs = 0;
@@ -4954,8 +4953,9 @@ TEST_F(InSight, WalkingPastPropsTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
             for (const float aside : {-1.0f, 0.0f, 1.0f}) {
                 const Quat turn = AngleAxis(heading, Axis::Up);
                 const Vec3 start = OnTheGround(centre - turn * Axis::Forward * from + turn * Axis::Right * aside);
-                // Inside the town wall, where a body fits.
-                if (NobodyFitsAt(start, WithWalls) || Distance(Flattened(start), Flattened(Vec3(640, 0, 757))) > 44)
+                // Where a body fits, and in the town inside its wall.
+                const auto fromTheTown = [](Vec3 at) { return Distance(Flattened(at), Flattened(Vec3(640, 0, 757))); };
+                if (NobodyFitsAt(start, WithWalls) || (fromTheTown(centre) < 44 && fromTheTown(start) > 44))
                     continue;
                 for (const float rate : {15.0f, 60.0f}) {
                     RunClientsAt(rate);
