@@ -4861,3 +4861,117 @@ TEST_F(InSight, RiddenIntoAGateTowerTheRiderIsSeenWholeFromASaneHeight) {
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 40);
 }
+
+namespace {
+
+/// Places where the view behind a newcomer was seen pressed in close or looking steeply down: a spot to walk past on
+/// every heading, and how far out the walks begin.
+struct CrowdedPlace {
+    std::string_view name;
+    Vec3 at;
+    float from;
+};
+constexpr std::array<CrowdedPlace, 1> CrowdedPlaces{{
+    {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
+}};
+
+/// Watches the view frame by frame for standing nearer the head than what is drawn asks, other than while it backs
+/// out, or looking down steeply with nothing drawn on the line along which it would look from its orbit.
+class CrowdedByNothingDrawn {
+public:
+    /// `drawn` is what is drawn about the player, `inTheOpen` how many degrees down the view looks in the open.
+    CrowdedByNothingDrawn(std::vector<geometry::Solid> drawn, float inTheOpen)
+        : drawn(std::move(drawn)), inTheOpen(inTheOpen) {}
+
+    /// What is wrong in this frame, if anything; asked in the client.
+    std::string operator()(TestClient& client);
+
+private:
+    std::vector<geometry::Solid> drawn;
+    float inTheOpen;
+    float wasApart = 0;
+};
+
+std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
+    const Vec3 eye = Camera::Main()->Position(), head = client.Position() + Axis::Up * 1.4f;
+    // The orbit's reach from the head, the room that the view keeps about itself, a collider's few centimetres round
+    // what it holds, and how near it stands where the player fills much of the picture (from 3 m the figure stands
+    // over half its height).
+    constexpr float orbit = 6.2f, room = 0.28f, round = 0.05f, closest = 3.5f;
+    const auto clearAlong = [&](Vec3 way) {
+        float clear = orbit;
+        for (const geometry::Solid& solid : drawn)
+            if (const auto met =
+                    geometry::Sweep(geometry::Solid::Sphere(head, room + round), geometry::DVec3(way * orbit), solid))
+                clear = std::min(clear, float(met->fraction) * orbit);
+        return clear;
+    };
+    const auto stoppedBy = [&](Vec3 way) -> std::string {
+        const auto met = Physics::SphereCast(
+            head, room, way, orbit, Layers::Mask({"Default", "Ground", "Wall", "IgnoreRaycast"}), Triggers::Ignore);
+        if (!met)
+            return "nothing";
+        const TerrainData::Prop* prop = TerrainCollider::PropOf(*met->collider);
+        return fmt::format("{} at {:.2f} m ({:.2f} {:.2f} {:.2f})",
+                           prop ? prop->mesh.Name() : met->collider->GetObject().Name(), met->distance, met->point.x,
+                           met->point.y, met->point.z);
+    };
+    // The line along which it would look from its orbit, on the heading that it keeps.
+    const float heading = client.Player()->PlayerCamera->currentCamera->xAxis.value;
+    const float tilt = inTheOpen * DegreesToRadians;
+    const Vec3 orbiting = AngleAxis(heading, Axis::Up) * -Axis::Forward * std::cos(tilt) + Axis::Up * std::sin(tilt);
+    const float apart = Distance(eye, head), clear = clearAlong(Normalized(eye - head)),
+                clearOfTheOrbit = clearAlong(orbiting);
+    const bool backingOut = apart > std::exchange(wasApart, apart) + 0.01f;
+    if (!backingOut && apart < std::min(std::min(clear, clearOfTheOrbit) - 1.5f, closest))
+        return fmt::format(
+            "{:.2f} m from the head at {:.1f} {:.1f}, nothing drawn nearer than {:.2f} m on its "
+            "line nor {:.2f} m on its orbit's; stopped by {} on its line, {} on its orbit's",
+            apart, head.x, head.z, clear, clearOfTheOrbit, stoppedBy(Normalized(eye - head)), stoppedBy(orbiting));
+    const float down = std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians;
+    if (down > inTheOpen + 15 && clearOfTheOrbit >= orbit - 0.1f)
+        return fmt::format(
+            "{:.0f} degrees down ({:.0f} in the open) {:.2f} m from the head at {:.1f} {:.1f}, "
+            "nothing drawn on its orbit's line; stopped by {}",
+            down, inTheOpen, apart, head.x, head.z, stoppedBy(orbiting));
+    return "";
+}
+
+}  // namespace
+
+// Walking past the fences by the forge, on every heading, with the view behind: it comes in only before what is drawn,
+// and looks down steeply only where what is drawn stands on the line along which it would look from its orbit. The lamp
+// there once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the glass, and it climbed over it
+// to look 32 degrees down.
+TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
+    const float inTheOpen = LookingDownOnFootInTheOpen();
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [name, centre, from] : CrowdedPlaces) {
+        const std::vector<geometry::Solid> drawn = PropsNear(centre, 20);
+        for (float heading = 0; heading < 360; heading += 30)
+            for (const float aside : {-1.0f, 0.0f, 1.0f}) {
+                const Quat turn = AngleAxis(heading, Axis::Up);
+                const Vec3 start = OnTheGround(centre - turn * Axis::Forward * from + turn * Axis::Right * aside);
+                // Where a body fits, and in the town inside its wall.
+                const auto fromTheTown = [](Vec3 at) { return Distance(Flattened(at), Flattened(Vec3(640, 0, 757))); };
+                if (NobodyFitsAt(start, WithWalls) || (fromTheTown(centre) < 44 && fromTheTown(start) > 44))
+                    continue;
+                for (const float rate : {15.0f, 60.0f}) {
+                    RunClientsAt(rate);
+                    StandLooking(start, heading, heading);
+                    Wait(0.5f);
+                    ++runs;
+                    CrowdedByNothingDrawn crowded(drawn, inTheOpen);
+                    const std::string fault = FirstFaultHolding("w", rate, 2 * from / 4.5f,
+                                                                [&] { return ada.Run([&] { return crowded(ada); }); });
+                    if (!fault.empty()) {
+                        faults.push_back(fmt::format("{} fps, {} heading {:.0f} aside {:.0f}: {}", rate, name, heading,
+                                                     aside, fault));
+                        ada.Picture(fmt::format("crowded-{}", faults.size()));
+                    }
+                }
+            }
+    }
+    ExpectNoFaults(faults, runs, 40);
+}

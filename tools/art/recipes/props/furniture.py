@@ -24,7 +24,7 @@ from kit.palette import (
     WOOD_LIGHT,
     shade,
 )
-from recipes.props.buildings import LAMPLIGHT, MASONRY
+from recipes.props.buildings import LAMPLIGHT, MASONRY, box_round
 from recipes.props.parts import Prop, beam, block, lump, post, solid, write_props
 
 # Metres from a banner, a stall or a lamp within which a view that passes it leaves it, or its awning or lantern, out
@@ -80,12 +80,40 @@ def fountain():
 
 
 def lamp():
-    pole = block(0.34, 0.5, 0.34, STONE) + beam((0, 0, 0), (0, 3.3, 0), 0.15) + beam((0, 3.15, 0), (0, 3.15, 0.8), 0.1)
-    lantern = lathe([(0.13, 0), (0.2, 0.38)], 4).glow(LAMPLIGHT) + cone(0.3, 0.25, 4).paint(CHARCOAL).move(y=0.38)
+    arm = beam((0, 3.15, 0), (0, 3.15, 0.8), 0.1)
+    pole = block(0.34, 0.5, 0.34, STONE) + beam((0, 0, 0), (0, 3.3, 0), 0.15) + arm
+    glass, cap = lathe([(0.13, 0), (0.2, 0.38)], 4), cone(0.3, 0.25, 4).move(y=0.38)
+    hung = np.array([0, 2.5, 0.7])
     # Its own shape, so that the lantern stops a camera. Beside the eye the lantern, which hangs at its height and so
     # near would fill a side of the picture with its glow, is left out of it; the post and its arm stay.
-    collider = post(0.18, 3.3) + [{"box": {"center": [0, 2.85, 0.675], "size": [0.6, 0.8, 0.65]}}]
-    return Prop(pole + lantern.move(0, 2.5, 0.7), collider, hidden_within=NEAR_THE_EYE, close=pole)
+    collider = post(0.18, 3.3) + [box_round(arm.points.reshape(-1, 3), [None] * 3)]
+    collider += stepping_in(glass, hung) + stepping_in(cap, hung)
+    return Prop(pole + (glass.glow(LAMPLIGHT) + cap.paint(CHARCOAL)).move(*hung), collider, hidden_within=NEAR_THE_EYE,
+                close=pole)
+
+
+def stepping_in(part, at, bands=4, spare=0.02):
+    """Boxes a little round a part that narrows or widens evenly from its foot to its top, such as a lantern's glass or
+    its cap, a band of its height each, placed at `at`: one box round the whole lantern stood 0.2 m out from its
+    narrow foot, and stopped a view that passed under it with nothing drawn there."""
+    points = part.points.reshape(-1, 3)
+    foot, top = points[:, 1].min(), points[:, 1].max()
+
+    def reach(y):
+        """How far the part reaches out along X and Z at height `y`, between its two rings."""
+        ring = [np.abs(points[np.isclose(points[:, 1], end, atol=1e-3)][:, [0, 2]]).max(0) for end in (foot, top)]
+        return ring[0] + (ring[1] - ring[0]) * (y - foot) / (top - foot)
+
+    boxes = []
+    for band in range(bands):
+        low, high = foot + (top - foot) * band / bands, foot + (top - foot) * (band + 1) / bands
+        # Widest at one end of the band.
+        half = np.maximum(reach(low), reach(high)) + spare
+        center = [at[0], at[1] + (low + high) / 2, at[2]]
+        size = [half[0] * 2, high - low + spare * 2, half[1] * 2]
+        boxes.append({"box": {"center": [round(float(v), 3) for v in center],
+                              "size": [round(float(v), 3) for v in size]}})
+    return boxes
 
 
 def bunting():
