@@ -1206,6 +1206,8 @@ TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
                           {"Monster/Kinds/DireWolf", true},
                           {"Monster/Kinds/Deer", false},
                           {"Monster/Kinds/Rabbit", false, false},
+                          {"Monster/Kinds/Goblin", true},
+                          {"Monster/Kinds/AshenGoblin", true},
                           {"Monster/Kinds/GoblinArcher", true, false},
                           {"Monster/Kinds/AshenArcher", true, false},
                           {"Monster/Kinds/Crab", true},
