@@ -140,7 +140,8 @@ Vec3 Crowd::Steer(const Member& self, std::span<const Neighbour> near, float spe
     dtObstacleAvoidanceQuery& sampler = lane.sampler;
     sampler.reset();
     for (const auto& [distance, away, other] : near)
-        sampler.addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
+        if (!self.meets || other->body != self.meets)
+            sampler.addCircle(&other->position.x, other->radius, &other->velocity.x, &other->wish.x);
     Vec3 velocity;
     sampler.sampleVelocityAdaptive(&self.position.x, self.radius, speed, &self.velocity.x, &self.wish.x, &velocity.x,
                                    &Sampling);

@@ -36,6 +36,9 @@ public:
         /// What it is a part of, if anything: the parts of one body, such as an animal's agent and the obstacles
         /// along its length, neither steer round nor press on each other.
         const void* body = nullptr;
+        /// The body that it walks up to, as one that follows another does: it does not steer round that one, which
+        /// would hold it off further than their bodies do, and only the touch holds it back.
+        const void* meets = nullptr;
     };
 
     struct Advice {

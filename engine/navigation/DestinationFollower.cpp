@@ -26,6 +26,7 @@ void DestinationFollower::Follow() {
     if (!agent)
         return;
     agent->following = target && IsActiveAndEnabled();
+    agent->followed = agent->following ? target : Ref<Object>();
     if (agent->following)
         agent->SetDestination(target->Position());
 }

@@ -110,6 +110,8 @@ private:
     Vec3 velocity;
     float fallSpeed = 0;
     bool following = false;
+    /// What it follows, while it does.
+    Ref<Object> followed;
     bool crowdedOut = false;
     /// The edge of the ground let the last stride that it took make less than half its way. A frame in which it
     /// stays where it is leaves this as it was, so that one reversing against an edge keeps to its new side.

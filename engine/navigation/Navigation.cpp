@@ -79,7 +79,8 @@ void Navigation::MoveAgents() {
                            .hemmedIn = agent->hemmedIn,
                            .aside = agent->aside,
                            .topSpeed = agent->maxSpeed,
-                           .body = &agent->GetObject()});
+                           .body = &agent->GetObject(),
+                           .meets = agent->followed.Get()});
         // One that is carried takes no advice; no agent's move below changes another's destination or body.
         goals.push_back(agent->IsCarried() ? std::nullopt : std::optional(agent->Destination()));
     }

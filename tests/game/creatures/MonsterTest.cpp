@@ -821,6 +821,61 @@ TEST_F(MonsterTest, APlayerWhoWalksIntoAnAnimalStopsAtItsDrawnBody) {
     }
 }
 
+// The navigation meshes know only the island's own props, and a chest is set down in the field apart from them: a
+// grown boar whose roam runs across one, or that comes for a player standing behind one, goes round it, from
+// whichever side it comes, and neither its snout nor its flank is ever drawn in the chest's box.
+class ABoarAndAChest : public MonsterTest, public testing::WithParamInterface<float> {};
+
+TEST_P(ABoarAndAChest, RoamingOrComingForAPlayerBehindItTheBoarGoesRoundIt) {
+    RunClientsAt(GetParam());
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const Placement at{.position = field, .rotation = FromEuler(0, 30, 0)};
+    const Ref<Object> chest = Instantiate("Items/Chest", at);
+    const Ref<Object> drawn = ada.Run([&] { return Instantiate("Items/Chest", at); });
+    // The box as it is drawn, its lid shut on it.
+    const geometry::Solid box = ada.Run([&] { return DrawnSolidOf(*drawn->Find("Box")); });
+    std::vector<std::string> faults;
+    int cases = 0;
+    for (const bool roams : {true, false})
+        for (const float bearing : {0.0f, 60.0f, 120.0f, 180.0f, 240.0f, 300.0f}) {
+            const Vec3 from = AngleAxis(bearing, Axis::Up) * Axis::Forward;
+            Place(ada, field - from * (roams ? 12.0f : 1.4f) + Vec3(0, 0.4f, 0));
+            const Ref<Monster_Base> boar = Spawn("Monster/Kinds/Boar", field + from * 7.0f, bearing + 180);
+            if (roams) {
+                // One leg of its roam, the way it walks any.
+                boar->GetComponent<BehaviourTree>()->SetEnabled(false);
+                boar->GetComponent<NavAgent>()->SetDestination(field - from * 7.0f);
+            } else {
+                Hit(*boar, 1);
+            }
+            float deepest = 1;
+            bool pictured = false;
+            for (int frame = 0; frame < RoundToInt(GetParam() * 12); ++frame) {
+                Step();
+                const float into = ada.Run([&] {
+                    const Ref<Monster_Base> copy = CopyOf(ada, boar);
+                    return copy ? DeepestInto(box, copy->GetObject(), copy->Position()) : 1.0f;
+                });
+                if (into < 0.02f && !pictured)
+                    ada.Picture(fmt::format("creatures-boar-by-a-chest-{}-{}-{}", roams, GetParam(), bearing));
+                pictured = pictured || into < 0.02f;
+                deepest = std::min(deepest, into);
+            }
+            ++cases;
+            if (deepest < -0.03f)
+                faults.push_back(fmt::format("{} from {} degrees: {:.2f} m in the chest", roams ? "roaming" : "coming",
+                                             bearing, -deepest));
+            const Vec3 goal = roams ? field - from * 7.0f : ada.Position();
+            EXPECT_LT(Distance(Flattened(boar->Position()), Flattened(goal)), roams ? 2.5f : 3) << "it went on";
+            boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << cases << " walks";
+    chest->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ABoarAndAChest, testing::Values(15.0f, 60.0f));
+
 // A boar that fights turns on the spot to face the player, swinging its long body round; one who keeps walking into
 // it and clicking is pushed aside by it rather than drawn standing inside it, at a slow frame rate as at a quick one.
 TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
@@ -1206,6 +1261,8 @@ TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
                           {"Monster/Kinds/DireWolf", true},
                           {"Monster/Kinds/Deer", false},
                           {"Monster/Kinds/Rabbit", false, false},
+                          {"Monster/Kinds/Goblin", true},
+                          {"Monster/Kinds/AshenGoblin", true},
                           {"Monster/Kinds/GoblinArcher", true, false},
                           {"Monster/Kinds/AshenArcher", true, false},
                           {"Monster/Kinds/Crab", true},

@@ -331,7 +331,7 @@ TEST_F(TownTest, AStrollerStepsRoundAWatchmanInItsWay) {
         nearest = std::min(
             nearest, ada.Run([&] { return Distance(Flattened(stroller->Position()), Flattened(copy->Position())); }));
     }
-    // Each body is 0.35 m round.
+    // The stroller's body is 0.35 m round, the watchman's wider.
     EXPECT_GT(nearest, 0.6f) << "the stroller walked into the watchman";
     EXPECT_GT(ada.Run([&] { return stroller->Position().x; }), post.x + 3) << "and walked on past him";
 }
@@ -361,7 +361,7 @@ TEST_P(AStandingStroller, StepsOutOfTheWatchsWay) {
         return std::pair(walker->GetComponent<NavAgent>(), std::vector{Service<World>().FindObject("Watchman1"),
                                                                        Service<World>().FindObject("Watchman2")});
     });
-    // Each body is 0.35 m round.
+    // The stroller's body is 0.35 m round, and a watchman's is wider.
     constexpr float Touching = 0.7f;
     std::vector<Vec3> last(watch.size());
     std::optional<Vec3> post;
@@ -406,6 +406,88 @@ INSTANTIATE_TEST_SUITE_P(WaitingOrHeld, AStandingStroller,
                              return std::string(info.param.how) + "At" +
                                     std::to_string(int(info.param.framesPerSecond));
                          });
+
+// The server walks the watch round the players, who walk as their own machines show them: a player who stands on a
+// watchman's way, or walks up it towards him, is never drawn inside him, nor he inside the player.
+struct APlayerOnTheRound {
+    const char* how;
+    bool walks;
+    float framesPerSecond;
+};
+
+void PrintTo(const APlayerOnTheRound& player, std::ostream* out) {
+    *out << player.how << " at " << player.framesPerSecond;
+}
+
+class TheWatchAndAPlayer : public TownTest, public testing::WithParamInterface<APlayerOnTheRound> {};
+
+TEST_P(TheWatchAndAPlayer, AreNeverDrawnInsideEachOther) {
+    const auto [how, walks, framesPerSecond] = GetParam();
+    Place(ada, {652, 29.6f, 770});
+    RunClientsAt(framesPerSecond);
+    const std::vector<Ref<Object>> watch{Service<World>().FindObject("Watchman1"),
+                                         Service<World>().FindObject("Watchman2")};
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    std::vector<Vec3> last(watch.size());
+    float apart = Physics::Unlimited, walkedFor = 0;
+    int crossed = 0;
+    bool near = false;
+    for (int frame = 0; frame < RoundToInt(framesPerSecond * 200); ++frame) {
+        Step();
+        const Vec3 player = Flattened(ada.Position());
+        std::optional<std::size_t> walking;
+        bool clear = true;
+        for (std::size_t i = 0; i < watch.size(); ++i) {
+            const Vec3 watchman = Flattened(watch[i]->Position());
+            if (Distance(watchman, last[i]) > 0.5f * FrameLength)
+                walking = i;
+            last[i] = watchman;
+            clear = clear && Distance(player, watchman) > 8;
+        }
+        if (walks && walkedFor > 0 && (walkedFor -= 1 / framesPerSecond) <= 0)
+            walk(false);
+        // Set down some strides ahead of a watchman who walks, facing him, once both are away.
+        if (clear && walking && walkedFor <= 0) {
+            const Object& watchman = *watch[*walking];
+            const Vec3 ahead = Flattened(watchman.Position() + watchman.Forward() * 6.0f) + Vec3(0, 29.6f, 0);
+            const float facing = Yaw(Flattened(watchman.Position()) - Flattened(ahead));
+            Place(ada, ahead, facing);
+            ++crossed;
+            if (walks) {
+                ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = facing; });
+                walk(true);
+                walkedFor = 3;
+            }
+            continue;
+        }
+        const float gap = ada.Run([&] {
+            float nearest = Physics::Unlimited;
+            for (const Ref<Object>& watchman : watch) {
+                const Ref<Object> copy = Service<World>().FindObject(watchman->Name());
+                if (Distance(Flattened(copy->Position()), Flattened(ada.Player()->Position())) < 2.5f)
+                    nearest = std::min(nearest, DrawnApart(OutlineOf(ada.Player()->GetObject()), OutlineOf(*copy)));
+            }
+            return nearest;
+        });
+        if (gap < 0.05f && !near)
+            ada.Picture(fmt::format("creatures-watch-and-player-{}-{}", how, framesPerSecond));
+        near = near || gap < 0.05f;
+        apart = std::min(apart, gap);
+    }
+    walk(false);
+    ASSERT_GE(crossed, 3) << "the player stood on a watchman's way";
+    EXPECT_GT(apart, -0.03f) << how << " at " << framesPerSecond << " frames a second: drawn inside each other";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandingOrWalking, TheWatchAndAPlayer,
+    testing::Values(APlayerOnTheRound{"Standing", false, 15}, APlayerOnTheRound{"Standing", false, 60},
+                    APlayerOnTheRound{"WalkingUp", true, 15}, APlayerOnTheRound{"WalkingUp", true, 60}),
+    [](const auto& info) {
+        return std::string(info.param.how) + "At" + std::to_string(int(info.param.framesPerSecond));
+    });
 
 // The same for the town's walkers as they go about their errands, over some minutes of both watchmen's rounds: none
 // presses on into a watchman coming its way.
@@ -685,7 +767,7 @@ TEST_F(TownTest, TheWatchWalksRoundBramsCookingFire) {
             pictured = true;
         }
     }
-    // The tripod's feet stand 1.15 m out, and the watchman's body is 0.35 m round.
+    // The tripod's feet stand 1.15 m out, and the watchman's body is 0.5 m round.
     EXPECT_GE(nearest, 1.5f);
     EXPECT_LT(nearest, 3) << "he passes by the fire";
     EXPECT_TRUE(roundDone) << "he comes to the west end of his round";

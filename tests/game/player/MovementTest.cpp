@@ -1033,9 +1033,7 @@ protected:
             const auto nodes = Service<World>().FindComponents<InteractObject>();
             const auto node =
                 std::ranges::min(nodes, {}, [&](const auto& each) { return Distance(each->Position(), near); });
-            const Object& body = *node->GetObject().Find("Body");
-            return geometry::Solid::Of(SurfaceOfMesh(body.GetComponent<MeshRenderer>()->GetMesh()), body.Position(),
-                                       geometry::BasisOf(body.Rotation()) * double(body.WorldScale().x));
+            return DrawnSolidOf(*node->GetObject().Find("Body"));
         });
     }
 

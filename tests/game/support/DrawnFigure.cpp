@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Mesh.h"
+#include "engine/physics/Shapes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/creatures/monsters/Monster_Base.h"
@@ -49,6 +50,11 @@ float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec
             deepest = std::min(deepest, contact->distance);
     });
     return static_cast<float>(deepest);
+}
+
+engine::geometry::Solid DrawnSolidOf(const Object& piece) {
+    return engine::geometry::Solid::Of(SurfaceOfMesh(piece.GetComponent<MeshRenderer>()->GetMesh()), piece.Position(),
+                                       engine::geometry::BasisOf(piece.Rotation()) * double(piece.WorldScale().x));
 }
 
 DrawnOutline OutlineOf(const Object& figure) {

@@ -23,6 +23,9 @@ float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction);
 /// bumps hide it. Run it inside the client that draws it.
 float DeepestInto(const engine::geometry::Solid& body, const Object& figure, Vec3 feet);
 
+/// What one piece of a prop draws (its `MeshRenderer`'s mesh), as its triangles stand in the world.
+engine::geometry::Solid DrawnSolidOf(const Object& piece);
+
 /// A figure's outline on the ground as it is drawn, along 24 headings round: the nearest and the furthest of its bent
 /// vertices above its soles along each. Take it inside the client that draws it.
 using DrawnOutline = std::array<std::pair<float, float>, 24>;
