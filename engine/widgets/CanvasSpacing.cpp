@@ -15,7 +15,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/widgets/Canvas.h"
-#include "engine/widgets/Interface.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 
@@ -1091,8 +1090,7 @@ std::vector<CanvasSpacing::Area> CanvasSpacing::ShownAreas() {
     // The plates were laid out to be spaced apart in this frame, and have only moved since.
     LaidOut& laidOut = Service<LaidOut>();
     for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-        // The name of one whom the view looks through is not drawn, and takes no room.
-        if (spacing->OutOfSight() || NamesOneSeenPast(*camera, spacing->GetObject()))
+        if (spacing->OutOfSight())
             continue;
         std::optional<WidgetTree> fresh;
         const auto kept = laidOut.Kept(spacing->GetObject(), *camera);
