@@ -544,6 +544,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
                (intoParent ||
                 (!Physics::IsLineBlocked(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor)));
     };
+    // Eased so far that it would stand inside something, as a house's upper floor while the view rises beside it, it
+    // stops short of it along the way it eases, rather than jump to where the step ends or back to none and out again.
+    if (!canStep(sideStep) && Physics::CheckSphere(standing + sideStep, cameraRadius, blocking, Triggers::Ignore))
+        for (float share = 0.9f; share > 0.05f; share -= 0.1f)
+            if (canStep(sideStep * share)) {
+                sideStep *= share;
+                break;
+            }
     if (!canStep(sideStep))
         sideStep = canStep(aside) ? aside : Vec3(0);
     standing += sideStep;
