@@ -544,6 +544,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
                (intoParent ||
                 (!Physics::IsLineBlocked(stepped, anchor, blocking, Triggers::Ignore) && Frames(stepped, anchor)));
     };
+    // Eased so far that it would stand inside something, as a house's upper floor while the view rises beside it, it
+    // stops short of it along the way it eases, rather than jump to where the step ends or back to none and out again.
+    if (!canStep(sideStep) && Physics::CheckSphere(standing + sideStep, cameraRadius, blocking, Triggers::Ignore))
+        for (float share = 0.9f; share > 0.05f; share -= 0.1f)
+            if (canStep(sideStep * share)) {
+                sideStep *= share;
+                break;
+            }
     if (!canStep(sideStep))
         sideStep = canStep(aside) ? aside : Vec3(0);
     standing += sideStep;
@@ -1449,11 +1457,15 @@ std::optional<Vec3> FreeLookCamera::FramedAlongTheHand(Vec3 anchor, Vec3 closedI
         return high;
     if (nearerDown && Frames(*nearerDown, anchor))
         return *nearerDown;
-    if (hideParentWithin > 0)
+    // Closer in over a shoulder it stands only once the framing has given way as far as it goes, and risen a little
+    // over the head only once it has begun to: from a little further round, or framed a little less strictly, a place
+    // a way off may show the parent whole. A step from the inn's front under the blossom tree, the place over a
+    // shoulder beside the upper floor, under the eaves, showed them from 1.7 m with the head at the picture's top.
+    if (hideParentWithin > 0 && givingWay >= 1)
         if (const auto nearer = DippedUnder(anchor, followed, hideParentWithin / enoughRoom + clearance, blocking, 0,
                                             overTheShoulder, true))
             return *nearer;
-    if (const auto risen = RisenALittle(anchor, blocking)) {
+    if (const auto risen = givingWay > 0 ? RisenALittle(anchor, blocking) : std::nullopt) {
         closeByChoice = true;
         return *risen;
     }

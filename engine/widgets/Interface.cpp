@@ -20,26 +20,6 @@ constexpr float DragThreshold = 0.012f;
 using Takes = bool (PointerHandler::*)() const;
 using Hook = void (PointerHandler::*)(const PointerEvent&);
 
-/// Whether `canvas` names `seenPast`, whom the camera looks through, and who is so left out of the picture: it hangs
-/// within them, or beside their body under one who holds nothing else that is drawn, as a townsperson's name or quest
-/// mark.
-bool Names(const Object& canvas, const Object& seenPast) {
-    if (canvas.IsWithin(seenPast))
-        return true;
-    const Ref<Object> holder = seenPast.Parent();
-    if (!holder || !canvas.IsWithin(*holder))
-        return false;
-    return std::ranges::all_of(holder->GetComponentsInChildren<Renderer>(),
-                               [&](const Ref<Renderer>& drawn) { return drawn->GetObject().IsWithin(seenPast); });
-}
-
-/// Whether `canvas` names anyone whom the camera looks through.
-bool NamesOneSeenPast(const Camera& camera, const Object& canvas) {
-    return (camera.seenPast && Names(canvas, *camera.seenPast)) ||
-           std::ranges::any_of(camera.alsoSeenPast,
-                               [&](const Ref<Object>& other) { return other && Names(canvas, *other); });
-}
-
 /// The nearest object, from `object` upwards, with a handler that says yes.
 Ref<Object> FindTarget(Ref<Object> object, const std::function<bool(PointerHandler&)>& takes) {
     for (; object; object = object->Parent())
@@ -80,7 +60,26 @@ std::string TextOf(const WidgetNode& node) {
     return text;
 }
 
+/// Whether `canvas` names `seenPast`, whom the camera looks through, and who is so left out of the picture: it hangs
+/// within them, or beside their body under one who holds nothing else that is drawn, as a townsperson's name or quest
+/// mark.
+bool Names(const Object& canvas, const Object& seenPast) {
+    if (canvas.IsWithin(seenPast))
+        return true;
+    const Ref<Object> holder = seenPast.Parent();
+    if (!holder || !canvas.IsWithin(*holder))
+        return false;
+    return std::ranges::all_of(holder->GetComponentsInChildren<Renderer>(),
+                               [&](const Ref<Renderer>& drawn) { return drawn->GetObject().IsWithin(seenPast); });
+}
+
 }  // namespace
+
+bool NamesOneSeenPast(const Camera& camera, const Object& canvas) {
+    return (camera.seenPast && Names(canvas, *camera.seenPast)) ||
+           std::ranges::any_of(camera.alsoSeenPast,
+                               [&](const Ref<Object>& other) { return other && Names(canvas, *other); });
+}
 
 Interface::Interface() {
     Input& input = Service<Input>();

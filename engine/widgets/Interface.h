@@ -14,6 +14,10 @@ class Canvas;
 class TextInput;
 class WidgetTree;
 
+/// Whether `canvas` names anyone whom `camera` looks through, and so leaves out of its picture: such a name is not
+/// drawn either.
+bool NamesOneSeenPast(const Camera& camera, const Object& canvas);
+
 /// All the canvases of an application, `Service<Interface>()`: it draws them, and takes pointers and keys
 /// to their widgets.
 class Interface : public Referent {

@@ -77,7 +77,8 @@ std::vector<Box> WearersOfTheNames() {
     const Vec3 side = camera->GetObject().Right() * 0.4f;
     for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas()) {
         const Ref<Object> owner = name.object ? name.object->Parent() : nullptr;
-        if (!owner)
+        // One whom the view looks past is not drawn, nor is their name, and they take no room.
+        if (!owner || NamesOneSeenPast(*camera, *name.object))
             continue;
         const Vec2 a(camera->WorldToScreen(owner->Position() - side)),
             b(camera->WorldToScreen(owner->Position() + side));

@@ -4975,3 +4975,99 @@ TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsD
     }
     ExpectNoFaults(faults, runs, 40);
 }
+
+namespace {
+
+/// The town's houses of two storeys, whose upper floor juts out over the lane and whose eaves stand out further.
+constexpr std::array<std::string_view, 3> TallHouses{"#TallHouse", "#TownHouse", "#Inn"};
+
+}  // namespace
+
+// Walking along each wall of a tall house round the south-west of the town and up the street from the south gate, the
+// lane between such a house and the town wall too, with the view behind, the view keeps its orbit unless something
+// drawn stands in its way: it never stops in the air under the eaves, a metre off the wall, some 3 m from the head.
+TEST_F(InSight, WalkingAlongATallHouseTheViewComesInOnlyBeforeWhatIsDrawn) {
+    struct Side {
+        std::string what;
+        Vec3 from, to;
+    };
+    const std::vector<Side> sides = ada.Run([&] {
+        std::vector<Side> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const TerrainData::Prop& prop : island->props) {
+            if (std::ranges::none_of(TallHouses,
+                                     [&](std::string_view kind) { return prop.mesh.Name().ends_with(kind); }))
+                continue;
+            const std::shared_ptr<const Mesh> mesh = prop.mesh.Get();
+            for (const TerrainData::Instance& copy : prop.instances) {
+                // Round the south-west of the town and up the street from the south gate.
+                if (copy.position.x > 652 || copy.position.z > 757)
+                    continue;
+                for (int side = 0; side < 4; ++side) {
+                    const Quat turn = AngleAxis(copy.yaw + side * 90.0f, Axis::Up);
+                    const Vec3 out = turn * Axis::Forward, along = turn * Axis::Right;
+                    const float reach = (side % 2 ? mesh->boundsMax.z : mesh->boundsMax.x) * copy.scale;
+                    // The wall's face, at the height of the hips, from just beyond the eaves: a lane by the town
+                    // wall is narrow.
+                    const Vec3 middle = copy.position + Axis::Up * 1.0f;
+                    const float beyond = (side % 2 ? mesh->boundsMax.x : mesh->boundsMax.z) * copy.scale + 0.5f;
+                    const auto face = Physics::Raycast(middle + out * beyond, -out, beyond, Layers::Mask({"Default"}),
+                                                       Triggers::Ignore);
+                    if (!face || TerrainCollider::PropOf(*face->collider) != &prop)
+                        continue;
+                    const Vec3 beside = face->point + out * 0.9f;
+                    for (const float way : {-1.0f, 1.0f})
+                        found.push_back({fmt::format("{} at {:.0f} {:.0f}, side {}, {}", prop.mesh.Name(),
+                                                     copy.position.x, copy.position.z, side, way > 0 ? "on" : "back"),
+                                         beside - along * way * (reach + 1.5f), beside + along * way * (reach + 1.5f)});
+                }
+            }
+        }
+        return found;
+    });
+    ASSERT_GT(sides.size(), 10u);
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [what, from, to] : sides) {
+        const Vec3 start = OnTheGround(from);
+        if (NobodyFitsAt(start, WithWalls))
+            continue;
+        const std::vector<geometry::Solid> drawn = PropsNear(start, 20);
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            const float heading = Yaw(Flattened(to - from));
+            StandLooking(start, heading, heading);
+            Wait(0.5f);
+            ++runs;
+            const std::string fault = FirstFaultHolding("w", rate, Distance(from, to) / 4.5f, [&]() -> std::string {
+                if (Distance(Flattened(ada.Position()), Flattened(to)) < 1.0f)
+                    return "";
+                return ada.Run([&]() -> std::string {
+                    const Vec3 eye = Camera::Main()->Position(), head = ada.Position() + Axis::Up * 1.4f;
+                    const float apart = Distance(eye, head);
+                    // What is drawn on the line from the head out through the eye, as far as its orbit, with the
+                    // room that the view keeps about itself. Nearer than `closest` the player stands tall in the
+                    // picture; further off it may ease in from a wall beside it, by a corner.
+                    constexpr float orbit = 6.2f, room = 0.28f, closest = 4;
+                    float clear = orbit;
+                    for (const geometry::Solid& solid : drawn)
+                        if (const auto met = geometry::Sweep(geometry::Solid::Sphere(head, room),
+                                                             geometry::DVec3(Normalized(eye - head) * orbit), solid))
+                            clear = std::min(clear, float(met->fraction) * orbit);
+                    if (apart < std::min(clear - 1.5f, closest))
+                        return fmt::format(
+                            "the view stands {:.2f} m from the head at {:.1f} {:.1f}, nothing drawn "
+                            "nearer than {:.2f} m on its line",
+                            apart, head.x, head.z, clear);
+                    return "";
+                });
+            });
+            if (!fault.empty()) {
+                faults.push_back(fmt::format("{} fps, {}: {}", rate, what, fault));
+                if (faults.size() <= 6)
+                    ada.Picture(fmt::format("along-a-tall-house-{}", faults.size()));
+            }
+        }
+    }
+    ExpectNoFaults(faults, runs, 50);
+}

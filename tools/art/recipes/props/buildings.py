@@ -142,18 +142,34 @@ def house(width, depth, storeys, tiles, shutters, plaster=CREAM, gable_in_front=
     far += attic(length + 1, span + 1.2, span * 0.6, tiles).turn(y=yaw).move(y=eaves - 0.3)
     # Over the ridge beam, so that a camera over the roof stops at it rather than inside.
     ridge = eaves + span * 0.55 + 0.4
-    mesh = join(parts) + top.turn(y=yaw).move(y=eaves)
+    storeys_drawn, roof_drawn = join(parts), top.turn(y=yaw).move(y=eaves)
+    mesh = storeys_drawn + roof_drawn
     # The window boxes stand out from the ground floor's front, and the chimney over the ridge.
     set_out = window_boxes(mesh, depth / 2 + 0.15, (width + 0.3) / 2) + enclosing(mesh, ridge, ridge + 3, ridge - 0.6)
-    return Prop(mesh, solid(width + 0.3, ridge, depth + 0.3) + overhang(mesh, ridge) + set_out, 420, far)
+    ground_floor = solid(width + 0.3, ridge, depth + 0.3)
+    return Prop(mesh, ground_floor + overhang(storeys_drawn, roof_drawn, ground_floor[0], ridge) + set_out, 420, far)
 
 
-def overhang(mesh, top):
-    """A box over all of a house that juts out beyond its ground floor: the upper floors and the eaves."""
-    points = mesh.points.reshape(-1, 3)
-    above = points[points[:, 1] > OVERHEAD]
-    x, z = np.round(np.abs(above[:, [0, 2]]).max(0) * 2 + 0.1, 2)
-    return solid(float(x), top, float(z), OVERHEAD)
+def overhang(storeys, roof, ground_floor, top):
+    """Over the head, a box round each part of a house that juts out beyond the `ground_floor`'s box, from where it
+    juts out: the upper floors up to the eaves, and the roof up to the `top`. Each stands round what is drawn there
+    and no further: one box as wide as the eaves from above the head up stood a metre out from the walls below them,
+    and the view behind one who walked along a tall house, or down the lane between it and the town wall, stopped in
+    that air some 3 m from the head."""
+    half = np.array(ground_floor["box"]["size"])[[0, 2]] / 2
+    boxes = []
+    for drawn, upper in ((storeys, None), (roof, top)):
+        points = drawn.points.reshape(-1, 3)
+        points = points[points[:, 1] > OVERHEAD]
+        out = points[(np.abs(points[:, [0, 2]]) > half).any(1)]
+        if not len(out):
+            continue
+        box = box_round(points, [None, max(OVERHEAD, float(out[:, 1].min()) - 0.03), None])["box"]
+        if upper is not None:
+            bottom = box["center"][1] - box["size"][1] / 2
+            box["center"][1], box["size"][1] = round((bottom + upper) / 2, 3), round(upper - bottom, 3)
+        boxes.append({"box": box})
+    return boxes
 
 
 def window_boxes(mesh, front, side):
