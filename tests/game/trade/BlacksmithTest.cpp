@@ -335,3 +335,45 @@ TEST_F(Smith, RefiningGoesOnAfterARefusalAndAFailureAndEndsAtTheTop) {
 }
 
 }  // namespace
+
+class SmithFilters : public Smith, public testing::WithParamInterface<int> {
+protected:
+    SmithFilters() { RunClientsAt(static_cast<float>(GetParam())); }
+};
+
+// A filter that hides the chosen recipe takes its panel with it; one that keeps it in the list keeps the panel.
+TEST_P(SmithFilters, HidingTheChosenRecipeClosesWhatWasShownOfIt) {
+    TestClient& alice = Customer();
+    Give(alice, {{"M0003", 7}, {"M0002", 9}});
+    SetCoins(alice, 200);
+    Visit(alice, Blacksmith, "Blacksmith");
+    struct Case {
+        const char* name;
+        bool bill;
+        const char* filter;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the description, to the consumables", false, "#Consumable_BTN", false},
+        {"the bill, to the consumables", true, "#Consumable_BTN", false},
+        {"the bill, to the equipment", true, "#Equipment_BTN", false},
+        {"the description, to the weapons", false, "#Weapon_BTN", true},
+        {"the bill, to the weapons", true, "#Weapon_BTN", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        Press(alice, "#All_BTN", "Traveller's Sword");
+        if (test.bill)
+            Press(alice, Describe);
+        Press(alice, test.filter);
+        alice.Picture(fmt::format("trade-smith-filter-{}-{}-{}", GetParam(), test.bill, test.filter + 1));
+        const bool described = alice.CanTap(Describe);
+        const bool billed = alice.Run([] { return BlackSmith_Manager::Instance()->UI->ItemDetail->IsActive(); });
+        EXPECT_EQ(described, test.kept && !test.bill);
+        EXPECT_EQ(billed, test.kept && test.bill);
+        if (test.kept && test.bill)
+            EXPECT_TRUE(alice.Sees("7 / 3"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, SmithFilters, testing::Values(15, 60));

@@ -1,3 +1,5 @@
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
@@ -227,3 +229,49 @@ TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {
 }
 
 }  // namespace
+
+class ShopReceipt : public TradeTest, public testing::WithParamInterface<int> {
+protected:
+    ShopReceipt() { RunClientsAt(static_cast<float>(GetParam())); }
+};
+
+// The receipt after a purchase stands over the whole window: a click where Buy lies behind it buys nothing.
+TEST_P(ShopReceipt, TakesTheClicksMeantForWhatLiesBehindIt) {
+    TestClient& alice = Customer();
+    SetCoins(alice, 100);
+    Visit(alice, Merchant, "Merchant");
+    const auto mouse = [&](Vec2 at, bool oneFrame) {
+        alice.Run([&] {
+            const Vec2 screen = Service<Screen>().Size();
+            Service<Input>().MoveMouse({at.x, screen.y - at.y}, {0, 0});
+            Service<Input>().SetButton(Control::MouseLeft, true);
+            if (oneFrame)
+                Service<Input>().SetButton(Control::MouseLeft, false);
+        });
+        Wait(0.1f);
+        alice.Run([] { Service<Input>().SetButton(Control::MouseLeft, false); });
+    };
+    const std::pair<const char*, std::function<void(Vec2)>> ways[] = {
+        {"a tap", [&](Vec2 at) { alice.Drag(at, at, 0); }},
+        {"a click", [&](Vec2 at) { mouse(at, false); }},
+        {"a click within a frame", [&](Vec2 at) { mouse(at, true); }},
+    };
+    Press(alice, "Consumables", "Small Health Potion");
+    for (const auto& [way, click] : ways) {
+        SCOPED_TRACE(way);
+        Press(alice, "Buy");
+        ASSERT_TRUE(alice.CanTap("#Recive_Confirm_BTN"));
+        const int coins = Held(alice)[CoinItemId];
+        alice.Picture(fmt::format("trade-shop-receipt-{}", GetParam()));
+        EXPECT_FALSE(alice.CanTap("#shop_Buy_BTN"));
+        const Vec2 buy =
+            alice.Run([] { return WidgetOf(ShopManager::Instance()->UI->shop_Buy_BTN->GetObject()).ScreenPosition(); });
+        click(buy);
+        Wait(1);
+        EXPECT_EQ(Held(alice)[CoinItemId], coins) << "the click behind the receipt bought again";
+        if (alice.CanTap("#Recive_Confirm_BTN"))
+            Press(alice, "#Recive_Confirm_BTN");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ShopReceipt, testing::Values(15, 60));

@@ -70,6 +70,15 @@ void CraftState::GenerateCraftitem(const std::vector<ItemModel>& itemCollection)
 void CraftState::SortingItem(Ref<Button> button, bool (*shown)(const ItemScriptable&)) {
     for (const ItemDisplayStruct& row : _currentCraftableItemOnStore)
         row.displayer->SetActive(shown(*row.itemData));
+    // What is shown of a recipe goes with its row: a panel of a recipe that the list no longer holds misleads.
+    if (_currenSelectedItem.IsValuate() && !shown(*_currenSelectedItem.itemData)) {
+        ChangeBGToDeselectedItem();
+        CloseDescription();
+    }
+    if (recipe && !shown(*recipe)) {
+        recipe = nullptr;
+        HideItemDetailPanel();
+    }
     ScrollToTop(*UI().CraftItem_containers);
     LightFilter(_currentSortingBtn, button);
 }
