@@ -1,7 +1,9 @@
 #include "engine/render/FreeLookCamera.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/CollectionName.h"
+#include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/QuestManager.h"
 #include "tests/game/quests/QuestTest.h"
 
@@ -96,6 +98,35 @@ TEST_F(Story, CanBeFinishedAndItsDailyQuestComesBack) {
     client = &Rejoin(*client);
     EXPECT_EQ(Ash().Step("DQ1"), 0);
     EXPECT_TRUE(Ash().HasCompleted("MQ10"));
+}
+
+// One who has walked on from the first step has seen the opening story, and is not shown it again on coming back
+// from the lobby by a switch.
+TEST_F(Story, IsNotToldAgainToOneWhoWalkedOnPastItsFirstStep) {
+    Visit("IA_FirstSteps");
+    Ash().ReadOn();
+    ASSERT_GT(Ash().Step("MQT"), 0);
+    const auto toldAgain = [&] {
+        bool told = false;
+        for (int frame = 0; frame < 60; ++frame) {
+            told = told || client->Run([] { return Cutscene_Manager::Instance()->IsShowing(); });
+            client->Wait(0.1f);
+        }
+        return told;
+    };
+
+    TapWhenReady(*client, "#TRH_menuButton");
+    TapWhenReady(*client, "#HUD_Menu_Switch");
+    TapWhenReady(*client, "#ConfirmButton");
+    client->Run([&] {
+        Await(*client, "the lobby", [&] { return client->CanTap("#pinButton"); });
+        ChooseCharacter(*client, "Ash");
+        TapWhenReady(*client, "#startButton");
+        TypePin(*client, "Enter Game");
+        Await(*client, "the world", [] { return LocalPlayer() != nullptr; });
+    });
+    EXPECT_FALSE(toldAgain()) << "after a switch";
+    EXPECT_GT(Ash().Step("MQT"), 0);
 }
 
 }  // namespace
