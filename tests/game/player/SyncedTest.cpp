@@ -16,7 +16,7 @@ using Synced = HeroTest;
 TEST_F(Synced, ValuesAClientSetsReachThoseNearbyNoFasterThanAPersonChangesThem) {
     TestClient& cheat = JoinWithoutTutorials("Eve");
     Place(*hero, {640, 29.6f, 730});
-    Place(cheat, {641.5f, 29.6f, 731});
+    Place(cheat, {640.5f, 29.6f, 733.5f}, 180);
     Server().Inventory->HandleClientAdditem(OnServer(cheat)->Owner(), ItemStruct{"WB0101", 1});
     const ItemPtr herosSword = Give("WB0101");
     Wait(1);
@@ -84,6 +84,7 @@ TEST_F(Synced, ValuesAClientSetsReachThoseNearbyNoFasterThanAPersonChangesThem) 
             const Ref<PlayerComponents> other = herosFigureForTheCheat();
             return other && row.seen(*other);
         })) << "the honest change did not reach the forger";
+        cheat.Picture(std::string("the other player after a flood of ") + row.what);
     }
     EXPECT_EQ(server.log.Count("of Hero that came faster"), 0);
 }

@@ -235,6 +235,7 @@ TEST_F(Social, TheListOfPlayersOnlineGoesNoFasterThanAWindowAsksForIt) {
     const uint64_t quiet = receivedOver(90, 0, false, false);
     const uint64_t flooded = receivedOver(90, 100, true, true);
     bo.Expect("Friend list");
+    bo.Picture("the friends window opened amid a flood of asks");
     // Ten at once and two a second, against 9,000.
     EXPECT_LT(flooded, quiet + 17 * answer)
         << flooded << " bytes against " << quiet << " in three quiet seconds, " << answer << " an answer";
