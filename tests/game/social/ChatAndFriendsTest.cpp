@@ -1,4 +1,7 @@
+#include "engine/netcode/NetworkClient.h"
+#include "engine/netcode/protocol/ConnectionRecord.h"
 #include "game/core/client/TavrinsDataBase.h"
+#include "game/core/server/ServerSystemManager.h"
 #include "game/net/PlayerRPCManager.h"
 #include "game/social/PlayerChat.h"
 #include "game/social/client/MessageContent.h"
@@ -200,6 +203,45 @@ void AskFriendship(TestClient& client, const std::string& name) {
     client.Expect("Online");
     client.Tap("Add");
     client.Wait(0.3f);
+}
+
+// The list of players online goes whole for each ask. A forged client that asks for it hundreds of times a frame,
+// with a few hundred players on, is answered no faster than a window asks, while another player's window still opens.
+TEST_F(Social, TheListOfPlayersOnlineGoesNoFasterThanAWindowAsksForIt) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    // A few hundred more online, each of them Bo's figure under a connection of its own.
+    std::vector<Connection> others;
+    for (int other = 0; other < 300; ++other)
+        Server().PlayersDictionary[others.emplace_back(std::make_shared<ConnectionRecord>(10000 + other))] =
+            OnServer(bo);
+    const auto received = [&] { return ada.app.Get<NetworkClient>().Received().bytes; };
+    // Asks from Ada in the first frame alone, or in every frame.
+    const auto receivedOver = [&](int frames, int asks, bool everyFrame, bool boOpensHisWindow) {
+        const uint64_t before = received();
+        for (int frame = 0; frame < frames; ++frame) {
+            ada.Run([&] {
+                for (int sent = 0; sent < (everyFrame || frame == 0 ? asks : 0); ++sent)
+                    ada.Player()->RPC->CmdRequestOnlineUsers();
+            });
+            if (boOpensHisWindow && frame == frames / 2)
+                bo.Run([] { FriendManager::Instance()->RequestOnlineUser(); });
+            Step();
+        }
+        return received() - before;
+    };
+    const uint64_t answer = receivedOver(30, 1, false, false) - receivedOver(30, 0, false, false);
+    EXPECT_GT(answer, 300 * 3) << "the list holds every player's name";
+    const uint64_t quiet = receivedOver(90, 0, false, false);
+    const uint64_t flooded = receivedOver(90, 100, true, true);
+    bo.Expect("Friend list");
+    bo.Picture("the friends window opened amid a flood of asks");
+    // Ten at once and two a second, against 9,000.
+    EXPECT_LT(flooded, quiet + 17 * answer)
+        << flooded << " bytes against " << quiet << " in three quiet seconds, " << answer << " an answer";
+    EXPECT_EQ(server.log.Count("[Server] Refused the lists of players online that Ada asked for"), 1);
+    for (const Connection& other : others)
+        Server().PlayersDictionary.erase(other);
 }
 
 TEST_F(Social, FriendsAreFoundAcceptedAndRemoved) {
