@@ -98,6 +98,8 @@ void FriendManager::OnClickAdd(const FriendPtr& entry) {
                                          LogInfo("{}", reply->message);
                                          if (reply->status != "success")
                                              return;
+                                         if (reply->message == AcceptedReply)
+                                             return Befriend(entry);
                                          SentFriendList.TryAdd(entry->name, entry);
                                          entry->state = "Sent";
                                          // By now its slot may be back in the pool, or show someone else.
@@ -108,10 +110,26 @@ void FriendManager::OnClickAdd(const FriendPtr& entry) {
 }
 
 void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
-    APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer}, [this, entry](const auto&) {
-        friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
-        ShowCount(FriendList.size());
-    });
+    const bool accepting = std::string_view(answer) == "accept";
+    APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer},
+                                       [this, entry, accepting](const std::optional<JSONStatusMessage>& reply) {
+                                           if (accepting && reply && reply->status == "success")
+                                               return Befriend(entry);
+                                           friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
+                                           ShowCount(FriendList.size());
+                                       });
+}
+
+void FriendManager::Befriend(const FriendPtr& entry) {
+    FriendList[entry->name] = entry;
+    friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
+    // The search that found them has done its work, and a row of it left beside the lists would show them twice.
+    if (activeTab && view->friend_Panel->IsActive()) {
+        if (CurrentState == EFriendState::Friend)
+            return ChangeFriendState(EFriendState::Friend);
+        activeTab->ClearSearch();
+    }
+    ShowCount(FriendList.size());
 }
 
 void FriendManager::OnClickRemove(const FriendPtr& entry) {

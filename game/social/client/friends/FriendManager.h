@@ -18,6 +18,9 @@ public:
     Ref<Object> frameSelectedBorder, frameSelectedTitle, frameSelectedBanner;
     FIELDS(defaultState, defaultPlayer, frameSelectedBorder, frameSelectedTitle, frameSelectedBanner)
 
+    /// The backend's answer to a request sent to someone who had already asked: the two are friends.
+    static constexpr std::string_view AcceptedReply = "Friend request accepted.";
+
     /// By name. Requests count as sent only for as long as the world scene lasts.
     Entries FriendList, FriendRequestList, SentFriendList;
     FriendPtr CurrentSearchFriend;
@@ -67,6 +70,9 @@ private:
     void ShowLists(bool shown) const;
     void OnSearchFriendValueChange(const std::string& value);
     void Respond(const FriendPtr& entry, const char* answer);
+    /// Takes in a friendship that the backend has just made: the friend is counted, and listed if the friends
+    /// are shown.
+    void Befriend(const FriendPtr& entry);
     void Close();
 
     void BindProfile();
