@@ -193,12 +193,17 @@ void OpenFriends(TestClient& client) {
     client.Expect("Friend list");
 }
 
-/// Searches for a player by name and asks for their friendship.
-void AskFriendship(TestClient& client, const std::string& name) {
+/// Searches for a player by name who can be asked for their friendship.
+void Search(TestClient& client, const std::string& name) {
     client.Tap("#search_Input");
     client.Type(name);
     client.Tap("Search");
-    client.Expect("Online");
+    client.Expect("Add");
+}
+
+/// Searches for a player by name and asks for their friendship.
+void AskFriendship(TestClient& client, const std::string& name) {
+    Search(client, name);
     client.Tap("Add");
     client.Wait(0.3f);
 }
@@ -284,7 +289,9 @@ TEST_P(AFriendRequest, OnceAcceptedListsEachOnceOnBothSidesAndForgetsTheSearch) 
         return std::ranges::count(ShownRows(client), name);
     };
     const auto listsOnce = [&](TestClient& client, const std::string& name) {
-        client.Expect("1/100");
+        // The count may come before the list.
+        client.Expect("Remove");
+        EXPECT_TRUE(client.Sees("1/100")) << client.name;
         EXPECT_EQ(rowsOf(client, name), 1) << client.name;
         EXPECT_TRUE(client.CanTap("Remove")) << client.name;
         EXPECT_FALSE(client.CanTap("Add") || client.CanTap("Accept")) << client.name;
@@ -383,12 +390,8 @@ TEST_P(AnAcceptedFriend, LeavesNoSearchRowBehindAndIsCountedAtOnce) {
     OpenFriends(bo);
     bo.Tap(row.tab);
     bo.Expect(std::string(row.tab) == "Requests" ? "Accept" : "0/100");
-    if (std::string(row.tap) == "Add") {
-        bo.Tap("#search_Input");
-        bo.Type("Ada");
-        bo.Tap("Search");
-        bo.Expect("Add");
-    }
+    if (std::string(row.tap) == "Add")
+        Search(bo, "Ada");
     const std::string shot = fmt::format("{} in {}", row.tap, row.tab);
     ada.Picture("asker before " + shot);
     bo.Picture("friends before " + shot);
@@ -439,12 +442,6 @@ TEST_P(AFriendshipRace, LeavesThePairFriendsOnRecordAndListedOnBothSides) {
     const Between race = GetParam();
     TestClient& ada = Join("Ada");
     TestClient& bo = Join("Bo");
-    const auto search = [](TestClient& client, const std::string& name) {
-        client.Tap("#search_Input");
-        client.Type(name);
-        client.Tap("Search");
-        client.Expect("Add");
-    };
     const auto switchBack = [](TestClient& client) {
         client.Tap("#LeaveButton");
         TapWhenReady(client, "#TRH_menuButton");
@@ -473,8 +470,8 @@ TEST_P(AFriendshipRace, LeavesThePairFriendsOnRecordAndListedOnBothSides) {
     OpenFriends(ada);
     OpenFriends(bo);
     if (race == Between::BothAsk) {
-        search(ada, "Bo");
-        search(bo, "Ada");
+        Search(ada, "Bo");
+        Search(bo, "Ada");
         ada.web.fate = bo.web.fate = slowAnswers(1);
         ada.Tap("Add");
         bo.Tap("Add");
@@ -521,5 +518,63 @@ INSTANTIATE_TEST_SUITE_P(Social, AFriendshipRace,
                          testing::Values(Between::Nothing, Between::BothAsk, Between::AcceptTwice,
                                          Between::AcceptThenReject, Between::ListedBeforeStored, Between::AskerSwitches,
                                          Between::AskedSwitches));
+
+/// A double click on a row's button, where the row that takes the answered one's place has the same button or one
+/// that does more harm: Add to one who had asked, above a friend's Remove; an answer to the first of two requests;
+/// Remove of the first of two friends. Then the friends and the requests on record for the one who clicked.
+struct DoubleClick {
+    const char* button;
+    engine::Vec2 at;
+    std::vector<std::string> friends, requests;
+};
+
+void PrintTo(const DoubleClick& row, std::ostream* out) {
+    *out << row.button;
+}
+
+class ADoubleClick : public Social, public testing::WithParamInterface<DoubleClick> {};
+
+TEST_P(ADoubleClick, AnswersOnlyTheRowClicked) {
+    const DoubleClick row = GetParam();
+    const std::string button = row.button;
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    TestClient& cy = Join("Cy");
+    // Ada asks Bo first, then Cy; Bo keeps the first, or both, as friends.
+    OpenFriends(ada);
+    AskFriendship(ada, "Bo");
+    OpenFriends(cy);
+    AskFriendship(cy, "Bo");
+    OpenFriends(bo);
+    bo.Tap("Requests");
+    bo.Expect("Cy");
+    if (button == "Add" || button == "Remove") {
+        bo.Tap("Accept");
+        bo.Wait(0.5f);
+        if (button == "Remove") {
+            bo.Tap("Accept");
+            bo.Wait(0.5f);
+        }
+        bo.Tap("Friend list");
+        bo.Expect("Remove");
+        if (button == "Add")
+            Search(bo, "Cy");
+    }
+    bo.Drag(row.at, row.at, 0.05f);
+    bo.Wait(0.15f);
+    bo.Drag(row.at, row.at, 0.05f);
+    bo.Wait(0.5f);
+
+    EXPECT_EQ(FriendsOnRecord(*this, bo), row.friends);
+    bo.Tap("Requests");
+    bo.Wait(0.3f);
+    EXPECT_EQ(ShownRows(bo), row.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(Social, ADoubleClick,
+                         testing::Values(DoubleClick{"Add", {1109, 212}, {"Ada", "Cy"}, {}},
+                                         DoubleClick{"Accept", {962, 212}, {"Ada"}, {"Cy"}},
+                                         DoubleClick{"Reject", {1109, 212}, {}, {"Cy"}},
+                                         DoubleClick{"Remove", {1109, 212}, {"Cy"}, {}}));
 
 }  // namespace

@@ -90,6 +90,20 @@ void FriendManager::OnSearchFriendValueChange(const std::string& value) {
     activeTab->ShowFriendDisplayCollection();
 }
 
+namespace {
+
+/// Longer than the pause within a double click.
+constexpr double SettleSeconds = 0.35;
+
+}  // namespace
+
+bool FriendManager::Settle() {
+    if (Time().now < settledAt)
+        return false;
+    settledAt = Time().now + SettleSeconds;
+    return true;
+}
+
 void FriendManager::OnClickAdd(const FriendPtr& entry) {
     APIController::SendFriendRequest(*this, Token(), {CharacterId(), entry->UID},
                                      [this, entry](const std::optional<JSONStatusMessage>& reply) {
@@ -113,6 +127,7 @@ void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
     const bool accepting = std::string_view(answer) == "accept";
     APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer},
                                        [this, entry, accepting](const std::optional<JSONStatusMessage>& reply) {
+                                           settledAt = Time().now + SettleSeconds;
                                            if (accepting && reply && reply->status == "success")
                                                return Befriend(entry);
                                            friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
@@ -121,6 +136,7 @@ void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
 }
 
 void FriendManager::Befriend(const FriendPtr& entry) {
+    settledAt = Time().now + SettleSeconds;
     FriendList[entry->name] = entry;
     friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
     // The search that found them has done its work, and a row of it left beside the lists would show them twice.

@@ -46,6 +46,8 @@ public:
     void OnClickRejectFriend(const FriendPtr& entry) { Respond(entry, "reject"); }
     void OnClickRemove(const FriendPtr& entry);
     void OnClickInvite(const FriendPtr&) {}
+    /// Whether a row's button may act now; if so, none may for a moment after.
+    bool Settle();
 
     // The profile card, in FriendProfile.cpp
 
@@ -96,4 +98,7 @@ private:
     std::vector<Ref<Object>> itemPictures;
     /// Whether the own card is what the panel shows.
     bool isOwn = false;
+    /// Until then the rows' buttons take no press: an answer moves the rows, and the second press of a double
+    /// click would land on the row that took the answered one's place.
+    double settledAt = 0;
 };
