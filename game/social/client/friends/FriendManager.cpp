@@ -127,9 +127,9 @@ void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
     const bool accepting = std::string_view(answer) == "accept";
     APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer},
                                        [this, entry, accepting](const std::optional<JSONStatusMessage>& reply) {
-                                           settledAt = Time().now + SettleSeconds;
                                            if (accepting && reply && reply->status == "success")
                                                return Befriend(entry);
+                                           settledAt = Time().now + SettleSeconds;
                                            friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
                                            ShowCount(FriendList.size());
                                        });
@@ -138,14 +138,15 @@ void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
 void FriendManager::Befriend(const FriendPtr& entry) {
     settledAt = Time().now + SettleSeconds;
     FriendList[entry->name] = entry;
-    friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
-    // The search that found them has done its work, and a row of it left beside the lists would show them twice.
-    if (activeTab && view->friend_Panel->IsActive()) {
-        if (CurrentState == EFriendState::Friend)
-            return ChangeFriendState(EFriendState::Friend);
-        activeTab->ClearSearch();
-    }
     ShowCount(FriendList.size());
+    friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
+    if (!activeTab || !view->friend_Panel->IsActive())
+        return;
+    // The search that found them has done its work, and a row of it left beside the lists would show them twice.
+    if (CurrentState == EFriendState::Friend)
+        ChangeFriendState(EFriendState::Friend);
+    else
+        activeTab->ClearSearch();
 }
 
 void FriendManager::OnClickRemove(const FriendPtr& entry) {
