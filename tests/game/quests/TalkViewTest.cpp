@@ -50,6 +50,20 @@ protected:
         Wait(0.5f);
     }
 
+    /// The tutorial past its fight and its herbs, the sword worn, and the player beside Wren.
+    void BesideWrenWithTheSwordWorn() {
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        WearTheSword();
+        Count("MS001", 2);
+        Ash().SayFarewell();
+        Count("M0001", 2);
+        AddToBag("M0001", 2);
+        Ash().SayFarewell();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    }
+
     /// The heading of the picture, in degrees.
     float Shown() {
         return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
@@ -317,16 +331,7 @@ TEST_P(TalkView, AChoiceHeldDownStaysUnderThePointerTillItIsLetGo) {
 // or bring the list back, its Skip, the click on its last line, the interact key, and the button that ends it,
 // clicked quickly or slowly.
 TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
-    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    WearTheSword();
-    Count("MS001", 2);
-    Ash().SayFarewell();
-    Count("M0001", 2);
-    AddToBag("M0001", 2);
-    Ash().SayFarewell();
-    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    ASSERT_NO_FATAL_FAILURE(BesideWrenWithTheSwordWorn());
     const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
     const auto choosing = [] { return DialogueManager::Instance()->UI()->choiceContent->IsActive(); };
     std::vector<std::string> faults;
@@ -505,16 +510,7 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
 // away under a press (as walking out of reach or a lesson's pop-up does), swings neither at the release nor by a
 // press held past a hold's time. A click that begins in play swings.
 TEST_P(TalkView, APressBegunOnATalkThatEndsUnderItSwingsNothing) {
-    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    WearTheSword();
-    Count("MS001", 2);
-    Ash().SayFarewell();
-    Count("M0001", 2);
-    AddToBag("M0001", 2);
-    Ash().SayFarewell();
-    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    ASSERT_NO_FATAL_FAILURE(BesideWrenWithTheSwordWorn());
     const Control mouse = *FindControl("<Mouse>/leftButton");
     const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
     const auto swung = [&] {
@@ -594,6 +590,7 @@ TEST_P(TalkView, APressBegunOnATalkThatEndsUnderItSwingsNothing) {
             for (const float held : {0.15f, 0.6f}) {
                 ++cases;
                 const std::string fault = run(oneFrame, held);
+                client->Picture(fmt::format("talkview-ended-under-a-press-{}-{}", GetParam(), cases));
                 if (open())
                     faults.push_back(fmt::format("{}: the talk is still open", way));
                 if (!fault.empty())
