@@ -4871,8 +4871,9 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 1> CrowdedPlaces{{
+constexpr std::array<CrowdedPlace, 2> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
+    {"Wren's tent in the glade", {575, 31, 571}, 4.5f},
 }};
 
 /// Watches the view frame by frame for standing nearer the head than what is drawn asks, other than while it backs
@@ -4939,10 +4940,10 @@ std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
 
 }  // namespace
 
-// Walking past the fences by the forge, on every heading, with the view behind: it comes in only before what is drawn,
-// and looks down steeply only where what is drawn stands on the line along which it would look from its orbit. The lamp
-// there once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the glass, and it climbed over it
-// to look 32 degrees down.
+// Walking past the fences by the forge or Wren's tent, on every heading, with the view behind: it comes in only before
+// what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look from its
+// orbit. The lamp by the fences once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the
+// glass, and it climbed over it to look 32 degrees down.
 TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
     const float inTheOpen = LookingDownOnFootInTheOpen();
     std::vector<std::string> faults;
