@@ -49,6 +49,7 @@
 #include "game/trade/client/cooking/Cooking_Manager.h"
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
@@ -3097,6 +3098,51 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
         Wait(0.5f);
         for (const char* offer : offers)
             EXPECT_TRUE(client->CanTap(offer)) << offer << " once the menu has closed";
+    }
+}
+
+// Wren beside the player and a little behind, with the view looking up, stands with her face at the height of the
+// buttons by the edge; wherever the player stands within reach of her, the button that she offers stands clear of her,
+// of her name and of the player.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideThePlayer) {
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    const auto figure = [](Vec3 feet) {
+        const auto box = ClearPlace::Figure(feet, feet + Vec3(0, 1.9f, 0)).value();
+        return std::pair{box.min, box.max};
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float metres : {2.0f, 2.4f})
+            for (const float yaw : {0.0f, 135.0f, 270.0f})
+                for (const float aside :
+                     {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
+                    for (const float tilt : {0.2f, 0.5f}) {
+                        StandFacingAside(body, metres, yaw, aside);
+                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                        Wait(0.5f);
+                        if (!client->CanTap("Talk"))
+                            continue;
+                        SCOPED_TRACE(
+                            fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
+                                        metres, yaw, aside, tilt));
+                        const auto [buttons, her, player, plate] = client->Run([&] {
+                            std::vector<std::pair<Vec2, Vec2>> shown;
+                            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                                if (button->IsActive())
+                                    shown.push_back(Corners(*button));
+                            const auto [low, high] = NameOnScreen(*wren);
+                            return std::tuple{shown, figure(body), figure(client->Position()),
+                                              std::pair{low - Vec2(6), high + Vec2(6)}};
+                        });
+                        for (const auto& button : buttons) {
+                            EXPECT_FALSE(Overlap(button, her)) << At(button) << " over her at " << At(her);
+                            EXPECT_FALSE(Overlap(button, plate)) << At(button) << " touching her name";
+                            EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
+                        }
+                        if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f)
+                            client->Picture("buttons-clear-of-wren-beside");
+                    }
     }
 }
 
