@@ -4365,6 +4365,53 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     });
 }
 
+// A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
+// and Nessa's brimmed hats, and Wren's bare head, 2.5 and 5 m off, seen from low and from higher up.
+TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
+    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made.
+    const struct {
+        const char* who;
+        float rim, radius, tip;
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Wren", 1.8f, 0.1f, 1.8f}};
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int measured = 0;
+    for (const auto& hat : hats)
+        for (const float metres : {2.5f, 5.0f})
+            for (const float tilt : {0.15f, 0.4f}) {
+                SCOPED_TRACE(fmt::format("{} {} m off, the view tilted to {}", hat.who, metres, tilt));
+                const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(hat.who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 20, 20);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                const auto [shown, gap] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 feet = person->Find("Body")->Position();
+                    float crown = std::numeric_limits<float>::lowest();
+                    for (int step = 0; step < 16; ++step) {
+                        const float turn = static_cast<float>(step) * 2 * Pi / 16;
+                        const Vec3 rim = feet + Vec3(std::sin(turn) * hat.radius, hat.rim, std::cos(turn) * hat.radius);
+                        crown = std::max(crown, camera.WorldToScreen(rim).y);
+                    }
+                    crown = std::max(crown, camera.WorldToScreen(feet + Axis::Up * hat.tip).y);
+                    Object& caption = *person->Find("Caption");
+                    // Where it rests: one kept to an edge of the picture, or stepped off a panel, has its own rules.
+                    const CanvasSpacing& spacing = *caption.GetComponent<CanvasSpacing>();
+                    const bool drawn = std::get<1>(NameOpenAndShown(*person)) && NameDrawn(*person) &&
+                                       !spacing.OutOfSight() && spacing.Slid() == Vec2(0);
+                    return std::pair{drawn, DrawnOnScreen(caption).first.y - crown};
+                });
+                if (shown) {
+                    ++measured;
+                    EXPECT_GE(gap, 0) << "the name's foot stands so many pixels over the hat's crown";
+                }
+                if (GetParam() == 15)
+                    client->Picture(fmt::format("quests-a-name-over-a-hat-{}-{}-{}", hat.who, RoundToInt(metres),
+                                                RoundToInt(tilt * 10)));
+            }
+    EXPECT_GE(measured, 10) << "placements with the name shown where it rests";
+}
+
 // A rabbit wholly behind a bush has no plate, as behind a wall: over the leaves it named nothing that could be seen.
 // Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a bush by the square, straight behind it as the eye sees it
 // and beside it, from two sides.
