@@ -3674,6 +3674,27 @@ protected:
         return {goal, wren, walker};
     }
 
+    /// The share of the figure of one who wears a spaced name, at those heights of its middle and across its body,
+    /// that the eye meets first among what stands in `solid`.
+    static float ShareInSight(const Object& wearer, LayerMask solid, std::initializer_list<float> heights) {
+        const Camera& camera = *Camera::Main();
+        const CanvasSpacing& spacing = *wearer.GetComponentInChildren<CanvasSpacing>();
+        const float scale = glm::length(Vec3(wearer.WorldMatrix()[1])), middle = spacing.bodyMiddle * scale,
+                    radius = spacing.bodyRadius * scale;
+        int points = 0, met = 0;
+        for (const float height : heights)
+            for (const float side : {-0.6f, 0.0f, 0.6f}) {
+                const Vec3 point =
+                    wearer.Position() + Axis::Up * (middle * height) + camera.GetObject().Right() * (radius * side);
+                ++points;
+                const std::optional<RaycastHit> hit =
+                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
+                if (!hit || hit->collider->GetObject().IsWithin(wearer))
+                    ++met;
+            }
+        return static_cast<float>(met) / static_cast<float>(points);
+    }
+
     /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
     static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
         const Camera& camera = *Camera::Main();
@@ -4300,25 +4321,13 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
                     Wait(0.5f);
                     putAlone(who == Wounded ? 1 : who, beyond(metres, aside));
                     const auto [share, shown, across] = client->Run([&] {
-                        const Camera& camera = *Camera::Main();
                         const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
-                        const float scale = glm::length(Vec3(wearer->WorldMatrix()[1])),
-                                    middle = spacing.bodyMiddle * scale, radius = spacing.bodyRadius * scale;
                         // The share of its figure that the eye meets first among what stands solid, the player's own
                         // body with it.
-                        const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"});
-                        int points = 0, met = 0;
-                        for (const float height : {0.35f, 0.7f, 1.0f, 1.3f, 1.6f})
-                            for (const float side : {-0.6f, 0.0f, 0.6f}) {
-                                const Vec3 point = wearer->Position() + Axis::Up * (middle * height) +
-                                                   camera.GetObject().Right() * (radius * side);
-                                ++points;
-                                const std::optional<RaycastHit> hit =
-                                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
-                                if (!hit || hit->collider->GetObject().IsWithin(*wearer))
-                                    ++met;
-                            }
-                        return std::tuple{static_cast<float>(met) / static_cast<float>(points), !spacing.OutOfSight(),
+                        const float share =
+                            ShareInSight(*wearer, Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}),
+                                         {0.35f, 0.7f, 1.0f, 1.3f, 1.6f});
+                        return std::tuple{share, !spacing.OutOfSight(),
                                           AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
                     });
                     if (share == 0) {
@@ -4453,26 +4462,12 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
                 client->Run([] { Service<World>().FindObject("Maud")->SetPosition(Vec3(0, -500, 0)); });
                 Wait(0.5f);
                 const auto [share, shown, across] = client->Run([&] {
-                    const Camera& camera = *Camera::Main();
                     Ref<Object> copy;
                     for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
                         if (Distance(monster->GetObject().Position(), to) < 0.3f)
                             copy = monster->GetObject();
                     const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
-                    const float scale = glm::length(Vec3(copy->WorldMatrix()[1])), middle = spacing.bodyMiddle * scale,
-                                radius = spacing.bodyRadius * scale;
-                    int points = 0, met = 0;
-                    for (const float height : {0.5f, 1.0f, 1.5f})
-                        for (const float side : {-0.6f, 0.0f, 0.6f}) {
-                            const Vec3 point = copy->Position() + Axis::Up * (middle * height) +
-                                               camera.GetObject().Right() * (radius * side);
-                            ++points;
-                            const std::optional<RaycastHit> hit =
-                                Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
-                            if (!hit || hit->collider->GetObject().IsWithin(*copy))
-                                ++met;
-                        }
-                    return std::tuple{static_cast<float>(met) / static_cast<float>(points), !spacing.OutOfSight(),
+                    return std::tuple{ShareInSight(*copy, solid, {0.5f, 1.0f, 1.5f}), !spacing.OutOfSight(),
                                       AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
                 });
                 if (share == 0) {
