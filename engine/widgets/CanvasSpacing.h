@@ -41,6 +41,11 @@ public:
     float bodyRadius = 0;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius)
 
+    /// Whether, over someone beyond the one whom the camera follows, it is still shown where it lies across that
+    /// figure on the screen, as the plate whose bar tells how a fight goes must be read: any other would read as a
+    /// mark on them, and is not shown there. Set from code; not by default.
+    bool readAcrossTheFollowed = false;
+
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark
     /// reads with this canvas and not with one beside it; and the canvas steps down from under the top edge of the

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "engine/base/Preferences.h"
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
@@ -27,6 +29,7 @@
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/monsters/MonsterUI.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/player/client/PlayerCamera.h"
@@ -3717,6 +3720,43 @@ protected:
         return {goal, wren, walker};
     }
 
+    /// The share of the figure of one who wears a spaced name, at those heights of its middle and across its body,
+    /// that the eye meets first among what stands in `solid`.
+    static float ShareInSight(const Object& wearer, LayerMask solid, std::initializer_list<float> heights) {
+        const Camera& camera = *Camera::Main();
+        const CanvasSpacing& spacing = *wearer.GetComponentInChildren<CanvasSpacing>();
+        const float scale = glm::length(Vec3(wearer.WorldMatrix()[1])), middle = spacing.bodyMiddle * scale,
+                    radius = spacing.bodyRadius * scale;
+        int points = 0, met = 0;
+        for (const float height : heights)
+            for (const float side : {-0.6f, 0.0f, 0.6f}) {
+                const Vec3 point =
+                    wearer.Position() + Axis::Up * (middle * height) + camera.GetObject().Right() * (radius * side);
+                ++points;
+                const std::optional<RaycastHit> hit =
+                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
+                if (!hit || hit->collider->GetObject().IsWithin(wearer))
+                    ++met;
+            }
+        return static_cast<float>(met) / static_cast<float>(points);
+    }
+
+    /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
+    static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
+        const Camera& camera = *Camera::Main();
+        const Object& player = client.Player()->GetObject();
+        for (int across = 0; across <= 4; ++across)
+            for (int up = 0; up <= 2; ++up) {
+                const Vec2 pixel = area.first + (area.second - area.first) * Vec2(across / 4.0f, up / 2.0f);
+                const std::optional<RaycastHit> hit =
+                    Physics::Linecast(camera.Position(), camera.ScreenToWorld(Vec3(pixel, 30)),
+                                      Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}), Triggers::Ignore);
+                if (hit && hit->collider->GetObject().IsWithin(player))
+                    return true;
+            }
+        return false;
+    }
+
     /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
     /// someone whose head lies under it.
     static std::vector<std::string> NamesAwayFromTheirWearers() {
@@ -4247,8 +4287,11 @@ TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
 
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
-// beside them, they are seen, and it shows; so too straight behind a player whom the picture leaves out, closed in on.
-// A townsperson, a monster and another player, 2 and 5 m beyond the player, with the view low and a little higher.
+// beside them, they are seen, and it shows, though not across the player's body, where it read as a mark on the
+// player (Maud's name on his shoulder, a dummy's plate on his belt); but the plate of a wounded monster, whose bar a
+// fight is read by, shows wherever it is seen. So too straight behind a player whom the picture leaves out, closed in
+// on. A townsperson, a monster unhurt and wounded and another player, 2 and 5 m beyond the player, with the view low
+// and a little higher.
 TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
@@ -4298,52 +4341,59 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
         });
         Wait(0.5f);
     };
-    int hidden = 0, seen = 0;
-    for (const float tilt : {0.1f, 0.3f})
-        for (std::size_t who = 0; who < wearers.size(); ++who)
+    // The last row is the dummy again, wounded.
+    constexpr std::size_t Wounded = 3;
+    const auto woundTheDummy = [&] {
+        dummy->TakeDamage(50, Conn(), 0, false, false);
+        Wait(0.5f);
+        return client->Run([&] { return wearers[1]->GetComponentInChildren<MonsterUI>()->Health->fill; });
+    };
+    int hidden = 0, seen = 0, acrossCount = 0;
+    // The dummy is wounded last, for its health stays down.
+    for (std::size_t who = 0; who <= wearers.size(); ++who)
+        for (const float tilt : {0.1f, 0.3f})
             for (const float metres : {2.0f, 5.0f})
                 for (const float aside : {0.0f, 1.0f, 3.0f}) {
-                    const Ref<Object> wearer = wearers[who];
+                    const Ref<Object> wearer = wearers[who == Wounded ? 1 : who];
                     SCOPED_TRACE(
-                        fmt::format("{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
-                                    wearer->Name(), metres, aside, tilt));
+                        fmt::format("{}{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
+                                    who == Wounded ? "wounded " : "", wearer->Name(), metres, aside, tilt));
+                    if (who == Wounded) {
+                        const float fill = woundTheDummy();
+                        ASSERT_GT(fill, 0);
+                        ASSERT_LT(fill, 1);
+                    }
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                     Wait(0.5f);
-                    putAlone(who, beyond(metres, aside));
-                    const auto [share, shown] = client->Run([&] {
-                        const Camera& camera = *Camera::Main();
+                    putAlone(who == Wounded ? 1 : who, beyond(metres, aside));
+                    const auto [share, shown, across] = client->Run([&] {
                         const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
-                        const float scale = glm::length(Vec3(wearer->WorldMatrix()[1])),
-                                    middle = spacing.bodyMiddle * scale, radius = spacing.bodyRadius * scale;
                         // The share of its figure that the eye meets first among what stands solid, the player's own
                         // body with it.
-                        const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"});
-                        int points = 0, met = 0;
-                        for (const float height : {0.35f, 0.7f, 1.0f, 1.3f, 1.6f})
-                            for (const float side : {-0.6f, 0.0f, 0.6f}) {
-                                const Vec3 point = wearer->Position() + Axis::Up * (middle * height) +
-                                                   camera.GetObject().Right() * (radius * side);
-                                ++points;
-                                const std::optional<RaycastHit> hit =
-                                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
-                                if (!hit || hit->collider->GetObject().IsWithin(*wearer))
-                                    ++met;
-                            }
-                        return std::pair{static_cast<float>(met) / static_cast<float>(points), !spacing.OutOfSight()};
+                        const float share =
+                            ShareInSight(*wearer, Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}),
+                                         {0.35f, 0.7f, 1.0f, 1.3f, 1.6f});
+                        return std::tuple{share, !spacing.OutOfSight(),
+                                          AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
                     });
                     if (share == 0) {
                         ++hidden;
                         EXPECT_FALSE(shown) << "a name over someone whom the player's body hides";
                     } else if (share >= 0.3f) {
                         ++seen;
-                        EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
+                        acrossCount += across ? 1 : 0;
+                        if (who == Wounded || !across)
+                            EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
                     }
+                    if (shown && across && who != Wounded)
+                        ADD_FAILURE() << "a name across the player's body";
                     if (GetParam() == 15 && aside < 3)
                         client->Picture(fmt::format("quests-a-name-behind-the-player-{}-{}-{}-{}",
-                                                    std::array{"townsperson", "monster", "player"}[who],
+                                                    std::array{"townsperson", "monster", "player", "wounded"}[who],
                                                     RoundToInt(tilt * 10), RoundToInt(metres), RoundToInt(aside)));
                 }
     EXPECT_GE(hidden, 8) << "placements with the wearer wholly behind the player";
+    EXPECT_GE(acrossCount, 8) << "placements with the wearer in sight and the name across the player's body";
     EXPECT_GE(seen, 16) << "placements with the wearer in sight";
 
     // A view that leaves the player out of its picture, closed in on them, sees whoever stands beyond.
@@ -4368,6 +4418,118 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
         wearers[0]->SetPosition(parked[0]);
         wearers[2]->SetActive(false);
     });
+}
+
+// A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
+// and Nessa's brimmed hats, and Wren's bare head, 2.5 and 5 m off, seen from low and from higher up.
+TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
+    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made.
+    const struct {
+        const char* who;
+        float rim, radius, tip;
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Wren", 1.8f, 0.1f, 1.8f}};
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int measured = 0;
+    for (const auto& hat : hats)
+        for (const float metres : {2.5f, 5.0f})
+            for (const float tilt : {0.15f, 0.4f}) {
+                SCOPED_TRACE(fmt::format("{} {} m off, the view tilted to {}", hat.who, metres, tilt));
+                const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(hat.who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 20, 20);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                const auto [shown, gap] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 feet = person->Find("Body")->Position();
+                    float crown = std::numeric_limits<float>::lowest();
+                    for (int step = 0; step < 16; ++step) {
+                        const float turn = static_cast<float>(step) * 2 * Pi / 16;
+                        const Vec3 rim = feet + Vec3(std::sin(turn) * hat.radius, hat.rim, std::cos(turn) * hat.radius);
+                        crown = std::max(crown, camera.WorldToScreen(rim).y);
+                    }
+                    crown = std::max(crown, camera.WorldToScreen(feet + Axis::Up * hat.tip).y);
+                    Object& caption = *person->Find("Caption");
+                    // Where it rests: one kept to an edge of the picture, or stepped off a panel, has its own rules.
+                    const CanvasSpacing& spacing = *caption.GetComponent<CanvasSpacing>();
+                    const bool drawn = std::get<1>(NameOpenAndShown(*person)) && NameDrawn(*person) &&
+                                       !spacing.OutOfSight() && spacing.Slid() == Vec2(0);
+                    return std::pair{drawn, DrawnOnScreen(caption).first.y - crown};
+                });
+                if (shown) {
+                    ++measured;
+                    EXPECT_GE(gap, 0) << "the name's foot stands so many pixels over the hat's crown";
+                }
+                if (GetParam() == 15)
+                    client->Picture(fmt::format("quests-a-name-over-a-hat-{}-{}-{}", hat.who, RoundToInt(metres),
+                                                RoundToInt(tilt * 10)));
+            }
+    EXPECT_GE(measured, 10) << "placements with the name shown where it rests";
+}
+
+// A rabbit wholly behind a bush has no plate, as behind a wall: over the leaves it named nothing that could be seen.
+// Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a bush by the square, straight behind it as the eye sees it
+// and beside it, from two sides.
+TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
+    const Vec3 bush{650.9f, 29.5f, 774.4f};
+    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = bush + Vec3(0, 0, 6)});
+    Service<NetworkServer>().Spawn(rabbit->GetObject());
+    Wait(0.2f);
+    rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
+    rabbit->Agent().SetEnabled(false);
+    const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player", "IgnoreRaycast"});
+    int hidden = 0, seen = 0;
+    for (const float heading : {0.0f, 200.0f})
+        for (const float beyond : {0.4f, 1.2f})
+            for (const float aside : {0.0f, -1.5f}) {
+                SCOPED_TRACE(fmt::format("{} m beyond the bush, {} m aside, seen from {} degrees round", beyond, aside,
+                                         heading));
+                // The player to one side of the bush, facing past it, so that their body stands clear of the line to
+                // it.
+                const Vec3 from = AngleAxis(heading, Axis::Up) * Vec3(-2.2f, 0, -4.5f);
+                const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
+                Place(*client, bush + from + Vec3(0, 0.1f, 0), facing);
+                client->Run([&] {
+                    FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                    view.StandAfresh(facing);
+                    view.yAxis.value = 0.2f;
+                });
+                Wait(0.5f);
+                const Vec3 to = client->Run([&] {
+                    const Vec3 eye = Camera::Main()->Position();
+                    const Vec3 way = Normalized(Flattened(bush - eye));
+                    const Vec3 at = bush + way * beyond + Vec3(-way.z, 0, way.x) * aside + Axis::Up * 10.0f;
+                    const std::optional<RaycastHit> ground =
+                        Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
+                    return ground ? ground->point : at - Axis::Up * 10.0f;
+                });
+                rabbit->GetObject().SetPosition(to);
+                // Maud, who stands by the bush, is put out of the way.
+                client->Run([] { Service<World>().FindObject("Maud")->SetPosition(Vec3(0, -500, 0)); });
+                Wait(0.5f);
+                const auto [share, shown, across] = client->Run([&] {
+                    Ref<Object> copy;
+                    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                        if (Distance(monster->GetObject().Position(), to) < 0.3f)
+                            copy = monster->GetObject();
+                    const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+                    return std::tuple{ShareInSight(*copy, solid, {0.5f, 1.0f, 1.5f}), !spacing.OutOfSight(),
+                                      AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
+                });
+                if (share == 0) {
+                    ++hidden;
+                    EXPECT_FALSE(shown) << "a plate over a rabbit that the bush hides";
+                } else if (share >= 0.3f && !across) {
+                    ++seen;
+                    EXPECT_TRUE(shown) << "no plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
+                }
+                if (GetParam() == 15)
+                    client->Picture(fmt::format("quests-a-rabbit-by-a-bush-{}-{}-{}", RoundToInt(heading),
+                                                RoundToInt(beyond * 10), RoundToInt(aside * 10)));
+            }
+    EXPECT_GE(hidden, 2) << "placements with the rabbit wholly behind the bush";
+    EXPECT_GE(seen, 2) << "placements with the rabbit in sight";
+    Service<NetworkServer>().Despawn(rabbit->GetObject());
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
