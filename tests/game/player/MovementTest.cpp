@@ -1604,7 +1604,8 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"CookingFire", PlacedObject("Cooking Fire")},
         {"Lamp", IslandPropNear("Lamp", {643.6f, 29.5, 774.1f})},
         {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f})},
-        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f})},
+        // A walk from the south-west meets the bush in the corner that it makes with the fence by the chapel.
+        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f}), 3, 45},
         {"Bonfire", PlacedObject("H0001_Bonfire")},
     });
 }
@@ -1871,7 +1872,8 @@ TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyI
                 });
         }
     RunClientsAt(30);
-    EXPECT_GE(walks, 84);
+    // The bushes round the square take four of the starts.
+    EXPECT_GE(walks, 80);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
 }
 
