@@ -6,6 +6,8 @@
 
 #include "engine/base/Preferences.h"
 #include "engine/behaviour/BehaviourTree.h"
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/netcode/NetworkServer.h"
@@ -4467,11 +4469,41 @@ TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     EXPECT_GE(measured, 10) << "placements with the name shown where it rests";
 }
 
+/// The wild bush nearest `near` with no tree, stone or other bush within `room` of it.
+Vec3 LoneBushNear(TestClient& client, Vec3 near, float room) {
+    return client.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const auto standsInTheWay = [](const TerrainData::Prop& prop) {
+            for (const std::string_view low :
+                 {"#Grass", "#Daisies", "#Buttercups", "#Poppies", "#Pebbles", "#Fern", "#Toadstools"})
+                if (prop.mesh.Name().ends_with(low))
+                    return false;
+            return true;
+        };
+        std::optional<Vec3> chosen;
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("#Bush"))
+                for (const TerrainData::Instance& bush : prop.instances) {
+                    const bool alone = std::ranges::none_of(island->props, [&](const TerrainData::Prop& other) {
+                        return standsInTheWay(other) &&
+                               std::ranges::any_of(other.instances, [&](const TerrainData::Instance& them) {
+                                   const float apart = Distance(Flattened(them.position), Flattened(bush.position));
+                                   return apart > 0.01f && apart < room;
+                               });
+                    });
+                    if (alone && (!chosen || Distance(bush.position, near) < Distance(*chosen, near)))
+                        chosen = bush.position;
+                }
+        EXPECT_TRUE(chosen) << "no wild bush stands alone";
+        return chosen.value_or(near);
+    });
+}
+
 // A rabbit wholly behind a bush has no plate, as behind a wall: over the leaves it named nothing that could be seen.
-// Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a bush by the square, straight behind it as the eye sees it
-// and beside it, from two sides.
+// Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a wild bush outside the town, straight behind it as the eye
+// sees it and beside it, from two sides.
 TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
-    const Vec3 bush{650.9f, 29.5f, 774.4f};
+    const Vec3 bush = LoneBushNear(*client, {647, 29.5f, 690}, 7);
     const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = bush + Vec3(0, 0, 6)});
     Service<NetworkServer>().Spawn(rabbit->GetObject());
     Wait(0.2f);
@@ -4504,8 +4536,6 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
                     return ground ? ground->point : at - Axis::Up * 10.0f;
                 });
                 rabbit->GetObject().SetPosition(to);
-                // Maud, who stands by the bush, is put out of the way.
-                client->Run([] { Service<World>().FindObject("Maud")->SetPosition(Vec3(0, -500, 0)); });
                 Wait(0.5f);
                 const auto [share, shown, across] = client->Run([&] {
                     Ref<Object> copy;
