@@ -39,7 +39,10 @@ public:
     /// over the one behind its counter. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
-    FIELDS(hiddenBy, bodyMiddle, bodyRadius)
+    /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
+    /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.
+    bool triedAcrossTheTop = false;
+    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop)
 
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark
