@@ -1053,9 +1053,14 @@ struct CanvasSpacing::Rule {
         // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
         // `hiddenBy` as the others are, hides it, as does the one whom the view follows, who stands nearest the eye.
         const Object* followed = camera.follows.Get();
-        for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
+        const Vec3 top = middle + Axis::Up * (height * 0.75f);
+        for (const Vec3& point : {middle, middle - across, middle + across, top})
             if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
                 return false;
+        if (spacing.triedAcrossTheTop)
+            for (const Vec3& point : {top - across, top + across})
+                if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
+                    return false;
         return true;
     }
 

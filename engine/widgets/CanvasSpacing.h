@@ -39,7 +39,10 @@ public:
     /// over the one behind its counter. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
-    FIELDS(hiddenBy, bodyMiddle, bodyRadius)
+    /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
+    /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.
+    bool triedAcrossTheTop = false;
+    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop)
 
     /// Whether, over someone beyond the one whom the camera follows, it is still shown where it lies across that
     /// figure on the screen, as the plate whose bar tells how a fight goes must be read: any other would read as a

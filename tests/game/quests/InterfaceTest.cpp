@@ -4584,4 +4584,81 @@ TEST_P(ANameInPlainSight, GoesUnderThePicturesFootWithItsWearer) {
     EXPECT_GE(under, 4) << "placements with the head under the picture's foot";
 }
 
+// Another player who stands a few strides off, straight ahead or to a side, has their name over them on every other
+// client while any good part of them is in sight, from two metres to eight, in the glade and in the town, the view low
+// and higher. Close before the eye, the player's body hid the
+// middle of the other's and the line up to their neck, while their head and shoulder showed beside the player's.
+// Ash is held to the glade by the lesson that he is on, so two more players meet in the town.
+TEST_P(ANameInPlainSight, ShowsOverAnotherPlayerInSightAFewStridesOff) {
+    TestClient& bo = JoinAsVeteran("Bo");
+    TestClient& cy = JoinAsVeteran("Cy");
+    TestClient& ash = *client;
+    Wait(5);
+    const struct {
+        const char* where;
+        TestClient& looking;
+        TestClient& seen;
+        Vec3 at;
+        float yaw;
+    } places[] = {
+        {"glade", ash, bo, ash.Run([] { return Service<World>().FindObject("Wren")->Position() + Vec3(6, 0, 6); }), 0},
+        {"town", bo, cy, ash.Run([] { return Service<World>().FindObject("Maud")->Position() + Vec3(5, 0, -6); }),
+         180}};
+    int inSight = 0;
+    for (const auto& [where, looking, other, at, yaw] : places) {
+        client = &looking;
+        for (const float tilt : {0.15f, 0.4f})
+            for (const float metres : {2.0f, 3.0f, 5.0f, 8.0f})
+                for (const float aside : {0.0f, 6.0f, 8.0f, 10.0f, 12.0f, 25.0f}) {
+                    SCOPED_TRACE(fmt::format("in the {}, {} {} m off, {} degrees aside, the view tilted to {}", where,
+                                             other.name, metres, aside, tilt));
+                    StandFacingAside(at, metres, yaw, aside);
+                    looking.Run([&] { looking.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                    Place(other, at, yaw + 180);
+                    const auto [share, shown, why] = looking.Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        Ref<Object> them;
+                        // The other player put there: the one nearest to it that this client does not steer.
+                        for (const Ref<PlayerComponents>& one : Service<World>().FindComponents<PlayerComponents>())
+                            if (&one->GetObject() != &looking.Player()->GetObject() &&
+                                (!them || Distance(one->GetObject().Position(), at) < Distance(them->Position(), at)))
+                                them = one->GetObject();
+                        if (!them || !them->GetComponentInChildren<CanvasSpacing>())
+                            return std::tuple{0.0f, false, std::string(them ? "no plate" : "not on this client")};
+                        const CanvasSpacing& plate = *them->GetComponentInChildren<CanvasSpacing>();
+                        // The share of their figure, from the knees to the head, that the eye meets first among what
+                        // stands solid, the looking player's own body with it.
+                        int points = 0, met = 0;
+                        for (const float height : {0.5f, 0.9f, 1.2f, 1.45f, 1.65f})
+                            for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                                const Vec3 point =
+                                    them->Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                                ++points;
+                                const std::optional<RaycastHit> hit = Physics::Linecast(
+                                    camera.Position(), point,
+                                    Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}), Triggers::Ignore);
+                                if (!hit || hit->collider->GetObject().IsWithin(*them))
+                                    ++met;
+                            }
+                        const float alpha = WidgetTree::AppearanceOf(plate.GetObject()).alpha;
+                        return std::tuple{static_cast<float>(met) / static_cast<float>(points),
+                                          alpha > 0 && !plate.OutOfSight(),
+                                          fmt::format("under a nearer {}, alpha {}, at {}", plate.UnderANearer(), alpha,
+                                                      At(InWorldOnScreen(plate.GetObject())))};
+                    });
+                    if (share >= 0.3f) {
+                        ++inSight;
+                        EXPECT_TRUE(shown)
+                            << "no name over them, " << RoundToInt(share * 100) << "% of them in sight; " << why;
+                    }
+                    if (metres <= 3 && aside <= 12)
+                        looking.Picture(fmt::format("quests-another-player-{}-{}-{}-{}-{}", where,
+                                                    RoundToInt(tilt * 100), RoundToInt(metres), RoundToInt(aside),
+                                                    GetParam()));
+                }
+    }
+    client = &ash;
+    EXPECT_GE(inSight, 30) << "placements with them in sight";
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));
