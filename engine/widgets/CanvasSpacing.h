@@ -42,12 +42,12 @@ public:
     /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
     /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.
     bool triedAcrossTheTop = false;
-    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop)
-
     /// Whether, over someone beyond the one whom the camera follows, it is still shown where it lies across that
-    /// figure on the screen, as the plate whose bar tells how a fight goes must be read: any other would read as a
-    /// mark on them, and is not shown there. Set from code; not by default.
+    /// figure on the screen, as another player's name, which shows wherever he is seen, and the plate whose bar tells
+    /// how a fight goes, which must be read: any other would read as a mark on them, and is not shown there. Not by
+    /// default.
     bool readAcrossTheFollowed = false;
+    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop, readAcrossTheFollowed)
 
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark

@@ -4291,9 +4291,9 @@ TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
 // beside them, they are seen, and it shows, though not across the player's body, where it read as a mark on the
 // player (Maud's name on his shoulder, a dummy's plate on his belt); but the plate of a wounded monster, whose bar a
-// fight is read by, shows wherever it is seen. So too straight behind a player whom the picture leaves out, closed in
-// on. A townsperson, a monster unhurt and wounded and another player, 2 and 5 m beyond the player, with the view low
-// and a little higher.
+// fight is read by, and another player's name show wherever they are seen. So too straight behind a player whom the
+// picture leaves out, closed in on. A townsperson, a monster unhurt and wounded and another player, 2 and 5 m beyond
+// the player, with the view low and a little higher.
 TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
@@ -4357,6 +4357,7 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
             for (const float metres : {2.0f, 5.0f})
                 for (const float aside : {0.0f, 1.0f, 3.0f}) {
                     const Ref<Object> wearer = wearers[who == Wounded ? 1 : who];
+                    const bool readAcross = who == Wounded || who == 2;
                     SCOPED_TRACE(
                         fmt::format("{}{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
                                     who == Wounded ? "wounded " : "", wearer->Name(), metres, aside, tilt));
@@ -4384,10 +4385,10 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
                     } else if (share >= 0.3f) {
                         ++seen;
                         acrossCount += across ? 1 : 0;
-                        if (who == Wounded || !across)
+                        if (readAcross || !across)
                             EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
                     }
-                    if (shown && across && who != Wounded)
+                    if (shown && across && !readAcross)
                         ADD_FAILURE() << "a name across the player's body";
                     if (GetParam() == 15 && aside < 3)
                         client->Picture(fmt::format("quests-a-name-behind-the-player-{}-{}-{}-{}",
