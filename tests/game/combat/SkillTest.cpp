@@ -214,6 +214,44 @@ TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
     }
 }
 
+// Bare hands have no preset, so a swap to them leaves every slot with the mark that invites a skill, and a swap back
+// draws the sword's skills again; at a slow and a fast frame rate alike.
+TEST_F(Skills, ASwapToBareHandsEmptiesTheSlotsAndASwapBackRefillsThem) {
+    Wield("WB0101");
+    Ready(1, "SW001");
+    Character().MP = 100;  // Enough to cast, were anything cast.
+    const auto drawn = [&] {
+        return hero->Run([] {
+            std::vector<bool> shown;
+            for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot)
+                shown.push_back(HudView().SkillSlot(slot).picture->IsActiveSelf());
+            return shown;
+        });
+    };
+    const auto swap = [&] {
+        hero->Tap("#swapWeaponButton");
+        Wait(1.2f);
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(rate);
+        RunClientsAt(rate);
+        ASSERT_EQ(drawn(), std::vector({true, false, false, false}));
+
+        swap();
+        ASSERT_EQ(Mirror().MainWeaponId(), "");
+        hero->Picture(fmt::format("combat-slots-bare-hands-{}", rate));
+        EXPECT_EQ(drawn(), std::vector(PresetSkill::SlotCount, false));
+        hero->Key("1", 0.06f);
+        Wait(1);
+        EXPECT_FALSE(Machine().onSkill);
+        EXPECT_FALSE(Character().CooldownSkill_Collection.contains("SW001")) << "nothing was cast";
+
+        swap();
+        ASSERT_EQ(Mirror().MainWeaponId(), "WB0101");
+        EXPECT_EQ(drawn(), std::vector({true, false, false, false}));
+    }
+}
+
 TEST_F(Skills, OnlyTheHitsOfAnAcceptedCastCount) {
     Server().Skill->UnlockSkill(Conn(), "SW001");
     FaceDummy();
