@@ -214,12 +214,12 @@ TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
     }
 }
 
-// Bare hands have no preset, so a swap to them leaves every slot with the mark that invites a skill, and a swap back
-// draws the sword's skills again; at a slow and a fast frame rate alike.
+// Bare hands have no preset, so a swap to them leaves every slot with the mark that invites a skill and casts nothing
+// from a slot; a swap back draws the sword's skill again, with the cooldown that ran on meanwhile. At a slow and a fast
+// frame rate alike.
 TEST_F(Skills, ASwapToBareHandsEmptiesTheSlotsAndASwapBackRefillsThem) {
     Wield("WB0101");
     Ready(1, "SW001");
-    Character().MP = 100;  // Enough to cast, were anything cast.
     const auto drawn = [&] {
         return hero->Run([] {
             std::vector<bool> shown;
@@ -232,23 +232,35 @@ TEST_F(Skills, ASwapToBareHandsEmptiesTheSlotsAndASwapBackRefillsThem) {
         hero->Tap("#swapWeaponButton");
         Wait(1.2f);
     };
+    const auto pressOne = [&] {
+        hero->Key("1", 0.06f);
+        return WaitUntil([&] { return Machine().onSkill; }, 1);
+    };
+    const std::vector sword{true, false, false, false};
     for (const float rate : {15.0f, 60.0f}) {
         SCOPED_TRACE(rate);
         RunClientsAt(rate);
-        ASSERT_EQ(drawn(), std::vector({true, false, false, false}));
+        Character().MP = 100;
+        ASSERT_EQ(drawn(), sword);
+        ASSERT_TRUE(pressOne());
+        ASSERT_TRUE(WaitUntil([&] { return !Machine().onSkill; }, 3));
+        Wait(0.5f);
+        ASSERT_TRUE(ShowsCooldown(1));
 
         swap();
         ASSERT_EQ(Mirror().MainWeaponId(), "");
         hero->Picture(fmt::format("combat-slots-bare-hands-{}", rate));
         EXPECT_EQ(drawn(), std::vector(PresetSkill::SlotCount, false));
-        hero->Key("1", 0.06f);
-        Wait(1);
-        EXPECT_FALSE(Machine().onSkill);
-        EXPECT_FALSE(Character().CooldownSkill_Collection.contains("SW001")) << "nothing was cast";
+        EXPECT_FALSE(ShowsCooldown(1));
+        const float mana = Character().MP;
+        EXPECT_FALSE(pressOne());
+        EXPECT_GE(Character().MP, mana) << "nothing was cast";
 
         swap();
         ASSERT_EQ(Mirror().MainWeaponId(), "WB0101");
-        EXPECT_EQ(drawn(), std::vector({true, false, false, false}));
+        EXPECT_EQ(drawn(), sword);
+        EXPECT_TRUE(ShowsCooldown(1)) << "its cooldown is not over";
+        Wait(MasterData().GetSkillData("SW001")->skillCooldown);
     }
 }
 
