@@ -145,6 +145,14 @@ protected:
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(yaw); });
         Wait(0.5f);
     }
+    /// The same with the view on its orbits at `tilt` (0 the lowest, looking up; 1 the highest), for one beside the
+    /// player; whether they offer Talk there.
+    bool StandTiltedAside(Vec3 body, float metres, float yaw, float aside, float tilt) {
+        StandFacingAside(body, metres, yaw, aside);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        return client->CanTap("Talk");
+    }
     /// Stands the player `metres` before `near` on its side away from `beyond`, `aside` degrees off the line through
     /// the two, facing `near` with the view behind them.
     void StandBefore(const Ref<Object>& near, const Ref<Object>& beyond, float metres, float aside) {
@@ -3123,10 +3131,7 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                 for (const float aside :
                      {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
                     for (const float tilt : {0.2f, 0.5f}) {
-                        StandFacingAside(body, metres, yaw, aside);
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                        Wait(0.5f);
-                        if (!client->CanTap("Talk"))
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
                             continue;
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
@@ -3165,10 +3170,7 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClear
             for (const float yaw : {0.0f, 135.0f, 270.0f})
                 for (const float aside : {-105.0f, -90.0f, -60.0f, 60.0f, 90.0f, 105.0f})
                     for (const float tilt : {0.2f, 0.5f}) {
-                        StandFacingAside(body, metres, yaw, aside);
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                        Wait(0.5f);
-                        if (!client->CanTap("Talk"))
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
                             continue;
                         ++talks;
                         const std::string at =
