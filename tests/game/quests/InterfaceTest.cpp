@@ -3884,14 +3884,19 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                         Wait(std::exchange(first, false) ? 4.5f : 0.5f);
                         const auto placed = client->Run([&] {
                             std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2, Vec2>> names;
+                            const Object& eye = Camera::Main()->GetObject();
                             for (const Ref<Object>& one : {near, far}) {
-                                // A player's plate rests a little higher over the head than a townsperson's name.
-                                const float rests = one->GetComponent<NPCMain>() ? 2.08f : 2.2f;
-                                names.emplace_back(
-                                    std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
-                                    NameOnScreen(*one),
-                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, rests, 0))),
-                                    Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
+                                // Where the name rests, each at its own height over the head (a player's plate a
+                                // little higher than a townsperson's name, one over a tall hat higher still): where
+                                // it stands, less what it slid across the view.
+                                Object& caption = *one->Find("Caption");
+                                const Vec2 slid = caption.GetComponent<CanvasSpacing>()->Slid() *
+                                                  glm::dot(caption.Position() - eye.Position(), eye.Forward());
+                                const Vec3 rests = caption.Position() - eye.Right() * slid.x - eye.Up() * slid.y;
+                                names.emplace_back(std::string(one->Name()),
+                                                   WidgetTree::AppearanceOf(caption).alpha > 0, NameOnScreen(*one),
+                                                   Vec2(Camera::Main()->WorldToScreen(rests)),
+                                                   Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
                             }
                             return std::pair{names, FaceAndChestOnScreen(*Camera::Main(), near->Position())};
                         });
@@ -4425,13 +4430,18 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, and Wren's bare head, 2.5 and 5 m off, seen from low and from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, and Wren's bare head, 2.5 and 5 m off, seen from low and
+// from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
-    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made.
+    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
+    // Corin's beret, the rim is where its feather rises to.
     const struct {
         const char* who;
         float rim, radius, tip;
-    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Wren", 1.8f, 0.1f, 1.8f}};
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f},
+                {"Nessa", 1.93f, 0.14f, 1.945f},
+                {"Corin", 1.97f, 0.3f, 1.925f},
+                {"Wren", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int measured = 0;
