@@ -1845,10 +1845,12 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
         SCOPED_TRACE(name);
         const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
         const Vec3 at = ada.Run([&] { return body()->Position(); });
+        // Their room and the player's, and what a stop leaves between them.
+        const float against = ada.Run([&] { return body()->GetComponent<CapsuleCollider>()->Radius(); }) + 0.45f;
         WalkAtFromEverySide(
             at, 2.1f, [&] { return FlatDistanceTo(at); },
             [&](float nearest, float) {
-                EXPECT_LT(nearest, 0.8f) << "it came up against them";
+                EXPECT_LT(nearest, against) << "it came up against them";
                 const float gap = ada.Run([&] {
                     const Object& player = ada.Player()->GetObject();
                     const Vec3 across = Normalized(Flattened(at - player.Position()));
