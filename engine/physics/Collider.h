@@ -140,6 +140,7 @@ public:
     float Radius() const { return radius; }
     void SetRadius(float value) { Change(radius, value); }
     float Height() const { return height; }
+    Direction Along() const { return direction; }
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 

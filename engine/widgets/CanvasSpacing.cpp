@@ -1039,34 +1039,52 @@ struct CanvasSpacing::Rule {
         return IsWordingHidden(camera, canvas);
     }
 
-    /// Whether nothing of what it names can be seen: the lines from the camera to its middle, to both its sides and
-    /// to near its top are all blocked, or all but fewer than `seenAlong` of them.
+    /// Whether nothing of what it names can be seen: the lines from the camera to points inside its body (its middle,
+    /// both its sides as the eye sees them, near its top, and for a body that lies along its length its two ends) are
+    /// all blocked, or all but fewer than `seenAlong` of them.
     static bool IsBodyHidden(const Camera& camera, const CanvasSpacing& spacing) {
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
             return false;
-        // A young one, drawn smaller than its kind, is as much lower and narrower.
-        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
-        const float height = spacing.bodyMiddle * scale;
-        const Vec3 middle = owner->Position() + Axis::Up * height;
-        const Vec3 across = camera.GetObject().Right() * (spacing.bodyRadius * scale * 0.75f);
         // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
         // `hiddenBy` as the others are, hides it, as does the one whom the view follows, who stands nearest the eye.
         const Object* followed = camera.follows.Get();
-        const Vec3 top = middle + Axis::Up * (height * 0.75f);
         const int needed = std::max(spacing.seenAlong, 1);
         int seen = 0;
         const auto sees = [&](Vec3 point) {
             return !IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed) && ++seen >= needed;
         };
-        for (const Vec3& point : {middle, middle - across, middle + across, top})
-            if (sees(point))
-                return false;
+        return std::ranges::none_of(PointsInTheBody(camera, spacing, *owner), sees);
+    }
+
+    /// Where the lines that look for a named body go: round the middle of an upright one; within the collider of one
+    /// that lies along its length, as a four-legged beast's does, on its flanks as the eye sees them, its back and
+    /// towards its two ends. Such a body is lower and narrower than its room, and points round the room's middle lay
+    /// in the air beside its flanks and over its back, which a line past a stone or over a bush reached with nothing
+    /// of the beast in sight.
+    static std::vector<Vec3> PointsInTheBody(const Camera& camera, const CanvasSpacing& spacing, const Object& owner) {
+        // A young one, drawn smaller than its kind, is as much lower and narrower.
+        const float scale = glm::length(Vec3(owner.WorldMatrix()[1]));
+        const Vec3 right = camera.GetObject().Right();
+        const Ref<CapsuleCollider> lying = owner.GetComponent<CapsuleCollider>();
+        if (lying && lying->Along() != CapsuleCollider::Direction::Y) {
+            const Vec3 middle = owner.TransformPoint(lying->Center());
+            const Vec3 along =
+                owner.Rotation() * (lying->Along() == CapsuleCollider::Direction::Z ? Axis::Forward : Axis::Right);
+            const float thick = lying->Radius() * scale;
+            const Vec3 end = along * std::max(lying->Height() * scale / 2 - thick, 0.0f);
+            const Vec3 across = right * (thick * 0.75f);
+            return {middle,       middle - across, middle + across, middle + Axis::Up * (thick * 0.75f),
+                    middle - end, middle + end};
+        }
+        const float height = spacing.bodyMiddle * scale;
+        const Vec3 middle = owner.Position() + Axis::Up * height;
+        const Vec3 across = right * (spacing.bodyRadius * scale * 0.75f);
+        const Vec3 top = middle + Axis::Up * (height * 0.75f);
+        std::vector<Vec3> points{middle, middle - across, middle + across, top};
         if (spacing.triedAcrossTheTop)
-            for (const Vec3& point : {top - across, top + across})
-                if (sees(point))
-                    return false;
-        return true;
+            points.insert(points.end(), {top - across, top + across});
+        return points;
     }
 
     static bool IsWordingHidden(const Camera& camera, const Seen& canvas) {

@@ -4604,26 +4604,24 @@ float DrawnShareInSight(const Object& figure, LayerMask solid) {
     return vertices > 0 ? static_cast<float>(seen) / static_cast<float>(vertices) : 0;
 }
 
-// A rabbit wholly behind a bush, the glade's chest, one of its standing stones or the goods by Wren's tent has no
-// plate, as behind a wall: over the leaves, the lid or the stone it named nothing that could be seen; nor with no more
-// than a rim of it showing past the edge, where a line past the stone reached its side. Beside them it shows. A wild
-// bush that stands alone outside the town, from two sides, the rabbit straight behind it as the eye sees it and
-// beside it; and the glade's props from further off, the rabbit just behind each and by its edges.
+// A beast wholly behind a bush, the glade's chest, one of its standing stones, a tree's trunk, a log or the goods by
+// Wren's tent has no plate, as behind a wall: over the leaves, the lid or the stone it named nothing that could be
+// seen; nor with no more than a rim of it showing past the edge, where a line past the stone reached its side, or its
+// back, where a line over the top reached the air above it. Beside them, or half in sight, it shows. A wild bush that
+// stands alone outside the town, from two sides, the beast straight behind it as the eye sees it and beside it; and
+// the glade's and the meadow's props from further off, the beast just behind each and by its edges. A rabbit, and a
+// young and a grown boar, end on and side on, each the further beyond by as much as its body reaches.
 TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
     const Vec3 chest{580, 31, 572};
+    const Vec3 bush = LoneBushNear(*client, {647, 29.5f, 690}, 7);
     const struct {
         const char *what, *tag;
         Vec3 at;
         std::vector<float> headings, beyond, aside;
         Vec3 from;
     } props[] = {
-        {"a bush",
-         "bush",
-         LoneBushNear(*client, {647, 29.5f, 690}, 7),
-         {0, 200},
-         {0.4f, 1.2f},
-         {0, -1.5f},
-         {-2.2f, 0, -4.5f}},
+        {"a bush", "bush", bush, {0, 200}, {0.4f, 1.2f}, {0, -1.5f}, {-2.2f, 0, -4.5f}},
+        {"the bush from further off", "far-bush", bush, {0, 200}, {0.4f, 0.8f}, {0, -0.8f}, {-1.5f, 0, -9}},
         {"the glade's chest", "chest", chest, {120, 300}, {0.3f, 0.6f}, {-0.4f, 0, 0.4f}, {-1.5f, 0, -8}},
         {"a standing stone",
          "stone",
@@ -4639,64 +4637,98 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
          {0.3f, 1},
          {-0.4f, 0.4f},
          {-1.5f, 0, -8}},
+        {"a tree's trunk",
+         "trunk",
+         PropNear(*client, "#Oak", chest),
+         {90, 270},
+         {0.4f, 0.8f},
+         {-0.3f, 0, 0.3f},
+         {-1.5f, 0, -8}},
+        {"the meadow's log",
+         "log",
+         PropNear(*client, "#Log", {695, 29, 660}),
+         {0, 145},
+         {0.5f, 1},
+         {-1, 0, 1},
+         {-1.5f, 0, -7}},
     };
-    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = props[0].at + Vec3(0, 0, 6)});
-    Service<NetworkServer>().Spawn(rabbit->GetObject());
-    Wait(0.2f);
-    rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
-    rabbit->Agent().SetEnabled(false);
+    // How far beyond the props each kind stands the more, so that its body comes no nearer them than a rabbit's.
+    const struct {
+        const char* kind;
+        float further;
+        std::vector<float> turns;
+    } kinds[] = {{"Rabbit", 0, {0}}, {"YoungBoar", 0.5f, {0, 90}}, {"Boar", 0.7f, {0, 90}}};
     const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player", "IgnoreRaycast"});
-    int hidden = 0, seen = 0;
-    for (const auto& prop : props)
-        for (const float heading : prop.headings)
-            for (const float beyond : prop.beyond)
-                for (const float aside : prop.aside) {
-                    SCOPED_TRACE(fmt::format("{} m beyond {}, {} m aside, seen from {} degrees round", beyond,
-                                             prop.what, aside, heading));
-                    // The player to one side of the prop, facing past it, so that their body stands clear of the
-                    // line to it.
-                    const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
-                    Place(*client, prop.at + AngleAxis(heading, Axis::Up) * prop.from + Vec3(0, 0.1f, 0), facing);
-                    client->Run([&] {
-                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                        view.StandAfresh(facing);
-                        view.yAxis.value = 0.2f;
-                    });
-                    Wait(0.5f);
-                    const Vec3 to = client->Run([&] {
-                        const Vec3 eye = Camera::Main()->Position();
-                        const Vec3 way = Normalized(Flattened(prop.at - eye));
-                        const Vec3 at = prop.at + way * beyond + Vec3(-way.z, 0, way.x) * aside + Axis::Up * 10.0f;
-                        const std::optional<RaycastHit> ground =
-                            Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
-                        return ground ? ground->point : at - Axis::Up * 10.0f;
-                    });
-                    rabbit->GetObject().SetPosition(to);
-                    Wait(0.5f);
-                    const auto [share, shown, across] = client->Run([&] {
-                        Ref<Object> copy;
-                        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                            if (Distance(monster->GetObject().Position(), to) < 0.3f)
-                                copy = monster->GetObject();
-                        const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
-                        return std::tuple{DrawnShareInSight(*copy, solid), !spacing.OutOfSight(),
-                                          AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
-                    });
-                    // A rim of it, a twentieth of what it draws, is not enough to make out a rabbit.
-                    if (share < 0.05f) {
-                        ++hidden;
-                        EXPECT_FALSE(shown) << "a plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
-                    } else if (share >= 0.3f && !across) {
-                        ++seen;
-                        EXPECT_TRUE(shown) << "no plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
-                    }
-                    if (GetParam() == 15)
-                        client->Picture(fmt::format("quests-a-rabbit-behind-{}-{}-{}-{}", prop.tag, RoundToInt(heading),
-                                                    RoundToInt(beyond * 10), RoundToInt(aside * 10)));
-                }
-    EXPECT_GE(hidden, 12) << "placements with the rabbit behind what stands before it";
-    EXPECT_GE(seen, 2) << "placements with the rabbit in sight";
-    Service<NetworkServer>().Despawn(rabbit->GetObject());
+    for (const auto& [kind, further, turns] : kinds) {
+        const auto beast =
+            Instantiate<Monster_Base>(fmt::format("Monster/Kinds/{}", kind), {.position = props[0].at + Vec3(0, 0, 6)});
+        Service<NetworkServer>().Spawn(beast->GetObject());
+        Wait(0.2f);
+        beast->GetComponent<BehaviourTree>()->SetEnabled(false);
+        beast->Agent().SetEnabled(false);
+        int hidden = 0, seen = 0;
+        for (const auto& prop : props)
+            for (const float heading : prop.headings)
+                for (const float beyond : prop.beyond)
+                    for (const float aside : prop.aside)
+                        for (const float turn : turns) {
+                            SCOPED_TRACE(
+                                fmt::format("a {} {} m beyond {}, {} m aside, turned {}, seen from {} degrees "
+                                            "round",
+                                            kind, beyond + further, prop.what, aside, turn, heading));
+                            // Brought along first, so that the client knows it by the time it is put in its place.
+                            beast->GetObject().SetPosition(prop.at + Axis::Up * 3.0f);
+                            // The player to one side of the prop, facing past it, so that their body stands clear of
+                            // the line to it.
+                            const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
+                            Place(*client, prop.at + AngleAxis(heading, Axis::Up) * prop.from + Vec3(0, 0.1f, 0),
+                                  facing);
+                            client->Run([&] {
+                                FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                                view.StandAfresh(facing);
+                                view.yAxis.value = 0.2f;
+                            });
+                            Wait(0.5f);
+                            const auto [to, yaw] = client->Run([&] {
+                                const Vec3 eye = Camera::Main()->Position();
+                                const Vec3 way = Normalized(Flattened(prop.at - eye));
+                                const Vec3 at = prop.at + way * (beyond + further) + Vec3(-way.z, 0, way.x) * aside +
+                                                Axis::Up * 10.0f;
+                                const std::optional<RaycastHit> ground =
+                                    Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
+                                return std::pair{ground ? ground->point : at - Axis::Up * 10.0f, Yaw(way) + turn};
+                            });
+                            beast->GetObject().SetPosition(to);
+                            beast->GetObject().SetRotation(AngleAxis(yaw, Axis::Up));
+                            Wait(0.5f);
+                            const auto [share, shown, across] = client->Run([&] {
+                                Ref<Object> copy;
+                                for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                                    if (Distance(monster->GetObject().Position(), to) < 0.3f)
+                                        copy = monster->GetObject();
+                                const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+                                return std::tuple{DrawnShareInSight(*copy, solid), !spacing.OutOfSight(),
+                                                  AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
+                            });
+                            // A rim of it, a twentieth of what it draws, is not enough to make out what it is.
+                            if (share < 0.05f) {
+                                ++hidden;
+                                EXPECT_FALSE(shown)
+                                    << "a plate over a beast " << RoundToInt(share * 100) << "% in sight";
+                            } else if (share >= 0.3f && !across) {
+                                ++seen;
+                                EXPECT_TRUE(shown)
+                                    << "no plate over a beast " << RoundToInt(share * 100) << "% in sight";
+                            }
+                            if (GetParam() == 15)
+                                client->Picture(fmt::format("quests-a-{}-behind-{}-{}-{}-{}-{}", kind, prop.tag,
+                                                            RoundToInt(heading), RoundToInt(beyond * 10),
+                                                            RoundToInt(aside * 10), RoundToInt(turn)));
+                        }
+        EXPECT_GE(hidden, 12) << "placements with the " << kind << " behind what stands before it";
+        EXPECT_GE(seen, 2) << "placements with the " << kind << " in sight";
+        Service<NetworkServer>().Despawn(beast->GetObject());
+    }
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
