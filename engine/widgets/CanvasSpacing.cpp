@@ -483,7 +483,8 @@ struct CanvasSpacing::Rule {
 
     /// Slides a canvas that an end of a cover lies over beside it, the shorter way, as far as the place where it
     /// rests stays within its middle half, so that it still reads as the name of what it stands over; but not onto a
-    /// nearer one, nor into another cover or an edge. Where that is not enough, it stays, to go under the cover.
+    /// nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an edge. Where
+    /// that is not enough, it stays, to go under the cover.
     static void SlideBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
                             Vec2 pixels) {
         const float reach = canvas.half.x / 2, start = canvas.center.x;
@@ -492,11 +493,8 @@ struct CanvasSpacing::Rule {
         const auto clearAt = [&](float x) {
             if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;
-            return std::ranges::none_of(nearer, [&](const Seen& other) {
-                return !other.spacing->OutOfSight() &&
-                       std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                       canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
-            });
+            return std::ranges::none_of(
+                nearer, [&](const Seen& other) { return Crowds(canvas, Vec2(x, canvas.center.y), other); });
         };
         std::optional<float> best;
         const float across = std::max(canvas.half.x, canvas.Above().x);
