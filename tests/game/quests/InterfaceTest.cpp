@@ -146,6 +146,14 @@ protected:
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(yaw); });
         Wait(0.5f);
     }
+    /// The same with the view on its orbits at `tilt` (0 the lowest, looking up; 1 the highest), for one beside the
+    /// player; whether they offer Talk there.
+    bool StandTiltedAside(Vec3 body, float metres, float yaw, float aside, float tilt) {
+        StandFacingAside(body, metres, yaw, aside);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        return client->CanTap("Talk");
+    }
     /// Stands the player `metres` before `near` on its side away from `beyond`, `aside` degrees off the line through
     /// the two, facing `near` with the view behind them.
     void StandBefore(const Ref<Object>& near, const Ref<Object>& beyond, float metres, float aside) {
@@ -3124,10 +3132,7 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                 for (const float aside :
                      {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
                     for (const float tilt : {0.2f, 0.5f}) {
-                        StandFacingAside(body, metres, yaw, aside);
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                        Wait(0.5f);
-                        if (!client->CanTap("Talk"))
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
                             continue;
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
@@ -3150,6 +3155,68 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                             client->Picture("buttons-clear-of-wren-beside");
                     }
     }
+}
+
+// After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
+// chosen. Wherever they first stand, clear of her, they stay there while the player reaches for them: they move again
+// only if she or her name comes under them.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClearOfWhoOffersThem) {
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    std::vector<std::string> faults;
+    int talks = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float metres : {2.0f, 2.4f})
+            for (const float yaw : {0.0f, 135.0f, 270.0f})
+                for (const float aside : {-105.0f, -90.0f, -60.0f, 60.0f, 90.0f, 105.0f})
+                    for (const float tilt : {0.2f, 0.5f}) {
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
+                            continue;
+                        ++talks;
+                        const std::string at =
+                            fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
+                                        metres, yaw, aside, tilt);
+                        const bool pictured = rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f;
+                        client->Tap("Talk");
+                        Wait(1);
+                        Ash().ReadOn();
+                        client->Tap("#closeDialogueButton");
+                        // From the frame that the buttons are back, for as long as a hand takes to reach them.
+                        std::optional<Vec3> last;
+                        std::vector<float> moves;
+                        for (int frame = 0; frame < 3 * rate; ++frame) {
+                            Step();
+                            const Vec3 standing =
+                                client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); });
+                            if (pictured && frame == 1)
+                                client->Picture("buttons-after-a-talk-beside-wren-at-once");
+                            if (last && standing != *last)
+                                moves.push_back(float(frame) / rate);
+                            last = standing;
+                        }
+                        if (!moves.empty())
+                            faults.push_back(fmt::format("{}: moved {} times, first {:.2f} s after the close", at,
+                                                         moves.size(), moves.front()));
+                        const auto [buttons, her, plate] = client->Run([&] {
+                            std::vector<std::pair<Vec2, Vec2>> shown;
+                            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                                if (button->IsActive())
+                                    shown.push_back(Corners(*button));
+                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0)).value();
+                            const auto [low, high] = NameOnScreen(*wren);
+                            return std::tuple{shown, std::pair{figure.min, figure.max},
+                                              std::pair{low - Vec2(6), high + Vec2(6)}};
+                        });
+                        for (const auto& button : buttons)
+                            if (Overlap(button, her) || Overlap(button, plate))
+                                faults.push_back(fmt::format("{}: {} over her or her name", at, At(button)));
+                        if (pictured)
+                            client->Picture("buttons-after-a-talk-beside-wren-later");
+                    }
+    }
+    EXPECT_GT(talks, 20) << "Talk offered in most places";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << talks << " talks";
 }
 
 }  // namespace
