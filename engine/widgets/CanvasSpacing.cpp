@@ -208,9 +208,9 @@ struct CanvasSpacing::Rule {
             // Risen under the top edge, it goes back down, where the nearer ones cover it rather than the edge.
             canvas->center = glm::clamp(canvas->center, -room, room);
             // Stepped down from under the edge or a panel, so that the mark kept on top of it stands whole; but not
-            // down its wearer's face: where the room kept over it would take its middle under the top of the head,
-            // it stays over the head without that room for the frame, and the mark that asked for it finds its own
-            // place beside it.
+            // down its wearer's hat or face: where the room kept over it would take its middle under the top of the
+            // head as drawn, it stays over the head without that room for the frame, and the mark that asked for it
+            // finds its own place beside it.
             float fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
             if (canvas->over != Vec2(0) && fitsUnder < canvas->center.y) {
                 const std::optional<float> head = HeadOnThePlane(*camera, *canvas->spacing);
@@ -483,7 +483,8 @@ struct CanvasSpacing::Rule {
 
     /// Slides a canvas that an end of a cover lies over beside it, the shorter way, as far as the place where it
     /// rests stays within its middle half, so that it still reads as the name of what it stands over; but not onto a
-    /// nearer one, nor into another cover or an edge. Where that is not enough, it stays, to go under the cover.
+    /// nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an edge. Where
+    /// that is not enough, it stays, to go under the cover.
     static void SlideBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
                             Vec2 pixels) {
         const float reach = canvas.half.x / 2, start = canvas.center.x;
@@ -492,11 +493,8 @@ struct CanvasSpacing::Rule {
         const auto clearAt = [&](float x) {
             if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;
-            return std::ranges::none_of(nearer, [&](const Seen& other) {
-                return !other.spacing->OutOfSight() &&
-                       std::abs(x - other.center.x) < canvas.HalfWidth() + other.HalfWidth() &&
-                       canvas.Bottom() < other.Top() && canvas.Top() > other.Bottom();
-            });
+            return std::ranges::none_of(
+                nearer, [&](const Seen& other) { return Crowds(canvas, Vec2(x, canvas.center.y), other); });
         };
         std::optional<float> best;
         const float across = std::max(canvas.half.x, canvas.Above().x);
@@ -697,12 +695,18 @@ struct CanvasSpacing::Rule {
         return top - canvas.half.y - above.y - 2 * edge.y / pixels.y;
     }
 
-    /// How high on the camera's plane at one metre the top of the head of the one whom `spacing` names shows (twice
-    /// the height of the body's middle), or the place `downBy` of the body's height under it; none for a canvas
-    /// that names no body, or one whose owner is at or behind the near plane.
-    static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float downBy = 0) {
-        const std::optional<Vec2> head = BodyOnThePlane(camera, spacing, 2 * spacing.bodyMiddle * (1 - downBy));
-        return head ? std::optional(head->y) : std::nullopt;
+    /// How high on the camera's plane at one metre the top of the head of the one whom `spacing` names shows as
+    /// drawn, with what they wear on it (`crown`); none for a canvas that names no body, or one whose owner is at or
+    /// behind the near plane.
+    static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing) {
+        return HeightOnThePlane(camera, spacing, spacing.crown > 0 ? spacing.crown : 2 * spacing.bodyMiddle);
+    }
+
+    /// How high on the camera's plane at one metre the place `height` over the feet of the one whom `spacing` names
+    /// shows, in the body's own measure; none as for `BodyOnThePlane`.
+    static std::optional<float> HeightOnThePlane(const Camera& camera, const CanvasSpacing& spacing, float height) {
+        const std::optional<Vec2> at = BodyOnThePlane(camera, spacing, height);
+        return at ? std::optional(at->y) : std::nullopt;
     }
 
     /// Where on the camera's plane at one metre a point of the body of the one whom `spacing` names shows, `height`
@@ -724,18 +728,21 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
-    /// what it carries, so far as its middle stays over the top of its wearer's head (twice the height of the body's
-    /// middle) and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where
-    /// that is not enough, it stays, to go under the panel: a name stepped lower reads across its wearer's face or
-    /// chest. `overASmallHead` lets its middle come down to the chin of a head drawn no taller than itself (an eighth
-    /// of the body's height), far enough off that no face is read under it.
+    /// what it carries, so far as its middle stays over the top of its wearer's head as drawn, hat and all, and it
+    /// lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where that is not
+    /// enough, it stays, to go under the panel: a name stepped lower reads across its wearer's hat, face or chest.
+    /// `overASmallHead` lets its middle come down to the chin of a face drawn no taller than itself (from the top of
+    /// the bare head, twice the height of the body's middle, an eighth of the body's height down), far enough off
+    /// that no face is read under it.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
                                    bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
+        const float bareHead = 2 * spacing.bodyMiddle;
         const std::optional<float> head = HeadOnThePlane(camera, spacing),
-                                   chin = HeadOnThePlane(camera, spacing, 1.0f / 8);
-        if (!head || !chin || (overASmallHead && *head - *chin > 2 * canvas.half.y))
+                                   bare = HeightOnThePlane(camera, spacing, bareHead),
+                                   chin = HeightOnThePlane(camera, spacing, bareHead * 7 / 8);
+        if (!head || !bare || !chin || (overASmallHead && *bare - *chin > 2 * canvas.half.y))
             return;
         const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };

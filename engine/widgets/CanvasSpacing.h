@@ -39,6 +39,10 @@ public:
     /// over the one behind its counter. None by default.
     float bodyMiddle = 0;
     float bodyRadius = 0;
+    /// How high the top of its head stands as drawn, hat and all, over the origin of the canvas's parent, in the
+    /// parent's own units: stepped down, the canvas comes no lower than over it, where it would read as a badge on
+    /// the hat. Twice `bodyMiddle`, a bare head, where none is given.
+    float crown = 0;
     /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
     /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.
     bool triedAcrossTheTop = false;
@@ -51,7 +55,7 @@ public:
     /// how a fight goes, which must be read: any other would read as a mark on them, and is not shown there. Not by
     /// default.
     bool readAcrossTheFollowed = false;
-    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop, seenAlong, readAcrossTheFollowed)
+    FIELDS(hiddenBy, bodyMiddle, bodyRadius, crown, triedAcrossTheTop, seenAlong, readAcrossTheFollowed)
 
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark

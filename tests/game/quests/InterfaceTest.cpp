@@ -1705,7 +1705,7 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 // Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
 // its lower edge, near or far, is not left nameless: his name and its "!" step down under the box, over him and clear
 // of it. So too with the waypoint on him, whose room over the name the box leaves short: the name still steps down,
-// and the marker finds its own place. It steps no lower than over his head, though, or over his chin where the head is
+// and the marker finds its own place. It steps no lower than over his toque, though, or over his chin where the head is
 // drawn smaller than the name: one that would cross his face or chest goes. Named or not, the marker stands by him:
 // with his name, or close before the view, between it and the player, with his name gone behind the box, beside his
 // figure rather than low in the middle of the screen on the open ground.
@@ -1818,12 +1818,14 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                             if (intoTheBox(nameLow, nameHigh) || (quest && intoTheBox(markLow, markHigh)))
                                 return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box",
                                                    nameLow.x, nameLow.y);
-                            // Its middle no lower than the top of his head, 1.8 m up, or, where his head is drawn
-                            // no taller than the name, than his chin.
-                            const Vec2 head(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
+                            // Its middle no lower than the top of his head as drawn, his toque's tip 2.05 m up,
+                            // where it would read as a badge on the toque, or, where his face, from the top of his
+                            // bare head 1.8 m up to his chin, is drawn no taller than the name, than his chin.
+                            const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 2.05f)),
+                                bare(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
                                 chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
                             const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
-                                        lowest = head.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
+                                        lowest = bare.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
                             if (overTheHead < lowest - 1 || nameLow.x > head.x || nameHigh.x < head.x)
                                 return fmt::format(
                                     "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
@@ -4497,8 +4499,8 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, Corin's beret with its feather, and Wren's bare head, 2.5 and 5 m off, seen from low and
-// from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, and Wren's bare head, 2.5 and 5 m off, seen
+// from low and from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
     // Corin's beret, the rim is where its feather rises to.
@@ -4508,6 +4510,7 @@ TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f},
                 {"Nessa", 1.93f, 0.14f, 1.945f},
                 {"Corin", 1.97f, 0.3f, 1.925f},
+                {"Bram", 2.02f, 0.2f, 2.05f},
                 {"Wren", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);

@@ -579,6 +579,8 @@ TEST_F(DisplayPartsTest, NamesKeptToTheTopOfThePictureOverACrowdStandApart) {
 // it: two names one just over the other read as one name of two lines.
 TEST_F(DisplayPartsTest, ANameOverANearerOneKeepsAGapThatTellsThemApart) {
     const Ref<Camera> camera = LookAhead();
+    const Ref<Object> panel = DisplayPanel("{anchor: Center, size: [100, 200]}", "#14100C80");
+    panel->SetActive(false);
     const Ref<Object> nearer = NamePlate("Bram", "Bram the Cook", 4), farther = NamePlate("Tilda", "Tilda", 2);
     // Where each plate stands on its owner, before any rise.
     const Vec3 onOwner = nearer->LocalPosition();
@@ -603,6 +605,46 @@ TEST_F(DisplayPartsTest, ANameOverANearerOneKeepsAGapThatTellsThemApart) {
         EXPECT_EQ(nearer->Position(), Vec3(0, 0, 6)) << "the nearer one stays";
         if (over * farHeight >= gap)
             EXPECT_LT(Distance(farther->Position(), resting), 1e-4f) << "clear already, it rests";
+    }
+
+    // Level with it, Tilda's name stepped aside off Bram's lands with its far end on a panel and slides back off it
+    // towards his: it keeps the gap beside his too, or goes, where "Tilda Bram the Cook" read as one name by the
+    // pinned quests' box. Where the panel leaves room for the gap, it shows there.
+    panel->SetActive(true);
+    RunFrames();
+    const Appearance look = WidgetTree::AppearanceOf(*panel);
+    const float panelEdge = look.ToScreen(look.size / 2.0f).x + 8, height = 360;
+    constexpr float SlideClearance = 4;
+    for (const auto& [where, past, shows] :
+         {std::tuple{"within the gap beside it", 0.5f, false}, {"with room for the gap", 1.2f, true}}) {
+        SCOPED_TRACE(where);
+        // Bram's name so far right of the panel that the slide off it would leave hers just clear of the panel and
+        // so many gaps short of his; hers resting with its end on his. Each is as large as it shows where it stands,
+        // so that is measured with the panel away, and his place is set again from it.
+        panel->SetActive(false);
+        float x = panelEdge + 300;
+        std::pair<Vec2, Vec2> nearArea, farArea;
+        for (int settle = 0; settle < 3; ++settle) {
+            standAt(nearer, camera->ScreenToWorld({Vec2(x, height), 6}));
+            RunFrames();
+            nearArea = AreaOnScreen(*camera, *nearer);
+            const float farHalf = (farArea.second.x - farArea.first.x) / 2;
+            standAt(farther, camera->ScreenToWorld({Vec2(nearArea.first.x - farHalf + 6, height), 7}));
+            RunFrames();
+            farArea = AreaOnScreen(*camera, *farther);
+            x += panelEdge + SlideClearance + (farArea.second.x - farArea.first.x) + past * gap - nearArea.first.x;
+        }
+        panel->SetActive(true);
+        RunFrames();
+        const auto [nearAt, nearTo] = AreaOnScreen(*camera, *nearer);
+        const auto [farAt, farTo] = AreaOnScreen(*camera, *farther);
+        const bool shown = WidgetTree::AppearanceOf(*farther).alpha > 0;
+        EXPECT_EQ(shown, shows);
+        if (!shown)
+            continue;
+        EXPECT_GE(std::max(nearAt.x - farTo.x, nearAt.y - farTo.y), gap - 1)
+            << "Tilda's name from " << farAt.x << " to " << farTo.x << ", Bram's from " << nearAt.x;
+        EXPECT_GE(farAt.x, panelEdge) << "on the panel";
     }
 }
 
