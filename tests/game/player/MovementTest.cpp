@@ -1379,44 +1379,52 @@ TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
     }
 }
 
-// Walked up to Elder Maud from any side, at her middle or past her shoulder, and turned off sideways there, as one
-// does to talk to her and to walk off after, the player's figure and hers stay apart as they are drawn: no arm in her
-// skirts, no shoulder through her shawl.
-TEST_P(WalkingIntoPropsAt, BesideElderMaudThePlayersArmsKeepOutOfHerSkirts) {
+// Walked up to a townsperson whose clothes spread wide, Elder Maud's skirts and shawl, Tilda's dress, Bram's apron and
+// sleeves, from any side, at their middle or past their shoulder, and turned off sideways there, as one does to talk to
+// them and to walk off after, the player's figure and theirs stay apart as they are drawn: no arm in a skirt, no
+// shoulder through a shawl.
+TEST_P(WalkingIntoPropsAt, BesideTheWideTownsfolkThePlayersArmsKeepOutOfTheirClothes) {
     RunClientsAt(GetParam());
-    const Vec3 maud = ada.Run([] { return Service<World>().FindObject("Maud")->Position(); });
-    const auto apart = [&] {
-        return ada.Run([&] {
-            return DrawnApart(OutlineOf(ada.Player()->GetObject()),
-                              OutlineOf(*Service<World>().FindObject("Maud")->Find("Body")));
-        });
-    };
-    for (const float aside : {0.0f, 0.4f}) {
-        SCOPED_TRACE(fmt::format("at {} frames a second, aimed {} m off her middle", GetParam(), aside));
-        float walking = Physics::Unlimited;
-        int walks = 0;
-        WalkUpToFromEverySide(
-            maud + Vec3(aside, 0, 0), 3,
-            [&] {
-                ++walks;
-                EXPECT_GT(apart(), 0) << "standing beside her";
-                for (const char* key : {"a", "d"}) {
-                    SetKey(ada, key, true);
-                    float turning = Physics::Unlimited;
-                    for (float turned = 0; turned < 1.2f; turned += 0.05f) {
-                        Wait(0.05f);
-                        turning = std::min(turning, apart());
+    // Tilda stands with a house front at her back and a bush at her side, where a walk has no room to start.
+    const struct {
+        const char* name;
+        int leastWalks;
+    } townsfolk[] = {{"Maud", 6}, {"Tilda", 3}, {"Bram", 6}};
+    for (const auto& [name, leastWalks] : townsfolk) {
+        const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
+        const auto apart = [&] {
+            return ada.Run([&] {
+                return DrawnApart(OutlineOf(ada.Player()->GetObject()),
+                                  OutlineOf(*Service<World>().FindObject(name)->Find("Body")));
+            });
+        };
+        for (const float aside : {0.0f, 0.4f}) {
+            SCOPED_TRACE(fmt::format("{}, at {} frames a second, aimed {} m off the middle", name, GetParam(), aside));
+            float walking = Physics::Unlimited;
+            int walks = 0;
+            WalkUpToFromEverySide(
+                middle + Vec3(aside, 0, 0), 3,
+                [&] {
+                    ++walks;
+                    EXPECT_GT(apart(), 0) << "standing beside them";
+                    for (const char* key : {"a", "d"}) {
+                        SetKey(ada, key, true);
+                        float turning = Physics::Unlimited;
+                        for (float turned = 0; turned < 1.2f; turned += 0.05f) {
+                            Wait(0.05f);
+                            turning = std::min(turning, apart());
+                        }
+                        SetKey(ada, key, false);
+                        EXPECT_GT(turning, 0) << "turning off beside them by " << key;
+                        Wait(0.3f);
                     }
-                    SetKey(ada, key, false);
-                    EXPECT_GT(turning, 0) << "turning off beside her by " << key;
-                    Wait(0.3f);
-                }
-            },
-            [&] { walking = std::min(walking, apart()); });
-        EXPECT_GT(walking, 0) << "walking up to her or sliding past her";
-        EXPECT_GE(walks, 6);
+                },
+                [&] { walking = std::min(walking, apart()); });
+            EXPECT_GT(walking, 0) << "walking up to them or sliding past them";
+            EXPECT_GE(walks, leastWalks);
+        }
+        ada.Picture(fmt::format("beside-{}-{}", name, GetParam()));
     }
-    ada.Picture(fmt::format("beside-elder-maud-{}", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
