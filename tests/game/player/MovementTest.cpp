@@ -1427,6 +1427,47 @@ TEST_P(WalkingIntoPropsAt, BesideTheWideTownsfolkThePlayersArmsKeepOutOfTheirClo
     }
 }
 
+// Run at from any side and jumped at a stride or two short of it, the cook's fire holds the body off as its hearth does
+// a walk: the figure neither clears the fire through the tripod nor lands in the pot, and comes down on the side that
+// it jumped from.
+TEST_P(WalkingIntoPropsAt, AJumpAtTheCooksFireNeitherClearsItNorLandsInItsPot) {
+    RunClientsAt(GetParam());
+    const geometry::Solid fire = PlacedObject("Cooking Fire");
+    const Vec3 middle(fire.position);
+    int jumps = 0;
+    for (float yaw = 0; yaw < 360; yaw += 45)
+        for (const float runUp : {0.3f, 0.6f}) {
+            SCOPED_TRACE(fmt::format("at {} frames a second, from {}, jumped after {} s", GetParam(), yaw, runUp));
+            if (!StandAtStart(middle, 4, yaw))
+                continue;
+            ++jumps;
+            float deepest = 0;
+            bool aloft = false;
+            SetKey(ada, "w", true);
+            // Run on till the jump comes down, and no further: held on against the fire, a run would slide round it.
+            for (float run = 0; run < 3; run += 1 / GetParam()) {
+                if (run < runUp && run + 1 / GetParam() >= runUp)
+                    ada.Key("space");
+                Step();
+                deepest = std::max(deepest, FigureDepthInto(fire));
+                const bool grounded = Movement(ada).movementStateIndex == GROUNDED;
+                if (aloft && grounded)
+                    break;
+                aloft = aloft || !grounded;
+            }
+            SetKey(ada, "w", false);
+            Wait(0.5f);
+            EXPECT_TRUE(aloft) << "it jumped";
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            EXPECT_LT(deepest, 0.03f) << "the figure went into the fire";
+            EXPECT_LT(glm::dot(Flattened(ada.Position() - middle), towards), 0) << "it came down past the fire";
+            EXPECT_LT(ada.Position().y - middle.y, 0.3f)
+                << fmt::format("it stands on the fire, at ({:.2f}, {:.2f})", ada.Position().x, ada.Position().z);
+        }
+    EXPECT_GE(jumps, 8);
+    ada.Picture(fmt::format("jumped-at-the-cooks-fire-{}", GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
 
 // Ridden by W straight at the town's bonfire, a bench by the fountain or the cook's fire pit from four sides, at a slow
