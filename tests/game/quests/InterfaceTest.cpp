@@ -2534,6 +2534,7 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
+    EXPECT_FALSE(client->app.Get<Screen>().cursorVisible) << "the notice and its rewards free no cursor";
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }
