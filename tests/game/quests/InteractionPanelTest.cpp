@@ -280,19 +280,26 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
                    client->Player()->GetObject().Parent();
         });
     };
-    // Stands the horse two metres off the player, on the side away from `character`, where its body fits.
+    // Stands the horse two metres off the player, on the side away from `character` where its body fits, or failing
+    // that round towards them, clear of a cook's fire.
     const auto bringTheHorse = [&](Vec3 character) {
         return client->Run([&] {
             const Vec3 here = client->Player()->Position();
             const float away = Yaw(Flattened(here - character));
-            for (const float turn : {0, 40, -40, 80, -80, 120, -120}) {
+            for (const float turn : {0, 40, -40, 80, -80, 120, -120, 160, -160}) {
                 const Quat bearing = AngleAxis(away + turn, Axis::Up);
                 const Vec3 middle = here + bearing * Axis::Forward * 2.0f;
                 const Vec3 along = bearing * Axis::Right;
+                // The horse itself, stood by the last row, is no hindrance.
+                const auto blocked = [&](Vec3 point) {
+                    return std::ranges::any_of(
+                        Physics::OverlapSphere(point, 0.45f, Layers::Mask({"Default", "Wall", "NPC", "PlayerBarrier"}),
+                                               Triggers::Ignore),
+                        [&](const Ref<Collider>& met) { return !met->GetObject().IsWithin(*horse); });
+                };
                 bool fits = true;
                 for (const float at : {-0.9f, 0.0f, 0.9f})
-                    fits = fits && !Physics::CheckSphere(middle + along * at + Axis::Up * 0.9f, 0.45f,
-                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore);
+                    fits = fits && !blocked(middle + along * at + Axis::Up * 0.9f);
                 if (!fits)
                     continue;
                 horse->GetComponent<BehaviourTree>()->SetEnabled(false);
