@@ -4666,6 +4666,8 @@ float DrawnShareInSight(const Object& figure, LayerMask solid) {
 TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
     const Vec3 chest{580, 31, 572};
     const Vec3 bush = LoneBushNear(*client, {647, 29.5f, 690}, 7);
+    const Vec3 stone = PropNear(*client, "#Menhir", chest), goods = PropNear(*client, "#Goods", chest);
+    const Vec3 trunk = PropNear(*client, "#Oak", chest), log = PropNear(*client, "#Log", {695, 29, 660});
     const struct {
         const char *what, *tag;
         Vec3 at;
@@ -4675,34 +4677,10 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
         {"a bush", "bush", bush, {0, 200}, {0.4f, 1.2f}, {0, -1.5f}, {-2.2f, 0, -4.5f}},
         {"the bush from further off", "far-bush", bush, {0, 200}, {0.4f, 0.8f}, {0, -0.8f}, {-1.5f, 0, -9}},
         {"the glade's chest", "chest", chest, {120, 300}, {0.3f, 0.6f}, {-0.4f, 0, 0.4f}, {-1.5f, 0, -8}},
-        {"a standing stone",
-         "stone",
-         PropNear(*client, "#Menhir", chest),
-         {120, 300},
-         {0.3f, 0.6f, 1},
-         {-0.4f, 0.4f},
-         {-1.5f, 0, -8}},
-        {"the goods by the tent",
-         "goods",
-         PropNear(*client, "#Goods", chest),
-         {60, 300},
-         {0.3f, 1},
-         {-0.4f, 0.4f},
-         {-1.5f, 0, -8}},
-        {"a tree's trunk",
-         "trunk",
-         PropNear(*client, "#Oak", chest),
-         {90, 270},
-         {0.4f, 0.8f},
-         {-0.3f, 0, 0.3f},
-         {-1.5f, 0, -8}},
-        {"the meadow's log",
-         "log",
-         PropNear(*client, "#Log", {695, 29, 660}),
-         {0, 145},
-         {0.5f, 1},
-         {-1, 0, 1},
-         {-1.5f, 0, -7}},
+        {"a standing stone", "stone", stone, {120, 300}, {0.3f, 0.6f, 1}, {-0.4f, 0.4f}, {-1.5f, 0, -8}},
+        {"the goods by the tent", "goods", goods, {60, 300}, {0.3f, 1}, {-0.4f, 0.4f}, {-1.5f, 0, -8}},
+        {"a tree's trunk", "trunk", trunk, {90, 270}, {0.4f, 0.8f}, {-0.3f, 0, 0.3f}, {-1.5f, 0, -8}},
+        {"the meadow's log", "log", log, {0, 145}, {0.5f, 1}, {-1, 0, 1}, {-1.5f, 0, -7}},
     };
     // How far beyond the props each kind stands the more, so that its body comes no nearer them than a rabbit's.
     const struct {
