@@ -57,9 +57,10 @@ protected:
         Wait(0.2f);
         monster->GetComponent<BehaviourTree>()->SetEnabled(false);
         monster->Agent().SetEnabled(false);
-        // Nor does a hunter among them turn to face whoever comes near.
+        // Nor does a hunter among them turn to face whoever comes near, nor stay in the fight it took up meanwhile.
         monster->Sight().GetObject().SetActive(false);
         monster->target_GO = {};
+        monster->ResetAnimParameter();
         monster->GetObject().SetPose(position, FromEuler(0, yaw, 0));
         Wait(0.2f);
         return monster;
@@ -937,6 +938,71 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
             boar->GetObject().Destroy();
             Wait(0.5f);
         }
+}
+
+// One who holds W at a boar and clicks at it, the view turned to it, walks up to it and strikes it from whichever side
+// he comes, while it turns and bites him: in every frame its snout, which its head carries ahead of its body, stays
+// out of the player's striding and swinging figure, for a grown boar as for a young one, at a slow frame rate as at a
+// quick one. His blows still land on it, and its bites on him.
+TEST_F(MonsterTest, WalkingIntoABoarAndStrikingItItsSnoutStaysOutOfThePlayersFigure) {
+    WieldTheFirstSword();
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const auto press = [&](const char* control, bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl(control), down); });
+    };
+    std::vector<std::string> faults;
+    for (const char* kind : {"Monster/Kinds/Boar", "Monster/Kinds/YoungBoar"})
+        for (const float rate : {15.0f, 60.0f})
+            for (const float side : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                SCOPED_TRACE(fmt::format("{}, {} frames a second, from {} degrees round", kind, rate, side));
+                RunClientsAt(rate);
+                const Ref<Monster_Base> boar =
+                    Instantiate<Monster_Base>(kind, {.position = field, .rotation = FromEuler(0, 0, 0)});
+                OwnData(*boar).base_max_hp = 1e6f;
+                Service<NetworkServer>().Spawn(boar->GetObject());
+                Place(ada, field + AngleAxis(side, Axis::Up) * Axis::Forward * 3.5f + Vec3(0, 0.4f, 0), side + 180);
+                Wait(0.3f);
+                // Struck once already, so that it comes at the player rather than roams off.
+                Hit(*boar, 1);
+                const float health = boar->HPHolder()->Health(), hp = Stats().HP();
+                press("<Keyboard>/w", true);
+                // How deep the snout's tip lies in the player's figure as drawn: how far the figure reaches past it
+                // towards it, at the snout's height. The soles stand in the grass's bumps, as everywhere.
+                constexpr float Soles = 0.15f;
+                float deepest = -1;
+                for (float time = 0; time < 6; time += FrameLength) {
+                    ada.Run([&] {
+                        const Vec3 way = boar->Position() - ada.Position();
+                        ada.Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(way.x, way.z));
+                    });
+                    // A click every 0.8 s, so that he walks on between his swings.
+                    const float beat = std::fmod(time, 0.8f);
+                    press("<Mouse>/leftButton", beat < 0.07f);
+                    Step();
+                    deepest = std::max(deepest, ada.Run([&] {
+                        const Vec3 tip = FrontOfBone(CopyOf(ada, boar)->GetObject(), "Head");
+                        const Object& player = ada.Player()->GetObject();
+                        const Vec3 towards = Flattened(tip - player.Position());
+                        const Vec3 across = Normalized(towards);
+                        float reach = -1;
+                        VisitDrawnVertices(player, [&](Vec3 drawn) {
+                            if (std::abs(drawn.y - tip.y) < 0.15f && drawn.y - player.Position().y > Soles)
+                                reach = std::max(reach, glm::dot(Flattened(drawn - player.Position()), across));
+                        });
+                        return reach - Length(towards);
+                    }));
+                }
+                press("<Keyboard>/w", false);
+                press("<Mouse>/leftButton", false);
+                if (deepest > 0.03f)
+                    faults.push_back(
+                        fmt::format("{} at {} fps, from {}: {:.2f} m into the player", kind, rate, side, deepest));
+                EXPECT_LT(boar->HPHolder()->Health(), health) << "no blow landed";
+                EXPECT_LT(Stats().HP(), hp) << "no bite landed";
+                boar->GetObject().Destroy();
+                Wait(0.5f);
+            }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 16 walks";
 }
 
 // On the server, where the player's copy stands where their last move was taken and the boar's blows and reach are

@@ -6,26 +6,60 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Mesh.h"
+#include "engine/content/Skeleton.h"
 #include "engine/physics/Shapes.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
 #include "game/creatures/monsters/Monster_Base.h"
 
-void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit) {
+namespace {
+
+// Every drawn vertex, or with a `bone` named only those that it carries most of.
+void VisitBentVertices(const Object& figure, std::string_view bone, const std::function<void(Vec3 drawn)>& visit) {
     for (const Ref<SkinnedMeshRenderer>& renderer : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
         const Ref<Animator> animator = renderer->GetComponentInParents<Animator>();
         if (!mesh || !mesh->skeleton || !animator)
             continue;
+        const int carrier = bone.empty() ? -1 : mesh->skeleton->Find(bone);
+        if (!bone.empty() && carrier < 0)
+            continue;
         const std::span<const Mat4> skin = animator->SkinMatrices(*mesh->skeleton);
         const Mat4 placed = animator->GetObject().WorldMatrix();
         for (const MeshVertex& vertex : mesh->vertices) {
+            if (carrier >= 0) {
+                int most = 0;
+                for (int i = 1; i < 4; ++i)
+                    if (vertex.weights[i] > vertex.weights[most])
+                        most = i;
+                if (vertex.bones[most] != carrier)
+                    continue;
+            }
             Vec4 bent(0);
             for (int i = 0; i < 4; ++i)
                 bent += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
             visit(Vec3(placed * Vec4(Vec3(bent), 1)));
         }
     }
+}
+
+}  // namespace
+
+void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit) {
+    VisitBentVertices(figure, {}, visit);
+}
+
+Vec3 FrontOfBone(const Object& figure, std::string_view bone) {
+    const Vec3 ahead = Flattened(figure.Forward());
+    Vec3 front(std::numeric_limits<float>::quiet_NaN());
+    float furthest = -std::numeric_limits<float>::infinity();
+    VisitBentVertices(figure, bone, [&](Vec3 drawn) {
+        if (const float along = glm::dot(drawn, ahead); along > furthest) {
+            furthest = along;
+            front = drawn;
+        }
+    });
+    return front;
 }
 
 float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {

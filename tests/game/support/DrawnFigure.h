@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,6 +14,11 @@ class Monster_Base;
 /// Hands each vertex of the body that a figure draws to `visit`, bent into the pose that its animator holds at this
 /// moment and placed in the world. Run it inside the client that draws it.
 void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit);
+
+/// The front-most point, along the way that a figure faces, of what it draws on one `bone` (a beast's snout on its
+/// head), in the pose that its animator holds at this moment; not a number where it draws nothing there. Run it inside
+/// the client that draws it.
+Vec3 FrontOfBone(const Object& figure, std::string_view bone);
 
 /// How far the body that a figure draws reaches from `centre` along a flat `direction`, in the pose that its animator
 /// holds at this moment: the furthest of its bent vertices above its soles. Run it inside the client that draws it.

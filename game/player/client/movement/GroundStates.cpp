@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/creatures/monsters/Monster_Base.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/PlayerPace.h"
 #include "game/player/PlayerSyncVar.h"
@@ -31,8 +32,35 @@ constexpr float StrideOverreach = 0.5f;
 /// How far its swinging hands reach past the capsule's side, so that one who runs past someone close by does not
 /// strike them.
 constexpr float StrideSideReach = 0.1f;
-/// How high over the feet the way ahead is tried for someone: a townsperson's middle, the horse's belly.
+/// How high over the feet the way ahead is tried for someone: a townsperson's middle, the horse's belly; and for a
+/// beast, whose body may lie below that, at the knees as well.
 constexpr float BodyMiddle = 1;
+constexpr float Knees = 0.45f;
+/// How far a swing's lunging foot and sweeping hands reach past the body's capsule below the hips, and how fast the
+/// body gives way where a beast stands nearer than that.
+constexpr float StrikeOverreach = 0.3f;
+constexpr float GiveWaySpeed = 2;
+/// A beast that fights tosses its head up as it bites, to where the hands hang at the hips, and a swing's hands sweep
+/// further out than its foot: one who walks at it keeps this much room before its body, and a swing the more.
+constexpr float FightingRoom = 0.2f;
+constexpr float FightingStrikeOverreach = 0.45f;
+
+/// The nearest that a body of `radius` meets a monster along a flat `way` within `distance`, tried at its middle and
+/// at its knees.
+std::optional<RaycastHit> BeastAhead(Vec3 feet, float radius, Vec3 way, float distance) {
+    std::optional<RaycastHit> nearest;
+    for (const float height : {BodyMiddle, Knees})
+        if (const auto met = Physics::SphereCast(feet + Axis::Up * height, radius, way, distance,
+                                                 Layers::Mask({"Monster"}), Triggers::Ignore);
+            met && (!nearest || met->distance < nearest->distance))
+            nearest = met;
+    return nearest;
+}
+
+bool IsFighting(const RaycastHit& met) {
+    const Ref<Monster_Base> beast = met.collider->GetComponentInParents<Monster_Base>();
+    return beast && beast->IsInBattle();
+}
 
 }  // namespace
 
@@ -45,6 +73,8 @@ void PlayerGroundedState::UpdatePlayerState() {
     if (!IsDead())
         PressToGround();
     const PlayerTavrinStateMachine& combat = *Player().TavrinStateMachine;
+    if (combat.onAttackState && !_context.isRiding && !IsDead())
+        GiveWayToTheStruck();
     if (_context.movementInput.y > 0 && !combat.onAttackState && !combat.onSkill && IsWallAhead())
         _context.SetIsClimb(true);
     if (_context.currentJumpCooldown > 0)
@@ -59,6 +89,21 @@ void PlayerGroundedState::PressToGround() {
     // On a slope too steep to stand on, the same move is a slide.
     if (!Player().CharacterController->IsGrounded() || IsTooSteep())
         Move(-Axis::Up * (SettleSpeed * dt));
+}
+
+void PlayerGroundedState::GiveWayToTheStruck() {
+    const Vec3 ahead = Flattened(Body().Forward());
+    if (Length(ahead) < 1e-6f)
+        return;
+    const Vec3 way = Normalized(ahead);
+    const auto met =
+        BeastAhead(Body().Position(), Player().CharacterController->Radius(), way, FightingStrikeOverreach);
+    if (!met)
+        return;
+    // Eased back, not thrown: a beast that came in close is left room for the lunge in a few frames.
+    const float room = IsFighting(*met) ? FightingStrikeOverreach : StrikeOverreach;
+    if (const float over = room - met->distance; over > 0)
+        Move(-way * std::min(over, GiveWaySpeed * dt));
 }
 
 bool PlayerGroundedState::IsTooSteep() const {
@@ -129,20 +174,32 @@ std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
     const float reach = StrideOverreach * stride, side = StrideSideReach * stride;
     const Vec3 flat = Flattened(motion);
     const float length = Length(flat);
-    if (_context.isRiding || reach <= 0 || length < 1e-6f)
+    if (_context.isRiding || length < 1e-6f)
         return std::nullopt;
     const Vec3 way = flat / length;
-    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that.
-    const auto met =
-        Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, Player().CharacterController->Radius() + side,
-                            way, length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore);
-    if (!met)
-        return std::nullopt;
     // Only the part of the stride that comes in towards them is held back, so that one who passes them slides round.
-    const Vec3 out = Normalized(Flattened(met->normal));
-    const float closing = -glm::dot(flat, out), room = met->distance * -glm::dot(way, out) - (reach - side);
-    if (const float over = closing - std::max(room, 0.0f); closing > 0 && over > 0)
-        return motion + out * over;
+    const auto heldBy = [&](const RaycastHit& met, float keep) -> std::optional<Vec3> {
+        const Vec3 out = Normalized(Flattened(met.normal));
+        const float closing = -glm::dot(flat, out), room = met.distance * -glm::dot(way, out) - keep;
+        const float over = closing - std::max(room, 0.0f);
+        return closing > 0 && over > 0 ? std::optional(out * over) : std::nullopt;
+    };
+    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast at the
+    // knees too, for its body may lie below a townsperson's middle.
+    const float radius = Player().CharacterController->Radius() + side;
+    std::optional<Vec3> held;
+    if (reach > 0)
+        if (const auto met = Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, radius, way,
+                                                 length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore))
+            held = heldBy(*met, reach - side);
+    if (const auto beast = BeastAhead(Body().Position(), radius, way, length + std::max(reach - side, FightingRoom))) {
+        const float keep = IsFighting(*beast) ? FightingRoom : reach - side;
+        if (const auto back = keep > 0 ? heldBy(*beast, keep) : std::nullopt;
+            back && (!held || Length(*back) > Length(*held)))
+            held = back;
+    }
+    if (held)
+        return motion + *held;
     return std::nullopt;
 }
 

@@ -15,6 +15,9 @@ public:
 
 private:
     void PressToGround();
+    /// In a swing the front foot lunges and the hands sweep past the body's capsule: a beast that stands nearer than
+    /// they reach has the body ease back, so that its snout is not drawn in the player's legs or hands.
+    void GiveWayToTheStruck();
     bool IsTooSteep() const;
     void CheckSwitchState();
 };
@@ -43,8 +46,8 @@ protected:
     /// Whether the stick is pushed far enough, and the bag light enough.
     bool WantsToRun() const;
     /// The stride's `motion` held back where the figure's feet and hands, which reach ahead of the body's capsule,
-    /// would otherwise be drawn into someone ahead (a townsperson, the horse) before the body stops against them; none
-    /// where nobody is that near.
+    /// would otherwise be drawn into someone ahead (a townsperson, the horse, a beast) before the body stops against
+    /// them; none where nobody is that near.
     std::optional<Vec3> HeldOffSomeone(Vec3 motion) const;
 
 private:
