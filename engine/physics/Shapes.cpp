@@ -50,7 +50,8 @@ void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>&
             const Quat rotation = AngleAxis(yaw, Axis::Up);
             const Vec3 center = position + rotation * (shape.center * scale);
             if (shape.kind == Kind::Box)
-                solids.push_back(Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation)));
+                solids.push_back(
+                    Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation * AngleAxis(shape.yaw, Axis::Up))));
             else if (shape.kind == Kind::Capsule)
                 solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
             else if (surface)

@@ -4871,8 +4871,9 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 1> CrowdedPlaces{{
+constexpr std::array<CrowdedPlace, 2> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
+    {"the glade's chest and the heap of goods by it", {580, 31, 572}, 4.5f},
 }};
 
 /// Watches the view frame by frame for standing nearer the head than what is drawn asks, other than while it backs
@@ -4939,11 +4940,12 @@ std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
 
 }  // namespace
 
-// Walking past the fences by the forge, on every heading, with the view behind: it comes in only before what is drawn,
-// and looks down steeply only where what is drawn stands on the line along which it would look from its orbit. The lamp
-// there once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the glass, and it climbed over it
-// to look 32 degrees down.
-TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
+// Walking past the fences by the forge or the glade's chest, on every heading, with the view behind: it comes in only
+// before what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look
+// from its orbit. The lamp by the fences once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of
+// the glass, and it climbed over it to look 32 degrees down; with the player's back to the heap of goods by the chest,
+// one box over the whole heap, as tall as its top crate, had it look 48 degrees down from 3.3 m.
+TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
     const float inTheOpen = LookingDownOnFootInTheOpen();
     std::vector<std::string> faults;
     int runs = 0;
@@ -4973,7 +4975,7 @@ TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsD
                 }
             }
     }
-    ExpectNoFaults(faults, runs, 40);
+    ExpectNoFaults(faults, runs, 80);
 }
 
 namespace {
