@@ -4397,7 +4397,10 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
                                 fmt::format("{} fps, {} {} m behind, {} m aside", rate, what, ahead, aside),
                                 "over-the-controls", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 80, Exactly);
+    // The place 3.5 m on from the barrel by the goods west of the square and 1.2 m to the left takes a body, at both
+    // rates, since a heap stops bodies at its barrels and crates: the one box that held the whole heap stood over
+    // ground there with nothing drawn on it.
+    ExpectNoFaults(faults, runs, 82, Exactly);
 }
 
 namespace {
@@ -4871,9 +4874,10 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 2> CrowdedPlaces{{
+constexpr std::array<CrowdedPlace, 3> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
     {"the glade's chest and the heap of goods by it", {580, 31, 572}, 4.5f},
+    {"Wren's tent in the glade", {575, 31, 571}, 4.5f},
 }};
 
 /// Watches the view frame by frame for standing nearer the head than what is drawn asks, other than while it backs
