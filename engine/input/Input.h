@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <functional>
@@ -63,6 +64,9 @@ public:
     Vec2 PointerPosition() const { return pointerPosition; }
     /// In the order they went down. A lifted finger stays for one frame, as `Ended`.
     const std::vector<Touch>& Touches() const { return touches; }
+    /// Whether that finger, or the mouse (`MousePointer`), is down on the screen. The mouse's button is down on it only
+    /// from a press made with the cursor free, and stays so until its release has been told to everything.
+    bool IsPointerDown(int id) const { return std::ranges::count(pointers, id, &Touch::id) > 0; }
 
     Event<const Touch&> FingerDown, FingerMove, FingerUp;
 

@@ -131,6 +131,7 @@ struct CanvasSpacing::Rule {
                           !canvas.keptToTheEdge;
         }
         LookBehind(*camera, seen);
+        const std::optional<Figure> followed = FollowedFigure(*camera);
         const Vec2 pixels = camera->PixelSize();
         constexpr float EdgeClearance = 8;
         const Vec2 clearance = EdgeClearance / pixels * 2.0f * edge;
@@ -278,6 +279,16 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
+            // Over someone beyond the one whom the view follows, across that figure, it would read as a mark on them:
+            // it steps aside off the figure, as far as a name may stand aside, or goes as under a nearer name, unless
+            // it is to be read there.
+            if (followed && canvas->spacing->bodyMiddle > 0 && !canvas->spacing->readAcrossTheFollowed &&
+                canvas->depth > followed->depth && followed->Meets(*canvas, canvas->center) &&
+                !StepOffTheFigure(*canvas, *followed, nearer, covers, room, edge, pixels,
+                                  asideAllowed - std::abs(off.x))) {
+                underTheNearer();
+                continue;
+            }
             // Over the face of someone nearer who stands before it, it would read as a mark on them, and goes under
             // them.
             if (AcrossANearerFace(*camera, *canvas, canvas->center, nearer)) {
@@ -389,6 +400,70 @@ struct CanvasSpacing::Rule {
             return at.x - canvas.half.x < high.x && at.x + canvas.half.x > low.x && at.y - canvas.half.y < high.y &&
                    at.y + canvas.half.y > low.y;
         });
+    }
+
+    /// The figure of the one whom the camera follows as the eye sees it, in the camera's plane at one metre, and how
+    /// far before the eye it stands.
+    struct Figure {
+        Vec2 low, high;
+        float depth;
+
+        bool Meets(const Seen& canvas, Vec2 at) const {
+            return at.x - canvas.half.x < high.x && at.x + canvas.half.x > low.x && at.y - canvas.half.y < high.y &&
+                   at.y + canvas.half.y > low.y;
+        }
+    };
+
+    /// Moves `canvas`, which lies across `figure`, beside it the shorter way, no further than `reach`, so that it
+    /// lands on no nearer one, under no cover and within the screen; whether it could.
+    static bool StepOffTheFigure(Seen& canvas, const Figure& figure, std::span<const Seen> nearer, const Covers& covers,
+                                 Vec2 room, Vec2 edge, Vec2 pixels, float reach) {
+        const float start = canvas.center.x;
+        std::optional<float> best;
+        for (const float x : {figure.low.x - canvas.half.x, figure.high.x + canvas.half.x}) {
+            const Vec2 there(x, canvas.center.y);
+            if (std::abs(x - start) > reach || std::abs(x) > room.x ||
+                canvas.UnderACover(covers, there, edge, pixels) ||
+                std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }) ||
+                (best && std::abs(x - start) >= std::abs(*best - start)))
+                continue;
+            best = x;
+        }
+        if (best)
+            canvas.center.x = *best;
+        return best.has_value();
+    }
+
+    /// The figure of the one whom the camera follows, from the foot to the top of their solids and as wide as those
+    /// across, as the eye sees it; none where the camera follows nobody, the picture leaves them out, or they stand
+    /// at or behind the near plane.
+    static std::optional<Figure> FollowedFigure(const Camera& camera) {
+        const Object* followed = camera.follows.Get();
+        if (!followed || LeftOutOfThePicture(camera, *followed))
+            return std::nullopt;
+        std::optional<std::pair<Vec3, Vec3>> box;
+        for (const Ref<Collider>& solid : followed->GetComponents<Collider>()) {
+            if (!solid->IsActiveAndEnabled() || solid->IsTrigger())
+                continue;
+            const Collider::Extent extent = solid->Bounds();
+            const Vec3 low = extent.center - extent.extents, high = extent.center + extent.extents;
+            box = box ? std::pair{glm::min(box->first, low), glm::max(box->second, high)} : std::pair{low, high};
+        }
+        if (!box)
+            return std::nullopt;
+        const Object& eye = camera.GetObject();
+        const Vec3 middle = (box->first + box->second) / 2.0f - camera.Position();
+        const float depth = glm::dot(middle, eye.Forward());
+        if (depth <= camera.nearClip)
+            return std::nullopt;
+        const float halfUp = (box->second.y - box->first.y) / 2,
+                    across = std::max(box->second.x - box->first.x, box->second.z - box->first.z) / 2;
+        const auto seen = [&](float up) {
+            const Vec3 at = middle + Axis::Up * up;
+            return Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
+        };
+        const Vec2 foot = seen(-halfUp), top = seen(halfUp), aside(across / depth, 0);
+        return Figure{.low = glm::min(foot, top) - aside, .high = glm::max(foot, top) + aside, .depth = depth};
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.
@@ -978,9 +1053,14 @@ struct CanvasSpacing::Rule {
         // The points lie inside the body: a line that meets it first sees it, and someone standing before it, in
         // `hiddenBy` as the others are, hides it, as does the one whom the view follows, who stands nearest the eye.
         const Object* followed = camera.follows.Get();
-        for (const Vec3& point : {middle, middle - across, middle + across, middle + Axis::Up * (height * 0.75f)})
+        const Vec3 top = middle + Axis::Up * (height * 0.75f);
+        for (const Vec3& point : {middle, middle - across, middle + across, top})
             if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
                 return false;
+        if (spacing.triedAcrossTheTop)
+            for (const Vec3& point : {top - across, top + across})
+                if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
+                    return false;
         return true;
     }
 

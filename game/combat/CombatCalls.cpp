@@ -47,8 +47,13 @@ TARGET_BODY(PlayerRPCManager, TargetShowPopUpDamage, const List<DamagedStruct>& 
     }
 }
 
+/// Hiding goes to everyone nearby, and a person opens a talk, a story or a lesson's page only so often: ten at once,
+/// then five a second. Coming out of hiding is always taken, so that a player is never left hidden.
+constexpr CallPace Hidings{10, 5, "[Server] Refused the talks and stories of {} that came faster than any are opened."};
+
 SERVER_BODY(PlayerRPCManager, RequestActiveInvisibleMode) {
-    Player()->PlayerCombat()->ToggleActiveInvisibleMode(true);
+    if (PlayerCallRate<Hidings>::Allows(GetObject(), Player()->CharacterData->characterName))
+        Player()->PlayerCombat()->ToggleActiveInvisibleMode(true);
 }
 
 SERVER_BODY(PlayerRPCManager, RequestInactiveInvisibleMode) {

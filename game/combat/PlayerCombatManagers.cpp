@@ -134,9 +134,20 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
 // Being hurt, dying and coming back
 
 bool PlayerCombatManagers::TakesSwing() {
+    if (!MayStrike())
+        return false;
     const auto [burst, perSecond] = PaceOfSwings(HeldWeapon(*Player()->CharacterData));
     swingPace.Change(Time().now, burst, perSecond);
     return swingPace.Allows(Time().now, Player()->CharacterData->characterName);
+}
+
+bool PlayerCombatManagers::MayStrike() {
+    if (!isInvisible)
+        return true;
+    if (!std::exchange(toldHidden, true))
+        LogWarning("[Server] Refused the blows of {}, whom a talk or a story hides.",
+                   Player()->CharacterData->characterName);
+    return false;
 }
 
 void PlayerCombatManagers::TakeDamage(float damage) {

@@ -54,6 +54,9 @@ public:
     /// faster than the weapon in the player's hand swings: a chain of three at once, then as fast as its chains
     /// follow one another. The first refusal is logged.
     bool TakesSwing();
+    /// On the server: whether the player may land a blow at all. One hidden from the monsters by a talk or a story is
+    /// never struck back, so lands none; the first refusal is logged.
+    bool MayStrike();
     void ToggleActiveInvisibleMode(bool isactive);
     /// On the owner: draws the weapon if need be, then casts.
     bool UseSkill(const std::shared_ptr<SkillScriptable>& skill);
@@ -80,6 +83,7 @@ public:
 
 private:
     PlayerRate swingPace{3, 1.95, "[Server] Refused the blows of {} that came faster than any weapon swings."};
+    bool toldHidden = false;
 
     void OnSpeedterChanged(bool, bool now, bool asServer) {
         if (asServer)

@@ -135,8 +135,22 @@ SERVER_BODY(PlayerRPCManager, CmdRemoveCoin, int coin) {
 
 // Equipment
 
+namespace {
+
+/// Each change of what is worn goes to everyone nearby. A person puts on or takes off a piece a click at a time from
+/// the bag: ten at once, then four a second.
+constexpr CallPace EquipmentChanges{
+    10, 4, "[Server] Refused the changes of equipment of {} that came faster than any hand makes them."};
+
+bool MayChangeEquipment(PlayerRPCManager& rpc) {
+    return PlayerCallRate<EquipmentChanges>::Allows(rpc.GetObject(), rpc.Player()->CharacterData->characterName);
+}
+
+}  // namespace
+
 SERVER_BODY(PlayerRPCManager, ClientEquipEquipments, const Text& guid, int slot) {
-    Server().Outfits->HandleClientEquipItem(caller, guid, slot);
+    if (MayChangeEquipment(*this))
+        Server().Outfits->HandleClientEquipItem(caller, guid, slot);
 }
 
 TARGET_BODY(PlayerRPCManager, TargetEquipEquipment, const Text& guid, int slot) {
@@ -148,7 +162,8 @@ TARGET_BODY(PlayerRPCManager, TargetReplaceEquipment, const Text& guid, const Te
 }
 
 SERVER_BODY(PlayerRPCManager, ClientUnequipEquipments, const Text& guid) {
-    Server().Outfits->HandleClientUnequipItem(caller, guid);
+    if (MayChangeEquipment(*this))
+        Server().Outfits->HandleClientUnequipItem(caller, guid);
 }
 
 TARGET_BODY(PlayerRPCManager, TargetUnequipEquipment, const Text& RemoveGUID, int slot) {

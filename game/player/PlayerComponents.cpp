@@ -232,15 +232,16 @@ void PlayerComponents::SetDodging(bool dodging) {
         CallAfter(EndDodgeCall, LongestDodge, [this] { PlayerCombat()->SetImmortal(false); });
 }
 
-SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
-    if (PlayerSyncVar->CanCC && IsDefined(state))
-        PlayerSyncVar->SetCrownControlState(state);
-}
-
 /// Each goes to everyone nearby. A dodge, a guard or the end of a death sets a few at once: ten at once, then five a
-/// second.
+/// second. A change of crowd control, which the game's own client never reports, takes from the same.
 constexpr CallPace AttributeChanges{
     10, 5, "[Server] Refused the changes of state of {} that came faster than any move makes them."};
+
+SERVER_BODY(PlayerComponents, CmdSetCCState, PlayerCrownControlState state) {
+    if (PlayerSyncVar->CanCC && IsDefined(state) &&
+        PlayerCallRate<AttributeChanges>::Allows(GetObject(), CharacterData->characterName))
+        PlayerSyncVar->SetCrownControlState(state);
+}
 
 SERVER_BODY(PlayerComponents, CmdSetPlayerBoolAttribute, PlayerAttributeBoolType type, bool newValue) {
     if (!PlayerCallRate<AttributeChanges>::Allows(GetObject(), CharacterData->characterName))

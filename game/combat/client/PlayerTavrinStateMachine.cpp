@@ -54,6 +54,12 @@ bool IsCursorHidden() {
     return !Service<Screen>().cursorVisible;
 }
 
+/// A press made with the cursor free went to the interface, and stays the interface's till its release, though what
+/// it was made on closes under it and play takes the cursor back meanwhile.
+bool ThePressIsTheInterfaces() {
+    return Service<Input>().IsPointerDown(MousePointer);
+}
+
 /// The fight's lesson frees the cursor for the attack button that its hand points at, and nothing else does: a click
 /// on the world, where nothing of the display would take it, strikes as it does in play. A newcomer who walks off
 /// from the hand and clicks at a boar strikes it, and that first strike answers the lesson.
@@ -150,7 +156,7 @@ void PlayerTavrinStateMachine::CanReceiveAttackInput() {
 // Attack input
 
 void PlayerTavrinStateMachine::FireInput(const InputContext& ctx) {
-    HandleFire(ctx, IsCursorHidden() || ClicksTheWorldInTheFightsLesson());
+    HandleFire(ctx, (IsCursorHidden() && !ThePressIsTheInterfaces()) || ClicksTheWorldInTheFightsLesson());
 }
 
 void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {

@@ -120,8 +120,8 @@ void Skill_Manager::ResetHUDSkillsDisplay() {
     if (IsPanelOpen())
         return;  // Closing it comes back here.
     Character().current_SkillPreset = MainWeaponType();
-    if (!Character().Skill_Preset.contains(CurrentPreset()))
-        return;
+    // Bare hands, or a weapon without a preset, cast nothing from a slot: the slots show their empty mark then,
+    // rather than the skills of the weapon held before.
     drawnPreset = ShownPreset();
     for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot)
         ShowSkillPicture(*HudView().SkillSlot(slot).picture, drawnPreset.skillInPreset.Get(slot));

@@ -129,7 +129,7 @@ void ServerCombat::ProcessElementalDamage(PlayerComponents& player, Element elem
 void ServerCombat::ProcessSkillDamaged(const Connection& conn, const HitTargets& hit,
                                        const SkillDamageModifier& modifier) const {
     const Ref<PlayerComponents> player = LivingPlayer(conn);
-    if (!player)
+    if (!player || !player->PlayerCombat()->MayStrike())
         return;
     if (hit.element != modifier.element || !Server().Skill->ClaimHit(conn, modifier)) {
         LogWarning("[Server] Refused a skill hit of {}", player->CharacterData->characterName.c_str());

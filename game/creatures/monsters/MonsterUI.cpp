@@ -1,6 +1,7 @@
 #include "game/creatures/monsters/MonsterUI.h"
 
 #include "engine/content/Registry.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "game/creatures/monsters/Monster_Base.h"
@@ -13,6 +14,9 @@ void MonsterUI::SetInfo(const Monster_Base& monster) {
 
 void MonsterUI::UpdateEnemyHealth(float fill) {
     Health->fill = fill;
+    // The bar of one wounded and still standing tells how a fight goes, and is read where it lies across the player.
+    if (const Ref<CanvasSpacing> spacing = GetComponent<CanvasSpacing>())
+        spacing->readAcrossTheFollowed = fill > 0 && fill < 1;
 }
 
 void MonsterUI::UpdateEnemyShield(float fill) {

@@ -2,10 +2,12 @@
 
 #include "engine/content/Registry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/social/PlayerPartyController.h"
+#include "game/ui/client/ClearPlace.h"
 
 REGISTER_COMPONENT(PartyMemberUI);
 
@@ -14,6 +16,10 @@ namespace {
 /// Map icons float far above the land, where only the map's cameras look.
 constexpr float IconHeight = 1020;
 constexpr float IconScale = 45;
+/// Pixels between a marker and a panel of the display, as the waypoint keeps, so that the two read apart.
+constexpr float PanelGap = 4;
+/// Pixels between the places along its edge that a marker tries.
+constexpr float SlideStep = 4;
 
 }  // namespace
 
@@ -65,8 +71,38 @@ void PartyMemberUI::TickProcess() {
     const Ref<Camera> canvasCamera = Camera::Main();
     if (!canvasCamera)
         return;
-    const auto place = MarkerPlace(canvasCamera->WorldToViewport(target->Position() + offset), edgeClamp);
+    const Vec3 viewport = canvasCamera->WorldToViewport(target->Position() + offset);
+    const auto place = MarkerPlace(viewport, edgeClamp);
     uiElement->SetActive(place.has_value());
-    if (place)
-        uiElement->SetLocalPosition({(*place - 0.5f) * WidgetOf(*canvasRect).Size(), 0});
+    if (!place)
+        return;
+    uiElement->SetLocalPosition({(*place - 0.5f) * WidgetOf(*canvasRect).Size(), 0});
+    SlideOffTheDisplay(viewport.x < 0 || viewport.x > 1);
+}
+
+// On a panel of the display, as on the pinned quests' box by the left edge, the marker reads as a part of it, or is
+// lost under it: it slides along its edge, up and down at a side and across at the bottom, to the nearest place clear
+// of every panel and button, no nearer the corners than its edge. Where the edge has no such place, it stays.
+void PartyMemberUI::SlideOffTheDisplay(bool beside) {
+    const ClearPlace::Box at = ClearPlace::PixelsOf(*uiElement);
+    const std::vector<ClearPlace::Box> taken = ClearPlace::TakenByTheDisplay(*uiElement);
+    if (!ClearPlace::Meets(at, taken, PanelGap))
+        return;
+    const Vec2 screen(Service<Screen>().Size());
+    const int axis = beside ? 1 : 0;
+    const float centre = (at.min[axis] + at.max[axis]) / 2, low = screen[axis] * edgeClamp,
+                high = screen[axis] * (1 - edgeClamp);
+    for (float step = SlideStep; step <= screen[axis]; step += SlideStep)
+        for (const float way : {step, -step}) {
+            if (centre + way < low || centre + way > high)
+                continue;
+            Vec2 move(0);
+            move[axis] = way;
+            if (ClearPlace::Meets({at.min + move, at.max + move}, taken, PanelGap))
+                continue;
+            const ClearPlace::Box canvas = ClearPlace::PixelsOf(*canvasRect);
+            const Vec2 perPixel = WidgetOf(*canvasRect).Size() / (canvas.max - canvas.min);
+            uiElement->SetLocalPosition(uiElement->LocalPosition() + Vec3(move * perPixel, 0));
+            return;
+        }
 }

@@ -33,6 +33,7 @@ public:
 private:
     void Update() override { TickProcess(); }
     void TickProcess();
+    void SlideOffTheDisplay(bool beside);
 
     Ref<PlayerComponents> target;
     Ref<Object> icon;

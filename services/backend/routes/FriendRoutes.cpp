@@ -55,6 +55,7 @@ JsonValue Accept(const Call& call, const std::string& asker, const std::string& 
         return Failure("The friend list is full.");
     call.database.Run("UPDATE friendships SET accepted_at = ? WHERE asker_id = ? AND asked_id = ?",
                       {call.now, asker, asked});
+    // The game tells by these words that a request to one who had already asked made the two friends.
     return Success("message", "Friend request accepted.");
 }
 

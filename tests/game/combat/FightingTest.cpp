@@ -359,6 +359,35 @@ TEST_F(Fighting, TheFirstMonsterFallsToAFewSwingsAndGivesExperience) {
     EXPECT_FALSE(hero->Player()->PlayerCombat()->enemyNearby.contains(boar->uniqueName()));
 }
 
+// A talk or a story hides its player from the monsters, and the client says when one opens. A client that says so in
+// the midst of a fight lands no blow while hidden, so that it cannot fell a wolf that never sees it to strike back.
+TEST_F(Fighting, APlayerHiddenFromTheMonstersByATalkLandsNoBlow) {
+    Wield("WB0101");
+    Raise(Stat::PATK, 40);
+    // Hidden from the start, in the middle of the wolves' den.
+    Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+    Place(*hero, {627, 31.1f, 462.5f});
+    Wait(2);
+    const Ref<Monster_Base> wolf = FindMonster("MS003");
+    ASSERT_TRUE(wolf);
+    const auto fight = [&](int clicks) {
+        for (int click = 0; click < clicks && !wolf->IsDead; ++click) {
+            if (Distance(wolf->Position(), hero->Position()) > 2)
+                Place(*hero, wolf->Position() + Vec3(0, 0.1f, -1.3f));
+            Click();
+            Wait(0.9f);
+        }
+    };
+    fight(10);
+    EXPECT_FALSE(wolf->IsDead) << "felled by a player that it could not see";
+    EXPECT_EQ(wolf->HPHolder()->Health(), wolf->HPHolder()->MaxHealth());
+    EXPECT_EQ(server.log.Count("[Server] Refused the blows of Hero, whom a talk or a story hides."), 1);
+
+    Send([](PlayerRPCManager& rpc) { rpc.RequestInactiveInvisibleMode(); });
+    fight(20);
+    EXPECT_TRUE(wolf->IsDead) << "seen again, the player's blows did not land";
+}
+
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");

@@ -14,8 +14,11 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
+#include "game/combat/client/PlayerTavrinStateMachine.h"
+#include "game/combat/server/ServerSkill.h"
 #include "game/creatures/monsters/MonsterScriptable.h"
 #include "game/creatures/monsters/Monster_Base.h"
+#include "game/net/PlayerRPCManager.h"
 #include "game/player/AttachPoint.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
@@ -438,6 +441,79 @@ TEST_P(Meadow, ABladeDrawnThroughABoarsBodyCountsWhereverTheBoarStands) {
         "{} of {} blows counted, out to {:.2f} m between middles, none from {:.2f} m; the blade drawn {:.2f} m "
         "from the player's middle, into the boar's body in {}\n",
         counted, cases.size(), furthestCounted, nearestMissed, bladeReach, drawnThrough);
+}
+
+// A swing by the mouse and a cast by the skill's key both turn the player, standing with a boar beside them, to the
+// nearest living monster in the quarter second after the press, whatever kind it is and whichever side it is on: a
+// second boar further off, or one lying dead nearer, takes no turn.
+TEST_P(Meadow, ASwingOrACastTurnsToTheNearestLivingMonster) {
+    Server().Skill->UnlockSkill(Conn(), "SW001");
+    Send([&](PlayerRPCManager& rpc) { rpc.ForceSwapSkill(1, WeaponType::Sword, "", "SW001"); });
+    struct Near {
+        const char* kind;
+        // Metres to the player's right, and ahead.
+        float right, ahead;
+        bool dead = false;
+    };
+    struct Case {
+        const char* what;
+        // The first is the one the player must face.
+        std::vector<Near> near;
+    };
+    const Near boarOnTheRight{"Monster/Kinds/Boar", 1.5f, 0};
+    const std::vector<Case> cases{
+        {"a boar on the right", {boarOnTheRight}},
+        {"a boar on the right, another further off on the left", {boarOnTheRight, {"Monster/Kinds/Boar", -2.5f, 0.5f}}},
+        {"a boar on the right, a dead one nearer on the left",
+         {boarOnTheRight, {"Monster/Kinds/Boar", -1.0f, 0.3f, true}}},
+        // A rabbit runs from the player as it comes, so it starts far nearer than the boar.
+        {"a rabbit on the left, a boar further off on the right",
+         {{"Monster/Kinds/Rabbit", -1.2f, 0}, {"Monster/Kinds/Boar", 4.0f, 0}}},
+        {"a training dummy on the left", {{"Training dummy", -3.0f, 0}}},
+    };
+    const Control mouse = *FindControl("<Mouse>/leftButton"), slot = *FindControl("<Keyboard>/1");
+    for (std::size_t row = 0; row < cases.size(); ++row)
+        for (const Control& press : {mouse, slot}) {
+            const Case& at = cases[row];
+            SCOPED_TRACE(fmt::format("{}, {}", press == mouse ? "a swing" : "a cast", at.what));
+            Place(*hero, Field + Vec3(0, 0, 40));
+            Wait(press == slot ? 8 : 1);
+            Character().MP = 100;
+            Place(*hero, Field, 0);
+            Wait(0.3f);
+            const Object& body = hero->Player()->GetObject();
+            const Vec3 ahead = hero->Run([&] { return Flattened(body.Forward()); });
+            const Vec3 right = hero->Run([&] { return Flattened(body.Right()); });
+            std::vector<Ref<Monster_Base>> monsters;
+            for (const Near& near : at.near) {
+                const auto monster = Instantiate<Monster_Base>(
+                    near.kind,
+                    {.position = Field + right * near.right + ahead * near.ahead, .rotation = body.Rotation()});
+                Service<NetworkServer>().Spawn(monster->GetObject());
+                monsters.push_back(monster);
+            }
+            Wait(0.3f);
+            for (std::size_t i = 0; i < at.near.size(); ++i)
+                if (at.near[i].dead)
+                    monsters[i]->TakeDamage(1e6f, Conn(), 0, false, false);
+            Wait(0.2f);
+            ASSERT_EQ(hero->Player()->TavrinStateMachine->combatState, CombatState::PREPARE);
+            hero->Run([&] { Service<Input>().SetButton(press, true); });
+            Wait(0.06f);
+            hero->Run([&] { Service<Input>().SetButton(press, false); });
+            Wait(0.3f);
+            const std::string faced = monsters.front()->GetObject().Name();
+            const float off = hero->Run([&] {
+                const Object& copy = *Service<World>().FindObject(faced);
+                return Angle(Flattened(body.Forward()), Flattened(copy.Position() - body.Position()));
+            });
+            if (GetParam() == 15)
+                hero->Picture(fmt::format("meadow-turn-{}-{}", press == mouse ? "swing" : "cast", row));
+            // A boar beside the player grazes on as it turns, so it is seldom dead ahead.
+            EXPECT_LT(off, 20) << "turned away from what the player was to face";
+            for (const Ref<Monster_Base>& monster : monsters)
+                monster->GetObject().Destroy();
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, Meadow, testing::Values(15.0f, 60.0f));

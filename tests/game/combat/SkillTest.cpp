@@ -214,6 +214,56 @@ TEST_F(Skills, ASlotShowsItsOwnMarkOnceItsCooldownIsOverOrItsPresetPutAway) {
     }
 }
 
+// Bare hands have no preset, so a swap to them leaves every slot with the mark that invites a skill and casts nothing
+// from a slot; a swap back draws the sword's skill again, with the cooldown that ran on meanwhile. At a slow and a fast
+// frame rate alike.
+TEST_F(Skills, ASwapToBareHandsEmptiesTheSlotsAndASwapBackRefillsThem) {
+    Wield("WB0101");
+    Ready(1, "SW001");
+    const auto drawn = [&] {
+        return hero->Run([] {
+            std::vector<bool> shown;
+            for (int slot = 1; slot <= PresetSkill::SlotCount; ++slot)
+                shown.push_back(HudView().SkillSlot(slot).picture->IsActiveSelf());
+            return shown;
+        });
+    };
+    const auto swap = [&] {
+        hero->Tap("#swapWeaponButton");
+        Wait(1.2f);
+    };
+    const auto pressOne = [&] {
+        hero->Key("1", 0.06f);
+        return WaitUntil([&] { return Machine().onSkill; }, 1);
+    };
+    const std::vector sword{true, false, false, false};
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(rate);
+        RunClientsAt(rate);
+        Character().MP = 100;
+        ASSERT_EQ(drawn(), sword);
+        ASSERT_TRUE(pressOne());
+        ASSERT_TRUE(WaitUntil([&] { return !Machine().onSkill; }, 3));
+        Wait(0.5f);
+        ASSERT_TRUE(ShowsCooldown(1));
+
+        swap();
+        ASSERT_EQ(Mirror().MainWeaponId(), "");
+        hero->Picture(fmt::format("combat-slots-bare-hands-{}", rate));
+        EXPECT_EQ(drawn(), std::vector(PresetSkill::SlotCount, false));
+        EXPECT_FALSE(ShowsCooldown(1));
+        const float mana = Character().MP;
+        EXPECT_FALSE(pressOne());
+        EXPECT_GE(Character().MP, mana) << "nothing was cast";
+
+        swap();
+        ASSERT_EQ(Mirror().MainWeaponId(), "WB0101");
+        EXPECT_EQ(drawn(), sword);
+        EXPECT_TRUE(ShowsCooldown(1)) << "its cooldown is not over";
+        Wait(MasterData().GetSkillData("SW001")->skillCooldown);
+    }
+}
+
 TEST_F(Skills, OnlyTheHitsOfAnAcceptedCastCount) {
     Server().Skill->UnlockSkill(Conn(), "SW001");
     FaceDummy();

@@ -1260,6 +1260,9 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         Of of;
         // How far off its middle, across and along it, it is walked at too.
         float aside = 0.75f;
+        // The side, in degrees, where someone stands nearer to it than a walk starts, and holds the body first; none
+        // below 0.
+        float shut = -1;
     } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},
                  {"Anvil", {652, 29.5f, 747}, Of::Scene},
                  {"BerryBush1", {705, 29.5f, 752}, Of::Node},
@@ -1271,8 +1274,18 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                  {"Cart", {632, 29.5f, 704}, Of::Island, 1},
                  {"Copper1", {633, 31.75f, 838}, Of::Node},
                  {"Copper4", {630, 31.26f, 834}, Of::Node},
-                 {"Timber8", {702, 30.71f, 464}, Of::Node}};
-    for (const auto& [kind, near, of, aside] : cases) {
+                 {"Timber8", {702, 30.71f, 464}, Of::Node},
+                 // Round the town's square: before the gaps by the tall house north of the chapel and by the house
+                 // south-west, before the inn, the gap west of the elder and the tall house in the west, and in the
+                 // corner of the fence by the chapel.
+                 {"GardenBush", {649.96f, 29.5f, 772.94f}, Of::Island, 0},
+                 {"GardenBush", {630.04f, 29.5f, 741.06f}, Of::Island, 0},
+                 // Tilda stands north-east of the one before the inn.
+                 {"GardenBush", {621.93f, 29.5f, 762.53f}, Of::Island, 0, 45},
+                 {"GardenBush", {628.36f, 29.5f, 771.89f}, Of::Island, 0},
+                 {"GardenBush", {622.62f, 29.5f, 750.67f}, Of::Island, 0},
+                 {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0}};
+    for (const auto& [kind, near, of, aside, shut] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
@@ -1287,8 +1300,8 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
         for (const Vec3& aim : {middle, middle + across, middle - across, middle + along, middle - along}) {
             if (aim != middle && aside == 0)
                 continue;
-            SCOPED_TRACE(fmt::format("{} at {} frames a second, aimed {:.1f} {:.1f} off its middle", kind, GetParam(),
-                                     aim.x - middle.x, aim.z - middle.z));
+            SCOPED_TRACE(fmt::format("{} at {:.0f} {:.0f} at {} frames a second, aimed {:.1f} {:.1f} off its middle",
+                                     kind, middle.x, middle.z, GetParam(), aim.x - middle.x, aim.z - middle.z));
             // Where it holds the body, the body stands against what is drawn.
             bool held = false;
             Vec3 last = ada.Position();
@@ -1296,8 +1309,10 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                 aim, 3,
                 [&] {
                     EXPECT_LT(FigureDepthInto(prop), 0.03f) << "the figure stands in it";
+                    const bool byTheOneNear =
+                        shut >= 0 && std::abs(DeltaAngle(Yaw(ada.Position() - Vec3(prop.position)), shut)) < 22.5f;
                     // A herb's leaves spread over where its stalks stop the body.
-                    if (held && of == Of::Island)
+                    if (held && of == Of::Island && !byTheOneNear)
                         EXPECT_LT(BodyGapTo(prop), 0.25f) << "it was held where nothing is drawn";
                 },
                 [&] {
@@ -1589,7 +1604,8 @@ TEST_F(WalkingIntoProps, WalksIntoTheTownsSeatsStallsAndCartsAndIsStoppedOutside
         {"CookingFire", PlacedObject("Cooking Fire")},
         {"Lamp", IslandPropNear("Lamp", {643.6f, 29.5, 774.1f})},
         {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f})},
-        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f})},
+        // A walk from the south-west meets the bush in the corner that it makes with the fence by the chapel.
+        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f}), 3, 45},
         {"Bonfire", PlacedObject("H0001_Bonfire")},
     });
 }
@@ -1856,7 +1872,8 @@ TEST_F(WalkingIntoProps, RunUpToATownspersonThePlayersFigureStaysOutOfTheirBodyI
                 });
         }
     RunClientsAt(30);
-    EXPECT_GE(walks, 84);
+    // The bushes round the square take four of the starts.
+    EXPECT_GE(walks, 80);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << walks << " walks";
 }
 

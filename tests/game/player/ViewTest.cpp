@@ -1542,8 +1542,8 @@ TEST_F(Viewing, TheViewStaysOutOfATreesCrownWhileItTurns) {
 
 // A bush at the foot of the view, which looks along the ground at the player from its lowest orbit.
 TEST_F(InSight, OverABushBehindThePlayer) {
-    const Vec3 bush{650.9f, 29.5f, 774.4f};
-    const auto leaves = IslandPropsNear(bush, 0.5f, {"#Bush"});
+    const Vec3 bush{649.96f, 29.5f, 772.94f};
+    const auto leaves = IslandPropsNear(bush, 0.5f, {"#GardenBush"});
     ASSERT_EQ(leaves.size(), 1U);
     const float reach = NearPlaneReach();
     for (const float heading : {-15.0f, 0.0f, 15.0f}) {
@@ -3830,7 +3830,7 @@ constexpr Met ByTheEye[] = {
     {"the town's bonfire from the pot", {633, 29.5f, 767}, 80},
     {"the stall by Elder Maud", {652.4f, 29.5f, 763.6f}, 0},
     {"the barrels by the stall", {654.3f, 29.5f, 763.3f}, 330},
-    {"a bush by Elder Maud", {650.9f, 29.5f, 774.4f}, 200},
+    {"a bush by Elder Maud", {649.96f, 29.5f, 772.94f}, 200},
     {"Bram from the pot", {626, 29.5f, 765}, 60},
     {"Tilda", {623.4f, 29.5f, 764.2f}, 60},
     {"Elder Maud from the fountain", {652, 29.5f, 770}, 20},
@@ -4411,7 +4411,7 @@ namespace {
 /// the lamp posts by the notice board and by the smithy.
 constexpr Met AtTheBackOf[] = {
     {"the bush in the alley north-east of the square", {657.4f, 29.5f, 767.9f}, 0},
-    {"the bush by Elder Maud", {650.9f, 29.5f, 774.4f}, 0},
+    {"the bush by Elder Maud", {649.96f, 29.5f, 772.94f}, 0},
     {"the lamp post by the notice board", {643.6f, 29.5f, 774.1f}, 0},
     {"the lamp post by the smithy", {657.1f, 29.5f, 753.4f}, 0},
 };

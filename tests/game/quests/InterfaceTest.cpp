@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "engine/base/Preferences.h"
+#include "engine/behaviour/BehaviourTree.h"
+#include "engine/content/Resources.h"
+#include "engine/content/TerrainData.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/TerrainCollider.h"
@@ -27,6 +31,7 @@
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/creatures/monsters/MonsterUI.h"
 #include "game/creatures/monsters/Monster_Base.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/player/client/PlayerCamera.h"
@@ -49,6 +54,7 @@
 #include "game/trade/client/cooking/Cooking_Manager.h"
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/ui/client/BillboardUIWorldSpace.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
@@ -3100,6 +3106,51 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
     }
 }
 
+// Wren beside the player and a little behind, with the view looking up, stands with her face at the height of the
+// buttons by the edge; wherever the player stands within reach of her, the button that she offers stands clear of her,
+// of her name and of the player.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideThePlayer) {
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    const auto figure = [](Vec3 feet) {
+        const auto box = ClearPlace::Figure(feet, feet + Vec3(0, 1.9f, 0)).value();
+        return std::pair{box.min, box.max};
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float metres : {2.0f, 2.4f})
+            for (const float yaw : {0.0f, 135.0f, 270.0f})
+                for (const float aside :
+                     {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
+                    for (const float tilt : {0.2f, 0.5f}) {
+                        StandFacingAside(body, metres, yaw, aside);
+                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                        Wait(0.5f);
+                        if (!client->CanTap("Talk"))
+                            continue;
+                        SCOPED_TRACE(
+                            fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
+                                        metres, yaw, aside, tilt));
+                        const auto [buttons, her, player, plate] = client->Run([&] {
+                            std::vector<std::pair<Vec2, Vec2>> shown;
+                            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                                if (button->IsActive())
+                                    shown.push_back(Corners(*button));
+                            const auto [low, high] = NameOnScreen(*wren);
+                            return std::tuple{shown, figure(body), figure(client->Position()),
+                                              std::pair{low - Vec2(6), high + Vec2(6)}};
+                        });
+                        for (const auto& button : buttons) {
+                            EXPECT_FALSE(Overlap(button, her)) << At(button) << " over her at " << At(her);
+                            EXPECT_FALSE(Overlap(button, plate)) << At(button) << " touching her name";
+                            EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
+                        }
+                        if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f)
+                            client->Picture("buttons-clear-of-wren-beside");
+                    }
+    }
+}
+
 }  // namespace
 
 // Close by, from every side and whichever way the view looks past her, the name of the one whom the marker points at
@@ -3671,6 +3722,43 @@ protected:
         return {goal, wren, walker};
     }
 
+    /// The share of the figure of one who wears a spaced name, at those heights of its middle and across its body,
+    /// that the eye meets first among what stands in `solid`.
+    static float ShareInSight(const Object& wearer, LayerMask solid, std::initializer_list<float> heights) {
+        const Camera& camera = *Camera::Main();
+        const CanvasSpacing& spacing = *wearer.GetComponentInChildren<CanvasSpacing>();
+        const float scale = glm::length(Vec3(wearer.WorldMatrix()[1])), middle = spacing.bodyMiddle * scale,
+                    radius = spacing.bodyRadius * scale;
+        int points = 0, met = 0;
+        for (const float height : heights)
+            for (const float side : {-0.6f, 0.0f, 0.6f}) {
+                const Vec3 point =
+                    wearer.Position() + Axis::Up * (middle * height) + camera.GetObject().Right() * (radius * side);
+                ++points;
+                const std::optional<RaycastHit> hit =
+                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
+                if (!hit || hit->collider->GetObject().IsWithin(wearer))
+                    ++met;
+            }
+        return static_cast<float>(met) / static_cast<float>(points);
+    }
+
+    /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
+    static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
+        const Camera& camera = *Camera::Main();
+        const Object& player = client.Player()->GetObject();
+        for (int across = 0; across <= 4; ++across)
+            for (int up = 0; up <= 2; ++up) {
+                const Vec2 pixel = area.first + (area.second - area.first) * Vec2(across / 4.0f, up / 2.0f);
+                const std::optional<RaycastHit> hit =
+                    Physics::Linecast(camera.Position(), camera.ScreenToWorld(Vec3(pixel, 30)),
+                                      Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}), Triggers::Ignore);
+                if (hit && hit->collider->GetObject().IsWithin(player))
+                    return true;
+            }
+        return false;
+    }
+
     /// The townspeople's names drawn where they name nobody: under the waist, or at the foot of the picture over
     /// someone whose head lies under it.
     static std::vector<std::string> NamesAwayFromTheirWearers() {
@@ -4201,8 +4289,11 @@ TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
 
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
-// beside them, they are seen, and it shows; so too straight behind a player whom the picture leaves out, closed in on.
-// A townsperson, a monster and another player, 2 and 5 m beyond the player, with the view low and a little higher.
+// beside them, they are seen, and it shows, though not across the player's body, where it read as a mark on the
+// player (Maud's name on his shoulder, a dummy's plate on his belt); but the plate of a wounded monster, whose bar a
+// fight is read by, and another player's name show wherever they are seen. So too straight behind a player whom the
+// picture leaves out, closed in on. A townsperson, a monster unhurt and wounded and another player, 2 and 5 m beyond
+// the player, with the view low and a little higher.
 TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
@@ -4252,52 +4343,60 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
         });
         Wait(0.5f);
     };
-    int hidden = 0, seen = 0;
-    for (const float tilt : {0.1f, 0.3f})
-        for (std::size_t who = 0; who < wearers.size(); ++who)
+    // The last row is the dummy again, wounded.
+    constexpr std::size_t Wounded = 3;
+    const auto woundTheDummy = [&] {
+        dummy->TakeDamage(50, Conn(), 0, false, false);
+        Wait(0.5f);
+        return client->Run([&] { return wearers[1]->GetComponentInChildren<MonsterUI>()->Health->fill; });
+    };
+    int hidden = 0, seen = 0, acrossCount = 0;
+    // The dummy is wounded last, for its health stays down.
+    for (std::size_t who = 0; who <= wearers.size(); ++who)
+        for (const float tilt : {0.1f, 0.3f})
             for (const float metres : {2.0f, 5.0f})
                 for (const float aside : {0.0f, 1.0f, 3.0f}) {
-                    const Ref<Object> wearer = wearers[who];
+                    const Ref<Object> wearer = wearers[who == Wounded ? 1 : who];
+                    const bool readAcross = who == Wounded || who == 2;
                     SCOPED_TRACE(
-                        fmt::format("{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
-                                    wearer->Name(), metres, aside, tilt));
+                        fmt::format("{}{} {} m beyond the player, {} of the body's widths aside, the view tilted to {}",
+                                    who == Wounded ? "wounded " : "", wearer->Name(), metres, aside, tilt));
+                    if (who == Wounded) {
+                        const float fill = woundTheDummy();
+                        ASSERT_GT(fill, 0);
+                        ASSERT_LT(fill, 1);
+                    }
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                     Wait(0.5f);
-                    putAlone(who, beyond(metres, aside));
-                    const auto [share, shown] = client->Run([&] {
-                        const Camera& camera = *Camera::Main();
+                    putAlone(who == Wounded ? 1 : who, beyond(metres, aside));
+                    const auto [share, shown, across] = client->Run([&] {
                         const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
-                        const float scale = glm::length(Vec3(wearer->WorldMatrix()[1])),
-                                    middle = spacing.bodyMiddle * scale, radius = spacing.bodyRadius * scale;
                         // The share of its figure that the eye meets first among what stands solid, the player's own
                         // body with it.
-                        const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"});
-                        int points = 0, met = 0;
-                        for (const float height : {0.35f, 0.7f, 1.0f, 1.3f, 1.6f})
-                            for (const float side : {-0.6f, 0.0f, 0.6f}) {
-                                const Vec3 point = wearer->Position() + Axis::Up * (middle * height) +
-                                                   camera.GetObject().Right() * (radius * side);
-                                ++points;
-                                const std::optional<RaycastHit> hit =
-                                    Physics::Linecast(camera.Position(), point, solid, Triggers::Ignore);
-                                if (!hit || hit->collider->GetObject().IsWithin(*wearer))
-                                    ++met;
-                            }
-                        return std::pair{static_cast<float>(met) / static_cast<float>(points), !spacing.OutOfSight()};
+                        const float share =
+                            ShareInSight(*wearer, Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}),
+                                         {0.35f, 0.7f, 1.0f, 1.3f, 1.6f});
+                        return std::tuple{share, !spacing.OutOfSight(),
+                                          AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
                     });
                     if (share == 0) {
                         ++hidden;
                         EXPECT_FALSE(shown) << "a name over someone whom the player's body hides";
                     } else if (share >= 0.3f) {
                         ++seen;
-                        EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
+                        acrossCount += across ? 1 : 0;
+                        if (readAcross || !across)
+                            EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
                     }
+                    if (shown && across && !readAcross)
+                        ADD_FAILURE() << "a name across the player's body";
                     if (GetParam() == 15 && aside < 3)
                         client->Picture(fmt::format("quests-a-name-behind-the-player-{}-{}-{}-{}",
-                                                    std::array{"townsperson", "monster", "player"}[who],
+                                                    std::array{"townsperson", "monster", "player", "wounded"}[who],
                                                     RoundToInt(tilt * 10), RoundToInt(metres), RoundToInt(aside)));
                 }
     EXPECT_GE(hidden, 8) << "placements with the wearer wholly behind the player";
+    EXPECT_GE(acrossCount, 8) << "placements with the wearer in sight and the name across the player's body";
     EXPECT_GE(seen, 16) << "placements with the wearer in sight";
 
     // A view that leaves the player out of its picture, closed in on them, sees whoever stands beyond.
@@ -4324,6 +4423,146 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     });
 }
 
+// A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
+// and Nessa's brimmed hats, and Wren's bare head, 2.5 and 5 m off, seen from low and from higher up.
+TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
+    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made.
+    const struct {
+        const char* who;
+        float rim, radius, tip;
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Wren", 1.8f, 0.1f, 1.8f}};
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    int measured = 0;
+    for (const auto& hat : hats)
+        for (const float metres : {2.5f, 5.0f})
+            for (const float tilt : {0.15f, 0.4f}) {
+                SCOPED_TRACE(fmt::format("{} {} m off, the view tilted to {}", hat.who, metres, tilt));
+                const Ref<Object> person = client->Run([&] { return Service<World>().FindObject(hat.who); });
+                StandFacingAside(client->Run([&] { return person->Find("Body")->Position(); }), metres, 20, 20);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                Wait(0.5f);
+                const auto [shown, gap] = client->Run([&] {
+                    const Camera& camera = *Camera::Main();
+                    const Vec3 feet = person->Find("Body")->Position();
+                    float crown = std::numeric_limits<float>::lowest();
+                    for (int step = 0; step < 16; ++step) {
+                        const float turn = static_cast<float>(step) * 2 * Pi / 16;
+                        const Vec3 rim = feet + Vec3(std::sin(turn) * hat.radius, hat.rim, std::cos(turn) * hat.radius);
+                        crown = std::max(crown, camera.WorldToScreen(rim).y);
+                    }
+                    crown = std::max(crown, camera.WorldToScreen(feet + Axis::Up * hat.tip).y);
+                    Object& caption = *person->Find("Caption");
+                    // Where it rests: one kept to an edge of the picture, or stepped off a panel, has its own rules.
+                    const CanvasSpacing& spacing = *caption.GetComponent<CanvasSpacing>();
+                    const bool drawn = std::get<1>(NameOpenAndShown(*person)) && NameDrawn(*person) &&
+                                       !spacing.OutOfSight() && spacing.Slid() == Vec2(0);
+                    return std::pair{drawn, DrawnOnScreen(caption).first.y - crown};
+                });
+                if (shown) {
+                    ++measured;
+                    EXPECT_GE(gap, 0) << "the name's foot stands so many pixels over the hat's crown";
+                }
+                if (GetParam() == 15)
+                    client->Picture(fmt::format("quests-a-name-over-a-hat-{}-{}-{}", hat.who, RoundToInt(metres),
+                                                RoundToInt(tilt * 10)));
+            }
+    EXPECT_GE(measured, 10) << "placements with the name shown where it rests";
+}
+
+/// The wild bush nearest `near` with no tree, stone or other bush within `room` of it.
+Vec3 LoneBushNear(TestClient& client, Vec3 near, float room) {
+    return client.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        const auto standsInTheWay = [](const TerrainData::Prop& prop) {
+            for (const std::string_view low :
+                 {"#Grass", "#Daisies", "#Buttercups", "#Poppies", "#Pebbles", "#Fern", "#Toadstools"})
+                if (prop.mesh.Name().ends_with(low))
+                    return false;
+            return true;
+        };
+        std::optional<Vec3> chosen;
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("#Bush"))
+                for (const TerrainData::Instance& bush : prop.instances) {
+                    const bool alone = std::ranges::none_of(island->props, [&](const TerrainData::Prop& other) {
+                        return standsInTheWay(other) &&
+                               std::ranges::any_of(other.instances, [&](const TerrainData::Instance& them) {
+                                   const float apart = Distance(Flattened(them.position), Flattened(bush.position));
+                                   return apart > 0.01f && apart < room;
+                               });
+                    });
+                    if (alone && (!chosen || Distance(bush.position, near) < Distance(*chosen, near)))
+                        chosen = bush.position;
+                }
+        EXPECT_TRUE(chosen) << "no wild bush stands alone";
+        return chosen.value_or(near);
+    });
+}
+
+// A rabbit wholly behind a bush has no plate, as behind a wall: over the leaves it named nothing that could be seen.
+// Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a wild bush outside the town, straight behind it as the eye
+// sees it and beside it, from two sides.
+TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
+    const Vec3 bush = LoneBushNear(*client, {647, 29.5f, 690}, 7);
+    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = bush + Vec3(0, 0, 6)});
+    Service<NetworkServer>().Spawn(rabbit->GetObject());
+    Wait(0.2f);
+    rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
+    rabbit->Agent().SetEnabled(false);
+    const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player", "IgnoreRaycast"});
+    int hidden = 0, seen = 0;
+    for (const float heading : {0.0f, 200.0f})
+        for (const float beyond : {0.4f, 1.2f})
+            for (const float aside : {0.0f, -1.5f}) {
+                SCOPED_TRACE(fmt::format("{} m beyond the bush, {} m aside, seen from {} degrees round", beyond, aside,
+                                         heading));
+                // The player to one side of the bush, facing past it, so that their body stands clear of the line to
+                // it.
+                const Vec3 from = AngleAxis(heading, Axis::Up) * Vec3(-2.2f, 0, -4.5f);
+                const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
+                Place(*client, bush + from + Vec3(0, 0.1f, 0), facing);
+                client->Run([&] {
+                    FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                    view.StandAfresh(facing);
+                    view.yAxis.value = 0.2f;
+                });
+                Wait(0.5f);
+                const Vec3 to = client->Run([&] {
+                    const Vec3 eye = Camera::Main()->Position();
+                    const Vec3 way = Normalized(Flattened(bush - eye));
+                    const Vec3 at = bush + way * beyond + Vec3(-way.z, 0, way.x) * aside + Axis::Up * 10.0f;
+                    const std::optional<RaycastHit> ground =
+                        Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
+                    return ground ? ground->point : at - Axis::Up * 10.0f;
+                });
+                rabbit->GetObject().SetPosition(to);
+                Wait(0.5f);
+                const auto [share, shown, across] = client->Run([&] {
+                    Ref<Object> copy;
+                    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                        if (Distance(monster->GetObject().Position(), to) < 0.3f)
+                            copy = monster->GetObject();
+                    const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+                    return std::tuple{ShareInSight(*copy, solid, {0.5f, 1.0f, 1.5f}), !spacing.OutOfSight(),
+                                      AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
+                });
+                if (share == 0) {
+                    ++hidden;
+                    EXPECT_FALSE(shown) << "a plate over a rabbit that the bush hides";
+                } else if (share >= 0.3f && !across) {
+                    ++seen;
+                    EXPECT_TRUE(shown) << "no plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
+                }
+                if (GetParam() == 15)
+                    client->Picture(fmt::format("quests-a-rabbit-by-a-bush-{}-{}-{}", RoundToInt(heading),
+                                                RoundToInt(beyond * 10), RoundToInt(aside * 10)));
+            }
+    EXPECT_GE(hidden, 2) << "placements with the rabbit wholly behind the bush";
+    EXPECT_GE(seen, 2) << "placements with the rabbit in sight";
+    Service<NetworkServer>().Despawn(rabbit->GetObject());
+}
+
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
 /// along that edge, it read as a name over the grass by the buttons. Asked of every name in the picture, as a bystander
 /// beside the one walked away from passes there too.
@@ -4344,6 +4583,83 @@ TEST_P(ANameInPlainSight, GoesUnderThePicturesFootWithItsWearer) {
                 EXPECT_THAT(away, testing::IsEmpty());
             }
     EXPECT_GE(under, 4) << "placements with the head under the picture's foot";
+}
+
+// Another player who stands a few strides off, straight ahead or to a side, has their name over them on every other
+// client while any good part of them is in sight, from two metres to eight, in the glade and in the town, the view low
+// and higher. Close before the eye, the player's body hid the
+// middle of the other's and the line up to their neck, while their head and shoulder showed beside the player's.
+// Ash is held to the glade by the lesson that he is on, so two more players meet in the town.
+TEST_P(ANameInPlainSight, ShowsOverAnotherPlayerInSightAFewStridesOff) {
+    TestClient& bo = JoinAsVeteran("Bo");
+    TestClient& cy = JoinAsVeteran("Cy");
+    TestClient& ash = *client;
+    Wait(5);
+    const struct {
+        const char* where;
+        TestClient& looking;
+        TestClient& seen;
+        Vec3 at;
+        float yaw;
+    } places[] = {
+        {"glade", ash, bo, ash.Run([] { return Service<World>().FindObject("Wren")->Position() + Vec3(6, 0, 6); }), 0},
+        {"town", bo, cy, ash.Run([] { return Service<World>().FindObject("Maud")->Position() + Vec3(5, 0, -6); }),
+         180}};
+    int inSight = 0;
+    for (const auto& [where, looking, other, at, yaw] : places) {
+        client = &looking;
+        for (const float tilt : {0.15f, 0.4f})
+            for (const float metres : {2.0f, 3.0f, 5.0f, 8.0f})
+                for (const float aside : {0.0f, 6.0f, 8.0f, 10.0f, 12.0f, 25.0f}) {
+                    SCOPED_TRACE(fmt::format("in the {}, {} {} m off, {} degrees aside, the view tilted to {}", where,
+                                             other.name, metres, aside, tilt));
+                    StandFacingAside(at, metres, yaw, aside);
+                    looking.Run([&] { looking.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                    Place(other, at, yaw + 180);
+                    const auto [share, shown, why] = looking.Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        Ref<Object> them;
+                        // The other player put there: the one nearest to it that this client does not steer.
+                        for (const Ref<PlayerComponents>& one : Service<World>().FindComponents<PlayerComponents>())
+                            if (&one->GetObject() != &looking.Player()->GetObject() &&
+                                (!them || Distance(one->GetObject().Position(), at) < Distance(them->Position(), at)))
+                                them = one->GetObject();
+                        if (!them || !them->GetComponentInChildren<CanvasSpacing>())
+                            return std::tuple{0.0f, false, std::string(them ? "no plate" : "not on this client")};
+                        const CanvasSpacing& plate = *them->GetComponentInChildren<CanvasSpacing>();
+                        // The share of their figure, from the knees to the head, that the eye meets first among what
+                        // stands solid, the looking player's own body with it.
+                        int points = 0, met = 0;
+                        for (const float height : {0.5f, 0.9f, 1.2f, 1.45f, 1.65f})
+                            for (const float side : {-0.2f, 0.0f, 0.2f}) {
+                                const Vec3 point =
+                                    them->Position() + Axis::Up * height + camera.GetObject().Right() * side;
+                                ++points;
+                                const std::optional<RaycastHit> hit = Physics::Linecast(
+                                    camera.Position(), point,
+                                    Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}), Triggers::Ignore);
+                                if (!hit || hit->collider->GetObject().IsWithin(*them))
+                                    ++met;
+                            }
+                        const float alpha = WidgetTree::AppearanceOf(plate.GetObject()).alpha;
+                        return std::tuple{static_cast<float>(met) / static_cast<float>(points),
+                                          alpha > 0 && !plate.OutOfSight(),
+                                          fmt::format("under a nearer {}, alpha {}, at {}", plate.UnderANearer(), alpha,
+                                                      At(InWorldOnScreen(plate.GetObject())))};
+                    });
+                    if (share >= 0.3f) {
+                        ++inSight;
+                        EXPECT_TRUE(shown)
+                            << "no name over them, " << RoundToInt(share * 100) << "% of them in sight; " << why;
+                    }
+                    if (metres <= 3 && aside <= 12)
+                        looking.Picture(fmt::format("quests-another-player-{}-{}-{}-{}-{}", where,
+                                                    RoundToInt(tilt * 100), RoundToInt(metres), RoundToInt(aside),
+                                                    GetParam()));
+                }
+    }
+    client = &ash;
+    EXPECT_GE(inSight, 30) << "placements with them in sight";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));

@@ -50,6 +50,20 @@ protected:
         Wait(0.5f);
     }
 
+    /// The tutorial past its fight and its herbs, the sword worn, and the player beside Wren.
+    void BesideWrenWithTheSwordWorn() {
+        ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
+        Ash().SayFarewell();
+        WearTheSword();
+        Count("MS001", 2);
+        Ash().SayFarewell();
+        Count("M0001", 2);
+        AddToBag("M0001", 2);
+        Ash().SayFarewell();
+        Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    }
+
     /// The heading of the picture, in degrees.
     float Shown() {
         return client->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
@@ -317,16 +331,7 @@ TEST_P(TalkView, AChoiceHeldDownStaysUnderThePointerTillItIsLetGo) {
 // or bring the list back, its Skip, the click on its last line, the interact key, and the button that ends it,
 // clicked quickly or slowly.
 TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
-    ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
-    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV1");
-    Ash().SayFarewell();
-    WearTheSword();
-    Count("MS001", 2);
-    Ash().SayFarewell();
-    Count("M0001", 2);
-    AddToBag("M0001", 2);
-    Ash().SayFarewell();
-    Ash().WalkTo(Ash().Goal("NPCCV1"), 1.8f);
+    ASSERT_NO_FATAL_FAILURE(BesideWrenWithTheSwordWorn());
     const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
     const auto choosing = [] { return DialogueManager::Instance()->UI()->choiceContent->IsActive(); };
     std::vector<std::string> faults;
@@ -496,6 +501,105 @@ TEST_P(TalkView, NoWayThroughATalkSwingsTheSword) {
     EXPECT_EQ(Ash().Step("MQT"), 9) << "the stone touched";
     EXPECT_EQ(ways, 21);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << ways;
+}
+
+// A window's mouse does as a window's: a press that began on a talk is the talk's to its release, even when the talk
+// ends with the button still down and play has the cursor back. As a window system tells of a click, the pointer
+// comes to its place and then the button goes down, and up again in the same round of events for a quick click: a
+// hint's last line clicked and pressed again at once, closing under that second press, or a talk that the game puts
+// away under a press (as walking out of reach or a lesson's pop-up does), swings neither at the release nor by a
+// press held past a hold's time. A click that begins in play swings.
+TEST_P(TalkView, APressBegunOnATalkThatEndsUnderItSwingsNothing) {
+    ASSERT_NO_FATAL_FAILURE(BesideWrenWithTheSwordWorn());
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    const auto swung = [&] {
+        const PlayerTavrinStateMachine& machine = *client->Player()->TavrinStateMachine;
+        return machine.onAttackState || machine.onFireInput;
+    };
+    const auto pixelOf = [&](const std::string& what) {
+        return client->Run([&] {
+            for (const Interface::Visible& widget : Service<Interface>().VisibleWidgets())
+                if (widget.text == what || "#" + widget.object->Name() == what)
+                    return (widget.min + widget.max) / 2.0f;
+            return Vec2(Service<Screen>().Size()) / 2.0f;
+        });
+    };
+    const auto button = [&](Vec2 at, bool down) {
+        client->Run([&] {
+            Service<Input>().MoveMouse(at, {0, 0});
+            Service<Input>().SetButton(mouse, down);
+        });
+    };
+    const auto click = [&](Vec2 at, bool oneFrame) {
+        button(at, true);
+        if (!oneFrame)
+            Step();
+        button(at, false);
+        Step();
+    };
+    // Watches from the press to a while after the release.
+    const auto pressAndWatch = [&](Vec2 at, float held, const std::function<void()>& meanwhile) {
+        bool struck = false;
+        button(at, true);
+        const auto watch = [&](float seconds) {
+            client->WaitUntil([&] { return (struck = struck || swung()) && false; }, seconds);
+        };
+        watch(0.05f);
+        meanwhile();
+        watch(held);
+        button(at, false);
+        watch(1.5f);
+        return struck;
+    };
+    button(Vec2(client->Run([] { return Service<Screen>().Size(); })) / 2.0f, true);
+    Step();
+    button(Vec2(client->Run([] { return Service<Screen>().Size(); })) / 2.0f, false);
+    ASSERT_TRUE(client->WaitUntil(swung, 0.5f)) << "a click in play swings the sword";
+    Wait(2);
+
+    const auto hintPressedAgain = [&](bool oneFrame, float held) {
+        client->Run([] { DialogueManager::Instance()->DialogueHint({"Two will do."}, {}); });
+        const auto typed = [] { return DialogueManager::Instance()->UI()->nextSentenceImage->GetObject().IsActive(); };
+        if (!client->WaitUntil([&] { return client->Run(typed); }, 3))
+            return std::string("the hint's line was never read whole");
+        const Vec2 line = pixelOf("#Speech");
+        click(line, oneFrame);
+        return pressAndWatch(line, held, [] {}) ? std::string("swung") : std::string();
+    };
+    const auto talkPutAway = [&](bool oneFrame, float held) {
+        client->Key("f");
+        if (!client->WaitUntil(open, 2))
+            return std::string("Wren's talk did not open");
+        Ash().ReadOn();
+        const Vec2 choice = pixelOf("General");
+        click(choice, oneFrame);
+        Wait(0.5f);
+        const bool struck = pressAndWatch(pixelOf("#Speech"), held,
+                                          [&] { client->Run([] { DialogueManager::Instance()->ClostDialogue(); }); });
+        return struck ? std::string("swung") : std::string();
+    };
+    const std::pair<const char*, std::function<std::string(bool, float)>> ways[] = {
+        {"a hint's last line clicked and pressed again at once", hintPressedAgain},
+        {"a talk put away under a press on its line", talkPutAway},
+    };
+    std::vector<std::string> faults;
+    int cases = 0;
+    for (const auto& [way, run] : ways)
+        for (const bool oneFrame : {true, false})
+            for (const float held : {0.15f, 0.6f}) {
+                ++cases;
+                const std::string fault = run(oneFrame, held);
+                client->Picture(fmt::format("talkview-ended-under-a-press-{}-{}", GetParam(), cases));
+                if (open())
+                    faults.push_back(fmt::format("{}: the talk is still open", way));
+                if (!fault.empty())
+                    faults.push_back(fmt::format("{}, the click before it {}, held {} s: {}", way,
+                                                 oneFrame ? "within a frame" : "across two", held, fault));
+                client->Run([] { DialogueManager::Instance()->ClostDialogue(); });
+                Wait(2);
+            }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << cases;
 }
 
 // While Wren speaks, a young boar that roams behind her puts no plate across her face or chest: one wholly behind her

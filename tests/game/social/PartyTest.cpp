@@ -2,9 +2,13 @@
 #include "engine/netcode/NetworkClient.h"
 #include "engine/netcode/NetworkObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/social/client/PartyMainUI.h"
 #include "game/social/client/PartyMemberUI.h"
+#include "game/ui/client/ClearPlace.h"
 #include "tests/game/support/Enter.h"
 #include "tests/game/support/GameTest.h"
 
@@ -304,6 +308,58 @@ TEST_F(Parties, InvitationsComeNoFasterThanAPersonSendsThem) {
     EXPECT_EQ(SizeOfPartyOf(ada), 2);
     EXPECT_EQ(server.log.Count("[Server] Refused the invitations of Eve that came faster than anyone sends them."), 1);
     EXPECT_EQ(server.log.Count("[Server] Refused the invitations of Ada"), 0);
+}
+
+// Whoever the marker stands for, to the left of the picture or behind it at any height, it is drawn beside the pinned
+// quests' box rather than into it, and so are the party's rows, on a narrow screen and on wide ones.
+TEST_F(Parties, TheMarkersAndTheRowsKeepOutOfThePinnedQuestsBox) {
+    TestClient& ada = Join("Ada");
+    TestClient& bo = Join("Bo");
+    Place(bo, ada.Position() + Vec3{2, 0, 1});
+    InviteById(ada, bo);
+    ASSERT_EQ(SizeOfPartyOf(ada), 2);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1600, 720}, {1920, 1080}, {2400, 1080}}) {
+            ada.Run([&] { Service<Screen>().SetSize(width, height); });
+            // Bo far to the left of Ada's view, or behind it, and the place that the marker points at raised or lowered
+            // along that edge, from the bottom of the picture to its top.
+            for (const float side : {-1.0f, 0.0f})
+                for (float rise = -30; rise <= 30; rise += 2.5f) {
+                    ada.Run([&] {
+                        const Object& eye = Camera::Main()->GetObject();
+                        const Ref<PartyMemberUI> row = PartyMainUI::Instance()->partyMemberList[1];
+                        const Vec3 away =
+                            side < 0 ? eye.Right() * -40.0f + eye.Forward() * 30.0f : eye.Forward() * -40.0f;
+                        row->offset = Flattened(away) + Vec3(0, rise, 0) + eye.Position() - OnServer(bo)->Position();
+                    });
+                    Wait(0.1f);
+                    const auto [marker, box, rows] = ada.Run([&] {
+                        const Ref<PartyMemberUI> row = PartyMainUI::Instance()->partyMemberList[1];
+                        std::vector<ClearPlace::Box> shownRows;
+                        for (const Ref<PartyMemberUI>& shown : PartyMainUI::Instance()->partyMemberList)
+                            if (shown->GetObject().IsActive())
+                                shownRows.push_back(ClearPlace::PixelsOf(shown->GetObject()));
+                        const Ref<Object> quests =
+                            QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent();
+                        return std::tuple{row->uiElement->IsActive()
+                                              ? std::optional(ClearPlace::PixelsOf(*row->uiElement))
+                                              : std::nullopt,
+                                          ClearPlace::PixelsOf(*quests), shownRows};
+                    });
+                    SCOPED_TRACE(fmt::format("{} frames a second, {}x{}, {}, {} m up", rate, width, height,
+                                             side < 0 ? "to the left" : "behind", rise));
+                    ASSERT_TRUE(marker) << "out of the picture, Bo is marked";
+                    EXPECT_FALSE(ClearPlace::Meets(*marker, {box}, 0)) << fmt::format(
+                        "the marker at {}, {} to {}, {} in the box {}, {} to {}, {}", marker->min.x, marker->min.y,
+                        marker->max.x, marker->max.y, box.min.x, box.min.y, box.max.x, box.max.y);
+                    for (const ClearPlace::Box& row : rows)
+                        EXPECT_FALSE(ClearPlace::Meets(row, {box}, 0)) << "a row of the party in the box";
+                    if (rate == 15 && width == 1280 && side < 0 && rise == 0)
+                        ada.Picture("party marker beside the box");
+                }
+        }
+    }
 }
 
 TEST(PartyMarkers, KeepToTheEdges) {

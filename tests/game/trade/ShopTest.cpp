@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/ScrollView.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
@@ -235,42 +236,61 @@ protected:
     ShopReceipt() { RunClientsAt(static_cast<float>(GetParam())); }
 };
 
-// The receipt after a purchase stands over the whole window: a click where Buy lies behind it buys nothing.
+// The receipt after a purchase stands over the whole window: a click where Buy lies behind it buys nothing, at the
+// trader's stall and at the cook's fire, by a tap and by the mouse as a window system tells of it (the pointer comes to
+// its place with each change of the button), quickly, within a frame or slowly.
 TEST_P(ShopReceipt, TakesTheClicksMeantForWhatLiesBehindIt) {
     TestClient& alice = Customer();
-    SetCoins(alice, 100);
-    Visit(alice, Merchant, "Merchant");
-    const auto mouse = [&](Vec2 at, bool oneFrame) {
+    SetCoins(alice, 200);
+    // Pixels from the bottom left, as the interface counts them.
+    const auto mouse = [&](Vec2 at, bool oneFrame, float held) {
+        const auto button = [&](bool down) {
+            Service<Input>().MoveMouse(at, {0, 0});
+            Service<Input>().SetButton(Control::MouseLeft, down);
+        };
         alice.Run([&] {
-            const Vec2 screen = Service<Screen>().Size();
-            Service<Input>().MoveMouse({at.x, screen.y - at.y}, {0, 0});
-            Service<Input>().SetButton(Control::MouseLeft, true);
+            button(true);
             if (oneFrame)
-                Service<Input>().SetButton(Control::MouseLeft, false);
+                button(false);
         });
-        Wait(0.1f);
-        alice.Run([] { Service<Input>().SetButton(Control::MouseLeft, false); });
+        Wait(held);
+        alice.Run([&] { button(false); });
     };
     const std::pair<const char*, std::function<void(Vec2)>> ways[] = {
-        {"a tap", [&](Vec2 at) { alice.Drag(at, at, 0); }},
-        {"a click", [&](Vec2 at) { mouse(at, false); }},
-        {"a click within a frame", [&](Vec2 at) { mouse(at, true); }},
+        {"a tap",
+         [&](Vec2 at) {
+             const Vec2 fromTheTop(at.x, alice.Run([] { return Service<Screen>().Size().y; }) - at.y);
+             alice.Drag(fromTheTop, fromTheTop, 0);
+         }},
+        {"a click", [&](Vec2 at) { mouse(at, false, 0.1f); }},
+        {"a click within a frame", [&](Vec2 at) { mouse(at, true, 0.1f); }},
+        {"a slow click", [&](Vec2 at) { mouse(at, false, 0.4f); }},
     };
-    Press(alice, "Consumables", "Small Health Potion");
-    for (const auto& [way, click] : ways) {
-        SCOPED_TRACE(way);
-        Press(alice, "Buy");
-        ASSERT_TRUE(alice.CanTap("#Recive_Confirm_BTN"));
-        const int coins = Held(alice)[CoinItemId];
-        alice.Picture(fmt::format("trade-shop-receipt-{}", GetParam()));
-        EXPECT_FALSE(alice.CanTap("#shop_Buy_BTN"));
-        const Vec2 buy =
-            alice.Run([] { return WidgetOf(ShopManager::Instance()->UI->shop_Buy_BTN->GetObject()).ScreenPosition(); });
-        click(buy);
-        Wait(1);
-        EXPECT_EQ(Held(alice)[CoinItemId], coins) << "the click behind the receipt bought again";
-        if (alice.CanTap("#Recive_Confirm_BTN"))
-            Press(alice, "#Recive_Confirm_BTN");
+    const std::tuple<const char*, Vec3, const char*, const char*> shops[] = {
+        {"the trader's", Merchant, "Consumables", "Small Health Potion"},
+        {"the cook's", CookingFire, "All", "Rabbit"},
+    };
+    for (const auto& [shop, place, filter, goods] : shops) {
+        Visit(alice, place, "Merchant");
+        Press(alice, filter, goods);
+        for (const auto& [way, click] : ways) {
+            SCOPED_TRACE(fmt::format("{} at {} shop", way, shop));
+            const Vec2 buy = alice.Run(
+                [] { return WidgetOf(ShopManager::Instance()->UI->shop_Buy_BTN->GetObject()).ScreenPosition(); });
+            // The same way buys while nothing lies over Buy.
+            click(buy);
+            Wait(0.4f);
+            ASSERT_TRUE(alice.CanTap("#Recive_Confirm_BTN")) << "bought";
+            const int coins = Held(alice)[CoinItemId];
+            alice.Picture(fmt::format("trade-shop-receipt-{}-{}", GetParam(), goods));
+            EXPECT_FALSE(alice.CanTap("#shop_Buy_BTN"));
+            click(buy);
+            Wait(1);
+            EXPECT_EQ(Held(alice)[CoinItemId], coins) << "the click behind the receipt bought again";
+            if (alice.CanTap("#Recive_Confirm_BTN"))
+                Press(alice, "#Recive_Confirm_BTN");
+        }
+        Press(alice, "#shop_Close_BTN");
     }
 }
 

@@ -275,4 +275,42 @@ TEST_F(Accounts, FriendshipNeedsBothSides) {
     EXPECT_EQ(Each(act("list", "")["data"], "name"), "[]");
 }
 
+TEST_F(Accounts, NoOneElseMakesOrBreaksAPairsFriendship) {
+    struct Player {
+        std::string token, character;
+    };
+    const auto me = [&] { return Player{token, character}; };
+    const auto act = [&](const Player& as, const std::string& verb, const std::string& other,
+                         const std::string& answer = "accept") {
+        token = as.token;
+        character = as.character;
+        return Write("POST", "character/friend/" + verb,
+                     R"("status":")" + answer + R"(","request_friend_id":")" + other + "\"");
+    };
+    const Player alda = me();
+    NewPlayer("Bram");
+    const Player bram = me();
+    NewPlayer("Cato");
+    const Player cato = me();
+    const auto pair = [&] {
+        return Each(act(alda, "list", "")["data"], "name") + Each(act(alda, "pending/list", "")["data"], "name") +
+               Each(act(bram, "list", "")["data"], "name") + Each(act(bram, "pending/list", "")["data"], "name");
+    };
+    // Cato, with his own token and his own character, answers and removes in the names of the two.
+    const auto cato_meddles = [&] {
+        for (const std::string& answer : {"accept", "reject"})
+            for (const Player& named : {alda, bram})
+                EXPECT_EQ(act(cato, "respond", named.character, answer)["status"].String(), "error") << answer;
+        for (const Player& named : {alda, bram})
+            EXPECT_EQ(act(cato, "remove", named.character)["status"].String(), "error");
+    };
+
+    act(alda, "request", bram.character);
+    cato_meddles();
+    EXPECT_EQ(pair(), R"([][][]["Alda"])") << "the request stands, unanswered";
+    act(bram, "respond", alda.character);
+    cato_meddles();
+    EXPECT_EQ(pair(), R"(["Bram"][]["Alda"][])") << "the friendship stands";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -23,6 +24,7 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/sound/PlayerInteractSound.h"
@@ -78,6 +80,7 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
+    KeepThePanelOffWhoOffers();
     const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
@@ -143,6 +146,64 @@ Ref<Button> PlayerInteractedManagers::KeysOffer() const {
     }
     // A chest's buttons and the like, put there by others, are pressed as they stand.
     return chosen ? chosen : firstShown;
+}
+
+// The buttons stand under the minimap, by the edge, where the face of someone beside the player and a little behind
+// comes while the view looks up: they would cover the one who offers them. The panel then stands at the nearest place
+// clear of them and their name, of the player and of the display, and goes back once its own place is clear again.
+// Looked for a few times a second at most, so a panel with no clear place near costs nothing each frame.
+void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
+    constexpr float Gap = 10;
+    constexpr float LookAgainAfter = 0.2f;
+    Object& panel = HudView().interactpanel->GetObject();
+    if (!panel.IsActive()) {
+        panel.SetLocalPosition(Vec3(0));
+        return;
+    }
+    std::vector<ClearPlace::Box> offerers;
+    std::optional<ClearPlace::Box> buttons;
+    for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+        const Ref<UIInteractButton> offer = child->GetComponent<UIInteractButton>();
+        if (!offer || !Shown(*child, *offer))
+            continue;
+        const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
+        buttons = buttons ? ClearPlace::Around(*buttons, button) : button;
+        const Ref<Object> offerer = OffererOf(*offer);
+        const Ref<Object> caption = offerer ? offerer->Find("Caption") : nullptr;
+        if (!caption)
+            continue;
+        if (const auto figure = ClearPlace::Figure(offerer->Position(), caption->Position()))
+            offerers.push_back(*figure);
+        // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
+        // make room for the waypoint over it.
+        if (auto name = ClearPlace::InTheWorld(*caption)) {
+            name->max.y += name->max.y - name->min.y;
+            offerers.push_back(*name);
+        }
+    }
+    // At its own place only the one who offers them moves the buttons; elsewhere, anything that they come to meet.
+    const Vec3 standing = panel.LocalPosition();
+    const bool home = standing == Vec3(0);
+    if (!buttons || (home && !ClearPlace::Meets(*buttons, offerers, Gap)) ||
+        Time().now < panelLookedAt + LookAgainAfter)
+        return;
+    panelLookedAt = Time().now;
+    const Appearance look = WidgetTree::AppearanceOf(panel);
+    const Vec2 perUnit(look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x,
+                       look.ToScreen(Vec2(0, 1)).y - look.ToScreen(Vec2(0)).y);
+    const Vec2 size = buttons->max - buttons->min;
+    const Vec2 homeCorner = buttons->min - Vec2(standing) * perUnit;
+    if (!home && !ClearPlace::Meets({homeCorner, homeCorner + size}, offerers, Gap)) {
+        panel.SetLocalPosition(Vec3(0));
+        return;
+    }
+    std::vector<ClearPlace::Box> taken = ClearPlace::TakenByTheDisplay(panel);
+    std::ranges::copy(ClearPlace::TakenInTheWorld(), std::back_inserter(taken));
+    std::ranges::copy(offerers, std::back_inserter(taken));
+    if (!home && !ClearPlace::Meets(*buttons, taken, Gap))
+        return;
+    if (const auto place = ClearPlace::Nearest(size, homeCorner, taken, Gap))
+        panel.SetLocalPosition(Vec3((*place - homeCorner) / perUnit, 0));
 }
 
 Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) const {

@@ -60,6 +60,8 @@ private:
     void KeepTheTalkWithTheNearest();
     /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
     void ShowTheTalkersOwnOffers();
+    /// Moves the buttons off the one who offers them where they would cover them, and back once they would not.
+    void KeepThePanelOffWhoOffers();
     /// The button that the interact key presses: the first shown of whatever offers that stands nearest the player.
     Ref<Button> KeysOffer() const;
     /// What a button shown in the panel was offered by; empty for one that this sensor did not put there.
@@ -108,5 +110,7 @@ private:
     /// Runs when the server's time arrives.
     std::function<void()> _gatherAction;
     float _gatherTime = 5;
+    /// When the panel's place was last looked for.
+    double panelLookedAt = -1e9;
     Routine gathering;
 };

@@ -57,7 +57,10 @@ void BaseFriendState::Offer(Button& button, void (FriendManager::*action)(const 
                             const FriendPtr& entry) const {
     button.SetActive(true);
     if (action)
-        button.Clicked.Add(&*Manager, [manager = Manager, action, entry] { (*manager.*action)(entry); });
+        button.Clicked.Add(&*Manager, [manager = Manager, action, entry] {
+            if (manager->Settle())
+                (*manager.*action)(entry);
+        });
 }
 
 void BaseFriendState::OfferFriendButtons(const FriendPtr& entry) const {

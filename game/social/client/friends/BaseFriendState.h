@@ -27,6 +27,8 @@ public:
     void ShowFriendDisplayCollection() { ShowCollection(true); }
     /// Returns every slot that shows this name to the pool.
     void Dismiss(const std::string& name);
+    /// Forgets the search and empties its field, which shows the tab's rows again.
+    void ClearSearch();
 
 protected:
     using Listing = std::function<void(std::optional<JSONFriendListData>)>;
@@ -48,8 +50,6 @@ private:
     void ShowList(const List<JSONFriendData>& records);
     void DisplaySearchFriend(const FriendPtr& entry);
     void ShowCollection(bool shown);
-    /// Forgets the search and empties its field.
-    void ClearSearch();
     void ClearFriendCollection();
 
     OrderedMap<std::string, Ref<FriendSlotUIDisplay>> FriendStateCollection;

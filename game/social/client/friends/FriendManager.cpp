@@ -90,6 +90,20 @@ void FriendManager::OnSearchFriendValueChange(const std::string& value) {
     activeTab->ShowFriendDisplayCollection();
 }
 
+namespace {
+
+/// Longer than the pause within a double click.
+constexpr double SettleSeconds = 0.35;
+
+}  // namespace
+
+bool FriendManager::Settle() {
+    if (Time().now < settledAt)
+        return false;
+    settledAt = Time().now + SettleSeconds;
+    return true;
+}
+
 void FriendManager::OnClickAdd(const FriendPtr& entry) {
     APIController::SendFriendRequest(*this, Token(), {CharacterId(), entry->UID},
                                      [this, entry](const std::optional<JSONStatusMessage>& reply) {
@@ -98,6 +112,8 @@ void FriendManager::OnClickAdd(const FriendPtr& entry) {
                                          LogInfo("{}", reply->message);
                                          if (reply->status != "success")
                                              return;
+                                         if (reply->message == AcceptedReply)
+                                             return Befriend(entry);
                                          SentFriendList.TryAdd(entry->name, entry);
                                          entry->state = "Sent";
                                          // By now its slot may be back in the pool, or show someone else.
@@ -108,10 +124,29 @@ void FriendManager::OnClickAdd(const FriendPtr& entry) {
 }
 
 void FriendManager::Respond(const FriendPtr& entry, const char* answer) {
-    APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer}, [this, entry](const auto&) {
-        friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
-        ShowCount(FriendList.size());
-    });
+    const bool accepting = std::string_view(answer) == "accept";
+    APIController::SendFriendResponded(*this, Token(), {CharacterId(), entry->UID, answer},
+                                       [this, entry, accepting](const std::optional<JSONStatusMessage>& reply) {
+                                           if (accepting && reply && reply->status == "success")
+                                               return Befriend(entry);
+                                           settledAt = Time().now + SettleSeconds;
+                                           friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
+                                           ShowCount(FriendList.size());
+                                       });
+}
+
+void FriendManager::Befriend(const FriendPtr& entry) {
+    settledAt = Time().now + SettleSeconds;
+    FriendList[entry->name] = entry;
+    ShowCount(FriendList.size());
+    friendStateDictionary.at(EFriendState::Request)->Dismiss(entry->name);
+    if (!activeTab || !view->friend_Panel->IsActive())
+        return;
+    // The search that found them has done its work, and a row of it left beside the lists would show them twice.
+    if (CurrentState == EFriendState::Friend)
+        ChangeFriendState(EFriendState::Friend);
+    else
+        activeTab->ClearSearch();
 }
 
 void FriendManager::OnClickRemove(const FriendPtr& entry) {

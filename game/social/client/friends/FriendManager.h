@@ -18,6 +18,9 @@ public:
     Ref<Object> frameSelectedBorder, frameSelectedTitle, frameSelectedBanner;
     FIELDS(defaultState, defaultPlayer, frameSelectedBorder, frameSelectedTitle, frameSelectedBanner)
 
+    /// The backend's answer to a request sent to someone who had already asked: the two are friends.
+    static constexpr std::string_view AcceptedReply = "Friend request accepted.";
+
     /// By name. Requests count as sent only for as long as the world scene lasts.
     Entries FriendList, FriendRequestList, SentFriendList;
     FriendPtr CurrentSearchFriend;
@@ -43,6 +46,8 @@ public:
     void OnClickRejectFriend(const FriendPtr& entry) { Respond(entry, "reject"); }
     void OnClickRemove(const FriendPtr& entry);
     void OnClickInvite(const FriendPtr&) {}
+    /// Whether a row's button may act now; if so, none may for a moment after.
+    bool Settle();
 
     // The profile card, in FriendProfile.cpp
 
@@ -67,6 +72,9 @@ private:
     void ShowLists(bool shown) const;
     void OnSearchFriendValueChange(const std::string& value);
     void Respond(const FriendPtr& entry, const char* answer);
+    /// Takes in a friendship that the backend has just made: the friend is counted, and listed if the friends
+    /// are shown.
+    void Befriend(const FriendPtr& entry);
     void Close();
 
     void BindProfile();
@@ -90,4 +98,7 @@ private:
     std::vector<Ref<Object>> itemPictures;
     /// Whether the own card is what the panel shows.
     bool isOwn = false;
+    /// Until then the rows' buttons take no press: an answer moves the rows, and the second press of a double
+    /// click would land on the row that took the answered one's place.
+    double settledAt = 0;
 };

@@ -187,6 +187,10 @@ def props():
     # Balls a little within its two lumps, which the view keeps out of and everyone else walks through.
     bush_room = [{"capsule": {"center": [0, 0.45, 0], "radius": 0.85, "height": 1.7}}]
     bush_room += [{"capsule": {"center": [0.8, 0.3, 0.2], "radius": 0.58, "height": 1.16}}]
+    # Upright round each lump as wide as its leaves at the height of the legs and hands, up to its top, so that a body
+    # stops where the leaves begin.
+    bush_body = [{"capsule": {"center": [0, 0.25, 0], "radius": 0.84, "height": 2.3}}]
+    bush_body += [{"capsule": {"center": [0.8, 0.15, 0.2], "radius": 0.58, "height": 1.7}}]
     log = cylinder(0.4, 4, 6).move(y=-2).turn(z=90).move(y=0.3)
     log = facing_up(log.paint(BARK).paint(WOOD_LIGHT, lambda x, y, z: abs(x) > 1.95), MOSS).mottle()
     birch = [(0, 6.4, 0, 1.8), (0.9, 4.8, 0.3, 1.4), (-0.8, 5, -0.4, 1.35)]
@@ -206,6 +210,8 @@ def props():
         "Bush": Prop(
             graded(bush, LEAF_DARK, GRASS).mottle(), bush_room, 90, layer=FOLIAGE, hidden_within=BUSH_BY_THE_EYE
         ),
+        # The same, planted by the town's square, where it stands in the way: everyone walks round it.
+        "GardenBush": Prop(graded(bush, LEAF_DARK, GRASS).mottle(), bush_body, 90, hidden_within=BUSH_BY_THE_EYE),
         "Fern": undergrowth(graded(frond(0.95, 0.16).turn(x=-22).around(5), LEAF, SPRING), tall=True),
         "Grass": undergrowth(blades(7, 0.42, 0.3, GRASS, rgb("#b4cf66")), 40),
         "Reeds": undergrowth(blades(8, 1.4, 0.4, MOSS, mix(STRAW, GRASS, 0.5), 0.06), 70, tall=True),
