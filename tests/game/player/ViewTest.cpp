@@ -4399,9 +4399,9 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
     RunClientsAt(30);
     // The place 3.5 m on from the barrel by the goods west of the square and 1.2 m to the left takes a body, at both
     // rates, since a heap stops bodies at its barrels and crates: the one box that held the whole heap stood over
-    // ground there with nothing drawn on it. At 60 frames a second the porter, on his round through the square,
-    // stands in the place 4.5 m on from Elder Maud's barrels and 1.2 m to the left just as it is tried.
-    ExpectNoFaults(faults, runs, 81, Exactly);
+    // ground there with nothing drawn on it. Every place by Elder Maud's barrels takes a body at both rates, the porter
+    // on his round through the square being clear of them as each is tried.
+    ExpectNoFaults(faults, runs, 82, Exactly);
 }
 
 namespace {
