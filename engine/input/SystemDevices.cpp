@@ -148,6 +148,10 @@ private:
     /// Where the free cursor was last seen, and in which window.
     Uint32 freeIn = 0;
     glm::ivec2 freeAt{0};
+    /// The window that lost the focus, until it has it back. Meanwhile the pointer went over other windows, in front
+    /// of it or beside it, where this one was not told of it: the way from where it was last seen is no move of the
+    /// player's in the game.
+    Uint32 unseenIn = 0;
     /// Since the window lost the focus, and until the pointer moves in it with the focus back or a button is pressed:
     /// a press then is the click that brings the player back. Window systems tell of it just before or just after
     /// the focus comes back, with no move between, in the same round of events or the next.
@@ -191,7 +195,15 @@ private:
                 return Vec2(0);
             return {motion.xrel, -motion.yrel};
         }
-        if (motion.windowID != held) {
+        if (motion.windowID == unseenIn) {
+            // The window system tells of the pointer as the window comes back in front, before it tells of the focus:
+            // the cursor, held again, starts from there.
+            unseenIn = 0;
+            held = motion.windowID;
+            heldAt = at;
+            returning.reset();
+            putBackFrom.reset();
+        } else if (motion.windowID != held) {
             // The window takes the cursor by putting it in the middle (`Window::SetCursor`).
             held = motion.windowID;
             heldAt = freeIn == held ? freeAt : Middle(window);
@@ -212,6 +224,20 @@ private:
         heldAt = at;
         strayed = FarFromMiddle(window, at);
         return {moved.x, -moved.y};
+    }
+
+    /// Takes where the pointer is now as where it was last seen in the window.
+    void SeePointer(Uint32 windowId) {
+        SDL_Window* window = SDL_GetWindowFromID(windowId);
+        if (!window)
+            return;
+        glm::ivec2 pointer{0};
+        glm::ivec2 corner{0};
+        SDL_GetGlobalMouseState(&pointer.x, &pointer.y);
+        SDL_GetWindowPosition(window, &corner.x, &corner.y);
+        held = 0;
+        freeIn = windowId;
+        freeAt = pointer - corner;
     }
 
     /// Once a frame, so that moves that arrive together are each measured from the one before.
@@ -240,10 +266,15 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 if (!std::exchange(comingBack, true))
                     leftFrom = event.window.windowID;
+                unseenIn = event.window.windowID;
                 roundsBack.reset();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && comingBack &&
-                       event.window.windowID == leftFrom) {
-                roundsBack = 0;
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (comingBack && event.window.windowID == leftFrom)
+                    roundsBack = 0;
+                if (event.window.windowID == unseenIn) {
+                    unseenIn = 0;
+                    SeePointer(event.window.windowID);
+                }
             }
             break;
         case SDL_MOUSEMOTION:

@@ -1040,7 +1040,7 @@ struct CanvasSpacing::Rule {
     }
 
     /// Whether nothing of what it names can be seen: the lines from the camera to its middle, to both its sides and
-    /// to near its top are all blocked.
+    /// to near its top are all blocked, or all but fewer than `seenAlong` of them.
     static bool IsBodyHidden(const Camera& camera, const CanvasSpacing& spacing) {
         const Ref<Object> owner = spacing.GetObject().Parent();
         if (spacing.bodyMiddle <= 0 || !owner)
@@ -1054,12 +1054,17 @@ struct CanvasSpacing::Rule {
         // `hiddenBy` as the others are, hides it, as does the one whom the view follows, who stands nearest the eye.
         const Object* followed = camera.follows.Get();
         const Vec3 top = middle + Axis::Up * (height * 0.75f);
+        const int needed = std::max(spacing.seenAlong, 1);
+        int seen = 0;
+        const auto sees = [&](Vec3 point) {
+            return !IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed) && ++seen >= needed;
+        };
         for (const Vec3& point : {middle, middle - across, middle + across, top})
-            if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
+            if (sees(point))
                 return false;
         if (spacing.triedAcrossTheTop)
             for (const Vec3& point : {top - across, top + across})
-                if (!IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed))
+                if (sees(point))
                     return false;
         return true;
     }

@@ -42,12 +42,16 @@ public:
     /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
     /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.
     bool triedAcrossTheTop = false;
+    /// How many of those lines must reach it for it to count as seen. One by default; a small beast drawn narrower
+    /// than `bodyRadius`, behind a chest or a stone with one line past its side reaching only the rim of its body, is
+    /// all but hidden and names nothing that can be made out.
+    int seenAlong = 1;
     /// Whether, over someone beyond the one whom the camera follows, it is still shown where it lies across that
     /// figure on the screen, as another player's name, which shows wherever he is seen, and the plate whose bar tells
     /// how a fight goes, which must be read: any other would read as a mark on them, and is not shown there. Not by
     /// default.
     bool readAcrossTheFollowed = false;
-    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop, readAcrossTheFollowed)
+    FIELDS(hiddenBy, bodyMiddle, bodyRadius, triedAcrossTheTop, seenAlong, readAcrossTheFollowed)
 
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark

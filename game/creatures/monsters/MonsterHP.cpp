@@ -98,6 +98,8 @@ void MonsterHP::UpdateUIHP(float, float now, bool asServer) {
     const auto monster = GetComponent<Monster_Base>();
     const float healthLeft = now / monster->MaxHp();
     monster->UI()->UpdateEnemyHealth(Clamp01(healthLeft));
+    // An empty bar over a carcass names no foe: the plate goes with the last wound and comes back with the health.
+    monster->SetUIActive(healthLeft > 0 && !monster->isInvisible);
     // Players walk through a corpse. One who was away when it came back to life may next see it wounded.
     monster->Monster()->MonsterCollider->SetTrigger(healthLeft <= 0);
 }

@@ -219,7 +219,8 @@ void Monster_Base::UpdateVisibility(bool, bool now, bool asServer) {
     if (asServer)
         return;
     Monster()->MonsterSMR->SetEnabled(!now);
-    SetUIActive(!now);
+    // Seen again before its health is, a risen one shows its plate once that comes.
+    SetUIActive(!now && HPHolder()->Health() > 0);
 }
 
 void Monster_Base::OnEnable() {

@@ -1,8 +1,10 @@
 #include "game/player/client/PlayerCamera.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Camera.h"
@@ -35,6 +37,14 @@ constexpr int LowestWindowOrder = 20;
 
 float YawOf(const Object& object) {
     return Yaw(object.Forward());
+}
+
+/// How much wider than most a speaker's body is, as one whose skirts and shawl spread further than a plain figure's.
+float WiderThanMost(const Object& speaker) {
+    constexpr float mostBodies = 0.35f;
+    const Ref<Object> body = speaker.Find("Body");
+    const Ref<CapsuleCollider> capsule = body ? body->GetComponent<CapsuleCollider>() : nullptr;
+    return capsule ? std::max(capsule->Radius() - mostBodies, 0.0f) : 0;
 }
 
 }  // namespace
@@ -113,9 +123,15 @@ void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
                              -side * widestAngle, side * besideAngle, -side * besideAngle};
     const Vec3 head = Player()->GetObject().Position() + Axis::Up * currentCamera->aimOffset.y;
     // A neighbour between the view and the player would also move the view, to look over them or in before them.
+    // The last stretch runs out from the side of the speaker's body, so that one whose skirts make it wider than most
+    // is not taken for someone standing before herself.
+    const float beside = besideSpeaker + WiderThanMost(shown);
+    const std::array lines{std::pair{seen, beside}, std::pair{shown.Position() + Axis::Up * middle, beside},
+                           std::pair{head, besideSpeaker}};
     const auto covered = [&](Vec3 place) {
-        return std::ranges::any_of(std::array{seen, shown.Position() + Axis::Up * middle, head}, [&](Vec3 to) {
-            const float reach = Distance(place, to) - besideSpeaker;
+        return std::ranges::any_of(lines, [&](const std::pair<Vec3, float>& line) {
+            const auto [to, stretch] = line;
+            const float reach = Distance(place, to) - stretch;
             return reach > 0 && Physics::SphereCast(place, coversWithin, to - place, reach, currentCamera->overlooks,
                                                     Triggers::Ignore);
         });

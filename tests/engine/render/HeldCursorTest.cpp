@@ -138,6 +138,12 @@ protected:
         return {motion, most};
     }
 
+    /// The window system's own window under the one opened.
+    SDL_Window* SystemWindow() const {
+        window->MakeCurrent();
+        return SDL_GL_GetCurrentWindow();
+    }
+
     std::optional<Display> display;
     std::optional<Window> window;
     /// How long the frames that the helpers run are.
@@ -315,8 +321,7 @@ TEST_F(HeldCursorTest, ACharacterSwitchReadsNoMoveButThePlayersOwn) {
 TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickThatComesBackStrikesNothing) {
     Window* const window = OpenWindow();
     ASSERT_TRUE(window) << "no display server";
-    window->MakeCurrent();
-    SDL_Window* const game = SDL_GL_GetCurrentWindow();
+    SDL_Window* const game = SystemWindow();
     ASSERT_NE(game, nullptr);
     // Another program's window, in the display's corner, away from the game's.
     const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> other(
@@ -408,6 +413,69 @@ TEST_F(HeldCursorTest, AWindowWithoutTheFocusLeavesThePointerAloneAndTheClickTha
             EXPECT_TRUE(clicked(button, control)) << "the next click in play";
         }
     }
+}
+
+// A second game, or any program, opens over the one in play and the player works in it: the game sees nothing of where
+// the pointer goes meanwhile. When the player comes back to it, the pointer where that work left it, the view stays
+// as it was, and the first move turns by that move alone.
+TEST_F(HeldCursorTest, ThePointersTravelOverAWindowInFrontTurnsNothingWhenThePlayerComesBack) {
+    Window* const window = OpenWindow();
+    ASSERT_TRUE(window) << "no display server";
+    SDL_Window* const game = SystemWindow();
+    ASSERT_NE(game, nullptr);
+    glm::ivec2 corner{0};
+    SDL_GetWindowPosition(game, &corner.x, &corner.y);
+    const auto focused = [&] { return (SDL_GetWindowFlags(game) & SDL_WINDOW_INPUT_FOCUS) != 0; };
+    const auto focus = [&](SDL_Window* on) {
+        SDL_RaiseWindow(on);
+        SDL_SetWindowInputFocus(on);
+        for (int wait = 0; wait < 100 && focused() != (on == game); ++wait) {
+            SDL_Delay(10);
+            SDL_PumpEvents();
+        }
+        return focused() == (on == game);
+    };
+    // Reads frames as the game does while it has the focus, and gives what it read.
+    const auto readInPlay = [&](int frames) {
+        Vec2 motion{0};
+        for (int frame = 0; frame < frames; ++frame) {
+            SDL_Delay(10);
+            RunFrames(1, frameLength);
+            motion += Service<Input>().Value(Control::MouseDelta);
+        }
+        return motion;
+    };
+    // Where the work in front left the pointer, in the game's window: the corner of a story's Skip, straight below
+    // the middle, and the middle itself.
+    const struct {
+        const char* where;
+        glm::ivec2 at;
+    } cases[] = {{"the top right", {290, 20}}, {"straight below the middle", {160, 220}}, {"the middle", {160, 120}}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [where, at] : cases) {
+            SCOPED_TRACE(fmt::format("{} frames a second, the pointer left at {}", rate, where));
+            frameLength = 1 / rate;
+            window->SetCursor(false, true);
+            Service<Input>().mouseCaptured = Service<Screen>().cursorLocked = true;
+            ASSERT_TRUE(focus(game));
+            Jump({0, 0});
+            EXPECT_EQ(Jump({20, -10}), Vec2(20, 10)) << "a move in play";
+
+            // The other program's window, just where the game's is.
+            const std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> front(
+                SDL_CreateWindow("in front", corner.x, corner.y, 320, 240, 0), SDL_DestroyWindow);
+            ASSERT_NE(front, nullptr);
+            ASSERT_TRUE(focus(front.get())) << "the window in front did not take the focus";
+            Jump({0, 0});
+            SDL_WarpMouseGlobal(corner.x + at.x - 40, corner.y + at.y + 15);
+            Jump({0, 0});
+            SDL_WarpMouseGlobal(corner.x + at.x, corner.y + at.y);
+            Jump({0, 0});
+
+            ASSERT_TRUE(focus(game));
+            EXPECT_EQ(readInPlay(20), Vec2(0)) << "coming back, the mouse still";
+            EXPECT_EQ(Jump({25, 0}), Vec2(25, 0)) << "the first move back in the game";
+        }
 }
 
 /// Tells, each time a picture is drawn, whether the window shows the cursor meanwhile.

@@ -1,5 +1,7 @@
+#include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Mesh.h"
 #include "engine/input/Input.h"
+#include "engine/navigation/NavAgent.h"
 #include "engine/netcode/NetworkServer.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
@@ -236,6 +238,55 @@ TEST_P(Meadow, TheNumbersOfABoarsWoundsLeaveItsPlateToBeRead) {
         if (boar)
             boar->GetObject().Destroy();
         Wait(4);
+    }
+}
+
+// A felled boar lies in the grass for a while before it is gone: its plate, an empty bar over a carcass, names no foe
+// to fight and goes with its last wound. Risen again, the boar has its plate back, its bar full. Ahead on the right,
+// near and further off.
+TEST_P(Meadow, AFelledBoarLeavesNoPlateOverItsCarcassAndHasItBackRisen) {
+    for (const Vec3& offset : {Vec3(1.5f, 0, 6), Vec3(4, 0, 8)}) {
+        SCOPED_TRACE(fmt::format("a boar at {}, {}", offset.x, offset.z));
+        Place(*hero, Field);
+        const Ref<Monster_Base> boar = GrownBoar(Field + offset, 180);
+        auto quick = std::make_shared<MonsterScriptable>(*boar->base_data);
+        quick->respawn_time = 2;
+        boar->base_data = quick;
+        Wait(0.5f);
+        boar->GetComponent<BehaviourTree>()->SetEnabled(false);
+        boar->Agent().SetEnabled(false);
+        const std::string name = boar->uniqueName();
+        const auto plateShown = [&](const char* when) {
+            if (GetParam() == 15)
+                hero->Picture(fmt::format("meadow-felled-boar-{}-{}", RoundToInt(offset.x * 10), when));
+            return hero->Run([&] {
+                return std::ranges::any_of(CanvasSpacing::ShownAreas(), [&](const CanvasSpacing::Area& shown) {
+                    const Ref<Monster_Base> monster =
+                        shown.object ? shown.object->GetComponentInParents<Monster_Base>() : nullptr;
+                    return monster && monster->uniqueName() == name;
+                });
+            });
+        };
+        EXPECT_TRUE(plateShown("grazing")) << "no plate over the boar before the fight";
+        boar->TakeDamage(1, Conn(), 0, false, false);
+        Wait(0.5f);
+        EXPECT_TRUE(plateShown("wounded")) << "no plate over the wounded boar";
+        // Its defence takes some of a wound: the last is made large enough for the rest.
+        for (int blows = 0; !boar->IsDead && blows < 4; ++blows) {
+            boar->TakeDamage(boar->HPHolder()->Health() * 3, Conn(), 0, false, false);
+            Wait(0.1f);
+        }
+        EXPECT_TRUE(boar->IsDead);
+        Wait(1);
+        EXPECT_FALSE(plateShown("felled")) << "a plate over the carcass";
+        // The carcass lies for its fall, then the boar rises where it grazed.
+        Wait(8);
+        EXPECT_FALSE(boar->IsDead);
+        Place(*hero, Field);
+        Wait(1);
+        EXPECT_TRUE(plateShown("risen")) << "no plate over the risen boar";
+        boar->GetObject().Destroy();
+        Wait(1);
     }
 }
 

@@ -339,17 +339,22 @@ TEST_F(TownTest, AStrollerStepsRoundAWatchmanInItsWay) {
 // The server walks the watch with no knowledge of the strollers, which each client walks for itself, so a stroller
 // who stands in a watchman's way (waiting at its waypoint, or held still by a turn or a stumble) steps out of it:
 // their bodies never stand inside each other.
-struct StandingStroller {
+/// One who stands in a watchman's way, or moves in it (held, or walking up), at a frame rate.
+struct InTheWatchsWay {
     const char* how;
-    bool held;
+    bool moving;
     float framesPerSecond;
 };
 
-void PrintTo(const StandingStroller& stroller, std::ostream* out) {
-    *out << stroller.how << " at " << stroller.framesPerSecond;
+void PrintTo(const InTheWatchsWay& one, std::ostream* out) {
+    *out << one.how << " at " << one.framesPerSecond;
 }
 
-class AStandingStroller : public TownTest, public testing::WithParamInterface<StandingStroller> {};
+std::string NameOf(const testing::TestParamInfo<InTheWatchsWay>& info) {
+    return std::string(info.param.how) + "At" + std::to_string(int(info.param.framesPerSecond));
+}
+
+class AStandingStroller : public TownTest, public testing::WithParamInterface<InTheWatchsWay> {};
 
 TEST_P(AStandingStroller, StepsOutOfTheWatchsWay) {
     const auto [how, held, framesPerSecond] = GetParam();
@@ -400,26 +405,13 @@ TEST_P(AStandingStroller, StepsOutOfTheWatchsWay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WaitingOrHeld, AStandingStroller,
-                         testing::Values(StandingStroller{"Waiting", false, 15}, StandingStroller{"Waiting", false, 60},
-                                         StandingStroller{"Held", true, 15}, StandingStroller{"Held", true, 60}),
-                         [](const auto& info) {
-                             return std::string(info.param.how) + "At" +
-                                    std::to_string(int(info.param.framesPerSecond));
-                         });
+                         testing::Values(InTheWatchsWay{"Waiting", false, 15}, InTheWatchsWay{"Waiting", false, 60},
+                                         InTheWatchsWay{"Held", true, 15}, InTheWatchsWay{"Held", true, 60}),
+                         NameOf);
 
 // The server walks the watch round the players, who walk as their own machines show them: a player who stands on a
 // watchman's way, or walks up it towards him, is never drawn inside him, nor he inside the player.
-struct APlayerOnTheRound {
-    const char* how;
-    bool walks;
-    float framesPerSecond;
-};
-
-void PrintTo(const APlayerOnTheRound& player, std::ostream* out) {
-    *out << player.how << " at " << player.framesPerSecond;
-}
-
-class TheWatchAndAPlayer : public TownTest, public testing::WithParamInterface<APlayerOnTheRound> {};
+class TheWatchAndAPlayer : public TownTest, public testing::WithParamInterface<InTheWatchsWay> {};
 
 TEST_P(TheWatchAndAPlayer, AreNeverDrawnInsideEachOther) {
     const auto [how, walks, framesPerSecond] = GetParam();
@@ -481,13 +473,10 @@ TEST_P(TheWatchAndAPlayer, AreNeverDrawnInsideEachOther) {
     EXPECT_GT(apart, -0.03f) << how << " at " << framesPerSecond << " frames a second: drawn inside each other";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StandingOrWalking, TheWatchAndAPlayer,
-    testing::Values(APlayerOnTheRound{"Standing", false, 15}, APlayerOnTheRound{"Standing", false, 60},
-                    APlayerOnTheRound{"WalkingUp", true, 15}, APlayerOnTheRound{"WalkingUp", true, 60}),
-    [](const auto& info) {
-        return std::string(info.param.how) + "At" + std::to_string(int(info.param.framesPerSecond));
-    });
+INSTANTIATE_TEST_SUITE_P(StandingOrWalking, TheWatchAndAPlayer,
+                         testing::Values(InTheWatchsWay{"Standing", false, 15}, InTheWatchsWay{"Standing", false, 60},
+                                         InTheWatchsWay{"WalkingUp", true, 15}, InTheWatchsWay{"WalkingUp", true, 60}),
+                         NameOf);
 
 // The same for the town's walkers as they go about their errands, over some minutes of both watchmen's rounds: none
 // presses on into a watchman coming its way.

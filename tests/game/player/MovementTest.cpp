@@ -1379,6 +1379,46 @@ TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
     }
 }
 
+// Walked up to Elder Maud from any side, at her middle or past her shoulder, and turned off sideways there, as one
+// does to talk to her and to walk off after, the player's figure and hers stay apart as they are drawn: no arm in her
+// skirts, no shoulder through her shawl.
+TEST_P(WalkingIntoPropsAt, BesideElderMaudThePlayersArmsKeepOutOfHerSkirts) {
+    RunClientsAt(GetParam());
+    const Vec3 maud = ada.Run([] { return Service<World>().FindObject("Maud")->Position(); });
+    const auto apart = [&] {
+        return ada.Run([&] {
+            return DrawnApart(OutlineOf(ada.Player()->GetObject()),
+                              OutlineOf(*Service<World>().FindObject("Maud")->Find("Body")));
+        });
+    };
+    for (const float aside : {0.0f, 0.4f}) {
+        SCOPED_TRACE(fmt::format("at {} frames a second, aimed {} m off her middle", GetParam(), aside));
+        float walking = Physics::Unlimited;
+        int walks = 0;
+        WalkUpToFromEverySide(
+            maud + Vec3(aside, 0, 0), 3,
+            [&] {
+                ++walks;
+                EXPECT_GT(apart(), 0) << "standing beside her";
+                for (const char* key : {"a", "d"}) {
+                    SetKey(ada, key, true);
+                    float turning = Physics::Unlimited;
+                    for (float turned = 0; turned < 1.2f; turned += 0.05f) {
+                        Wait(0.05f);
+                        turning = std::min(turning, apart());
+                    }
+                    SetKey(ada, key, false);
+                    EXPECT_GT(turning, 0) << "turning off beside her by " << key;
+                    Wait(0.3f);
+                }
+            },
+            [&] { walking = std::min(walking, apart()); });
+        EXPECT_GT(walking, 0) << "walking up to her or sliding past her";
+        EXPECT_GE(walks, 6);
+    }
+    ada.Picture(fmt::format("beside-elder-maud-{}", GetParam()));
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
 
 // Ridden by W straight at the town's bonfire, a bench by the fountain or the cook's fire pit from four sides, at a slow
@@ -1821,10 +1861,12 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
         SCOPED_TRACE(name);
         const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
         const Vec3 at = ada.Run([&] { return body()->Position(); });
+        // Their room and the player's, and what a stop leaves between them.
+        const float against = ada.Run([&] { return body()->GetComponent<CapsuleCollider>()->Radius(); }) + 0.45f;
         WalkAtFromEverySide(
             at, 2.1f, [&] { return FlatDistanceTo(at); },
             [&](float nearest, float) {
-                EXPECT_LT(nearest, 0.8f) << "it came up against them";
+                EXPECT_LT(nearest, against) << "it came up against them";
                 const float gap = ada.Run([&] {
                     const Object& player = ada.Player()->GetObject();
                     const Vec3 across = Normalized(Flattened(at - player.Position()));

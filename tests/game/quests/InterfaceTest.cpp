@@ -60,6 +60,7 @@
 #include "game/ui/client/UI_Game_PlayerHUD.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/DrawnFigure.h"
 #include "tests/game/support/Enter.h"
 
 namespace {
@@ -144,6 +145,14 @@ protected:
         // As after any move of the server's, the view stands afresh behind the player, whatever it showed before.
         client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(yaw); });
         Wait(0.5f);
+    }
+    /// The same with the view on its orbits at `tilt` (0 the lowest, looking up; 1 the highest), for one beside the
+    /// player; whether they offer Talk there.
+    bool StandTiltedAside(Vec3 body, float metres, float yaw, float aside, float tilt) {
+        StandFacingAside(body, metres, yaw, aside);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+        Wait(0.5f);
+        return client->CanTap("Talk");
     }
     /// Stands the player `metres` before `near` on its side away from `beyond`, `aside` degrees off the line through
     /// the two, facing `near` with the view behind them.
@@ -3123,10 +3132,7 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                 for (const float aside :
                      {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
                     for (const float tilt : {0.2f, 0.5f}) {
-                        StandFacingAside(body, metres, yaw, aside);
-                        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                        Wait(0.5f);
-                        if (!client->CanTap("Talk"))
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
                             continue;
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
@@ -3149,6 +3155,68 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                             client->Picture("buttons-clear-of-wren-beside");
                     }
     }
+}
+
+// After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
+// chosen. Wherever they first stand, clear of her, they stay there while the player reaches for them: they move again
+// only if she or her name comes under them.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClearOfWhoOffersThem) {
+    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
+    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    std::vector<std::string> faults;
+    int talks = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float metres : {2.0f, 2.4f})
+            for (const float yaw : {0.0f, 135.0f, 270.0f})
+                for (const float aside : {-105.0f, -90.0f, -60.0f, 60.0f, 90.0f, 105.0f})
+                    for (const float tilt : {0.2f, 0.5f}) {
+                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
+                            continue;
+                        ++talks;
+                        const std::string at =
+                            fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
+                                        metres, yaw, aside, tilt);
+                        const bool pictured = rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f;
+                        client->Tap("Talk");
+                        Wait(1);
+                        Ash().ReadOn();
+                        client->Tap("#closeDialogueButton");
+                        // From the frame that the buttons are back, for as long as a hand takes to reach them.
+                        std::optional<Vec3> last;
+                        std::vector<float> moves;
+                        for (int frame = 0; frame < 3 * rate; ++frame) {
+                            Step();
+                            const Vec3 standing =
+                                client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); });
+                            if (pictured && frame == 1)
+                                client->Picture("buttons-after-a-talk-beside-wren-at-once");
+                            if (last && standing != *last)
+                                moves.push_back(float(frame) / rate);
+                            last = standing;
+                        }
+                        if (!moves.empty())
+                            faults.push_back(fmt::format("{}: moved {} times, first {:.2f} s after the close", at,
+                                                         moves.size(), moves.front()));
+                        const auto [buttons, her, plate] = client->Run([&] {
+                            std::vector<std::pair<Vec2, Vec2>> shown;
+                            for (const Ref<Object>& button : HudView().interactedContents->Children())
+                                if (button->IsActive())
+                                    shown.push_back(Corners(*button));
+                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0)).value();
+                            const auto [low, high] = NameOnScreen(*wren);
+                            return std::tuple{shown, std::pair{figure.min, figure.max},
+                                              std::pair{low - Vec2(6), high + Vec2(6)}};
+                        });
+                        for (const auto& button : buttons)
+                            if (Overlap(button, her) || Overlap(button, plate))
+                                faults.push_back(fmt::format("{}: {} over her or her name", at, At(button)));
+                        if (pictured)
+                            client->Picture("buttons-after-a-talk-beside-wren-later");
+                    }
+    }
+    EXPECT_GT(talks, 20) << "Talk offered in most places";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << talks << " talks";
 }
 
 }  // namespace
@@ -3883,14 +3951,19 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
                         Wait(std::exchange(first, false) ? 4.5f : 0.5f);
                         const auto placed = client->Run([&] {
                             std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2, Vec2>> names;
+                            const Object& eye = Camera::Main()->GetObject();
                             for (const Ref<Object>& one : {near, far}) {
-                                // A player's plate rests a little higher over the head than a townsperson's name.
-                                const float rests = one->GetComponent<NPCMain>() ? 2.08f : 2.2f;
-                                names.emplace_back(
-                                    std::string(one->Name()), WidgetTree::AppearanceOf(*one->Find("Caption")).alpha > 0,
-                                    NameOnScreen(*one),
-                                    Vec2(Camera::Main()->WorldToScreen(one->Position() + Vec3(0, rests, 0))),
-                                    Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
+                                // Where the name rests, each at its own height over the head (a player's plate a
+                                // little higher than a townsperson's name, one over a tall hat higher still): where
+                                // it stands, less what it slid across the view.
+                                Object& caption = *one->Find("Caption");
+                                const Vec2 slid = caption.GetComponent<CanvasSpacing>()->Slid() *
+                                                  glm::dot(caption.Position() - eye.Position(), eye.Forward());
+                                const Vec3 rests = caption.Position() - eye.Right() * slid.x - eye.Up() * slid.y;
+                                names.emplace_back(std::string(one->Name()),
+                                                   WidgetTree::AppearanceOf(caption).alpha > 0, NameOnScreen(*one),
+                                                   Vec2(Camera::Main()->WorldToScreen(rests)),
+                                                   Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
                             }
                             return std::pair{names, FaceAndChestOnScreen(*Camera::Main(), near->Position())};
                         });
@@ -4424,13 +4497,18 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, and Wren's bare head, 2.5 and 5 m off, seen from low and from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, and Wren's bare head, 2.5 and 5 m off, seen from low and
+// from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
-    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made.
+    // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
+    // Corin's beret, the rim is where its feather rises to.
     const struct {
         const char* who;
         float rim, radius, tip;
-    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Wren", 1.8f, 0.1f, 1.8f}};
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f},
+                {"Nessa", 1.93f, 0.14f, 1.945f},
+                {"Corin", 1.97f, 0.3f, 1.925f},
+                {"Wren", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int measured = 0;
@@ -4500,65 +4578,123 @@ Vec3 LoneBushNear(TestClient& client, Vec3 near, float room) {
     });
 }
 
-// A rabbit wholly behind a bush has no plate, as behind a wall: over the leaves it named nothing that could be seen.
-// Beside the bush it shows. A rabbit 0.4 and 1.2 m beyond a wild bush outside the town, straight behind it as the eye
-// sees it and beside it, from two sides.
+/// The copy of a prop of the island nearest `near`, of those whose mesh's name ends with `kind`.
+Vec3 PropNear(TestClient& client, std::string_view kind, Vec3 near) {
+    return client.Run([&] {
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        std::optional<Vec3> chosen;
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with(kind))
+                for (const TerrainData::Instance& one : prop.instances)
+                    if (!chosen || Distance(one.position, near) < Distance(*chosen, near))
+                        chosen = one.position;
+        EXPECT_TRUE(chosen) << "no " << kind;
+        return chosen.value_or(near);
+    });
+}
+
+/// The share of the body that a figure draws, in the pose that it holds, that the eye sees past what stands in `solid`.
+float DrawnShareInSight(const Object& figure, LayerMask solid) {
+    const Camera& camera = *Camera::Main();
+    int vertices = 0, seen = 0;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        ++vertices;
+        seen += !Physics::Linecast(camera.Position(), drawn, solid, Triggers::Ignore);
+    });
+    return vertices > 0 ? static_cast<float>(seen) / static_cast<float>(vertices) : 0;
+}
+
+// A rabbit wholly behind a bush, the glade's chest, one of its standing stones or the goods by Wren's tent has no
+// plate, as behind a wall: over the leaves, the lid or the stone it named nothing that could be seen; nor with no more
+// than a rim of it showing past the edge, where a line past the stone reached its side. Beside them it shows. A wild
+// bush that stands alone outside the town, from two sides, the rabbit straight behind it as the eye sees it and
+// beside it; and the glade's props from further off, the rabbit just behind each and by its edges.
 TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
-    const Vec3 bush = LoneBushNear(*client, {647, 29.5f, 690}, 7);
-    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = bush + Vec3(0, 0, 6)});
+    const Vec3 chest{580, 31, 572};
+    const struct {
+        const char *what, *tag;
+        Vec3 at;
+        std::vector<float> headings, beyond, aside;
+        Vec3 from;
+    } props[] = {
+        {"a bush",
+         "bush",
+         LoneBushNear(*client, {647, 29.5f, 690}, 7),
+         {0, 200},
+         {0.4f, 1.2f},
+         {0, -1.5f},
+         {-2.2f, 0, -4.5f}},
+        {"the glade's chest", "chest", chest, {120, 300}, {0.3f, 0.6f}, {-0.4f, 0, 0.4f}, {-1.5f, 0, -8}},
+        {"a standing stone",
+         "stone",
+         PropNear(*client, "#Menhir", chest),
+         {120, 300},
+         {0.3f, 0.6f, 1},
+         {-0.4f, 0.4f},
+         {-1.5f, 0, -8}},
+        {"the goods by the tent",
+         "goods",
+         PropNear(*client, "#Goods", chest),
+         {60, 300},
+         {0.3f, 1},
+         {-0.4f, 0.4f},
+         {-1.5f, 0, -8}},
+    };
+    const auto rabbit = Instantiate<Monster_Base>("Monster/Kinds/Rabbit", {.position = props[0].at + Vec3(0, 0, 6)});
     Service<NetworkServer>().Spawn(rabbit->GetObject());
     Wait(0.2f);
     rabbit->GetComponent<BehaviourTree>()->SetEnabled(false);
     rabbit->Agent().SetEnabled(false);
     const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player", "IgnoreRaycast"});
     int hidden = 0, seen = 0;
-    for (const float heading : {0.0f, 200.0f})
-        for (const float beyond : {0.4f, 1.2f})
-            for (const float aside : {0.0f, -1.5f}) {
-                SCOPED_TRACE(fmt::format("{} m beyond the bush, {} m aside, seen from {} degrees round", beyond, aside,
-                                         heading));
-                // The player to one side of the bush, facing past it, so that their body stands clear of the line to
-                // it.
-                const Vec3 from = AngleAxis(heading, Axis::Up) * Vec3(-2.2f, 0, -4.5f);
-                const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
-                Place(*client, bush + from + Vec3(0, 0.1f, 0), facing);
-                client->Run([&] {
-                    FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                    view.StandAfresh(facing);
-                    view.yAxis.value = 0.2f;
-                });
-                Wait(0.5f);
-                const Vec3 to = client->Run([&] {
-                    const Vec3 eye = Camera::Main()->Position();
-                    const Vec3 way = Normalized(Flattened(bush - eye));
-                    const Vec3 at = bush + way * beyond + Vec3(-way.z, 0, way.x) * aside + Axis::Up * 10.0f;
-                    const std::optional<RaycastHit> ground =
-                        Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
-                    return ground ? ground->point : at - Axis::Up * 10.0f;
-                });
-                rabbit->GetObject().SetPosition(to);
-                Wait(0.5f);
-                const auto [share, shown, across] = client->Run([&] {
-                    Ref<Object> copy;
-                    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                        if (Distance(monster->GetObject().Position(), to) < 0.3f)
-                            copy = monster->GetObject();
-                    const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
-                    return std::tuple{ShareInSight(*copy, solid, {0.5f, 1.0f, 1.5f}), !spacing.OutOfSight(),
-                                      AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
-                });
-                if (share == 0) {
-                    ++hidden;
-                    EXPECT_FALSE(shown) << "a plate over a rabbit that the bush hides";
-                } else if (share >= 0.3f && !across) {
-                    ++seen;
-                    EXPECT_TRUE(shown) << "no plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
+    for (const auto& prop : props)
+        for (const float heading : prop.headings)
+            for (const float beyond : prop.beyond)
+                for (const float aside : prop.aside) {
+                    SCOPED_TRACE(fmt::format("{} m beyond {}, {} m aside, seen from {} degrees round", beyond,
+                                             prop.what, aside, heading));
+                    // The player to one side of the prop, facing past it, so that their body stands clear of the
+                    // line to it.
+                    const float facing = Yaw(AngleAxis(heading, Axis::Up) * Vec3(0, 0, 1));
+                    Place(*client, prop.at + AngleAxis(heading, Axis::Up) * prop.from + Vec3(0, 0.1f, 0), facing);
+                    client->Run([&] {
+                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                        view.StandAfresh(facing);
+                        view.yAxis.value = 0.2f;
+                    });
+                    Wait(0.5f);
+                    const Vec3 to = client->Run([&] {
+                        const Vec3 eye = Camera::Main()->Position();
+                        const Vec3 way = Normalized(Flattened(prop.at - eye));
+                        const Vec3 at = prop.at + way * beyond + Vec3(-way.z, 0, way.x) * aside + Axis::Up * 10.0f;
+                        const std::optional<RaycastHit> ground =
+                            Physics::Raycast(at, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
+                        return ground ? ground->point : at - Axis::Up * 10.0f;
+                    });
+                    rabbit->GetObject().SetPosition(to);
+                    Wait(0.5f);
+                    const auto [share, shown, across] = client->Run([&] {
+                        Ref<Object> copy;
+                        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                            if (Distance(monster->GetObject().Position(), to) < 0.3f)
+                                copy = monster->GetObject();
+                        const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+                        return std::tuple{DrawnShareInSight(*copy, solid), !spacing.OutOfSight(),
+                                          AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
+                    });
+                    // A rim of it, a twentieth of what it draws, is not enough to make out a rabbit.
+                    if (share < 0.05f) {
+                        ++hidden;
+                        EXPECT_FALSE(shown) << "a plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
+                    } else if (share >= 0.3f && !across) {
+                        ++seen;
+                        EXPECT_TRUE(shown) << "no plate over a rabbit " << RoundToInt(share * 100) << "% in sight";
+                    }
+                    if (GetParam() == 15)
+                        client->Picture(fmt::format("quests-a-rabbit-behind-{}-{}-{}-{}", prop.tag, RoundToInt(heading),
+                                                    RoundToInt(beyond * 10), RoundToInt(aside * 10)));
                 }
-                if (GetParam() == 15)
-                    client->Picture(fmt::format("quests-a-rabbit-by-a-bush-{}-{}-{}", RoundToInt(heading),
-                                                RoundToInt(beyond * 10), RoundToInt(aside * 10)));
-            }
-    EXPECT_GE(hidden, 2) << "placements with the rabbit wholly behind the bush";
+    EXPECT_GE(hidden, 12) << "placements with the rabbit behind what stands before it";
     EXPECT_GE(seen, 2) << "placements with the rabbit in sight";
     Service<NetworkServer>().Despawn(rabbit->GetObject());
 }

@@ -64,12 +64,28 @@ float Apart(const Object& offerer, Vec3 from) {
 
 }  // namespace
 
+/// Places the buttons for what is near once the view has moved for the frame, so that they keep clear of the one who
+/// offers them as the picture of that frame shows them: placed in the frame's update, they would keep clear of where
+/// the view stood a frame before, and as a talk closes, of the talk's own view, and move again once they had come up.
+struct PlayerInteractedManagers::PanelPlacing {
+    PanelPlacing() {
+        App().AddSystem(
+            Phase::Arrange,
+            [] {
+                if (const Ref<PlayerInteractedManagers> sensor = Local(); sensor && sensor->IsActiveAndEnabled())
+                    sensor->KeepThePanelOffWhoOffers();
+            },
+            "interaction_panel");
+    }
+};
+
 Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
     const auto hud = HUD_Managers::Instance();
     return hud && LocalPlayer() ? hud->InteractedManagers : nullptr;
 }
 
 void PlayerInteractedManagers::OnCreate() {
+    Service<PanelPlacing>();
     Player = LocalPlayer();
     if (Player)
         PlayerInteractSound = Player->GetComponentInChildren<::PlayerInteractSound>();
@@ -80,7 +96,6 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
-    KeepThePanelOffWhoOffers();
     const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;

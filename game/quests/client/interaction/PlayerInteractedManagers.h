@@ -52,6 +52,8 @@ public:
     bool IsOffered(Ref<InteractObject> inter) const;
 
 private:
+    struct PanelPlacing;
+
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
