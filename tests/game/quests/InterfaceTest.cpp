@@ -3930,7 +3930,9 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         const Vec3 maud = Service<World>().FindObject("Maud")->Position();
         Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
         const Vec3 marla = Service<World>().FindObject("Marla")->Position();
-        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(1.5f, 0, -2));
+        // Past the side boards of her stall, level with her, so that one who stands off beyond her at either side
+        // stands in the open, with no heap of goods at their back for the view to meet.
+        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(2, 0, -1.5f));
     });
     const Ref<Object> aldwin = client->Run([] { return Service<World>().FindObject("Aldwin"); });
     const std::pair<const char*, const char*> pairs[] = {
