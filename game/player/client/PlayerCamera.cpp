@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -106,6 +107,8 @@ void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
     // Someone who comes this near a line from the view to the speaker's face or middle would cover them, hat and
     // shoulders; within the last stretch of it, beside the speaker, they stand beside or behind them instead.
     constexpr float coversWithin = 0.5f, besideSpeaker = 0.9f, middle = 1;
+    // Nearer than this, between their middles, the speaker stands against the player.
+    constexpr float againstThePlayer = 1;
     const Vec3 towards = Flattened(shown.Position() - Player()->GetObject().Position());
     if (!currentCamera || Length(towards) < 0.01f)
         return;
@@ -129,6 +132,9 @@ void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
     const std::array lines{std::pair{seen, beside}, std::pair{shown.Position() + Axis::Up * middle, beside},
                            std::pair{head, besideSpeaker}};
     const auto covered = [&](Vec3 place) {
+        // The lines end at the speaker, and one that comes down steeply to them passes over their shoulder within the
+        // last stretch: their own body stands before nobody.
+        const Physics::PassingOver speakersOwn(shown.Find("Body"));
         return std::ranges::any_of(lines, [&](const std::pair<Vec3, float>& line) {
             const auto [to, stretch] = line;
             const float reach = Distance(place, to) - stretch;
@@ -141,22 +147,32 @@ void PlayerCamera::ShowPast(const Object& shown, Vec3 seen, float seenWithin) {
     const auto crowded = [&](Vec3 place) {
         return currentCamera->CrowdedShare(place, CrowdedWithin, aspect) > CrowdedShare;
     };
+    // A speaker who stands against the player fills the middle of the picture beside them; on the right they would
+    // take the place where the talk's choices rest and leave them no room level with their name, so every place that
+    // shows them on the left is tried before any on the right.
+    std::vector<std::vector<float>> sides{{offsets.begin(), offsets.end()}};
+    if (Length(towards) < againstThePlayer) {
+        sides.assign(2, {});
+        for (const float offset : offsets)
+            sides[offset > 0 ? 0 : 1].push_back(offset);
+    }
     float best = offsets[0], bestRoom = -1;
     // First where nothing stands close across the picture, and then, if nowhere, anywhere else that shows the two.
-    for (const bool keepsClear : {true, false})
-        for (const float offset : offsets) {
-            const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
-            const float room = Distance(place, head);
-            if (room >= FullViewRoom &&
-                !Physics::IsLineBlocked(place, MoveTowards(seen, place, seenWithin), currentCamera->obstacles,
-                                        Triggers::Ignore) &&
-                !covered(place) && (!keepsClear || !crowded(place))) {
-                currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + offset);
-                return;
+    for (const std::vector<float>& tried : sides)
+        for (const bool keepsClear : {true, false})
+            for (const float offset : tried) {
+                const Vec3 place = currentCamera->PlaceAt(Yaw(towards) + offset);
+                const float room = Distance(place, head);
+                if (room >= FullViewRoom &&
+                    !Physics::IsLineBlocked(place, MoveTowards(seen, place, seenWithin), currentCamera->obstacles,
+                                            Triggers::Ignore) &&
+                    !covered(place) && (!keepsClear || !crowded(place))) {
+                    currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + offset);
+                    return;
+                }
+                if (room > bestRoom + 0.01f)
+                    std::tie(best, bestRoom) = std::pair{offset, room};
             }
-            if (room > bestRoom + 0.01f)
-                std::tie(best, bestRoom) = std::pair{offset, room};
-        }
     currentCamera->xAxis.value = DeltaAngle(0, Yaw(towards) + best);
 }
 

@@ -386,8 +386,10 @@ bool LeftOutOfThePicture(const Camera& camera, const Object& goal) {
     const float length = engine::Distance(eye, middle);
     if (length <= 0)
         return false;
+    // What stands only to hold players off, as the room over a fire, is drawn nowhere and hides nothing.
+    const LayerMask hiding = Physics::DefaultLayers & ~Layers::Mask({"PlayerBarrier"});
     const std::optional<RaycastHit> met =
-        Physics::Raycast(eye, (middle - eye) / length, length, Physics::DefaultLayers, Triggers::Ignore);
+        Physics::Raycast(eye, (middle - eye) / length, length, hiding, Triggers::Ignore);
     return met && LeftOutAt(camera, *met->collider, met->point, middle);
 }
 

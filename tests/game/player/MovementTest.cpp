@@ -1379,44 +1379,93 @@ TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
     }
 }
 
-// Walked up to Elder Maud from any side, at her middle or past her shoulder, and turned off sideways there, as one
-// does to talk to her and to walk off after, the player's figure and hers stay apart as they are drawn: no arm in her
-// skirts, no shoulder through her shawl.
-TEST_P(WalkingIntoPropsAt, BesideElderMaudThePlayersArmsKeepOutOfHerSkirts) {
+// Walked up to a townsperson whose clothes spread wide, Elder Maud's skirts and shawl, Tilda's dress, Bram's apron and
+// sleeves, from any side, at their middle or past their shoulder, and turned off sideways there, as one does to talk to
+// them and to walk off after, the player's figure and theirs stay apart as they are drawn: no arm in a skirt, no
+// shoulder through a shawl.
+TEST_P(WalkingIntoPropsAt, BesideTheWideTownsfolkThePlayersArmsKeepOutOfTheirClothes) {
     RunClientsAt(GetParam());
-    const Vec3 maud = ada.Run([] { return Service<World>().FindObject("Maud")->Position(); });
-    const auto apart = [&] {
-        return ada.Run([&] {
-            return DrawnApart(OutlineOf(ada.Player()->GetObject()),
-                              OutlineOf(*Service<World>().FindObject("Maud")->Find("Body")));
-        });
-    };
-    for (const float aside : {0.0f, 0.4f}) {
-        SCOPED_TRACE(fmt::format("at {} frames a second, aimed {} m off her middle", GetParam(), aside));
-        float walking = Physics::Unlimited;
-        int walks = 0;
-        WalkUpToFromEverySide(
-            maud + Vec3(aside, 0, 0), 3,
-            [&] {
-                ++walks;
-                EXPECT_GT(apart(), 0) << "standing beside her";
-                for (const char* key : {"a", "d"}) {
-                    SetKey(ada, key, true);
-                    float turning = Physics::Unlimited;
-                    for (float turned = 0; turned < 1.2f; turned += 0.05f) {
-                        Wait(0.05f);
-                        turning = std::min(turning, apart());
+    // Tilda stands with a house front at her back and a bush at her side, where a walk has no room to start.
+    const struct {
+        const char* name;
+        int leastWalks;
+    } townsfolk[] = {{"Maud", 6}, {"Tilda", 3}, {"Bram", 6}};
+    for (const auto& [name, leastWalks] : townsfolk) {
+        const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
+        const auto apart = [&] {
+            return ada.Run([&] {
+                return DrawnApart(OutlineOf(ada.Player()->GetObject()),
+                                  OutlineOf(*Service<World>().FindObject(name)->Find("Body")));
+            });
+        };
+        for (const float aside : {0.0f, 0.4f}) {
+            SCOPED_TRACE(fmt::format("{}, at {} frames a second, aimed {} m off the middle", name, GetParam(), aside));
+            float walking = Physics::Unlimited;
+            int walks = 0;
+            WalkUpToFromEverySide(
+                middle + Vec3(aside, 0, 0), 3,
+                [&] {
+                    ++walks;
+                    EXPECT_GT(apart(), 0) << "standing beside them";
+                    for (const char* key : {"a", "d"}) {
+                        SetKey(ada, key, true);
+                        float turning = Physics::Unlimited;
+                        for (float turned = 0; turned < 1.2f; turned += 0.05f) {
+                            Wait(0.05f);
+                            turning = std::min(turning, apart());
+                        }
+                        SetKey(ada, key, false);
+                        EXPECT_GT(turning, 0) << "turning off beside them by " << key;
+                        Wait(0.3f);
                     }
-                    SetKey(ada, key, false);
-                    EXPECT_GT(turning, 0) << "turning off beside her by " << key;
-                    Wait(0.3f);
-                }
-            },
-            [&] { walking = std::min(walking, apart()); });
-        EXPECT_GT(walking, 0) << "walking up to her or sliding past her";
-        EXPECT_GE(walks, 6);
+                },
+                [&] { walking = std::min(walking, apart()); });
+            EXPECT_GT(walking, 0) << "walking up to them or sliding past them";
+            EXPECT_GE(walks, leastWalks);
+        }
+        ada.Picture(fmt::format("beside-{}-{}", name, GetParam()));
     }
-    ada.Picture(fmt::format("beside-elder-maud-{}", GetParam()));
+}
+
+// Run at from any side and jumped at a stride or two short of it, the cook's fire holds the body off as its hearth does
+// a walk: the figure neither clears the fire through the tripod nor lands in the pot, and comes down on the side that
+// it jumped from.
+TEST_P(WalkingIntoPropsAt, AJumpAtTheCooksFireNeitherClearsItNorLandsInItsPot) {
+    RunClientsAt(GetParam());
+    const geometry::Solid fire = PlacedObject("Cooking Fire");
+    const Vec3 middle(fire.position);
+    int jumps = 0;
+    for (float yaw = 0; yaw < 360; yaw += 45)
+        for (const float runUp : {0.3f, 0.6f}) {
+            SCOPED_TRACE(fmt::format("at {} frames a second, from {}, jumped after {} s", GetParam(), yaw, runUp));
+            if (!StandAtStart(middle, 4, yaw))
+                continue;
+            ++jumps;
+            float deepest = 0;
+            bool aloft = false;
+            SetKey(ada, "w", true);
+            // Run on till the jump comes down, and no further: held on against the fire, a run would slide round it.
+            for (float run = 0; run < 3; run += 1 / GetParam()) {
+                if (run < runUp && run + 1 / GetParam() >= runUp)
+                    ada.Key("space");
+                Step();
+                deepest = std::max(deepest, FigureDepthInto(fire));
+                const bool grounded = Movement(ada).movementStateIndex == GROUNDED;
+                if (aloft && grounded)
+                    break;
+                aloft = aloft || !grounded;
+            }
+            SetKey(ada, "w", false);
+            Wait(0.5f);
+            EXPECT_TRUE(aloft) << "it jumped";
+            const Vec3 towards(std::sin(yaw * DegreesToRadians), 0, std::cos(yaw * DegreesToRadians));
+            EXPECT_LT(deepest, 0.03f) << "the figure went into the fire";
+            EXPECT_LT(glm::dot(Flattened(ada.Position() - middle), towards), 0) << "it came down past the fire";
+            EXPECT_LT(ada.Position().y - middle.y, 0.3f)
+                << fmt::format("it stands on the fire, at ({:.2f}, {:.2f})", ada.Position().x, ada.Position().z);
+        }
+    EXPECT_GE(jumps, 8);
+    ada.Picture(fmt::format("jumped-at-the-cooks-fire-{}", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));

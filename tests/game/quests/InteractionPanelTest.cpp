@@ -158,7 +158,9 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
         return captions;
     };
     // Bram stands at (626, 765), Tilda at (623.4, 764.2) and his fire at (627, 763). Each walk starts within reach of
-    // one of them alone.
+    // one of them alone. Each spot lies within reach of both and at least 0.8 m nearer the one expected, so that where
+    // the walk stops short of it or past it the talk has clearly changed hands; it changes them only 0.3 m past the
+    // point halfway.
     const Vec3 byTilda{620.5f, 29.6f, 766.7f}, byBram{627.5f, 29.6f, 766.7f}, behindBram{625.5f, 29.6f, 767.3f},
         southOfTilda{621.2f, 29.6f, 763.2f}, westOfTheFire{624.8f, 29.6f, 761.3f};
     struct Case {
@@ -168,18 +170,18 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
         const char* talk;
     };
     const std::vector<Case> cases{
-        {"at the door, a little nearer Tilda, come from her", byTilda, {624.0f, 29.6f, 766.2f}, {"Talk"}, "NPCCV7"},
-        {"at the door, nearer Bram, come from him", byBram, {624.6f, 29.6f, 766.2f}, {"Merchant", "Talk"}, "NPCCV6"},
+        {"by the door, nearer Tilda, come from her", byTilda, {623.8f, 29.6f, 765.5f}, {"Talk"}, "NPCCV7"},
+        {"at the door, nearer Bram, come from him", byBram, {625.0f, 29.6f, 766.2f}, {"Merchant", "Talk"}, "NPCCV6"},
         {"a stride before Tilda on Bram's side", behindBram, {624.1f, 29.6f, 764.9f}, {"Talk"}, "NPCCV7"},
         {"a stride before Bram on Tilda's side",
          byTilda,
-         {625.0f, 29.6f, 764.8f},
+         {625.2f, 29.6f, 764.4f},
          {"Cook", "Merchant", "Talk"},
          "NPCCV6"},
         {"by the fire on Tilda's side", southOfTilda, {624.5f, 29.6f, 762.3f}, {"Cook", "Talk"}, "NPCCV7"},
         {"nearer Bram, come by Tilda from the fire",
          westOfTheFire,
-         {625.4f, 29.6f, 763.8f},
+         {625.6f, 29.6f, 763.9f},
          {"Cook", "Merchant", "Talk"},
          "NPCCV6"},
     };
