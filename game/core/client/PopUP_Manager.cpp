@@ -45,6 +45,8 @@ constexpr std::size_t StatRowCount = 5;
 /// new level, which comes in the middle of a fight or as a quest is handed in, stands small at the right, under the
 /// display's buttons and against the minimap, well clear of the middle of the picture, where the names of those beside
 /// the player stand; a proficiency's, which waits for Confirm over a backdrop, large under the middle of the top.
+/// Either keeps its words, with their outline, clear of the frame's border, so that no letter reads as touching its
+/// rim.
 struct LevelUpLook {
     Anchor anchor;
     Edges margin;
@@ -52,7 +54,7 @@ struct LevelUpLook {
     float number;
     std::optional<float> words;
 };
-const LevelUpLook CharacterLevel{Anchor::TopRight, {0, 124, 284, 0}, {14, 2, 14, 12}, 60, 20};
+const LevelUpLook CharacterLevel{Anchor::TopRight, {0, 124, 284, 0}, {24, 2, 24, 12}, 60, 20};
 const LevelUpLook ProficiencyLevel{Anchor::Top, {0, 130, 0, 0}, {24, 4, 24, 24}, 110, std::nullopt};
 
 void Look(UI_PopUpPanel_PopUp& ui, const LevelUpLook& look) {

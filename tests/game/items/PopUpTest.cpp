@@ -1,3 +1,10 @@
+#include "engine/render/Screen.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Layouts.h"
+#include "engine/widgets/Theme.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "engine/widgets/text/TextBlock.h"
 #include "game/core/client/ObjectPoolManager.h"
 #include "game/core/client/PopUP_Manager.h"
 #include "game/core/client/TavrinsDataBase.h"
@@ -83,6 +90,65 @@ TEST_F(PopUpTest, NoticesEndByThemselvesAndNeverRunOutOfRows) {
     ann.Picture("items-popup-proficiency");
     ann.Tap("Confirm");
     EXPECT_FALSE(popUps.Cooldown);
+}
+
+/// Where a label's letters are inked on the screen, left and right, as it paints them: its text shaped in its font
+/// and size, painted with its outline, and placed in its box as its alignment puts it.
+std::pair<float, float> InkAcross(Label& words) {
+    const Appearance box = WidgetTree::AppearanceOf(words.GetObject());
+    const float scale = box.pixelsPerUnit;
+    const TextStyle& style = Theme::Current().Style(words.style);
+    TextBlock block(ParseMarkup(words.text));
+    block.Shape({style.font, words.ShownSize()});
+    const float outline = words.outline.value_or(style.outline);
+    const int margin = static_cast<int>(std::ceil((outline + 8) * scale));
+    const Picture painted = block.Paint(scale, margin, {1, 1, 1, 1}, outline);
+    // A column is inked where any of its pixels is half covered or more.
+    std::optional<int> first, last;
+    const auto pixels = painted.Pixels();
+    for (int x = 0; x < painted.Width(); ++x)
+        for (int y = 0; y < painted.Height(); ++y)
+            if (pixels[(y * painted.Width() + x) * 4 + 3] >= 128) {
+                first = first.value_or(x);
+                last = x;
+                break;
+            }
+    EXPECT_TRUE(first) << words.text;
+    const float left = box.ToScreen(-box.size / 2.0f).x +
+                       (box.size.x - block.Size().x) * scale * (words.align == Label::Alignment::Center ? 0.5f : 0);
+    return {left + static_cast<float>(first.value_or(0) - margin),
+            left + static_cast<float>(last.value_or(0) + 1 - margin)};
+}
+
+// A new level's card holds its words, their outline included, clear of its frame's border as the theme slices it, so
+// that no letter reads as touching the rim: a character's small card at the right and a proficiency's large one, on the
+// screens that the display is laid out for.
+TEST_F(PopUpTest, ANewLevelsCardKeepsItsWordsClearOfItsRim) {
+    const auto row = Instantiate<ProficiencyTextContents>("Progression/StatRow");
+    row->DisplayStatusText(Stat::PATK, 4, 2);
+    const std::pair<const char*, std::function<void()>> cards[] = {
+        {"character", [&] { popUps.DisplayLevelUpPopUp(2); }},
+        {"proficiency", [&] { popUps.DisplayProfNormalNodeUpgrade(2, 1, Proficiency::Sword, {1, row}); }},
+        {"character after a proficiency", [&] { popUps.DisplayLevelUpPopUp(12); }},
+    };
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
+        Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        for (const auto& [which, show] : cards) {
+            show();
+            Wait(0.6f);
+            Object& card = *popUps.UI->LevelUp_Popup->GetObject().FindDescendant("Card");
+            const Appearance look = WidgetTree::AppearanceOf(card);
+            const float left = look.ToScreen(-look.size / 2.0f).x, right = look.ToScreen(look.size / 2.0f).x;
+            const float border = Theme::Current().SliceOf(card.GetComponent<Image>()->picture) * look.pixelsPerUnit;
+            const auto [inkLeft, inkRight] = InkAcross(*popUps.UI->Level_contents_text);
+            const std::string where = fmt::format("{} at {}x{}", which, screen.x, screen.y);
+            EXPECT_GE(inkLeft - left, border) << where;
+            EXPECT_GE(right - inkRight, border) << where;
+            ann.Picture(fmt::format("items-popup-level-{}-{}", which, screen.x));
+            popUps.CloseFullLevelUpDescriptionDisplay();
+            Wait(0.5f);
+        }
+    }
 }
 
 TEST_F(PopUpTest, PoolsGrowAndTheStandAlonePanelsBorrowFromThem) {

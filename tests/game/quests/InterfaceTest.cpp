@@ -33,6 +33,7 @@
 #include "game/creatures/client/NPCManager.h"
 #include "game/creatures/monsters/MonsterUI.h"
 #include "game/creatures/monsters/Monster_Base.h"
+#include "game/items/client/UI_Inventory_PopUp.h"
 #include "game/items/server/ServerInventory.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/progression/BaseLevel.h"
@@ -2409,6 +2410,53 @@ TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtons
     client->Picture("quests-notice-of-a-quest-taken-beside-talk");
 }
 
+// A quest given while the bag is open is announced over the bag's window, its figure and its slots, none of which cuts
+// it, and the bag still takes the clicks on what lies under the notice.
+TEST_F(QuestInterface, TheNoticeOfAQuestTakenWithTheBagOpenIsDrawnOverTheBag) {
+    Visit("NPCCV6");
+    client->Tap("#TRH_inventoryButton");
+    client->Expect("Inventory");
+    Give("SQ1");
+    Wait(0.5f);
+    struct Part {
+        std::string name;
+        std::pair<Vec2, Vec2> corners;
+        int order;
+    };
+    // The bag's window, the figure's panel, the coins, the slots and, last, the sorting buttons, which a tap must
+    // still reach.
+    const std::vector<std::string> names{"Frame",         "render",      "CoinContent", "helmSlot",    "cuirassSlot",
+                                         "gauntletsSlot", "weaponSlot1", "vielSlot",    "cuissesSlot", "greavesSlot",
+                                         "weaponSlot2",   "All",         "MainWeapon",  "Equipment",   "Consumable",
+                                         "Material",      "Rune",        "KeyItem"};
+    constexpr std::size_t FirstButton = 11;
+    const auto [card, order, parts] = client->Run([&] {
+        Object& shown = *QuestManager::Instance()->UI()->questDisplay->Find("Card");
+        EXPECT_TRUE(shown.IsActive());
+        Object& bag = UI_Manager::Instance()->Inventory_PopUp->GetObject();
+        std::vector<Part> drawn;
+        for (const std::string& name : names) {
+            Object& part = *bag.FindDescendant(name);
+            drawn.push_back({name, Corners(part), OrderOf(part)});
+        }
+        return std::tuple{Corners(shown), OrderOf(shown), drawn};
+    });
+    int under = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!Overlap(card, parts[i].corners))
+            continue;
+        ++under;
+        EXPECT_GT(order, parts[i].order) << parts[i].name << " is drawn over the notice";
+        if (i >= FirstButton)
+            EXPECT_TRUE(client->CanTap("#" + parts[i].name)) << parts[i].name << " under the notice";
+    }
+    EXPECT_GT(under, 0) << "the notice stands over the bag";
+    const Vec2 screen = client->Run([] { return Vec2(Service<Screen>().Size()); });
+    EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
+        << "the notice is whole on the screen";
+    client->Picture("quests-notice-of-a-quest-taken-over-the-bag");
+}
+
 // A quest handed in is announced over the pinned quests: the buttons for what is near, which the talk leaves on offer,
 // keep their place under it, and neither they nor the notice cover each other, the name of the one who took it, the
 // player or the rest of the display, the new level that comes with it included.
@@ -2488,6 +2536,7 @@ TEST_F(QuestInterface, TheNoticeOfAQuestHandedInLeavesTheButtonsForWhatIsNearWhe
     EXPECT_TRUE(card.first.x >= 0 && card.first.y >= 0 && card.second.x <= screen.x && card.second.y <= screen.y)
         << "the notice is whole on the screen";
     client->Picture("quests-notice-of-a-quest-handed-in-beside-talk");
+    EXPECT_FALSE(client->app.Get<Screen>().cursorVisible) << "the notice and its rewards free no cursor";
     ASSERT_TRUE(client->WaitUntil([&] { return !shown(); }, 5));
     EXPECT_EQ(buttons(), talk) << "the buttons stand where they stood beside the notice";
 }

@@ -35,10 +35,7 @@ def helmet(style):
         return tube([head.scalp(angle, y, out) for angle in range(0, 361, 30)], radius, 4)
 
     if style.rank == 0:
-        feather = blade([(0, -0.004, 0.004, 0.003), (0.09, -0.03, 0.03, 0.006), (0.22, 0, 0, 0)]).turn(-35, 0, -12)
-        stud = blob(0.022, 0.026, 0.012, 6, 3).paint(p.BRONZE).move(0, 1.765, 0.205)
-        circlet = band(1.75, 0.04, 0.021).paint(p.LEATHER_DARK) + stud + feather.paint(p.RED).move(0.19, 1.76, 0)
-        return {"HeadCoverings": circlet.bind("Head")}
+        return {"Head": hood(style)}
 
     dome = head.cap([1.735, 1.735, 1.72, 1.56, 1.54, 1.53, 1.53], 0.026, hang=0.8).paint(style.shell)
     if style.rank == 1:
@@ -61,6 +58,25 @@ def helmet(style):
     )
     gilt = (band(1.745, 0.026, 0.016) + nasal + wing.both_sides()).paint(style.trim)
     return {"Head": (dome + cheek.paint(style.shell).both_sides() + gilt + plume.paint(style.cloth)).bind("Head")}
+
+
+def hood(style):
+    """Leather over the crown, the ears and the nape, open from the brow to the chin, and a cowl round the neck that
+    closes under the chin."""
+    # The edge's height every 30 degrees from the nose: over the brow, down the cheeks to the jaw, then round the nape.
+    edge = [1.765, 1.75, 1.5, 1.43, 1.42, 1.41, 1.41]
+    shell = head.cap(edge, 0.034, hang=0.6)
+
+    def hem(x, y, z):
+        angle = np.degrees(np.arctan2(np.abs(x), z))
+        return (angle < 80) & (y < np.interp(angle, range(0, 181, 30), edge) + 0.035)
+
+    shell = shell.paint(style.shell).paint(p.LEATHER_DARK, hem)
+    cowl = lathe([(0.215, 1.37), (0.212, 1.385), (0.2, 1.4), (0.16, 1.45), (0.105, 1.5), (0.09, 1.53)], 12)
+    cowl = cowl.scale(1.15, 1, 0.98)
+    cowl = cowl.paint(style.shell).paint(p.LEATHER_DARK, lambda x, y, z: y < 1.385)
+    clasp = blob(0.022, 0.026, 0.012, 6, 3).paint(p.BRONZE).move(0, 1.46, 0.15)
+    return shell.bind("Head") + (cowl + clasp).bind_along("y", Chest=1.42, Head=1.53)
 
 
 def cuirass(style, gender):

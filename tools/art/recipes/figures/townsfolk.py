@@ -10,10 +10,11 @@ from kit.mesh import lathe, tube
 from kit.motion import added, cycle, keyed, wave
 from recipes.figures import armour, body, head, movement, weapons
 from recipes.figures.human import GRIP, HUMAN, PRIMARY, SECONDARY, STAND, colors, feet, hands, left, right, trunk
-from recipes.figures.shapes import blob, column, dyed
+from recipes.figures.shapes import blade, blob, column, dyed
 
 
-def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=None, hem=None, **tints):
+def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=None, hem=None, own_hat=False, **tints):
+    """`own_hat`: what is worn on the head is among `wearing`, rather than the armour's."""
     parts = body.parts(gender) | {
         "Face": head.face(gender, face),
         "Brows": head.eyebrows(gender, brows),
@@ -24,7 +25,9 @@ def person(gender, face=0, haircut=0, beard=0, brows=0, wearing=(), armour_of=No
         parts["Hips"] = body.trousers().paint(body.TROUSERS) + gown(hem)
     if haircut is not None:
         parts["Hair"] = head.hair(haircut)
-    for piece in armour.pieces(armour_of, gender).values() if armour_of else ():
+    for code, piece in armour.pieces(armour_of, gender).items() if armour_of else ():
+        if own_hat and code == "0103":
+            continue
         parts |= {
             name: parts[name] + mesh if armour.is_worn_over(armour_of, name) else mesh for name, mesh in piece.items()
         }
@@ -62,6 +65,14 @@ def beret(color):
     feather = tube([(0.14, 1.84, 0.1), (0.22, 1.95, -0.02), (0.24, 1.97, -0.18)], [0.01, 0.035, 0], 4).paint(p.CREAM)
     band = lathe([(0.203, 1.755), (0.195, 1.82)], 10).paint(p.GOLD)
     return (blob(0.23, 0.075, 0.22, 10).turn(z=10).move(-0.03, 1.85, 0).paint(color) + band + feather).bind("Head")
+
+
+def headband():
+    """Dark leather round the brow with a bronze stud and a red feather, over the hair."""
+    band = tube([head.scalp(angle, 1.75, 0.04) for angle in range(0, 361, 30)], 0.021, 4).paint(p.LEATHER_DARK)
+    stud = blob(0.022, 0.026, 0.012, 6, 3).paint(p.BRONZE).move(0, 1.765, 0.205)
+    feather = blade([(0, -0.004, 0.004, 0.003), (0.09, -0.03, 0.03, 0.006), (0.22, 0, 0, 0)]).turn(-35, 0, -12)
+    return (band + stud + feather.paint(p.RED).move(0.19, 1.76, 0)).bind("Head")
 
 
 def knitted_cap(color):
@@ -132,7 +143,9 @@ def people():
             2,
             0,
             1,
+            [headband()],
             armour_of=armour.STYLES["B"],
+            own_hat=True,
             skin="#b57c55",
             hair="#26201f",
             eye="#6b4a26",
