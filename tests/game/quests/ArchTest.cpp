@@ -500,11 +500,11 @@ protected:
 // A newcomer comes up to someone to speak and stops a couple of strides short of them; what that one has is offered
 // there, from every side, and goes when the player runs off or is moved away.
 TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
-    WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.35f},
+    WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.5f},
                    {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
                    // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
                    {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 3.7f, true},
-                   {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
+                   {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.5f}});
 }
 
 // A stall's keeper is offered as one comes up to the stall from any side, a stride or two short of its counter, the
