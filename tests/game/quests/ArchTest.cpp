@@ -677,16 +677,17 @@ TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
                             continue;
                         if (++pressed == 1)
                             client->Picture("offered-at-a-bonfires-rim-with-a-townsperson-round-it");
+                        const std::vector<std::string> marked = KeyMarked();
                         const std::string did = press();
-                        if (did != "the bonfire's")
+                        if (did != "the bonfire's" || marked != std::vector<std::string>{"Teleport F"})
                             wrong.push_back(
-                                fmt::format("{} from {}{} with {} {} round at {} frames a second: {} ({:.1f} m "
-                                            "from its middle, {:.1f} m from them)",
+                                fmt::format("{} from {}{} with {} {} round at {} frames a second: {}, marked [{}] "
+                                            "({:.1f} m from its middle, {:.1f} m from them)",
                                             bonfire, yaw,
                                             way == Way::SetDown    ? ", set down"
                                             : way == Way::PastThem ? ", past them"
                                                                    : "",
-                                            person, around, rate, did, toBonfire, toThem));
+                                            person, around, rate, did, fmt::join(marked, ", "), toBonfire, toThem));
                         // A step round the rim to their side, nearer them than the stone, the key opens their talk.
                         if (way != Way::Straight || around == 180)
                             continue;
@@ -697,9 +698,12 @@ TEST_F(OfferReach, AtABonfiresRimTheKeyDoesWhatIsBesideThePlayer) {
                         if (!client->CanTap("Teleport") || OfferedBy() != theirs)
                             continue;
                         ++pressed;
-                        if (const std::string did = press(); did != "the talk")
-                            wrong.push_back(fmt::format("{} from {} a step from {} {} round at {} frames a second: {}",
-                                                        bonfire, yaw, person, around, rate, did));
+                        const std::vector<std::string> markedBeside = KeyMarked();
+                        if (const std::string did = press();
+                            did != "the talk" || markedBeside != std::vector<std::string>{"Talk F"})
+                            wrong.push_back(
+                                fmt::format("{} from {} a step from {} {} round at {} frames a second: {}, marked [{}]",
+                                            bonfire, yaw, person, around, rate, did, fmt::join(markedBeside, ", ")));
                     }
     }
     EXPECT_GE(pressed, 24) << "both offered too seldom to tell";

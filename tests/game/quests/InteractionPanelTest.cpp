@@ -109,6 +109,41 @@ TEST_F(InteractionPanel, ButtonsKeepTheirPlaceWhileThePlayerStaysWithinReachOfWh
     }
 }
 
+// Walked from Bram's fire round to his side, the key's mark goes from the fire's Cook to his Merchant as he comes to
+// stand nearer than the fire, one button carrying it at every stride, while every button keeps its place; there the
+// key does what the mark says.
+TEST_F(InteractionPanel, TheKeysMarkMovesToWhatIsNearestAndTheButtonsStay) {
+    const Vec3 fromTheSquare{631.5f, 29.6f, 762.5f}, byTheFire{627.7f, 29.6f, 764.0f}, byBram{626.9f, 0, 767.2f};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        Place(*client, fromTheSquare, Yaw(Flattened(byTheFire - fromTheSquare)));
+        Wait(0.3f);
+        Ash().WalkTo(byTheFire, 0.25f);
+        Wait(0.5f);
+        std::vector<std::string> before = Panel(), marks;
+        for (int stride = 0; stride < 16 && Distance(Flattened(client->Position()), Flattened(byBram)) > 0.4f;
+             ++stride) {
+            const std::vector<std::string> marked = KeyMarked();
+            const std::vector<std::string> now = Panel();
+            ExpectKeptInPlace(before, now);
+            EXPECT_EQ(marked.size(), 1u) << fmt::format("[{}] on offer, marked [{}]", fmt::join(now, ", "),
+                                                        fmt::join(marked, ", "));
+            if (marked.size() == 1 && (marks.empty() || marks.back() != marked.front()))
+                marks.push_back(marked.front());
+            before = now;
+            Ash().StrideTowards(byBram);
+        }
+        EXPECT_EQ(marks, (std::vector<std::string>{"Cook F", "Merchant F"}));
+        if (rate == 60)
+            client->Picture("interaction-key-mark-by-bram");
+        client->Key("f");
+        Wait(0.6f);
+        EXPECT_EQ(OpenWindows(), std::vector<std::string>{"Shop"});
+        CloseTheWindows();
+    }
+}
+
 // The bushes out of the east gate, picked one after the other by the interact key, as the cook's errand sends a player
 // to them: each shows its button before the key picks it.
 TEST_F(InteractionPanel, EachBushInARowShowsItsButtonBeforeTheKeyPicksIt) {
@@ -219,9 +254,10 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
 
 // F is both the interact key and the ride key, and one press does one thing. Walked up by the keys to Hob and to Elder
 // Maud with the horse standing by, to Gorm while his quest is on offer, and to Bram by his fire with Tilda near while
-// his errand is due, it does what the button drawn at the top of the list says, and the player stays on foot; ridden
-// up to Maud, it gets the rider down and opens nothing.
-TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNothingElse) {
+// his errand is due, it does what the one button that carries the key's mark says, and the player stays on foot; ridden
+// up to Maud, it gets the rider down and opens nothing. Where the nearest offerer's buttons head the list the mark is
+// on the top one; by Bram's fire, come to from the square, the fire's Cook is listed under his own and carries it.
+TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndNothingElse) {
     client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
     // The meadow's quest done: Gorm offers his, and Bram's errand begins with a talk to him.
     Give("MQ1");
@@ -244,19 +280,26 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
                    client->Player()->GetObject().Parent();
         });
     };
-    // Stands the horse two metres off the player, on the side away from `character`, where its body fits.
+    // Stands the horse two metres off the player, on the side away from `character` where its body fits, or failing
+    // that round towards them, clear of a cook's fire.
     const auto bringTheHorse = [&](Vec3 character) {
         return client->Run([&] {
             const Vec3 here = client->Player()->Position();
             const float away = Yaw(Flattened(here - character));
-            for (const float turn : {0, 40, -40, 80, -80, 120, -120}) {
+            for (const float turn : {0, 40, -40, 80, -80, 120, -120, 160, -160}) {
                 const Quat bearing = AngleAxis(away + turn, Axis::Up);
                 const Vec3 middle = here + bearing * Axis::Forward * 2.0f;
                 const Vec3 along = bearing * Axis::Right;
+                // The horse itself, stood by the last row, is no hindrance.
+                const auto blocked = [&](Vec3 point) {
+                    return std::ranges::any_of(
+                        Physics::OverlapSphere(point, 0.45f, Layers::Mask({"Default", "Wall", "NPC", "PlayerBarrier"}),
+                                               Triggers::Ignore),
+                        [&](const Ref<Collider>& met) { return !met->GetObject().IsWithin(*horse); });
+                };
                 bool fits = true;
                 for (const float at : {-0.9f, 0.0f, 0.9f})
-                    fits = fits && !Physics::CheckSphere(middle + along * at + Axis::Up * 0.9f, 0.45f,
-                                                         Layers::Mask({"Default", "Wall", "NPC"}), Triggers::Ignore);
+                    fits = fits && !blocked(middle + along * at + Axis::Up * 0.9f);
                 if (!fits)
                     continue;
                 horse->GetComponent<BehaviourTree>()->SetEnabled(false);
@@ -286,18 +329,44 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
         Ash().ReadOn();
     };
 
+    // Opens the window of that button by a tap and closes it again by its own close button, as a player would.
+    const auto useAndClose = [&](const std::string& caption) {
+        ASSERT_TRUE(client->CanTap(caption)) << caption << " is on offer";
+        client->Tap(caption);
+        Wait(0.6f);
+        if (caption == "Talk") {
+            Ash().ReadOn();
+            TapWhenReady(*client, "#closeDialogueButton");
+        } else {
+            TapWhenReady(*client, caption == "Cook" ? "#Leave_BTN" : "#shop_Close_BTN");
+        }
+        Wait(0.6f);
+        ASSERT_THAT(OpenWindows(), testing::IsEmpty()) << caption << "'s window is closed";
+    };
+
     struct Case {
         const char* where;
         const char* character;
         Vec3 start, spot;
         bool riding;
+        /// A button used and its window closed before the key is pressed.
+        const char* used = nullptr;
+        /// The button that the key presses, where it is not the top one.
+        const char* pressed = nullptr;
     };
+    // By Bram's fire, come from the square, the fire's Cook is listed under his own buttons while the fire stands
+    // nearer the player than he does.
+    const Vec3 fromTheSquare{631.5f, 29.6f, 762.5f}, byTheFire{627.7f, 29.6f, 764.0f};
     const Case cases[] = {
         {"before Hob", "NPCCV8", {733.7f, 29.3f, 739.5f}, {736.9f, 29.2f, 737.7f}, false},
         {"before Elder Maud", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, false},
         {"before Gorm's anvil", "NPCBlacksmith", {645.5f, 29.6f, 742.5f}, {649, 29.6f, 746.5f}, false},
         {"a stride before Bram on Tilda's side", "NPCCV6", {620.5f, 29.6f, 766.7f}, {625.0f, 29.6f, 764.8f}, false},
         {"before Elder Maud in the saddle", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, true},
+        {"by Bram's fire", "NPCCV6", fromTheSquare, byTheFire, false, nullptr, "Cook"},
+        {"by Bram's fire, cooked and closed", "NPCCV6", fromTheSquare, byTheFire, false, "Cook", "Cook"},
+        {"by Bram's fire, shopped and closed", "NPCCV6", fromTheSquare, byTheFire, false, "Merchant", "Cook"},
+        {"by Bram's fire, talked and closed", "NPCCV6", fromTheSquare, byTheFire, false, "Talk", "Cook"},
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
@@ -319,8 +388,16 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
                 Wait(2.6f);
                 ASSERT_TRUE(inTheSaddle()) << "mounted by the horse's own button";
             }
-            const std::string first = top();
-            ASSERT_FALSE(first.empty()) << "something is on offer";
+            if (place.used)
+                useAndClose(place.used);
+            const std::string onTop = top();
+            ASSERT_FALSE(onTop.empty()) << "something is on offer";
+            const std::vector<std::string> offered = Panel();
+            const std::vector<std::string> marks = KeyMarked();
+            const std::string meantToCarry = place.pressed ? place.pressed : onTop;
+            // In the saddle the key presses nothing, and no button carries its mark.
+            const bool markedRight = place.riding ? marks.empty() : marks == std::vector{meantToCarry + " F"};
+            const std::string first = marks.size() == 1 ? marks.front().substr(0, marks.front().rfind(' ')) : "";
             const std::string meant = first == "Talk"         ? fmt::format("Talk {}", place.character)
                                       : first == "Cook"       ? "Cooking"
                                       : first == "Blacksmith" ? "Blacksmith"
@@ -340,9 +417,12 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
                 client->Picture(fmt::format("interaction-key-{}-after", &place - cases));
             const bool riding = inTheSaddle();
             closeThemAll();
-            if (did != (place.riding ? std::vector<std::string>() : std::vector{meant}) || riding)
-                faults.push_back(fmt::format("{}: the top button \"{}\"; F opened [{}] and left the player {}", where,
-                                             first, fmt::join(did, ", "), riding ? "in the saddle" : "on foot"));
+            if (!markedRight || did != (place.riding ? std::vector<std::string>() : std::vector{meant}) || riding)
+                faults.push_back(
+                    fmt::format("{}: [{}] on offer, marked [{}] where \"{}\" was meant to be; F opened "
+                                "[{}] and left the player {}",
+                                where, fmt::join(offered, ", "), fmt::join(marks, ", "), meantToCarry,
+                                fmt::join(did, ", "), riding ? "in the saddle" : "on foot"));
             // Climbed down by the horse's own button.
             for (int tries = 0; tries < 2 && inTheSaddle(); ++tries) {
                 client->Tap("#RideButton");
@@ -351,7 +431,7 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheTopButtonSaysAndNoth
             ASSERT_FALSE(inTheSaddle());
         }
     }
-    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of 10 presses";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << 2 * std::size(cases) << " presses";
 }
 
 }  // namespace

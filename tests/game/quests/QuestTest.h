@@ -8,7 +8,9 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/server/ServerQuest.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/support/Adventurer.h"
 #include "tests/game/support/Enter.h"
 
@@ -101,6 +103,19 @@ protected:
         quest->id = quest->quest_id = quest->quest_title = questID;
         quest->subQuestArray = {std::move(step)};
         return *quest;
+    }
+
+    /// The buttons for what is near that are shown with the interact key's mark, each as its caption and the key
+    /// that the mark names: "Cook F".
+    std::vector<std::string> KeyMarked() {
+        return client->Run([] {
+            std::vector<std::string> marked;
+            for (const Ref<Object>& child : HudView().interactedContents->Children())
+                if (const auto offer = child->GetComponent<UIInteractButton>();
+                    offer && child->IsActive() && offer->keyMark->IsActive())
+                    marked.push_back(offer->description->text + " " + offer->keyName->text);
+            return marked;
+        });
     }
 
     TestClient* client = &JoinAsVeteran("Ash");

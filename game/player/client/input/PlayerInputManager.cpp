@@ -88,7 +88,7 @@ void PlayerInputManager::BindMovement() {
         map->Sprint.Started.Add(To(Player(), &Movement::SprintInput));
     }
     // The desktop's ride key is the interact key too, and a press does one thing: it gets a rider down from the horse;
-    // on foot it presses the topmost button that the display offers, and only where nothing is offered does it get on
+    // on foot it presses the button that the display marks with it, and only where nothing is offered does it get on
     // the horse. The horse's own button on the display always gets on or off.
     const Handler ride = To(Player(), &Movement::SwitchRidingInput);
     PlayerInputAction->DesktopPlayer.Ride.Started.Add([this, ride](const InputContext& context) {

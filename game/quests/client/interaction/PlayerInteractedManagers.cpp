@@ -1,8 +1,10 @@
 #include "game/quests/client/interaction/PlayerInteractedManagers.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/content/Registry.h"
+#include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
@@ -13,7 +15,9 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/input/Platform.h"
 #include "game/player/client/input/PlayerInputManager.h"
+#include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/progression/PlayerStat.h"
 #include "game/quests/InteractObject.h"
 #include "game/quests/Map_Scriptable.h"
@@ -62,6 +66,19 @@ float Apart(const Object& offerer, Vec3 from) {
     return std::max(nearest, 0.0f);
 }
 
+/// What the key cap reads for the first key bound to `action`: "F" for "<Keyboard>/f". Empty where no key is bound.
+std::string KeyName(const InputAction& action) {
+    for (const InputBinding& binding : action.bindings) {
+        if (binding.controls.size() != 1 || !IsKey(binding.controls.front()))
+            continue;
+        std::string name = binding.path.substr(binding.path.rfind('/') + 1);
+        if (!name.empty())
+            name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+        return name;
+    }
+    return {};
+}
+
 }  // namespace
 
 /// Places the buttons for what is near once the view has moved for the frame, so that they keep clear of the one who
@@ -98,11 +115,24 @@ void PlayerInteractedManagers::Update() {
     ShowTheTalkersOwnOffers();
     const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
+    MarkTheKeysOffer(offer);
     InputAction& key = Player->PlayerInputManager->PlayerInputAction->System.Interaction;
     if (offer)
         key.Enable();
     else
         key.Disable();
+}
+
+// The key presses what stands nearest, while the list keeps the order it was offered in, so the two part beside a
+// fire that someone stands at: the mark says which it is without moving a button under the pointer. In the saddle the
+// key gets the rider down and presses nothing, and a phone has no key, so there no button carries it.
+void PlayerInteractedManagers::MarkTheKeysOffer(const Ref<Button>& offer) const {
+    const bool pressed = offer && !IsMobilePlatform && !Player->MovementStateMachine->InTheSaddle();
+    const std::string key =
+        pressed ? KeyName(Player->PlayerInputManager->PlayerInputAction->System.Interaction) : std::string();
+    for (const Ref<Object>& child : HudView().interactedContents->Children())
+        if (const auto button = child->GetComponent<UIInteractButton>())
+            button->MarkTheKey(button->button == offer ? key : std::string());
 }
 
 void PlayerInteractedManagers::OnTriggerEnter(Collider& other) {

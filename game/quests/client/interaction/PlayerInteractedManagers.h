@@ -66,6 +66,8 @@ private:
     void KeepThePanelOffWhoOffers();
     /// The button that the interact key presses: the first shown of whatever offers that stands nearest the player.
     Ref<Button> KeysOffer() const;
+    /// Puts the interact key's mark on the button that it presses, and takes it off every other.
+    void MarkTheKeysOffer(const Ref<Button>& offer) const;
     /// What a button shown in the panel was offered by; empty for one that this sensor did not put there.
     Ref<Object> OffererOf(const UIInteractButton& button) const;
 

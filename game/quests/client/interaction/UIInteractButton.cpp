@@ -14,6 +14,7 @@ Ref<UIInteractButton> UIInteractButton::Take() {
 void UIInteractButton::Return() {
     button->Clicked.Clear();
     Restore();
+    MarkTheKey({});
     GetObject().SetName("default_interactbutton");
     // The pool goes first when the world is left.
     if (const auto pool = ObjectPoolManager::Instance())
@@ -36,4 +37,17 @@ void UIInteractButton::Restore() {
 
 void UIInteractButton::OnDisable() {
     interactedButtonGroup->alpha = 1;
+}
+
+void UIInteractButton::MarkTheKey(const std::string& key) {
+    if (!keyMark)
+        return;
+    if (keyName->text != key && !key.empty())
+        keyName->text = key;
+    if (keyMark->IsActiveSelf() == key.empty())
+        keyMark->SetActive(!key.empty());
+}
+
+std::string UIInteractButton::MarkedKey() const {
+    return keyMark && keyMark->IsActiveSelf() ? keyName->text : std::string();
 }

@@ -11,7 +11,10 @@ public:
     Ref<Image> icon, bg;
     Ref<Label> description;
     Ref<Button> button;
-    FIELDS(interactedButtonGroup, icon, bg, description, button)
+    /// The key cap on the corner, shown on the button that the interact key presses.
+    Ref<Object> keyMark;
+    Ref<Label> keyName;
+    FIELDS(interactedButtonGroup, icon, bg, description, button, keyMark, keyName)
 
     /// A button from the pool, shown at the end of the panel's list.
     static Ref<UIInteractButton> Take();
@@ -21,6 +24,10 @@ public:
     void PlayInteractedAnimation(std::function<void()> onComplete);
     /// Undoes that.
     void Restore();
+    /// Shows the name of the key that presses this button on its corner; an empty one hides the mark.
+    void MarkTheKey(const std::string& key);
+    /// The key named on its corner; empty where it has no mark.
+    std::string MarkedKey() const;
 
 private:
     void OnDisable() override;
