@@ -74,12 +74,14 @@ void TerrainData::PropShape::Decode(const DataNode& node) {
         field("center", center);
         if (box) {
             field("size", size);
+            field("yaw", yaw);
         } else {
             field("radius", radius);
             field("height", height);
         }
     });
-    if (!IsFinite(center) || !(box ? size.x > 0 && size.y > 0 && size.z > 0 : radius > 0 && height > 0))
+    if (!IsFinite(center) || !IsFinite({yaw, 0, 0}) ||
+        !(box ? size.x > 0 && size.y > 0 && size.z > 0 : radius > 0 && height > 0))
         shape->Fail("expected a finite center and measures above 0");
 }
 

@@ -41,6 +41,8 @@ public:
         Kind kind = Kind::Box;
         Vec3 center;
         Vec3 size{1};
+        /// A box's turn about the upright within the prop, in degrees: a crate set askew in a heap.
+        float yaw = 0;
         float radius = 0.5f;
         float height = 2;
         /// The prop's layer, unless the shape names its own, as leaves over a trunk do.

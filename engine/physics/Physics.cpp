@@ -127,7 +127,12 @@ std::optional<RaycastHit> Physics::Raycast(Vec3 origin, Vec3 direction, float di
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float distance, LayerMask layers,
                                             Triggers triggers) {
-    return CastAll(Solid::Sphere(origin, 0), direction, distance, layers, triggers, false);
+    return SphereCastAll(origin, 0, direction, distance, layers, triggers);
+}
+
+std::vector<RaycastHit> Physics::SphereCastAll(Vec3 origin, float radius, Vec3 direction, float distance,
+                                               LayerMask layers, Triggers triggers) {
+    return CastAll(Solid::Sphere(origin, radius), direction, distance, layers, triggers, false);
 }
 
 std::uint64_t Physics::SolidChanges(LayerMask layers) {

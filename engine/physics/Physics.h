@@ -54,6 +54,9 @@ bool IsLineBlocked(Vec3 from, Vec3 to, LayerMask layers = DefaultLayers, Trigger
 /// What the sphere touches at the start is hit, at distance 0, only if it moves further in.
 std::optional<RaycastHit> SphereCast(Vec3 origin, float radius, Vec3 direction, float distance = Unlimited,
                                      LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
+/// The nearest hit of each collider in the sphere's way, nearest first; what it touches at the start as `SphereCast`.
+std::vector<RaycastHit> SphereCastAll(Vec3 origin, float radius, Vec3 direction, float distance = Unlimited,
+                                      LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);
 /// Everything in the box's way. What it overlaps at the start is hit at distance 0.
 std::vector<RaycastHit> BoxCastAll(Vec3 center, Vec3 halfExtents, Quat rotation, Vec3 direction, float distance,
                                    LayerMask layers = DefaultLayers, Triggers triggers = Triggers::Include);

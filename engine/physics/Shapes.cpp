@@ -49,8 +49,10 @@ void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>&
         for (const auto& [position, yaw, scale] : prop.instances) {
             const Quat rotation = AngleAxis(yaw, Axis::Up);
             const Vec3 center = position + rotation * (shape.center * scale);
+            // A box's own turn is added to the prop's, so that an unturned box keeps the very basis it had.
             if (shape.kind == Kind::Box)
-                solids.push_back(Solid::Box(center, shape.size * scale / 2.0f, BasisOf(rotation)));
+                solids.push_back(
+                    Solid::Box(center, shape.size * scale / 2.0f, BasisOf(AngleAxis(yaw + shape.yaw, Axis::Up))));
             else if (shape.kind == Kind::Capsule)
                 solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
             else if (surface)

@@ -993,10 +993,12 @@ struct CanvasSpacing::Rule {
     /// whose body stands before what is behind it, whatever its layer): what it leaves out, as a house or a stall that
     /// the view looks through, a bonfire left out whole, a banner beside the eye or the one whom it has closed in on,
     /// hides nothing (`LeftOutAt`); nor, where `to` lies inside `own`, does anything beyond the first of its solids
-    /// met.
+    /// met. A line `thick` round is met as well by what it passes within that of; one moved `aside` runs beside the
+    /// line from the eye, from the eye's place so moved to `to` so moved.
     static bool IsLineBlocked(const Camera& camera, Vec3 to, LayerMask layers, const Object* own = nullptr,
-                              const Object* before = nullptr) {
-        const Vec3 from = camera.Position();
+                              const Object* before = nullptr, float thick = 0, Vec3 aside = Vec3(0)) {
+        const Vec3 from = camera.Position() + aside;
+        to += aside;
         const float length = Distance(from, to);
         if (length <= 0)
             return false;
@@ -1015,14 +1017,12 @@ struct CanvasSpacing::Rule {
         // Most lines meet nothing, or first something that the picture draws, and are cast once; only past what it
         // leaves out are all that they meet asked for, nearest first.
         const Vec3 way = (to - from) / length;
-        const std::optional<RaycastHit> first = Physics::Raycast(from, way, length, cast, Triggers::Ignore);
+        const std::optional<RaycastHit> first = Physics::SphereCast(from, thick, way, length, cast, Triggers::Ignore);
         if (!first || under(*first->collider, own))
             return false;
         if (hides(*first))
             return true;
-        std::vector<RaycastHit> hits = Physics::RaycastAll(from, way, length, cast, Triggers::Ignore);
-        std::ranges::sort(hits, {}, [&](const RaycastHit& hit) { return Distance(from, hit.point); });
-        for (const RaycastHit& hit : hits) {
+        for (const RaycastHit& hit : Physics::SphereCastAll(from, thick, way, length, cast, Triggers::Ignore)) {
             if (under(*hit.collider, own))
                 return false;
             if (hides(hit))
@@ -1059,9 +1059,29 @@ struct CanvasSpacing::Rule {
         const int needed = std::max(spacing.seenAlong, 1);
         int seen = 0;
         const auto sees = [&](Vec3 point) {
-            return !IsLineBlocked(camera, point, spacing.hiddenBy, owner.Get(), followed) && ++seen >= needed;
+            return Reaches(camera, point, spacing.hiddenBy, owner.Get(), followed) && ++seen >= needed;
         };
         return std::ranges::none_of(PointsInTheBody(camera, spacing, *owner), sees);
+    }
+
+    /// Half the width of the narrowest gap, across the picture, through which a line reaches a body: one that threads
+    /// a narrower gap between two things, as between the two barrels of a heap of goods, sees a sliver of the body
+    /// that names nothing that can be made out.
+    static constexpr float halfTheNarrowestGap = 0.12f;
+
+    /// Whether the line from the eye to `point` reaches it, and not through a gap narrower than the narrowest that
+    /// counts: a line that passes only on one side of what it grazes, as past a stone's edge or over a chest's lid,
+    /// still does. Most lines, met by nothing as thick as that gap, or first by the body itself, are cast once.
+    static bool Reaches(const Camera& camera, Vec3 point, LayerMask layers, const Object* own, const Object* before) {
+        const auto blocked = [&](float thick, Vec3 aside) {
+            return IsLineBlocked(camera, point, layers, own, before, thick, aside);
+        };
+        if (!blocked(halfTheNarrowestGap, Vec3(0)))
+            return true;
+        if (blocked(0, Vec3(0)))
+            return false;
+        const Vec3 across = camera.GetObject().Right() * halfTheNarrowestGap;
+        return !blocked(0, -across) || !blocked(0, across);
     }
 
     /// Where the lines that look for a named body go: round the middle of an upright one; within the collider of one

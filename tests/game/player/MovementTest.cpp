@@ -1565,8 +1565,10 @@ TEST_P(RidingIntoPropsAt, TheHorseAndRiderStayOutOfABonfireABenchAndTheFirePit) 
                 faults.push_back(fmt::format("{}: it came no nearer than {:.1f} m", where, nearest));
             RunClientsAt(30);
         }
-    // The fountain, the bonfire's neighbours and the cook's barrels leave no room for the others.
-    EXPECT_EQ(runs, 7);
+    // The fountain and the cook's own corner leave no room for the other three: the bench from the south and the west
+    // and the fire pit from the west. The heap of goods north-west of the square stands clear of the bonfire's west
+    // side and of the fire pit's north.
+    EXPECT_EQ(runs, 9);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs << " runs";
 }
 

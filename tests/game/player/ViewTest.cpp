@@ -4397,7 +4397,11 @@ TEST_F(InSight, PastAPropBesideTheEyeNothingNearCoversTheStickOrTheFightButtons)
                                 fmt::format("{} fps, {} {} m behind, {} m aside", rate, what, ahead, aside),
                                 "over-the-controls", faults, runs);
     RunClientsAt(30);
-    ExpectNoFaults(faults, runs, 80, Exactly);
+    // The place 3.5 m on from the barrel by the goods west of the square and 1.2 m to the left takes a body, at both
+    // rates, since a heap stops bodies at its barrels and crates: the one box that held the whole heap stood over
+    // ground there with nothing drawn on it. Every place by Elder Maud's barrels takes a body at both rates, the porter
+    // on his round through the square being clear of them as each is tried.
+    ExpectNoFaults(faults, runs, 82, Exactly);
 }
 
 namespace {
@@ -4871,8 +4875,9 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 2> CrowdedPlaces{{
+constexpr std::array<CrowdedPlace, 3> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
+    {"the glade's chest and the heap of goods by it", {580, 31, 572}, 4.5f},
     {"Wren's tent in the glade", {575, 31, 571}, 4.5f},
 }};
 
@@ -4940,11 +4945,12 @@ std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
 
 }  // namespace
 
-// Walking past the fences by the forge or Wren's tent, on every heading, with the view behind: it comes in only before
-// what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look from its
-// orbit. The lamp by the fences once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of the
-// glass, and it climbed over it to look 32 degrees down.
-TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
+// Walking past the fences by the forge or the glade's chest, on every heading, with the view behind: it comes in only
+// before what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look
+// from its orbit. The lamp by the fences once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of
+// the glass, and it climbed over it to look 32 degrees down; with the player's back to the heap of goods by the chest,
+// one box over the whole heap, as tall as its top crate, had it look 48 degrees down from 3.3 m.
+TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
     const float inTheOpen = LookingDownOnFootInTheOpen();
     std::vector<std::string> faults;
     int runs = 0;
@@ -4974,7 +4980,7 @@ TEST_F(InSight, WalkingByTheForgesFencesTheViewComesInAndLooksDownOnlyForWhatIsD
                 }
             }
     }
-    ExpectNoFaults(faults, runs, 40);
+    ExpectNoFaults(faults, runs, 80);
 }
 
 namespace {

@@ -349,6 +349,21 @@ protected:
         return slug;
     }
 
+    /// Waits, up to half a minute, until neither of the town's watchmen walks within 6 m of `spot`: one who walks
+    /// past a player standing there shoulders them aside, out of where they were put.
+    void LetTheWatchPass(Vec3 spot) {
+        const auto near = [&] {
+            return client->Run([&] {
+                return std::ranges::any_of(std::array{"Watchman1", "Watchman2"}, [&](const char* name) {
+                    const Ref<Object> watchman = Service<World>().FindObject(name);
+                    return watchman && Distance(Flattened(watchman->Position()), Flattened(spot)) < 6;
+                });
+            });
+        };
+        for (int step = 0; step < 120 && near(); ++step)
+            Wait(0.25f);
+    }
+
     /// How far the player stands from the body or the face of what offers.
     float Apart(const Offerer& what) {
         const Vec3 at = Flattened(what.at);
@@ -464,7 +479,9 @@ protected:
                     OnFoot::SetKey(*client, "shift", false);
                     EXPECT_TRUE(withdrawn) << "offered after the sprint";
                     // Walked up again, and carried off by the server.
-                    OnFoot::Stand(*this, *client, Flattened(where) + OnFoot::Heading(yaw) * (open ? 0.3f : 0.0f), yaw);
+                    const Vec3 again = Flattened(where) + OnFoot::Heading(yaw) * (open ? 0.3f : 0.0f);
+                    LetTheWatchPass(again);
+                    OnFoot::Stand(*this, *client, again, yaw);
                     Wait(0.5f);
                     EXPECT_TRUE(Offered(what)) << "a hand's breadth inside where it was offered, stood still";
                     OnFoot::Stand(*this, *client, at - OnFoot::Heading(yaw) * 30.0f, yaw);
@@ -483,11 +500,11 @@ protected:
 // A newcomer comes up to someone to speak and stops a couple of strides short of them; what that one has is offered
 // there, from every side, and goes when the player runs off or is moved away.
 TEST_F(OfferReach, EachTownspersonOffersWhatTheyHaveACoupleOfStridesFromTheirBody) {
-    WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.35f},
+    WalkUpAndAway({{"Elder Maud", "NPCCV4", Ash().Goal("NPCCV4"), {"Talk"}, 0.5f},
                    {"Osric", "NPCCV2", Ash().Goal("NPCCV2"), {"Talk"}, 0.35f},
                    // His reach runs out over his fire: walked up past its side, he is offered a little farther out.
-                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.35f, 2.4f, 3.7f, true},
-                   {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.35f}});
+                   {"Bram", "NPCCV6", Ash().Goal("NPCCV6"), {"Merchant", "Talk"}, 0.45f, 2.4f, 3.7f, true},
+                   {"Tilda", "NPCCV7", Ash().Goal("NPCCV7"), {"Talk"}, 0.5f}});
 }
 
 // A stall's keeper is offered as one comes up to the stall from any side, a stride or two short of its counter, the

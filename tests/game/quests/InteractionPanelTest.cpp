@@ -360,7 +360,7 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
     const Case cases[] = {
         {"before Hob", "NPCCV8", {733.7f, 29.3f, 739.5f}, {736.9f, 29.2f, 737.7f}, false},
         {"before Elder Maud", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, false},
-        {"before Gorm's anvil", "NPCBlacksmith", {646, 29.6f, 740}, {649, 29.6f, 746.5f}, false},
+        {"before Gorm's anvil", "NPCBlacksmith", {645.5f, 29.6f, 742.5f}, {649, 29.6f, 746.5f}, false},
         {"a stride before Bram on Tilda's side", "NPCCV6", {620.5f, 29.6f, 766.7f}, {625.0f, 29.6f, 764.8f}, false},
         {"before Elder Maud in the saddle", "NPCCV4", {648.5f, 29.6f, 766.5f}, {651.1f, 29.6f, 769.1f}, true},
         {"by Bram's fire", "NPCCV6", fromTheSquare, byTheFire, false, nullptr, "Cook"},

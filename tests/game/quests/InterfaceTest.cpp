@@ -3210,10 +3210,20 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
 
 // After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
 // chosen. Wherever they first stand, clear of her, they stay there while the player reaches for them: they move again
-// only if she or her name comes under them.
+// only if she or her name comes under them. The glade's young boars roam it, and the plate of one that comes to meet
+// the buttons rightly moves them too; they are led off to the meadow, out of sight, for the length of the test.
 TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClearOfWhoOffersThem) {
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
+    int led = 0;
+    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+        if (monster->base_data->ID == "MS001" && Distance(Flattened(monster->Position()), Flattened(body)) < 60) {
+            monster->Monster()->BehaviorTree->SetEnabled(false);
+            monster->Agent().maxSpeed = 0;
+            monster->Agent().Teleport(Vec3(695, 29.1f, 660) + Vec3(3.0f * float(led++), 0, 0));
+        }
+    ASSERT_GT(led, 0) << "the glade's young boars";
+    Wait(1);
     std::vector<std::string> faults;
     int talks = 0;
     for (const float rate : {15.0f, 60.0f}) {
@@ -3971,7 +3981,9 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         const Vec3 maud = Service<World>().FindObject("Maud")->Position();
         Service<World>().FindObject("Aldous")->SetPosition(maud + Vec3(-1.6f, 0, 2));
         const Vec3 marla = Service<World>().FindObject("Marla")->Position();
-        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(1.5f, 0, -2));
+        // Past the side boards of her stall, level with her, so that one who stands off beyond her at either side
+        // stands in the open, with no heap of goods at their back for the view to meet.
+        WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(2, 0, -1.5f));
     });
     const Ref<Object> aldwin = client->Run([] { return Service<World>().FindObject("Aldwin"); });
     const std::pair<const char*, const char*> pairs[] = {

@@ -268,7 +268,7 @@ TEST_P(ShopReceipt, TakesTheClicksMeantForWhatLiesBehindIt) {
     };
     const std::tuple<const char*, Vec3, const char*, const char*> shops[] = {
         {"the trader's", Merchant, "Consumables", "Small Health Potion"},
-        {"the cook's", CookingFire, "All", "Rabbit"},
+        {"the cook's", Cook, "All", "Rabbit"},
     };
     for (const auto& [shop, place, filter, goods] : shops) {
         Visit(alice, place, "Merchant");

@@ -19,6 +19,8 @@ protected:
     static inline const Vec3 Merchant{632.6f, 29.6f, 747.5f};
     static inline const Vec3 Blacksmith{649, 29.6f, 746.5f};
     static inline const Vec3 CookingFire{628.6f, 29.6f, 762};
+    /// Beside the fire, a couple of strides before Bram, well within his reach and beyond Tilda's.
+    static inline const Vec3 Cook{628.2f, 29.6f, 764.5f};
     static inline const Vec3 Market{629.1f, 29.6f, 751.7f};
 
     /// One who has read the tutorials that would otherwise open on the way.

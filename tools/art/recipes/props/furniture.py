@@ -2,6 +2,7 @@
 
 import numpy as np
 
+from kit.space import rotation
 from kit.mesh import cone, cylinder, join, lathe, loft, polygon, prism, triangles, tube
 from kit.palette import (
     BLUE,
@@ -116,6 +117,25 @@ def stepping_in(part, at, bands=4, spare=0.02):
     return boxes
 
 
+def goods():
+    """Two barrels and two crates, one askew and a smaller one on it, each with a collider of its own that follows it:
+    one box over the whole heap, as tall as the top crate, stood over the barrels too, and a view that passed behind
+    one who stood with their back to them climbed over it to look steeply down."""
+    barrels = [(0, 0, 0), (0.5, 0, -0.8)]
+    crates = [(crate(), 15, (-1, 0, -0.3)), (crate().scale(0.7), 0, (-1, 0.88, -0.3))]
+    mesh = join([barrel().move(*at) for at in barrels] + [part.turn(y=yaw).move(*at) for part, yaw, at in crates])
+    standing = post(0.45, 1.1)[0]["capsule"]
+    collider = [
+        {"capsule": standing | {"center": [round(float(v), 3) for v in np.add(standing["center"], at)]}}
+        for at in barrels
+    ]
+    for part, yaw, at in crates:
+        box = box_round(part.points.reshape(-1, 3), [None] * 3)["box"]
+        center = rotation(y=yaw) @ box["center"] + at
+        collider.append({"box": box | {"center": [round(float(v), 3) for v in center], "yaw": yaw}})
+    return Prop(mesh, collider, 80)
+
+
 def bunting():
     """Hangs across a street. Beside the eye, the flags, which hang over the heads of those who pass and so near would
     fill the top of the picture, are left out of it; the posts stay."""
@@ -196,18 +216,11 @@ def posts_along_x(xs, radius, height):
 
 
 def props():
-    goods = (
-        barrel()
-        + barrel().move(0.5, 0, -0.8)
-        + crate().turn(y=15).move(-1, 0, -0.3)
-        + crate().scale(0.7).move(-1, 0.88, -0.3)
-    )
     bench = block(2, 0.1, 0.55, WOOD_LIGHT).move(y=0.42) + block(0.15, 0.42, 0.45, WOOD_DARK).move(x=0.75).both_sides()
     haystack = lathe([(1.4, -0.3), (1.5, 0.9), (1, 1.9), (0, 2.6)]).roughen(0.08).paint(STRAW).mottle(0.07)
     return {
         "Barrel": Prop(barrel(), post(0.45, 1.1), 70),
-        # The box holds the whole heap: the second barrel and the crates stand off its middle.
-        "Goods": Prop(goods, [{"box": {"center": [-0.3, 0.75, -0.4], "size": [2.5, 1.5, 1.7]}}], 80),
+        "Goods": goods(),
         "Bench": Prop(bench, solid(2, 0.5, 0.55), 70, tag="Wood"),
         "RedStall": stall(RED),
         "BlueStall": stall(BLUE),
