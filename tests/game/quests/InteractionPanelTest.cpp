@@ -6,8 +6,11 @@
 #include "engine/content/Layers.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
@@ -21,6 +24,7 @@
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/trade/client/shop/ShopManager.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
@@ -141,6 +145,41 @@ TEST_F(InteractionPanel, TheKeysMarkMovesToWhatIsNearestAndTheButtonsStay) {
         Wait(0.6f);
         EXPECT_EQ(OpenWindows(), std::vector<std::string>{"Shop"});
         CloseTheWindows();
+    }
+}
+
+// The key's cap reads on the smallest screen as the display's other small words do: its letter no smaller than the
+// theme's smallest text, its cap within the button that it marks and clear of that button's words.
+TEST_F(InteractionPanel, TheKeysCapReadsAsTheDisplaysSmallestTextAndLeavesTheWordsClear) {
+    Place(*client, {733.7f, 29.3f, 739.5f}, 120);
+    Ash().WalkTo({736.9f, 29.2f, 737.7f}, 0.25f);
+    Wait(0.5f);
+    ASSERT_EQ(KeyMarked().size(), 1u) << "Hob's button carries the key";
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
+        client->Run([&] { Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y)); });
+        Wait(0.3f);
+        SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
+        client->Run([] {
+            for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+                const auto offer = child->GetComponent<UIInteractButton>();
+                if (!offer || !child->IsActive() || !offer->keyMark->IsActive())
+                    continue;
+                const Appearance letter = WidgetTree::AppearanceOf(offer->keyName->GetObject());
+                const float smallest = Theme::Current().Style("Small").size * letter.pixelsPerUnit;
+                EXPECT_GE(offer->keyName->ShownSize() * letter.pixelsPerUnit, smallest) << "the letter's pixels";
+                const ClearPlace::Box cap = ClearPlace::PixelsOf(*offer->keyMark),
+                                      button = ClearPlace::PixelsOf(*child),
+                                      words = ClearPlace::PixelsOf(offer->description->GetObject());
+                const auto at = [](const ClearPlace::Box& box) {
+                    return fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", box.min.x, box.min.y, box.max.x, box.max.y);
+                };
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(cap.min, button.min)) &&
+                            glm::all(glm::lessThanEqual(cap.max, button.max)))
+                    << at(cap) << " outside the button at " << at(button);
+                EXPECT_FALSE(ClearPlace::Meets(cap, {words}, 0)) << at(cap) << " over the words at " << at(words);
+            }
+        });
+        client->Picture(fmt::format("interaction-key-cap-{}", screen.x));
     }
 }
 
