@@ -6,14 +6,18 @@
 #include "engine/content/Layers.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
@@ -471,6 +475,79 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
         }
     }
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << 2 * std::size(cases) << " presses";
+}
+
+// Come up from the square to Tilda and Bram by his fire, the talk goes to her, the nearer, and Bram's own buttons wait
+// behind it, while the fire's Cook and her Talk stand at the edge where his face comes as the view turns past him. In
+// every frame the buttons keep off the head, hat and all, and the name of everyone within reach: of him as of her.
+TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsThePlayerComesUp) {
+    const Ref<Object> bram =
+        client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
+    struct Seen {
+        int frames = 0, bramHeldBack = 0;
+        std::vector<std::string> over;
+    };
+    auto seen = std::make_shared<Seen>();
+    // Who is within reach: Bram while his Merchant is in the list, shown or held back, and whoever holds the talk.
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Present,
+            [seen, bram] {
+                if (!LocalPlayer() || !bram)
+                    return;
+                std::vector<Ref<Object>> inReach;
+                std::vector<ClearPlace::Box> buttons;
+                bool bramsOwn = false, bramsShown = false;
+                for (const Ref<Object>& child : HudView().interactedContents->Children())
+                    if (const auto offer = child->GetComponent<UIInteractButton>()) {
+                        const bool his = offer->description->text == "Merchant";
+                        bramsOwn = bramsOwn || his;
+                        bramsShown = bramsShown || (his && child->IsActive());
+                        if (child->IsActive())
+                            buttons.push_back(ClearPlace::PixelsOf(*child));
+                    }
+                if (bramsOwn)
+                    inReach.push_back(bram);
+                if (const Ref<Component> talker = DialogueManager::Instance()->Offerer())
+                    if (Ref(&talker->GetObject()) != bram)
+                        inReach.push_back(Ref(&talker->GetObject()));
+                ++seen->frames;
+                seen->bramHeldBack += bramsOwn && !bramsShown;
+                for (const Ref<Object>& someone : inReach) {
+                    Object& caption = *someone->Find("Caption");
+                    const Vec3 feet = someone->Position();
+                    const float crown = caption.GetComponent<CanvasSpacing>()->Crown();
+                    std::vector<ClearPlace::Box> taken{
+                        ClearPlace::Figure(feet + Vec3(0, 1.5f, 0), feet + Vec3(0, crown, 0)).value()};
+                    if (const auto name = ClearPlace::InTheWorld(caption))
+                        taken.push_back(*name);
+                    if (std::ranges::any_of(buttons, [&](const ClearPlace::Box& button) {
+                            return ClearPlace::Meets(button, taken, 0);
+                        }))
+                        seen->over.push_back(fmt::format("{:.2f} s, at {:.2f}, {:.2f}: over {}", Time().now,
+                                                         LocalPlayer()->Position().x, LocalPlayer()->Position().z,
+                                                         someone->Name()));
+                }
+            },
+            "buttons over who is in reach");
+    });
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float fromX : {620.0f, 624.0f, 628.0f, 632.0f, 636.0f})
+            for (const float toX : {623.0f, 623.5f, 624.0f, 624.5f, 625.0f}) {
+                const Vec3 from{fromX, 29.6f, 756}, to{toX, 29.6f, 762.3f};
+                const float heading = Yaw(Flattened(to - from));
+                Place(*client, from, heading);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(heading); });
+                Wait(0.5f);
+                Ash().WalkTo(to, 0.3f);
+                Wait(0.5f);
+                if (rate == 60 && fromX == 628 && toX == 624.5f)
+                    client->Picture("interaction-buttons-by-bram-and-tilda");
+            }
+    }
+    EXPECT_GT(seen->bramHeldBack, 100) << "frames with Bram's own buttons held back behind Tilda's talk";
+    EXPECT_THAT(seen->over, testing::IsEmpty()) << seen->over.size() << " of " << seen->frames << " frames";
 }
 
 }  // namespace
