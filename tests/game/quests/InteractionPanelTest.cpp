@@ -155,35 +155,48 @@ TEST_F(InteractionPanel, TheKeysMarkMovesToWhatIsNearestAndTheButtonsStay) {
 // The key's cap reads on the smallest screen as the display's other small words do: its letter no smaller than the
 // theme's smallest text, its cap within the button that it marks and clear of that button's words.
 TEST_F(InteractionPanel, TheKeysCapReadsAsTheDisplaysSmallestTextAndLeavesTheWordsClear) {
-    Place(*client, {733.7f, 29.3f, 739.5f}, 120);
-    Ash().WalkTo({736.9f, 29.2f, 737.7f}, 0.25f);
-    Wait(0.5f);
-    ASSERT_EQ(KeyMarked().size(), 1u) << "Hob's button carries the key";
-    for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
-        client->Run([&] { Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y)); });
-        Wait(0.3f);
-        SCOPED_TRACE(fmt::format("{}x{}", screen.x, screen.y));
-        client->Run([] {
-            for (const Ref<Object>& child : HudView().interactedContents->Children()) {
-                const auto offer = child->GetComponent<UIInteractButton>();
-                if (!offer || !child->IsActive() || !offer->keyMark->IsActive())
-                    continue;
-                const Appearance letter = WidgetTree::AppearanceOf(offer->keyName->GetObject());
-                const float smallest = Theme::Current().Style("Small").size * letter.pixelsPerUnit;
-                EXPECT_GE(offer->keyName->ShownSize() * letter.pixelsPerUnit, smallest) << "the letter's pixels";
-                const ClearPlace::Box cap = ClearPlace::PixelsOf(*offer->keyMark),
-                                      button = ClearPlace::PixelsOf(*child),
-                                      words = ClearPlace::PixelsOf(offer->description->GetObject());
-                const auto at = [](const ClearPlace::Box& box) {
-                    return fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", box.min.x, box.min.y, box.max.x, box.max.y);
-                };
-                EXPECT_TRUE(glm::all(glm::greaterThanEqual(cap.min, button.min)) &&
-                            glm::all(glm::lessThanEqual(cap.max, button.max)))
-                    << at(cap) << " outside the button at " << at(button);
-                EXPECT_FALSE(ClearPlace::Meets(cap, {words}, 0)) << at(cap) << " over the words at " << at(words);
-            }
-        });
-        client->Picture(fmt::format("interaction-key-cap-{}", screen.x));
+    // Hob's short Talk, and the longest caption that the game gives a button, a copper vein's, which has the least
+    // room.
+    const struct {
+        const char* what;
+        Vec3 from, to;
+    } places[] = {{"hob", {733.7f, 29.3f, 739.5f}, {736.9f, 29.2f, 737.7f}},
+                  {"copper", {633, 31.8f, 834.5f}, {633, 31.8f, 836.4f}}};
+    for (const auto& place : places) {
+        Place(*client, place.from, Yaw(Flattened(place.to - place.from)));
+        Ash().WalkTo(place.to, 0.25f);
+        Wait(0.5f);
+        ASSERT_EQ(KeyMarked().size(), 1u) << place.what << ": a button carries the key";
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
+            client->Run([&] { Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y)); });
+            Wait(0.3f);
+            SCOPED_TRACE(fmt::format("{} at {}x{}", place.what, screen.x, screen.y));
+            client->Run([] {
+                for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+                    const auto offer = child->GetComponent<UIInteractButton>();
+                    if (!offer || !child->IsActive() || !offer->keyMark->IsActive())
+                        continue;
+                    const Appearance letter = WidgetTree::AppearanceOf(offer->keyName->GetObject());
+                    const float smallest = Theme::Current().Style("Small").size * letter.pixelsPerUnit;
+                    EXPECT_GE(offer->keyName->ShownSize() * letter.pixelsPerUnit, smallest) << "the letter's pixels";
+                    const ClearPlace::Box cap = ClearPlace::PixelsOf(*offer->keyMark),
+                                          button = ClearPlace::PixelsOf(*child);
+                    // A caption too long for its room is drawn smaller, within its box.
+                    const ClearPlace::Box words = ClearPlace::PixelsOf(offer->description->GetObject());
+                    const auto at = [](const ClearPlace::Box& box) {
+                        return fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", box.min.x, box.min.y, box.max.x,
+                                           box.max.y);
+                    };
+                    EXPECT_TRUE(glm::all(glm::greaterThanEqual(cap.min, button.min)) &&
+                                glm::all(glm::lessThanEqual(cap.max, button.max)))
+                        << at(cap) << " outside the button at " << at(button);
+                    EXPECT_FALSE(ClearPlace::Meets(cap, {words}, 0))
+                        << at(cap) << " over \"" << offer->description->text << "\" at " << at(words);
+                }
+            });
+            client->Picture(fmt::format("interaction-key-cap-{}-{}", place.what, screen.x));
+        }
+        client->Run([] { Service<Screen>().SetSize(1280, 720); });
     }
 }
 
