@@ -699,7 +699,7 @@ struct CanvasSpacing::Rule {
     /// drawn, with what they wear on it (`crown`); none for a canvas that names no body, or one whose owner is at or
     /// behind the near plane.
     static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing) {
-        return HeightOnThePlane(camera, spacing, spacing.crown > 0 ? spacing.crown : 2 * spacing.bodyMiddle);
+        return HeightOnThePlane(camera, spacing, spacing.Crown());
     }
 
     /// How high on the camera's plane at one metre the place `height` over the feet of the one whom `spacing` names

@@ -57,6 +57,9 @@ public:
     bool readAcrossTheFollowed = false;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius, crown, triedAcrossTheTop, seenAlong, readAcrossTheFollowed)
 
+    /// How high the top of the head stands, hat and all: `crown`, or a bare head's where none is given.
+    float Crown() const { return crown > 0 ? crown : 2 * bodyMiddle; }
+
     /// Room kept clear on top of it, in pixels: the half width and the height of a mark that the display sets there,
     /// such as a waypoint over a name. The others rise above the mark as above the canvas itself, so that the mark
     /// reads with this canvas and not with one beside it; and the canvas steps down from under the top edge of the

@@ -19,6 +19,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -590,6 +591,15 @@ void Navigation::DisplayWaypoint() {
         const float reach = Reach(looks);
         const Extent extent{half.x, reach, half.y};
         const std::vector<Block> blocks = DisplayBlocks(looks);
+        // From the display's buttons and panels it keeps the gap that the display's own layouts keep between their
+        // parts, so that it reads apart from the chat button beside it as from the pinned quests' box; from names and
+        // figures it keeps its own small clearance.
+        const float apart = std::max(Row().gap * looks.Of(GetObject()).pixelsPerUnit - BlockClearance, 0.0f);
+        std::vector<Block> spaced = blocks;
+        for (auto& [low, high] : spaced) {
+            low -= apart;
+            high += apart;
+        }
         // On its target's name, centred and just clear of it, the marker reads with that name. The plates about it
         // keep off the room that it takes there, from the next frame on, so that it need not climb over them and
         // come to stand by someone else's name instead; a little is kept over it as under it, so that it reads
@@ -601,7 +611,7 @@ void Navigation::DisplayWaypoint() {
         at = glm::max(glm::min(at, screen - radius), Vec2(radius));
         // Kept off the display, it keeps off the names too, so that the minimap or the buttons along the top do not
         // push it down from over a name onto the name and the body under it.
-        std::vector<Block> clearOf = blocks;
+        std::vector<Block> clearOf = spaced;
         for (const auto& areas : {names, steppedOff})
             for (const CanvasSpacing::Area& area : areas)
                 clearOf.emplace_back(area.min, area.max);
@@ -687,7 +697,7 @@ void Navigation::DisplayWaypoint() {
             // Held down onto a name by the edge of the screen, with no clear place near, it goes under the name where
             // there is room; elsewhere it leaves out the distance that would lie across the name.
             const Vec2 under = ClearOfPlates(names, placed.at, half, reach, false);
-            if (under.y - reach >= 0 && ClearOf(blocks, under, extent, Vec2(radius)) &&
+            if (under.y - reach >= 0 && ClearOf(spaced, under, extent, Vec2(radius)) &&
                 !CoversAPlate(names, under, half, reach))
                 placed.at = under;
             else

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "engine/render/Screen.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -12,6 +14,10 @@
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
 #include "game/core/client/UI_ReceiveItem_Popup.h"
 #include "game/progression/client/ProficiencyTextContents.h"
+#include "game/quests/CharacterQuest.h"
+#include "game/quests/client/QuestManager.h"
+#include "game/quests/client/UI_Quest_PopUp.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/items/ItemTest.h"
 
@@ -120,6 +126,17 @@ std::pair<float, float> InkAcross(Label& words) {
             left + static_cast<float>(last.value_or(0) + 1 - margin)};
 }
 
+/// Fails where the words' ink comes nearer the left or right of `card` than the border of its frame as the theme
+/// slices it.
+void ExpectInkInsideTheRim(Object& card, Label& words, const std::string& where) {
+    const Appearance look = WidgetTree::AppearanceOf(card);
+    const float left = look.ToScreen(-look.size / 2.0f).x, right = look.ToScreen(look.size / 2.0f).x;
+    const float border = Theme::Current().SliceOf(card.GetComponent<Image>()->picture) * look.pixelsPerUnit;
+    const auto [inkLeft, inkRight] = InkAcross(words);
+    EXPECT_GE(inkLeft - left, border) << where << ": " << words.text;
+    EXPECT_GE(right - inkRight, border) << where << ": " << words.text;
+}
+
 // A new level's card holds its words, their outline included, clear of its frame's border as the theme slices it, so
 // that no letter reads as touching the rim: a character's small card at the right and a proficiency's large one, on the
 // screens that the display is laid out for.
@@ -136,17 +153,49 @@ TEST_F(PopUpTest, ANewLevelsCardKeepsItsWordsClearOfItsRim) {
         for (const auto& [which, show] : cards) {
             show();
             Wait(0.6f);
-            Object& card = *popUps.UI->LevelUp_Popup->GetObject().FindDescendant("Card");
-            const Appearance look = WidgetTree::AppearanceOf(card);
-            const float left = look.ToScreen(-look.size / 2.0f).x, right = look.ToScreen(look.size / 2.0f).x;
-            const float border = Theme::Current().SliceOf(card.GetComponent<Image>()->picture) * look.pixelsPerUnit;
-            const auto [inkLeft, inkRight] = InkAcross(*popUps.UI->Level_contents_text);
-            const std::string where = fmt::format("{} at {}x{}", which, screen.x, screen.y);
-            EXPECT_GE(inkLeft - left, border) << where;
-            EXPECT_GE(right - inkRight, border) << where;
+            ExpectInkInsideTheRim(*popUps.UI->LevelUp_Popup->GetObject().FindDescendant("Card"),
+                                  *popUps.UI->Level_contents_text,
+                                  fmt::format("{} at {}x{}", which, screen.x, screen.y));
             ann.Picture(fmt::format("items-popup-level-{}-{}", which, screen.x));
             popUps.CloseFullLevelUpDescriptionDisplay();
             Wait(0.5f);
+        }
+    }
+}
+
+// Every card that the display shows for a moment with a title holds it clear of its rim in the same way: a quest
+// handed in, a quest taken with its title, and the banner of an area walked into.
+TEST_F(PopUpTest, ACardsTitleKeepsClearOfItsRim) {
+    QuestManager& quests = *QuestManager::Instance();
+    const UI_Quest_PopUp& notice = *quests.UI();
+    UI_PopUpPanel_PopUp& banner = *UI_Manager::Instance()->PopUp_PopUp;
+    ASSERT_FALSE(ann.Player()->CharacterQuest->QuestDictionary.empty()) << "a quest in the book";
+    const std::string held(ann.Player()->CharacterQuest->QuestDictionary.begin()->first);
+    struct Card {
+        const char* which;
+        std::function<void()> show;
+        Ref<Object> card;
+        Ref<Label> words;
+    };
+    const Card cards[] = {
+        {"a quest handed in", [&] { quests.AddQuestPopUP(held, false); }, notice.questDisplay->Find("Card"),
+         notice.questText},
+        {"a quest taken", [&] { quests.AddQuestPopUP(held, true); }, notice.questDisplay->Find("Card"),
+         notice.questText},
+        {"an area", [] { Map_Manager::Instance()->GenAreaName("Tavrel Town"); },
+         Ref(&banner.Attention_Content->GetObject()), banner.Attention_Text},
+    };
+    for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
+        Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        for (const Card& card : cards) {
+            card.show();
+            Wait(1.2f);
+            ASSERT_TRUE(card.card->IsActive()) << card.which;
+            ExpectInkInsideTheRim(*card.card, *card.words, fmt::format("{} at {}x{}", card.which, screen.x, screen.y));
+            std::string picture = fmt::format("items-popup-title-{}-{}", card.which, screen.x);
+            std::ranges::replace(picture, ' ', '-');
+            ann.Picture(picture);
+            Wait(4);
         }
     }
 }

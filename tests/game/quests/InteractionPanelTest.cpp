@@ -6,11 +6,18 @@
 #include "engine/content/Layers.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
+#include "game/core/client/LocalClientGameManagers.h"
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
@@ -21,6 +28,7 @@
 #include "game/trade/client/cooking/UI_Cooking.h"
 #include "game/trade/client/shop/ShopManager.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Manager.h"
 #include "tests/game/quests/QuestTest.h"
@@ -141,6 +149,54 @@ TEST_F(InteractionPanel, TheKeysMarkMovesToWhatIsNearestAndTheButtonsStay) {
         Wait(0.6f);
         EXPECT_EQ(OpenWindows(), std::vector<std::string>{"Shop"});
         CloseTheWindows();
+    }
+}
+
+// The key's cap reads on the smallest screen as the display's other small words do: its letter no smaller than the
+// theme's smallest text, its cap within the button that it marks and clear of that button's words.
+TEST_F(InteractionPanel, TheKeysCapReadsAsTheDisplaysSmallestTextAndLeavesTheWordsClear) {
+    // Hob's short Talk, and the longest caption that the game gives a button, a copper vein's, which has the least
+    // room.
+    const struct {
+        const char* what;
+        Vec3 from, to;
+    } places[] = {{"hob", {733.7f, 29.3f, 739.5f}, {736.9f, 29.2f, 737.7f}},
+                  {"copper", {633, 31.8f, 834.5f}, {633, 31.8f, 836.4f}}};
+    for (const auto& place : places) {
+        Place(*client, place.from, Yaw(Flattened(place.to - place.from)));
+        Ash().WalkTo(place.to, 0.25f);
+        Wait(0.5f);
+        ASSERT_EQ(KeyMarked().size(), 1u) << place.what << ": a button carries the key";
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(1024, 768)}) {
+            client->Run([&] { Service<Screen>().SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y)); });
+            Wait(0.3f);
+            SCOPED_TRACE(fmt::format("{} at {}x{}", place.what, screen.x, screen.y));
+            client->Run([] {
+                for (const Ref<Object>& child : HudView().interactedContents->Children()) {
+                    const auto offer = child->GetComponent<UIInteractButton>();
+                    if (!offer || !child->IsActive() || !offer->keyMark->IsActive())
+                        continue;
+                    const Appearance letter = WidgetTree::AppearanceOf(offer->keyName->GetObject());
+                    const float smallest = Theme::Current().Style("Small").size * letter.pixelsPerUnit;
+                    EXPECT_GE(offer->keyName->ShownSize() * letter.pixelsPerUnit, smallest) << "the letter's pixels";
+                    const ClearPlace::Box cap = ClearPlace::PixelsOf(*offer->keyMark),
+                                          button = ClearPlace::PixelsOf(*child);
+                    // A caption too long for its room is drawn smaller, within its box.
+                    const ClearPlace::Box words = ClearPlace::PixelsOf(offer->description->GetObject());
+                    const auto at = [](const ClearPlace::Box& box) {
+                        return fmt::format("({:.0f}, {:.0f})-({:.0f}, {:.0f})", box.min.x, box.min.y, box.max.x,
+                                           box.max.y);
+                    };
+                    EXPECT_TRUE(glm::all(glm::greaterThanEqual(cap.min, button.min)) &&
+                                glm::all(glm::lessThanEqual(cap.max, button.max)))
+                        << at(cap) << " outside the button at " << at(button);
+                    EXPECT_FALSE(ClearPlace::Meets(cap, {words}, 0))
+                        << at(cap) << " over \"" << offer->description->text << "\" at " << at(words);
+                }
+            });
+            client->Picture(fmt::format("interaction-key-cap-{}-{}", place.what, screen.x));
+        }
+        client->Run([] { Service<Screen>().SetSize(1280, 720); });
     }
 }
 
@@ -432,6 +488,79 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
         }
     }
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << 2 * std::size(cases) << " presses";
+}
+
+// Come up from the square to Tilda and Bram by his fire, the talk goes to her, the nearer, and Bram's own buttons wait
+// behind it, while the fire's Cook and her Talk stand at the edge where his face comes as the view turns past him. In
+// every frame the buttons keep off the head, hat and all, and the name of everyone within reach: of him as of her.
+TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsThePlayerComesUp) {
+    const Ref<Object> bram =
+        client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
+    struct Seen {
+        int frames = 0, bramHeldBack = 0;
+        std::vector<std::string> over;
+    };
+    auto seen = std::make_shared<Seen>();
+    // Who is within reach: Bram while his Merchant is in the list, shown or held back, and whoever holds the talk.
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Present,
+            [seen, bram] {
+                if (!LocalPlayer() || !bram)
+                    return;
+                std::vector<Ref<Object>> inReach;
+                std::vector<ClearPlace::Box> buttons;
+                bool bramsOwn = false, bramsShown = false;
+                for (const Ref<Object>& child : HudView().interactedContents->Children())
+                    if (const auto offer = child->GetComponent<UIInteractButton>()) {
+                        const bool his = offer->description->text == "Merchant";
+                        bramsOwn = bramsOwn || his;
+                        bramsShown = bramsShown || (his && child->IsActive());
+                        if (child->IsActive())
+                            buttons.push_back(ClearPlace::PixelsOf(*child));
+                    }
+                if (bramsOwn)
+                    inReach.push_back(bram);
+                if (const Ref<Component> talker = DialogueManager::Instance()->Offerer())
+                    if (Ref(&talker->GetObject()) != bram)
+                        inReach.push_back(Ref(&talker->GetObject()));
+                ++seen->frames;
+                seen->bramHeldBack += bramsOwn && !bramsShown;
+                for (const Ref<Object>& someone : inReach) {
+                    Object& caption = *someone->Find("Caption");
+                    const Vec3 feet = someone->Position();
+                    const float crown = caption.GetComponent<CanvasSpacing>()->Crown();
+                    std::vector<ClearPlace::Box> taken{
+                        ClearPlace::Figure(feet + Vec3(0, 1.5f, 0), feet + Vec3(0, crown, 0)).value()};
+                    if (const auto name = ClearPlace::InTheWorld(caption))
+                        taken.push_back(*name);
+                    if (std::ranges::any_of(buttons, [&](const ClearPlace::Box& button) {
+                            return ClearPlace::Meets(button, taken, 0);
+                        }))
+                        seen->over.push_back(fmt::format("{:.2f} s, at {:.2f}, {:.2f}: over {}", Time().now,
+                                                         LocalPlayer()->Position().x, LocalPlayer()->Position().z,
+                                                         someone->Name()));
+                }
+            },
+            "buttons over who is in reach");
+    });
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float fromX : {620.0f, 624.0f, 628.0f, 632.0f, 636.0f})
+            for (const float toX : {623.0f, 623.5f, 624.0f, 624.5f, 625.0f}) {
+                const Vec3 from{fromX, 29.6f, 756}, to{toX, 29.6f, 762.3f};
+                const float heading = Yaw(Flattened(to - from));
+                Place(*client, from, heading);
+                client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(heading); });
+                Wait(0.5f);
+                Ash().WalkTo(to, 0.3f);
+                Wait(0.5f);
+                if (rate == 60 && fromX == 628 && toX == 624.5f)
+                    client->Picture("interaction-buttons-by-bram-and-tilda");
+            }
+    }
+    EXPECT_GT(seen->bramHeldBack, 100) << "frames with Bram's own buttons held back behind Tilda's talk";
+    EXPECT_THAT(seen->over, testing::IsEmpty()) << seen->over.size() << " of " << seen->frames << " frames";
 }
 
 }  // namespace

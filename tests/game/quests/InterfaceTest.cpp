@@ -22,6 +22,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -732,6 +733,44 @@ TEST_F(QuestInterface, AGoalBehindTheCameraShowsLowTowardsTheShorterTurnAndOneOf
         SCOPED_TRACE(fmt::format("{} pixels in from the left edge", pixelsIn));
         EXPECT_LT(left, 100);
         EXPECT_EQ(beside, fmt::format("{}m", static_cast<int>(client->Run([&] { return marker->Distance(); }))));
+    }
+}
+
+// A goal behind is marked low in the middle, among the buttons along the bottom: the marker and its distance keep the
+// gap that the display's layouts keep between their parts from every button there, as from the pinned quests' box, on
+// either screen, straight behind and towards either side.
+TEST_F(QuestInterface, AGoalBehindIsMarkedAGapFromEveryButtonOfTheDisplay) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([] { return Object::Create("Goal"); });
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        client->Run([&] { Service<Screen>().SetSize(width, height); });
+        Wait(0.2f);
+        for (const float right : {0.0f, 2.0f, -2.0f, 6.0f, -6.0f}) {
+            client->Run([&] {
+                const Object& eye = Camera::Main()->GetObject();
+                goal->SetPosition(eye.Position() - Flattened(eye.Forward()) * 30.0f + eye.Right() * right);
+                marker->target = goal;
+            });
+            Wait(0.1f);
+            const auto [parts, taken, gap, text] = client->Run([&] {
+                std::vector<std::pair<Vec2, Vec2>> taken = ButtonsShown();
+                taken.push_back(Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()));
+                const float pixels = Row{}.gap * WidgetTree::AppearanceOf(marker->GetObject()).pixelsPerUnit;
+                return std::tuple{
+                    std::vector{Corners(marker->GetObject()), Corners(marker->navigationText->GetObject())}, taken,
+                    pixels, std::string(marker->navigationText->text)};
+            });
+            SCOPED_TRACE(
+                fmt::format("{}x{}, {} m to the right behind, drawn at {}", width, height, right, At(parts.front())));
+            ASSERT_FALSE(text.empty()) << "with how far it is";
+            for (const auto& part : parts)
+                for (const auto& button : taken)
+                    EXPECT_FALSE(Overlap({part.first - gap, part.second + gap}, button))
+                        << At(part) << " within " << gap << " px of " << At(button);
+            if (right == 0)
+                client->Picture(fmt::format("quests-waypoint-behind-a-gap-{}", width));
+        }
     }
 }
 

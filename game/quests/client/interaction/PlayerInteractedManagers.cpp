@@ -6,6 +6,7 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
+#include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -196,7 +197,8 @@ Ref<Button> PlayerInteractedManagers::KeysOffer() const {
 // The buttons stand under the minimap, by the edge, where the face of someone beside the player and a little behind
 // comes while the view looks up: they would cover the one who offers them. The panel then stands at the nearest place
 // clear of them and their name, of the player and of the display, and goes back once its own place is clear again.
-// Looked for a few times a second at most, so a panel with no clear place near costs nothing each frame.
+// Where no place was clear, it looks again a few times a second at most, so that a panel with no clear place near
+// costs nothing each frame; otherwise it moves in the frame that someone comes under it.
 void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     constexpr float Gap = 10;
     constexpr float LookAgainAfter = 0.2f;
@@ -207,17 +209,33 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     }
     std::vector<ClearPlace::Box> offerers;
     std::optional<ClearPlace::Box> buttons;
+    std::vector<Ref<Object>> keptClearOf;
+    const auto keepClearOf = [&](const Ref<Object>& someone) {
+        if (someone && std::ranges::find(keptClearOf, someone) == keptClearOf.end())
+            keptClearOf.push_back(someone);
+    };
     for (const Ref<Object>& child : HudView().interactedContents->Children()) {
         const Ref<UIInteractButton> offer = child->GetComponent<UIInteractButton>();
         if (!offer || !Shown(*child, *offer))
             continue;
         const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
         buttons = buttons ? ClearPlace::Around(*buttons, button) : button;
-        const Ref<Object> offerer = OffererOf(*offer);
-        const Ref<Object> caption = offerer ? offerer->Find("Caption") : nullptr;
+        keepClearOf(OffererOf(*offer));
+    }
+    // And everyone within reach, whose buttons the list holds back while a nearer one holds the talk: the cook beside
+    // his fire is the one whom its Cook and a neighbour's Talk would stand over.
+    for (const Ref<NPCMain>& character : charactersInReach)
+        if (character && character->IsActiveAndEnabled())
+            keepClearOf(Ref(&character->GetObject()));
+    for (const Ref<Object>& offerer : keptClearOf) {
+        const Ref<Object> caption = offerer->Find("Caption");
         if (!caption)
             continue;
-        if (const auto figure = ClearPlace::Figure(offerer->Position(), caption->Position()))
+        // From the feet to the name over them, and never short of the top of the hat, where the name steps down.
+        Vec3 top = caption->Position();
+        if (const auto spacing = caption->GetComponent<CanvasSpacing>())
+            top.y = std::max(top.y, offerer->Position().y + spacing->Crown());
+        if (const auto figure = ClearPlace::Figure(offerer->Position(), top))
             offerers.push_back(*figure);
         // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
         // make room for the waypoint over it.
@@ -232,7 +250,6 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     if (!buttons || (home && !ClearPlace::Meets(*buttons, offerers, Gap)) ||
         Time().now < panelLookedAt + LookAgainAfter)
         return;
-    panelLookedAt = Time().now;
     const Appearance look = WidgetTree::AppearanceOf(panel);
     const Vec2 perUnit(look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x,
                        look.ToScreen(Vec2(0, 1)).y - look.ToScreen(Vec2(0)).y);
@@ -249,6 +266,8 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
         return;
     if (const auto place = ClearPlace::Nearest(size, homeCorner, taken, Gap))
         panel.SetLocalPosition(Vec3((*place - homeCorner) / perUnit, 0));
+    else
+        panelLookedAt = Time().now;
 }
 
 Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) const {

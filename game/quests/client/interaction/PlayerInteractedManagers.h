@@ -114,7 +114,7 @@ private:
     /// Runs when the server's time arrives.
     std::function<void()> _gatherAction;
     float _gatherTime = 5;
-    /// When the panel's place was last looked for.
+    /// When a look for the panel's place last found none clear.
     double panelLookedAt = -1e9;
     Routine gathering;
 };
