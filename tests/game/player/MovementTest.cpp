@@ -1285,7 +1285,7 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                  {"GardenBush", {628.36f, 29.5f, 771.89f}, Of::Island, 0},
                  {"GardenBush", {622.62f, 29.5f, 750.67f}, Of::Island, 0},
                  {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0},
-                 // Wild ones: south of the glade's log, east of its tents, in the meadow and by the south road.
+                 // Wild ones: two about the glade, one in the boars' meadow, one by the town wall's south gate.
                  {"Bush", {576.78f, 31, 607.56f}, Of::Island, 0},
                  {"Bush", {614.06f, 31, 560.74f}, Of::Island, 0},
                  {"Bush", {690.55f, 29.07f, 635.55f}, Of::Island, 0},
