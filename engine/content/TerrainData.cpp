@@ -63,12 +63,21 @@ REGISTER_ASSET(TerrainData);
 
 void TerrainData::PropShape::Decode(const DataNode& node) {
     const DataNode* box = node.Find("box");
-    const DataNode* shape = box ? box : node.Find("capsule");
+    const DataNode* capsule = node.Find("capsule");
+    const DataNode* hull = node.Find("hull");
+    const DataNode* shape = box ? box : capsule ? capsule : hull;
     const DataNode* ownLayer = node.Find("layer");
     if (!shape || node.Entries().size() != (ownLayer ? 2U : 1U))
-        node.Fail("expected one box or one capsule, and a layer or none");
+        node.Fail("expected one box, one capsule or the hull, and a layer or none");
     if (ownLayer)
         layer = Layers::Read(*ownLayer);
+    if (hull) {
+        // It is wrapped round the prop's own mesh as drawn: there is nothing to measure.
+        if (!hull->IsMap() || !hull->Entries().empty())
+            hull->Fail("expected {}: the hull is wrapped round the prop's own mesh");
+        kind = Kind::Hull;
+        return;
+    }
     kind = box ? Kind::Box : Kind::Capsule;
     DecodeKeys(*shape, [&](auto& field) {
         field("center", center);
@@ -93,7 +102,7 @@ std::vector<TerrainData::PropShape> ReadCollider(const DataNode& node, int layer
     if (node.IsScalar() && node.Scalar() == "mesh")
         return {{.kind = TerrainData::PropShape::Kind::Mesh, .layer = layer}};
     if (!node.IsSequence() || node.Items().empty())
-        node.Fail("expected none, mesh or a list of boxes and capsules");
+        node.Fail("expected none, mesh or a list of boxes, capsules and the hull");
     std::vector<TerrainData::PropShape> shapes(node.Items().size(), {.layer = layer});
     for (std::size_t i = 0; i < shapes.size(); ++i)
         shapes[i].Decode(node.Items()[i]);

@@ -35,8 +35,8 @@ public:
 
     /// One of the shapes that a prop stops things with, in the space of its mesh.
     struct PropShape {
-        /// `Mesh` stands for the triangles of the prop's own mesh.
-        enum class Kind { Box, Capsule, Mesh };
+        /// `Mesh` stands for the triangles of the prop's own mesh, `Hull` for the least convex solid round them.
+        enum class Kind { Box, Capsule, Mesh, Hull };
 
         Kind kind = Kind::Box;
         Vec3 center;

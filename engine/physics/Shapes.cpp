@@ -1,5 +1,7 @@
 #include "engine/physics/Shapes.h"
 
+#include <LinearMath/btConvexHullComputer.h>
+
 #include <map>
 
 #include "engine/base/Application.h"
@@ -12,6 +14,7 @@ using namespace geometry;
 
 struct MeshSurfaces {
     std::map<std::shared_ptr<const Mesh>, std::shared_ptr<const Surface>> byMesh;
+    std::map<std::shared_ptr<const Mesh>, std::shared_ptr<const Surface>> hullByMesh;
 };
 
 std::vector<Triangle> TrianglesOf(const Mesh& mesh) {
@@ -21,7 +24,38 @@ std::vector<Triangle> TrianglesOf(const Mesh& mesh) {
     return triangles;
 }
 
+/// The faces of the least convex solid that holds every corner of `mesh`, each cut into a fan of triangles.
+std::vector<Triangle> HullOf(const Mesh& mesh) {
+    std::vector<DVec3> corners;
+    corners.reserve(mesh.vertices.size());
+    for (const MeshVertex& vertex : mesh.vertices)
+        corners.emplace_back(vertex.position);
+    btConvexHullComputer hull;
+    hull.compute(&corners.data()->x, sizeof(DVec3), int(corners.size()), 0, 0);
+    const auto corner = [&](const btConvexHullComputer::Edge& edge) {
+        const btVector3& at = hull.vertices[edge.getSourceVertex()];
+        return DVec3(at.x(), at.y(), at.z());
+    };
+    std::vector<Triangle> triangles;
+    for (int face = 0; face < hull.faces.size(); ++face) {
+        const btConvexHullComputer::Edge* first = &hull.edges[hull.faces[face]];
+        for (const btConvexHullComputer::Edge* edge = first->getNextEdgeOfFace(); edge->getNextEdgeOfFace() != first;
+             edge = edge->getNextEdgeOfFace())
+            triangles.push_back({corner(*first), corner(*edge), corner(*edge->getNextEdgeOfFace())});
+    }
+    return triangles;
+}
+
 }  // namespace
+
+std::shared_ptr<const Surface> SurfaceOfHull(const std::shared_ptr<const Mesh>& mesh) {
+    if (!mesh || mesh->vertices.size() < 4)
+        return nullptr;
+    const auto [entry, isNew] = Service<MeshSurfaces>().hullByMesh.try_emplace(mesh);
+    if (isNew)
+        entry->second = Surface::OfTriangles(HullOf(*mesh));
+    return entry->second;
+}
 
 std::shared_ptr<const Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh)
@@ -45,7 +79,9 @@ void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>&
     for (const TerrainData::PropShape& shape : prop.collider) {
         if (shape.layer != layer)
             continue;
-        const auto surface = shape.kind == Kind::Mesh ? SurfaceOfMesh(prop.mesh.Get()) : nullptr;
+        const auto surface = shape.kind == Kind::Mesh   ? SurfaceOfMesh(prop.mesh.Get())
+                             : shape.kind == Kind::Hull ? SurfaceOfHull(prop.mesh.Get())
+                                                        : nullptr;
         for (const auto& [position, yaw, scale] : prop.instances) {
             const Quat rotation = AngleAxis(yaw, Axis::Up);
             const Vec3 center = position + rotation * (shape.center * scale);

@@ -10,6 +10,9 @@ namespace engine {
 
 /// The triangles of a mesh, prepared once for each application. Null if there are none.
 std::shared_ptr<const geometry::Surface> SurfaceOfMesh(const std::shared_ptr<const Mesh>& mesh);
+/// The faces of the convex hull round a mesh's corners, prepared once for each application. Null if it has fewer
+/// than four corners.
+std::shared_ptr<const geometry::Surface> SurfaceOfHull(const std::shared_ptr<const Mesh>& mesh);
 
 /// Appends a solid for each shape of a prop's collider on that layer at each of its instances.
 void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<geometry::Solid>& solids);

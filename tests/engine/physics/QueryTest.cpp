@@ -1,9 +1,11 @@
 #include "engine/base/Random.h"
 #include "engine/content/ContentCheck.h"
+#include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
 #include "engine/physics/geometry/Solid.h"
 #include "tests/support/PhysicsTest.h"
@@ -408,4 +410,42 @@ TEST(Solids, ARayMeetsABoxWhereTheSolverDoes) {
             EXPECT_THAT(ray->normal, IsNear(DVec3(-1, 0, 0), 1e-9));
         }
     }
+}
+
+// A hull holds every corner of its mesh and bridges its hollows: a ball let down between two blocks rests on the faces
+// laid over them, and one beside them stops where the blocks' sides stand, as it does against the mesh.
+TEST_F(Queries, AHullWrapsAMeshAndBridgesItsHollows) {
+    using namespace geometry;
+    // Two blocks, 1 m on a side, a metre either side of the middle: corners by their bits of x, y and z.
+    const auto blocks = std::make_shared<Mesh>();
+    constexpr std::uint32_t sides[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                           {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    for (const float left : {-2.0f, 1.0f}) {
+        const auto first = std::uint32_t(blocks->vertices.size());
+        for (int corner = 0; corner < 8; ++corner)
+            blocks->vertices.push_back(
+                {.position = {left + float(corner & 1), float(corner >> 1 & 1), float(corner >> 2 & 1) - 0.5f}});
+        for (const auto& [a, b, c, d] : sides)
+            for (const std::uint32_t index : {a, b, c, a, c, d})
+                blocks->indices.push_back(first + index);
+    }
+    const auto hull = SurfaceOfHull(blocks);
+    ASSERT_TRUE(hull);
+    EXPECT_EQ(SurfaceOfHull(blocks), hull) << "it is made once";
+    EXPECT_FALSE(SurfaceOfHull(std::make_shared<Mesh>())) << "nothing to wrap";
+
+    const Solid placed = Solid::Of(hull, {10, 0, 0}, BasisOf(AngleAxis(90, Axis::Up)) * 2.0);
+    const auto fromAbove = Sweep(Solid::Sphere({10, 5, 0}, 0.25), {0, -10, 0}, placed);
+    ASSERT_TRUE(fromAbove) << "it fell through the hollow";
+    EXPECT_NEAR(fromAbove->fraction * 10, 5 - 2 - 0.25, 1e-4);
+    EXPECT_FALSE(Sweep(Solid::Sphere({10, 5, 0}, 0.25), {0, -10, 0},
+                       Solid::Of(SurfaceOfMesh(blocks), {10, 0, 0}, BasisOf(AngleAxis(90, Axis::Up)) * 2.0)))
+        << "the mesh itself has a hollow";
+    // Turned a quarter round, its blocks lie along Z, each 2 m long from 2 to 4 m off the middle.
+    const auto fromTheEnd = Sweep(Solid::Sphere({10, 1, 9}, 0.25), {0, 0, -10}, placed);
+    ASSERT_TRUE(fromTheEnd);
+    EXPECT_NEAR(fromTheEnd->fraction * 10, 9 - 4 - 0.25, 1e-4);
+    const auto fromTheSide = Sweep(Solid::Sphere({15, 1, 3}, 0.25), {-10, 0, 0}, placed);
+    ASSERT_TRUE(fromTheSide);
+    EXPECT_NEAR(fromTheSide->fraction * 10, 15 - 11 - 0.25, 1e-4);
 }

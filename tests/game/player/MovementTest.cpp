@@ -1284,7 +1284,12 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                  {"GardenBush", {621.93f, 29.5f, 762.53f}, Of::Island, 0, 45},
                  {"GardenBush", {628.36f, 29.5f, 771.89f}, Of::Island, 0},
                  {"GardenBush", {622.62f, 29.5f, 750.67f}, Of::Island, 0},
-                 {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0}};
+                 {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0},
+                 // Wild ones: two about the glade, one in the boars' meadow, one by the town wall's south gate.
+                 {"Bush", {576.78f, 31, 607.56f}, Of::Island, 0},
+                 {"Bush", {614.06f, 31, 560.74f}, Of::Island, 0},
+                 {"Bush", {690.55f, 29.07f, 635.55f}, Of::Island, 0},
+                 {"Bush", {621.51f, 29.46f, 703.77f}, Of::Island, 0}};
     for (const auto& [kind, near, of, aside, shut] : cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);

@@ -184,9 +184,11 @@ def undergrowth(mesh, distance=45, tall=False):
 
 def props():
     bush = lump(0.9, 1, 6, 3).move(y=0.45) + lump(0.62, 2, 5, 3).move(0.8, 0.3, 0.2)
-    # Balls a little within its two lumps, which the view keeps out of and everyone else walks through.
+    # Balls a little within its two lumps, which the view keeps out of and beasts walk through; a player walks up to
+    # the hull round the leaves, which follows their faces as no ball does, and which nothing else meets.
     bush_room = [{"capsule": {"center": [0, 0.45, 0], "radius": 0.85, "height": 1.7}}]
     bush_room += [{"capsule": {"center": [0.8, 0.3, 0.2], "radius": 0.58, "height": 1.16}}]
+    bush_room += [{"hull": {}, "layer": "PlayerBarrier"}]
     # Upright round each lump as wide as its leaves at the height of the legs and hands, up to its top, so that a body
     # stops where the leaves begin.
     bush_body = [{"capsule": {"center": [0, 0.25, 0], "radius": 0.84, "height": 2.3}}]

@@ -18,7 +18,7 @@ class Prop:
     """A mesh that faces +Z with its foot on the origin, and how a terrain draws and collides it."""
 
     mesh: Mesh
-    collider: object = "none"  # Or "mesh", or a list of shapes, as `solid` and `post` make them.
+    collider: object = "none"  # Or "mesh", or a list of shapes, as `solid` and `post` make them, and its hull.
     draw_distance: float = 120
     far: Mesh = None  # A cheaper mesh for the distance.
     layer: str = "Default"
@@ -37,7 +37,8 @@ class Prop:
 
     @property
     def in_the_way(self):
-        """Whether it stops those who walk: foliage has a collider only for the view to keep out of."""
+        """Whether it stops everything that walks, and keeps wild plants off its ground: foliage has a collider for the
+        view to keep out of, and a bush's leaves stop only players."""
         return self.collider != "none" and self.layer != FOLIAGE
 
 
