@@ -1,6 +1,7 @@
 #include "game/core/client/UIWaring.h"
 
 #include "engine/content/Registry.h"
+#include "game/core/SceneNames.h"
 #include "game/core/TavrinsUIManager.h"
 #include "game/ui/sound/UISound.h"
 
@@ -19,6 +20,7 @@ Ref<UIWaring> SystemWarning() {
 
 void UIWaring::Initialized() {
     posY = NoticePanel->GetObject().LocalPosition().y;
+    playNoticeWidth = WidgetOf(NoticePanel->GetObject()).maxSize.x;
 }
 
 void UIWaring::OnSingleInteractWarning(const std::string& header, const std::string& text, Action confirm,
@@ -66,6 +68,9 @@ void UIWaring::OnOpenNotice(const std::string& text) {
         return;
     ResetNotice();
     NoticeText->text = text;
+    const bool inLobby = Service<World>().ActiveScene().Name() == SceneNames::Lobby;
+    WidgetOf(NoticePanel->GetObject()).maxSize.x =
+        inLobby ? std::max(lobbyNoticeWidth, playNoticeWidth) : playNoticeWidth;
     noticeCD = ShowNotice();
 }
 

@@ -17,9 +17,11 @@ public:
     Ref<Label> NoticeText;
     Ref<CanvasGroup> AnnouncePanel;
     Ref<Label> AnnounceText;
+    /// How wide a notice may grow in the lobby, where no display stands beside it; in play it keeps its own width.
+    float lobbyNoticeWidth = 0;
 
     FIELDS(WarningPanel, Header, Description, ConfirmButton, CancelButton, NoticePanel, NoticeText, AnnouncePanel,
-           AnnounceText)
+           AnnounceText, lobbyNoticeWidth)
 
     /// Notes where the notice rests, from where it slides in.
     void Initialized();
@@ -49,6 +51,7 @@ private:
     void ResetNotice();
 
     float posY = 0;
+    float playNoticeWidth = 0;
     Routine noticeCD;
     bool noticeFading = false;
 };

@@ -3,6 +3,8 @@
 #include "engine/netcode/NetworkObject.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/account/client/creator/CharacterCreator.h"
 #include "game/account/client/creator/UICustomize.h"
@@ -83,6 +85,35 @@ TEST_F(LobbyTest, APinIsCreatedChangedAndAskedFor) {
     TapWhenReady(again, "#ConfirmButton");
     again.Expect("Success To Create Character");
     EXPECT_TRUE(Manager(again).accountScriptable->playerSlot.at(0));
+}
+
+// The notice of a new PIN breaks where its own words do, and nowhere else, on the screens that the lobby is laid out
+// for, clear of the list of heroes.
+TEST_F(LobbyTest, TheNoticeOfANewPinKeepsEachOfItsLinesWhole) {
+    TestClient& client = InLobby("Ann");
+    client.Tap("New Character");
+    TypePin(client, "Create Pin", "1111");
+    TypePin(client, "Confirm Pin", "1111");
+    client.Expect("Your PIN is forged");
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        SCOPED_TRACE(fmt::format("{}x{}", width, height));
+        client.Run([&] { Service<Screen>().SetSize(width, height); });
+        client.Wait(0.1f);
+        client.Picture(fmt::format("accounts-pin-forged-{}", width));
+        const auto [room, needed, noticeLeft, heroesRight] = client.Run([] {
+            Object& text = *Service<World>().FindObject("NoticeText");
+            const Appearance look = WidgetTree::AppearanceOf(text);
+            const auto across = [](Object& object) {
+                const Appearance of = WidgetTree::AppearanceOf(object);
+                return std::pair{of.ToScreen(-of.size / 2.0f).x, of.ToScreen(of.size / 2.0f).x};
+            };
+            return std::tuple{look.size.x, text.GetComponent<Label>()->NaturalSize().x,
+                              across(*Service<World>().FindObject("NoticePanel")).first,
+                              across(*Service<World>().FindObject("Slots")).second};
+        });
+        EXPECT_GE(room, needed) << "a line of the notice is broken";
+        EXPECT_GE(noticeLeft, heroesRight) << "the notice lies over the list of heroes";
+    }
 }
 
 TEST_F(LobbyTest, OpeningThePadCutsANoticeOnlyOnItsWayOut) {
