@@ -52,8 +52,9 @@ TARGET_BODY(PlayerRPCManager, TargetShowPopUpDamage, const List<DamagedStruct>& 
 constexpr CallPace Hidings{10, 5, "[Server] Refused the talks and stories of {} that came faster than any are opened."};
 
 SERVER_BODY(PlayerRPCManager, RequestActiveInvisibleMode) {
-    if (PlayerCallRate<Hidings>::Allows(GetObject(), Player()->CharacterData->characterName))
-        Player()->PlayerCombat()->ToggleActiveInvisibleMode(true);
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    if (PlayerCallRate<Hidings>::Allows(GetObject(), Player()->CharacterData->characterName) && combat->MayHide())
+        combat->ToggleActiveInvisibleMode(true);
 }
 
 SERVER_BODY(PlayerRPCManager, RequestInactiveInvisibleMode) {

@@ -1,5 +1,7 @@
 #include "game/combat/PlayerCombatManagers.h"
 
+#include <algorithm>
+
 #include "engine/animation/Animator.h"
 #include "engine/base/Enum.h"
 #include "engine/content/Registry.h"
@@ -129,6 +131,27 @@ void PlayerCombatManagers::SetPlayerMP(float value) {
 void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
     if (RequireServer("ToggleActiveInvisibleMode"))
         isInvisible = isactive;
+}
+
+bool PlayerCombatManagers::MayHide() {
+    // The news comes to the owner's machine and its window opens there: a round trip and a few frames.
+    constexpr double WindowFollowsItsNews = 3;
+    if (isInvisible || Time().now - windowGivenAt <= WindowFollowsItsNews || !FoughtByAMonster())
+        return true;
+    if (!std::exchange(toldFought, true))
+        LogWarning("[Server] Refused to hide {} from the monsters that fight them.",
+                   Player()->CharacterData->characterName);
+    return false;
+}
+
+bool PlayerCombatManagers::FoughtByAMonster() const {
+    const Ref<PlayerComponents> player = Player();
+    return std::ranges::any_of(Server().MonsterDictionaryDictionary, [&](const auto& entry) {
+        const Ref<Monster_Base> monster = entry.second ? entry.second->Enemy() : nullptr;
+        // One that has given up the fight ignores the player until it is whole again.
+        return monster && !monster->IsDead && !monster->is_exhausted && monster->target_GO &&
+               monster->target_GO->GetComponent<PlayerComponents>() == player;
+    });
 }
 
 // Being hurt, dying and coming back

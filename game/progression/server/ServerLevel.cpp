@@ -74,6 +74,8 @@ void ServerLevel::DrainEXPfromDie(const Connection& conn, float value) const {
 
 void ServerLevel::LevelUpPlayer(PlayerComponents& player) {
     const BaseLevel& record = *player.CharacterData->PlayerBaseLevel;
+    // The new level's page may open in the midst of the fight that earned it.
+    player.PlayerCombat()->OpensAWindowByItself();
     UpdateLevelAPI(player);
     player.PlayerSyncVar->CharacterLevel = record.level;
     player.RPC->TargetUpdateLevelContents(player.Owner(), record.level, record.curXp, record.xpRequiredAmount);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/core/server/ServerSystemManager.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/CharacterNPC.h"
@@ -122,6 +123,8 @@ void ServerQuest::IncreaedCollectionProgressServer(const Connection& conn, const
             continue;
 
         objective->progress += quantity;
+        // News of a quest may open its story or a lesson's page, which hides the player even in a fight.
+        player->PlayerCombat()->OpensAWindowByItself();
         Server().Inventory->OnObjectiveCollected(conn, quest->id(), objective->objectiveID);
         if (objective->IsReached())
             APISendIncreasedProgress(*player, *quest, *objective);
@@ -197,6 +200,7 @@ void ServerQuest::ChoiceInvestigationServer(const Connection& conn, const std::s
 }
 
 void ServerQuest::IncreaedProgressServer(PlayerComponents& player, const QuestPtr& quest) {
+    player.PlayerCombat()->OpensAWindowByItself();
     const SubQuest& step = quest->currentSubQuest();
     for (const Objective& objective : step.objectiveList)
         if (objective.IsReached())

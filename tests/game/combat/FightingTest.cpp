@@ -388,6 +388,79 @@ TEST_F(Fighting, APlayerHiddenFromTheMonstersByATalkLandsNoBlow) {
     EXPECT_TRUE(wolf->IsDead) << "seen again, the player's blows did not land";
 }
 
+// A client that hides from the monsters for a moment whenever it likes, without any talk or story, in the midst of a
+// fight with a boar. A monster that loses its target gives up and heals on its way home, so each hide would undo the
+// fight: the boar keeps the player as its target, fights on and stays hurt.
+TEST_F(Fighting, AHideCalledUpInTheMidstOfAFightIsRefusedAndTheBoarFightsOn) {
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Wield("WB0101");
+        Place(*hero, {682, 29.5f, 668});
+        Wait(3);
+        const Ref<Monster_Base> boar = FindMonster("MS002");
+        ASSERT_TRUE(boar);
+        const float start = Character().HP;
+        int dropped = 0, healed = 0, cycles = 0;
+        for (; cycles < 16 && !boar->IsDead; ++cycles) {
+            if (Distance(boar->Position(), hero->Position()) > 2)
+                Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
+            Click();
+            Wait(0.5f);
+            const float struck = boar->HPHolder()->Health();
+            hero->Run([&] { hero->Player()->RPC->RequestActiveInvisibleMode(); });
+            Wait(0.15f);
+            hero->Run([&] { hero->Player()->RPC->RequestInactiveInvisibleMode(); });
+            Wait(0.35f);
+            dropped += boar->targetPC != Player() && !boar->IsDead;
+            healed += boar->HPHolder()->Health() > struck;
+        }
+        EXPECT_EQ(dropped, 0) << "of " << cycles;
+        EXPECT_EQ(healed, 0) << "of " << cycles;
+        EXPECT_TRUE(boar->IsDead) << "after " << cycles << " blows";
+        EXPECT_LT(Character().HP, start) << "never bitten";
+        EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
+        Character().HP = start;
+    }
+}
+
+// Beside that: a player whom no monster fights hides for a talk, and one whose fight earns a new level hides for its
+// page, and neither is refused.
+TEST_F(Fighting, AnHonestPlayerHidesForATalkOrForTheNewsOfAFight) {
+    TestClient& walker = JoinWithoutTutorials("Walker");
+    Place(walker, Town);
+    Wield("WB0101");
+    Place(*hero, {682, 29.5f, 668});
+    Wait(3);
+    const Ref<Monster_Base> boar = FindMonster("MS002");
+    ASSERT_TRUE(boar);
+    Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
+    for (int clicks = 0; boar->targetPC != Player() && clicks < 5; ++clicks) {
+        Click();
+        Wait(0.9f);
+    }
+    ASSERT_EQ(boar->targetPC, Player());
+
+    walker.Run([&] { walker.Player()->RPC->RequestActiveInvisibleMode(); });
+    Server().Level->GainXpFlat(Conn(), Server().Level->GetExp(Character().PlayerBaseLevel->level));
+    Wait(0.3f);
+    Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+    EXPECT_TRUE(OnServer(walker)->PlayerCombat()->Isinvisible());
+    EXPECT_TRUE(Player()->PlayerCombat()->Isinvisible());
+    EXPECT_EQ(server.log.Count("[Server] Refused to hide"), 0);
+    // Hidden, the player is dropped, as a talk drops him; and he fights on once it is over.
+    Wait(1);
+    EXPECT_NE(boar->targetPC, Player());
+    Send([](PlayerRPCManager& rpc) { rpc.RequestInactiveInvisibleMode(); });
+    walker.Run([&] { walker.Player()->RPC->RequestInactiveInvisibleMode(); });
+    Wait(5);
+    const float before = boar->HPHolder()->Health();
+    Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
+    Click();
+    Wait(0.9f);
+    EXPECT_LT(boar->HPHolder()->Health(), before);
+}
+
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");

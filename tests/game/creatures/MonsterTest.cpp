@@ -26,6 +26,7 @@
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/server/ServerQuest.h"
 #include "game/social/PlayerPartyController.h"
 #include "game/ui/client/effects/PlayerVFXManager.h"
 #include "tests/game/creatures/CreatureTest.h"
@@ -451,9 +452,11 @@ TEST_F(MonsterTest, ABoarFightingThePlayerLeavesThemBeWhileTheLinesThatCameUpAre
     Hit(*boar, 1);
     const float whole = Stats().HP();
     ASSERT_TRUE(WaitUntil([&] { return Stats().HP() < whole; }, 10)) << "the boar fights back";
-    ada.Run([] {
-        DialogueManager::Instance()->DialogueHint({"Wren is nursing a burnt hand.", "Two would soothe it."}, {});
-    });
+    // Coming into the meadow ends the first step of its quest, and the next step's hint comes up.
+    const Connection hers = OnServer(ada)->Owner();
+    Server().Quest->LoadQuestQuest(hers, "MQ1", true);
+    Server().Quest->InvestigationProgressServer(hers, "MQ1", "IA_Meadow");
+    ASSERT_TRUE(WaitUntil([&] { return ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); }, 1));
     const double opened = Time().now;
     double lastBlow = opened;
     float health = Stats().HP();
