@@ -237,6 +237,12 @@ TEST_F(Shop, AFilterThatLeavesNoGoodsSaysSoBesideTheEmptyList) {
         Press(alice, "#shop_Close_BTN");
     }
     EXPECT_GE(empty, 4) << "filters that leave a list empty were tried";
+    // And whole on the smaller screen.
+    alice.Run([] { Service<Screen>().SetSize(1024, 768); });
+    Visit(alice, Market, "Merchant");
+    Press(alice, "Armour");
+    EXPECT_TRUE(alice.Sees("Nothing of this kind is for sale here."));
+    alice.Picture("trade-shop-a-filter-with-nothing-1024");
 }
 
 TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {
