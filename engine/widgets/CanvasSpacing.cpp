@@ -685,7 +685,7 @@ struct CanvasSpacing::Rule {
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float across = std::max(canvas.half.x, above.x);
         float top = edge.y;
-        for (const auto& [low, high, round] : covers) {
+        for (const auto& [low, high, round, object] : covers) {
             const Vec2 from = toPlane(low), to = toPlane(high);
             if (from.x < canvas.center.x + across && to.x > canvas.center.x - across &&
                 from.y >= canvas.center.y + canvas.half.y && from.y < canvas.center.y + canvas.half.y + above.y)
@@ -1292,7 +1292,8 @@ std::vector<CoversWorldLabels::Shown> CoversWorldLabels::ShownCovers(WidgetLooks
         if (look.alpha < 0.05f)
             continue;
         const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        covers.push_back({glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round});
+        covers.push_back(
+            {glm::min(a, b) - cover->margin, glm::max(a, b) + cover->margin, cover->round, Ref(&cover->GetObject())});
     }
     return covers;
 }

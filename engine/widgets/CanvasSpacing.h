@@ -146,6 +146,8 @@ public:
     struct Shown {
         Vec2 min, max;
         bool round = false;
+        /// What carries it.
+        Ref<Object> object;
 
         /// Whether the area from `low` to `high`, in the same pixels, meets it.
         bool Meets(Vec2 low, Vec2 high) const;

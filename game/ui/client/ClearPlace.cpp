@@ -47,10 +47,12 @@ std::vector<Box> TakenByTheDisplay(Object& card) {
         if (widget.object->GetComponent<PointerHandler>() && widget.object != turning &&
             !widget.object->IsWithin(card) && widget.alpha > 0.05f)
             taken.push_back({widget.min, widget.max});
+    // The card's own covers reach out past it by their margins.
     const Box own = PixelsOf(card);
-    for (const auto& [low, high] : CoversWorldLabels::ShownAreas())
-        if (!Within({low, high}, own))
-            taken.push_back({low, high});
+    WidgetLooks looks;
+    for (const CoversWorldLabels::Shown& cover : CoversWorldLabels::ShownCovers(looks))
+        if (!Within({cover.min, cover.max}, own) && !cover.object->IsWithin(card))
+            taken.push_back({cover.min, cover.max});
     return taken;
 }
 

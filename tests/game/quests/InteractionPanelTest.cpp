@@ -563,4 +563,64 @@ TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsTh
     EXPECT_THAT(seen->over, testing::IsEmpty()) << seen->over.size() << " of " << seen->frames << " frames";
 }
 
+// Standing by Bram's fire, within reach of him and of the fire, and turning round where he stands, the view sweeps
+// across Corin's stall and the square beyond, and the buttons for the fire and for Bram move aside off him and his
+// name. A name of someone well beyond reach that comes behind the panel, or up against it, goes under it as under any
+// panel of the display: in no frame is one drawn within the margin that a name keeps from the party's rows.
+TEST_F(InteractionPanel, ANameBeyondReachThatComesBehindThePanelGoesUnderIt) {
+    constexpr float Margin = 8;
+    struct Seen {
+        int frames = 0, withPanel = 0;
+        std::vector<std::string> against;
+    };
+    auto seen = std::make_shared<Seen>();
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Present,
+            [seen] {
+                if (!LocalPlayer())
+                    return;
+                std::optional<ClearPlace::Box> panel;
+                for (const Ref<Object>& child : HudView().interactedContents->Children())
+                    if (child->GetComponent<UIInteractButton>() && child->IsActive()) {
+                        const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
+                        panel = panel ? ClearPlace::Around(*panel, button) : button;
+                    }
+                ++seen->frames;
+                if (!panel)
+                    return;
+                ++seen->withPanel;
+                for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas()) {
+                    const Ref<Object> wearer = name.object ? name.object->Parent() : nullptr;
+                    if (!wearer || Distance(wearer->Position(), LocalPlayer()->Position()) < 6 ||
+                        !ClearPlace::Meets({name.min, name.max}, {*panel}, Margin))
+                        continue;
+                    seen->against.push_back(fmt::format(
+                        "{:.2f} s, at {:.1f}, {:.1f} looking {:.0f}: {} at {:.0f}, {:.0f} to {:.0f}, {:.0f}, the panel "
+                        "{:.0f}, {:.0f} to {:.0f}, {:.0f}",
+                        Time().now, LocalPlayer()->Position().x, LocalPlayer()->Position().z,
+                        Yaw(Flattened(Camera::Main()->GetObject().Forward())), wearer->Name(), name.min.x, name.min.y,
+                        name.max.x, name.max.y, panel->min.x, panel->min.y, panel->max.x, panel->max.y));
+                }
+            },
+            "names beyond reach against the panel");
+    });
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+            RunClientsAt(rate);
+            client->Run([&] { Service<Screen>().SetSize(width, height); });
+            // Beside the fire, a couple of strides before Bram, and on its far side from him.
+            for (const Vec3& spot : {Vec3(628.2f, 29.6f, 764.5f), Vec3(627.4f, 29.6f, 763.6f)})
+                for (float heading = 120; heading <= 260; heading += 10) {
+                    Place(*client, spot, heading);
+                    client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(heading); });
+                    Wait(0.4f);
+                    if (rate == 15 && spot.z == 764.5f && heading == 200)
+                        client->Picture(fmt::format("interaction-a-name-beyond-reach-by-the-panel-{}", width));
+                }
+        }
+    EXPECT_GT(seen->withPanel, 200) << "frames with the buttons of the fire and of Bram";
+    EXPECT_THAT(seen->against, testing::IsEmpty()) << seen->against.size() << " of " << seen->frames << " frames";
+}
+
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Layouts.h"
 #include "engine/widgets/PointerEvents.h"
+#include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -770,6 +771,65 @@ TEST_F(QuestInterface, AGoalBehindIsMarkedAGapFromEveryButtonOfTheDisplay) {
                         << At(part) << " within " << gap << " px of " << At(button);
             if (right == 0)
                 client->Picture(fmt::format("quests-waypoint-behind-a-gap-{}", width));
+        }
+    }
+}
+
+// A warning, the quest area's and the others that play raises, the longest among them, keeps the gap that the
+// display's layouts keep between their parts from every button of the display and from the pinned quests' box, on
+// either screen, and holds its words whole, on one line inside its frame's border.
+TEST_F(QuestInterface, AWarningKeepsAGapFromEveryButtonOfTheDisplayAndItsWordsWhole) {
+    const char* const warnings[] = {
+        "Your out area of quest",      "Your HP and MP are already full",
+        "Mana is not Enough",          "Not enought cash.",
+        "Consumable is Cooldown",      "Cant choose Method On Select Recipe",
+        "Gatewarden's Lance is broke", "<color=red>Refine Gatewarden's Lance +10 failed</color>",
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        client->Run([&] { Service<Screen>().SetSize(width, height); });
+        Wait(0.2f);
+        for (const char* warning : warnings) {
+            const bool first = warning == warnings[0];
+            client->Run([&] {
+                // As on walking out of the quest's area into another.
+                if (first)
+                    Map_Manager::Instance()->GenAreaName("Tavrel Town");
+                PopUP_Manager::Instance()->OpenWarning(warning);
+            });
+            Wait(0.5f);
+            const auto [toast, taken, gap, words, border, natural, screen] = client->Run([&] {
+                const UI_PopUpPanel_PopUp& view = *PopUP_Manager::Instance()->UI;
+                Object& shown = view.Warning_Content->GetObject();
+                EXPECT_TRUE(shown.IsActive());
+                std::vector<std::pair<Vec2, Vec2>> taken = ButtonsShown(&shown);
+                taken.push_back(Corners(*QuestManager::Instance()->UI()->questBoxScrollView->GetObject().Parent()));
+                if (Object& banner = view.Attention_Content->GetObject(); banner.IsActive())
+                    taken.push_back(Corners(banner));
+                const Appearance look = WidgetTree::AppearanceOf(shown);
+                const Appearance text = WidgetTree::AppearanceOf(view.Warning_Text->GetObject());
+                return std::tuple{Corners(shown),
+                                  taken,
+                                  Row{}.gap * look.pixelsPerUnit,
+                                  Corners(view.Warning_Text->GetObject()),
+                                  Theme::Current().SliceOf(shown.GetComponent<Image>()->picture) * look.pixelsPerUnit,
+                                  view.Warning_Text->NaturalSize().x * text.pixelsPerUnit,
+                                  Vec2(width, height)};
+            });
+            SCOPED_TRACE(fmt::format("{}x{}, \"{}\" drawn at {}", width, height, warning, At(toast)));
+            for (const auto& button : taken)
+                EXPECT_FALSE(Overlap({toast.first - gap, toast.second + gap}, button))
+                    << "within " << gap << " px of " << At(button);
+            EXPECT_GE(toast.first.x, 0);
+            EXPECT_GE(toast.first.y, 0);
+            EXPECT_LE(toast.second.x, screen.x);
+            EXPECT_LE(toast.second.y, screen.y);
+            EXPECT_GE(words.second.x - words.first.x, natural - 0.5f) << "the words on one line, unshrunk";
+            EXPECT_GE(words.first.x - toast.first.x, border);
+            EXPECT_GE(toast.second.x - words.second.x, border);
+            if (first)
+                client->Picture(fmt::format("quests-warning-clear-of-the-buttons-{}", width));
+            // Until it and the banner have gone, so that the next shows afresh.
+            Wait(first ? 6.0f : 3.5f);
         }
     }
 }

@@ -211,6 +211,40 @@ TEST_F(Shop, ListsOpenAtTheirFirstRowAfterAnyScrollInAnotherTabOrVisit) {
     }
 }
 
+// Each shop of the town under each filter: the goods that the filter leaves, with the hint to choose one beside them,
+// or, where it leaves none, a line that says so in the hint's place.
+TEST_F(Shop, AFilterThatLeavesNoGoodsSaysSoBesideTheEmptyList) {
+    TestClient& alice = Customer();
+    const std::pair<const char*, Vec3> shops[] = {
+        {"Marla", Merchant}, {"Corin", Market}, {"Bram", Cook}, {"Gorm", Blacksmith}};
+    int empty = 0;
+    for (const auto& [who, place] : shops) {
+        Visit(alice, place, std::string(who) == "Gorm" ? "Shop" : "Merchant");
+        for (const char* filter : {"Weapons", "Armour", "Consumables", "Materials", "All"}) {
+            SCOPED_TRACE(fmt::format("{}'s {}", who, filter));
+            Press(alice, filter);
+            const int shown = alice.Run([] {
+                return static_cast<int>(
+                    std::ranges::count_if(ShopManager::Instance()->UI->shopContent->Children(),
+                                          [](const Ref<Object>& row) { return row->IsActiveSelf(); }));
+            });
+            empty += shown == 0;
+            EXPECT_EQ(alice.Sees("Choose an item to see its price."), shown > 0);
+            EXPECT_EQ(alice.Sees("Nothing of this kind is for sale here."), shown == 0);
+            if (shown == 0 && std::string(who) == "Corin" && std::string(filter) == "Armour")
+                alice.Picture("trade-shop-a-filter-with-nothing");
+        }
+        Press(alice, "#shop_Close_BTN");
+    }
+    EXPECT_GE(empty, 4) << "filters that leave a list empty were tried";
+    // And whole on the smaller screen.
+    alice.Run([] { Service<Screen>().SetSize(1024, 768); });
+    Visit(alice, Market, "Merchant");
+    Press(alice, "Armour");
+    EXPECT_TRUE(alice.Sees("Nothing of this kind is for sale here."));
+    alice.Picture("trade-shop-a-filter-with-nothing-1024");
+}
+
 TEST_F(Shop, TheTownSuppliesEveryCraftAndBuysForLessThanItSells) {
     const auto isSold = [](const std::string& id) { return FindOffer(ItemCollectionName::Shop, id) != nullptr; };
     for (const auto& [id, item] : MasterData().ItemDataBase) {

@@ -6,6 +6,7 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
@@ -78,6 +79,20 @@ std::string KeyName(const InputAction& action) {
         return name;
     }
     return {};
+}
+
+/// Where a name that stands `slid` beside something rests on the screen: its box `shown` moved back by that slide.
+std::optional<ClearPlace::Box> WhereItRests(const Object& caption, const ClearPlace::Box& shown,
+                                            const Ref<CanvasSpacing>& spacing) {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || !spacing || spacing->Slid() == Vec2(0))
+        return std::nullopt;
+    const Object& eye = camera->GetObject();
+    const float depth = glm::dot(caption.Position() - eye.Position(), eye.Forward());
+    const Vec3 back = (eye.Right() * spacing->Slid().x + eye.Up() * spacing->Slid().y) * depth;
+    const Vec2 shift =
+        Vec2(camera->WorldToScreen(caption.Position() - back)) - Vec2(camera->WorldToScreen(caption.Position()));
+    return ClearPlace::Box{shown.min + shift, shown.max + shift};
 }
 
 }  // namespace
@@ -233,15 +248,19 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
             continue;
         // From the feet to the name over them, and never short of the top of the hat, where the name steps down.
         Vec3 top = caption->Position();
-        if (const auto spacing = caption->GetComponent<CanvasSpacing>())
+        const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>();
+        if (spacing)
             top.y = std::max(top.y, offerer->Position().y + spacing->Crown());
         if (const auto figure = ClearPlace::Figure(offerer->Position(), top))
             offerers.push_back(*figure);
         // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
-        // make room for the waypoint over it.
+        // make room for the waypoint over it; and where it rests, while it stands slid beside something, since it
+        // goes back there in this frame's spacing once it may no longer stand beside it.
         if (auto name = ClearPlace::InTheWorld(*caption)) {
             name->max.y += name->max.y - name->min.y;
             offerers.push_back(*name);
+            if (const auto rest = WhereItRests(*caption, *name, spacing))
+                offerers.push_back(*rest);
         }
     }
     // At its own place only the one who offers them moves the buttons; elsewhere, anything that they come to meet.

@@ -1,5 +1,7 @@
 #include "game/trade/client/shop/ShopManager.h"
 
+#include <algorithm>
+
 #include "engine/base/NumberFormat.h"
 #include "engine/base/Strings.h"
 #include "engine/content/Registry.h"
@@ -113,6 +115,12 @@ void ShopManager::CloseShopState() {
     LightFilter(_currentSelectTypeBTN, nullptr);
     UI->Shop_SortingContents->SetActive(false);
     UI->shop_shopPanel->SetActive(false);
+    ShowGoodsHint(true);
+}
+
+void ShopManager::ShowGoodsHint(bool anyShown) {
+    UI->shop_Hint->SetActive(anyShown);
+    UI->shop_NoGoods->SetActive(!anyShown);
 }
 
 void ShopManager::BuildGoods() {
@@ -138,6 +146,8 @@ void ShopManager::OnClickSortingTypeBTN(Ref<Button> button, MainType type, std::
         SortingSystems::Instance()->SortingItemDataByType(_ShopItemList, static_cast<int>(type));
     else
         SortingSystems::Instance()->SortingItemEquipments(_ShopItemList, condition);
+    ShowGoodsHint(
+        std::ranges::any_of(_ShopItemList, [](const ItemDisplayStruct& row) { return row.displayer->IsActiveSelf(); }));
     ScrollToTop(*UI->shopContent);
     PlayUISound(UI_Select);
 }

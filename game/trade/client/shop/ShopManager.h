@@ -59,6 +59,8 @@ private:
     // Goods
     void EnterShopState();
     void CloseShopState();
+    /// Shows the hint to choose from the goods, or with none in the list the line that says so.
+    void ShowGoodsHint(bool anyShown);
     void BuildGoods();
     void OnClickSortingTypeBTN(Ref<Button> button, MainType type, std::string_view condition = {});
     void ActiveShopDescription(const ItemDisplayStruct& row);
