@@ -1954,7 +1954,8 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
                     return shown;
                 });
             };
-            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+            // Clear of the player's figure: straight beyond his head, the name lay on his hair.
+            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.62f, 0.5f); });
             const auto inTheOpen = standAt(open);
             ASSERT_TRUE(inTheOpen) << id << " in the open at " << depth << " m";
             const Vec2 half = (inTheOpen->second - inTheOpen->first) / 2.0f;
