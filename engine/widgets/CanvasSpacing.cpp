@@ -9,11 +9,13 @@
 #include "engine/base/Application.h"
 #include "engine/base/Math.h"
 #include "engine/base/Roster.h"
+#include "engine/content/Mesh.h"
 #include "engine/content/Registry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Widget.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -403,24 +405,44 @@ struct CanvasSpacing::Rule {
     }
 
     /// The figure of the one whom the camera follows as the eye sees it, in the camera's plane at one metre, and how
-    /// far before the eye it stands.
+    /// far before the eye it stands: their solids, and over them their head as drawn where that rises higher, no wider
+    /// than the head.
     struct Figure {
         Vec2 low, high;
+        std::optional<std::pair<Vec2, Vec2>> head;
         float depth;
 
+        /// How far across the screen what of it stands at the height of `canvas` resting at `at` reaches, from its
+        /// left (x) to its right (y); none where nothing of it does. Beside the head, over the shoulders, is clear.
+        std::optional<Vec2> SpanAt(const Seen& canvas, Vec2 at) const {
+            std::optional<Vec2> span;
+            const auto take = [&](Vec2 from, Vec2 to) {
+                if (at.y - canvas.half.y < to.y && at.y + canvas.half.y > from.y)
+                    span = span ? Vec2(std::min(span->x, from.x), std::max(span->y, to.x)) : Vec2(from.x, to.x);
+            };
+            take(low, high);
+            if (head)
+                take(head->first, head->second);
+            return span;
+        }
+
         bool Meets(const Seen& canvas, Vec2 at) const {
-            return at.x - canvas.half.x < high.x && at.x + canvas.half.x > low.x && at.y - canvas.half.y < high.y &&
-                   at.y + canvas.half.y > low.y;
+            const std::optional<Vec2> span = SpanAt(canvas, at);
+            return span && at.x - canvas.half.x < span->y && at.x + canvas.half.x > span->x;
         }
     };
 
-    /// Moves `canvas`, which lies across `figure`, beside it the shorter way, no further than `reach`, so that it
-    /// lands on no nearer one, under no cover and within the screen; whether it could.
+    /// Moves `canvas`, which lies across `figure`, beside what of it stands at its height the shorter way, no further
+    /// than `reach`, or else up off the head, so that it lands on no nearer one, under no cover and within the screen;
+    /// whether it could.
     static bool StepOffTheFigure(Seen& canvas, const Figure& figure, std::span<const Seen> nearer, const Covers& covers,
                                  Vec2 room, Vec2 edge, Vec2 pixels, float reach) {
+        const std::optional<Vec2> span = figure.SpanAt(canvas, canvas.center);
+        if (!span)
+            return true;
         const float start = canvas.center.x;
         std::optional<float> best;
-        for (const float x : {figure.low.x - canvas.half.x, figure.high.x + canvas.half.x}) {
+        for (const float x : {span->x - canvas.half.x, span->y + canvas.half.x}) {
             const Vec2 there(x, canvas.center.y);
             if (std::abs(x - start) > reach || std::abs(x) > room.x ||
                 canvas.UnderACover(covers, there, edge, pixels) ||
@@ -429,14 +451,29 @@ struct CanvasSpacing::Rule {
                 continue;
             best = x;
         }
-        if (best)
+        if (best) {
             canvas.center.x = *best;
-        return best.has_value();
+            return true;
+        }
+        // Wholly over the solids, with its middle beside the head, it rises just clear of the hair, which is no
+        // further than the head stands over the shoulders: a wearer seen over his shoulder keeps a name that a step
+        // aside of half its width could not clear of his head. With its middle over his head it goes, as its
+        // wearer stands behind it.
+        const bool overTheShoulder = canvas.center.y - canvas.half.y >= figure.high.y;
+        if (!figure.head || !overTheShoulder ||
+            (canvas.center.x >= figure.head->first.x && canvas.center.x <= figure.head->second.x))
+            return false;
+        const Vec2 there(canvas.center.x, figure.head->second.y + canvas.half.y + 2 * edge.y / pixels.y);
+        if (there.y > room.y || canvas.UnderACover(covers, there, edge, pixels) ||
+            std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
+            return false;
+        canvas.center = there;
+        return true;
     }
 
     /// The figure of the one whom the camera follows, from the foot to the top of their solids and as wide as those
-    /// across, as the eye sees it; none where the camera follows nobody, the picture leaves them out, or they stand
-    /// at or behind the near plane.
+    /// across, with their head as drawn over them where it stands higher, as the eye sees it; none where the camera
+    /// follows nobody, the picture leaves them out, or they stand at or behind the near plane.
     static std::optional<Figure> FollowedFigure(const Camera& camera) {
         const Object* followed = camera.follows.Get();
         if (!followed || LeftOutOfThePicture(camera, *followed))
@@ -463,7 +500,32 @@ struct CanvasSpacing::Rule {
             return Vec2(glm::dot(at, eye.Right()), glm::dot(at, eye.Up())) / depth;
         };
         const Vec2 foot = seen(-halfUp), top = seen(halfUp), aside(across / depth, 0);
-        return Figure{.low = glm::min(foot, top) - aside, .high = glm::max(foot, top) + aside, .depth = depth};
+        Figure figure{.low = glm::min(foot, top) - aside, .high = glm::max(foot, top) + aside, .depth = depth};
+        // Hair, a hood or a helm rises over the solids: a name just over them lay across the head and read as theirs.
+        const auto [crown, head] = DrawnHead(*followed);
+        if (crown > box->second.y) {
+            const Vec2 over = seen(halfUp + crown - box->second.y), breadth(head / depth, 0);
+            figure.head = std::pair{glm::min(top, over) - breadth, glm::max(top, over) + breadth};
+        }
+        return figure;
+    }
+
+    /// The height of the top of what a figure draws as it stands, hat or hair and all, and half the breadth of the
+    /// piece that reaches it: the highest of its skinned pieces as they are made, placed where each is. The lowest
+    /// float where it draws none.
+    static std::pair<float, float> DrawnHead(const Object& figure) {
+        std::pair<float, float> head{std::numeric_limits<float>::lowest(), 0};
+        for (const Ref<SkinnedMeshRenderer>& piece : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            const std::shared_ptr<const Mesh>& mesh = piece->GetMesh();
+            if (!mesh || !piece->IsActiveAndEnabled())
+                continue;
+            const Object& at = piece->GetObject();
+            const Vec3 low = at.TransformPoint(mesh->boundsMin), high = at.TransformPoint(mesh->boundsMax);
+            const float top = std::max(low.y, high.y);
+            if (top > head.first)
+                head = {top, std::max(std::abs(high.x - low.x), std::abs(high.z - low.z)) / 2};
+        }
+        return head;
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.
@@ -1084,11 +1146,11 @@ struct CanvasSpacing::Rule {
         return !blocked(0, -across) || !blocked(0, across);
     }
 
-    /// Where the lines that look for a named body go: round the middle of an upright one; within the collider of one
-    /// that lies along its length, as a four-legged beast's does, on its flanks as the eye sees them, its back and
-    /// towards its two ends. Such a body is lower and narrower than its room, and points round the room's middle lay
-    /// in the air beside its flanks and over its back, which a line past a stone or over a bush reached with nothing
-    /// of the beast in sight.
+    /// Where the lines that look for a named body go: round the middle of an upright one, and in its head where its
+    /// `crown` says how high that is; within the collider of one that lies along its length, as a four-legged beast's
+    /// does, on its flanks as the eye sees them, its back and towards its two ends. Such a body is lower and narrower
+    /// than its room, and points round the room's middle lay in the air beside its flanks and over its back, which a
+    /// line past a stone or over a bush reached with nothing of the beast in sight.
     static std::vector<Vec3> PointsInTheBody(const Camera& camera, const CanvasSpacing& spacing, const Object& owner) {
         // A young one, drawn smaller than its kind, is as much lower and narrower.
         const float scale = glm::length(Vec3(owner.WorldMatrix()[1]));
@@ -1111,6 +1173,11 @@ struct CanvasSpacing::Rule {
         std::vector<Vec3> points{middle, middle - across, middle + across, top};
         if (spacing.triedAcrossTheTop)
             points.insert(points.end(), {top - across, top + across});
+        // Where the top of the head is known, and stands higher, one in the head as well: over the shoulders of one
+        // nearer, a head and a hat can show with everything lower hidden.
+        const float crown = spacing.crown * scale, below = height * 1.75f;
+        if (crown > below)
+            points.push_back(owner.Position() + Axis::Up * ((crown + below) / 2));
         return points;
     }
 

@@ -2014,7 +2014,8 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
                     return shown;
                 });
             };
-            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.6f); });
+            // Clear of the player's figure: straight beyond his head, the name lay on his hair.
+            const Vec2 open = client->Run([] { return Vec2(Service<Screen>().Size()) * Vec2(0.62f, 0.5f); });
             const auto inTheOpen = standAt(open);
             ASSERT_TRUE(inTheOpen) << id << " in the open at " << depth << " m";
             const Vec2 half = (inTheOpen->second - inTheOpen->first) / 2.0f;
@@ -3971,6 +3972,19 @@ protected:
         return static_cast<float>(met) / static_cast<float>(points);
     }
 
+    /// So many metres beyond the player from the eye, aside by so many of the player's half-widths as the eye sees
+    /// there.
+    Vec3 BeyondThePlayer(float metres, float aside) {
+        return client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
+            const Vec3 ahead = Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z));
+            const float away = glm::length(Vec2(feet.x - eye.x, feet.z - eye.z));
+            const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
+            return feet + ahead * metres + right * (aside * 0.3f * (away + metres) / away);
+        });
+    }
+
     /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
     static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
         const Camera& camera = *Camera::Main();
@@ -4554,18 +4568,8 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
             at.push_back(one->Position());
         return at;
     });
-    // So many metres beyond the player from the eye, aside by so many of the player's half-widths as the eye sees
-    // there: none straight behind them, one with the wearer's middle at their edge, three beside.
-    const auto beyond = [&](float metres, float aside) {
-        return client->Run([&] {
-            const Camera& camera = *Camera::Main();
-            const Vec3 feet = client->Player()->GetObject().Position(), eye = camera.Position();
-            const Vec3 ahead = Normalized(Vec3(feet.x - eye.x, 0, feet.z - eye.z));
-            const float away = glm::length(Vec2(feet.x - eye.x, feet.z - eye.z));
-            const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
-            return feet + ahead * metres + right * (aside * 0.3f * (away + metres) / away);
-        });
-    };
+    // None straight behind the player, one with the wearer's middle at their edge, three beside.
+    const auto beyond = [&](float metres, float aside) { return BeyondThePlayer(metres, aside); };
     // One wearer put there, the others parked out of the way; the dummy is moved on the server, whose copy follows.
     const auto putAlone = [&](std::size_t who, Vec3 to) {
         if (who == 1) {
@@ -4756,13 +4760,15 @@ Vec3 PropNear(TestClient& client, std::string_view kind, Vec3 near) {
     });
 }
 
-/// The share of the body that a figure draws, in the pose that it holds, that the eye sees past what stands in `solid`.
-float DrawnShareInSight(const Object& figure, LayerMask solid) {
+/// The share of the body that a figure draws, in the pose that it holds, that the eye sees past what stands in `solid`,
+/// and past the figure drawn `before` it where one is given.
+float DrawnShareInSight(const Object& figure, LayerMask solid, const DrawnTriangles* before = nullptr) {
     const Camera& camera = *Camera::Main();
     int vertices = 0, seen = 0;
     VisitDrawnVertices(figure, [&](Vec3 drawn) {
         ++vertices;
-        seen += !Physics::Linecast(camera.Position(), drawn, solid, Triggers::Ignore);
+        seen += !Physics::Linecast(camera.Position(), drawn, solid, Triggers::Ignore) &&
+                !(before && before->Cross(camera.Position(), drawn));
     });
     return vertices > 0 ? static_cast<float>(seen) / static_cast<float>(vertices) : 0;
 }
@@ -4869,6 +4875,98 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
         EXPECT_GE(hidden, 12) << "placements with the " << kind << " behind what stands before it";
         EXPECT_GE(seen, 2) << "placements with the " << kind << " in sight";
         Service<NetworkServer>().Despawn(beast->GetObject());
+    }
+}
+
+// A townsperson wholly behind the player's figure has no name, and one that shows is not drawn across his figure, his
+// hair included: over his head it read as his. Half in sight beside him, it shows. Elder Maud, Bram in his toque and
+// Hob under his hat, from a few strides to across the square beyond the player, from straight behind him to beside
+// him, with his back to the view, side on and facing it, the view from about his head's height and from higher.
+TEST_P(ANameInPlainSight, GoesWithATownspersonWhollyBehindThePlayersDrawnFigure) {
+    const Vec3 stand = Vec3(640, 29.6f, 730);
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    // Townspeople's rooms are left out, the wearer's own among them: its figure is drawn inside it.
+    const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall"});
+    for (const char* who : {"Maud", "Bram", "Hob"}) {
+        const Ref<Object> wearer = client->Run([&] { return Service<World>().FindObject(who); });
+        ASSERT_TRUE(wearer);
+        const auto [home, turned] = client->Run([&] { return std::pair{wearer->Position(), wearer->Rotation()}; });
+        int hidden = 0, seen = 0;
+        for (const float facing : {0.0f, 120.0f, 180.0f})
+            for (const float tilt : {0.28f, 0.31f, 0.35f})
+                for (const float metres : {4.0f, 9.0f, 15.0f})
+                    for (const float aside : {0.0f, 0.4f, 1.0f, 2.0f}) {
+                        SCOPED_TRACE(
+                            fmt::format("{} {} m beyond the player, {} of his half-widths aside, he faces {} "
+                                        "degrees from the view, the view tilted to {}",
+                                        who, metres, aside, facing, tilt));
+                        Place(*client, stand + Vec3(0, 0.1f, 0), facing);
+                        client->Run([&] {
+                            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                            view.StandAfresh(0);
+                            view.yAxis.value = tilt;
+                        });
+                        Wait(0.5f);
+                        const Vec3 to = BeyondThePlayer(metres, aside);
+                        client->Run([&] {
+                            wearer->SetPosition(to);
+                            // Facing the player, as one who waits to be spoken to.
+                            wearer->SetRotation(AngleAxis(180, Axis::Up));
+                        });
+                        Wait(0.5f);
+                        const auto [share, drawn, open, shown, into, acrossHim] = client->Run([&] {
+                            const Camera& camera = *Camera::Main();
+                            const Object& player = client->Player()->GetObject();
+                            const DrawnTriangles figure(player);
+                            Object& caption = *wearer->Find("Caption");
+                            const auto [low, high] = DrawnOnScreen(caption);
+                            // How far the player's drawn figure reaches into the name as drawn, in pixels, and
+                            // whether the name's resting place meets his outline on the screen.
+                            float reach = 0;
+                            Vec2 outlineLow(std::numeric_limits<float>::max()),
+                                outlineHigh(std::numeric_limits<float>::lowest());
+                            VisitDrawnVertices(player, [&](Vec3 vertex) {
+                                const Vec2 at(camera.WorldToScreen(vertex));
+                                outlineLow = glm::min(outlineLow, at);
+                                outlineHigh = glm::max(outlineHigh, at);
+                                if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+                                    reach = std::max(
+                                        reach, std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
+                            });
+                            const auto [whole, appears, middle] = NameOpenAndShown(*wearer);
+                            return std::tuple{DrawnShareInSight(*wearer, solid, &figure),
+                                              NameDrawn(*wearer),
+                                              whole,
+                                              appears,
+                                              reach,
+                                              Overlap(InWorldOnScreen(caption), {outlineLow, outlineHigh})};
+                        });
+                        if (!drawn || !open)
+                            continue;
+                        if (share < 0.05f) {
+                            ++hidden;
+                            EXPECT_FALSE(shown) << "a name over someone " << RoundToInt(share * 100) << "% in sight";
+                        } else if (share >= 0.3f && !acrossHim) {
+                            // Where it rests across the player it steps aside off him or goes, as its rule gives.
+                            EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
+                        }
+                        seen += share >= 0.3f && shown ? 1 : 0;
+                        if (shown && into > 0) {
+                            ADD_FAILURE() << "a name drawn " << into << " px into the player's figure, its wearer "
+                                          << RoundToInt(share * 100) << "% in sight";
+                        }
+                        if (GetParam() == 15 && aside < 0.5f && metres > 5 && tilt < 0.33f)
+                            client->Picture(fmt::format("quests-a-name-behind-the-players-figure-{}-{}-{}-{}", who,
+                                                        RoundToInt(facing), RoundToInt(tilt * 100),
+                                                        RoundToInt(aside * 10)));
+                    }
+        EXPECT_GE(hidden, 3) << "placements with " << who << " wholly behind the player";
+        EXPECT_GE(seen, 20) << "placements with " << who << " in sight and named";
+        client->Run([&] {
+            wearer->SetPosition(home);
+            wearer->SetRotation(turned);
+        });
     }
 }
 

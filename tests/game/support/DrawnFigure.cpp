@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <span>
 
 #include "engine/animation/Animator.h"
 #include "engine/content/Mesh.h"
@@ -14,20 +15,38 @@
 
 namespace {
 
-// Every drawn vertex, or with a `bone` named only those that it carries most of.
-void VisitBentVertices(const Object& figure, std::string_view bone, const std::function<void(Vec3 drawn)>& visit) {
+/// Hands each skinned mesh that a figure draws to `visit` with its vertices bent into the pose that its animator holds
+/// and placed in the world, in the mesh's order.
+void VisitBentMeshes(const Object& figure,
+                     const std::function<void(const Mesh& mesh, std::span<const Vec3> bent)>& visit) {
+    std::vector<Vec3> bent;
     for (const Ref<SkinnedMeshRenderer>& renderer : figure.GetComponentsInChildren<SkinnedMeshRenderer>()) {
         const std::shared_ptr<const Mesh>& mesh = renderer->GetMesh();
         const Ref<Animator> animator = renderer->GetComponentInParents<Animator>();
         if (!mesh || !mesh->skeleton || !animator)
             continue;
-        const int carrier = bone.empty() ? -1 : mesh->skeleton->Find(bone);
-        if (!bone.empty() && carrier < 0)
-            continue;
         const std::span<const Mat4> skin = animator->SkinMatrices(*mesh->skeleton);
         const Mat4 placed = animator->GetObject().WorldMatrix();
+        bent.clear();
         for (const MeshVertex& vertex : mesh->vertices) {
+            Vec4 at(0);
+            for (int i = 0; i < 4; ++i)
+                at += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
+            bent.push_back(Vec3(placed * Vec4(Vec3(at), 1)));
+        }
+        visit(*mesh, bent);
+    }
+}
+
+// Every drawn vertex, or with a `bone` named only those that it carries most of.
+void VisitBentVertices(const Object& figure, std::string_view bone, const std::function<void(Vec3 drawn)>& visit) {
+    VisitBentMeshes(figure, [&](const Mesh& mesh, std::span<const Vec3> bent) {
+        const int carrier = bone.empty() ? -1 : mesh.skeleton->Find(bone);
+        if (!bone.empty() && carrier < 0)
+            return;
+        for (std::size_t v = 0; v < bent.size(); ++v) {
             if (carrier >= 0) {
+                const MeshVertex& vertex = mesh.vertices[v];
                 int most = 0;
                 for (int i = 1; i < 4; ++i)
                     if (vertex.weights[i] > vertex.weights[most])
@@ -35,12 +54,9 @@ void VisitBentVertices(const Object& figure, std::string_view bone, const std::f
                 if (vertex.bones[most] != carrier)
                     continue;
             }
-            Vec4 bent(0);
-            for (int i = 0; i < 4; ++i)
-                bent += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
-            visit(Vec3(placed * Vec4(Vec3(bent), 1)));
+            visit(bent[v]);
         }
-    }
+    });
 }
 
 }  // namespace
@@ -60,6 +76,56 @@ Vec3 FrontOfBone(const Object& figure, std::string_view bone) {
         }
     });
     return front;
+}
+
+DrawnTriangles::DrawnTriangles(const Object& figure)
+    : low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity()) {
+    VisitBentMeshes(figure, [&](const Mesh& mesh, std::span<const Vec3> bent) {
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            triangles.push_back({bent[mesh.indices[i]], bent[mesh.indices[i + 1]], bent[mesh.indices[i + 2]]});
+        for (const Vec3& drawn : bent) {
+            low = glm::min(low, drawn);
+            high = glm::max(high, drawn);
+        }
+    });
+}
+
+bool DrawnTriangles::Cross(Vec3 from, Vec3 to) const {
+    // Lines that miss the box round the figure are most, and are let through at once.
+    const Vec3 way = to - from;
+    float enter = 0, leave = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(way[axis]) < 1e-9f) {
+            if (from[axis] < low[axis] || from[axis] > high[axis])
+                return false;
+            continue;
+        }
+        float near = (low[axis] - from[axis]) / way[axis], far = (high[axis] - from[axis]) / way[axis];
+        if (near > far)
+            std::swap(near, far);
+        enter = std::max(enter, near);
+        leave = std::min(leave, far);
+        if (enter > leave)
+            return false;
+    }
+    return std::ranges::any_of(triangles, [&](const std::array<Vec3, 3>& triangle) {
+        const Vec3 edge = triangle[1] - triangle[0], other = triangle[2] - triangle[0];
+        const Vec3 cross = glm::cross(way, other);
+        const float det = glm::dot(edge, cross);
+        if (std::abs(det) < 1e-12f)
+            return false;
+        const Vec3 offset = from - triangle[0];
+        const float u = glm::dot(offset, cross) / det;
+        if (u < 0 || u > 1)
+            return false;
+        const Vec3 turned = glm::cross(offset, edge);
+        const float v = glm::dot(way, turned) / det;
+        if (v < 0 || u + v > 1)
+            return false;
+        // Short of the far end, so that a vertex of a figure is not hidden by its own surface.
+        const float along = glm::dot(other, turned) / det;
+        return along > 0 && along < 1 - 1e-4f;
+    });
 }
 
 float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {

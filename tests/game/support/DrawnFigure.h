@@ -20,6 +20,19 @@ void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 draw
 /// the client that draws it.
 Vec3 FrontOfBone(const Object& figure, std::string_view bone);
 
+/// The triangles of the body that a figure draws, bent into the pose that its animator holds at the moment taken and
+/// placed in the world: what the eye cannot see through. Take it inside the client that draws it.
+class DrawnTriangles {
+public:
+    explicit DrawnTriangles(const Object& figure);
+    /// Whether the line from `from` to `to` passes through the figure short of `to`.
+    bool Cross(Vec3 from, Vec3 to) const;
+
+private:
+    std::vector<std::array<Vec3, 3>> triangles;
+    Vec3 low, high;
+};
+
 /// How far the body that a figure draws reaches from `centre` along a flat `direction`, in the pose that its animator
 /// holds at this moment: the furthest of its bent vertices above its soles. Run it inside the client that draws it.
 float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction);
