@@ -200,6 +200,12 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
+            // Nor, lifted, does it float over its wearer by more than half as much again as they stand tall on the
+            // screen: over a small beast some way off, one plate's rise leaves it over the grass beyond, nobody's.
+            if (!atAnEdge && canvas->center.y > before && FloatsOffItsWearer(*camera, *canvas)) {
+                underTheNearer();
+                continue;
+            }
             // Lifted over a nearer name that lies across its own wearer's head, it would stand on the other's name as
             // its second line, over nobody's head, and goes under it too.
             if (!atAnEdge && canvas->center.y > before &&
@@ -762,6 +768,28 @@ struct CanvasSpacing::Rule {
     /// behind the near plane.
     static std::optional<float> HeadOnThePlane(const Camera& camera, const CanvasSpacing& spacing) {
         return HeightOnThePlane(camera, spacing, spacing.Crown());
+    }
+
+    /// The top of the body that `spacing` names, over its feet in its own measure: the back of one whose collider lies
+    /// along its length, as a four-legged beast's does, else the top of the head as drawn.
+    static float TopOfTheBody(const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        const Ref<CapsuleCollider> lying = owner ? owner->GetComponent<CapsuleCollider>() : nullptr;
+        if (lying && lying->Along() != CapsuleCollider::Direction::Y)
+            return lying->Center().y + lying->Radius();
+        return spacing.Crown();
+    }
+
+    /// How far over the top of its wearer a canvas may stand, in the wearer's own height on the screen.
+    static constexpr float FloatsOver = 1.5f;
+
+    /// Whether a canvas's lower edge stands higher over the top of the body that it names than half as far again as
+    /// that body stands tall, on the camera's plane: so far over it, it reads as nobody's.
+    static bool FloatsOffItsWearer(const Camera& camera, const Seen& canvas) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const std::optional<float> top = HeightOnThePlane(camera, spacing, TopOfTheBody(spacing)),
+                                   feet = HeightOnThePlane(camera, spacing, 0);
+        return top && feet && canvas.center.y - canvas.half.y - *top > FloatsOver * (*top - *feet);
     }
 
     /// How high on the camera's plane at one metre the place `height` over the feet of the one whom `spacing` names

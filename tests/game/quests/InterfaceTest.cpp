@@ -3985,6 +3985,17 @@ protected:
         });
     }
 
+    /// Stills every monster of the server, and puts all but those `kept` out of the way, so that only the plates
+    /// that a test looks at meet on the screen: the meadow's own beasts roam into the picture.
+    static void PutTheOtherBeastsAway(std::initializer_list<Ref<Monster_Base>> kept) {
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>()) {
+            monster->GetComponent<BehaviourTree>()->SetEnabled(false);
+            monster->Agent().SetEnabled(false);
+            if (std::ranges::find(kept, monster) == kept.end())
+                monster->GetObject().SetPosition(Vec3(0, -500, 0));
+        }
+    }
+
     /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
     static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
         const Camera& camera = *Camera::Main();
@@ -4778,7 +4789,8 @@ float DrawnShareInSight(const Object& figure, LayerMask solid, const DrawnTriang
 // seen; nor with no more than a rim of it showing past the edge, where a line past the stone reached its side, or its
 // back, where a line over the top reached the air above it. Beside them, or half in sight, it shows. A wild bush that
 // stands alone outside the town, from two sides, the beast straight behind it as the eye sees it and beside it; and
-// the glade's and the meadow's props from further off, the beast just behind each and by its edges. A rabbit, and a
+// the glade's and the meadow's props from further off, the beast just behind each and by its edges, and the chest
+// from higher too, the beast a stride behind it, where a line over the lid came down behind it. A rabbit, and a
 // young and a grown boar, end on and side on, each the further beyond by as much as its body reaches.
 TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
     const Vec3 chest{580, 31, 572};
@@ -4790,10 +4802,20 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
         Vec3 at;
         std::vector<float> headings, beyond, aside;
         Vec3 from;
+        // How far the view looks down.
+        float pitch = 0.2f;
     } props[] = {
         {"a bush", "bush", bush, {0, 200}, {0.4f, 1.2f}, {0, -1.5f}, {-2.2f, 0, -4.5f}},
         {"the bush from further off", "far-bush", bush, {0, 200}, {0.4f, 0.8f}, {0, -0.8f}, {-1.5f, 0, -9}},
         {"the glade's chest", "chest", chest, {120, 300}, {0.3f, 0.6f}, {-0.4f, 0, 0.4f}, {-1.5f, 0, -8}},
+        {"the glade's chest seen from higher",
+         "chest-high",
+         chest,
+         {120, 230},
+         {1.5f},
+         {0.3f, 0.6f},
+         {-1.5f, 0, -8},
+         0.7f},
         {"a standing stone", "stone", stone, {120, 300}, {0.3f, 0.6f, 1}, {-0.4f, 0.4f}, {-1.5f, 0, -8}},
         {"the goods by the tent", "goods", goods, {60, 300}, {0.3f, 1}, {-0.4f, 0.4f}, {-1.5f, 0, -8}},
         {"a tree's trunk", "trunk", trunk, {90, 270}, {0.4f, 0.8f}, {-0.3f, 0, 0.3f}, {-1.5f, 0, -8}},
@@ -4833,7 +4855,7 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
                             client->Run([&] {
                                 FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
                                 view.StandAfresh(facing);
-                                view.yAxis.value = 0.2f;
+                                view.yAxis.value = prop.pitch;
                             });
                             Wait(0.5f);
                             const auto [to, yaw] = client->Run([&] {
@@ -4847,6 +4869,7 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
                             });
                             beast->GetObject().SetPosition(to);
                             beast->GetObject().SetRotation(AngleAxis(yaw, Axis::Up));
+                            PutTheOtherBeastsAway({beast});
                             Wait(0.5f);
                             const auto [share, shown, across] = client->Run([&] {
                                 Ref<Object> copy;
@@ -4968,6 +4991,92 @@ TEST_P(ANameInPlainSight, GoesWithATownspersonWhollyBehindThePlayersDrawnFigure)
             wearer->SetRotation(turned);
         });
     }
+}
+
+// Two young boars side by side, one a little beyond the other and to its side, so that the further one's plate would
+// lie across the nearer one's: lifted over it, it still reads as its own boar's, near over its back, or it goes under
+// the nearer one. From a few strides to the plates' draw distance, the view low and higher.
+TEST_P(ANameInPlainSight, APlateLiftedOverANearerOneStaysNearItsWearer) {
+    const Vec3 meadow{695, 29, 660};
+    std::vector<Ref<Monster_Base>> boars;
+    for (const float x : {0.0f, 3.0f}) {
+        boars.push_back(Instantiate<Monster_Base>("Monster/Kinds/YoungBoar", {.position = meadow + Vec3(x, 3, 30)}));
+        Service<NetworkServer>().Spawn(boars.back()->GetObject());
+    }
+    Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
+    Wait(1);
+    const auto onTheGround = [&](Vec3 at) {
+        return client->Run([&] {
+            const std::optional<RaycastHit> ground =
+                Physics::Raycast(at + Axis::Up * 10.0f, -Axis::Up, 20, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return ground ? ground->point : at;
+        });
+    };
+    // What the client shows of a boar: its plate's corners on the screen, the top and foot of its body as drawn, and
+    // whether its plate shows.
+    const auto seen = [&](const Ref<Monster_Base>& boar) {
+        const Vec3 at = boar->GetObject().Position();
+        return client->Run([&] {
+            Ref<Object> copy;
+            for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                if (Distance(monster->GetObject().Position(), at) < 0.3f)
+                    copy = monster->GetObject();
+            const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+            const auto [low, high] = InWorldOnScreen(spacing.GetObject());
+            float top = std::numeric_limits<float>::lowest(), bottom = std::numeric_limits<float>::max();
+            VisitDrawnVertices(*copy, [&](Vec3 drawn) {
+                const float y = Camera::Main()->WorldToScreen(drawn).y;
+                top = std::max(top, y);
+                bottom = std::min(bottom, y);
+            });
+            return std::tuple{low, high, top, bottom, !spacing.OutOfSight()};
+        });
+    };
+    int met = 0;
+    for (const float pitch : {0.2f, 0.5f})
+        for (const float metres : {5.0f, 9.0f, 14.0f, 20.0f})
+            for (const float beyond : {1.0f, 2.5f})
+                for (const float aside : {-0.8f, 0.6f, 1.4f}) {
+                    SCOPED_TRACE(
+                        fmt::format("the nearer boar {} m before the player, the other {} m beyond it and "
+                                    "{} m aside, the view at {}",
+                                    metres, beyond, aside, pitch));
+                    client->Run([&] {
+                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                        view.StandAfresh(0);
+                        view.yAxis.value = pitch;
+                    });
+                    const Vec3 nearer = onTheGround(meadow + Vec3(2.5f, 0, metres)),
+                               further = onTheGround(meadow + Vec3(2.5f + aside, 0, metres + beyond));
+                    PutTheOtherBeastsAway({boars[0], boars[1]});
+                    for (const Ref<Monster_Base>& boar : boars)
+                        boar->GetObject().SetRotation(AngleAxis(90, Axis::Up));
+                    // The further one alone first, where its plate rests.
+                    boars[0]->GetObject().SetPosition(nearer + Vec3(30, 0, 0));
+                    boars[1]->GetObject().SetPosition(further);
+                    Wait(0.5f);
+                    const auto [restLow, restHigh, restTop, restBottom, restShown] = seen(boars[1]);
+                    boars[0]->GetObject().SetPosition(nearer);
+                    Wait(0.5f);
+                    const auto [nearLow, nearHigh, nearTop, nearBottom, nearShown] = seen(boars[0]);
+                    const auto [low, high, top, bottom, shown] = seen(boars[1]);
+                    // Where it rests it would lie across the nearer plate: lifted over that, it stands over its
+                    // boar by no more than half as much again as the boar is tall, or it goes.
+                    if (nearShown && restShown && glm::all(glm::lessThan(restLow, nearHigh)) &&
+                        glm::all(glm::lessThan(nearLow, restHigh))) {
+                        ++met;
+                        if (shown)
+                            EXPECT_LE(low.y - top, 1.5f * (top - bottom))
+                                << "a plate lifted " << RoundToInt(low.y - restLow.y) << " px over a boar";
+                    }
+                    if (GetParam() == 15)
+                        client->Picture(fmt::format("quests-two-young-boars-{}-{}-{}-{}", RoundToInt(pitch * 10),
+                                                    RoundToInt(metres), RoundToInt(beyond * 10),
+                                                    RoundToInt(aside * 10)));
+                }
+    EXPECT_GE(met, 12) << "placements where the further plate rests across the nearer one";
+    for (const Ref<Monster_Base>& boar : boars)
+        Service<NetworkServer>().Despawn(boar->GetObject());
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in
