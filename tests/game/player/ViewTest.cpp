@@ -821,6 +821,13 @@ protected:
         return down;
     }
 
+    /// At `rate` frames a second, puts the player at `at` facing `heading` with the view behind, and lets it settle.
+    void SettledAt(float rate, Vec3 at, float heading) {
+        RunClientsAt(rate);
+        StandLooking(at, heading, heading);
+        Wait(0.5f);
+    }
+
     void StandLooking(Vec3 at, float facing, float heading) {
         Stand(ada, at, facing);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
@@ -4965,9 +4972,7 @@ TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDra
                 if (NobodyFitsAt(start, WithWalls) || (fromTheTown(centre) < 44 && fromTheTown(start) > 44))
                     continue;
                 for (const float rate : {15.0f, 60.0f}) {
-                    RunClientsAt(rate);
-                    StandLooking(start, heading, heading);
-                    Wait(0.5f);
+                    SettledAt(rate, start, heading);
                     ++runs;
                     CrowdedByNothingDrawn crowded(drawn, inTheOpen);
                     const std::string fault = FirstFaultHolding("w", rate, 2 * from / 4.5f,
@@ -5052,9 +5057,7 @@ TEST_F(InSight, WalkingOffFromABushAtTheirBackTheViewStaysOutOnItsOrbit) {
             if (NobodyFitsAt(start, WithWalls))
                 continue;
             for (const float rate : {15.0f, 60.0f}) {
-                RunClientsAt(rate);
-                StandLooking(start, heading, heading);
-                Wait(0.5f);
+                SettledAt(rate, start, heading);
                 ++runs;
                 clearFor = 0;
                 if (const std::string found =
