@@ -420,6 +420,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             nowOverTheRim = true;
             pulledIn = 0;
         }
+    if (!passingOverWhole)
+        wanted = OverTheGroundBehind(anchor, wanted);
     const float blocked = Distance(anchor, wanted) - ClearDistance(anchor, wanted, obstacles);
     // Closed in further in a frame than it glides before leaves that count as ground, as where an oak's crown comes
     // across the way while the parent walks past, it glides in rather than cut, looking through the ground's props
@@ -2020,6 +2022,33 @@ std::pair<Vec3, Vec3> FreeLookCamera::Wanted(Vec3 target, float heading, float h
     const Vec3 raised = AboveGround(orbiting);
     const bool seen = ClearDistance(anchor, raised, obstacles) >= Distance(anchor, raised) - clearance;
     return {anchor, seen && !RatherBeforeTheLeaves(anchor, orbiting, raised) ? raised : orbiting};
+}
+
+Vec3 FreeLookCamera::OverTheGroundBehind(Vec3 anchor, Vec3 wanted) const {
+    // What counts as its ground right at the parent's back, such as a wild bush a step behind them, would close it in
+    // so near that it climbed over it from a couple of metres and looked down on the hair, where a couple of degrees
+    // more from its orbit clear a bush a step off. It looks over it from its orbit's own distance instead, as it rises
+    // over a slope behind them, no more steeply than it would climb. Only where nothing but the ground stands in the
+    // way, and it would close in nearer than it keeps: before a wall it closes in as ever, and before leaves further
+    // off, such as a tree's crown, it closes in and keeps its tilt.
+    const float whole = Distance(anchor, wanted), keeps = KeepsWithin();
+    if (ground.bits == 0 || keeps <= 0 ||
+        ClearDistance(anchor, wanted, obstacles) >= std::min(keeps, whole - clearance) ||
+        ClearDistance(anchor, wanted, obstacles & ~ground) < whole - clearance)
+        return wanted;
+    const Vec3 back = Normalized(Flattened(wanted - anchor));
+    const float from = DownAt(wanted - anchor);
+    // Turned round by the mouse, it rather looks through from the open than climb steeply, as over anything else.
+    const float steepest = turnedByMouse ? OrbitDown() + steeperTurnedRound : SteepestOverCrowding();
+    // The least tilt on which it gets beyond what crowds it; something further out on that line, such as a tree's
+    // crown over the bush, it then closes in before as ever, no nearer than it keeps.
+    for (float tilt = from + 1; tilt <= steepest; tilt += 1) {
+        const float radians = tilt * DegreesToRadians;
+        const Vec3 place = anchor + (back * std::cos(radians) + Axis::Up * std::sin(radians)) * whole;
+        if (ClearDistance(anchor, place, obstacles) >= std::min(keeps + keepsClearBy, whole - clearance))
+            return place;
+    }
+    return wanted;
 }
 
 bool FreeLookCamera::RatherBeforeTheLeaves(Vec3 anchor, Vec3 orbiting, Vec3 raised) const {

@@ -132,6 +132,10 @@ private:
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading) const;
     /// The same on the orbit at `height`, from 0 at the bottom to 1 at the top.
     std::pair<Vec3, Vec3> Wanted(Vec3 target, float heading, float height) const;
+    /// `wanted`, or, where nothing but what counts as its ground stands between it and `anchor`, so near the anchor
+    /// that it would close in nearer than it keeps, as a bush at the parent's back, the place as far off on the least
+    /// steeper line that clears it, if one no steeper than it would climb does.
+    Vec3 OverTheGroundBehind(Vec3 anchor, Vec3 wanted) const;
     /// Whether, lifted from `orbiting` to `raised` over leaves that count as its ground, such as a tree's crown, rather
     /// than over the land, it would look down so much more steeply than its orbit that it rather stays on the orbit's
     /// line and closes in before them, which leaves it its room.

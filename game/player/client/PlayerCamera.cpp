@@ -81,8 +81,9 @@ void PlayerCamera::OnDisable() {
 }
 
 void PlayerCamera::ChangeSensitivity(float step) {
-    xSensitivity += step;
-    ySensitivity += step;
+    // At nothing the view would no longer turn, and below it would turn against the mouse: the keys stop a step above.
+    xSensitivity = std::max(xSensitivity + step, slowestSensitivity);
+    ySensitivity = std::max(ySensitivity + step, slowestSensitivity);
     currentCamera->xAxis.maxSpeed = defaultXSensitivity * xSensitivity;
     currentCamera->yAxis.maxSpeed = defaultYSensitivity * ySensitivity;
 }

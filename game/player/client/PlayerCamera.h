@@ -47,6 +47,8 @@ public:
 
 private:
     static constexpr float rotationSpeed = 10;
+    /// The least factor that the sensitivity keys leave, one of their steps.
+    static constexpr float slowestSensitivity = 0.1f;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -118,6 +118,37 @@ TEST_F(LookByMouse, TheSameTravelTurnsTheViewAsFarAtAnyFrameRateInOneMoveOrMany)
         }
 }
 
+// The keys that slow the view step it down a tenth at a time, but never to a standstill or past it into a view that
+// turns against the mouse; the keys that quicken it step it back up from wherever it stopped.
+TEST_F(LookByMouse, TheSensitivityKeysStepTheTurnButNeverStopOrReverseIt) {
+    ASSERT_NO_FATAL_FAILURE(StandInTheOpen());
+    const float base = DegreesAPixel() / 1.2f;
+    const auto sensitivity = [&] { return DegreesAPixel() / base; };
+    const auto turnOfAMove = [&] {
+        const float before = ShownYaw();
+        Move(10);
+        Step();
+        return DeltaAngle(before, ShownYaw());
+    };
+    const struct {
+        const char *slower, *quicker;
+    } keys[] = {{"minus", "equals"}, {"numpadMinus", "numpadPlus"}};
+    for (const auto& [slower, quicker] : keys) {
+        SCOPED_TRACE(slower);
+        client->Key(slower);
+        EXPECT_NEAR(sensitivity(), 1.1f, 0.001f) << "one press";
+        for (int press = 0; press < 20; ++press)
+            client->Key(slower);
+        EXPECT_NEAR(sensitivity(), 0.1f, 0.001f) << "twenty more presses";
+        EXPECT_NEAR(turnOfAMove(), 10 * DegreesAPixel(), 0.05f) << "the view still turns with the mouse";
+        client->Key(quicker);
+        EXPECT_NEAR(sensitivity(), 0.2f, 0.001f) << "one press back up";
+        for (int press = 0; press < 10; ++press)
+            client->Key(quicker);
+        EXPECT_NEAR(sensitivity(), 1.2f, 0.001f);
+    }
+}
+
 class LookByMouseAt : public LookByMouse, public testing::WithParamInterface<float> {};
 
 // Shown the sword, Wren tells its story; the step that the story ends brings the lesson on fighting, which closes the

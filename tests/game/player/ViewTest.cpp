@@ -821,6 +821,13 @@ protected:
         return down;
     }
 
+    /// At `rate` frames a second, puts the player at `at` facing `heading` with the view behind, and lets it settle.
+    void SettledAt(float rate, Vec3 at, float heading) {
+        RunClientsAt(rate);
+        StandLooking(at, heading, heading);
+        Wait(0.5f);
+    }
+
     void StandLooking(Vec3 at, float facing, float heading) {
         Stand(ada, at, facing);
         ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = heading; });
@@ -4965,9 +4972,7 @@ TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDra
                 if (NobodyFitsAt(start, WithWalls) || (fromTheTown(centre) < 44 && fromTheTown(start) > 44))
                     continue;
                 for (const float rate : {15.0f, 60.0f}) {
-                    RunClientsAt(rate);
-                    StandLooking(start, heading, heading);
-                    Wait(0.5f);
+                    SettledAt(rate, start, heading);
                     ++runs;
                     CrowdedByNothingDrawn crowded(drawn, inTheOpen);
                     const std::string fault = FirstFaultHolding("w", rate, 2 * from / 4.5f,
@@ -4981,6 +4986,91 @@ TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDra
             }
     }
     ExpectNoFaults(faults, runs, 80);
+}
+
+// Walking off from a wild bush at their back, on each heading round it, on a slow machine and a quick one: the view
+// stays out on its orbit and looks over the bush from there, no more steeply than it ever climbs, and back along its
+// orbit's own tilt once the bush is past, rather than come in before the leaves and climb to look down on the head from
+// 2.5 m (as steeply as 36 degrees at 15 frames a second and 26 at 60, where it looks 16 down in the open), though a
+// couple of degrees more from its orbit clear a bush a step behind.
+TEST_F(InSight, WalkingOffFromABushAtTheirBackTheViewStaysOutOnItsOrbit) {
+    const float inTheOpen = LookingDownOnFootInTheOpen();
+    const std::vector<Vec3> bushes = ada.Run([] {
+        std::vector<Vec3> found;
+        const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+        for (const TerrainData::Prop& prop : island->props)
+            if (prop.mesh.Name().ends_with("#Bush"))
+                for (const TerrainData::Instance& bush : prop.instances)
+                    if (Distance(Flattened(bush.position), Flattened(Vec3(585, 0, 575))) < 45)
+                        found.push_back(bush.position);
+        return found;
+    });
+    ASSERT_GE(bushes.size(), 8u) << "the glade's wild bushes";
+    // Only while nothing but a bush stands on the line along which it would look from its orbit, and a line as
+    // steep as it ever climbs gets over it: a tree's crown or a stone there has rules of its own, and a bush that
+    // stands over the head it climbs over from close. It comes in only before what else stands on the line along
+    // which it looks.
+    constexpr float orbit = 6.2f, pulledIn = 4.5f, steepest = 50, crowdedWithin = 4, backWithin = 0.5f;
+    const LayerMask obstacles = Layers::Mask({"Default", "Ground", "Wall", "IgnoreRaycast"});
+    const auto notABush = [](const RaycastHit& hit) {
+        const TerrainData::Prop* prop = TerrainCollider::PropOf(*hit.collider);
+        return !prop || !prop->mesh.Name().ends_with("#Bush");
+    };
+    const auto along = [&](Vec3 head, float heading, float down) {
+        const float tilt = down * DegreesToRadians;
+        return Physics::SphereCastAll(
+            head, 0.28f, AngleAxis(heading, Axis::Up) * -Axis::Forward * std::cos(tilt) + Axis::Up * std::sin(tilt),
+            orbit, obstacles, Triggers::Ignore);
+    };
+    float clearFor = 0;
+    const auto fault = [&](float rate) -> std::string {
+        const Vec3 eye = Camera::Main()->Position(), head = ada.Position() + Axis::Up * 1.4f;
+        const float heading = ada.Player()->PlayerCamera->currentCamera->xAxis.value;
+        const auto onTheLine = along(head, heading, inTheOpen);
+        clearFor = onTheLine.empty() ? clearFor + 1 / rate : 0;
+        if (std::ranges::any_of(onTheLine, notABush) ||
+            std::ranges::any_of(along(head, heading, steepest),
+                                [&](const RaycastHit& hit) { return hit.distance < crowdedWithin; }))
+            return "";
+        float clear = orbit;
+        for (const RaycastHit& hit :
+             Physics::SphereCastAll(head, 0.28f, eye - head, orbit, obstacles, Triggers::Ignore))
+            if (notABush(hit))
+                clear = std::min(clear, hit.distance);
+        const float apart = Distance(eye, head),
+                    down = std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians;
+        if (apart < std::min(pulledIn, clear - 0.5f) || down > steepest)
+            return fmt::format(
+                "{:.2f} m from the head, {:.1f} degrees down ({:.1f} in the open), {} on the line, "
+                "nothing else within {:.2f} m on its own",
+                apart, down, inTheOpen, onTheLine.empty() ? "nothing" : "a bush", clear);
+        if (clearFor > backWithin && down > inTheOpen + 2)
+            return fmt::format("{:.1f} degrees down ({:.1f} in the open) {:.1f} s after the bush is past", down,
+                               inTheOpen, clearFor);
+        return "";
+    };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const Vec3& bush : bushes)
+        for (float heading = 0; heading < 360; heading += 45) {
+            const Vec3 start = OnTheGround(bush + AngleAxis(heading, Axis::Up) * Axis::Forward * 1.2f);
+            if (NobodyFitsAt(start, WithWalls))
+                continue;
+            for (const float rate : {15.0f, 60.0f}) {
+                SettledAt(rate, start, heading);
+                ++runs;
+                clearFor = 0;
+                if (const std::string found =
+                        FirstFaultHolding("w", rate, 2.0f, [&] { return ada.Run([&] { return fault(rate); }); });
+                    !found.empty()) {
+                    faults.push_back(fmt::format("{} fps, the bush at {:.1f} {:.1f}, heading {:.0f}: {}", rate, bush.x,
+                                                 bush.z, heading, found));
+                    if (faults.size() <= 4)
+                        ada.Picture(fmt::format("off-a-bush-{}", faults.size()));
+                }
+            }
+        }
+    ExpectNoFaults(faults, runs, 100);
 }
 
 namespace {
