@@ -1802,6 +1802,17 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
     }
 }
 
+/// The points of a townsperson's head as drawn, hat and all, on the screen: those of the figure's bent body over its
+/// chin.
+std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
+    std::vector<Vec2> head;
+    VisitDrawnVertices(*character.Find("Body"), [&](Vec3 drawn) {
+        if (drawn.y - character.Position().y > 1.575f)
+            head.emplace_back(Camera::Main()->WorldToScreen(drawn));
+    });
+    return head;
+}
+
 // Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
 // its lower edge, near or far, is not left nameless: his name and its "!" step down under the box, over him and clear
 // of it. So too with the waypoint on him, whose room over the name the box leaves short: the name still steps down,
@@ -4674,19 +4685,16 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, and Wren's bare head, 2.5 and 5 m off, seen
-// from low and from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, Wren's hair and Osric's helmet, 2.5 and 5 m
+// off, seen from low and from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
     // Corin's beret, the rim is where its feather rises to.
     const struct {
         const char* who;
         float rim, radius, tip;
-    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f},
-                {"Nessa", 1.93f, 0.14f, 1.945f},
-                {"Corin", 1.97f, 0.3f, 1.925f},
-                {"Bram", 2.02f, 0.2f, 2.05f},
-                {"Wren", 1.8f, 0.1f, 1.8f}};
+    } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Corin", 1.97f, 0.3f, 1.925f},
+                {"Bram", 2.02f, 0.2f, 2.05f},  {"Wren", 1.8f, 0.1f, 1.8f},      {"Osric", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int measured = 0;
@@ -4708,6 +4716,9 @@ TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
                         crown = std::max(crown, camera.WorldToScreen(rim).y);
                     }
                     crown = std::max(crown, camera.WorldToScreen(feet + Axis::Up * hat.tip).y);
+                    // And the head as the figure draws it, hair and helmet too.
+                    for (const Vec2& point : HeadDrawnOnScreen(*person))
+                        crown = std::max(crown, point.y);
                     Object& caption = *person->Find("Caption");
                     // Where it rests: one kept to an edge of the picture, or stepped off a panel, has its own rules.
                     const CanvasSpacing& spacing = *caption.GetComponent<CanvasSpacing>();
