@@ -78,6 +78,7 @@ void CharacterController::TakeDrawnPose() {
     truePose = {object.LocalPosition(), object.LocalRotation()};
     object.SetPose(object.Position() - stepTravel * (1 - reached), lag * object.Rotation());
     drawnPose = {object.LocalPosition(), object.LocalRotation()};
+    drawnAt = object.Position();
 }
 
 /// A pose that someone has set in the meantime stands.

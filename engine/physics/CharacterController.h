@@ -27,6 +27,9 @@ public:
     void Move(Vec3 motion);
     /// Whether the last move went down onto something.
     bool IsGrounded() const { return grounded; }
+    /// Where the last frame drew it, and its cameras saw it: short of its position by the part of the last step that
+    /// the frame had not reached.
+    Vec3 DrawnPosition() const { return drawnAt; }
 
     void AddSolids(std::vector<geometry::Solid>& solids) const override;
 
@@ -61,6 +64,7 @@ private:
     Quat rotationAfterStep;
     LocalPose truePose;
     LocalPose drawnPose;
+    Vec3 drawnAt;
 };
 
 }  // namespace engine

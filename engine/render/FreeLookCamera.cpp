@@ -346,8 +346,11 @@ Vec3 Swung(Vec3 from, Vec3 to, float share) {
     if (fromAcross < 0.01f || toAcross < 0.01f)
         return glm::mix(from, to, share);
     const float yaw = Yaw(from) + DeltaAngle(Yaw(from), Yaw(to)) * share;
-    return AngleAxis(yaw, Axis::Up) * Axis::Forward * glm::mix(fromAcross, toAcross, share) +
-           Axis::Up * glm::mix(from.y, to.y, share);
+    // Up or down round the parent too, as from over something that it rose over back down to its orbit: straight
+    // across, it would come in nearer the head on the way than it stands at either end.
+    const float pitch = glm::mix(std::atan2(from.y, fromAcross), std::atan2(to.y, toAcross), share),
+                reach = glm::mix(Length(from), Length(to), share);
+    return AngleAxis(yaw, Axis::Up) * Axis::Forward * (reach * std::cos(pitch)) + Axis::Up * (reach * std::sin(pitch));
 }
 
 }  // namespace
@@ -433,7 +436,14 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     passingThrough = seenThrough.bits != 0 && !turnedSince && Length(shownOffset) > clearance &&
                      blocked > backedOut + inAFrame && ClosedInByLeaves(anchor, wanted) &&
                      SeesPastPropsAlone(MoveTowards(wanted, anchor, backedOut + inAFrame), anchor);
-    pulledIn = passingThrough ? backedOut + inAFrame : std::max(blocked, backedOut);
+    // Otherwise it backs out from where it stood: risen over what closed it in, as a heap of goods a step behind, it
+    // stood further out than it would have closed in, and easing out from that depth it would hold its place, pressed
+    // in with nothing left on its line, until the ease passed where it stands.
+    const float fromWhereItStood = stoodOut > 0
+                                       ? std::min(pulledIn, std::max(Distance(anchor, wanted) - stoodOut, 0.0f)) *
+                                             (1 - Closed(seconds, backOutSeconds))
+                                       : backedOut;
+    pulledIn = passingThrough ? backedOut + inAFrame : std::max(blocked, fromWhereItStood);
     const Vec3 closedIn = MoveTowards(wanted, anchor, pulledIn);
     // Turned by hand, it looks along the hand's heading from wherever it stands, over a shoulder too.
     const auto lookingFrom = [&](Vec3 seenFrom) {
@@ -521,6 +531,7 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
         shownOffset = Vec3(0);
     }
     Vec3 standing = SettlingFrom(anchor, risen, risen != closedIn, seconds);
+    stoodOut = risen != closedIn && !lookingThrough ? Distance(anchor, standing) : 0;
     // What stands in the way of it from there it leaves out, as anything else of the scene's own.
     passingOverWhole.reset();
     // Risen, or settling from a rise, it looks down at the aim; otherwise it looks as it would from its orbit, however
@@ -729,7 +740,7 @@ void FreeLookCamera::StandAfresh(float heading) {
     // What it eased from, stood aside to, closed in by or looked through belongs to the place that the parent has left.
     const Ref<Object> parent = GetObject().Parent();
     followed = parent ? parent->Position() : Position();
-    pulledIn = 0;
+    pulledIn = stoodOut = 0;
     shownOffset = Vec3(0);
     settling = false;
     sideStep = Vec3(0);

@@ -400,6 +400,9 @@ private:
     Vec3 followed;
     /// How much nearer than its orbit obstacles are keeping it.
     float pulledIn = 0;
+    /// How far from the anchor it stood in the last frame, before any step aside, where it had risen over what closed
+    /// it in; else 0.
+    float stoodOut = 0;
     /// Where it stood in the last frame.
     Vec3 stood{0};
     /// Looking through the ground's props that stand between it and the parent.

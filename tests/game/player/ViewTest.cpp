@@ -10,6 +10,7 @@
 #include "engine/content/Resources.h"
 #include "engine/content/TerrainData.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/TerrainCollider.h"
@@ -4882,8 +4883,9 @@ struct CrowdedPlace {
     Vec3 at;
     float from;
 };
-constexpr std::array<CrowdedPlace, 3> CrowdedPlaces{{
+constexpr std::array<CrowdedPlace, 4> CrowdedPlaces{{
     {"the fences by the forge", {658, 29.5f, 749.5f}, 4.5f},
+    {"Marla's stall and the heap of goods by it", {631, 29.5f, 746}, 4.5f},
     {"the glade's chest and the heap of goods by it", {580, 31, 572}, 4.5f},
     {"Wren's tent in the glade", {575, 31, 571}, 4.5f},
 }};
@@ -4906,7 +4908,10 @@ private:
 };
 
 std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
-    const Vec3 eye = Camera::Main()->Position(), head = client.Position() + Axis::Up * 1.4f;
+    // The head as the picture shows it: at 60 frames a second one frame in six takes no step of the walk, and the
+    // body's own position, a step ahead of what is drawn, would stand still while the view glides on.
+    const Vec3 eye = Camera::Main()->Position(),
+               head = client.Player()->CharacterController->DrawnPosition() + Axis::Up * 1.4f;
     // The orbit's reach from the head, the room that the view keeps about itself, a collider's few centimetres round
     // what it holds, and how near it stands where the player fills much of the picture (from 3 m the figure stands
     // over half its height).
@@ -4956,7 +4961,10 @@ std::string CrowdedByNothingDrawn::operator()(TestClient& client) {
 // before what is drawn, and looks down steeply only where what is drawn stands on the line along which it would look
 // from its orbit. The lamp by the fences once stopped it 3.3 m off by a box round its lantern that stood 0.2 m wide of
 // the glass, and it climbed over it to look 32 degrees down; with the player's back to the heap of goods by the chest,
-// one box over the whole heap, as tall as its top crate, had it look 48 degrees down from 3.3 m.
+// one box over the whole heap, as tall as its top crate, had it look 48 degrees down from 3.3 m. Walking off from the
+// heap by Marla's stall, over which it had risen to 2.8 m from the head, it held that place with nothing left on its
+// line while it eased out from how far in the heap would have closed it, and then came down to its orbit straight
+// across, nearer the head on the way.
 TEST_F(InSight, WalkingByCrowdedPlacesTheViewComesInAndLooksDownOnlyForWhatIsDrawn) {
     const float inTheOpen = LookingDownOnFootInTheOpen();
     std::vector<std::string> faults;
