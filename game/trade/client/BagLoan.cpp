@@ -15,9 +15,11 @@ void MoveGrid(Ref<Object> place, bool home) {
 
 }  // namespace
 
-void BagLoan::Take(Filter usable, Claim claim) {
+void BagLoan::Take(Filter usable, Nothing nothing, Claim claim) {
     isUsable = usable;
     claimItem = claim;
+    well = nothing.well;
+    nothingUsable = nothing.words;
     MoveGrid(&GetObject(), false);
     LateUpdate();
     // The tiles left showing are a different list from the one scrolled in the bag.
@@ -27,18 +29,26 @@ void BagLoan::Take(Filter usable, Claim claim) {
 void BagLoan::LateUpdate() {
     if (!isUsable)
         return;
+    bool anyUsable = false;
     for (const auto& [guid, item] : InventoryManager::Instance()->ItemInBag) {
-        if (isUsable(*item))
+        if (isUsable(*item)) {
             claimItem(*item);
-        else
+            anyUsable = true;
+        } else {
             item->SetActive(false);
+        }
     }
+    // As the last usable piece leaves, as one mended is no longer worn, the well says so at once.
+    if (well)
+        TradeWindow::SayWhatTheListOffers(*well, anyUsable ? "" : nothingUsable);
 }
 
 void BagLoan::End(Object& place) {
     const Ref<BagLoan> loan = place.GetComponent<BagLoan>();
     if (!loan || !std::exchange(loan->isUsable, nullptr))
         return;
+    if (const Ref<Object> well = std::exchange(loan->well, nullptr))
+        TradeWindow::SayWhatTheListOffers(*well);
 
     InventoryManager& bag = *InventoryManager::Instance();
     for (const auto& [guid, item] : bag.ItemInBag) {

@@ -8,10 +8,16 @@ class BagLoan : public Component {
 public:
     using Filter = bool (*)(const BaseItem&);
 
+    /// What the window's well says while the bag holds nothing usable, in place of its hint to choose.
+    struct Nothing {
+        Ref<Object> well;
+        std::string_view words;
+    };
+
     /// Moves the grid into `place`, and gives the usable items a `State`.
     template <class State>
-    static void Begin(Object& place, Filter usable) {
-        place.GetOrAddComponent<BagLoan>()->Take(usable, [](BaseItem& item) {
+    static void Begin(Object& place, Filter usable, Nothing nothing = {}) {
+        place.GetOrAddComponent<BagLoan>()->Take(usable, nothing, [](BaseItem& item) {
             if (!std::dynamic_pointer_cast<State>(item._stateContext.CurrentState()))
                 item.SetState(std::make_shared<State>());
         });
@@ -22,12 +28,14 @@ public:
 private:
     using Claim = void (*)(BaseItem&);
 
-    void Take(Filter usable, Claim claim);
+    void Take(Filter usable, Nothing nothing, Claim claim);
     void LateUpdate() override;
 
     /// Null between loans.
     Filter isUsable = nullptr;
     Claim claimItem = nullptr;
+    Ref<Object> well;
+    std::string nothingUsable;
 };
 
 /// Whether a shop or the market may be offered the item.

@@ -94,6 +94,13 @@ void ScrollToTop(const Object& content) {
         scroll->SetValue(1);
 }
 
+void SayWhatTheListOffers(const Object& well, std::string_view nothing) {
+    const Ref<Object> line = well.Find("Nothing");
+    well.Find("Hint")->SetActive(nothing.empty());
+    line->SetActive(!nothing.empty());
+    line->GetComponent<Label>()->text = nothing;
+}
+
 void SetPicture(const Button& button, TexturePtr picture) {
     button.GetComponent<Image>()->picture = std::move(picture);
 }

@@ -33,6 +33,10 @@ void ReturnTiles(const Object& container);
 /// Scrolls the list that holds `content` back to its first row, which a list kept from another shop or tab hides.
 void ScrollToTop(const Object& content);
 
+/// In a well beside a list: its hint to choose from the list, or, where `nothing` is given, those words in the hint's
+/// place, as the list offers nothing to choose.
+void SayWhatTheListOffers(const Object& well, std::string_view nothing = {});
+
 /// A tab shows that it is the open one by its picture.
 void SetPicture(const Button& button, TexturePtr picture);
 /// Moves the light from the filter button in `lit` to `chosen`; either may be empty.

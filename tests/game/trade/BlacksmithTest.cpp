@@ -1,7 +1,10 @@
 #include "engine/base/Random.h"
 #include "engine/base/Strings.h"
+#include "engine/render/Screen.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/PopUP_Manager.h"
 #include "game/core/client/UI_PopUpPanel_PopUp.h"
+#include "game/core/server/TavrinServerDataBase.h"
 #include "game/progression/GeneralProficiency.h"
 #include "game/progression/PlayerStat.h"
 #include "game/trade/SmithyRules.h"
@@ -197,6 +200,96 @@ TEST_F(Smith, AFeeThatTheCoinsDoNotCoverReadsRedBesideTheDarkButton) {
     // Leaving the bill, the fee's colour goes with it.
     Press(alice, "#RepairState");
     EXPECT_FALSE(feeReadsRed());
+}
+
+// Where the bag holds nothing that the repair or the refine tab can work on, the place of the hint that asks for a
+// choice says so instead, from the moment the last worn piece is mended; on both screens, its words whole inside the
+// panel beside the bag.
+TEST_F(Smith, ATabWithNothingToWorkOnSaysSoInPlaceOfItsHint) {
+    static constexpr const char* Choose = "Choose an item to see what the work will cost.";
+    static constexpr const char* NothingWorn = "Nothing you carry needs repairing.";
+    static constexpr const char* NothingToRefine = "Nothing you carry can be refined.";
+    TestClient& alice = Customer();
+    SetCoins(alice, 500);
+    Give(alice, {{"M0012", 4}});
+    const auto throwAwayTheEquipment = [&] {
+        List<ItemStruct> pieces;
+        for (const auto& [guid, entry] : Character(alice).ItemInServerbBag)
+            if (MasterData().ItemDataBase.at(entry->itemModelID)->mainType == MainType::Equipable)
+                pieces.push_back({entry->itemModelID, entry->itemQty});
+        Server().Inventory->Removeitems(OnServer(alice)->Owner(), pieces);
+        Wait(1);
+    };
+    const auto wear = [&] {
+        Server().Inventory->DecreaseEquipmentDurability(Character(alice), 0);
+        Wait(0.5f);
+    };
+    // What the well beside the bag says, and whether its words lie whole inside it.
+    const auto words = [&] {
+        return alice.Run([&] {
+            const Ref<Object> well = View(alice).ItemDetail->Parent();
+            const Ref<Object> line = well->Find("Nothing");
+            if (!line || !line->IsActive())
+                return true;
+            const Appearance room = WidgetTree::AppearanceOf(*line), frame = WidgetTree::AppearanceOf(*well);
+            const Vec2 low = room.ToScreen(-room.size / 2.0f), high = room.ToScreen(room.size / 2.0f);
+            const Vec2 frameLow = frame.ToScreen(-frame.size / 2.0f), frameHigh = frame.ToScreen(frame.size / 2.0f);
+            const Vec2 needed = line->GetComponent<Label>()->NaturalSize();
+            return glm::all(glm::greaterThanEqual(room.size, needed)) &&
+                   glm::all(glm::greaterThanEqual(low, glm::min(frameLow, frameHigh))) &&
+                   glm::all(glm::lessThanEqual(high, glm::max(frameLow, frameHigh)));
+        });
+    };
+    struct Case {
+        const char* bag;
+        std::function<void()> fill;
+        const char *repair, *refine;
+    };
+    const Case cases[] = {
+        {"no equipment", throwAwayTheEquipment, NothingWorn, NothingToRefine},
+        {"a whole sword", [&] { Give(alice, {{"WB0101", 1}}); }, NothingWorn, Choose},
+        {"a worn sword, worn",
+         [&] {
+             Equip(alice, "WB0101");
+             wear();
+         },
+         Choose, Choose},
+    };
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        alice.Run([&] { Service<Screen>().SetSize(width, height); });
+        for (const Case& test : cases) {
+            const bool first = &test == &cases[0];
+            SCOPED_TRACE(fmt::format("{}x{}, {}", width, height, test.bag));
+            test.fill();
+            Visit(alice, Blacksmith, "Blacksmith");
+            for (const auto& [tab, says] :
+                 {std::pair{"#RepairState", test.repair}, {"#RefinementState", test.refine}}) {
+                SCOPED_TRACE(tab);
+                Press(alice, tab);
+                for (const char* line : {Choose, NothingWorn, NothingToRefine})
+                    EXPECT_EQ(alice.Sees(line), line == says) << line;
+                EXPECT_TRUE(words()) << "the words cut or outside the panel";
+                if (first)
+                    alice.Picture(fmt::format("trade-smith-nothing-{}-{}", tab + 1, width));
+            }
+            // The craft tab's list of recipes is never empty: its hint comes back.
+            Press(alice, "#CraftState");
+            EXPECT_TRUE(alice.Sees(Choose));
+            EXPECT_FALSE(alice.Sees(NothingWorn) || alice.Sees(NothingToRefine));
+            Press(alice, "#CloseButton");
+        }
+        // Mended, the only worn piece leaves the list, and the hint says so at once.
+        Visit(alice, Blacksmith, "Blacksmith");
+        Press(alice, "#RepairState");
+        TapInBag(alice, "WB0101");
+        Press(alice, Process);
+        EXPECT_EQ(Entry(alice, "WB0101")->itemDurability, 100);
+        EXPECT_TRUE(alice.Sees(NothingWorn));
+        EXPECT_FALSE(alice.Sees(Choose));
+        alice.Picture(fmt::format("trade-smith-nothing-left-to-repair-{}", width));
+        Press(alice, "#CloseButton");
+        throwAwayTheEquipment();
+    }
 }
 
 TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {

@@ -37,7 +37,8 @@ std::string NextLevelText(const BaseItem& item) {
 
 void RefinementState::EnterState() {
     BagLoan::Begin<ItemRefineState>(*UI().InventoryPosition,
-                                    [](const BaseItem& item) { return item.EquipItemData() != nullptr; });
+                                    [](const BaseItem& item) { return item.EquipItemData() != nullptr; },
+                                    {UI().ItemDetail_Well, "Nothing you carry can be refined."});
     for (const Ref<BaseItem>& item : InventoryManager::Instance()->EquipableItems())
         if (IsAtMaxLevel(*item))
             SetAside(*item);

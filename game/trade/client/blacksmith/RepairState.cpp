@@ -8,7 +8,8 @@ using namespace TradeWindow;
 
 void RepairState::EnterState() {
     BagLoan::Begin<ItemRepairState>(*UI().InventoryPosition,
-                                    [](const BaseItem& item) { return item.EquipItemData() && item.IsChipped(); });
+                                    [](const BaseItem& item) { return item.EquipItemData() && item.IsChipped(); },
+                                    {UI().ItemDetail_Well, "Nothing you carry needs repairing."});
 }
 
 void RepairState::ExitState() {

@@ -119,8 +119,7 @@ void ShopManager::CloseShopState() {
 }
 
 void ShopManager::ShowGoodsHint(bool anyShown) {
-    UI->shop_Hint->SetActive(anyShown);
-    UI->shop_NoGoods->SetActive(!anyShown);
+    SayWhatTheListOffers(*UI->shop_Well, anyShown ? "" : "Nothing of this kind is for sale here.");
 }
 
 void ShopManager::BuildGoods() {

@@ -10,8 +10,8 @@ public:
     Ref<Button> shop_Close_BTN, Shop_Stage_BTN, Sell_Stage_BTN, BuyBack_Stage_BTN;
 
     Ref<Object> shop_shopPanel, shopContent, Shop_SortingContents;
-    /// The line that asks for a choice of goods, and the one that stands in its place while the list is empty.
-    Ref<Object> shop_Hint, shop_NoGoods;
+    /// Under the description: the line that asks for a choice of goods, or says that the list offers none.
+    Ref<Object> shop_Well;
     Ref<Button> Sorting_All, Sorting_Weapon, Sorting_Equipments, Sorting_Consum, Sorting_Misc;
 
     Ref<Object> sell_sellPanel, sell_bag_contents_position, sellcontent;
@@ -31,8 +31,8 @@ public:
     Ref<Button> shop_Increase_BTN, shop_Decrease_BTN, shop_Min_BTN, shop_Max_BTN, shop_Buy_BTN;
 
     FIELDS(Shop_UI, shop_Close_BTN, Shop_Stage_BTN, Sell_Stage_BTN, BuyBack_Stage_BTN, shop_shopPanel, shopContent,
-           Shop_SortingContents, shop_Hint, shop_NoGoods, Sorting_All, Sorting_Weapon, Sorting_Equipments,
-           Sorting_Consum, Sorting_Misc, sell_sellPanel, sell_bag_contents_position, sellcontent, sell_TotalPrice_Txt,
+           Shop_SortingContents, shop_Well, Sorting_All, Sorting_Weapon, Sorting_Equipments, Sorting_Consum,
+           Sorting_Misc, sell_sellPanel, sell_bag_contents_position, sellcontent, sell_TotalPrice_Txt,
            sell_SelectAll_BTN, sell_Sell_BTN, sell_CancelSell_BTN, back_buyBackPanel, buybackContent,
            shop_Description_Content, shop_Des_main_status_Content, shop_Des_Special_Effect_Content,
            shop_description_line, prof_contents, shop_Des_BG_Rarity, shop_Des_itemImg_Img, shop_Des_BG_Img,
