@@ -4685,8 +4685,8 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, Wren's hair and Osric's helmet, 2.5 and 5 m
-// off, seen from low and from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, Wren's hair, Osric's helmet, and the hair,
+// hoods and helmets of the rest of the town who wear names, 2.5 and 5 m off, seen from low and from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
     // Corin's beret, the rim is where its feather rises to.
@@ -4694,7 +4694,9 @@ TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
         const char* who;
         float rim, radius, tip;
     } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Corin", 1.97f, 0.3f, 1.925f},
-                {"Bram", 2.02f, 0.2f, 2.05f},  {"Wren", 1.8f, 0.1f, 1.8f},      {"Osric", 1.8f, 0.1f, 1.8f}};
+                {"Bram", 2.02f, 0.2f, 2.05f},  {"Wren", 1.8f, 0.1f, 1.8f},      {"Osric", 1.8f, 0.1f, 1.8f},
+                {"Marla", 1.8f, 0.1f, 1.8f},   {"Maud", 1.8f, 0.1f, 1.8f},      {"Aldous", 1.8f, 0.1f, 1.8f},
+                {"Tilda", 1.8f, 0.1f, 1.8f},   {"Gorm", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int measured = 0;
