@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/animation/Animator.h"
 #include "engine/base/Application.h"
 #include "engine/base/Math.h"
 #include "engine/base/Roster.h"
@@ -174,13 +175,14 @@ struct CanvasSpacing::Rule {
                     }
                 }
             }
-            // Where a step aside, with its wearer's head still under it, clears the nearer ones by less than the
-            // rise, it takes that instead: a name lifted over another floats off over nobody's head.
+            // Where a step aside, with its wearer's head still under it, clears the nearer ones, it takes that
+            // instead, however little the rise: a name lifted over another floats off over nobody's head, and one of
+            // someone a little taller, beside the other, rose where the two names overlapped less up than across.
             float besideANearer = 0;
             if (canvas->center.y > before) {
                 const std::optional<float> aside =
                     BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
-                if (aside && std::abs(*aside - canvas->center.x) < canvas->center.y - before) {
+                if (aside) {
                     besideANearer = *aside - canvas->center.x;
                     canvas->center = Vec2(*aside, before);
                 }
@@ -510,7 +512,16 @@ struct CanvasSpacing::Rule {
         // Hair, a hood or a helm rises over the solids: a name just over them lay across the head and read as theirs.
         const auto [crown, head] = DrawnHead(*followed);
         if (crown > box->second.y) {
-            const Vec2 over = seen(halfUp + crown - box->second.y), breadth(head / depth, 0);
+            Vec2 over = seen(halfUp + crown - box->second.y);
+            const Vec2 breadth(head / depth, 0);
+            // As high as the hair stands on the screen in the pose held, where the figure is bent.
+            std::optional<float> bent;
+            for (const Ref<SkinnedMeshRenderer>& piece : followed->GetComponentsInChildren<SkinnedMeshRenderer>())
+                if (const std::shared_ptr<const Mesh>& mesh = piece->GetMesh(); mesh && piece->IsActiveAndEnabled())
+                    if (const std::optional<float> up = BentTopSeen(camera, *piece, *mesh))
+                        bent = bent ? std::max(*bent, *up) : *up;
+            if (bent && *bent > top.y)
+                over.y = *bent;
             figure.head = std::pair{glm::min(top, over) - breadth, glm::max(top, over) + breadth};
         }
         return figure;
@@ -532,6 +543,35 @@ struct CanvasSpacing::Rule {
                 head = {top, std::max(std::abs(high.x - low.x), std::abs(high.z - low.z)) / 2};
         }
         return head;
+    }
+
+    /// How high on the camera's plane at one metre the top of a skinned piece stands as its animator bends it now,
+    /// each vertex seen where it is: a figure stands lower in its idle pose than as it is made, and the top of its
+    /// bounds, seen at the depth of its middle, stood a pixel or two over its drawn hair. Only the vertices in the top
+    /// tenth of the piece as made are bent, where the head stays in any pose that stands; none where nothing bends it.
+    static std::optional<float> BentTopSeen(const Camera& camera, const SkinnedMeshRenderer& piece, const Mesh& mesh) {
+        const Ref<Animator> animator = piece.GetComponentInParents<Animator>();
+        if (!mesh.skeleton || !animator || mesh.vertices.empty())
+            return std::nullopt;
+        const std::span<const Mat4> skin = animator->SkinMatrices(*mesh.skeleton);
+        const Mat4 placed = animator->GetObject().WorldMatrix();
+        const Object& eye = camera.GetObject();
+        const float near = mesh.boundsMax.y - (mesh.boundsMax.y - mesh.boundsMin.y) / 10;
+        std::optional<float> top;
+        for (const MeshVertex& vertex : mesh.vertices) {
+            if (vertex.position.y < near)
+                continue;
+            Vec4 bent(0);
+            for (int i = 0; i < 4; ++i)
+                bent += vertex.weights[i] * (skin[vertex.bones[i]] * Vec4(vertex.position, 1));
+            const Vec3 at = Vec3(placed * Vec4(Vec3(bent), 1)) - camera.Position();
+            const float depth = glm::dot(at, eye.Forward());
+            if (depth <= camera.nearClip)
+                continue;
+            const float up = glm::dot(at, eye.Up()) / depth;
+            top = top ? std::max(*top, up) : up;
+        }
+        return top;
     }
 
     /// Moves each label that rides over a spaced canvas as far on the screen as that one slid this frame.

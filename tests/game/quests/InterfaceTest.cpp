@@ -4558,13 +4558,27 @@ TEST_P(ANameInPlainSight, NoOneUnderTheWaypointIsMarkedByIt) {
     client->Run([&] { walker->Destroy(); });
 }
 
+/// The share of the body that a figure draws, in the pose that it holds, that the eye sees past what stands in `solid`,
+/// and past the figure drawn `before` it where one is given.
+float DrawnShareInSight(const Object& figure, LayerMask solid, const DrawnTriangles* before = nullptr) {
+    const Camera& camera = *Camera::Main();
+    int vertices = 0, seen = 0;
+    VisitDrawnVertices(figure, [&](Vec3 drawn) {
+        ++vertices;
+        seen += !Physics::Linecast(camera.Position(), drawn, solid, Triggers::Ignore) &&
+                !(before && before->Cross(camera.Position(), drawn));
+    });
+    return vertices > 0 ? static_cast<float>(seen) / static_cast<float>(vertices) : 0;
+}
+
 // Someone whom the player's own body hides wholly from the eye, straight behind them as the view looks, has no name or
 // plate, as behind a wall: drawn over the player's legs or head, it named nobody in the picture. Half behind them, or
 // beside them, they are seen, and it shows, though not across the player's body, where it read as a mark on the
 // player (Maud's name on his shoulder, a dummy's plate on his belt); but the plate of a wounded monster, whose bar a
 // fight is read by, and another player's name show wherever they are seen. So too straight behind a player whom the
-// picture leaves out, closed in on. A townsperson, a monster unhurt and wounded and another player, 2 and 5 m beyond
-// the player, with the view low and a little higher.
+// picture leaves out, closed in on. A townsperson, a monster unhurt and wounded and another player, 2 to 5 m beyond
+// the player, with the view level, low and a little higher. Wholly behind means as drawn: a head that shows over his
+// shoulders, all lower points of its body hidden, is seen.
 TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     const auto dummy = Instantiate<Monster_Base>("Training dummy", {.position = stand + Vec3(8, 0, 0)});
@@ -4614,8 +4628,8 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
     int hidden = 0, seen = 0, acrossCount = 0;
     // The dummy is wounded last, for its health stays down.
     for (std::size_t who = 0; who <= wearers.size(); ++who)
-        for (const float tilt : {0.1f, 0.3f})
-            for (const float metres : {2.0f, 5.0f})
+        for (const float tilt : {0.0f, 0.1f, 0.3f})
+            for (const float metres : {2.0f, 3.5f, 5.0f})
                 for (const float aside : {0.0f, 1.0f, 3.0f}) {
                     const Ref<Object> wearer = wearers[who == Wounded ? 1 : who];
                     const bool readAcross = who == Wounded || who == 2;
@@ -4630,17 +4644,22 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
                     client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
                     Wait(0.5f);
                     putAlone(who == Wounded ? 1 : who, beyond(metres, aside));
-                    const auto [share, shown, across] = client->Run([&] {
+                    const auto [share, drawn, shown, across] = client->Run([&] {
                         const CanvasSpacing& spacing = *wearer->GetComponentInChildren<CanvasSpacing>();
                         // The share of its figure that the eye meets first among what stands solid, the player's own
-                        // body with it.
+                        // body with it; and of what it draws that shows past what the player draws, for a head over
+                        // his shoulders shows where every point of its body lower down is hidden.
                         const float share =
                             ShareInSight(*wearer, Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"}),
                                          {0.35f, 0.7f, 1.0f, 1.3f, 1.6f});
-                        return std::tuple{share, !spacing.OutOfSight(),
+                        const DrawnTriangles figure(client->Player()->GetObject());
+                        const float drawn =
+                            DrawnShareInSight(*wearer, Layers::Mask({"Default", "Ground", "Wall"}), &figure);
+                        return std::tuple{share, drawn, !spacing.OutOfSight(),
                                           AcrossThePlayer(*client, InWorldOnScreen(spacing.GetObject()))};
                     });
-                    if (share == 0) {
+                    // A twentieth of what it draws, a rim of hair, is not enough to make out who it is.
+                    if (share == 0 && drawn < 0.05f) {
                         ++hidden;
                         EXPECT_FALSE(shown) << "a name over someone whom the player's body hides";
                     } else if (share >= 0.3f) {
@@ -4685,8 +4704,8 @@ TEST_P(ANameInPlainSight, GoesWithItsWearerWhollyBehindThePlayersOwnBody) {
 }
 
 // A name stands clear over its wearer's hat, not on its crown, where Hob's read as a badge on his straw hat. Hob's
-// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, Wren's hair and Osric's helmet, 2.5 and 5 m
-// off, seen from low and from higher up.
+// and Nessa's brimmed hats, Corin's beret with its feather, Bram's toque, Wren's hair, Osric's helmet, and the hair,
+// hoods and helmets of the rest of the town who wear names, 2.5 and 5 m off, seen from low and from higher up.
 TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
     // The top of each hat: its crown's rim, height and radius, and the height of its tip, as the hats are made; for
     // Corin's beret, the rim is where its feather rises to.
@@ -4694,7 +4713,9 @@ TEST_P(ANameInPlainSight, StandsClearOverItsWearersHat) {
         const char* who;
         float rim, radius, tip;
     } hats[] = {{"Hob", 1.93f, 0.14f, 1.945f}, {"Nessa", 1.93f, 0.14f, 1.945f}, {"Corin", 1.97f, 0.3f, 1.925f},
-                {"Bram", 2.02f, 0.2f, 2.05f},  {"Wren", 1.8f, 0.1f, 1.8f},      {"Osric", 1.8f, 0.1f, 1.8f}};
+                {"Bram", 2.02f, 0.2f, 2.05f},  {"Wren", 1.8f, 0.1f, 1.8f},      {"Osric", 1.8f, 0.1f, 1.8f},
+                {"Marla", 1.8f, 0.1f, 1.8f},   {"Maud", 1.8f, 0.1f, 1.8f},      {"Aldous", 1.8f, 0.1f, 1.8f},
+                {"Tilda", 1.8f, 0.1f, 1.8f},   {"Gorm", 1.8f, 0.1f, 1.8f}};
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     int measured = 0;
@@ -4780,19 +4801,6 @@ Vec3 PropNear(TestClient& client, std::string_view kind, Vec3 near) {
         EXPECT_TRUE(chosen) << "no " << kind;
         return chosen.value_or(near);
     });
-}
-
-/// The share of the body that a figure draws, in the pose that it holds, that the eye sees past what stands in `solid`,
-/// and past the figure drawn `before` it where one is given.
-float DrawnShareInSight(const Object& figure, LayerMask solid, const DrawnTriangles* before = nullptr) {
-    const Camera& camera = *Camera::Main();
-    int vertices = 0, seen = 0;
-    VisitDrawnVertices(figure, [&](Vec3 drawn) {
-        ++vertices;
-        seen += !Physics::Linecast(camera.Position(), drawn, solid, Triggers::Ignore) &&
-                !(before && before->Cross(camera.Position(), drawn));
-    });
-    return vertices > 0 ? static_cast<float>(seen) / static_cast<float>(vertices) : 0;
 }
 
 // A beast wholly behind a bush, the glade's chest, one of its standing stones, a tree's trunk, a log or the goods by
