@@ -289,11 +289,12 @@ struct CanvasSpacing::Rule {
                 underTheNearer();
                 continue;
             }
-            // Over someone beyond the one whom the view follows, across that figure, it would read as a mark on them:
-            // it steps aside off the figure, as far as a name may stand aside, or goes as under a nearer name, unless
-            // it is to be read there.
+            // Across the figure of the one whom the view follows it would read as a mark on them, whether it names
+            // someone beyond them or someone nearer, as a beast between them and the eye whose body stands low in the
+            // picture: it steps aside off the figure, as far as a name may stand aside, or goes as under a nearer
+            // name, unless it is to be read there.
             if (followed && canvas->spacing->bodyMiddle > 0 && !canvas->spacing->readAcrossTheFollowed &&
-                canvas->depth > followed->depth && followed->Meets(*canvas, canvas->center) &&
+                followed->Meets(*canvas, canvas->center) &&
                 !StepOffTheFigure(*canvas, *followed, nearer, covers, room, edge, pixels,
                                   asideAllowed - std::abs(off.x))) {
                 underTheNearer();

@@ -50,10 +50,10 @@ public:
     /// than `bodyRadius`, behind a chest or a stone with one line past its side reaching only the rim of its body, is
     /// all but hidden and names nothing that can be made out.
     int seenAlong = 1;
-    /// Whether, over someone beyond the one whom the camera follows, it is still shown where it lies across that
-    /// figure on the screen, as another player's name, which shows wherever he is seen, and the plate whose bar tells
-    /// how a fight goes, which must be read: any other would read as a mark on them, and is not shown there. Not by
-    /// default.
+    /// Whether, over someone beyond the one whom the camera follows or nearer the eye, it is still shown where it
+    /// lies across that figure on the screen, as another player's name, which shows wherever he is seen, and the plate
+    /// whose bar tells how a fight goes, which must be read: any other would read as a mark on them, and is not shown
+    /// there. Not by default.
     bool readAcrossTheFollowed = false;
     FIELDS(hiddenBy, bodyMiddle, bodyRadius, crown, triedAcrossTheTop, seenAlong, readAcrossTheFollowed)
 

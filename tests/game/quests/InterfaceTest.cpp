@@ -5197,4 +5197,78 @@ TEST_P(ANameInPlainSight, ShowsOverAnotherPlayerInSightAFewStridesOff) {
     EXPECT_GE(inSight, 30) << "placements with them in sight";
 }
 
+// A beast that no blow has touched, standing between the view and the player, from right before the lens to a step
+// before him, on the line to him and a little aside: its plate, where it shows, lies clear of his figure, which it
+// would otherwise mark as his, as a grown boar's across his shins at the picture's foot.
+TEST_P(ANameInPlainSight, APlateOfABeastBeforeThePlayerStaysOffHisFigure) {
+    const Vec3 stand = Vec3(640, 29.6f, 730);
+    constexpr float HandPastTheBody = 5;
+    Wait(5);
+    int shown = 0, placements = 0;
+    std::vector<std::string> across;
+    for (const char* kind : {"Boar", "YoungBoar"}) {
+        const auto beast =
+            Instantiate<Monster_Base>(fmt::format("Monster/Kinds/{}", kind), {.position = stand + Vec3(0, 0, 20)});
+        Service<NetworkServer>().Spawn(beast->GetObject());
+        Wait(0.2f);
+        for (const float tilt : {0.3f, 0.5f})
+            for (const float share : {0.25f, 0.45f, 0.65f, 0.8f})
+                for (const float aside : {-0.5f, 0.0f, 0.5f})
+                    for (const float turn : {0.0f, 90.0f}) {
+                        Place(*client, stand, 0);
+                        client->Run([&] {
+                            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                            view.StandAfresh(0);
+                            view.yAxis.value = tilt;
+                        });
+                        Wait(0.5f);
+                        const Vec3 to = client->Run([&] {
+                            const Vec3 eye = Flattened(Camera::Main()->Position()), feet = stand;
+                            const Vec3 on = glm::mix(eye, Flattened(feet), share) + Vec3(aside, 0, 0);
+                            const std::optional<RaycastHit> ground = Physics::Raycast(
+                                on + Axis::Up * 40.0f, -Axis::Up, 80, Layers::Mask({"Ground"}), Triggers::Ignore);
+                            return ground ? ground->point : Vec3(on.x, stand.y, on.z);
+                        });
+                        beast->GetObject().SetPosition(to);
+                        beast->GetObject().SetRotation(AngleAxis(turn, Axis::Up));
+                        PutTheOtherBeastsAway({beast});
+                        Wait(0.5f);
+                        ++placements;
+                        const auto [plateShown, into] = client->Run([&] {
+                            Ref<Object> copy;
+                            for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+                                if (Distance(monster->GetObject().Position(), to) < 0.3f)
+                                    copy = monster->GetObject();
+                            const CanvasSpacing& spacing = *copy->GetComponentInChildren<CanvasSpacing>();
+                            // How far the player's drawn figure reaches into the plate as drawn, in pixels.
+                            const Camera& camera = *Camera::Main();
+                            const auto [low, high] = DrawnOnScreen(spacing.GetObject());
+                            float reach = 0;
+                            VisitDrawnVertices(client->Player()->GetObject(), [&](Vec3 vertex) {
+                                const Vec2 at(camera.WorldToScreen(vertex));
+                                if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+                                    reach = std::max(
+                                        reach, std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
+                            });
+                            return std::pair{!spacing.OutOfSight(), reach};
+                        });
+                        shown += plateShown;
+                        // A hand hanging at his side reaches a few pixels past his body, into the end of a plate
+                        // over a beast just beside him: that reads with the beast.
+                        if (plateShown && into > HandPastTheBody) {
+                            across.push_back(
+                                fmt::format("a {} {:.0f}% of the way from the eye to the player, {} m "
+                                            "aside, turned {}, the view tilted to {}: {:.1f} px into him",
+                                            kind, share * 100, aside, turn, tilt, into));
+                            if (GetParam() == 15 && across.size() <= 3)
+                                client->Picture(fmt::format("quests-a-plate-before-the-player-{}", across.size()));
+                        }
+                    }
+        Service<NetworkServer>().Despawn(beast->GetObject());
+    }
+    EXPECT_EQ(placements, 96);
+    EXPECT_GE(shown, 24) << "placements with the plate shown";
+    EXPECT_THAT(across, testing::IsEmpty()) << across.size() << " plates across the player";
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSight, testing::Values(15, 60));
