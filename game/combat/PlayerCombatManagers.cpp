@@ -133,10 +133,24 @@ void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
         isInvisible = isactive;
 }
 
+// The news comes to the owner's machine and its window opens there: a round trip and a few frames.
+constexpr double WindowFollowsItsNews = 3;
+
+void PlayerCombatManagers::OpensAWindowByItself() {
+    if (Time().now - windowGivenAt > WindowFollowsItsNews)
+        windowsGiven = 0;
+    ++windowsGiven;
+    windowGivenAt = Time().now;
+}
+
 bool PlayerCombatManagers::MayHide() {
-    // The news comes to the owner's machine and its window opens there: a round trip and a few frames.
-    constexpr double WindowFollowsItsNews = 3;
-    if (isInvisible || Time().now - windowGivenAt <= WindowFollowsItsNews || !FoughtByAMonster())
+    if (isInvisible)
+        return true;
+    if (windowsGiven > 0 && Time().now - windowGivenAt <= WindowFollowsItsNews) {
+        --windowsGiven;
+        return true;
+    }
+    if (!FoughtByAMonster())
         return true;
     if (!std::exchange(toldFought, true))
         LogWarning("[Server] Refused to hide {} from the monsters that fight them.",

@@ -25,6 +25,7 @@
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
+#include "game/quests/CharacterQuest.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/social/PlayerPartyController.h"
@@ -474,6 +475,61 @@ TEST_F(MonsterTest, ABoarFightingThePlayerLeavesThemBeWhileTheLinesThatCameUpAre
     // A blow already on its way may land as the window comes up, but none after.
     EXPECT_LT(lastBlow - opened, 1.0) << "the boar went on striking a player who reads";
     fmt::print("last blow {:.2f} s after the lines came up\n", lastBlow - opened);
+}
+
+// A kill that only counts towards a quest ("Defeat Boar ( 1 / 3 )") opens no window on the client. A client that
+// hides just after each such kill, with no window open, must not shake off the boar that still fights it; the kill
+// that ends the step brings up the next step's news, and the hide for it is taken once.
+TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarThatFights) {
+    WieldTheFirstSword();
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const Connection hers = player->Owner();
+    Server().Quest->LoadQuestQuest(hers, "MQ1", true);
+    Server().Quest->InvestigationProgressServer(hers, "MQ1", "IA_Meadow");
+    Wait(1);
+    ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+    const auto hide = [&](bool hidden) {
+        ada.Run([&] {
+            if (hidden)
+                ada.Player()->RPC->RequestActiveInvisibleMode();
+            else
+                ada.Player()->RPC->RequestInactiveInvisibleMode();
+        });
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(ada, Meadow);
+        Wait(4);
+        const Vec3 left = ada.Run([&] { return -ada.Player()->GetObject().Right(); });
+        const Ref<Monster_Base> fighter = Spawn("Monster/Kinds/Boar", Meadow + left * 2.0f);
+        ASSERT_TRUE(WaitUntil([&] { return fighter->HPHolder()->Health() > 0; }, 30));
+        Hit(*fighter, 1);
+        ASSERT_TRUE(WaitUntil([&] { return fighter->targetPC == player; }, 5));
+        Objective& count = player->CharacterQuest->QuestDictionary.Get("MQ1")->currentSubQuest().objectiveList[0];
+        count.progress = 0;
+        int shaken = 0, kills = 0;
+        for (; kills < 2; ++kills) {
+            const Ref<Monster_Base> prey = Spawn("Monster/Kinds/Boar", Meadow - left * 3.0f);
+            ASSERT_TRUE(WaitUntil([&] { return prey->HPHolder()->Health() > 0; }, 30));
+            Hit(*prey, 1e6f);
+            ASSERT_TRUE(WaitUntil([&] { return prey->IsDead; }, 2));
+            Wait(0.2f);
+            hide(true);
+            Wait(0.3f);
+            hide(false);
+            Wait(0.5f);
+            shaken += fighter->targetPC != player || fighter->is_exhausted;
+        }
+        EXPECT_EQ(count.progress, kills) << "the kills counted";
+        EXPECT_EQ(shaken, 0) << "of " << kills << " kills";
+        EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+        // Felled with the step still to do.
+        count.progress = 0;
+        Hit(*fighter, 1e6f);
+        Wait(1);
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused to hide Ada from the monsters that fight them."), 1);
 }
 
 TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {
