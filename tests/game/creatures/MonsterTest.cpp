@@ -478,8 +478,7 @@ TEST_F(MonsterTest, ABoarFightingThePlayerLeavesThemBeWhileTheLinesThatCameUpAre
 }
 
 // A kill that only counts towards a quest ("Defeat Boar ( 1 / 3 )") opens no window on the client. A client that
-// hides just after each such kill, with no window open, must not shake off the boar that still fights it; the kill
-// that ends the step brings up the next step's news, and the hide for it is taken once.
+// hides just after each such kill, with no window open, must not shake off the boar that still fights it.
 TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarThatFights) {
     WieldTheFirstSword();
     const Ref<PlayerComponents> player = OnServer(ada);
