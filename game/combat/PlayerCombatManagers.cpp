@@ -129,8 +129,11 @@ void PlayerCombatManagers::SetPlayerMP(float value) {
 }
 
 void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
-    if (RequireServer("ToggleActiveInvisibleMode"))
-        isInvisible = isactive;
+    if (!RequireServer("ToggleActiveInvisibleMode"))
+        return;
+    isInvisible = isactive;
+    if (const Ref<MovementBound> bound = Player()->MovementBound)
+        bound->Hidden(isactive);
 }
 
 // The news comes to the owner's machine and its window opens there: a round trip and a few frames.

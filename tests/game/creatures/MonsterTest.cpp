@@ -531,6 +531,90 @@ TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarTha
     EXPECT_EQ(server.log.Count("[Server] Refused to hide Ada from the monsters that fight them."), 1);
 }
 
+// A talk, a story or a lesson's page hides its reader from the monsters and takes his feet from him while it is open:
+// nobody walks about hidden. A client that hides with no window open and walks on, straight on or hiding afresh every
+// few steps, is seen by the wolf that it walks up to.
+TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const auto hide = [&](bool hidden) {
+        ada.Run([&] {
+            if (hidden)
+                ada.Player()->RPC->RequestActiveInvisibleMode();
+            else
+                ada.Player()->RPC->RequestInactiveInvisibleMode();
+        });
+    };
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const float hideAfreshEvery : {0.0f, 0.4f}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, hiding afresh every {} s", rate, hideAfreshEvery));
+            RunClientsAt(rate);
+            Place(ada, Meadow + Vec3(0, 0, -20));
+            Wait(1);
+            const Vec3 ahead = ada.Run([&] { return Normalized(Flattened(ada.Player()->GetObject().Forward())); });
+            const Vec3 start = ada.Position();
+            hide(true);
+            Wait(0.5f);
+            ASSERT_TRUE(player->PlayerCombat()->Isinvisible()) << "no monster fights her, so she may hide";
+            const Ref<Monster_Base> wolf = Spawn("Monster/Kinds/Wolf", start + ahead * 14.0f + Vec3(0, 0.5f, 0));
+            Wait(1.5f);
+            ASSERT_FALSE(wolf->target_GO) << "the wolf saw her hidden";
+            walk(true);
+            for (float walked = 0; walked < 3; walked += 0.2f) {
+                Wait(0.2f);
+                if (hideAfreshEvery > 0 && std::fmod(walked + 0.2f, hideAfreshEvery) < 0.1f) {
+                    hide(false);
+                    hide(true);
+                }
+            }
+            walk(false);
+            Wait(2);
+            EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(start)), 8) << "she walked on";
+            EXPECT_EQ(wolf->targetPC, player)
+                << "she walked up to the wolf unseen, " << Distance(wolf->Position(), ada.Position()) << " m off";
+            hide(false);
+            Hit(*wolf, 1e6f);
+            Wait(1);
+        }
+    EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again, who walked on while hidden."), 1);
+}
+
+// Beside that: a player who runs into the meadow, the key still held as its lines come up, stays hidden while he
+// reads them.
+TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const auto reading = [&] { return ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Server().Quest->LoadQuestQuest(player->Owner(), "MQ1", true);
+        Wait(1);
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Place(ada, Meadow + Vec3(0, 0, -30));
+        Wait(1);
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true); });
+        ASSERT_TRUE(WaitUntil(reading, 10)) << "the meadow's lines came up";
+        Wait(0.5f);
+        const Vec3 stopped = ada.Position();
+        bool hidden = true;
+        for (int look = 0; look < 20; ++look) {
+            Wait(0.15f);
+            hidden = hidden && player->PlayerCombat()->Isinvisible();
+        }
+        EXPECT_TRUE(reading());
+        EXPECT_TRUE(hidden);
+        EXPECT_LT(Distance(ada.Position(), stopped), 0.1f) << "she walks on while she reads";
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.5f);
+        EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+        player->CharacterQuest->ReturnQuestServer("MQ1");
+    }
+    EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again"), 0);
+}
+
 TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {
     WieldTheFirstSword();
     // Whether a swing reaches, not the roll of the miss test.
