@@ -532,8 +532,8 @@ TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarTha
 }
 
 // A talk, a story or a lesson's page hides its reader from the monsters and takes his feet from him while it is open:
-// nobody walks about hidden. A client that hides with no window open and walks on, straight on or hiding afresh every
-// few steps, is seen by the wolf that it walks up to.
+// nobody walks about hidden. A client that hides with no window open and walks on, straight on or showing and hiding
+// afresh at every step, each shorter than the distance that shows him, is seen by the wolf that it walks up to.
 TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) {
     const Ref<PlayerComponents> player = OnServer(ada);
     const auto hide = [&](bool hidden) {
@@ -548,8 +548,8 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
         ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
     };
     for (const float rate : {15.0f, 60.0f})
-        for (const float hideAfreshEvery : {0.0f, 0.4f}) {
-            SCOPED_TRACE(fmt::format("{} frames a second, hiding afresh every {} s", rate, hideAfreshEvery));
+        for (const bool hideAfresh : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, hiding afresh every step: {}", rate, hideAfresh));
             RunClientsAt(rate);
             Place(ada, Meadow + Vec3(0, 0, -20));
             Wait(1);
@@ -564,7 +564,7 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
             walk(true);
             for (float walked = 0; walked < 3; walked += 0.2f) {
                 Wait(0.2f);
-                if (hideAfreshEvery > 0 && std::fmod(walked + 0.2f, hideAfreshEvery) < 0.1f) {
+                if (hideAfresh) {
                     hide(false);
                     hide(true);
                 }
