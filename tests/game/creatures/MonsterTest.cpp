@@ -51,6 +51,16 @@ protected:
         return player;
     }
 
+    /// Ada's client asks to be hidden from the monsters, or seen again, as a talk's window does.
+    void Hide(bool hidden) {
+        ada.Run([&] {
+            if (hidden)
+                ada.Player()->RPC->RequestActiveInvisibleMode();
+            else
+                ada.Player()->RPC->RequestInactiveInvisibleMode();
+        });
+    }
+
     /// A monster of the kind that stands there as it was put, grazing and turning to nobody, however often it is hit.
     Ref<Monster_Base> Standing(const std::string& kind, Vec3 position, float yaw) {
         const auto monster = Instantiate<Monster_Base>(kind, {.position = position, .rotation = FromEuler(0, yaw, 0)});
@@ -487,14 +497,6 @@ TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarTha
     Server().Quest->InvestigationProgressServer(hers, "MQ1", "IA_Meadow");
     Wait(1);
     ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
-    const auto hide = [&](bool hidden) {
-        ada.Run([&] {
-            if (hidden)
-                ada.Player()->RPC->RequestActiveInvisibleMode();
-            else
-                ada.Player()->RPC->RequestInactiveInvisibleMode();
-        });
-    };
     for (const float rate : {15.0f, 60.0f}) {
         SCOPED_TRACE(fmt::format("{} frames a second", rate));
         RunClientsAt(rate);
@@ -514,9 +516,9 @@ TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarTha
             Hit(*prey, 1e6f);
             ASSERT_TRUE(WaitUntil([&] { return prey->IsDead; }, 2));
             Wait(0.2f);
-            hide(true);
+            Hide(true);
             Wait(0.3f);
-            hide(false);
+            Hide(false);
             Wait(0.5f);
             shaken += fighter->targetPC != player || fighter->is_exhausted;
         }
@@ -536,14 +538,6 @@ TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarTha
 // afresh at every step, each shorter than the distance that shows him, is seen by the wolf that it walks up to.
 TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) {
     const Ref<PlayerComponents> player = OnServer(ada);
-    const auto hide = [&](bool hidden) {
-        ada.Run([&] {
-            if (hidden)
-                ada.Player()->RPC->RequestActiveInvisibleMode();
-            else
-                ada.Player()->RPC->RequestInactiveInvisibleMode();
-        });
-    };
     const auto walk = [&](bool down) {
         ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
     };
@@ -555,7 +549,7 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
             Wait(1);
             const Vec3 ahead = ada.Run([&] { return Normalized(Flattened(ada.Player()->GetObject().Forward())); });
             const Vec3 start = ada.Position();
-            hide(true);
+            Hide(true);
             Wait(0.5f);
             ASSERT_TRUE(player->PlayerCombat()->Isinvisible()) << "no monster fights her, so she may hide";
             const Ref<Monster_Base> wolf = Spawn("Monster/Kinds/Wolf", start + ahead * 14.0f + Vec3(0, 0.5f, 0));
@@ -565,8 +559,8 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
             for (float walked = 0; walked < 3; walked += 0.2f) {
                 Wait(0.2f);
                 if (hideAfresh) {
-                    hide(false);
-                    hide(true);
+                    Hide(false);
+                    Hide(true);
                 }
             }
             walk(false);
@@ -574,7 +568,7 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
             EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(start)), 8) << "she walked on";
             EXPECT_EQ(wolf->targetPC, player)
                 << "she walked up to the wolf unseen, " << Distance(wolf->Position(), ada.Position()) << " m off";
-            hide(false);
+            Hide(false);
             Hit(*wolf, 1e6f);
             Wait(1);
         }
