@@ -21,6 +21,9 @@ void MovementBound::Accept(Vec3 destination) {
     // Being put back must not renew what the player may spend, nor where he hid.
     if (destination != accepted) {
         allowance.Start(Time().now, Pace());
+        // The server's own move is no walk of the player's.
+        if (hidden)
+            walkedHidden = WalkedHidden();
         hidAt = destination;
     }
     accepted = destination;
@@ -61,14 +64,22 @@ void MovementBound::Hidden(bool isHidden) {
     if (isHidden == hidden)
         return;
     hidden = isHidden;
-    if (!hidden)
+    if (!hidden) {
+        walkedHidden = WalkedHidden();
         seenSince = Time().now;
-    else if (Time().now - seenSince > ALookRound)
-        hidAt = accepted;
+        return;
+    }
+    hidAt = accepted;
+    if (Time().now - seenSince > ALookRound)
+        walkedHidden = 0;
+}
+
+float MovementBound::WalkedHidden() const {
+    return walkedHidden + Distance(Flattened(accepted), Flattened(hidAt));
 }
 
 void MovementBound::ShowWhoWalksOnHidden() {
-    if (Distance(Flattened(accepted), Flattened(hidAt)) <= StrayFromHiding)
+    if (WalkedHidden() <= StrayFromHiding)
         return;
     if (!std::exchange(toldWalked, true))
         LogWarning("[Server] Showed {} to the monsters again, who walked on while hidden.",

@@ -576,7 +576,7 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
 }
 
 // Beside that: a player who runs into the meadow, the key still held as its lines come up, stays hidden while he
-// reads them.
+// reads them, and walks off to the next window, which hides him too.
 TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem) {
     const Ref<PlayerComponents> player = OnServer(ada);
     const auto reading = [&] { return ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); };
@@ -600,10 +600,18 @@ TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem
         EXPECT_TRUE(reading());
         EXPECT_TRUE(hidden);
         EXPECT_LT(Distance(ada.Position(), stopped), 0.1f) << "she walks on while she reads";
-        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
         ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
-        Wait(0.5f);
+        Wait(0.3f);
         EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+        // Off at once to the next window, a few strides on, seen on the way.
+        Wait(0.7f);
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+        EXPECT_GT(Distance(ada.Position(), stopped), 2) << "she walked on";
+        Hide(true);
+        Wait(1.5f);
+        EXPECT_TRUE(player->PlayerCombat()->Isinvisible()) << "hidden by the next window";
+        Hide(false);
+        Wait(0.3f);
         player->CharacterQuest->ReturnQuestServer("MQ1");
     }
     EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again"), 0);
