@@ -129,14 +129,31 @@ void PlayerCombatManagers::SetPlayerMP(float value) {
 }
 
 void PlayerCombatManagers::ToggleActiveInvisibleMode(bool isactive) {
-    if (RequireServer("ToggleActiveInvisibleMode"))
-        isInvisible = isactive;
+    if (!RequireServer("ToggleActiveInvisibleMode"))
+        return;
+    isInvisible = isactive;
+    if (const Ref<MovementBound> bound = Player()->MovementBound)
+        bound->Hidden(isactive);
+}
+
+// The news comes to the owner's machine and its window opens there: a round trip and a few frames.
+constexpr double WindowFollowsItsNews = 3;
+
+void PlayerCombatManagers::OpensAWindowByItself() {
+    if (Time().now - windowGivenAt > WindowFollowsItsNews)
+        windowsGiven = 0;
+    ++windowsGiven;
+    windowGivenAt = Time().now;
 }
 
 bool PlayerCombatManagers::MayHide() {
-    // The news comes to the owner's machine and its window opens there: a round trip and a few frames.
-    constexpr double WindowFollowsItsNews = 3;
-    if (isInvisible || Time().now - windowGivenAt <= WindowFollowsItsNews || !FoughtByAMonster())
+    if (isInvisible)
+        return true;
+    if (windowsGiven > 0 && Time().now - windowGivenAt <= WindowFollowsItsNews) {
+        --windowsGiven;
+        return true;
+    }
+    if (!FoughtByAMonster())
         return true;
     if (!std::exchange(toldFought, true))
         LogWarning("[Server] Refused to hide {} from the monsters that fight them.",

@@ -61,11 +61,12 @@ public:
     /// On the server: whether the player may be hidden from the monsters now. A talk, a story or a lesson's page
     /// hides its reader, and a monster that loses its target gives up the fight and heals on its way home. Any window
     /// may open where no monster fights the player; in the midst of a fight only one that the game has just handed
-    /// the player by itself (a quest that moves on, a new level) does, never one called up to shake a monster off.
-    /// The first refusal is logged.
+    /// the player by itself (a quest step that ends, a new level) does, once for each such news, never one called up
+    /// to shake a monster off. The first refusal is logged.
     bool MayHide();
-    /// On the server: the game has just given the player news that opens such a window by itself.
-    void OpensAWindowByItself() { windowGivenAt = Time().now; }
+    /// On the server: the game has just given the player news that opens such a window by itself, for which one hide
+    /// is taken in the seconds after it.
+    void OpensAWindowByItself();
     /// On the owner: draws the weapon if need be, then casts.
     bool UseSkill(const std::shared_ptr<SkillScriptable>& skill);
 
@@ -93,6 +94,8 @@ private:
     PlayerRate swingPace{3, 1.95, "[Server] Refused the blows of {} that came faster than any weapon swings."};
     bool toldHidden = false;
     double windowGivenAt = -1e9;
+    /// The hides owed to news given since `windowGivenAt`'s seconds began.
+    int windowsGiven = 0;
     bool toldFought = false;
 
     bool FoughtByAMonster() const;

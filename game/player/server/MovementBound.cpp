@@ -18,9 +18,14 @@ void MovementBound::Begin() {
 }
 
 void MovementBound::Accept(Vec3 destination) {
-    // Being put back must not renew what the player may spend.
-    if (destination != accepted)
+    // Being put back must not renew what the player may spend, nor where he hid.
+    if (destination != accepted) {
         allowance.Start(Time().now, Pace());
+        // The server's own move is no walk of the player's.
+        if (hidden)
+            walkedHidden = WalkedHidden();
+        hidAt = destination;
+    }
     accepted = destination;
     ++movesTold;
     arrivalUntil = Time().now + ArrivalSeconds;
@@ -40,10 +45,46 @@ bool MovementBound::Admits(const MotionSample& sample) {
     if (allowance.Take(accepted, claimed, Time().now, Pace())) {
         accepted = claimed;
         arrivalUntil = 0;
+        if (hidden)
+            ShowWhoWalksOnHidden();
         return true;
     }
     PutBack(claimed);
     return false;
+}
+
+namespace {
+// What a player still slides or steps as a window takes his feet, and the samples sent before it came up.
+constexpr float StrayFromHiding = 1.5f;
+// The longest that a monster goes between looks round for a player to fight.
+constexpr double ALookRound = 2;
+}  // namespace
+
+void MovementBound::Hidden(bool isHidden) {
+    if (isHidden == hidden)
+        return;
+    hidden = isHidden;
+    if (!hidden) {
+        walkedHidden = WalkedHidden();
+        seenSince = Time().now;
+        return;
+    }
+    hidAt = accepted;
+    if (Time().now - seenSince > ALookRound)
+        walkedHidden = 0;
+}
+
+float MovementBound::WalkedHidden() const {
+    return walkedHidden + Distance(Flattened(accepted), Flattened(hidAt));
+}
+
+void MovementBound::ShowWhoWalksOnHidden() {
+    if (WalkedHidden() <= StrayFromHiding)
+        return;
+    if (!std::exchange(toldWalked, true))
+        LogWarning("[Server] Showed {} to the monsters again, who walked on while hidden.",
+                   Player().CharacterData->characterName);
+    Player().PlayerCombat()->ToggleActiveInvisibleMode(false);
 }
 
 MovementAllowance::Pace MovementBound::Pace() {

@@ -27,12 +27,18 @@ public:
     bool Admits(const MotionSample& sample) override;
 
     Vec3 AcceptedPlace() const { return accepted; }
+    /// Hears that the player is hidden from the monsters, or seen again. What hides a player (a talk, a story, a
+    /// lesson's page) holds him where he stands while it is open, so one who walks on while hidden is shown again,
+    /// the walks of hides that come so soon after one another that no monster has looked round between added up.
+    void Hidden(bool isHidden);
     /// The fastest that the player may go at present.
     MovementAllowance::Pace Pace();
 
 private:
     PlayerComponents& Player() const { return *player; }
     void PutBack(Vec3 claimed);
+    void ShowWhoWalksOnHidden();
+    float WalkedHidden() const;
     /// Finds what the pace hangs on, once the player is set up, and hears of its changes from then on.
     void Follow();
     void Repace();
@@ -40,6 +46,11 @@ private:
     // What weighing a sample reads, first, beside the judge's own table of calls: each of the owner's samples is
     // weighed, and every cache line that it reads is a wait of its own.
     Vec3 accepted{0};
+    /// Whether the player is hidden from the monsters; where he stood when he hid, or when the server last moved him;
+    /// and how far he walked hidden before that, over the hides that came before any monster looked round.
+    bool hidden = false;
+    Vec3 hidAt{0};
+    float walkedHidden = 0;
     /// The moves that the owner has been told of, counted round a byte as its samples count those that it heard of.
     /// Until `arrivalUntil`, a sample with another count is one that the owner sent before it heard of the latest.
     uint8_t movesTold = 0;
@@ -50,6 +61,9 @@ private:
     MovementAllowance::Pace pace;
     MovementAllowance allowance;
     double arrivalUntil = 0;
+    /// When the player was last seen again after hiding, and whether a walk while hidden has been logged.
+    double seenSince = -1e9;
+    bool toldWalked = false;
 
     Ref<PlayerComponents> player;
     /// The owner reads the character's speed once, so the bound keeps the highest that it has seen.

@@ -123,8 +123,6 @@ void ServerQuest::IncreaedCollectionProgressServer(const Connection& conn, const
             continue;
 
         objective->progress += quantity;
-        // News of a quest may open its story or a lesson's page, which hides the player even in a fight.
-        player->PlayerCombat()->OpensAWindowByItself();
         Server().Inventory->OnObjectiveCollected(conn, quest->id(), objective->objectiveID);
         if (objective->IsReached())
             APISendIncreasedProgress(*player, *quest, *objective);
@@ -200,7 +198,6 @@ void ServerQuest::ChoiceInvestigationServer(const Connection& conn, const std::s
 }
 
 void ServerQuest::IncreaedProgressServer(PlayerComponents& player, const QuestPtr& quest) {
-    player.PlayerCombat()->OpensAWindowByItself();
     const SubQuest& step = quest->currentSubQuest();
     for (const Objective& objective : step.objectiveList)
         if (objective.IsReached())
@@ -214,6 +211,9 @@ void ServerQuest::IncreaedProgressServer(PlayerComponents& player, const QuestPt
 }
 
 void ServerQuest::IncreasedCurrent(PlayerComponents& player, const QuestPtr& quest) {
+    // The owner opens the next step's hint, its story or a lesson's page as it hears of it, or on the last step the
+    // quest's own, which hides the player even in a fight. A count alone only redraws the quest's box.
+    player.PlayerCombat()->OpensAWindowByItself();
     if (++quest->currentSubQuestNumber >= quest->StepCount())
         return SetQuestComplete(player, quest);
     // The owner's leash starts from where the player stands as it hears of the step.

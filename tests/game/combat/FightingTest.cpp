@@ -38,6 +38,16 @@ protected:
         hero->Run([&] { Service<Input>().SetButton(*FindControl("<Mouse>/rightButton"), down); });
     }
 
+    /// Strikes the monster from beside it, a few times at most, until it fights the hero.
+    bool TakeUpAFightWith(Monster_Base& monster) {
+        Place(*hero, monster.Position() + Vec3(0, 0.1f, -1.3f));
+        for (int clicks = 0; monster.targetPC != Player() && clicks < 5; ++clicks) {
+            Click();
+            Wait(0.9f);
+        }
+        return monster.targetPC == Player();
+    }
+
     /// How many blows the clips deliver, whether or not they touch anything.
     int SwingsOf(const std::function<void()>& action) {
         auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
@@ -434,12 +444,7 @@ TEST_F(Fighting, AnHonestPlayerHidesForATalkOrForTheNewsOfAFight) {
     Wait(3);
     const Ref<Monster_Base> boar = FindMonster("MS002");
     ASSERT_TRUE(boar);
-    Place(*hero, boar->Position() + Vec3(0, 0.1f, -1.3f));
-    for (int clicks = 0; boar->targetPC != Player() && clicks < 5; ++clicks) {
-        Click();
-        Wait(0.9f);
-    }
-    ASSERT_EQ(boar->targetPC, Player());
+    ASSERT_TRUE(TakeUpAFightWith(*boar));
 
     walker.Run([&] { walker.Player()->RPC->RequestActiveInvisibleMode(); });
     Server().Level->GainXpFlat(Conn(), Server().Level->GetExp(Character().PlayerBaseLevel->level));
@@ -459,6 +464,37 @@ TEST_F(Fighting, AnHonestPlayerHidesForATalkOrForTheNewsOfAFight) {
     Click();
     Wait(0.9f);
     EXPECT_LT(boar->HPHolder()->Health(), before);
+}
+
+// The news of a new level opens its page once: a client that shows itself again at once and hides a second time in
+// the seconds after the news is refused, and the boar fights on.
+TEST_F(Fighting, TheNewsOfANewLevelLetsOneHideThroughInTheMidstOfAFightNotTwo) {
+    Wield("WB0101");
+    Place(*hero, {682, 29.5f, 668});
+    Wait(3);
+    const Ref<Monster_Base> boar = FindMonster("MS002");
+    ASSERT_TRUE(boar);
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        ASSERT_TRUE(TakeUpAFightWith(*boar));
+
+        const int refused = server.log.Count("[Server] Refused to hide");
+        Server().Level->GainXpFlat(Conn(), Server().Level->GetExp(Character().PlayerBaseLevel->level));
+        Wait(0.3f);
+        // Hidden and seen again within one frame of the server's, before the boar can drop the player.
+        hero->Run([&] {
+            hero->Player()->RPC->RequestActiveInvisibleMode();
+            hero->Player()->RPC->RequestInactiveInvisibleMode();
+        });
+        Wait(0.2f);
+        EXPECT_EQ(server.log.Count("[Server] Refused to hide"), refused) << "the page's own hide";
+        Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+        EXPECT_FALSE(Player()->PlayerCombat()->Isinvisible()) << "a second hide for one page";
+        Wait(1);
+        EXPECT_EQ(boar->targetPC, Player());
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
 }
 
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {

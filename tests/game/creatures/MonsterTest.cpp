@@ -25,6 +25,7 @@
 #include "game/player/client/movement/Test_Mount.h"
 #include "game/progression/BaseLevel.h"
 #include "game/progression/server/ServerStatus.h"
+#include "game/quests/CharacterQuest.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/social/PlayerPartyController.h"
@@ -48,6 +49,16 @@ protected:
         // Worn before she goes anywhere: one who comes into danger as it arrives keeps it on her back.
         Wait(0.5f);
         return player;
+    }
+
+    /// Ada's client asks to be hidden from the monsters, or seen again, as a talk's window does.
+    void Hide(bool hidden) {
+        ada.Run([&] {
+            if (hidden)
+                ada.Player()->RPC->RequestActiveInvisibleMode();
+            else
+                ada.Player()->RPC->RequestInactiveInvisibleMode();
+        });
     }
 
     /// A monster of the kind that stands there as it was put, grazing and turning to nobody, however often it is hit.
@@ -474,6 +485,136 @@ TEST_F(MonsterTest, ABoarFightingThePlayerLeavesThemBeWhileTheLinesThatCameUpAre
     // A blow already on its way may land as the window comes up, but none after.
     EXPECT_LT(lastBlow - opened, 1.0) << "the boar went on striking a player who reads";
     fmt::print("last blow {:.2f} s after the lines came up\n", lastBlow - opened);
+}
+
+// A kill that only counts towards a quest ("Defeat Boar ( 1 / 3 )") opens no window on the client. A client that
+// hides just after each such kill, with no window open, must not shake off the boar that still fights it.
+TEST_F(MonsterTest, AKillThatOnlyCountsTowardsAQuestLetsNoHideShakeOffTheBoarThatFights) {
+    WieldTheFirstSword();
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const Connection hers = player->Owner();
+    Server().Quest->LoadQuestQuest(hers, "MQ1", true);
+    Server().Quest->InvestigationProgressServer(hers, "MQ1", "IA_Meadow");
+    Wait(1);
+    ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(ada, Meadow);
+        Wait(4);
+        const Vec3 left = ada.Run([&] { return -ada.Player()->GetObject().Right(); });
+        const Ref<Monster_Base> fighter = Spawn("Monster/Kinds/Boar", Meadow + left * 2.0f);
+        ASSERT_TRUE(WaitUntil([&] { return fighter->HPHolder()->Health() > 0; }, 30));
+        Hit(*fighter, 1);
+        ASSERT_TRUE(WaitUntil([&] { return fighter->targetPC == player; }, 5));
+        Objective& count = player->CharacterQuest->QuestDictionary.Get("MQ1")->currentSubQuest().objectiveList[0];
+        count.progress = 0;
+        int shaken = 0, kills = 0;
+        for (; kills < 2; ++kills) {
+            const Ref<Monster_Base> prey = Spawn("Monster/Kinds/Boar", Meadow - left * 3.0f);
+            ASSERT_TRUE(WaitUntil([&] { return prey->HPHolder()->Health() > 0; }, 30));
+            Hit(*prey, 1e6f);
+            ASSERT_TRUE(WaitUntil([&] { return prey->IsDead; }, 2));
+            Wait(0.2f);
+            Hide(true);
+            Wait(0.3f);
+            Hide(false);
+            Wait(0.5f);
+            shaken += fighter->targetPC != player || fighter->is_exhausted;
+        }
+        EXPECT_EQ(count.progress, kills) << "the kills counted";
+        EXPECT_EQ(shaken, 0) << "of " << kills << " kills";
+        EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+        // Felled with the step still to do.
+        count.progress = 0;
+        Hit(*fighter, 1e6f);
+        Wait(1);
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused to hide Ada from the monsters that fight them."), 1);
+}
+
+// A talk, a story or a lesson's page hides its reader from the monsters and takes his feet from him while it is open:
+// nobody walks about hidden. A client that hides with no window open and walks on, straight on or showing and hiding
+// afresh at every step, each shorter than the distance that shows him, is seen by the wolf that it walks up to.
+TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const auto walk = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const bool hideAfresh : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} frames a second, hiding afresh every step: {}", rate, hideAfresh));
+            RunClientsAt(rate);
+            Place(ada, Meadow + Vec3(0, 0, -20));
+            Wait(1);
+            const Vec3 ahead = ada.Run([&] { return Normalized(Flattened(ada.Player()->GetObject().Forward())); });
+            const Vec3 start = ada.Position();
+            Hide(true);
+            Wait(0.5f);
+            ASSERT_TRUE(player->PlayerCombat()->Isinvisible()) << "no monster fights her, so she may hide";
+            const Ref<Monster_Base> wolf = Spawn("Monster/Kinds/Wolf", start + ahead * 14.0f + Vec3(0, 0.5f, 0));
+            Wait(1.5f);
+            ASSERT_FALSE(wolf->target_GO) << "the wolf saw her hidden";
+            walk(true);
+            for (float walked = 0; walked < 3; walked += 0.2f) {
+                Wait(0.2f);
+                if (hideAfresh) {
+                    Hide(false);
+                    Hide(true);
+                }
+            }
+            walk(false);
+            Wait(2);
+            EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(start)), 8) << "she walked on";
+            EXPECT_EQ(wolf->targetPC, player)
+                << "she walked up to the wolf unseen, " << Distance(wolf->Position(), ada.Position()) << " m off";
+            Hide(false);
+            Hit(*wolf, 1e6f);
+            Wait(1);
+        }
+    EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again, who walked on while hidden."), 1);
+}
+
+// Beside that: a player who runs into the meadow, the key still held as its lines come up, stays hidden while he
+// reads them, and walks off to the next window, which hides him too.
+TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem) {
+    const Ref<PlayerComponents> player = OnServer(ada);
+    const auto reading = [&] { return ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Server().Quest->LoadQuestQuest(player->Owner(), "MQ1", true);
+        Wait(1);
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Place(ada, Meadow + Vec3(0, 0, -30));
+        Wait(1);
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true); });
+        ASSERT_TRUE(WaitUntil(reading, 10)) << "the meadow's lines came up";
+        Wait(0.5f);
+        const Vec3 stopped = ada.Position();
+        bool hidden = true;
+        for (int look = 0; look < 20; ++look) {
+            Wait(0.15f);
+            hidden = hidden && player->PlayerCombat()->Isinvisible();
+        }
+        EXPECT_TRUE(reading());
+        EXPECT_TRUE(hidden);
+        EXPECT_LT(Distance(ada.Position(), stopped), 0.1f) << "she walks on while she reads";
+        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.3f);
+        EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+        // Off at once to the next window, a few strides on, seen on the way.
+        Wait(0.7f);
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
+        EXPECT_GT(Distance(ada.Position(), stopped), 2) << "she walked on";
+        Hide(true);
+        Wait(1.5f);
+        EXPECT_TRUE(player->PlayerCombat()->Isinvisible()) << "hidden by the next window";
+        Hide(false);
+        Wait(0.3f);
+        player->CharacterQuest->ReturnQuestServer("MQ1");
+    }
+    EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again"), 0);
 }
 
 TEST_F(MonsterTest, TheMeadowsOwnBoarsThatHaveNotFoughtYetTakeClicksFromAPlayerWhoKeepsWalking) {
