@@ -227,16 +227,22 @@ struct CanvasSpacing::Rule {
                     fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
                 }
             }
+            // Nor does it step down so far that its foot comes under the top of its wearer's head as drawn: it
+            // would lie across their hat, hair or face.
+            const std::optional<float> headTop = HeadOnThePlane(*camera, *canvas->spacing);
+            const float overTheHead =
+                headTop ? std::min(canvas->center.y, *headTop + canvas->half.y) : std::numeric_limits<float>::lowest();
             // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
-            // someone close by under the top edge, the mark stands level beside it instead, if there is room.
+            // someone close by under the top edge, or down across the head, the mark stands level beside it instead,
+            // if there is room.
             const Vec2 carried = canvas->carried;
-            const bool carriedBeside = canvas->center.y - fitsUnder > 2 * canvas->half.y &&
+            const bool carriedBeside = (canvas->center.y - fitsUnder > 2 * canvas->half.y || fitsUnder < overTheHead) &&
                                        SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
             if (carriedBeside) {
                 canvas->carried = Vec2(0);
                 fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
             }
-            canvas->center.y = std::max(std::min(canvas->center.y, fitsUnder), -room.y);
+            canvas->center.y = std::max({std::min(canvas->center.y, fitsUnder), overTheHead, -room.y});
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)

@@ -481,6 +481,37 @@ std::tuple<bool, bool, Vec2> NameOpenAndShown(Object& character) {
     return {whole && !under, WidgetTree::AppearanceOf(caption).alpha > 0, (low + high) / 2.0f};
 }
 
+/// Pixels between the top of someone's head as drawn, hat and all, and the lowest edge of the display's covers over it
+/// within the width of their name where it rests across, and the name's own height: shown over the head with its foot
+/// clear of the hat, a name needs the one to be taller than the other by the few pixels that it keeps from a cover, and
+/// by its quest's mark where that stands over it. No cover over the head leaves the screen's top edge.
+std::pair<float, float> RoomOverTheHead(Object& character) {
+    Object& caption = *character.Find("Caption");
+    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
+    const float scale = glm::length(Vec3(character.WorldMatrix()[1]));
+    const Vec2 head(Camera::Main()->WorldToScreen(character.Position() + Axis::Up * (spacing->Crown() * scale)));
+    auto [low, high] = InWorldOnScreen(caption);
+    const float slid = spacing->Slid().x * (static_cast<float>(Service<Screen>().Size().y) / 2.0f) /
+                       std::tan(Camera::Main()->fieldOfView * DegreesToRadians / 2);
+    low.x -= slid;
+    high.x -= slid;
+    float top = static_cast<float>(Service<Screen>().Size().y);
+    WidgetLooks looks;
+    for (const auto& cover : CoversWorldLabels::ShownCovers(looks))
+        if (cover.min.x < high.x && cover.max.x > low.x && cover.min.y >= head.y)
+            top = std::min(top, cover.min.y);
+    return {top - head.y, high.y - low.y};
+}
+
+/// Whether someone's name, and the quest's mark `over` it where that is given, has room under the display and over
+/// their head as drawn: where it has not, it goes rather than lie across the head.
+bool RoomForTheName(Object& character, Object* over = nullptr) {
+    const auto [room, name] = RoomOverTheHead(character);
+    const float mark = over ? DrawnOnScreen(*over).second.y - DrawnOnScreen(*over).first.y : 0;
+    // The pixels kept clear of a cover, and one for the rounding.
+    return room >= name + mark + 5;
+}
+
 /// Whether a townsperson's name is near enough to the camera to be drawn.
 bool NameDrawn(Object& character) {
     const Object& caption = *character.Find("Caption");
@@ -1157,11 +1188,11 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     const Vec3 at = client->Run([&] { return wren->Position(); });
     const Vec3 above = client->Run([&] { return wren->Find("Caption")->LocalPosition(); });
     // The marker reads with her name, over it or level beside it, and neither stands on her face or chest: the name's
-    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name `mayGo`
-    // rather than stand lower.
+    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name goes
+    // rather than stand lower; where it `mayGo`, it may go all the same.
     const auto look = [&](const std::string& where, bool mayGo) {
         SCOPED_TRACE(where);
-        const auto [name, shown, drawn, words, text, body, head] = client->Run([&] {
+        const auto [name, shown, drawn, words, text, body, head, room] = client->Run([&] {
             const Vec3 feet = wren->Position();
             return std::tuple{NameOnScreen(*wren),
                               WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
@@ -1169,12 +1200,13 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
                               Corners(marker->navigationText->GetObject()),
                               marker->navigationText->text,
                               FaceAndChestOnScreen(*Camera::Main(), feet),
-                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet))};
+                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet)),
+                              RoomForTheName(*wren)};
         });
         EXPECT_FALSE(Overlap(drawn, body)) << "the marker at " << At(drawn) << " on her face or chest at " << At(body);
         EXPECT_FALSE(!text.empty() && Overlap(words, body)) << "the distance on her face or chest at " << At(body);
         if (!shown) {
-            EXPECT_TRUE(mayGo) << "no name";
+            EXPECT_TRUE(mayGo || !room) << "no name, with room for it over her head";
             return;
         }
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
@@ -1853,7 +1885,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                     const char* where;
                     Vec2 pixel;
                     float metres;
-                    // Whether the name must show; else it may go, or slide beside the box.
+                    // Whether the name must show where it has room over the head under the box; else it may go, or
+                    // slide beside the box.
                     bool shows;
                     // Whether `pixel` is where the top of the head stands rather than the name.
                     bool byTheHead = false;
@@ -1948,7 +1981,8 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                     return fmt::format("the waypoint at {} stands {:.0f} px off his figure at {}",
                                                        At(way), std::max(apart.x, apart.y), At(figure));
                                 if (!drawn)
-                                    return shows ? "no name" : "";
+                                    return shows && RoomForTheName(*cook) ? "no name, with room for it over the head"
+                                                                          : "";
                                 if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
                                     return "the name shows without its mark";
                                 const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
@@ -1976,14 +2010,10 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                         At({nameLow, nameHigh}), under, drawnHead.size(), top - nameLow.y);
                                 }
                                 // Its middle no lower than the top of the head as drawn, Bram's toque's tip 2.05 m up,
-                                // where it would read as a badge on the toque, or, where the face, from the top of the
-                                // bare head 1.8 m up to the chin, is drawn no taller than the name, than the chin.
-                                const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * crown)),
-                                    bare(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
-                                    chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
-                                const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
-                                            lowest = bare.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
-                                if (overTheHead < lowest - 1 || nameLow.x > head.x || nameHigh.x < head.x)
+                                // where it would read as a badge on the toque, however small the head is drawn.
+                                const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * crown));
+                                const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y;
+                                if (overTheHead < -1 || nameLow.x > head.x || nameHigh.x < head.x)
                                     return fmt::format(
                                         "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                         "over the top of his head",
@@ -3535,17 +3565,22 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
                     SCOPED_TRACE(fmt::format("{}{} m, facing {}, he {} degrees aside", marked ? "marked, " : "", metres,
                                              yaw, aside));
                     StandFacingAside(body, metres, yaw, aside);
-                    const auto [open, shown, place, past] = client->Run([&] {
+                    const auto [open, shown, place, past, room] = client->Run([&] {
                         const auto [named, drawn, middle] = NameOpenAndShown(*gorm);
                         const Camera& camera = *Camera::Main();
                         const bool seenPast = camera.seenPast == gorm ||
                                               std::ranges::find(camera.alsoSeenPast, gorm) != camera.alsoSeenPast.end();
-                        return std::tuple{named, drawn, middle, seenPast};
+                        Object& mark =
+                            *NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon->questIconTranform;
+                        return std::tuple{named, drawn, middle, seenPast,
+                                          RoomForTheName(*gorm, marked ? &mark : nullptr)};
                     });
                     if (!open || past)
                         continue;
                     ++tried;
-                    EXPECT_TRUE(shown) << "hidden at " << place.x << ", " << place.y;
+                    // Open, the name may still have its quest's mark under a panel; where the two have no room over
+                    // his head, they go rather than lie across it.
+                    EXPECT_TRUE(shown || !room) << "hidden at " << place.x << ", " << place.y;
                 }
     }
     EXPECT_GT(tried, 32) << "most places leave the name open";
@@ -3625,6 +3660,14 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                         if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                        // Slid with its mark, the name keeps clear over his head: stepped down to make room for the
+                        // mark under a panel, it lay across it.
+                        const Vec2 head(Camera::Main()->WorldToScreen(
+                            gorm->Position() + Axis::Up * caption.GetComponent<CanvasSpacing>()->Crown()));
+                        if (nameLow.y < head.y - 1)
+                            found.push_back(fmt::format("the name at {}, {} to {}, {} lies {:.0f} px across his head",
+                                                        nameLow.x, nameLow.y, nameHigh.x, nameHigh.y,
+                                                        head.y - nameLow.y));
                     }
                     return found;
                 });
@@ -3637,7 +3680,8 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
             }
         }
     }
-    EXPECT_GT(shown, 10) << "most marks show";
+    // Most placements stand the name and its mark under a panel with no room over his head for both, and both go.
+    EXPECT_GE(shown, 4) << "some marks show";
 }
 
 /// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what
