@@ -1694,21 +1694,33 @@ TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfir
                 // The name of the place arrived at goes first: a name under it is not shown.
                 Wait(std::exchange(first, false) ? 4.5f : 0.4f);
             }
-            const auto [name, shown, drawn, head] = client->Run([&] {
+            const auto [name, shown, drawn, head, toque] = client->Run([&] {
+                const float crown = bram->Find("Caption")->GetComponent<CanvasSpacing>()->Crown();
                 return std::tuple{
-                    NameOnScreen(*bram), NameDrawn(*bram), Corners(marker->GetObject()),
-                    Vec2(Camera::Main()->WorldToScreen(bram->Find("Body")->Position() + Vec3(0, 1.8f, 0)))};
+                    NameOnScreen(*bram), NameDrawn(*bram) && WidgetTree::AppearanceOf(*bram->Find("Caption")).alpha > 0,
+                    Corners(marker->GetObject()),
+                    Vec2(Camera::Main()->WorldToScreen(bram->Find("Body")->Position() + Vec3(0, 1.8f, 0))),
+                    Vec2(Camera::Main()->WorldToScreen(bram->Position() + Axis::Up * crown))};
             });
             SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
             const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-            EXPECT_GT(centre.y, head.y) << "over his head";
             // Over his name, which stands over him, or where the buttons along the top leave no room there, level
-            // beside it: his name does not step down across his face to make room.
-            if (shown)
+            // beside it: his name does not step down across his face to make room. Where the buttons leave no room
+            // for his name over his head either, it goes, and the marker stands by his head, level with it or over it.
+            if (shown) {
+                EXPECT_GT(centre.y, head.y) << "over his head";
                 EXPECT_TRUE(MarkReadsWithTheName(drawn.first, drawn.second, name.first, name.second))
                     << "the marker at " << At(drawn) << ", his name at " << At(name);
-            else
+            } else if (centre.y > toque.y) {
                 EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
+            } else {
+                // Level with his head and toque, beside them: its near side within its own width of the head's
+                // middle.
+                EXPECT_GT(drawn.second.y, head.y) << "the marker at " << At(drawn) << " under his head at " << head.y;
+                EXPECT_LE(std::min(std::abs(drawn.first.x - head.x), std::abs(drawn.second.x - head.x)),
+                          drawn.second.x - drawn.first.x)
+                    << "the marker at " << At(drawn) << " off his head at " << head.x;
+            }
             if (view.turn == -7.5f)
                 client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
         }
