@@ -1847,11 +1847,12 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 }
 
 /// The points of a townsperson's head as drawn, hat and all, on the screen: those of the figure's bent body over its
-/// chin.
+/// chin, and within a hat's brim of the body's upright; hands raised over the head, as in a wave, are not its points.
 std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
     std::vector<Vec2> head;
+    const Vec3 feet = character.Position();
     VisitDrawnVertices(*character.Find("Body"), [&](Vec3 drawn) {
-        if (drawn.y - character.Position().y > 1.575f)
+        if (drawn.y - feet.y > 1.575f && glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) < 0.22f)
             head.emplace_back(Camera::Main()->WorldToScreen(drawn));
     });
     return head;
