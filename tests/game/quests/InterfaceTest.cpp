@@ -1962,15 +1962,22 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                 Object& mark = *icon->questIconTranform;
                                 const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
                                 // Named or not, the marker never stands on the one it marks, face, chest or legs.
-                                auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
-                                body.first.y =
-                                    std::min(body.first.y, Camera::Main()->WorldToScreen(cook->Position()).y);
-                                if (waypoint && marker->GetObject().IsActive() &&
-                                    (Overlap(Corners(marker->GetObject()), body) ||
-                                     (!marker->navigationText->text.empty() &&
-                                      Overlap(Corners(marker->navigationText->GetObject()), body))))
-                                    return fmt::format("the waypoint at {} on his body at {}",
-                                                       At(Corners(marker->GetObject())), At(body));
+                                // The face and chest, and under them the legs, each as wide as the body where it
+                                // stands: seen from low down by the side of the picture, the figure leans across it,
+                                // and one box round both would take in the open ground beside the legs.
+                                const Vec3 feet = cook->Position(), side = Camera::Main()->GetObject().Right() * 0.35f;
+                                const auto legsLow = Vec2(Camera::Main()->WorldToScreen(feet - side)),
+                                           legsHigh =
+                                               Vec2(Camera::Main()->WorldToScreen(feet + Axis::Up * 0.9f + side));
+                                for (const auto& body :
+                                     {FaceAndChestOnScreen(*Camera::Main(), feet),
+                                      std::pair{glm::min(legsLow, legsHigh), glm::max(legsLow, legsHigh)}})
+                                    if (waypoint && marker->GetObject().IsActive() &&
+                                        (Overlap(Corners(marker->GetObject()), body) ||
+                                         (!marker->navigationText->text.empty() &&
+                                          Overlap(Corners(marker->navigationText->GetObject()), body))))
+                                        return fmt::format("the waypoint at {} on his body at {}",
+                                                           At(Corners(marker->GetObject())), At(body));
                                 // Where his name does not show, nor away from him: with its distance, it stands no
                                 // farther off his figure, from the feet to the top of the head, than its own width.
                                 auto way = Corners(marker->GetObject());
