@@ -229,16 +229,22 @@ struct CanvasSpacing::Rule {
                     fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
                 }
             }
+            // Nor does it step down so far that its foot comes under the top of its wearer's head as drawn: it
+            // would lie across their hat, hair or face.
+            const std::optional<float> headTop = HeadOnThePlane(*camera, *canvas->spacing);
+            const float overTheHead =
+                headTop ? std::min(canvas->center.y, *headTop + canvas->half.y) : std::numeric_limits<float>::lowest();
             // Where that would take it more than its own height from its wearer's head, as a mark drawn large over
-            // someone close by under the top edge, the mark stands level beside it instead, if there is room.
+            // someone close by under the top edge, or down across the head, the mark stands level beside it instead,
+            // if there is room.
             const Vec2 carried = canvas->carried;
-            const bool carriedBeside = canvas->center.y - fitsUnder > 2 * canvas->half.y &&
+            const bool carriedBeside = (canvas->center.y - fitsUnder > 2 * canvas->half.y || fitsUnder < overTheHead) &&
                                        SetWhatItCarriesBeside(*canvas, covers, edge, clearance, pixels);
             if (carriedBeside) {
                 canvas->carried = Vec2(0);
                 fitsUnder = RoomFitsUnder(*canvas, covers, edge, pixels);
             }
-            canvas->center.y = std::max(std::min(canvas->center.y, fitsUnder), -room.y);
+            canvas->center.y = std::max({std::min(canvas->center.y, fitsUnder), overTheHead, -room.y});
             // One that rests above the top or below the bottom, or that either edge cuts, keeps to that edge of the
             // picture that the display leaves open.
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
@@ -266,13 +272,9 @@ struct CanvasSpacing::Rule {
                 }
                 // Where its quest's mark leaves it no place over its wearer's head either, it steps down alone and
                 // the mark stands level beside it, as where the display leaves no room over a name.
-                // Only where even that leaves it no place over the head does it come down over a head drawn no
-                // taller than itself, whose face it cannot hide, rather than leave its wearer nameless.
-                if (labelCovered(*canvas)) {
+                if (labelCovered(*canvas) && canvas->carried != Vec2(0)) {
                     const Vec2 carried = std::exchange(canvas->carried, Vec2(0));
-                    for (const bool overASmallHead : {false, true})
-                        if (labelCovered(*canvas) && (carried != Vec2(0) || overASmallHead))
-                            StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, overASmallHead);
+                    StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                     canvas->carried = carried;
                 }
                 steppedDown = before - canvas->center.y;
@@ -859,23 +861,16 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
-    /// what it carries, so far as its middle stays over the top of its wearer's head as drawn, hat and all, and it
+    /// what it carries, so far as its foot stays over the top of its wearer's head as drawn, hat and all, and it
     /// lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where that is not
-    /// enough, it stays, to go under the panel: a name stepped lower reads across its wearer's hat, face or chest.
-    /// `overASmallHead` lets its middle come down to the chin of a face drawn no taller than itself (from the top of
-    /// the bare head, twice the height of the body's middle, an eighth of the body's height down), far enough off
-    /// that no face is read under it.
+    /// enough, it stays, to go under the panel: a name stepped lower lies across its wearer's hat, hair or face, near
+    /// or far.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
-                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
-                                   bool overASmallHead = false) {
-        const CanvasSpacing& spacing = *canvas.spacing;
-        const float bareHead = 2 * spacing.bodyMiddle;
-        const std::optional<float> head = HeadOnThePlane(camera, spacing),
-                                   bare = HeightOnThePlane(camera, spacing, bareHead),
-                                   chin = HeightOnThePlane(camera, spacing, bareHead * 7 / 8);
-        if (!head || !bare || !chin || (overASmallHead && *bare - *chin > 2 * canvas.half.y))
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
+        const std::optional<float> head = HeadOnThePlane(camera, *canvas.spacing);
+        if (!head)
             return;
-        const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
+        const float lowest = std::max(*head + canvas.half.y, -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
         // What rides on it comes down to stand just over it, as the room under a panel is short.

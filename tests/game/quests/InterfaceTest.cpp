@@ -481,6 +481,37 @@ std::tuple<bool, bool, Vec2> NameOpenAndShown(Object& character) {
     return {whole && !under, WidgetTree::AppearanceOf(caption).alpha > 0, (low + high) / 2.0f};
 }
 
+/// Pixels between the top of someone's head as drawn, hat and all, and the lowest edge of the display's covers over it
+/// within the width of their name where it rests across, and the name's own height: shown over the head with its foot
+/// clear of the hat, a name needs the one to be taller than the other by the few pixels that it keeps from a cover, and
+/// by its quest's mark where that stands over it. No cover over the head leaves the screen's top edge.
+std::pair<float, float> RoomOverTheHead(Object& character) {
+    Object& caption = *character.Find("Caption");
+    const Ref<CanvasSpacing> spacing = caption.GetComponent<CanvasSpacing>();
+    const float scale = glm::length(Vec3(character.WorldMatrix()[1]));
+    const Vec2 head(Camera::Main()->WorldToScreen(character.Position() + Axis::Up * (spacing->Crown() * scale)));
+    auto [low, high] = InWorldOnScreen(caption);
+    const float slid = spacing->Slid().x * (static_cast<float>(Service<Screen>().Size().y) / 2.0f) /
+                       std::tan(Camera::Main()->fieldOfView * DegreesToRadians / 2);
+    low.x -= slid;
+    high.x -= slid;
+    float top = static_cast<float>(Service<Screen>().Size().y);
+    WidgetLooks looks;
+    for (const auto& cover : CoversWorldLabels::ShownCovers(looks))
+        if (cover.min.x < high.x && cover.max.x > low.x && cover.min.y >= head.y)
+            top = std::min(top, cover.min.y);
+    return {top - head.y, high.y - low.y};
+}
+
+/// Whether someone's name, and the quest's mark `over` it where that is given, has room under the display and over
+/// their head as drawn: where it has not, it goes rather than lie across the head.
+bool RoomForTheName(Object& character, Object* over = nullptr) {
+    const auto [room, name] = RoomOverTheHead(character);
+    const float mark = over ? DrawnOnScreen(*over).second.y - DrawnOnScreen(*over).first.y : 0;
+    // The pixels kept clear of a cover, and one for the rounding.
+    return room >= name + mark + 5;
+}
+
 /// Whether a townsperson's name is near enough to the camera to be drawn.
 bool NameDrawn(Object& character) {
     const Object& caption = *character.Find("Caption");
@@ -1157,11 +1188,11 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
     const Vec3 at = client->Run([&] { return wren->Position(); });
     const Vec3 above = client->Run([&] { return wren->Find("Caption")->LocalPosition(); });
     // The marker reads with her name, over it or level beside it, and neither stands on her face or chest: the name's
-    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name `mayGo`
-    // rather than stand lower.
+    // middle is no lower than the top of her head. Where the display leaves no place over her head, her name goes
+    // rather than stand lower; where it `mayGo`, it may go all the same.
     const auto look = [&](const std::string& where, bool mayGo) {
         SCOPED_TRACE(where);
-        const auto [name, shown, drawn, words, text, body, head] = client->Run([&] {
+        const auto [name, shown, drawn, words, text, body, head, room] = client->Run([&] {
             const Vec3 feet = wren->Position();
             return std::tuple{NameOnScreen(*wren),
                               WidgetTree::AppearanceOf(*wren->Find("Caption")).alpha > 0,
@@ -1169,12 +1200,13 @@ TEST_F(QuestInterface, AWaypointThatTheDisplayHoldsOffItsPlaceOverANameStandsBes
                               Corners(marker->navigationText->GetObject()),
                               marker->navigationText->text,
                               FaceAndChestOnScreen(*Camera::Main(), feet),
-                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet))};
+                              Vec2(TopOfTheHeadOnScreen(*Camera::Main(), feet)),
+                              RoomForTheName(*wren)};
         });
         EXPECT_FALSE(Overlap(drawn, body)) << "the marker at " << At(drawn) << " on her face or chest at " << At(body);
         EXPECT_FALSE(!text.empty() && Overlap(words, body)) << "the distance on her face or chest at " << At(body);
         if (!shown) {
-            EXPECT_TRUE(mayGo) << "no name";
+            EXPECT_TRUE(mayGo || !room) << "no name, with room for it over her head";
             return;
         }
         EXPECT_FALSE(Overlap(drawn, name)) << "the marker";
@@ -1662,21 +1694,33 @@ TEST_F(QuestInterface, TheWaypointStandsOverTheCookAsThePlayerComesFromTheBonfir
                 // The name of the place arrived at goes first: a name under it is not shown.
                 Wait(std::exchange(first, false) ? 4.5f : 0.4f);
             }
-            const auto [name, shown, drawn, head] = client->Run([&] {
+            const auto [name, shown, drawn, head, toque] = client->Run([&] {
+                const float crown = bram->Find("Caption")->GetComponent<CanvasSpacing>()->Crown();
                 return std::tuple{
-                    NameOnScreen(*bram), NameDrawn(*bram), Corners(marker->GetObject()),
-                    Vec2(Camera::Main()->WorldToScreen(bram->Find("Body")->Position() + Vec3(0, 1.8f, 0)))};
+                    NameOnScreen(*bram), NameDrawn(*bram) && WidgetTree::AppearanceOf(*bram->Find("Caption")).alpha > 0,
+                    Corners(marker->GetObject()),
+                    Vec2(Camera::Main()->WorldToScreen(bram->Find("Body")->Position() + Vec3(0, 1.8f, 0))),
+                    Vec2(Camera::Main()->WorldToScreen(bram->Position() + Axis::Up * crown))};
             });
             SCOPED_TRACE(fmt::format("{} m from him, the view turned {} and at {}", metres, view.turn, view.tilt));
             const Vec2 centre = (drawn.first + drawn.second) / 2.0f;
-            EXPECT_GT(centre.y, head.y) << "over his head";
             // Over his name, which stands over him, or where the buttons along the top leave no room there, level
-            // beside it: his name does not step down across his face to make room.
-            if (shown)
+            // beside it: his name does not step down across his face to make room. Where the buttons leave no room
+            // for his name over his head either, it goes, and the marker stands by his head, level with it or over it.
+            if (shown) {
+                EXPECT_GT(centre.y, head.y) << "over his head";
                 EXPECT_TRUE(MarkReadsWithTheName(drawn.first, drawn.second, name.first, name.second))
                     << "the marker at " << At(drawn) << ", his name at " << At(name);
-            else
+            } else if (centre.y > toque.y) {
                 EXPECT_NEAR(centre.x, head.x, 40) << "across from his head";
+            } else {
+                // Level with his head and toque, beside them: its near side within its own width of the head's
+                // middle.
+                EXPECT_GT(drawn.second.y, head.y) << "the marker at " << At(drawn) << " under his head at " << head.y;
+                EXPECT_LE(std::min(std::abs(drawn.first.x - head.x), std::abs(drawn.second.x - head.x)),
+                          drawn.second.x - drawn.first.x)
+                    << "the marker at " << At(drawn) << " off his head at " << head.x;
+            }
             if (view.turn == -7.5f)
                 client->Picture(fmt::format("quests-waypoint-over-bram-{}", RoundToInt(metres)));
         }
@@ -1803,186 +1847,251 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
 }
 
 /// The points of a townsperson's head as drawn, hat and all, on the screen: those of the figure's bent body over its
-/// chin.
+/// chin, and within a hat's brim of the body's upright; hands raised over the head, as in a wave, are not its points.
 std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
     std::vector<Vec2> head;
+    const Vec3 feet = character.Position();
     VisitDrawnVertices(*character.Find("Body"), [&](Vec3 drawn) {
-        if (drawn.y - character.Position().y > 1.575f)
+        if (drawn.y - feet.y > 1.575f && glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) < 0.22f)
             head.emplace_back(Camera::Main()->WorldToScreen(drawn));
     });
     return head;
 }
 
-// Bram with a quest on offer, standing in the picture below the pinned quest's box with his name resting just behind
-// its lower edge, near or far, is not left nameless: his name and its "!" step down under the box, over him and clear
-// of it. So too with the waypoint on him, whose room over the name the box leaves short: the name still steps down,
-// and the marker finds its own place. It steps no lower than over his toque, though, or over his chin where the head is
-// drawn smaller than the name: one that would cross his face or chest goes. Named or not, the marker stands by him:
-// with his name, or close before the view, between it and the player, with his name gone behind the box, beside his
-// figure rather than low in the middle of the screen on the open ground.
+// Bram in his toque, Wren and Osric in his helmet, each with a quest on offer, standing in the picture
+// below the pinned quest's box with the name resting just behind its lower edge, near or far, are not left nameless:
+// the name and its "!" step down under the box, over the wearer and clear of it. So too with the waypoint on them,
+// whose room over the name the box leaves short: the name still steps down, and the marker finds its own place. It
+// never comes down across the head as drawn, hat and all: where the head stands just under the box, leaving no room
+// between, the name goes or slides beside the box. Named or not, the marker stands by its wearer: with the name, or
+// close before the view, between it and the player, with the name gone behind the box, beside the figure rather than
+// low in the middle of the screen on the open ground.
 TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     // Once the name of the place entered has faded.
     Wait(5);
-    const Ref<Object> cook = client->Run([] {
-        const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject();
-        ShowAQuestsMark(*found);
-        HiddenByNothingButTheDisplay(found);
-        return found;
-    });
-    const Ref<QuestIcon> icon = client->Run([&] { return cook->GetComponent<NPCMain>()->questIcon; });
-    const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
     std::vector<std::string> faults;
-    for (const float rate : {15.0f, 60.0f}) {
-        RunClientsAt(rate);
-        for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
-            client->app.Get<Screen>().SetSize(width, height);
-            Wait(0.5f);
-            const auto [low, high] =
-                client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
-            const auto [mapLow, mapHigh] =
-                client->Run([] { return Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton")); });
-            const Vec2 middle = (low + high) / 2.0f;
-            const struct {
-                const char* where;
-                Vec2 pixel;
-                float metres;
-                bool shows;
-            } stands[] = {{"under-its-middle", {middle.x, low.y + 8}, 10, true},
-                          {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
-                          {"just-inside-it", {middle.x, low.y + 8}, 3, true},
-                          {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
-                          // Head and shoulders behind the box by its left end, the legs under it.
-                          {"deep-inside-it-by-its-left-end", {low.x + 60, low.y + 90}, 7, false},
-                          {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
-                          // Close before the view, head and shoulders behind its right end, the legs under it.
-                          {"close-its-head-behind-its-right-end", {high.x - 20, low.y + 100}, 2.5f, false},
-                          {"near-its-head-behind-its-right-end", {high.x - 30, low.y + 70}, 3.5f, false},
-                          // Clear of it, the name just below its right end, and most of the name below it.
-                          {"its-name-just-below-its-right-end", {high.x - 8, low.y - 24}, 4.5f, true},
-                          {"its-name-just-below-it-by-its-right-end", {high.x - 100, low.y - 24}, 4.5f, true},
-                          // By the screen's right edge under the minimap, the name kept in from the edge.
-                          {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
-                          {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false}};
-            for (const auto& [where, pixel, metres, shows] : stands)
-                for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
-                                                             {"the waypoint", false, true},
-                                                             {"his quest's mark and the waypoint", true, true}}) {
-                    client->Run([&, quest = quest, waypoint = waypoint] {
-                        marker->target = waypoint ? cook : nullptr;
-                        icon->questIconNPC->SetActive(quest);
-                    });
-                    const std::string at = fmt::format("{} frames a second, {}x{}, {} at {} m, {} on him", rate, width,
-                                                       height, where, metres, marks);
-                    // The server walks him back to his place: he is put there again each frame. From the third on,
-                    // each frame is looked at: a name that shows every other frame is missing from half of them.
-                    std::string fault;
-                    for (int frame = 0; frame < 7 && fault.empty(); ++frame) {
-                        client->Run([&] { cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) - above); });
-                        Step();
-                        if (frame < 2)
-                            continue;
-                        fault = client->Run([&, quest = quest, waypoint = waypoint, shows = shows]() -> std::string {
-                            Object& caption = *cook->Find("Caption");
-                            Object& mark = *icon->questIconTranform;
-                            const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
-                            // Named or not, the marker never stands on the one it marks, face, chest or legs.
-                            auto body = FaceAndChestOnScreen(*Camera::Main(), cook->Position());
-                            body.first.y = std::min(body.first.y, Camera::Main()->WorldToScreen(cook->Position()).y);
-                            if (waypoint && marker->GetObject().IsActive() &&
-                                (Overlap(Corners(marker->GetObject()), body) ||
-                                 (!marker->navigationText->text.empty() &&
-                                  Overlap(Corners(marker->navigationText->GetObject()), body))))
-                                return fmt::format("the waypoint at {} on his body at {}",
-                                                   At(Corners(marker->GetObject())), At(body));
-                            // Where his name does not show, nor away from him: with its distance, it stands no
-                            // farther off his figure, from the feet to the top of the head, than its own width.
-                            auto way = Corners(marker->GetObject());
-                            const float wayWidth = way.second.x - way.first.x;
-                            if (!marker->navigationText->text.empty()) {
-                                const auto [textLow, textHigh] = Corners(marker->navigationText->GetObject());
-                                way = {glm::min(way.first, textLow), glm::max(way.second, textHigh)};
-                            }
-                            std::pair figure{Vec2(std::numeric_limits<float>::max()),
-                                             Vec2(std::numeric_limits<float>::lowest())};
-                            for (const float up : {0.0f, 1.8f})
-                                for (const float side : {-0.35f, 0.35f}) {
-                                    const Vec2 corner(Camera::Main()->WorldToScreen(
-                                        cook->Position() + Axis::Up * up + Camera::Main()->GetObject().Right() * side));
-                                    figure = {glm::min(figure.first, corner), glm::max(figure.second, corner)};
-                                }
-                            const Vec2 apart = glm::max(figure.first - way.second, way.first - figure.second);
-                            if (waypoint && marker->GetObject().IsActive() && !drawn &&
-                                std::max(apart.x, apart.y) > wayWidth)
-                                return fmt::format("the waypoint at {} stands {:.0f} px off his figure at {}", At(way),
-                                                   std::max(apart.x, apart.y), At(figure));
-                            if (!drawn)
-                                return shows ? "no name" : "";
-                            if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
-                                return "the name shows without its mark";
-                            const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
-                            const auto [markLow, markHigh] = DrawnOnScreen(mark);
-                            const auto intoTheBox = [&](Vec2 from, Vec2 to) {
-                                return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
-                            };
-                            if (intoTheBox(nameLow, nameHigh) || (quest && intoTheBox(markLow, markHigh)))
-                                return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box",
-                                                   nameLow.x, nameLow.y);
-                            // Its middle no lower than the top of his head as drawn, his toque's tip 2.05 m up,
-                            // where it would read as a badge on the toque, or, where his face, from the top of his
-                            // bare head 1.8 m up to his chin, is drawn no taller than the name, than his chin.
-                            const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 2.05f)),
-                                bare(TopOfTheHeadOnScreen(*Camera::Main(), cook->Position())),
-                                chin(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * 1.575f));
-                            const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
-                                        lowest = bare.y - chin.y <= nameHigh.y - nameLow.y ? chin.y - head.y : 0;
-                            if (overTheHead < lowest - 1 || nameLow.x > head.x || nameHigh.x < head.x)
-                                return fmt::format(
-                                    "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
-                                    "over the top of his head",
-                                    nameLow.x, nameLow.y, overTheHead);
-                            // Kept in from a side of the screen, as centred over his head it would be cut there,
-                            // it stands wholly over his head: stepped down as well, its end lay on his hair.
-                            const float screenWidth = static_cast<float>(Service<Screen>().Size().x),
-                                        halfWidth = (nameHigh.x - nameLow.x) / 2;
-                            if ((head.x - halfWidth < 0 || head.x + halfWidth > screenWidth) && nameLow.y < head.y - 1)
-                                return fmt::format(
-                                    "the name at {:.0f}, {:.0f}, kept in from the edge, has its foot {:.0f} px "
-                                    "under the top of his head",
-                                    nameLow.x, nameLow.y, head.y - nameLow.y);
-                            if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
-                                return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name", markLow.x,
-                                                   markLow.y);
-                            if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
-                                return "the waypoint covers the name";
-                            if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
-                                waypoint && !MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
-                                !(quest && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
-                                                                glm::max(nameHigh, markHigh))))
-                                return fmt::format("the waypoint at {} does not read with the name at {}",
-                                                   At({wayLow, wayHigh}), At({nameLow, nameHigh}));
-                            // With no room between the box and the name, it stands beside the name, not over the box
-                            // with the box between the two.
-                            if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
-                                waypoint && nameHigh.y <= low.y + 1 && (wayLow.y + wayHigh.y) / 2 > low.y &&
-                                wayLow.x < high.x && wayHigh.x > low.x)
-                                return fmt::format("the waypoint at {} stands over the box, the name under it at {}",
-                                                   At({wayLow, wayHigh}), At({nameLow, nameHigh}));
-                            return "";
+    for (const auto& [id, who] : {std::pair{"NPCCV6", "Bram"}, {"NPCCV1", "Wren"}, {"NPCCV2", "Osric"}}) {
+        const auto [cook, home] = client->Run([id = id] {
+            const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID(id)->GetObject();
+            ShowAQuestsMark(*found);
+            HiddenByNothingButTheDisplay(found);
+            return std::pair{found, found->Position()};
+        });
+        const Ref<QuestIcon> icon = client->Run([&] { return cook->GetComponent<NPCMain>()->questIcon; });
+        const Vec3 above = client->Run([&] { return cook->Find("Caption")->LocalPosition(); });
+        const float tilt = client->Run([&] { return client->Player()->PlayerCamera->currentCamera->yAxis.value; });
+        // The top of the head as the content gives it, hat and all.
+        const float crown = client->Run([&] { return cook->Find("Caption")->GetComponent<CanvasSpacing>()->Crown(); });
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const auto& [width, height] : {std::pair{1280, 720}, {2400, 1080}}) {
+                client->app.Get<Screen>().SetSize(width, height);
+                Wait(0.5f);
+                const auto [low, high] =
+                    client->Run([] { return Corners(QuestManager::Instance()->questBoxList.front()->GetObject()); });
+                const auto [mapLow, mapHigh] =
+                    client->Run([] { return Corners(*HudView().GetObject().Root()->FindDescendant("minimapButton")); });
+                const Vec2 middle = (low + high) / 2.0f;
+                const struct {
+                    const char* where;
+                    Vec2 pixel;
+                    float metres;
+                    // Whether the name must show where it has room over the head under the box; else it may go, or
+                    // slide beside the box.
+                    bool shows;
+                    // Whether `pixel` is where the top of the head stands rather than the name.
+                    bool byTheHead = false;
+                    // Whether the view is at its lowest, looking up a little, so that one put at a pixel under the box
+                    // stands over the ground rather than under it, where only the name is drawn.
+                    bool lowView = false;
+                } stands[] = {
+                    {"under-its-middle", {middle.x, low.y + 8}, 10, true},
+                    {"under-its-right-end", {high.x - 40, low.y + 16}, 8, true},
+                    {"just-inside-it", {middle.x, low.y + 8}, 3, true},
+                    {"well-inside-it", {high.x - 60, low.y + 40}, 6, false},
+                    // Head and shoulders behind the box by its left end, the legs under it.
+                    {"deep-inside-it-by-its-left-end", {low.x + 60, low.y + 90}, 7, false},
+                    {"its-head-at-its-right-edge", {high.x, low.y + 24}, 9, false},
+                    // Close before the view, head and shoulders behind its right end, the legs under it.
+                    {"close-its-head-behind-its-right-end", {high.x - 20, low.y + 100}, 2.5f, false},
+                    {"near-its-head-behind-its-right-end", {high.x - 30, low.y + 70}, 3.5f, false},
+                    // Clear of it, the name just below its right end, and most of the name below it.
+                    {"its-name-just-below-its-right-end", {high.x - 8, low.y - 24}, 4.5f, true},
+                    {"its-name-just-below-it-by-its-right-end", {high.x - 100, low.y - 24}, 4.5f, true},
+                    // By the screen's right edge under the minimap, the name kept in from the edge.
+                    {"by-the-right-edge-under-the-minimap", {float(width) - 40, mapLow.y - 4}, 6, false},
+                    {"by-the-right-edge-just-under-the-minimap", {float(width) - 24, mapLow.y + 6}, 8, false},
+                    // In sight under the box, the name resting just behind its lower edge, far off.
+                    {"seen-under-its-middle", {middle.x, low.y + 8}, 10, false, false, true},
+                    {"seen-under-its-right-end", {high.x - 40, low.y + 16}, 8, false, false, true},
+                    // The top of the head just under the box, which leaves no room for the name between.
+                    {"near-its-head-just-under-its-right-end", {high.x - 40, low.y - 4}, 5.5f, false, true, true},
+                    {"its-head-just-under-its-middle", {middle.x, low.y - 2}, 4.5f, false, true, true},
+                    {"far-its-head-just-under-its-middle", {middle.x, low.y - 2}, 9, false, true, true}};
+                for (const auto& [where, pixel, metres, shows, byTheHead, lowView] : stands) {
+                    if (const float wanted = lowView ? 0 : tilt; client->Run([&, wanted = wanted] {
+                            return std::exchange(client->Player()->PlayerCamera->currentCamera->yAxis.value, wanted) !=
+                                   wanted;
+                        }))
+                        Wait(0.5f);
+                    for (const auto& [marks, quest, waypoint] : {std::tuple{"his quest's mark", true, false},
+                                                                 {"the waypoint", false, true},
+                                                                 {"his quest's mark and the waypoint", true, true}}) {
+                        client->Run([&, quest = quest, waypoint = waypoint] {
+                            marker->target = waypoint ? cook : nullptr;
+                            icon->questIconNPC->SetActive(quest);
                         });
+                        const std::string at = fmt::format("{}, {} frames a second, {}x{}, {} at {} m, {} on them", who,
+                                                           rate, width, height, where, metres, marks);
+                        // The server walks him back to his place: he is put there again each frame. From the third on,
+                        // each frame is looked at: a name that shows every other frame is missing from half of them.
+                        std::string fault;
+                        for (int frame = 0; frame < 7 && fault.empty(); ++frame) {
+                            client->Run([&, byTheHead = byTheHead] {
+                                cook->SetPosition(Camera::Main()->ScreenToWorld({pixel, metres}) -
+                                                  (byTheHead ? Axis::Up * crown : above));
+                            });
+                            Step();
+                            if (frame < 2)
+                                continue;
+                            fault = client->Run([&, quest = quest, waypoint = waypoint,
+                                                 shows = shows]() -> std::string {
+                                Object& caption = *cook->Find("Caption");
+                                Object& mark = *icon->questIconTranform;
+                                const bool drawn = WidgetTree::AppearanceOf(caption).alpha > 0;
+                                // Named or not, the marker never stands on the one it marks, face, chest or legs.
+                                // The face and chest, and under them the legs, each as wide as the body where it
+                                // stands: seen from low down by the side of the picture, the figure leans across it,
+                                // and one box round both would take in the open ground beside the legs.
+                                const Vec3 feet = cook->Position(), side = Camera::Main()->GetObject().Right() * 0.35f;
+                                const auto legsLow = Vec2(Camera::Main()->WorldToScreen(feet - side)),
+                                           legsHigh =
+                                               Vec2(Camera::Main()->WorldToScreen(feet + Axis::Up * 0.9f + side));
+                                for (const auto& body :
+                                     {FaceAndChestOnScreen(*Camera::Main(), feet),
+                                      std::pair{glm::min(legsLow, legsHigh), glm::max(legsLow, legsHigh)}})
+                                    if (waypoint && marker->GetObject().IsActive() &&
+                                        (Overlap(Corners(marker->GetObject()), body) ||
+                                         (!marker->navigationText->text.empty() &&
+                                          Overlap(Corners(marker->navigationText->GetObject()), body))))
+                                        return fmt::format("the waypoint at {} on his body at {}",
+                                                           At(Corners(marker->GetObject())), At(body));
+                                // Where his name does not show, nor away from him: with its distance, it stands no
+                                // farther off his figure, from the feet to the top of the head, than its own width.
+                                auto way = Corners(marker->GetObject());
+                                const float wayWidth = way.second.x - way.first.x;
+                                if (!marker->navigationText->text.empty()) {
+                                    const auto [textLow, textHigh] = Corners(marker->navigationText->GetObject());
+                                    way = {glm::min(way.first, textLow), glm::max(way.second, textHigh)};
+                                }
+                                std::pair figure{Vec2(std::numeric_limits<float>::max()),
+                                                 Vec2(std::numeric_limits<float>::lowest())};
+                                for (const float up : {0.0f, 1.8f})
+                                    for (const float side : {-0.35f, 0.35f}) {
+                                        const Vec2 corner(
+                                            Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * up +
+                                                                          Camera::Main()->GetObject().Right() * side));
+                                        figure = {glm::min(figure.first, corner), glm::max(figure.second, corner)};
+                                    }
+                                const Vec2 apart = glm::max(figure.first - way.second, way.first - figure.second);
+                                if (waypoint && marker->GetObject().IsActive() && !drawn &&
+                                    std::max(apart.x, apart.y) > wayWidth)
+                                    return fmt::format("the waypoint at {} stands {:.0f} px off his figure at {}",
+                                                       At(way), std::max(apart.x, apart.y), At(figure));
+                                if (!drawn)
+                                    return shows && RoomForTheName(*cook) ? "no name, with room for it over the head"
+                                                                          : "";
+                                if (quest && WidgetTree::AppearanceOf(mark).alpha <= 0)
+                                    return "the name shows without its mark";
+                                const auto [nameLow, nameHigh] = InWorldOnScreen(caption);
+                                const auto [markLow, markHigh] = DrawnOnScreen(mark);
+                                const auto intoTheBox = [&](Vec2 from, Vec2 to) {
+                                    return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
+                                };
+                                if (intoTheBox(nameLow, nameHigh) || (quest && intoTheBox(markLow, markHigh)))
+                                    return fmt::format("the name at {:.0f}, {:.0f} or its mark runs into the box",
+                                                       nameLow.x, nameLow.y);
+                                // Nowhere across the head as it is drawn, hat and all, where it reads as a badge on the
+                                // hat or hides the hair and face.
+                                const std::vector<Vec2> drawnHead = HeadDrawnOnScreen(*cook);
+                                const auto under = std::ranges::count_if(drawnHead, [&](Vec2 point) {
+                                    return glm::all(glm::greaterThan(point, nameLow + 1.0f)) &&
+                                           glm::all(glm::lessThan(point, nameHigh - 1.0f));
+                                });
+                                if (under > 0) {
+                                    float top = std::numeric_limits<float>::lowest();
+                                    for (const Vec2& point : drawnHead)
+                                        top = std::max(top, point.y);
+                                    return fmt::format(
+                                        "the name at {} lies across {} of {} points of the head as drawn, "
+                                        "its foot {:.0f} px under the head's top",
+                                        At({nameLow, nameHigh}), under, drawnHead.size(), top - nameLow.y);
+                                }
+                                // Its middle no lower than the top of the head as drawn, Bram's toque's tip 2.05 m up,
+                                // where it would read as a badge on the toque, however small the head is drawn.
+                                const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * crown));
+                                const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y;
+                                if (overTheHead < -1 || nameLow.x > head.x || nameHigh.x < head.x)
+                                    return fmt::format(
+                                        "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
+                                        "over the top of his head",
+                                        nameLow.x, nameLow.y, overTheHead);
+                                // Kept in from a side of the screen, as centred over his head it would be cut there,
+                                // it stands wholly over his head: stepped down as well, its end lay on his hair.
+                                const float screenWidth = static_cast<float>(Service<Screen>().Size().x),
+                                            halfWidth = (nameHigh.x - nameLow.x) / 2;
+                                if ((head.x - halfWidth < 0 || head.x + halfWidth > screenWidth) &&
+                                    nameLow.y < head.y - 1)
+                                    return fmt::format(
+                                        "the name at {:.0f}, {:.0f}, kept in from the edge, has its foot {:.0f} px "
+                                        "under the top of his head",
+                                        nameLow.x, nameLow.y, head.y - nameLow.y);
+                                if (quest && !MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
+                                    return fmt::format("the mark at {:.0f}, {:.0f} does not read with the name",
+                                                       markLow.x, markLow.y);
+                                if (waypoint && Overlap(Corners(marker->GetObject()), {nameLow, nameHigh}))
+                                    return "the waypoint covers the name";
+                                if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                                    waypoint && !MarkReadsWithTheName(wayLow, wayHigh, nameLow, nameHigh) &&
+                                    !(quest && MarkReadsWithTheName(wayLow, wayHigh, glm::min(nameLow, markLow),
+                                                                    glm::max(nameHigh, markHigh))))
+                                    return fmt::format("the waypoint at {} does not read with the name at {}",
+                                                       At({wayLow, wayHigh}), At({nameLow, nameHigh}));
+                                // With no room between the box and the name, it stands beside the name, not over the
+                                // box with the box between the two.
+                                if (const auto [wayLow, wayHigh] = Corners(marker->GetObject());
+                                    waypoint && nameHigh.y <= low.y + 1 && (wayLow.y + wayHigh.y) / 2 > low.y &&
+                                    wayLow.x < high.x && wayHigh.x > low.x)
+                                    return fmt::format(
+                                        "the waypoint at {} stands over the box, the name under it at {}",
+                                        At({wayLow, wayHigh}), At({nameLow, nameHigh}));
+                                return "";
+                            });
+                            if (!fault.empty())
+                                fault = fmt::format("in its {}th frame, {}", frame + 1, fault);
+                        }
                         if (!fault.empty())
-                            fault = fmt::format("in its {}th frame, {}", frame + 1, fault);
+                            faults.push_back(at + ": " + fault);
+                        if (rate == 15)
+                            client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}-{}x{}-{}{}", who, where,
+                                                        width, height, quest ? "marked" : "unmarked",
+                                                        waypoint ? "-the-waypoint" : ""));
                     }
-                    if (!fault.empty())
-                        faults.push_back(at + ": " + fault);
-                    if (rate == 15)
-                        client->Picture(fmt::format("quests-a-name-under-the-box-{}-{}x{}-{}{}", where, width, height,
-                                                    quest ? "marked" : "unmarked", waypoint ? "-the-waypoint" : ""));
                 }
+            }
         }
+        // Put back, with the mark put away, so that the next one is not seen with them.
+        client->Run([&, cook = cook, home = home] {
+            icon->questIconNPC->SetActive(false);
+            marker->target = nullptr;
+            cook->SetPosition(home);
+            client->Player()->PlayerCamera->currentCamera->yAxis.value = tilt;
+        });
+        Step();
     }
-    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_TRUE(faults.empty()) << faults.size() << " cases:\n" << fmt::format("{}", fmt::join(faults, "\n"));
 }
 
 // A townsperson's name with only its end under the pinned quest's box slides beside it, still over the one it names,
@@ -3476,17 +3585,22 @@ TEST_F(QuestInterface, TheSmithsNameShowsCloseByAtHisAnvil) {
                     SCOPED_TRACE(fmt::format("{}{} m, facing {}, he {} degrees aside", marked ? "marked, " : "", metres,
                                              yaw, aside));
                     StandFacingAside(body, metres, yaw, aside);
-                    const auto [open, shown, place, past] = client->Run([&] {
+                    const auto [open, shown, place, past, room] = client->Run([&] {
                         const auto [named, drawn, middle] = NameOpenAndShown(*gorm);
                         const Camera& camera = *Camera::Main();
                         const bool seenPast = camera.seenPast == gorm ||
                                               std::ranges::find(camera.alsoSeenPast, gorm) != camera.alsoSeenPast.end();
-                        return std::tuple{named, drawn, middle, seenPast};
+                        Object& mark =
+                            *NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->questIcon->questIconTranform;
+                        return std::tuple{named, drawn, middle, seenPast,
+                                          RoomForTheName(*gorm, marked ? &mark : nullptr)};
                     });
                     if (!open || past)
                         continue;
                     ++tried;
-                    EXPECT_TRUE(shown) << "hidden at " << place.x << ", " << place.y;
+                    // Open, the name may still have its quest's mark under a panel; where the two have no room over
+                    // his head, they go rather than lie across it.
+                    EXPECT_TRUE(shown || !room) << "hidden at " << place.x << ", " << place.y;
                 }
     }
     EXPECT_GT(tried, 32) << "most places leave the name open";
@@ -3566,6 +3680,14 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                         if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
+                        // Slid with its mark, the name keeps clear over his head: stepped down to make room for the
+                        // mark under a panel, it lay across it.
+                        const Vec2 head(Camera::Main()->WorldToScreen(
+                            gorm->Position() + Axis::Up * caption.GetComponent<CanvasSpacing>()->Crown()));
+                        if (nameLow.y < head.y - 1)
+                            found.push_back(fmt::format("the name at {}, {} to {}, {} lies {:.0f} px across his head",
+                                                        nameLow.x, nameLow.y, nameHigh.x, nameHigh.y,
+                                                        head.y - nameLow.y));
                     }
                     return found;
                 });
@@ -3578,7 +3700,8 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
             }
         }
     }
-    EXPECT_GT(shown, 10) << "most marks show";
+    // Most placements stand the name and its mark under a panel with no room over his head for both, and both go.
+    EXPECT_GE(shown, 4) << "some marks show";
 }
 
 /// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what

@@ -1141,6 +1141,10 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                         << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
                         << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
                         << ", " << nameHigh.y;
+                    // Nor does the name come down across its wearer's head to make room for its mark.
+                    const Vec2 head(camera->WorldToScreen(wearer->Position() +
+                                                          Axis::Up * name->GetComponent<CanvasSpacing>()->Crown()));
+                    EXPECT_GE(nameLow.y, head.y - 1) << "the name lies across its wearer's head";
                     marksMoved += glm::length(name->LocalPosition() - nameRests) > 0.01f;
                 }
             }
@@ -1149,10 +1153,10 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
         asking->Destroy();
         RunFrames();
     }
-    // Each placement stands the name on a cover, so most go under it with their marks; where the name slides clear,
-    // the mark shows and moved with it.
-    EXPECT_GT(marksShown, 10) << marksShown << " of " << placements << ", " << marksMoved << " moved";
-    EXPECT_GT(marksMoved, 10);
+    // Each placement stands the name on a cover, so most go under it with their marks, as some 6 m off there is no
+    // room between the cover and the head for both; where the name slides clear, the mark shows and moved with it.
+    EXPECT_GE(marksShown, 3) << marksShown << " of " << placements << ", " << marksMoved << " moved";
+    EXPECT_GE(marksMoved, 2);
     // Too far off for the name to be drawn at all, the mark still shows where the quest is to be had.
     wearer->SetPosition(Vec3(0, -1, 30));
     RunFrames(2);
@@ -1186,8 +1190,9 @@ TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt
 }
 
 // Someone who stands in the picture under the pinned quests' box, their name resting behind it, keeps their name
-// and its quest's mark, stepped down under the box over them and clear of it; someone wholly behind the box goes
-// under it, name and mark, and one beside it keeps both where they rest.
+// and its quest's mark, stepped down under the box over their head and clear of it, where there is room between the
+// two; some way off, where the head stands closer under the box than the name is tall, both go, as they do for someone
+// wholly behind the box; and one beside it keeps both where they rest.
 TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
     const Ref<Camera> camera = LookAhead();
     const auto [wearer, name, nameRests, quest] = Marked();
@@ -1217,9 +1222,11 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                 float metres;
                 bool shown;
             } stands[] = {
-                {"just behind its lower edge", {middle.x, low.y + 12}, 7, true},
-                {"just behind its lower edge", {middle.x, low.y + 8}, 10, true},
-                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, true},
+                {"just behind its lower edge", {middle.x, low.y + 12}, 3, true},
+                {"behind its lower right corner", {high.x - 40, low.y + 16}, 3.5f, true},
+                {"just behind its lower edge", {middle.x, low.y + 12}, 7, false},
+                {"just behind its lower edge", {middle.x, low.y + 8}, 10, false},
+                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, false},
                 {"behind its top, the wearer behind it all", {middle.x, high.y - 10}, 12, false},
                 {"beside it", {high.x + 200, middle.y}, 6, true},
             };
@@ -1241,18 +1248,21 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                 const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
                 const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
                 const Vec2 waist(camera->WorldToScreen(wearer->Position() + Axis::Up * 0.9f));
-                const Vec2 crown(camera->WorldToScreen(wearer->Position() + Axis::Up * 2.08f));
+                const Vec2 crown(camera->WorldToScreen(wearer->Position() +
+                                                       Axis::Up * name->GetComponent<CanvasSpacing>()->Crown()));
                 const auto intoTheBox = [&](Vec2 from, Vec2 to) {
                     return from.x < high.x && to.x > low.x && from.y < high.y && to.y > low.y;
                 };
                 if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
                     faults.push_back(fmt::format("{}: the name from {}, {} to {}, {} or its mark runs into the box",
                                                  where, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
-                const float across = (nameLow.x + nameHigh.x) / 2, up = (nameLow.y + nameHigh.y) / 2;
-                if (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 || up < waist.y - 1 ||
-                    up > crown.y + 1)
-                    faults.push_back(fmt::format("{}: the name at {}, {} is not over its wearer, from {} to {} up",
-                                                 where, across, up, waist.y, crown.y));
+                // Over the head, its foot clear of it, and no higher than one more of its own heights.
+                const float across = (nameLow.x + nameHigh.x) / 2, height = nameHigh.y - nameLow.y;
+                if (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 || nameLow.y < crown.y - 1 ||
+                    nameLow.y > crown.y + height + 1)
+                    faults.push_back(
+                        fmt::format("{}: the name from {}, {} to {}, {} is not over its wearer's head at {}", where,
+                                    nameLow.x, nameLow.y, nameHigh.x, nameHigh.y, crown.y));
                 if (!MarkReadsWithTheName(markLow, markHigh, nameLow, nameHigh))
                     faults.push_back(
                         fmt::format("{}: the mark at {}, {} is not over the name", where, markLow.x, markLow.y));
