@@ -165,9 +165,10 @@ bool PlayerCombatManagers::FoughtByAMonster() const {
     const Ref<PlayerComponents> player = Player();
     return std::ranges::any_of(Server().MonsterDictionaryDictionary, [&](const auto& entry) {
         const Ref<Monster_Base> monster = entry.second ? entry.second->Enemy() : nullptr;
-        // One that has given up the fight ignores the player until it is whole again.
+        // One that has given up the fight ignores the player until it is whole again; and one that still runs after
+        // a player gone beyond its leash cannot reach him, and gives up at its end.
         return monster && !monster->IsDead && !monster->is_exhausted && monster->target_GO &&
-               monster->target_GO->GetComponent<PlayerComponents>() == player;
+               monster->target_GO->GetComponent<PlayerComponents>() == player && monster->Reaches(player->Position());
     });
 }
 

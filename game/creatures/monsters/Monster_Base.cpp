@@ -406,6 +406,10 @@ void Monster_Base::ChaseOrFlee() {
     SetState(base_data->type == MonsterType::ActiveAnimal ? Monster_State::Fleeing : Monster_State::Chasing);
 }
 
+bool Monster_Base::Reaches(Vec3 point) const {
+    return Distance(point, origin_pos) < Leash() + base_data->atk_range;
+}
+
 void Monster_Base::Rest() {
     if (IsClient() || IsDead)
         return;

@@ -106,6 +106,8 @@ public:
     float AtkRange() const { return base_data->atk_range / Scale(); }
     float Scale() const { return GetObject().LocalScale().x; }
     float Leash() const { return 3 * roam_radius; }
+    /// Whether a chase that ends at the leash can bring this monster within a blow of `point`.
+    bool Reaches(Vec3 point) const;
     virtual float TimeBetweenAttack() const { return base_data->time_between_attack; }
     bool IsBoss() const { return base_data->type == MonsterType::Boss; }
     bool IsMiniBoss() const { return base_data->type == MonsterType::MiniBoss; }

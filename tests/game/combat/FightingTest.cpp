@@ -497,6 +497,53 @@ TEST_F(Fighting, TheNewsOfANewLevelLetsOneHideThroughInTheMidstOfAFightNotTwo) {
     EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
 }
 
+// A boar that the player strikes in the meadow and leaves there, as the arch or a teleport takes him to town. It runs
+// after him until it gives up at the end of its leash, but it can no longer reach him: a talk with Elder Maud hides
+// him as soon as it opens, and in a while no monster holds him at all. In the midst of the fight a hide is still
+// refused.
+TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
+    Wield("WB0101");
+    const auto holders = [&] {
+        return std::ranges::count_if(Server().MonsterDictionaryDictionary, [&](const auto& entry) {
+            const Ref<Object> target = entry.second ? entry.second->Enemy()->target_GO : nullptr;
+            return target && target->GetComponent<PlayerComponents>() == Player();
+        });
+    };
+    // What the client asks of the server as the talk opens and as it closes.
+    const auto talkToMaud = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const int refused = server.log.Count("[Server] Refused to hide");
+        Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
+        Wait(1);
+        Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+        EXPECT_TRUE(Player()->PlayerCombat()->Isinvisible()) << "not hidden by the talk";
+        EXPECT_EQ(server.log.Count("[Server] Refused to hide"), refused);
+        Send([](PlayerRPCManager& rpc) { rpc.RequestInactiveInvisibleMode(); });
+        EXPECT_FALSE(Player()->PlayerCombat()->Isinvisible()) << "still hidden after the talk";
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(*hero, {682, 29.5f, 668});
+        Wait(3);
+        const Ref<Monster_Base> boar = FindMonster("MS002");
+        ASSERT_TRUE(boar);
+        // The last round's boar back home first, rested.
+        ASSERT_TRUE(WaitUntil(
+            [&] { return !boar->is_exhausted && Distance(boar->Position(), boar->origin_pos) < boar->roam_radius; },
+            60));
+        ASSERT_TRUE(TakeUpAFightWith(*boar));
+        Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+        EXPECT_FALSE(Player()->PlayerCombat()->Isinvisible()) << "hidden in the midst of the fight";
+
+        talkToMaud("just arrived");
+        Wait(25);
+        EXPECT_EQ(holders(), 0);
+        talkToMaud("some time after");
+    }
+    EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
+}
+
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");
