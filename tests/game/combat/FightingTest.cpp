@@ -14,6 +14,8 @@
 #include "game/core/client/UILoading.h"
 #include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
+#include "game/creatures/client/NPCMain.h"
+#include "game/creatures/client/NPCManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
@@ -22,6 +24,7 @@
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/Cutscene_Manager.h"
+#include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
@@ -509,16 +512,19 @@ TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
             return target && target->GetComponent<PlayerComponents>() == Player();
         });
     };
-    // What the client asks of the server as the talk opens and as it closes.
     const auto talkToMaud = [&](const std::string& when) {
         SCOPED_TRACE(when);
         const int refused = server.log.Count("[Server] Refused to hide");
         Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
         Wait(1);
-        Send([](PlayerRPCManager& rpc) { rpc.RequestActiveInvisibleMode(); });
+        hero->Run([] { NPCManager::Instance()->GetNPCMainByID("NPCCV4")->OpenDialogue(); });
+        Wait(0.5f);
+        EXPECT_TRUE(hero->Run([] { return DialogueManager::Instance()->IsOpen(); }));
+        hero->Picture("combat-talk-after-a-fight");
         EXPECT_TRUE(Player()->PlayerCombat()->Isinvisible()) << "not hidden by the talk";
         EXPECT_EQ(server.log.Count("[Server] Refused to hide"), refused);
-        Send([](PlayerRPCManager& rpc) { rpc.RequestInactiveInvisibleMode(); });
+        hero->Run([] { DialogueManager::Instance()->ClostDialogue(); });
+        Wait(0.5f);
         EXPECT_FALSE(Player()->PlayerCombat()->Isinvisible()) << "still hidden after the talk";
     };
     for (const float rate : {15.0f, 60.0f}) {
