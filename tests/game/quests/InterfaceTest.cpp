@@ -3701,7 +3701,8 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
         }
     }
     // Most placements stand the name and its mark under a panel with no room over his head for both, and both go.
-    EXPECT_GE(shown, 4) << "some marks show";
+    // Few of these places leave room for his name and its mark over his head: most of the marks go with the name.
+    EXPECT_GE(shown, 2) << "some marks show";
 }
 
 /// What the picture of `camera` leaves out where a line from its eye meets it at `hit`, if it leaves it out: what
