@@ -1873,10 +1873,12 @@ Vec3 FreeLookCamera::SettlingFrom(Vec3 anchor, Vec3 standing, bool risen, float 
                 for (const Vec3& eased : {anchor + Swung(shownOffset, standing - anchor, share),
                                           anchor + glm::mix(shownOffset, standing - anchor, share)})
                     // Over what stands on the way, such as a horn's tip that it comes down past, rather than
-                    // through it.
+                    // through it; but never lifted so far that it ends no nearer where it goes than it started, for
+                    // the next frame would ease it back in and it would hover there, pressed in over the head.
                     for (float lift = 0; lift <= overTheWay; lift += liftStep)
-                        if (clear(eased + Axis::Up * lift, sight))
-                            return eased + Axis::Up * lift;
+                        if (const Vec3 place = eased + Axis::Up * lift;
+                            Distance(place, standing) < gap && clear(place, sight))
+                            return place;
             return std::nullopt;
         };
         std::optional<Vec3> eased;

@@ -663,6 +663,58 @@ TEST_P(TalkView, NoMonstersPlateIsDrawnAcrossTheFaceOfTheOneSpokenTo) {
     Service<NetworkServer>().Despawn(boar->GetObject());
 }
 
+// Walked round the stall before Elder Maud to stand beside her, the view turned by the mouse to look past her, her
+// talk opened and closed by its button: once it has closed, the view comes to rest by itself, looking down on the head
+// no more steeply than where it stands when put there afresh, rather than hover pressed in over the head until a key
+// is pressed.
+TEST_P(TalkView, AfterATalkBesideMaudsStallTheViewComesToRestOnItsOrbit) {
+    const Vec3 maud{652, 29.5f, 770};
+    const auto eye = [&] { return client->Run([] { return Camera::Main()->Position(); }); };
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const Vec3& beside : {Vec3(0.5f, 0, -1.5f), Vec3(0.8f, 0, -1.5f), Vec3(1, 0, -1.5f), Vec3(-0.5f, 0, -1.4f),
+                               Vec3(-1.5f, 0, -1.6f)}) {
+        Place(*client, {648, 29.6f, 757}, 0);
+        Wait(1);
+        Ash().WalkTo({648.5f, 29.5f, 766.5f}, 0.5f);
+        Ash().WalkTo(maud + beside, 0.3f);
+        TurnByMouse(DeltaAngle(Shown(), 0));
+        Wait(1.5f);
+        ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("Talk"); }, 3));
+        client->Key("f");
+        ASSERT_TRUE(client->WaitUntil([] { return DialogueManager::Instance()->IsOpen(); }, 2));
+        Wait(0.8f);
+        client->Tap("#closeDialogueButton");
+        Wait(2);
+        const Vec3 rested = eye();
+        Wait(1);
+        const Vec3 later = eye();
+        client->Picture(fmt::format("talkview-maud-after-{}-{}-{}", GetParam(), beside.x, beside.z));
+        ++runs;
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->StandAfresh(Shown()); });
+        Wait(2);
+        const Vec3 afresh = eye();
+        const std::string where = fmt::format("{:.1f} {:.1f} from her", beside.x, beside.z);
+        // How steeply it looks down on the head.
+        const Vec3 head = client->Position() + Axis::Up * 1.4f;
+        const auto down = [&](Vec3 from) {
+            return glm::degrees(std::atan2(from.y - head.y, Length(Flattened(head - from))));
+        };
+        if (Distance(rested, later) > 0.05f)
+            faults.push_back(
+                fmt::format("{}: the view still moved {:.2f} m 2 to 3 s after", where, Distance(rested, later)));
+        else if (down(later) > down(afresh) + 4)
+            faults.push_back(
+                fmt::format("{}: the view rests {:.0f} degrees down on the head from {:.2f} m, where it "
+                            "stands afresh {:.0f} from {:.2f} m",
+                            where, down(later), Distance(later, head), down(afresh), Distance(afresh, head)));
+        if (!faults.empty() && faults.back().starts_with(where))
+            client->Picture(fmt::format("talkview-maud-afresh-{}-{}-{}", GetParam(), beside.x, beside.z));
+    }
+    EXPECT_EQ(runs, 5);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs;
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));
 
 }  // namespace
