@@ -15,7 +15,6 @@
 #include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/client/NPCMain.h"
-#include "game/creatures/client/NPCManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
@@ -517,9 +516,13 @@ TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
         const int refused = server.log.Count("[Server] Refused to hide");
         Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
         Wait(1);
-        hero->Run([] { NPCManager::Instance()->GetNPCMainByID("NPCCV4")->OpenDialogue(); });
+        ASSERT_TRUE(hero->CanTap("Talk")) << "no talk offered beside her";
+        hero->Tap("Talk");
         Wait(0.5f);
-        EXPECT_TRUE(hero->Run([] { return DialogueManager::Instance()->IsOpen(); }));
+        EXPECT_TRUE(hero->Run([] {
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            return dialogue.IsOpen() && dialogue.npcCurrent->npcData->npcID == "NPCCV4";
+        }));
         hero->Picture("combat-talk-after-a-fight");
         EXPECT_TRUE(Player()->PlayerCombat()->Isinvisible()) << "not hidden by the talk";
         EXPECT_EQ(server.log.Count("[Server] Refused to hide"), refused);
