@@ -553,6 +553,32 @@ TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
     EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
 }
 
+// Fallen beside a townsperson, the player is offered nothing, her talk neither, until he has risen and come back.
+TEST_F(Fighting, TheFallenAreOfferedNoTalk) {
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
+        Wait(1);
+        ASSERT_TRUE(hero->CanTap("Talk"));
+        combat->TakeDamage(1000);
+        Wait(1);
+        ASSERT_TRUE(combat->IsDie);
+        hero->Picture(fmt::format("combat-fallen-beside-maud-{}", rate));
+        EXPECT_FALSE(hero->CanTap("Talk"));
+        EXPECT_FALSE(hero->Run([] { return HudView().interactpanel->GetObject().IsActive(); }));
+        ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+        Wait(3.2f);
+        hero->Tap("#DeadButton");
+        Wait(2);
+        ASSERT_FALSE(combat->IsDie);
+        Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
+        Wait(1);
+        EXPECT_TRUE(hero->CanTap("Talk")) << "after rising";
+    }
+}
+
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {
     Wield("WB0101");
     const Ref<Monster_Base> boar = FindMonster("MS001");
