@@ -11,6 +11,7 @@
 #include "game/player/PlayerComponents.h"
 #include "game/quests/CharacterQuest.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
+#include "game/quests/client/interaction/PlayerInteractedManagers.h"
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_Manager.h"
@@ -27,6 +28,15 @@ void GiveBack(Ref<UIInteractButton>& button) {
     button->bg->color = Color::White;
     button->description->color = Color::FromBytes(255, 242, 215);
     std::exchange(button, nullptr)->Return();
+}
+
+// The panel lists what else the player stands beside too (a townsperson's talk where a teleport or the arch sets him
+// down, a bonfire by the glade's chest), so a chest that is left or closed hides it only where nothing else is offered.
+void HideThePanelUnlessOffered() {
+    if (const auto sensor = PlayerInteractedManagers::Local())
+        sensor->CloseInteractedPanel();
+    else
+        HUD_Managers::Instance()->DisableInteractedPanel();
 }
 
 }  // namespace
@@ -70,7 +80,7 @@ void CharacterChest::ChestCloseTarger() {
     RemovePickButtons();
     // The player may already stand at a chest again by the time this answer comes.
     if (!interactChestButton)
-        HUD_Managers::Instance()->DisableInteractedPanel();
+        HideThePanelUnlessOffered();
 }
 
 void CharacterChest::TargetReturnDisplayChest(int itemNumber) {
@@ -82,7 +92,7 @@ void CharacterChest::SetInteractChest(bool active, const std::string&) {
     if (active) {
         HUD_Managers::Instance()->EnableInteractedpanel();
     } else {
-        HUD_Managers::Instance()->DisableInteractedPanel();
+        HideThePanelUnlessOffered();
         Player()->RPC->CMDChestClose();
     }
 }

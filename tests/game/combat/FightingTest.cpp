@@ -15,7 +15,6 @@
 #include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/client/NPCMain.h"
-#include "game/creatures/client/NPCManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
@@ -517,9 +516,13 @@ TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
         const int refused = server.log.Count("[Server] Refused to hide");
         Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
         Wait(1);
-        hero->Run([] { NPCManager::Instance()->GetNPCMainByID("NPCCV4")->OpenDialogue(); });
+        ASSERT_TRUE(hero->CanTap("Talk")) << "no talk offered beside her";
+        hero->Tap("Talk");
         Wait(0.5f);
-        EXPECT_TRUE(hero->Run([] { return DialogueManager::Instance()->IsOpen(); }));
+        EXPECT_TRUE(hero->Run([] {
+            const DialogueManager& dialogue = *DialogueManager::Instance();
+            return dialogue.IsOpen() && dialogue.npcCurrent->npcData->npcID == "NPCCV4";
+        }));
         hero->Picture("combat-talk-after-a-fight");
         EXPECT_TRUE(Player()->PlayerCombat()->Isinvisible()) << "not hidden by the talk";
         EXPECT_EQ(server.log.Count("[Server] Refused to hide"), refused);
@@ -548,6 +551,32 @@ TEST_F(Fighting, APlayerWhoHasLeftAFightHidesForATalkInTown) {
         talkToMaud("some time after");
     }
     EXPECT_EQ(server.log.Count("[Server] Refused to hide Hero from the monsters that fight them."), 1);
+}
+
+// Fallen beside a townsperson, the player is offered nothing, her talk neither, until he has risen and come back.
+TEST_F(Fighting, TheFallenAreOfferedNoTalk) {
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
+        Wait(1);
+        ASSERT_TRUE(hero->CanTap("Talk"));
+        combat->TakeDamage(1000);
+        Wait(1);
+        ASSERT_TRUE(combat->IsDie);
+        hero->Picture(fmt::format("combat-fallen-beside-maud-{}", rate));
+        EXPECT_FALSE(hero->CanTap("Talk"));
+        EXPECT_FALSE(hero->Run([] { return HudView().interactpanel->GetObject().IsActive(); }));
+        ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+        Wait(3.2f);
+        hero->Tap("#DeadButton");
+        Wait(2);
+        ASSERT_FALSE(combat->IsDie);
+        Place(*hero, {650.8f, 29.6f, 768.8f}, 45);
+        Wait(1);
+        EXPECT_TRUE(hero->CanTap("Talk")) << "after rising";
+    }
 }
 
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {

@@ -17,6 +17,8 @@
 #include "game/creatures/CharacterNPC.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/creatures/client/NPCManager.h"
+#include "game/items/ChestMap.h"
+#include "game/items/InteractChest.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
@@ -624,3 +626,38 @@ TEST_F(InteractionPanel, ANameBeyondReachThatComesBehindThePanelGoesUnderIt) {
 }
 
 }  // namespace
+
+// Set down by a townsperson straight from beside a chest, as a teleport or the arch does: the chest's button goes,
+// and so do its window and the server's word that it is closed, but what she offers stays on the panel, where a
+// player can tap it.
+TEST_F(InteractionPanel, AChestLeftBehindTakesOnlyItsOwnButtonWithIt) {
+    const Ref<InteractChest> chest = client->Run([] {
+        const auto chests = ChestMap::Current()->WorldChests();
+        const auto shown = std::ranges::find_if(chests, [](const auto& c) { return c->IsActiveSelf(); });
+        return shown != chests.end() ? *shown : nullptr;
+    });
+    ASSERT_TRUE(chest);
+    const Vec3 beside = client->Run([&] { return chest->Position(); }) + Vec3(0, 0.3f, -1.2f);
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        // Left for open ground, it takes the panel away with it.
+        Place(*client, beside);
+        ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("Open Chest"); }, 3));
+        Place(*client, {640, 29.6f, 730});
+        EXPECT_FALSE(client->Run([] { return HudView().interactpanel->GetObject().IsActive(); }));
+
+        Place(*client, beside);
+        ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("Open Chest"); }, 3));
+        Place(*client, {650.8f, 29.6f, 768.8f}, 45);
+        client->Picture(fmt::format("panel-talk-after-a-chest-{}", rate));
+        EXPECT_FALSE(client->CanTap("Open Chest"));
+        EXPECT_TRUE(client->CanTap("Talk")) << fmt::format("[{}]", fmt::join(Panel(), ", "));
+        client->Tap("Talk");
+        Wait(0.5f);
+        EXPECT_EQ(OpenWindows(), std::vector<std::string>{"Talk NPCCV4"});
+        CloseTheWindows();
+        Wait(0.5f);
+        EXPECT_TRUE(client->CanTap("Talk")) << "after the talk";
+    }
+}

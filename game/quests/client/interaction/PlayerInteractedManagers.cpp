@@ -431,6 +431,9 @@ void PlayerInteractedManagers::UnregisInteractedItem() {
         ForceCancelGathering();
     while (!_interactedObjects.empty())
         RemoveObjectFromList(std::string(_interactedObjects.begin()->first));
+    // The talk or hint on offer is the dialogue's, not this registry's, but it stands on the same panel.
+    if (const auto dialogue = DialogueManager::Instance(); dialogue && dialogue->Is_Interact())
+        dialogue->SetIs_Interact(false);
 }
 
 void PlayerInteractedManagers::NoticeObserverUpdateValidStatus(const std::string& key) {

@@ -34,7 +34,7 @@ public:
     /// the key has some already, those stay, with what offers them, and these are returned.
     void RegisInteractChoiceForNPC(const std::string& key, Buttons choices, Ref<Object> by);
     void RemoveObjectFromList(const std::string& key);
-    /// Withdraws every offer.
+    /// Withdraws every offer, the dialogue's talk or hint too.
     void UnregisInteractedItem();
     /// Hides the panel if nothing is on offer.
     void CloseInteractedPanel();
