@@ -983,6 +983,8 @@ TEST_F(Fighting, TheMouseTurnsTheViewAsFarDuringAndRightAfterASwing) {
                 << travel << " px of travel";
             if (heldFor > 0)
                 EXPECT_LT(offTheDummy(), 5) << "the swings turned the body to the dummy";
+            if (rate == 15 && heldFor < 3)
+                hero->Picture(fmt::format("combat-view-turned-{}", heldFor == 0 ? "with-no-swing" : "while-swinging"));
         }
     blows.Remove(counter);
 }
