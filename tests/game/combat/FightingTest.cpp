@@ -1,7 +1,10 @@
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/scene/World.h"
@@ -943,6 +946,76 @@ TEST_F(Fighting, TheMouseMovedUnderTheLoadingScreenLeavesTheViewThatPlayBeginsWi
             EXPECT_GT(std::abs(DeltaAngle(after, before)), 5) << "in play the mouse turns the view";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Moves of the mouse made while the sword swings, and right after, turn the view as far as the same moves made with no
+// swing: the swing turns the body to the nearest monster, never the view, and a click in the frame of a move, or a
+// button held through it, takes none of the move.
+TEST_F(Fighting, TheMouseTurnsTheViewAsFarDuringAndRightAfterASwing) {
+    Wield("WB0101");
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto shownYaw = [&] {
+        return hero->Run([] { return Yaw(Flattened(Camera::Main()->GetObject().Forward())); });
+    };
+    const auto offTheDummy = [&] {
+        return hero->Run([&] {
+            const Object& body = hero->Player()->GetObject();
+            return Angle(Flattened(body.Forward()), Flattened(dummy->Position() - body.Position()));
+        });
+    };
+    const float degreesAPixel = hero->Run([&] { return hero->Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+    const struct {
+        const char* how;
+        // Frames that each of the three clicks holds the button down; none for no swing.
+        int heldFor;
+    } ways[] = {{"no swing", 0}, {"three quick clicks", 1}, {"three clicks held a few frames", 3}};
+    auto& blows = hero->Player()->GetComponent<PlayerAnimationEventsHelper>()->OnAttackHit;
+    int swings = 0;
+    const HandlerId counter = blows.Add([&](const std::string&) { ++swings; });
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [how, heldFor] : ways) {
+            SCOPED_TRACE(fmt::format("{} at {} frames a second", how, rate));
+            RunClientsAt(rate);
+            // Side on to the dummy, near enough that a swing turns the body to it.
+            Place(*hero, dummy->Position() + Vec3(0, 0.1f, -2.5f), 60);
+            hero->Run([&] { hero->Player()->PlayerCamera->currentCamera->xAxis.value = 60; });
+            Wait(3);
+            ASSERT_EQ(Player()->PlayerCombat()->CombatState, CombatState::PREPARE);
+            ASSERT_NEAR(offTheDummy(), 60, 1);
+            const float from = shownYaw();
+            swings = 0;
+            float travel = 0;
+            // The clicks of a combo; a move of 20 px in each of eight frames from the first click on, eight from the
+            // third, and eight more as the last swing ends.
+            const std::array clicks{0, int(0.5f * rate), int(1.0f * rate)};
+            const int lastEnds = int(1.8f * rate);
+            for (int frame = 0; frame < int(2.4f * rate); ++frame) {
+                const bool down =
+                    std::ranges::any_of(clicks, [&](int at) { return frame >= at && frame < at + heldFor; });
+                const bool moves = std::ranges::any_of(std::array{clicks[0], clicks[2], lastEnds},
+                                                       [&](int at) { return frame >= at && frame < at + 8; });
+                hero->Run([&] {
+                    Service<Input>().SetButton(mouse, down);
+                    if (moves)
+                        Service<Input>().MoveMouse({600, 400}, {20, 0});
+                });
+                travel += moves ? 20 : 0;
+                Step();
+            }
+            Wait(0.5f);
+            EXPECT_EQ(swings, heldFor > 0 ? 3 : 0);
+            EXPECT_NEAR(DeltaAngle(from, shownYaw()), DeltaAngle(0, travel * degreesAPixel), 0.5f)
+                << travel << " px of travel";
+            if (heldFor > 0)
+                EXPECT_LT(offTheDummy(), 5) << "the swings turned the body to the dummy";
+            if (rate == 15 && heldFor < 3)
+                hero->Picture(fmt::format("combat-view-turned-{}", heldFor == 0 ? "with-no-swing" : "while-swinging"));
+        }
+    blows.Remove(counter);
 }
 
 }  // namespace
