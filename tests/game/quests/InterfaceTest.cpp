@@ -4007,6 +4007,35 @@ protected:
         }
     }
 
+    /// Where the ground lies `metres` before the eye and `across` of the way from the picture's middle to its right
+    /// side (to its left, below 0), once the view behind the player has stood afresh looking down by `pitch`.
+    Vec3 OnTheGroundAcrossThePicture(float metres, float across, float pitch) {
+        client->Run([&] {
+            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+            view.StandAfresh(0);
+            view.yAxis.value = pitch;
+        });
+        Wait(0.3f);
+        return client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 ahead = Normalized(Vec3(camera.GetObject().Forward().x, 0, camera.GetObject().Forward().z));
+            const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
+            const Vec3 spot = camera.Position() + ahead * metres + right * (across * metres * camera.HalfSizeAt(1).x);
+            const std::optional<RaycastHit> ground =
+                Physics::Raycast(spot + Axis::Up * 20.0f, -Axis::Up, 40, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return ground ? ground->point : spot;
+        });
+    }
+
+    /// The client's copy of the monster that stands at `at`, and its plate.
+    static std::pair<Ref<Object>, const CanvasSpacing*> MonsterAt(Vec3 at) {
+        Ref<Object> copy;
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+            if (Distance(monster->GetObject().Position(), at) < 0.3f)
+                copy = monster->GetObject();
+        return {copy, copy ? copy->GetComponentInChildren<CanvasSpacing>().Get() : nullptr};
+    }
+
     /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
     static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
         const Camera& camera = *Camera::Main();
@@ -5110,32 +5139,12 @@ TEST_P(ANameInPlainSight, AMonstersPlateIsOneSizeAcrossThePicture) {
                     fmt::format("the boar {} m before the eye, {} of the way to the picture's side, the "
                                 "view at {}",
                                 metres, across, pitch));
-                client->Run([&] {
-                    FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                    view.StandAfresh(0);
-                    view.yAxis.value = pitch;
-                });
-                Wait(0.3f);
-                const Vec3 at = client->Run([&] {
-                    const Camera& camera = *Camera::Main();
-                    const Vec3 eye = camera.Position();
-                    const Vec3 ahead =
-                        Normalized(Vec3(camera.GetObject().Forward().x, 0, camera.GetObject().Forward().z));
-                    const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
-                    const Vec3 spot = eye + ahead * metres + right * (across * metres * camera.HalfSizeAt(1).x);
-                    const std::optional<RaycastHit> ground = Physics::Raycast(
-                        spot + Axis::Up * 20.0f, -Axis::Up, 40, Layers::Mask({"Ground"}), Triggers::Ignore);
-                    return ground ? ground->point : spot;
-                });
+                const Vec3 at = OnTheGroundAcrossThePicture(metres, across, pitch);
                 boar->GetObject().SetPosition(at);
                 boar->GetObject().SetRotation(AngleAxis(90, Axis::Up));
                 Wait(0.5f);
                 const auto [shown, low, high] = client->Run([&] {
-                    Ref<Object> copy;
-                    for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                        if (Distance(monster->GetObject().Position(), at) < 0.3f)
-                            copy = monster->GetObject();
-                    const CanvasSpacing& plate = *copy->GetComponentInChildren<CanvasSpacing>();
+                    const CanvasSpacing& plate = *MonsterAt(at).second;
                     const auto [low, high] = DrawnOnScreen(plate.GetObject());
                     return std::tuple{!plate.OutOfSight(), low, high};
                 });
@@ -5171,33 +5180,13 @@ TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
                 for (const float across : {0.8f, 0.9f, 0.97f, 1.03f}) {
                     SCOPED_TRACE(fmt::format("a {} {} m before the eye, {} of the way to the picture's {} side", kind,
                                              metres, across, side < 0 ? "left" : "right"));
-                    client->Run([&] {
-                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                        view.StandAfresh(0);
-                        view.yAxis.value = 0.2f;
-                    });
-                    Wait(0.3f);
-                    const Vec3 at = client->Run([&] {
-                        const Camera& camera = *Camera::Main();
-                        const Vec3 ahead =
-                            Normalized(Vec3(camera.GetObject().Forward().x, 0, camera.GetObject().Forward().z));
-                        const Vec3 right =
-                            Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
-                        const Vec3 spot = camera.Position() + ahead * metres +
-                                          right * (side * across * metres * camera.HalfSizeAt(1).x);
-                        const std::optional<RaycastHit> ground = Physics::Raycast(
-                            spot + Axis::Up * 20.0f, -Axis::Up, 40, Layers::Mask({"Ground"}), Triggers::Ignore);
-                        return ground ? ground->point : spot;
-                    });
+                    const Vec3 at = OnTheGroundAcrossThePicture(metres, side * across, 0.2f);
                     beast->GetObject().SetPosition(at);
                     beast->GetObject().SetRotation(AngleAxis(side * 90, Axis::Up));
                     Wait(0.5f);
                     const auto [visible, middle, body] = client->Run([&] {
-                        Ref<Object> copy;
-                        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
-                            if (Distance(monster->GetObject().Position(), at) < 0.3f)
-                                copy = monster->GetObject();
-                        const CanvasSpacing& plate = *copy->GetComponentInChildren<CanvasSpacing>();
+                        const auto [copy, found] = MonsterAt(at);
+                        const CanvasSpacing& plate = *found;
                         const auto [low, high] = DrawnOnScreen(plate.GetObject());
                         const float bodyAt =
                             Camera::Main()->WorldToScreen(copy->Position() + Axis::Up * plate.bodyMiddle).x;
