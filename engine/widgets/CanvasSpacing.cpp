@@ -249,19 +249,23 @@ struct CanvasSpacing::Rule {
                 SlideBeside(*canvas, nearer, covers, room, edge, pixels);
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
             // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
-            // But not one kept in from a side of the screen: off the middle of its wearer's head, stepped down
-            // there, the name reads across their hair and face. It keeps its height, or goes.
-            const bool keptInFromASide = std::abs(resting.x) > room.x;
+            // But not one kept in from a side of the screen so far that its wearer's head is under its end: stepped
+            // down there, the name reads across their hair and face. It keeps its height, or goes. Kept in less, off
+            // the middle of the head, it steps down no lower than with its foot over the head.
+            const bool inFromASide = std::abs(resting.x) > room.x;
+            const std::optional<Vec2> head = BodyOnThePlane(*camera, *canvas->spacing, 2 * canvas->spacing->bodyMiddle);
+            const bool keptInFromASide =
+                inFromASide && head && std::abs(head->x - canvas->center.x) > canvas->half.x / 2;
             float steppedDown = 0;
             if (labelCovered(*canvas) && !keptInFromASide) {
                 const float before = canvas->center.y;
-                StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
+                StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, inFromASide);
                 // Where the room kept on top of it leaves it no place there, it steps down without that room, and
                 // the mark that asked for it finds its own place: had it gone, the mark would let the room go and
                 // the name come back in the next frame, to go again in the one after.
                 if (labelCovered(*canvas) && canvas->over != Vec2(0)) {
                     canvas->over = Vec2(0);
-                    StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
+                    StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, inFromASide);
                 }
                 // Where its quest's mark leaves it no place over its wearer's head either, it steps down alone and
                 // the mark stands level beside it, as where the display leaves no room over a name.
@@ -270,8 +274,9 @@ struct CanvasSpacing::Rule {
                 if (labelCovered(*canvas)) {
                     const Vec2 carried = std::exchange(canvas->carried, Vec2(0));
                     for (const bool overASmallHead : {false, true})
-                        if (labelCovered(*canvas) && (carried != Vec2(0) || overASmallHead))
-                            StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, overASmallHead);
+                        if (labelCovered(*canvas) && (overASmallHead ? !inFromASide : carried != Vec2(0)))
+                            StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels, inFromASide,
+                                               overASmallHead);
                     canvas->carried = carried;
                 }
                 steppedDown = before - canvas->center.y;
@@ -824,9 +829,10 @@ struct CanvasSpacing::Rule {
     /// enough, it stays, to go under the panel: a name stepped lower reads across its wearer's hat, face or chest.
     /// `overASmallHead` lets its middle come down to the chin of a face drawn no taller than itself (from the top of
     /// the bare head, twice the height of the body's middle, an eighth of the body's height down), far enough off
-    /// that no face is read under it.
+    /// that no face is read under it; `footOverTheHead` keeps its foot over the top of the head instead, for one put
+    /// off the middle of the head.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
-                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels,
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels, bool footOverTheHead,
                                    bool overASmallHead = false) {
         const CanvasSpacing& spacing = *canvas.spacing;
         const float bareHead = 2 * spacing.bodyMiddle;
@@ -835,7 +841,8 @@ struct CanvasSpacing::Rule {
                                    chin = HeightOnThePlane(camera, spacing, bareHead * 7 / 8);
         if (!head || !bare || !chin || (overASmallHead && *bare - *chin > 2 * canvas.half.y))
             return;
-        const float lowest = std::max(overASmallHead ? *chin : *head, -room.y);
+        const float lowest =
+            std::max(overASmallHead ? *chin : (footOverTheHead ? *head + canvas.half.y : *head), -room.y);
         const auto toPlane = [&](Vec2 pixel) { return (pixel / pixels - 0.5f) * 2.0f * edge; };
         const float apart = 4 * 2 * edge.y / pixels.y, start = canvas.center.y;
         // What rides on it comes down to stand just over it, as the room under a panel is short.
