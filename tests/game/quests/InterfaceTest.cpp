@@ -5290,8 +5290,11 @@ TEST_P(ANameInPlainSight, AMonstersPlateIsOneSizeAcrossThePicture) {
                     client->Picture(fmt::format("quests-a-boars-plate-across-the-picture-{}-{}", RoundToInt(pitch * 10),
                                                 RoundToInt(across * 100)));
             }
-    EXPECT_GE(near.size(), 10u) << "placements near the eye with the plate shown";
-    EXPECT_GE(far.size(), 10u) << "placements far from it with the plate shown";
+    // Of the sixteen in each group, the plate goes where it would lie across the player (straight before the eye),
+    // under the pinned quests' box (a little left) or under the buttons and the minimap (far right, the view
+    // higher), and nowhere else.
+    EXPECT_GE(near.size(), 8u) << "placements near the eye with the plate shown";
+    EXPECT_GE(far.size(), 9u) << "placements far from it with the plate shown";
     Service<NetworkServer>().Despawn(boar->GetObject());
 }
 

@@ -191,13 +191,13 @@ TEST_F(Story, ByTildaTheButtonsAndNamesHoldStillAndATapOnTalkOpensHerTalk) {
         frames->clear();
         Wait(3);
         EXPECT_EQ(movesIn("standing by her"), 0);
+        client->Picture(fmt::format("buttons-by-tilda-at-{}", rate));
         ASSERT_TRUE(client->CanTap("Talk"));
         frames->erase(frames->begin(), frames->end() - 1);
         client->Hold("Talk", 0.3f);
         EXPECT_EQ(movesIn("with Talk held"), 0);
         EXPECT_TRUE(client->WaitUntil([&] { return client->CanTap("Silk and Shadow"); })) << "no talk opened";
         Ash().SayFarewell();
-        client->Picture(fmt::format("buttons-by-tilda-at-{}", rate));
     }
 }
 
