@@ -4,6 +4,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/content/Registry.h"
+#include "engine/scene/Object.h"
 #include "engine/widgets/Interface.h"
 
 namespace engine {
@@ -18,6 +19,12 @@ float Canvas::GrowthAt(float metres) const {
     if (shrinkWithin > 0 && metres < shrinkWithin)
         return metres / shrinkWithin;
     return 1;
+}
+
+float Canvas::GrowthSeenFrom(const Object& eye) const {
+    const float depth = glm::dot(Position() - eye.Position(), eye.Forward());
+    // Behind the eye it is not drawn; it keeps the size that its distance gives.
+    return GrowthAt(depth > 0 ? depth : Distance(Position(), eye.Position()));
 }
 
 void Canvas::DescribeLook(Fingerprint& fingerprint) const {

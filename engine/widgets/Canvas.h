@@ -23,10 +23,10 @@ public:
     /// Not hidden by what stands in front of it.
     bool onTop = false;
     float drawDistance = 60;
-    /// Metres from the camera beyond which it grows with the distance, keeping the size on the screen that it has
+    /// Metres before the camera beyond which it grows with the depth, keeping the size on the screen that it has
     /// there, so that a name stays readable from afar. 0 never grows.
     float growBeyond = 0;
-    /// Metres from the camera within which it shrinks with the distance, keeping the size on the screen that it has
+    /// Metres before the camera within which it shrinks with the depth, keeping the size on the screen that it has
     /// there, so that a name right before the eyes does not cover the controls. 0 never shrinks.
     float shrinkWithin = 0;
 
@@ -37,6 +37,9 @@ public:
     void Style(Appearance& appearance) const override { appearance.order += order; }
     /// How much larger than its own size a world canvas is drawn, seen from `metres` away.
     float GrowthAt(float metres) const;
+    /// How much larger than its own size it is drawn by the camera on `eye`. The picture draws it by its depth before
+    /// the eye, not its distance, so that one which keeps its size keeps it across the picture as in its middle.
+    float GrowthSeenFrom(const Object& eye) const;
 
 private:
     bool registered = false;

@@ -75,12 +75,6 @@ struct CanvasSpacing::Rule {
         float carriedGap = 0;
         Vec2 riderHalf{0};
         float riderAcross = 0;
-        /// The last one's canvas and how far before the eye it stands: as it grows or shrinks with the distance, it is
-        /// drawn larger or smaller where it is moved to than where it was measured.
-        Ref<Canvas> riderCanvas;
-        float riderDepth = 0;
-        /// Where its own size was measured, in the same units.
-        Vec2 measuredAt{0};
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -160,6 +154,15 @@ struct CanvasSpacing::Rule {
             const Vec2 room =
                 glm::max(edge - Vec2(std::max(canvas->half.x, canvas->carried.x), canvas->half.y) - clearance, Vec2(0));
             canvas->center = glm::clamp(canvas->center, -room, room);
+            // Kept in from a side by more than a quarter of its width, one that names a body stands over what is
+            // beside it, as a plate over the tree by a dummy half beyond the edge, and reads as nobody's: it goes, as
+            // one whose place is off the screen.
+            if (canvas->spacing->bodyMiddle > 0 &&
+                std::abs(canvas->center.x - resting.x) > canvas->half.x / 2 + 1e-5f) {
+                canvas->center = resting;
+                canvas->spacing->outOfSight = true;
+                continue;
+            }
             // It only ever rises, and so passes each nearer canvas once. Over one, it keeps a gap of half the height
             // of the smaller of the two, and beside one the same: two names one just over the other would read as one
             // name of two lines, and two end to end as one name of several words.
@@ -612,8 +615,8 @@ struct CanvasSpacing::Rule {
         for (const CoversWorldLabels::Shown& cover : covers) {
             if (!canvas.Meets(cover, canvas.center, edge, pixels))
                 continue;
-            // Clear of its square on either side, by a few pixels more than a plate grows as it moves off the
-            // middle of the view; what stands on top of it, narrower, may need less.
+            // Clear of its square on either side, by a few pixels; what stands on top of it, narrower, may need
+            // less.
             constexpr float Clearance = 4;
             for (const float half : {canvas.half.x, canvas.Above().x, across}) {
                 if (half <= 0)
@@ -910,28 +913,13 @@ struct CanvasSpacing::Rule {
     static bool SetWhatItCarriesBeside(Seen& canvas, const Covers& covers, Vec2 edge, Vec2 clearance, Vec2 pixels) {
         if (canvas.spacing->riderMoved != Vec2(0) || canvas.carried.y <= canvas.carriedGap)
             return false;
-        // Both are drawn at the size that they have where they now stand, which off the middle of the view, where
-        // they stand further from the eye, is not the size measured where they rest.
-        const Ref<Canvas> own = canvas.spacing->GetObject().GetComponent<Canvas>();
-        const float nameHalf =
-            canvas.half.x * (own ? DrawnScale(*own, canvas.depth, canvas.measuredAt, canvas.center) : 1.0f);
-        const Vec2 riderAt =
-            canvas.measuredAt + Vec2(canvas.riderAcross, canvas.half.y + canvas.carriedGap + canvas.riderHalf.y);
-        const auto riderHalfAt = [&](Vec2 at) {
-            return canvas.riderHalf *
-                   (canvas.riderCanvas ? DrawnScale(*canvas.riderCanvas, canvas.riderDepth, riderAt, at) : 1.0f);
-        };
         // A few pixels apart, so that the mark reads as the name's own and not as a letter of it.
         const float gap = BesideGap * 2 * edge.x / pixels.x;
         const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
         const float first = canvas.center.x > 0 ? -1.0f : 1.0f;
         for (const float side : {first, -first}) {
-            // Its size where it goes depends on where that is; a second step settles it to well under a pixel.
-            Vec2 rider = canvas.riderHalf, at = canvas.center;
-            for (int step = 0; step < 2; ++step) {
-                at = Vec2(canvas.center.x + side * (nameHalf + gap + rider.x), canvas.center.y);
-                rider = riderHalfAt(at);
-            }
+            const Vec2 rider = canvas.riderHalf,
+                       at(canvas.center.x + side * (canvas.half.x + gap + rider.x), canvas.center.y);
             if (glm::any(glm::greaterThan(glm::abs(at) + rider, edge - clearance)) ||
                 UnderACover(toScreen(at - rider), toScreen(at + rider), covers))
                 continue;
@@ -940,14 +928,6 @@ struct CanvasSpacing::Rule {
             return true;
         }
         return false;
-    }
-
-    /// How much larger a canvas `depth` before the eye is drawn with its middle at `to` than at `from`, both in the
-    /// camera's plane at one metre: one that grows or shrinks with the distance from the eye is further from it off
-    /// the middle of the view.
-    static float DrawnScale(const Canvas& canvas, float depth, Vec2 from, Vec2 to) {
-        const auto distanceAt = [&](Vec2 at) { return depth * std::sqrt(1 + glm::dot(at, at)); };
-        return canvas.GrowthAt(distanceAt(to)) / canvas.GrowthAt(distanceAt(from));
     }
 
     /// Sets the room that each label riding over a canvas in view takes on top of it where both rest, as the
@@ -973,7 +953,7 @@ struct CanvasSpacing::Rule {
             // name rather than at its height in the world, drawn ever further above it.
             if (const Ref<Canvas> own = object.GetComponent<Canvas>(); own && gap > 0) {
                 const float depth = glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward());
-                const float closing = gap * (1 - own->GrowthAt(Distance(object.Position(), camera.Position())));
+                const float closing = gap * (1 - own->GrowthSeenFrom(camera.GetObject()));
                 if (closing > 0 && depth > 0) {
                     object.SetPosition(object.Position() - camera.GetObject().Up() * (closing * depth));
                     low.y -= closing;
@@ -983,8 +963,6 @@ struct CanvasSpacing::Rule {
             }
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
-            under->riderCanvas = object.GetComponent<Canvas>();
-            under->riderDepth = glm::dot(object.Position() - camera.Position(), camera.GetObject().Forward());
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
                 under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),
@@ -1335,11 +1313,9 @@ struct CanvasSpacing::Rule {
             return std::nullopt;
         WidgetTree& tree = treeFor();
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();
-        const Vec2 half = size * (canvas->GrowthAt(distance) / canvas->unitsPerMetre / 2 / depth);
+        const Vec2 half = size * (canvas->GrowthAt(depth) / canvas->unitsPerMetre / 2 / depth);
         const Vec2 center = Vec2(glm::dot(offset, eye.Right()), glm::dot(offset, eye.Up())) / depth;
-        Seen seen{spacing, depth, center, half};
-        seen.measuredAt = center;
-        return seen;
+        return Seen{spacing, depth, center, half};
     }
 };
 

@@ -26,7 +26,7 @@ Appearance PlaceOnScreen(WidgetNode& root, Vec2 reference) {
 float GrowthFor(const Canvas& canvas, const Camera* viewer) {
     if (!viewer || viewer->orthographic)
         return 1;
-    return canvas.GrowthAt(Distance(canvas.Position(), viewer->Position()));
+    return canvas.GrowthSeenFrom(viewer->GetObject());
 }
 
 Appearance PlaceInWorld(WidgetNode& root, const Canvas& canvas, const Camera* viewer) {

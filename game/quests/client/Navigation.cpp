@@ -177,7 +177,8 @@ std::optional<CanvasSpacing::Area> ShownInTheWorld(const Ref<Object>& caption, c
         return std::nullopt;
     if (const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>(); spacing && spacing->OutOfSight())
         return std::nullopt;
-    const Vec2 half = WidgetOf(*caption).Size() * canvas->GrowthAt(metres) / canvas->unitsPerMetre / 2.0f;
+    const Vec2 half =
+        WidgetOf(*caption).Size() * canvas->GrowthSeenFrom(camera.GetObject()) / canvas->unitsPerMetre / 2.0f;
     const Object& eye = camera.GetObject();
     if (glm::dot(caption->Position() - eye.Position(), eye.Forward()) <= camera.nearClip)
         return std::nullopt;

@@ -115,8 +115,7 @@ std::optional<Box> InTheWorld(Object& canvas) {
     const Object& eye = camera->GetObject();
     if (glm::dot(canvas.Position() - eye.Position(), eye.Forward()) <= camera->nearClip)
         return std::nullopt;
-    const float metres = engine::Distance(canvas.Position(), eye.Position());
-    const Vec2 half = WidgetOf(canvas).Size() * look->GrowthAt(metres) / look->unitsPerMetre / 2.0f;
+    const Vec2 half = WidgetOf(canvas).Size() * look->GrowthSeenFrom(eye) / look->unitsPerMetre / 2.0f;
     const Vec3 corner = eye.Right() * half.x + eye.Up() * half.y;
     const Vec2 a(camera->WorldToScreen(canvas.Position() - corner)),
         b(camera->WorldToScreen(canvas.Position() + corner));

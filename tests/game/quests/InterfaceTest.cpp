@@ -420,8 +420,8 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
 std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
     const Camera& camera = *Camera::Main();
     const Canvas& canvas = *caption.GetComponent<Canvas>();
-    const Vec2 half = WidgetOf(caption).Size() * canvas.GrowthAt(Distance(caption.Position(), camera.Position())) /
-                      canvas.unitsPerMetre / 2.0f;
+    const Vec2 half =
+        WidgetOf(caption).Size() * canvas.GrowthSeenFrom(camera.GetObject()) / canvas.unitsPerMetre / 2.0f;
     const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
     const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
         high(camera.WorldToScreen(caption.Position() + right + up));
@@ -4131,6 +4131,35 @@ protected:
         }
     }
 
+    /// Where the ground lies `metres` before the eye and `across` of the way from the picture's middle to its right
+    /// side (to its left, below 0), once the view behind the player has stood afresh looking down by `pitch`.
+    Vec3 OnTheGroundAcrossThePicture(float metres, float across, float pitch) {
+        client->Run([&] {
+            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+            view.StandAfresh(0);
+            view.yAxis.value = pitch;
+        });
+        Wait(0.3f);
+        return client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 ahead = Normalized(Vec3(camera.GetObject().Forward().x, 0, camera.GetObject().Forward().z));
+            const Vec3 right = Normalized(Vec3(camera.GetObject().Right().x, 0, camera.GetObject().Right().z));
+            const Vec3 spot = camera.Position() + ahead * metres + right * (across * metres * camera.HalfSizeAt(1).x);
+            const std::optional<RaycastHit> ground =
+                Physics::Raycast(spot + Axis::Up * 20.0f, -Axis::Up, 40, Layers::Mask({"Ground"}), Triggers::Ignore);
+            return ground ? ground->point : spot;
+        });
+    }
+
+    /// The client's copy of the monster that stands at `at`, and its plate.
+    static std::pair<Ref<Object>, const CanvasSpacing*> MonsterAt(Vec3 at) {
+        Ref<Object> copy;
+        for (const Ref<Monster_Base>& monster : Service<World>().FindComponents<Monster_Base>())
+            if (Distance(monster->GetObject().Position(), at) < 0.3f)
+                copy = monster->GetObject();
+        return {copy, copy ? copy->GetComponentInChildren<CanvasSpacing>().Get() : nullptr};
+    }
+
     /// Whether lines from the eye through a grid over the area on the screen meet the player's own body first.
     static bool AcrossThePlayer(TestClient& client, const std::pair<Vec2, Vec2>& area) {
         const Camera& camera = *Camera::Main();
@@ -5220,6 +5249,100 @@ TEST_P(ANameInPlainSight, APlateLiftedOverANearerOneStaysNearItsWearer) {
     EXPECT_GE(met, 12) << "placements where the further plate rests across the nearer one";
     for (const Ref<Monster_Base>& boar : boars)
         Service<NetworkServer>().Despawn(boar->GetObject());
+}
+
+// A monster's plate keeps one size on the screen beyond the distance where it stops shrinking with it, and another
+// nearer than where it starts keeping its size, wherever it stands across the picture: grown by the distance from the
+// eye rather than the depth before it, one at the side of the picture was drawn larger than one in the middle, a far
+// boar's plate larger than a near one's.
+TEST_P(ANameInPlainSight, AMonstersPlateIsOneSizeAcrossThePicture) {
+    const Vec3 meadow{695, 29, 660};
+    const auto boar = Instantiate<Monster_Base>("Monster/Kinds/Boar", {.position = meadow + Vec3(0, 3, 10)});
+    Service<NetworkServer>().Spawn(boar->GetObject());
+    Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
+    Wait(1);
+    PutTheOtherBeastsAway({boar});
+    // The widths drawn near the eye and far from it, each group one size.
+    std::vector<float> near, far;
+    for (const float pitch : {0.2f, 0.5f})
+        for (const float metres : {4.0f, 5.0f, 10.0f, 18.0f})
+            for (const float across : {0.0f, -0.45f, 0.45f, 0.8f}) {
+                SCOPED_TRACE(
+                    fmt::format("the boar {} m before the eye, {} of the way to the picture's side, the "
+                                "view at {}",
+                                metres, across, pitch));
+                const Vec3 at = OnTheGroundAcrossThePicture(metres, across, pitch);
+                boar->GetObject().SetPosition(at);
+                boar->GetObject().SetRotation(AngleAxis(90, Axis::Up));
+                Wait(0.5f);
+                const auto [shown, low, high] = client->Run([&] {
+                    const CanvasSpacing& plate = *MonsterAt(at).second;
+                    const auto [low, high] = DrawnOnScreen(plate.GetObject());
+                    return std::tuple{!plate.OutOfSight(), low, high};
+                });
+                if (!shown)
+                    continue;
+                std::vector<float>& widths = metres < 6 ? near : far;
+                widths.push_back(high.x - low.x);
+                EXPECT_NEAR(widths.back(), widths.front(), 1.0f)
+                    << "a plate drawn " << RoundToInt(widths.back()) << " px wide, the first " << widths.front();
+                if (GetParam() == 15 && metres == 10)
+                    client->Picture(fmt::format("quests-a-boars-plate-across-the-picture-{}-{}", RoundToInt(pitch * 10),
+                                                RoundToInt(across * 100)));
+            }
+    // Of the sixteen in each group, the plate goes where it would lie across the player (straight before the eye),
+    // under the pinned quests' box (a little left) or under the buttons and the minimap (far right, the view
+    // higher), and nowhere else.
+    EXPECT_GE(near.size(), 8u) << "placements near the eye with the plate shown";
+    EXPECT_GE(far.size(), 9u) << "placements far from it with the plate shown";
+    Service<NetworkServer>().Despawn(boar->GetObject());
+}
+
+// A plate whose wearer stands by a side of the picture, or half beyond it, stays over its wearer or goes: slid in
+// until whole, a training dummy's plate stood some 100 px off it, over the tree beside it.
+TEST_P(ANameInPlainSight, APlateByASideOfThePictureStaysOverItsWearerOrGoes) {
+    const Vec3 meadow{695, 29, 660};
+    Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
+    Wait(1);
+    int shown = 0, gone = 0;
+    for (const char* kind : {"Training dummy", "Monster/Kinds/Boar"}) {
+        const auto beast = Instantiate<Monster_Base>(kind, {.position = meadow + Vec3(0, 3, 10)});
+        Service<NetworkServer>().Spawn(beast->GetObject());
+        Wait(0.5f);
+        PutTheOtherBeastsAway({beast});
+        for (const float metres : {8.0f, 14.0f})
+            for (const float side : {-1.0f, 1.0f})
+                for (const float across : {0.8f, 0.9f, 0.97f, 1.03f}) {
+                    SCOPED_TRACE(fmt::format("a {} {} m before the eye, {} of the way to the picture's {} side", kind,
+                                             metres, across, side < 0 ? "left" : "right"));
+                    const Vec3 at = OnTheGroundAcrossThePicture(metres, side * across, 0.2f);
+                    beast->GetObject().SetPosition(at);
+                    beast->GetObject().SetRotation(AngleAxis(side * 90, Axis::Up));
+                    Wait(0.5f);
+                    const auto [visible, middle, body] = client->Run([&] {
+                        const auto [copy, found] = MonsterAt(at);
+                        const CanvasSpacing& plate = *found;
+                        const auto [low, high] = DrawnOnScreen(plate.GetObject());
+                        const float bodyAt =
+                            Camera::Main()->WorldToScreen(copy->Position() + Axis::Up * plate.bodyMiddle).x;
+                        return std::tuple{!plate.OutOfSight(), (low.x + high.x) / 2, std::pair{bodyAt, high.x - low.x}};
+                    });
+                    if (!visible) {
+                        ++gone;
+                        continue;
+                    }
+                    ++shown;
+                    EXPECT_LE(std::abs(middle - body.first), body.second / 4 + 1)
+                        << "the plate's middle " << RoundToInt(middle - body.first) << " px off its wearer's";
+                    if (GetParam() == 15 && metres == 8)
+                        client->Picture(fmt::format("quests-a-plate-by-a-side-{}-{}-{}",
+                                                    kind == std::string("Training dummy") ? "dummy" : "boar",
+                                                    RoundToInt(side), RoundToInt(across * 100)));
+                }
+        Service<NetworkServer>().Despawn(beast->GetObject());
+    }
+    EXPECT_GE(shown, 8) << "placements with the plate shown";
+    EXPECT_GE(gone, 4) << "placements with it gone";
 }
 
 /// Walked away from, a townsperson beside the view passes under the picture's foot, and their name with them: slid in

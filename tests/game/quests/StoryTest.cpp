@@ -1,10 +1,14 @@
 #include "engine/render/FreeLookCamera.h"
+#include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/player/client/PlayerCamera.h"
 #include "game/progression/server/ServerLevel.h"
 #include "game/quests/CollectionName.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/QuestManager.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/ui/client/ClearPlace.h"
 #include "tests/game/quests/QuestTest.h"
 
 namespace {
@@ -127,6 +131,74 @@ TEST_F(Story, IsNotToldAgainToOneWhoWalkedOnPastItsFirstStep) {
     });
     EXPECT_FALSE(toldAgain()) << "after a switch";
     EXPECT_GT(Ash().Step("MQT"), 0);
+}
+
+// By Tilda's stall, after the chapter before hers, the buttons stand clear of her name and of Bram's by his fire, a
+// name's height and a gap off the nearer one. Everything there holds still while nothing moves; and a press, which
+// draws the button a little smaller, must not take the panel from under the finger before it lifts.
+TEST_F(Story, ByTildaTheButtonsAndNamesHoldStillAndATapOnTalkOpensHerTalk) {
+    Server().Level->GainXpFlat(Conn(), 80000);
+    Book().ReturnQuestServer("MQT");
+    Book().completedQuest.push_back("MQT");
+    OnServer(*client)->RPC->TargetLoadQuestComplete(Conn(), Book().completedQuest);
+    for (const char* quest : {"MQ1", "SQ1", "MQ2", "DQ1", "MQ3", "MQ4", "MQ5"})
+        ASSERT_NO_FATAL_FAILURE(Play(quest));
+
+    struct Frame {
+        Vec3 panel;
+        std::map<std::string, ClearPlace::Box> names;
+    };
+    auto frames = std::make_shared<std::vector<Frame>>();
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Present,
+            [frames] {
+                // Once the talk opens, the panel goes until it closes.
+                if (!LocalPlayer() || !HudView().interactpanel->GetObject().IsActive())
+                    return;
+                Frame frame{HudView().interactpanel->GetObject().LocalPosition(), {}};
+                for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
+                    if (const Ref<Object> owner = name.object ? name.object->Parent() : nullptr;
+                        owner && (owner->Name() == "Tilda" || owner->Name() == "Bram"))
+                        frame.names[owner->Name()] = {name.min, name.max};
+                frames->push_back(std::move(frame));
+            },
+            "the panel and the names by Tilda");
+    });
+    const auto movesIn = [&](const std::string& when) {
+        int moves = 0;
+        for (size_t at = 1; at < frames->size(); ++at) {
+            const Frame &before = (*frames)[at - 1], &now = (*frames)[at];
+            bool moved = before.panel != now.panel || before.names.size() != now.names.size();
+            for (const auto& [who, box] : now.names)
+                if (const auto was = before.names.find(who); was != before.names.end())
+                    moved = moved || glm::any(glm::greaterThan(glm::abs(was->second.min - box.min), Vec2(0.5f))) ||
+                            glm::any(glm::greaterThan(glm::abs(was->second.max - box.max), Vec2(0.5f)));
+            if (moved) {
+                ++moves;
+                ADD_FAILURE() << when << ", frame " << at << ": the panel from " << before.panel.x << ", "
+                              << before.panel.y << " to " << now.panel.x << ", " << now.panel.y;
+            }
+        }
+        return moves;
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(rate);
+        RunClientsAt(rate);
+        Visit("NPCCV7");
+        Ash().ReadOn();
+        Wait(2);
+        frames->clear();
+        Wait(3);
+        EXPECT_EQ(movesIn("standing by her"), 0);
+        client->Picture(fmt::format("buttons-by-tilda-at-{}", rate));
+        ASSERT_TRUE(client->CanTap("Talk"));
+        frames->erase(frames->begin(), frames->end() - 1);
+        client->Hold("Talk", 0.3f);
+        EXPECT_EQ(movesIn("with Talk held"), 0);
+        EXPECT_TRUE(client->WaitUntil([&] { return client->CanTap("Silk and Shadow"); })) << "no talk opened";
+        Ash().SayFarewell();
+    }
 }
 
 }  // namespace

@@ -350,7 +350,7 @@ TEST_F(DisplayPartsTest, BannersCoverNoWordsOrButtonsOfTheDisplayNorThePartyNorE
 /// Where a world canvas facing the camera shows, in pixels from the bottom left.
 std::pair<Vec2, Vec2> AreaOnScreen(const Camera& camera, Object& canvasObject) {
     const Canvas& canvas = *canvasObject.GetComponent<Canvas>();
-    const float growth = canvas.GrowthAt(Distance(canvasObject.Position(), camera.Position()));
+    const float growth = canvas.GrowthSeenFrom(camera.GetObject());
     const Vec2 half = WidgetOf(canvasObject).Size() * (growth / canvas.unitsPerMetre / 2);
     const Vec3 across = camera.GetObject().Right() * half.x + camera.GetObject().Up() * half.y;
     const Vec2 low(camera.WorldToScreen(canvasObject.Position() - across)),
@@ -780,7 +780,7 @@ TEST_F(DisplayPartsTest, PlatesAreDrawnFromTheirSpacingAsAFreshLayoutWouldDrawTh
     // screen, and so not shown; one beyond the distance at which plates are drawn, which is not spaced.
     const std::vector<std::pair<std::string, Vec3>> stands{{"Hana", {0, 1.5f, 6}},
                                                            {"Ivo of the Long Road", {0.3f, 1.5f, 6.5f}},
-                                                           {"Jun", {4.8f, 0, 6}},
+                                                           {"Jun", {4.45f, 0, 6}},
                                                            {"Kai", {5.2f, 0, 6}},
                                                            {"Lev", {0, 0, 500}}};
     std::vector<Ref<Object>> plates;

@@ -225,6 +225,7 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     std::vector<ClearPlace::Box> offerers;
     std::optional<ClearPlace::Box> buttons;
     std::vector<Ref<Object>> keptClearOf;
+    bool held = false;
     const auto keepClearOf = [&](const Ref<Object>& someone) {
         if (someone && std::ranges::find(keptClearOf, someone) == keptClearOf.end())
             keptClearOf.push_back(someone);
@@ -236,7 +237,12 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
         const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
         buttons = buttons ? ClearPlace::Around(*buttons, button) : button;
         keepClearOf(OffererOf(*offer));
+        held = held || (offer->button && offer->button->IsPressed());
     }
+    // A button held down is drawn a little smaller, which may be all that clears the panel's own place or fills the
+    // one it stands at: the panel stays under the finger until it lifts, so that the press lands on what it pressed.
+    if (held)
+        return;
     // And everyone within reach, whose buttons the list holds back while a nearer one holds the talk: the cook beside
     // his fire is the one whom its Cook and a neighbour's Talk would stand over.
     for (const Ref<NPCMain>& character : charactersInReach)
