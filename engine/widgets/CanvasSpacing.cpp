@@ -192,9 +192,9 @@ struct CanvasSpacing::Rule {
             }
             // A name stands by its wearer or not at all: lifted more than two of its own heights, over a nearer name
             // and the mark on it or over a crowd, or put more than a quarter of its width aside (half, beside a nearer
-            // one, with its wearer's head still under it), it would read as nobody's name, or the house's behind, and
-            // goes under the nearer ones instead, as under a panel. One that an edge keeps spreads beside the others
-            // along it, as far as its own rule lets it.
+            // one or a panel, with its wearer's head still under it), it would read as nobody's name, or the house's
+            // behind, and goes under the nearer ones instead, as under a panel. One that an edge keeps spreads beside
+            // the others along it, as far as its own rule lets it.
             const bool atAnEdge = canvas->keptToTheEdge || glm::any(glm::greaterThan(glm::abs(resting), room));
             const auto underTheNearer = [&] {
                 canvas->center = resting;
@@ -253,8 +253,12 @@ struct CanvasSpacing::Rule {
             if (canvas->keptToTheEdge || std::abs(resting.y) > room.y)
                 StepOffThePanelsAlongTheEdge(*camera, *canvas, covers, edge, pixels);
             const std::span<const Seen> nearer(seen.begin(), canvas);
-            if (labelCovered(*canvas))
-                SlideBeside(*canvas, nearer, covers, room, edge, pixels);
+            float besideACover = 0;
+            if (labelCovered(*canvas)) {
+                const float before = canvas->center.x;
+                SlideBeside(*canvas, resting.x, nearer, covers, room, edge, pixels);
+                besideACover = canvas->center.x - before;
+            }
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
             // panel, over its wearer, rather than leave them nameless; how far it stepped is not held against it.
             // But not one kept in from a side of the screen so far that its wearer's head is under its end: stepped
@@ -289,7 +293,7 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             const Vec2 off = canvas->center + Vec2(0, steppedDown) - Vec2(resting.x, std::min(resting.y, fitsUnder));
-            const float asideAllowed = std::max(canvas->half.x / 2, std::abs(besideANearer));
+            const float asideAllowed = std::max({canvas->half.x / 2, std::abs(besideANearer), std::abs(besideACover)});
             if (!atAnEdge && (std::abs(off.y) > 4 * canvas->half.y || std::abs(off.x) > asideAllowed + 1e-5f)) {
                 underTheNearer();
                 continue;
@@ -595,15 +599,18 @@ struct CanvasSpacing::Rule {
         }
     }
 
-    /// Slides a canvas that an end of a cover lies over beside it, the shorter way, as far as the place where it
-    /// rests stays within its middle half, so that it still reads as the name of what it stands over; but not onto a
-    /// nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an edge. Where
-    /// that is not enough, it stays, to go under the cover.
-    static void SlideBeside(Seen& canvas, std::span<const Seen> nearer, const Covers& covers, Vec2 room, Vec2 edge,
-                            Vec2 pixels) {
-        const float reach = canvas.half.x / 2, start = canvas.center.x;
+    /// Slides a canvas that an end of a cover lies over beside it, the shorter way, so that it still reads as the
+    /// name of what it stands over: one that names a body as far as the place where it rests, over its wearer's head,
+    /// stays under it, as beside a nearer name, and any other as far as that place stays within its middle half; but
+    /// not onto a nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an
+    /// edge. Where that is not enough, it stays, to go under the cover.
+    static void SlideBeside(Seen& canvas, float rests, std::span<const Seen> nearer, const Covers& covers, Vec2 room,
+                            Vec2 edge, Vec2 pixels) {
+        const float start = canvas.center.x;
+        const bool namesABody = canvas.spacing->bodyMiddle > 0;
+        const float from = namesABody ? rests : start, reach = namesABody ? canvas.half.x : canvas.half.x / 2;
         const float toPlane = 2 * edge.x / pixels.x;
-        const auto within = [&](float x) { return std::abs(x - start) <= reach && std::abs(x) <= room.x; };
+        const auto within = [&](float x) { return std::abs(x - from) <= reach && std::abs(x) <= room.x; };
         const auto clearAt = [&](float x) {
             if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;

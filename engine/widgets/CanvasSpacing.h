@@ -20,9 +20,10 @@ class WidgetTree;
 /// someone who stands in the picture keeps to that edge over them, so that a name close by is not lost, and there, as
 /// where that edge cuts it, it steps off the display's panels along that edge; one that an edge has pushed back onto a
 /// nearer one moves beside it. One that an end of a shown
-/// `CoversWorldLabels` of the display would lie over slides beside it, as far as its middle still stands over what it
-/// names; one that it would lie over further is not shown, nor one that what stands in `hiddenBy` hides from the
-/// camera. Disabled, it leaves its object where it rests. On a server it does nothing.
+/// `CoversWorldLabels` of the display would lie over slides beside it, as far as what it names still stands under
+/// it (its middle half, where it names no body); one that it would lie over further is not shown, nor one that what
+/// stands in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does
+/// nothing.
 class CanvasSpacing : public WidgetPart {
 public:
     /// The layers of what hides it, as a wall hides what stands behind it: it is not shown while something there

@@ -2162,6 +2162,53 @@ TEST_F(QuestInterface, ANameWithOnlyAnEndUnderThePinnedQuestOrInTheMinimapsCorne
     }
 }
 
+// The smith a step right of the pinned quest's box, his head in plain sight there beside the player: his name stands
+// beside the box over his head, rather than going because its end would cross the box.
+TEST_F(QuestInterface, TheSmithsNameStandsBesideThePinnedQuestOverHisHeadJustRightOfIt) {
+    Wait(5);
+    const auto [box, smith, crown] = client->Run([] {
+        const Ref<Object> found = NPCManager::Instance()->GetNPCMainByID("NPCBlacksmith")->GetObject();
+        HiddenByNothingButTheDisplay(found);
+        return std::tuple{Corners(QuestManager::Instance()->questBoxList.front()->GetObject()), found,
+                          found->Find("Caption")->GetComponent<CanvasSpacing>()->Crown()};
+    });
+    const Vec3 home = client->Run([&] { return smith->Position(); });
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const auto& [right, depth] : {std::pair{18.0f, 6.0f}, {10.0f, 7.0f}, {25.0f, 9.0f}}) {
+            const std::string where =
+                fmt::format("{} frames a second, {} px right of the box at {} m", rate, right, depth);
+            const Vec2 head(box.second.x + right, box.first.y + 22);
+            client->Run([&] {
+                smith->SetPosition(Camera::Main()->ScreenToWorld({head, depth}) - Axis::Up * crown);
+                HudView().interactpanel->GetObject().SetActive(false);
+            });
+            Wait(0.2f);
+            client->Picture(fmt::format("quests-the-smiths-name-beside-the-pinned-quest-{}-{}", rate, depth));
+            const auto [shown, low, high, top] = client->Run([&] {
+                const Ref<Object> caption = smith->Find("Caption");
+                const Vec2 top(Camera::Main()->WorldToScreen(smith->Position() + Axis::Up * crown));
+                for (const CanvasSpacing::Area& area : CanvasSpacing::ShownAreas())
+                    if (area.object == caption && WidgetTree::AppearanceOf(*caption).alpha > 0)
+                        return std::tuple{true, area.min, area.max, top};
+                return std::tuple{false, Vec2(0), Vec2(0), top};
+            });
+            if (!shown) {
+                faults.push_back(where + ": no name");
+                continue;
+            }
+            if (Overlap({low, high}, box))
+                faults.push_back(fmt::format("{}: the name from {}, {} runs into the box", where, low.x, low.y));
+            if (top.x < low.x || top.x > high.x || low.y < top.y - 1)
+                faults.push_back(fmt::format("{}: the name from {}, {} to {}, {} is not over his head at {}, {}", where,
+                                             low.x, low.y, high.x, high.y, top.x, top.y));
+        }
+    }
+    client->Run([&, home = home] { smith->SetPosition(home); });
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(QuestInterface, TheNamesOfTownspeopleWhoStandTogetherStayApart) {
     const auto [merchant, trader] = client->Run([] {
         const NPCManager& people = *NPCManager::Instance();

@@ -1271,6 +1271,90 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Whose head stands in plain sight just beside a cover of the display, with only the end of its name or plate under
+// it, has it beside the cover over the head: Gorm a step right of the pinned quests' box, a rabbit some way off by it.
+// Never across the cover, and the head always under the name, its foot over it. Under the minimap's rim, with no room
+// for the name between the rim and the head, it goes.
+TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
+    const Ref<Object> smith = Instantiate("Smith");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Interact Area";
+    const Ref<Object> rabbit = Instantiate("Monster/Kinds/Rabbit");
+    const Ref<Object> rabbitsPlate = rabbit->GetComponentInChildren<MonsterUI>()->GetObject();
+    Object& minimap = *hud->FindDescendant("minimapButton");
+    const auto corners = [](Object& widget) {
+        const Appearance look = WidgetTree::AppearanceOf(widget);
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        return std::pair{glm::min(a, b), glm::max(a, b)};
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(2, 1 / rate);
+        const auto [boxLow, boxHigh] = corners(*box);
+        const auto [mapLow, mapHigh] = corners(minimap);
+        ASSERT_GT(boxHigh.y - boxLow.y, 40);
+        const Vec2 mapMiddle = (mapLow + mapHigh) / 2.0f;
+        // Where the head stands, in pixels from the lower left, and how far off.
+        const struct {
+            const char* who;
+            Object& wearer;
+            Object& name;
+            Vec2 head;
+            float metres;
+            bool shown = true;
+        } stands[] = {
+            {"Gorm in the open", *smith, *smith->Find("Caption"), {800, 400}, 3},
+            {"a rabbit in the open", *rabbit, *rabbitsPlate, {800, 400}, 6},
+            {"Gorm a step right of the box", *smith, *smith->Find("Caption"), {boxHigh.x + 18, boxLow.y + 22}, 3},
+            {"Gorm just right of the box", *smith, *smith->Find("Caption"), {boxHigh.x + 10, boxLow.y + 40}, 4},
+            {"Gorm further off right of the box", *smith, *smith->Find("Caption"), {boxHigh.x + 20, boxLow.y + 30}, 7},
+            {"a rabbit right of the box", *rabbit, *rabbitsPlate, {boxHigh.x + 30, boxLow.y + 30}, 6},
+            {"a rabbit just right of the box", *rabbit, *rabbitsPlate, {boxHigh.x + 15, boxLow.y + 60}, 4},
+            {"Gorm under the minimap's rim",
+             *smith,
+             *smith->Find("Caption"),
+             {mapMiddle.x - 10, mapLow.y - 25},
+             9,
+             false},
+        };
+        for (const auto& stand : stands) {
+            const std::string where = fmt::format("{} frames a second, {} at {} m", rate, stand.who, stand.metres);
+            for (Object* other : {smith.Get(), rabbit.Get()})
+                other->SetPosition(Vec3(0, 0, -50));
+            const CanvasSpacing& spacing = *stand.name.GetComponent<CanvasSpacing>();
+            const float crown = spacing.Crown() * stand.name.Parent()->WorldScale().y;
+            const Vec3 feet = stand.wearer.Position() - stand.name.Parent()->Position();
+            stand.wearer.SetPosition(camera->ScreenToWorld({stand.head, stand.metres}) - Axis::Up * crown - feet);
+            RunFrames(3, 1 / rate);
+            const bool shown =
+                std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                    [&](const Interface::Visible& seen) { return seen.object.Get() == &stand.name; }) &&
+                WidgetTree::AppearanceOf(stand.name).alpha > 0;
+            if (shown != stand.shown)
+                faults.push_back(where + (stand.shown ? ": not shown" : ": shown"));
+            if (!shown)
+                continue;
+            const auto [low, high] = AreaDrawn(*camera, stand.name);
+            const Vec2 head(camera->WorldToScreen(stand.name.Parent()->Position() + Axis::Up * crown));
+            if (low.x < boxHigh.x && high.x > boxLow.x && low.y < boxHigh.y && high.y > boxLow.y)
+                faults.push_back(
+                    fmt::format("{}: from {}, {} to {}, {} runs into the box", where, low.x, low.y, high.x, high.y));
+            const Vec2 nearestOnIt = glm::clamp(mapMiddle, low, high);
+            if (glm::length(nearestOnIt - mapMiddle) < (mapHigh.x - mapLow.x) / 2)
+                faults.push_back(fmt::format("{}: from {}, {} to {}, {} runs into the minimap", where, low.x, low.y,
+                                             high.x, high.y));
+            if (head.x < low.x || head.x > high.x || low.y < head.y - 1 || low.y > head.y + 2 * (high.y - low.y))
+                faults.push_back(fmt::format("{}: from {}, {} to {}, {} is not over the head at {}, {}", where, low.x,
+                                             low.y, high.x, high.y, head.x, head.y));
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});

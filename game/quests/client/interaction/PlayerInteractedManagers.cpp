@@ -252,11 +252,11 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
         const Ref<Object> caption = offerer->Find("Caption");
         if (!caption)
             continue;
-        // From the feet to the name over them, and never short of the top of the hat, where the name steps down.
-        Vec3 top = caption->Position();
+        // From the feet straight up to the name over them, and never short of the top of the hat, where the name
+        // steps down: a name slid aside leaves the figure where it stands.
+        Vec3 top = offerer->Position();
         const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>();
-        if (spacing)
-            top.y = std::max(top.y, offerer->Position().y + spacing->Crown());
+        top.y = std::max(caption->Position().y, spacing ? top.y + spacing->Crown() : top.y);
         if (const auto figure = ClearPlace::Figure(offerer->Position(), top))
             offerers.push_back(*figure);
         // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
