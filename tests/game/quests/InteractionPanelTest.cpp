@@ -661,3 +661,43 @@ TEST_F(InteractionPanel, AChestLeftBehindTakesOnlyItsOwnButtonWithIt) {
         EXPECT_TRUE(client->CanTap("Talk")) << "after the talk";
     }
 }
+
+// Come back into the world where he left it, beside the smith or Elder Maud, the player is offered what walking up to
+// them offers, and a tap opens it.
+TEST_F(InteractionPanel, EnteringTheWorldBesideATownspersonOffersWhatWalkingUpToThemOffers) {
+    const struct {
+        const char* id;
+        Vec3 beside;
+        float yaw;
+        const char* tapped;
+        const char* opens;
+    } townsfolk[] = {{"NPCBlacksmith", {649, 29.6f, 746.5f}, 225, "Blacksmith", "Blacksmith"},
+                     {"NPCCV4", {650.8f, 29.6f, 768.8f}, 45, "Talk", "Talk NPCCV4"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& townsperson : townsfolk) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, townsperson.id));
+            RunClientsAt(rate);
+            Place(*client, {640, 29.6f, 730});
+            Place(*client, townsperson.beside, townsperson.yaw);
+            Wait(0.5f);
+            const std::vector<std::string> walkedIn = Panel();
+            ASSERT_TRUE(std::ranges::count(walkedIn, townsperson.tapped))
+                << fmt::format("{}", fmt::join(walkedIn, ", "));
+
+            client = &Rejoin(*client);
+            client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
+            RunClientsAt(rate);
+            Wait(2);
+            ASSERT_LT(Distance(Flattened(client->Position()), Flattened(townsperson.beside)), 1)
+                << "back where he left";
+            EXPECT_EQ(Panel(), walkedIn);
+            ASSERT_TRUE(client->CanTap(townsperson.tapped));
+            client->Tap(townsperson.tapped);
+            Wait(0.5f);
+            EXPECT_EQ(OpenWindows(), std::vector<std::string>{townsperson.opens});
+            CloseTheWindows();
+            Wait(0.5f);
+            Place(*client, {640, 29.6f, 730});
+            EXPECT_EQ(Panel(), std::vector<std::string>{}) << "walked off";
+        }
+}
