@@ -31,7 +31,6 @@
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
-#include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/server/ServerQuest.h"
 #include "game/trade/client/blacksmith/BlackSmith_Manager.h"
@@ -639,15 +638,7 @@ TEST_F(Fighting, WhereThePlayerRisesOrIsSetDownWhatStandsWithinReachOffersWhatWa
         {"a chest", chest + Vec3(0, 0.3f, -1.2f), 0, nullptr, nullptr},
     };
     const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
-    const auto offered = [&] {
-        return hero->Run([] {
-            std::vector<std::string> captions;
-            for (const Ref<Object>& child : HudView().interactedContents->Children())
-                if (const auto offer = child->GetComponent<UIInteractButton>(); offer && child->IsActive())
-                    captions.emplace_back(offer->description->text);
-            return captions;
-        });
-    };
+    const auto offered = [&] { return hero->Offered(); };
     const auto fallAndRise = [&](const Offerer& offerer) {
         combat->TakeDamage(1000);
         Wait(1);

@@ -40,15 +40,7 @@ namespace {
 class InteractionPanel : public QuestTest {
 protected:
     /// The captions of the buttons for what is near, top to bottom, as the player sees them.
-    std::vector<std::string> Panel() {
-        return client->Run([] {
-            std::vector<std::string> captions;
-            for (const Ref<Object>& child : HudView().interactedContents->Children())
-                if (const auto offer = child->GetComponent<UIInteractButton>(); offer && child->IsActive())
-                    captions.emplace_back(offer->description->text);
-            return captions;
-        });
-    }
+    std::vector<std::string> Panel() { return client->Offered(); }
 
     /// Every window that a button can open and is open: a talk, with whom, a shop, cooking or the blacksmith's.
     std::vector<std::string> OpenWindows() {
