@@ -9,7 +9,7 @@ public:
     using Filter = bool (*)(const BaseItem&);
 
     /// What the window's well says in place of its hint to choose: `words` while the bag holds nothing usable, and
-    /// `ofTheKind` while the bag's tab hides all that it holds.
+    /// `ofTheKind` while the bag's tab hides all that is.
     struct Nothing {
         Ref<Object> well;
         std::string_view words;
