@@ -210,8 +210,10 @@ TARGET_BODY(PlayerCombatManagers, NoticetargetDie) {
     IsDie = true;
     Map_Manager::Instance()->CloseMap();
     Player()->TavrinStateMachine->SwitchCombatState(::CombatState::DIE);
-    if (const auto interactions = PlayerInteractedManagers::Local())
+    if (const auto interactions = PlayerInteractedManagers::Local()) {
         interactions->UnregisInteractedItem();
+        interactions->SetReaching(false);
+    }
 }
 
 SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
@@ -229,6 +231,8 @@ SERVER_BODY(PlayerCombatManagers, ServerRevivePlayer) {
 TARGET_BODY(PlayerCombatManagers, NoticeTargetRevivePlayer, Vec3 spawnPos) {
     HUD_Managers::Instance()->EnableReviveBlackdrop();
     HandlePlayerTeleport(spawnPos);
+    if (const auto interactions = PlayerInteractedManagers::Local())
+        interactions->SetReaching(true);
     Map_Manager::Instance()->MiniMapPositionUpdate();
     QuestManager::Instance()->DisplayPopupByID("PTDT");
 }

@@ -1,6 +1,7 @@
 #include "game/items/InteractChest.h"
 
 #include "engine/content/Registry.h"
+#include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/items/CharacterChest.h"
 #include "game/net/PlayerRPCManager.h"
@@ -17,9 +18,16 @@ bool InteractChest::IsReadyLocalPlayer(const Collider& other) {
     return IsLocalPlayer(other) && LocalPlayer()->CharacterChest->IsReady();
 }
 
+// The fallen are offered nothing; risen where they fell, they are offered the chest again as though they had walked up.
 void InteractChest::OnTriggerStay(Collider& other) {
-    if (!isInteractedPanelOpened && IsReadyLocalPlayer(other) && CanBeOpened())
+    if (!IsReadyLocalPlayer(other))
+        return;
+    if (LocalPlayer()->PlayerCombat()->IsDie) {
+        if (isInteractedPanelOpened)
+            TryDestroyInterActedbutton();
+    } else if (!isInteractedPanelOpened && CanBeOpened()) {
         OfferOpening();
+    }
 }
 
 void InteractChest::OnTriggerExit(Collider& other) {

@@ -102,8 +102,11 @@ void NPCMain::OnPlayerExit() {
 
 void NPCMain::OnTriggerEnter(Collider& other) {
     // The player's reach touches the character before its body does, and stays on it after the body has left, so
-    // stepping back out of this trigger and in again would otherwise leave no talk on offer.
-    if (IsLocalPlayer(other))
+    // stepping back out of this trigger and in again would otherwise leave no talk on offer. Set down here in one
+    // move, by a rise or a teleport, the body may come in before the reach does, which then offers everything the
+    // character has in its own order.
+    const auto sensor = PlayerInteractedManagers::Local();
+    if (IsLocalPlayer(other) && sensor && sensor->IsInReach(*this))
         NPCMain::OnPlayerEnter();
 }
 

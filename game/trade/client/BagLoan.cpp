@@ -20,6 +20,7 @@ void BagLoan::Take(Filter usable, Nothing nothing, Claim claim) {
     claimItem = claim;
     well = nothing.well;
     nothingUsable = nothing.words;
+    nothingOfTheKind = nothing.ofTheKind;
     MoveGrid(&GetObject(), false);
     LateUpdate();
     // The tiles left showing are a different list from the one scrolled in the bag.
@@ -29,18 +30,22 @@ void BagLoan::Take(Filter usable, Nothing nothing, Claim claim) {
 void BagLoan::LateUpdate() {
     if (!isUsable)
         return;
-    bool anyUsable = false;
+    bool anyUsable = false, anyShown = false;
     for (const auto& [guid, item] : InventoryManager::Instance()->ItemInBag) {
         if (isUsable(*item)) {
             claimItem(*item);
             anyUsable = true;
+            anyShown = anyShown || item->GetObject().IsActiveSelf();
         } else {
             item->SetActive(false);
         }
     }
-    // As the last usable piece leaves, as one mended is no longer worn, the well says so at once.
+    // As the last usable piece leaves, as one mended is no longer worn, or as a tab of the bag hides the rest, the
+    // well says so at once.
     if (well)
-        TradeWindow::SayWhatTheListOffers(*well, anyUsable ? "" : nothingUsable);
+        TradeWindow::SayWhatTheListOffers(*well, !anyUsable ? nothingUsable
+                                                 : anyShown ? std::string_view()
+                                                            : nothingOfTheKind);
 }
 
 void BagLoan::End(Object& place) {

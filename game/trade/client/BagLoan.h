@@ -8,10 +8,12 @@ class BagLoan : public Component {
 public:
     using Filter = bool (*)(const BaseItem&);
 
-    /// What the window's well says while the bag holds nothing usable, in place of its hint to choose.
+    /// What the window's well says in place of its hint to choose: `words` while the bag holds nothing usable, and
+    /// `ofTheKind` while the bag's tab hides all that is.
     struct Nothing {
         Ref<Object> well;
         std::string_view words;
+        std::string_view ofTheKind;
     };
 
     /// Moves the grid into `place`, and gives the usable items a `State`.
@@ -36,6 +38,7 @@ private:
     Claim claimItem = nullptr;
     Ref<Object> well;
     std::string nothingUsable;
+    std::string nothingOfTheKind;
 };
 
 /// Whether a shop or the market may be offered the item.

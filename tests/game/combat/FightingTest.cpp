@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <functional>
 
@@ -18,6 +19,9 @@
 #include "game/core/client/UIWaring.h"
 #include "game/core/server/TavrinServerDataBase.h"
 #include "game/creatures/client/NPCMain.h"
+#include "game/items/ChestMap.h"
+#include "game/items/InteractChest.h"
+#include "game/net/PlayerRPCManager.h"
 #include "game/player/PlayerSyncVar.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
@@ -27,7 +31,10 @@
 #include "game/quests/Map_Scriptable.h"
 #include "game/quests/client/Cutscene_Manager.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
+#include "game/quests/client/map/Map_Manager.h"
 #include "game/quests/server/ServerQuest.h"
+#include "game/trade/client/blacksmith/BlackSmith_Manager.h"
+#include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/combat/CombatTest.h"
@@ -580,6 +587,140 @@ TEST_F(Fighting, TheFallenAreOfferedNoTalk) {
         Wait(1);
         EXPECT_TRUE(hero->CanTap("Talk")) << "after rising";
     }
+}
+
+// Whatever's reach the player is set down in, by a rise or by the server's move, offers what walking up to it offers:
+// Elder Maud her Talk, the smith his Blacksmith, Shop and Talk, a bonfire its Teleport and Restore, a bush and a chest
+// its button. A tap opens what the first button says, and walking off takes the buttons away.
+TEST_F(Fighting, WhereThePlayerRisesOrIsSetDownWhatStandsWithinReachOffersWhatWalkingInOffers) {
+    Player()->RPC->ServerUnlockLandMark({"H0002"});
+    hero->Run([] {
+        Map_Manager::Instance()->LocalUnlockThisLocation("H0002");
+        // The smithy's and the gathering's lessons have been read.
+        Service<Preferences>().SetInt("PTC", 1);
+        Service<Preferences>().SetInt("PTR", 1);
+    });
+    struct Offerer {
+        const char* what;
+        Vec3 beside;
+        float yaw;
+        /// The button tapped, and what must show once it is; none where a tap would use the offer up.
+        const char* tapped;
+        std::function<bool()> opened;
+    };
+    const auto talkOpen = [&](const char* id) {
+        return [this, id] {
+            return hero->Run([&] {
+                const DialogueManager& dialogue = *DialogueManager::Instance();
+                return dialogue.IsOpen() && dialogue.npcCurrent->npcData->npcID == id;
+            });
+        };
+    };
+    const Vec3 bonfire = hero->Run([] { return Service<World>().FindObject("H0002_Bonfire")->Position(); });
+    const Vec3 chest = hero->Run([] {
+        const auto chests = ChestMap::Current()->WorldChests();
+        const auto shown = std::ranges::find_if(chests, [](const auto& c) { return c->IsActiveSelf(); });
+        return shown != chests.end() ? (*shown)->Position() : Vec3(0);
+    });
+    ASSERT_NE(chest, Vec3(0));
+    const Offerer offerers[] = {
+        {"Elder Maud", {650.8f, 29.6f, 768.8f}, 45, "Talk", talkOpen("NPCCV4")},
+        // Within her reach, a stride beyond where his body would meet her.
+        {"Elder Maud a stride off", {649.75f, 29.6f, 767.75f}, 45, "Talk", talkOpen("NPCCV4")},
+        {"the smith",
+         {649, 29.6f, 746.5f},
+         225,
+         "Blacksmith",
+         [this] { return hero->Run([] { return BlackSmith_Manager::Instance()->UI->BlackSmithPanel->IsActive(); }); }},
+        {"the glade's bonfire", bonfire + Vec3(2, 0.3f, 0), 270, "Restore",
+         [this] { return hero->Sees("Your HP and MP are already full"); }},
+        {"a berry bush", {707, 30.2f, 734.8f}, 0, nullptr, nullptr},
+        {"a chest", chest + Vec3(0, 0.3f, -1.2f), 0, nullptr, nullptr},
+    };
+    const Ref<PlayerCombatManagers> combat = Player()->PlayerCombat();
+    const auto offered = [&] { return hero->Offered(); };
+    const auto fallAndRise = [&](const Offerer& offerer) {
+        combat->TakeDamage(1000);
+        Wait(1);
+        ASSERT_TRUE(combat->IsDie);
+        EXPECT_EQ(offered(), std::vector<std::string>{}) << "while fallen";
+        combat->_spawnPosition = offerer.beside;
+        ASSERT_TRUE(hero->WaitUntil([&] { return hero->CanTap("#DeadButton"); }));
+        Wait(3.2f);
+        hero->Tap("#DeadButton");
+        Wait(2);
+        ASSERT_FALSE(combat->IsDie);
+        ASSERT_LT(Distance(Flattened(hero->Position()), Flattened(offerer.beside)), 1.5f) << "risen there";
+    };
+    // What came up must be what walking in brought, its first button must open, and walking off must take it all.
+    const auto expectAsWalkedIn = [&](const std::vector<std::string>& walkedIn, const Offerer& offerer) {
+        EXPECT_EQ(offered(), walkedIn);
+        if (offerer.tapped && !hero->CanTap(offerer.tapped)) {
+            ADD_FAILURE() << "no " << offerer.tapped << " to tap";
+        } else if (offerer.tapped) {
+            hero->Tap(offerer.tapped);
+            Wait(0.5f);
+            EXPECT_TRUE(offerer.opened()) << offerer.tapped << " opened nothing";
+            hero->Run([] {
+                DialogueManager::Instance()->ClostDialogue();
+                if (BlackSmith_Manager& smith = *BlackSmith_Manager::Instance(); smith.UI->BlackSmithPanel->IsActive())
+                    smith.CloseBlackSmith();
+            });
+            Wait(2.5f);
+        }
+        Place(*hero, Town);
+        EXPECT_EQ(offered(), std::vector<std::string>{}) << "walked off";
+        EXPECT_FALSE(hero->Run([] { return HudView().interactpanel->GetObject().IsActive(); })) << "walked off";
+    };
+    for (const float rate : {15.0f, 60.0f})
+        for (const Offerer& offerer : offerers) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, offerer.what));
+            RunClientsAt(rate);
+            Place(*hero, Town);
+            Place(*hero, offerer.beside, offerer.yaw);
+            Wait(0.5f);
+            const std::vector<std::string> walkedIn = offered();
+            ASSERT_FALSE(walkedIn.empty());
+            if (offerer.tapped)
+                ASSERT_TRUE(std::ranges::count(walkedIn, offerer.tapped))
+                    << fmt::format("{}", fmt::join(walkedIn, ", "));
+            {
+                SCOPED_TRACE("risen where he fell");
+                fallAndRise(offerer);
+                std::string shot = offerer.what;
+                std::ranges::replace_if(shot, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '-');
+                hero->Picture(fmt::format("combat-risen-beside-{}-{}", shot, rate));
+                expectAsWalkedIn(walkedIn, offerer);
+            }
+            {
+                SCOPED_TRACE("fallen in the open, risen there");
+                fallAndRise(offerer);
+                expectAsWalkedIn(walkedIn, offerer);
+            }
+            {
+                SCOPED_TRACE("set down there from within its reach");
+                Place(*hero, offerer.beside, offerer.yaw);
+                Wait(0.5f);
+                combat->MovePlayer(offerer.beside + Vec3(0.3f, 0, 0));
+                Wait(1.2f);
+                expectAsWalkedIn(walkedIn, offerer);
+            }
+            {
+                SCOPED_TRACE("set down there from within another's reach");
+                const Offerer& another = &offerer == &offerers[2] ? offerers[0] : offerers[2];
+                Place(*hero, another.beside, another.yaw);
+                Wait(0.5f);
+                combat->MovePlayer(offerer.beside);
+                Wait(1.2f);
+                expectAsWalkedIn(walkedIn, offerer);
+            }
+            {
+                SCOPED_TRACE("set down there from the open");
+                combat->MovePlayer(offerer.beside);
+                Wait(1.2f);
+                expectAsWalkedIn(walkedIn, offerer);
+            }
+        }
 }
 
 TEST_F(Fighting, AKillRaisesTheLevelOnTheOtherPlayersPlateToo) {

@@ -40,15 +40,7 @@ namespace {
 class InteractionPanel : public QuestTest {
 protected:
     /// The captions of the buttons for what is near, top to bottom, as the player sees them.
-    std::vector<std::string> Panel() {
-        return client->Run([] {
-            std::vector<std::string> captions;
-            for (const Ref<Object>& child : HudView().interactedContents->Children())
-                if (const auto offer = child->GetComponent<UIInteractButton>(); offer && child->IsActive())
-                    captions.emplace_back(offer->description->text);
-            return captions;
-        });
-    }
+    std::vector<std::string> Panel() { return client->Offered(); }
 
     /// Every window that a button can open and is open: a talk, with whom, a shop, cooking or the blacksmith's.
     std::vector<std::string> OpenWindows() {
@@ -660,4 +652,44 @@ TEST_F(InteractionPanel, AChestLeftBehindTakesOnlyItsOwnButtonWithIt) {
         Wait(0.5f);
         EXPECT_TRUE(client->CanTap("Talk")) << "after the talk";
     }
+}
+
+// Come back into the world where he left it, beside the smith or Elder Maud, the player is offered what walking up to
+// them offers, and a tap opens it.
+TEST_F(InteractionPanel, EnteringTheWorldBesideATownspersonOffersWhatWalkingUpToThemOffers) {
+    const struct {
+        const char* id;
+        Vec3 beside;
+        float yaw;
+        const char* tapped;
+        const char* opens;
+    } townsfolk[] = {{"NPCBlacksmith", {649, 29.6f, 746.5f}, 225, "Blacksmith", "Blacksmith"},
+                     {"NPCCV4", {650.8f, 29.6f, 768.8f}, 45, "Talk", "Talk NPCCV4"}};
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& townsperson : townsfolk) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, townsperson.id));
+            RunClientsAt(rate);
+            Place(*client, {640, 29.6f, 730});
+            Place(*client, townsperson.beside, townsperson.yaw);
+            Wait(0.5f);
+            const std::vector<std::string> walkedIn = Panel();
+            ASSERT_TRUE(std::ranges::count(walkedIn, townsperson.tapped))
+                << fmt::format("{}", fmt::join(walkedIn, ", "));
+
+            client = &Rejoin(*client);
+            client->Run([] { Service<Preferences>().SetInt("PTC", 1); });
+            RunClientsAt(rate);
+            Wait(2);
+            ASSERT_LT(Distance(Flattened(client->Position()), Flattened(townsperson.beside)), 1)
+                << "back where he left";
+            EXPECT_EQ(Panel(), walkedIn);
+            ASSERT_TRUE(client->CanTap(townsperson.tapped));
+            client->Tap(townsperson.tapped);
+            Wait(0.5f);
+            EXPECT_EQ(OpenWindows(), std::vector<std::string>{townsperson.opens});
+            CloseTheWindows();
+            Wait(0.5f);
+            Place(*client, {640, 29.6f, 730});
+            EXPECT_EQ(Panel(), std::vector<std::string>{}) << "walked off";
+        }
 }

@@ -16,6 +16,8 @@
 #include "game/core/server/ServerSystemManager.h"
 #include "game/net/TavrinsNetworkManager.h"
 #include "game/player/server/MovementBound.h"
+#include "game/quests/client/interaction/UIInteractButton.h"
+#include "game/ui/client/UI_GameHUD_Popup.h"
 #include "tests/game/support/Enter.h"
 
 namespace {
@@ -78,6 +80,16 @@ Vec3 TestClient::Position() {
 void TestClient::Picture(const std::string& picture) {
     if (ShotFolder())
         Shot(fmt::format("{}/{}.png", ShotFolder(), picture));
+}
+
+std::vector<std::string> TestClient::Offered() {
+    return Run([] {
+        std::vector<std::string> captions;
+        for (const Ref<Object>& child : HudView().interactedContents->Children())
+            if (const auto offer = child->GetComponent<UIInteractButton>(); offer && child->IsActive())
+                captions.emplace_back(offer->description->text);
+        return captions;
+    });
 }
 
 Settings GameTest::LocalSettings() {

@@ -39,6 +39,8 @@ public:
     Vec3 Position();
     /// With TAVRIN_SHOTS naming a folder, writes the screen there as `picture`.png; otherwise does nothing.
     void Picture(const std::string& picture);
+    /// The captions of the buttons for what is near, top to bottom, as the player sees them.
+    std::vector<std::string> Offered();
 
     const std::string name;
 };

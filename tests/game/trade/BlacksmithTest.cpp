@@ -292,6 +292,69 @@ TEST_F(Smith, ATabWithNothingToWorkOnSaysSoInPlaceOfItsHint) {
     }
 }
 
+// A tab of the bag that leaves nothing for the repair or the refine tab to work on says so where the hint to choose
+// stands, and says so of that kind alone, as the bag holds something elsewhere; a tab that shows something brings the
+// hint back. On both screens, the words whole inside the panel beside the bag.
+TEST_F(Smith, ABagTabThatLeavesNothingToWorkOnSaysSoInPlaceOfItsHint) {
+    static constexpr const char* Choose = "Choose an item to see what the work will cost.";
+    static constexpr const char* NoneWorn = "Nothing of this kind needs repairing.";
+    static constexpr const char* NoneToRefine = "Nothing of this kind can be refined.";
+    TestClient& alice = Customer();
+    Give(alice, {{"M0012", 4}, {"C0001", 2}, {"WB0101", 1}});
+    Equip(alice, "WB0101");
+    Server().Inventory->DecreaseEquipmentDurability(Character(alice), 0);
+    Wait(0.5f);
+    // Whether the well's line of words, where it shows, lies whole inside the well.
+    const auto whole = [&] {
+        return alice.Run([&] {
+            const Ref<Object> well = View(alice).ItemDetail_Well;
+            const Ref<Object> line = well->Find("Nothing");
+            if (!line->IsActive())
+                return true;
+            const Appearance room = WidgetTree::AppearanceOf(*line), frame = WidgetTree::AppearanceOf(*well);
+            const Vec2 low = room.ToScreen(-room.size / 2.0f), high = room.ToScreen(room.size / 2.0f);
+            const Vec2 frameLow = frame.ToScreen(-frame.size / 2.0f), frameHigh = frame.ToScreen(frame.size / 2.0f);
+            return glm::all(glm::greaterThanEqual(room.size, line->GetComponent<Label>()->NaturalSize())) &&
+                   glm::all(glm::greaterThanEqual(low, glm::min(frameLow, frameHigh))) &&
+                   glm::all(glm::lessThanEqual(high, glm::max(frameLow, frameHigh)));
+        });
+    };
+    // The worn sword is all that either tab can work on: a weapon, shown under All and the weapons' tab alone.
+    const struct {
+        const char* tab;
+        const char* says;
+        const char* nothing;
+    } tabs[] = {{"#RepairState", Choose, NoneWorn}, {"#RefinementState", Choose, NoneToRefine}};
+    const struct {
+        const char* filter;
+        bool showsTheSword;
+    } filters[] = {{"#MainWeapon", true}, {"#Equipment", false}, {"#Consumable", false},
+                   {"#Material", false},  {"#Rune", false},      {"#All", true}};
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        alice.Run([&] { Service<Screen>().SetSize(width, height); });
+        Visit(alice, Blacksmith, "Blacksmith");
+        for (const auto& tab : tabs) {
+            Press(alice, tab.tab);
+            for (const auto& filter : filters) {
+                SCOPED_TRACE(fmt::format("{}x{}, {}, {}", width, height, tab.tab, filter.filter));
+                Press(alice, filter.filter);
+                const char* says = filter.showsTheSword ? tab.says : tab.nothing;
+                for (const char* line : {Choose, NoneWorn, NoneToRefine})
+                    EXPECT_EQ(alice.Sees(line), line == says) << line;
+                EXPECT_EQ(Widget(alice, "WB0101")->IsActiveSelf(), filter.showsTheSword);
+                EXPECT_TRUE(whole()) << "the words cut or outside the panel";
+                if (filter.filter == std::string("#Material"))
+                    alice.Picture(fmt::format("trade-smith-nothing-of-this-kind-{}-{}", tab.tab + 1, width));
+            }
+        }
+        // Another tab, and the craft tab, start from the hint again.
+        Press(alice, "#RepairState", "#Material", "#CraftState");
+        EXPECT_TRUE(alice.Sees(Choose));
+        EXPECT_FALSE(alice.Sees(NoneWorn) || alice.Sees(NoneToRefine));
+        Press(alice, "#CloseButton");
+    }
+}
+
 TEST_F(Smith, AUniqueMaterialIsPaidWithTheChosenPiece) {
     TestClient& alice = Customer();
     Give(alice, {{"WR0101", 1}, {"M0008", 10}, {"M0009", 8}, {"M0029", 2}});

@@ -329,6 +329,10 @@ Ref<NPCMain> PlayerInteractedManagers::FirstInReach() {
     return nearest;
 }
 
+bool PlayerInteractedManagers::IsInReach(const NPCMain& character) const {
+    return std::ranges::any_of(charactersInReach, [&](const Ref<NPCMain>& each) { return each == &character; });
+}
+
 // Two characters' reaches overlap where they stand close, as Bram and Tilda do. A Talk among one's own buttons and
 // under one's own name that opened the other would be a lie, so the talk goes with the player to whoever is nearer.
 void PlayerInteractedManagers::KeepTheTalkWithTheNearest() {
@@ -440,6 +444,13 @@ void PlayerInteractedManagers::UnregisInteractedItem() {
     // The talk or hint on offer is the dialogue's, not this registry's, but it stands on the same panel.
     if (const auto dialogue = DialogueManager::Instance(); dialogue && dialogue->Is_Interact())
         dialogue->SetIs_Interact(false);
+}
+
+// Its triggers' own enter and exit calls do the work: a rise sets the player down where his reach already touched
+// what it touched before he fell, and that touch would begin no offer again until he stepped out and back in.
+void PlayerInteractedManagers::SetReaching(bool reaching) {
+    if (const Ref<Collider> reach = GetComponent<Collider>())
+        reach->SetEnabled(reaching);
 }
 
 void PlayerInteractedManagers::NoticeObserverUpdateValidStatus(const std::string& key) {

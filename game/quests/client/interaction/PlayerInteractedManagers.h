@@ -36,6 +36,9 @@ public:
     void RemoveObjectFromList(const std::string& key);
     /// Withdraws every offer, the dialogue's talk or hint too.
     void UnregisInteractedItem();
+    /// The fallen reach for nothing. Let go as the player falls, everything within reach is taken in anew as he rises,
+    /// as though he had walked up to it where he stands.
+    void SetReaching(bool reaching);
     /// Hides the panel if nothing is on offer.
     void CloseInteractedPanel();
     /// Unless a talk is on offer, offers that of the first character within reach.
@@ -43,6 +46,7 @@ public:
     /// The character within reach whose talk is offered: the nearest that is there to talk to, since the name and the
     /// buttons nearest the player are that character's.
     Ref<NPCMain> FirstInReach();
+    bool IsInReach(const NPCMain& character) const;
 
     /// The server has said how long the work takes.
     void NoticeTargetProcessGather(float time);

@@ -36,9 +36,9 @@ std::string NextLevelText(const BaseItem& item) {
 }  // namespace
 
 void RefinementState::EnterState() {
-    BagLoan::Begin<ItemRefineState>(*UI().InventoryPosition,
-                                    [](const BaseItem& item) { return item.EquipItemData() != nullptr; },
-                                    {UI().ItemDetail_Well, "Nothing you carry can be refined."});
+    BagLoan::Begin<ItemRefineState>(
+        *UI().InventoryPosition, [](const BaseItem& item) { return item.EquipItemData() != nullptr; },
+        {UI().ItemDetail_Well, "Nothing you carry can be refined.", "Nothing of this kind can be refined."});
     for (const Ref<BaseItem>& item : InventoryManager::Instance()->EquipableItems())
         if (IsAtMaxLevel(*item))
             SetAside(*item);

@@ -7,9 +7,9 @@
 using namespace TradeWindow;
 
 void RepairState::EnterState() {
-    BagLoan::Begin<ItemRepairState>(*UI().InventoryPosition,
-                                    [](const BaseItem& item) { return item.EquipItemData() && item.IsChipped(); },
-                                    {UI().ItemDetail_Well, "Nothing you carry needs repairing."});
+    BagLoan::Begin<ItemRepairState>(
+        *UI().InventoryPosition, [](const BaseItem& item) { return item.EquipItemData() && item.IsChipped(); },
+        {UI().ItemDetail_Well, "Nothing you carry needs repairing.", "Nothing of this kind needs repairing."});
 }
 
 void RepairState::ExitState() {
