@@ -2181,6 +2181,93 @@ TEST_F(WalkingIntoProps, RunIntoTheSmithyAPlayerTurnsTillTheViewLooksOutAndRunsO
     RunClientsAt(30);
 }
 
+// The hearth and the bench stand flush with the side walls' ends: a player who runs along either, turned only a little
+// into it, slides along the whole front and out of the open side, with nothing that is not drawn to catch him where
+// the front meets the wall.
+TEST_F(WalkingIntoProps, RunAlongTheHearthOrTheBenchAPlayerSlidesOutOfTheSmithysOpenSide) {
+    const TerrainData::Instance smithy = IslandPlacingNear("Smithy", {655, 29.5f, 741});
+    const Quat turned = AngleAxis(smithy.yaw, Axis::Up);
+    std::vector<std::string> held;
+    for (const float rate : {15.0f, 60.0f})
+        // The hearth on the left, the bench on the right, as one faces the back wall.
+        for (const float side : {-1.0f, 1.0f})
+            for (const float into : {4.0f, 5.5f, 7.0f, 8.5f, 10.0f, 13.0f, 16.0f}) {
+                RunClientsAt(rate);
+                const Vec3 way = turned * (AngleAxis(180 - side * into, Axis::Up) * Axis::Forward);
+                RunFrom(smithy.position + turned * Vec3(side * 3.3f, 0, -0.6f), way, 5);
+                const Vec3 ran = glm::inverse(turned) * (ada.Position() - smithy.position);
+                if (side * ran.x < 4.3f)
+                    held.push_back(fmt::format("at {} frames a second, {} degrees into the {}: held at {:.2f} {:.2f}",
+                                               rate, into, side < 0 ? "hearth" : "bench", ran.x, ran.z));
+            }
+    EXPECT_THAT(held, testing::IsEmpty());
+    RunClientsAt(30);
+}
+
+// The player's body, swept at what a player can reach about the town from every side, is stopped where it meets what
+// is drawn: what it collides with stands out of the model by no more than a hand, and it never goes more than a hand
+// into the model. A few are rounder than what they hold, on purpose, and stand out further.
+TEST_F(WalkingIntoProps, ThePlayersBodyMeetsTheTownsPropsWhereTheyAreDrawn) {
+    constexpr float Hand = 0.11f, Body = 0.3f, Ours = 0.35f;
+    const LayerMask blocking = LayerMask::Of(0) | LayerMask::Of(7) | LayerMask::Of(12) | LayerMask::Of(21);
+    const struct {
+        const char* kind;
+        geometry::Solid prop;
+        // How far from its middle the sweeps start, and how far its collider may stand out of it.
+        float start, leeway = Hand;
+    } props[] = {
+        {"Bench", IslandPropNear("Bench", {644, 29.5, 761}), 2.1f},
+        {"Fountain", IslandPropNear("Fountain", {640, 29.5, 757}), 4.5f},
+        {"RedStall", IslandPropNear("RedStall", {631, 29.5, 746}), 3.5f},
+        {"BlueStall", IslandPropNear("BlueStall", {634, 29.5, 744}), 3.5f},
+        {"TealStall", IslandPropNear("TealStall", {652, 29.5, 764}), 3.5f},
+        {"Goods", IslandPropNear("Goods", {646.8f, 29.5, 741.1f}), 2.5f},
+        {"Lamp", IslandPropNear("Lamp", {643.6f, 29.5, 774.1f}), 1.5f},
+        {"Fence", IslandPropNear("Fence", {659.4f, 29.5, 769.5f}), 2},
+        {"Anvil", PlacedObject("Anvil"), 1.5f},
+        // Each shaft is held out to its tip, low as the tip lies.
+        {"Cart", IslandPropNear("Cart", {632, 29.5, 704}), 4, 0.3f},
+        // The room over the fire, out to the tripod's feet, holds a jump.
+        {"CookingFire", PlacedObject("Cooking Fire"), 2.5f, 0.35f},
+        // One round body over the stone and the horns slides a body off whichever way it leans.
+        {"Bonfire", PlacedObject("H0001_Bonfire"), 2, 0.25f},
+    };
+    std::vector<std::string> faults;
+    for (const auto& [kind, prop, start, leeway] : props)
+        for (float heading = 0; heading < 360; heading += 15) {
+            const Vec3 middle(prop.position), in = AngleAxis(heading, Axis::Up) * -Axis::Forward;
+            const Vec3 outside = Flattened(middle) - in * start;
+            const Vec3 feet = outside + Axis::Up * GroundAt(outside);
+            // The capsule as spheres a tenth of its height apart, from the shins to the chest.
+            float toDrawn = start, toMet = start;
+            for (float height = Body + 0.05f; height < 1.8f - Body; height += 0.1f) {
+                const Vec3 from = feet + Axis::Up * height;
+                const auto drawn = ada.Run([&] {
+                    return geometry::Sweep(geometry::Solid::Sphere(geometry::DVec3(from), Body),
+                                           geometry::DVec3(in * start), prop);
+                });
+                const float drawnAt = drawn ? float(drawn->fraction) * start : start;
+                const auto met =
+                    ada.Run([&] { return Physics::SphereCast(from, Body, in, start, blocking, Triggers::Ignore); });
+                const bool ours = met && ada.Run([&] {
+                    const auto contact =
+                        geometry::FindContact(geometry::Solid::Sphere(geometry::DVec3(met->point), 0), prop, Ours);
+                    return contact && contact->distance < Ours;
+                });
+                // Something else that stands before it on the way, such as a bush in a fence's corner, hides it there.
+                if (met && !ours && met->distance < drawnAt)
+                    continue;
+                toDrawn = std::min(toDrawn, drawnAt);
+                if (ours)
+                    toMet = std::min(toMet, met->distance);
+            }
+            if (toMet < toDrawn - leeway || toDrawn < toMet - Hand)
+                faults.push_back(fmt::format("{} from {}: the body is met {:.3f} m in, the model {:.3f}", kind, heading,
+                                             toMet, toDrawn));
+        }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " sweeps";
+}
+
 // Stopped against a seat, the fountain, the smithy's goods or the pillars of the old arch, a player who turns back
 // walks away at once.
 TEST_F(WalkingIntoProps, StoppedAgainstSomethingThePlayerWalksAwayAtOnce) {

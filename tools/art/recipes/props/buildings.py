@@ -208,8 +208,10 @@ def smithy():
     walls = block(8, 3.3, 0.5, MASONRY).move(z=-3) + block(0.5, 3.3, 1.75, MASONRY).move(3.75, 0, -1.925).both_sides()
     # Its stones reach the side wall, and the bench runs from its other side to the other wall and is as deep, so that
     # no nook is left beside, before or behind either, and nobody stands so near the back wall that the view has no
-    # room behind them to turn round and show the way out.
-    forge = block(3.4, 1, 1.7, STONE_DARK, 0.1).move(x=-0.4) + block(2, 0.1, 1.2, INK).glow(rgb("#ff7a26")).move(y=0.97)
+    # room behind them to turn round and show the way out. The stones run on into the wall, so that their rounded
+    # corner lies inside it: left in the open, it made a notch beside the wall's end, whose lip caught one who slid
+    # along the front towards the open side.
+    forge = block(3.6, 1, 1.7, STONE_DARK, 0.1).move(x=-0.5) + block(2, 0.1, 1.2, INK).glow(rgb("#ff7a26")).move(y=0.97)
     hood = lathe([(1.8, 2.1), (0.8, 3.3), (0.7, 8)], 4).scale(1, 1, 0.75).paint(STONE_DARK)
     bench = block(3.65, 0.15, 1.7, WOOD).move(y=0.85) + block(0.2, 0.85, 1.5, WOOD_DARK).move(x=1.6).both_sides()
     tongs = join(
