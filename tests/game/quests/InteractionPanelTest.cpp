@@ -756,6 +756,10 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
                                 view.StandAfresh(heading);
                             });
                             Wait(0.3f);
+                            // At the smith's anvil, turned round with him behind the view.
+                            if (rate == 60 && metres == 1.2f && round == 0 && tilt == 0.5f &&
+                                (heading == 60 || heading == 120) && std::string(id) == "NPCBlacksmith")
+                                client->Picture(fmt::format("interaction-panel-by-the-anvil-{}", heading));
                         }
                 }
         }
