@@ -25,6 +25,27 @@ bool Meet(const Box& a, const Box& b, float gap) {
     return glm::all(glm::lessThan(a.min - gap, b.max)) && glm::all(glm::lessThan(b.min, a.max + gap));
 }
 
+/// Whether any of a convex outline lies on a screen of `size`. A figure seen slanting by a corner of the picture may
+/// have the box round its ends reach into it while no part of it does.
+bool OnTheScreen(std::vector<Vec2> outline, Vec2 size) {
+    // Cut by each edge in turn, keeping the side towards the middle.
+    for (int axis = 0; axis < 2; ++axis)
+        for (const float edge : {0.0f, size[axis]}) {
+            const float inward = edge == 0 ? 1.0f : -1.0f;
+            const auto inside = [&](Vec2 point) { return (point[axis] - edge) * inward >= 0; };
+            std::vector<Vec2> kept;
+            for (size_t at = 0; at < outline.size(); ++at) {
+                const Vec2 from = outline[at], to = outline[(at + 1) % outline.size()];
+                if (inside(from))
+                    kept.push_back(from);
+                if (inside(from) != inside(to))
+                    kept.push_back(glm::mix(from, to, (edge - from[axis]) / (to[axis] - from[axis])));
+            }
+            outline = std::move(kept);
+        }
+    return !outline.empty();
+}
+
 /// A card's own panels lie within it, grown by their margins.
 bool Within(const Box& inner, const Box& outer) {
     constexpr float Margins = 12;
@@ -102,9 +123,23 @@ std::optional<Box> Figure(Vec3 feet, Vec3 top) {
     const Ref<Camera> camera = Camera::Main();
     if (!camera)
         return std::nullopt;
-    const Vec3 side = camera->GetObject().Right() * 0.4f;
-    const Vec2 a(camera->WorldToScreen(feet - side)), b(camera->WorldToScreen(top + side));
-    return Box{glm::min(a, b), glm::max(a, b)};
+    const Object& eye = camera->GetObject();
+    // Only what stands before the near plane is drawn: a point behind the eye would land mirrored across the screen.
+    const auto depth = [&](Vec3 point) { return glm::dot(point - eye.Position(), eye.Forward()); };
+    const float near = camera->nearClip, low = depth(feet), high = depth(top);
+    if (low <= near && high <= near)
+        return std::nullopt;
+    if (low < near)
+        feet = glm::mix(feet, top, (near - low) / (high - low));
+    else if (high < near)
+        top = glm::mix(top, feet, (near - high) / (low - high));
+    const Vec3 side = eye.Right() * 0.4f;
+    std::vector<Vec2> outline;
+    for (const Vec3& corner : {feet - side, feet + side, top + side, top - side})
+        outline.emplace_back(camera->WorldToScreen(corner));
+    if (!OnTheScreen(outline, camera->PixelSize()))
+        return std::nullopt;
+    return Box{glm::min(outline[0], outline[2]), glm::max(outline[0], outline[2])};
 }
 
 std::optional<Box> InTheWorld(Object& canvas) {

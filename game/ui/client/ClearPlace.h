@@ -24,10 +24,10 @@ std::vector<Box> TakenInTheWorld();
 /// What those who wear the names shown in the world take under them, from the feet up to the name.
 std::vector<Box> WearersOfTheNames();
 /// The player's figure as the main camera draws it, from the feet to over the head and a shoulder's width to each
-/// side; none without a player or a camera.
+/// side; none without a player or a camera, or while he is out of the picture.
 std::optional<Box> PlayersFigure();
-/// Someone's figure as the main camera draws it, from the feet to `top` and a shoulder's width to each side; none
-/// without a camera.
+/// Someone's figure as the main camera draws it, from the feet to `top` and a shoulder's width to each side, so far as
+/// it stands before the eye; none without a camera, or where none of it is in the picture.
 std::optional<Box> Figure(Vec3 feet, Vec3 top);
 /// Where a canvas in the world, as the mark over someone's head, shows on the screen; none without a camera, or while
 /// it is off or before the eye's near plane.

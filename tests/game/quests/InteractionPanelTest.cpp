@@ -5,10 +5,12 @@
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/content/Layers.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/FreeLookCamera.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Theme.h"
 #include "engine/widgets/Widget.h"
@@ -486,7 +488,8 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
 
 // Come up from the square to Tilda and Bram by his fire, the talk goes to her, the nearer, and Bram's own buttons wait
 // behind it, while the fire's Cook and her Talk stand at the edge where his face comes as the view turns past him. In
-// every frame the buttons keep off the head, hat and all, and the name of everyone within reach: of him as of her.
+// every frame the buttons keep off the head, hat and all, and the name of everyone within reach who is drawn: of him
+// as of her.
 TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsThePlayerComesUp) {
     const Ref<Object> bram =
         client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
@@ -522,10 +525,14 @@ TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsTh
                 seen->bramHeldBack += bramsOwn && !bramsShown;
                 for (const Ref<Object>& someone : inReach) {
                     Object& caption = *someone->Find("Caption");
+                    // One whom the view looks past is not drawn, nor is their name.
+                    if (NamesOneSeenPast(*Camera::Main(), caption))
+                        continue;
                     const Vec3 feet = someone->Position();
                     const float crown = caption.GetComponent<CanvasSpacing>()->Crown();
-                    std::vector<ClearPlace::Box> taken{
-                        ClearPlace::Figure(feet + Vec3(0, 1.5f, 0), feet + Vec3(0, crown, 0)).value()};
+                    std::vector<ClearPlace::Box> taken;
+                    if (const auto head = ClearPlace::Figure(feet + Vec3(0, 1.5f, 0), feet + Vec3(0, crown, 0)))
+                        taken.push_back(*head);
                     if (const auto name = ClearPlace::InTheWorld(caption))
                         taken.push_back(*name);
                     if (std::ranges::any_of(buttons, [&](const ClearPlace::Box& button) {
@@ -692,4 +699,176 @@ TEST_F(InteractionPanel, EnteringTheWorldBesideATownspersonOffersWhatWalkingUpTo
             Place(*client, {640, 29.6f, 730});
             EXPECT_EQ(Panel(), std::vector<std::string>{}) << "walked off";
         }
+}
+
+namespace {
+
+/// Whether any of `someone`, from the feet to over their name, is drawn in the main camera's picture.
+bool InThePicture(const Object& someone) {
+    const Camera& camera = *Camera::Main();
+    const Ref<Object> caption = someone.Find("Caption");
+    if (caption && NamesOneSeenPast(camera, *caption))
+        return false;
+    const Object& eye = camera.GetObject();
+    const Vec3 feet = someone.Position();
+    for (float up = 0; up <= 2.6f; up += 0.2f)
+        for (const float aside : {-0.4f, 0.0f, 0.4f}) {
+            const Vec3 point = feet + Vec3(0, up, 0) + eye.Right() * aside;
+            const Vec3 seen = camera.WorldToViewport(point);
+            if (seen.z > camera.nearClip && seen.x >= 0 && seen.x <= 1 && seen.y >= 0 && seen.y <= 1)
+                return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// Turning round by someone who offers the buttons, with them behind the view or beside the lens and out of the
+// picture, the buttons stand where they always do: what is not drawn keeps nothing clear.
+TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere) {
+    struct Seen {
+        Ref<Object> offerer;
+        int outOfSight = 0;
+        std::vector<std::string> moved;
+    };
+    auto seen = std::make_shared<Seen>();
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Present,
+            [seen] {
+                const Ref<PlayerComponents> player = LocalPlayer();
+                Object& panel = HudView().interactpanel->GetObject();
+                if (!player || !seen->offerer || !panel.IsActive())
+                    return;
+                // Anyone else close by, in the picture, may move them.
+                for (const Ref<NPCMain>& other : NPCManager::Instance()->npcDatas)
+                    if (other && other->IsActiveAndEnabled() && Distance(other->Position(), player->Position()) < 5 &&
+                        InThePicture(other->GetObject()))
+                        return;
+                ++seen->outOfSight;
+                if (panel.LocalPosition() != Vec3(0))
+                    seen->moved.push_back(fmt::format(
+                        "{:.2f} s, at {:.2f}, {:.2f} looking {:.0f}: the panel moved by {:.0f}, {:.0f}{}", Time().now,
+                        player->Position().x, player->Position().z,
+                        Yaw(Flattened(Camera::Main()->GetObject().Forward())), panel.LocalPosition().x,
+                        panel.LocalPosition().y,
+                        NamesOneSeenPast(*Camera::Main(), *seen->offerer->Find("Caption")) ? ", looked past" : ""));
+            },
+            "the panel with its offerer out of the picture");
+    });
+    // The smith at his anvil, the elder by her stall, the farmer in his field and the cook by his fire.
+    for (const char* id : {"NPCBlacksmith", "NPCCV4", "NPCCV8", "NPCCV6"}) {
+        SCOPED_TRACE(id);
+        const auto [offerer, reach] = client->Run([&] {
+            const Ref<NPCMain> npc = NPCManager::Instance()->GetNPCMainByID(id);
+            Vec3 middle = npc->Position();
+            for (const Ref<Collider>& trigger : npc->GetObject().GetComponentsInChildren<Collider>())
+                if (trigger->IsTrigger() && &trigger->GetObject() == &npc->GetObject())
+                    middle = trigger->Bounds().center;
+            return std::pair{Ref(&npc->GetObject()), middle};
+        });
+        seen->offerer = offerer;
+        int spots = 0;
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const float metres : {1.2f, 2.8f})
+                for (float round = 0; round < 360; round += 45) {
+                    const Vec3 spot =
+                        reach +
+                        Vec3(std::sin(round * DegreesToRadians), 0, std::cos(round * DegreesToRadians)) * metres;
+                    Place(*client, spot, round);
+                    if (Panel().empty())
+                        continue;
+                    ++spots;
+                    for (const float tilt : {0.2f, 0.5f, 0.8f})
+                        for (float heading = 0; heading < 360; heading += 15) {
+                            client->Run([&] {
+                                FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                                view.yAxis.value = tilt;
+                                view.StandAfresh(heading);
+                            });
+                            Wait(0.3f);
+                            // At the smith's anvil, turned round with him behind the view.
+                            if (rate == 60 && metres == 1.2f && round == 0 && tilt == 0.5f &&
+                                (heading == 60 || heading == 120) && std::string(id) == "NPCBlacksmith")
+                                client->Picture(fmt::format("interaction-panel-by-the-anvil-{}", heading));
+                        }
+                }
+        }
+        EXPECT_GE(spots, 6) << "spots within reach";
+    }
+    EXPECT_GT(seen->outOfSight, 100);
+    EXPECT_THAT(seen->moved, testing::IsEmpty()) << seen->moved.size() << " of " << seen->outOfSight << " frames";
+}
+
+// Someone who offers the buttons and comes to stand on the very edge of the gap that the panel keeps from them, and
+// then sways a little there, as one does who breathes or whom a settling view shows a pixel or two aside, moves the
+// panel once and no more; it goes back home once they have clearly stepped away.
+TEST_F(InteractionPanel, WhoSwaysOnTheEdgeOfThePanelsGapMovesItOnce) {
+    struct Sway {
+        Ref<Object> offerer;
+        Vec3 standing{0}, across{0};
+        float aside = 0, swing = 0;
+        std::vector<Vec3> places;
+    };
+    auto sway = std::make_shared<Sway>();
+    sway->offerer = client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV8")->GetObject()); });
+    sway->standing = client->Run([&] { return sway->offerer->Position(); });
+    client->Run([&] {
+        App().AddSystem(
+            Phase::Update,
+            [sway] {
+                if (sway->offerer && sway->across != Vec3(0))
+                    sway->offerer->SetPosition(
+                        sway->standing +
+                        sway->across *
+                            (sway->aside + sway->swing * std::sin(static_cast<float>(Time().now) * 2 * Pi / 1.2f)));
+            },
+            "the offerer swaying");
+        App().AddSystem(
+            Phase::Present,
+            [sway] {
+                const Vec3 at = HudView().interactpanel->GetObject().LocalPosition();
+                if (sway->places.empty() || sway->places.back() != at)
+                    sway->places.push_back(at);
+            },
+            "where the panel stands");
+    });
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        // Hob ahead and to the right, his face at the height of the buttons under the minimap as the view looks up.
+        const Vec3 spot = sway->standing + Vec3(-1.2f, 0.2f, -1.2f);
+        const float heading = Yaw(Flattened(sway->standing - spot)) - 55;
+        Place(*client, spot, heading);
+        client->Run([&] {
+            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+            view.yAxis.value = 0.2f;
+            view.StandAfresh(heading);
+        });
+        Wait(1);
+        sway->across = client->Run([] { return Normalized(Flattened(Camera::Main()->GetObject().Right())); });
+        ASSERT_FALSE(Panel().empty()) << "within his reach";
+        // Brought a centimetre at a time up to the panel, until it first moves off him.
+        bool moved = false;
+        for (sway->aside = -0.6f; sway->aside < 1.2f && !moved; sway->aside += 0.01f) {
+            Wait(2 / rate);
+            moved = client->Run([] { return HudView().interactpanel->GetObject().LocalPosition() != Vec3(0); });
+        }
+        ASSERT_TRUE(moved) << "he never came under the panel";
+        sway->aside -= 0.01f;
+        sway->places.clear();
+        sway->swing = 0.01f;
+        Wait(4);
+        EXPECT_LE(sway->places.size(), 1u) << sway->places.size() << " places in 4 s, swaying 1 cm where he moved it";
+        if (rate == 60)
+            client->Picture("interaction-panel-by-one-who-sways");
+        // Stepped clearly away, he leaves its own place to it again.
+        sway->swing = 0;
+        sway->aside -= 0.3f;
+        Wait(0.5f);
+        EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }), Vec3(0));
+        sway->across = Vec3(0);
+        client->Run([&] { sway->offerer->SetPosition(sway->standing); });
+    }
 }

@@ -3440,7 +3440,9 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     const auto figure = [](Vec3 feet) {
-        const auto box = ClearPlace::Figure(feet, feet + Vec3(0, 1.9f, 0)).value();
+        // Out of the picture, a figure takes no place on the screen.
+        const auto box =
+            ClearPlace::Figure(feet, feet + Vec3(0, 1.9f, 0)).value_or(ClearPlace::Box{Vec2(-1), Vec2(-1)});
         return std::pair{box.min, box.max};
     };
     for (const float rate : {15.0f, 60.0f}) {
@@ -3455,15 +3457,21 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
                                         metres, yaw, aside, tilt));
-                        const auto [buttons, her, player, plate] = client->Run([&] {
+                        const auto [buttons, her, player, plate, drawn] = client->Run([&] {
                             std::vector<std::pair<Vec2, Vec2>> shown;
                             for (const Ref<Object>& button : HudView().interactedContents->Children())
                                 if (button->IsActive())
                                     shown.push_back(Corners(*button));
                             const auto [low, high] = NameOnScreen(*wren);
                             return std::tuple{shown, figure(body), figure(client->Position()),
-                                              std::pair{low - Vec2(6), high + Vec2(6)}};
+                                              std::pair{low - Vec2(6), high + Vec2(6)},
+                                              !NamesOneSeenPast(*Camera::Main(), *wren->Find("Caption"))};
                         });
+                        // Looked past, between the view and the player, she is not drawn, nor is her name.
+                        if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 120 && tilt == 0.2f)
+                            client->Picture("buttons-by-wren-looked-past");
+                        if (!drawn)
+                            continue;
                         for (const auto& button : buttons) {
                             EXPECT_FALSE(Overlap(button, her)) << At(button) << " over her at " << At(her);
                             EXPECT_FALSE(Overlap(button, plate)) << At(button) << " touching her name";
@@ -3531,7 +3539,8 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClear
                             for (const Ref<Object>& button : HudView().interactedContents->Children())
                                 if (button->IsActive())
                                     shown.push_back(Corners(*button));
-                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0)).value();
+                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0))
+                                                    .value_or(ClearPlace::Box{Vec2(-1), Vec2(-1)});
                             const auto [low, high] = NameOnScreen(*wren);
                             return std::tuple{shown, std::pair{figure.min, figure.max},
                                               std::pair{low - Vec2(6), high + Vec2(6)}};

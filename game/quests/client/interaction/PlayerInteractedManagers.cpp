@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/widgets/CanvasSpacing.h"
+#include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -213,9 +214,12 @@ Ref<Button> PlayerInteractedManagers::KeysOffer() const {
 // comes while the view looks up: they would cover the one who offers them. The panel then stands at the nearest place
 // clear of them and their name, of the player and of the display, and goes back once its own place is clear again.
 // Where no place was clear, it looks again a few times a second at most, so that a panel with no clear place near
-// costs nothing each frame; otherwise it moves in the frame that someone comes under it.
+// costs nothing each frame; otherwise it moves in the frame that someone comes under it. Once moved, it goes back
+// only where its own place is clear by a little more than the gap, and it moves to a place clear by that much where
+// one is, so that someone who stands on the gap's edge as the view settles moves it once rather than to and fro.
 void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     constexpr float Gap = 10;
+    constexpr float Leeway = 8;
     constexpr float LookAgainAfter = 0.2f;
     Object& panel = HudView().interactpanel->GetObject();
     if (!panel.IsActive()) {
@@ -248,17 +252,22 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     for (const Ref<NPCMain>& character : charactersInReach)
         if (character && character->IsActiveAndEnabled())
             keepClearOf(Ref(&character->GetObject()));
+    const Ref<Camera> camera = Camera::Main();
     for (const Ref<Object>& offerer : keptClearOf) {
         const Ref<Object> caption = offerer->Find("Caption");
-        if (!caption)
+        if (!caption || !camera)
             continue;
         // From the feet straight up to the name over them, and never short of the top of the hat, where the name
         // steps down: a name slid aside leaves the figure where it stands.
         Vec3 top = offerer->Position();
         const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>();
         top.y = std::max(caption->Position().y, spacing ? top.y + spacing->Crown() : top.y);
-        if (const auto figure = ClearPlace::Figure(offerer->Position(), top))
-            offerers.push_back(*figure);
+        // One out of the picture, behind the eye, beside it or looked past, is drawn nowhere, nor is their name: they
+        // take no room.
+        const std::optional<ClearPlace::Box> figure = ClearPlace::Figure(offerer->Position(), top);
+        if (!figure || NamesOneSeenPast(*camera, *caption))
+            continue;
+        offerers.push_back(*figure);
         // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
         // make room for the waypoint over it; and where it rests, while it stands slid beside something, since it
         // goes back there in this frame's spacing once it may no longer stand beside it.
@@ -280,7 +289,7 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
                        look.ToScreen(Vec2(0, 1)).y - look.ToScreen(Vec2(0)).y);
     const Vec2 size = buttons->max - buttons->min;
     const Vec2 homeCorner = buttons->min - Vec2(standing) * perUnit;
-    if (!home && !ClearPlace::Meets({homeCorner, homeCorner + size}, offerers, Gap)) {
+    if (!home && !ClearPlace::Meets({homeCorner, homeCorner + size}, offerers, Gap + Leeway)) {
         panel.SetLocalPosition(Vec3(0));
         return;
     }
@@ -289,7 +298,10 @@ void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
     std::ranges::copy(offerers, std::back_inserter(taken));
     if (!home && !ClearPlace::Meets(*buttons, taken, Gap))
         return;
-    if (const auto place = ClearPlace::Nearest(size, homeCorner, taken, Gap))
+    std::optional<Vec2> place = ClearPlace::Nearest(size, homeCorner, taken, Gap + Leeway);
+    if (!place)
+        place = ClearPlace::Nearest(size, homeCorner, taken, Gap);
+    if (place)
         panel.SetLocalPosition(Vec3((*place - homeCorner) / perUnit, 0));
     else
         panelLookedAt = Time().now;
