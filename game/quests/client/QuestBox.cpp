@@ -113,9 +113,9 @@ void QuestBox::SetDisplayDistance() {
 
 Routine QuestBox::DisplayQuestDistance() {
     while (navigationCurrent) {
-        // Whole metres cut, as the marker and the quest window show them, so that the box and the marker never read
-        // a metre apart.
+        // Whole metres cut, as the marker and the quest window show them, and in every frame as the marker tells
+        // them, so that the two never read a metre apart, even at a sprint.
         questDistanceText->text = QuestManager::GetDistanceMete(FloorToInt(navigationCurrent->Distance()));
-        co_await Delay(0.1f);
+        co_await NextFrame();
     }
 }

@@ -310,6 +310,45 @@ TEST_F(QuestInterface, TheBoxAndTheMarkerTellTheSameMetresToTheGoal) {
     }
 }
 
+// At a sprint the goal comes nearer by most of a metre in a tenth of a second: the box and the marker still read the
+// same metres in every frame, as each metre passes.
+TEST_F(QuestInterface, TheBoxAndTheMarkerTellTheSameMetresInEveryFrameOfASprint) {
+    const Ref<Tavrin::Quests::Navigation> marker = Marker();
+    ASSERT_TRUE(marker);
+    const Ref<Object> goal = client->Run([&] { return MarkedGoal(*marker); });
+    constexpr float sprint = 7;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        const auto placeAhead = [&](float metres) {
+            client->Run([&] {
+                const Vec3 ahead = Normalized(Flattened(Camera::Main()->GetObject().Forward()));
+                goal->SetPosition(client->Player()->Position() + ahead * metres);
+            });
+        };
+        placeAhead(40);
+        Wait(0.3f);
+        int apart = 0;
+        std::string first;
+        for (float metres = 40; metres > 30; metres -= sprint / rate) {
+            placeAhead(metres);
+            Step();
+            const auto [box, shown] = client->Run([&] {
+                return std::pair{std::string(QuestManager::Instance()->questBoxList.front()->questDistanceText->text),
+                                 std::string(marker->navigationText->text)};
+            });
+            ASSERT_TRUE(box.ends_with(" M") && shown.ends_with("m")) << box << " / " << shown;
+            if (box.substr(0, box.size() - 2) != shown.substr(0, shown.size() - 1)) {
+                ++apart;
+                if (first.empty())
+                    first = fmt::format("\"{}\" in the box, \"{}\" on the marker", box, shown);
+            }
+            if (rate == 60 && metres > 37 && metres - sprint / rate <= 37)
+                client->Picture("quests-box-and-marker-at-a-sprint");
+        }
+        EXPECT_EQ(apart, 0) << "frames apart at " << rate << " frames a second, first " << first;
+    }
+}
+
 // F presses the first button of what stands nearest, at Bram's hearth its cooking, whatever the quest box asks of him:
 // nothing, a talk, the berries still to find, or the berries to hand in. His own buttons stand a stride farther off.
 TEST_F(QuestInterface, TheInteractKeyPressesTheFirstButtonWhateverAQuestAsksOfTheCharacter) {
