@@ -1,3 +1,4 @@
+#include "engine/base/Preferences.h"
 #include "engine/behaviour/BehaviourTree.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
@@ -19,6 +20,7 @@
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
 #include "game/player/client/PlayerCamera.h"
+#include "game/progression/server/ServerLevel.h"
 #include "game/quests/client/dialogue/DialogueManager.h"
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/ui/client/ClearPlace.h"
@@ -713,6 +715,102 @@ TEST_P(TalkView, AfterATalkBesideMaudsStallTheViewComesToRestOnItsOrbit) {
     }
     EXPECT_EQ(runs, 5);
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " of " << runs;
+}
+
+// Clicks as a mouse's repeat gives them through the lines of the glade's bonfire and of Elder Maud's welcome, each
+// click's press and release in one frame. The click that ends the lines is theirs, and so is one pressed while the
+// window still stands; only a press that comes once it has gone swings the sword, as any click in play does.
+TEST_P(TalkView, OnlyAPressAfterTheLinesHaveClosedSwingsTheSword) {
+    ASSERT_NO_FATAL_FAILURE(HearWrensLastWord());
+    WearTheSword();
+    const Control mouse = *FindControl("<Mouse>/leftButton");
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    std::vector<std::string> faults;
+    // Clicks that many times, `gap` apart, and tells for each whether the window stood at its press and whether a
+    // swing began before the next.
+    const auto clicks = [&](int times, float gap) {
+        std::vector<std::pair<bool, bool>> seen;
+        for (int time = 0; time < times; ++time) {
+            const bool before = open();
+            client->Run([&] {
+                Service<Input>().MoveMouse(Vec2(Service<Screen>().Size()) * Vec2(0.5f, 0.78f), {0, 0});
+                Service<Input>().SetButton(mouse, true);
+                Service<Input>().SetButton(mouse, false);
+            });
+            bool struck = false;
+            client->WaitUntil(
+                [&] {
+                    const PlayerTavrinStateMachine& machine = *client->Player()->TavrinStateMachine;
+                    struck = struck || machine.onAttackState || machine.onFireInput;
+                    return false;
+                },
+                time + 1 < times ? gap : 1.0f);
+            seen.emplace_back(before, struck);
+        }
+        return seen;
+    };
+    const Vec3 bonfire = client->Run([] { return Service<World>().FindObject("H0002_Bonfire")->Position(); });
+    client->Run([] { Service<Preferences>().SetInt("PTB", 1); });
+    Stand(bonfire + Vec3(0, 0.2f, -2.2f), 0);
+    int pressedAfter = 0;
+    for (const float gap : {0.05f, 0.1f, 0.2f, 0.3f}) {
+        // The cold bonfire's own lines first; once it burns, the same two lines as a hint, which ends alike.
+        if (gap == 0.05f) {
+            ASSERT_TRUE(client->WaitUntil([&] { return client->CanTap("???"); }, 3));
+            client->Key("f");
+        } else {
+            client->Run([] {
+                DialogueManager::Instance()->DialogueHint(
+                    {"The ashes are cold, yet something under them stirs at your touch.",
+                     "I know that warmth. Light me, Ada, and wherever you wander I will bring you back."},
+                    {});
+            });
+        }
+        ASSERT_TRUE(client->WaitUntil(open, 2));
+        Wait(3);
+        const auto toTheLast = clicks(1, gap);
+        Wait(8);
+        // The last line read whole: the first of these ends the lines, the second is one more.
+        const auto ending = clicks(2, gap);
+        EXPECT_FALSE(open()) << gap;
+        const std::string where = fmt::format("{} s apart", gap);
+        if (toTheLast[0].second || ending[0].second)
+            faults.push_back(where + ": a click on the lines swung");
+        if (ending[1].first && ending[1].second)
+            faults.push_back(where + ": a press while the window stood swung");
+        if (!ending[1].first && !ending[1].second)
+            faults.push_back(where + ": a press in play after the lines swung nothing");
+        pressedAfter += ending[1].first ? 0 : 1;
+        client->Run([&] { client->Player()->TavrinStateMachine->SwitchCombatState(CombatState::IDLE); });
+        Wait(2);
+    }
+    EXPECT_GE(pressedAfter, 2) << "presses that came after the window had gone";
+    // Elder Maud's welcome, its three lines clicked through as the window shows them and three clicks more; the
+    // purse brings the player his second level.
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "IA_Arch");
+    Wait(3);
+    Server().Quest->InvestigationProgressServer(Conn(), "MQT", "NPCCV2");
+    Wait(1);
+    Ash().SayFarewell();
+    ASSERT_EQ(Ash().Step("MQT"), 12) << "Maud to be spoken to";
+    Server().Level->GainXpFlat(Conn(), 20);
+    Place(*client, {648, 29.6f, 757}, 0);
+    Wait(1);
+    Ash().WalkTo({648.5f, 29.5f, 766.5f}, 0.5f);
+    Ash().WalkTo(Ash().Goal("NPCCV4"), 1.6f);
+    Wait(1);
+    if (!open())
+        client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2));
+    Wait(1.5f);
+    auto all = clicks(5, 0.1f);
+    Wait(8);
+    for (const auto& click : clicks(3, 0.1f))
+        all.push_back(click);
+    client->Picture(fmt::format("talkview-maud-clicked-{}", GetParam()));
+    EXPECT_EQ(std::ranges::count_if(all, [](const auto& click) { return click.second; }), 0) << "swings at Maud";
+    EXPECT_EQ(Ash().Step("MQT"), -1) << "the welcome heard";
+    EXPECT_THAT(faults, testing::IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));
