@@ -132,6 +132,9 @@ constexpr float crowdsWithin = 5.5f;
 constexpr float crowdingShare = 0.06f;
 /// The same of someone passing so near: the eye goes to a face, which so near fills the picture sooner than a stone.
 constexpr float faceShare = 0.035f;
+/// The same of the one the parent is offered to speak with, standing clear beside them: a face that fills no more
+/// than this is the place where they speak, and the one spoken to never vanishes while the parent stands there.
+constexpr float spokenToShare = 0.045f;
 /// The picture's bottom corners, where the thumbs' controls are (the stick at the left, the fight's buttons at the
 /// right): the outer columns and the lowest rows of the lines across it on either side. A prop or a piece of the scene
 /// beside the eye, within `cornerWithin`, that crosses `cornerCrossed` of a corner's lines or more lays a plank or a
@@ -351,6 +354,16 @@ Vec3 Swung(Vec3 from, Vec3 to, float share) {
     const float pitch = glm::mix(std::atan2(from.y, fromAcross), std::atan2(to.y, toAcross), share),
                 reach = glm::mix(Length(from), Length(to), share);
     return AngleAxis(yaw, Axis::Up) * Axis::Forward * (reach * std::cos(pitch)) + Axis::Up * (reach * std::sin(pitch));
+}
+
+/// Whether someone who stands at `upright`, `breadth` about it, stands across the parent's body as seen from `eye`
+/// looking at `anchor` over them, rather than clear beside it.
+bool AcrossTheParent(Vec3 eye, Vec3 anchor, Vec3 upright, float breadth) {
+    const Vec3 way = Flattened(anchor - eye), from = Flattened(upright - eye);
+    if (Length(way) < 1e-4f)
+        return true;
+    const float aside = std::abs(glm::dot(from, Normalized(glm::cross(Axis::Up, way))));
+    return aside - breadth < bodyBreadth;
 }
 
 }  // namespace
@@ -1193,7 +1206,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
     const auto& lines =
         pictureLines.Cast({standing, shot, high, high * ScreenAspect(), within, layers & ~overlooks, overlooks});
     // Where the lines meet what they met before, they crowd it as before.
-    if (pictureLines.CastLast() == 0 && crowdingSeen.kept == keptInView)
+    if (pictureLines.CastLast() == 0 && crowdingSeen.kept == keptInView && crowdingSeen.spokenTo == spokenTo)
         return crowdingSeen.crowding;
     // A line counts for the whole of each thing that it crosses, as far as the ground: someone passing, however many
     // colliders they have; a piece of the scene's own things, such as the anvil's stump and its face together; a copy
@@ -1236,6 +1249,8 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             if (overlooks.Contains(collider.Layer())) {
                 one.drawn = LeftOutOfView(collider.GetObject());
                 one.passing = true;
+                const Vec3 extents = collider.Bounds().extents;
+                one.breadth = std::max(extents.x, extents.z);
             } else if (const TerrainData::Prop* kind = TerrainCollider::PropOf(collider)) {
                 const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
                 if (!(seenThrough | ground).Contains(collider.Layer()) || !mesh || !StandsAbout(*kind, *mesh)) {
@@ -1274,8 +1289,13 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
         }
     std::vector<std::pair<int, Ref<Object>>> people;
     for (const Met& one : met) {
+        // The one the parent is offered to speak with, level with them and clear of their side rather than across
+        // it, stands where the parent speaks to them: a face there that fills little of the picture stays in it.
+        const bool spokenToBeside = one.passing && IsSpokenTo(*one.drawn) && one.nearest > within - besideTheParent &&
+                                    !AcrossTheParent(standing, anchor, one.drawn->Position(), one.breadth);
+        const float share = spokenToBeside ? spokenToShare : one.passing ? faceShare : crowdingShare;
         const bool fills =
-            one.lines > (one.passing ? faceShare : crowdingShare) * LinesAcrossThePicture::count &&
+            one.lines > share * LinesAcrossThePicture::count &&
             one.nearest < std::min(crowdsWithin, within - (one.passing ? someoneBeside : besideTheParent));
         // Someone passing by the eye over a corner is left out only as one who fills the picture, for the eye goes to
         // their face wherever it is.
@@ -1304,7 +1324,7 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
         std::rotate(people.begin(), most, std::next(most));
     for (const auto& [lines, person] : people)
         crowding.people.push_back(person);
-    crowdingSeen = {keptInView, crowding};
+    crowdingSeen = {keptInView, spokenTo, crowding};
     return crowding;
 }
 
@@ -1799,11 +1819,23 @@ Ref<Object> FreeLookCamera::CloseBefore(Vec3 standing, Vec3 forward) const {
     return nearest;
 }
 
-bool FreeLookCamera::IsKeptInView(const Object& passing) const {
+namespace {
+
+bool IsOrWithin(const Object& passing, const Ref<Object>& whole) {
     for (const Object* part = &passing; part; part = part->Parent().Get())
-        if (keptInView == part)
+        if (whole == part)
             return true;
     return false;
+}
+
+}  // namespace
+
+bool FreeLookCamera::IsKeptInView(const Object& passing) const {
+    return IsOrWithin(passing, keptInView);
+}
+
+bool FreeLookCamera::IsSpokenTo(const Object& passing) const {
+    return IsOrWithin(passing, spokenTo);
 }
 
 bool FreeLookCamera::ClearAhead(Vec3 from, Vec3 towards) const {

@@ -82,6 +82,10 @@ public:
     /// Someone whom it never leaves out for passing close before it, such as the one that the player is shown the
     /// way to, who would otherwise vanish just as they are reached. Set while it runs.
     Ref<Object> keptInView;
+    /// Someone whom the player is offered to speak with where they stand, as the one just spoken with: standing clear
+    /// beside the parent, they fill the picture no sooner than a thing at the parent's side does, so that the one
+    /// spoken to does not vanish while the parent stands beside them. Set while it runs.
+    Ref<Object> spokenTo;
     /// Set while the parent is steered, as by the keys or the stick, though it stand still meanwhile, as before it
     /// gathers pace or against a wall: the view then turns nowhere by itself. Set while it runs.
     bool steered = false;
@@ -385,11 +389,13 @@ private:
     Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;
     /// The last `Crowding`, with whom it kept in view then.
     struct CrowdingSeen {
-        Ref<Object> kept;
+        Ref<Object> kept, spokenTo;
         Crowding crowding;
     };
     /// Whether `passing` is `keptInView` or a part of it.
     bool IsKeptInView(const Object& passing) const;
+    /// Whether `passing` is `spokenTo` or a part of it.
+    bool IsSpokenTo(const Object& passing) const;
     /// Whether the nearest part of what it would see, looking from `from` at `towards`, holds nothing but the ground.
     bool ClearAhead(Vec3 from, Vec3 towards) const;
     /// `wanted`, or above it on the ground that it lies in.

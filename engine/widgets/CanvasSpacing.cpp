@@ -1250,7 +1250,7 @@ struct CanvasSpacing::Rule {
         laidOut.camera = &camera;
         std::vector<Seen> seen;
         for (const Ref<CanvasSpacing>& spacing : Service<Roster<CanvasSpacing>>().Members()) {
-            spacing->GetObject().SetLocalPosition(spacing->restingPosition);
+            spacing->GetObject().SetLocalPosition(spacing->RestingFor(camera));
             spacing->slid = Vec2(0);
             spacing->riderMoved = Vec2(0);
             spacing->outOfSight = spacing->covered = spacing->hidden = spacing->underANearer = false;
@@ -1361,6 +1361,21 @@ const WidgetTree* CanvasSpacing::TakeLaidOut(const Object& canvas, const Camera&
 void CanvasSpacing::Style(Appearance& appearance) const {
     if (OutOfSight())
         appearance.alpha = 0;
+}
+
+Vec3 CanvasSpacing::RestingFor(const Camera& camera) const {
+    const Ref<Canvas> canvas = GetObject().GetComponent<Canvas>();
+    if (crown <= 0 || restingPosition.y <= crown || !canvas)
+        return restingPosition;
+    const Ref<Object> parent = GetObject().Parent();
+    const Vec3 at = parent ? parent->TransformPoint(restingPosition) : restingPosition;
+    const Object& eye = camera.GetObject();
+    const float depth = glm::dot(at - eye.Position(), eye.Forward());
+    // Behind the eye it is not drawn; it keeps the gap that its distance gives.
+    const float growth = canvas->GrowthAt(depth > 0 ? depth : Distance(at, eye.Position()));
+    if (growth >= 1)
+        return restingPosition;
+    return {restingPosition.x, crown + (restingPosition.y - crown) * growth, restingPosition.z};
 }
 
 void CanvasSpacing::OnStart() {

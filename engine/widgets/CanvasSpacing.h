@@ -107,6 +107,9 @@ private:
 
     /// Where the canvas stands when nothing is in its way.
     Vec3 restingPosition{0};
+    /// Where it rests as `camera` sees it: over a given `crown`, a canvas that shrinks close by keeps its gap over the
+    /// head shrunk with it, so that a name a few strides off stands just over its wearer's hair, not a hand above it.
+    Vec3 RestingFor(const Camera& camera) const;
     Vec2 slid{0};
     /// How much further than it slid what rides on it has moved on the screen, in the camera's plane at one metre: down
     /// to stand just over it where it stepped down under a panel, or level beside it where there is no room over it.

@@ -455,18 +455,6 @@ std::pair<Vec2, Vec2> Corners(Object& object) {
     return {glm::min(a, b), glm::max(a, b)};
 }
 
-/// The corners on the screen of a canvas in the world.
-std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
-    const Camera& camera = *Camera::Main();
-    const Canvas& canvas = *caption.GetComponent<Canvas>();
-    const Vec2 half =
-        WidgetOf(caption).Size() * canvas.GrowthSeenFrom(camera.GetObject()) / canvas.unitsPerMetre / 2.0f;
-    const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
-    const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
-        high(camera.WorldToScreen(caption.Position() + right + up));
-    return {glm::min(low, high), glm::max(low, high)};
-}
-
 /// The corners on the screen of a world canvas's first widget as drawn, turned as it is.
 std::pair<Vec2, Vec2> DrawnOnScreen(Object& canvas) {
     WidgetTree tree;
@@ -1883,18 +1871,6 @@ TEST_F(QuestInterface, ANamePlateGoesUnderThePinnedQuestTheNoticesTheMinimapAndA
         EXPECT_EQ(client->Run([&] { return WidgetTree::AppearanceOf(*cook->Find("Caption")).alpha > 0; }), shown)
             << "the cook's name " << where;
     }
-}
-
-/// The points of a townsperson's head as drawn, hat and all, on the screen: those of the figure's bent body over its
-/// chin, and within a hat's brim of the body's upright; hands raised over the head, as in a wave, are not its points.
-std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
-    std::vector<Vec2> head;
-    const Vec3 feet = character.Position();
-    VisitDrawnVertices(*character.Find("Body"), [&](Vec3 drawn) {
-        if (drawn.y - feet.y > 1.575f && glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) < 0.22f)
-            head.emplace_back(Camera::Main()->WorldToScreen(drawn));
-    });
-    return head;
 }
 
 // Bram in his toque, Wren and Osric in his helmet, each with a quest on offer, standing in the picture
@@ -3324,8 +3300,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
 }
 
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
-// drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, or neither, in
-// every frame from the press of Talk on.
+// drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, the name just
+// over her head, or neither, in every frame from the press of Talk on.
 TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAndTheMarkSmallOrNotAtAll) {
     const struct {
         float metres, aside;
@@ -3381,6 +3357,12 @@ TEST_F(QuestInterface, InATalkTheNameAndQuestMarkOfTheOneSpokenToAreDrawnWholeAn
                             // Framed close, it is still a mark over a name, not a glyph taller than the face.
                             if (markHigh.y - markLow.y > screen.y / 12)
                                 return fmt::format("the mark is {:.0f} px tall", markHigh.y - markLow.y);
+                            // And her name reads as hers, just over her hood, not a hand above it.
+                            float crown = std::numeric_limits<float>::lowest();
+                            for (const Vec2& point : HeadDrawnOnScreen(*maud))
+                                crown = std::max(crown, point.y);
+                            if (frame >= rate && nameLow.y - crown > screen.y / 24)
+                                return fmt::format("her name stands {:.0f} px over her head", nameLow.y - crown);
                             ++bothShown;
                             return std::string();
                         });
@@ -4030,13 +4012,21 @@ TEST_F(QuestInterface, ANameShowsOverItsWearerAtThePicturesTopAndGoesUnderThePin
             // Where their name rests over them, read once it is out of sight and so not moved aside.
             client->Run([&] { character->SetPosition(character->Position() + Vec3(0, -50, 0)); });
             Step();
-            const Vec3 above = client->Run([&] { return character->Find("Caption")->LocalPosition(); });
+            const auto [restsOver, crown, shrinksWithin] = client->Run([&] {
+                Object& caption = *character->Find("Caption");
+                return std::tuple{caption.LocalPosition(), caption.GetComponent<CanvasSpacing>()->crown,
+                                  caption.GetComponent<Canvas>()->shrinkWithin};
+            });
             for (const float heading : {0.0f, 90.0f, 180.0f, 270.0f})
                 // Off the middle, where they would stand between the eye and the player, and at least a step and a
                 // half off, nearer than which the view rises over them or looks through them.
                 for (const float metres : {1.5f, 2.0f, 3.0f})
                     for (const float across : {0.1f, 0.2f, 0.8f, 0.9f})
                         for (const float over : {30.0f, -4.0f}) {
+                            // Nearer than it shrinks within, its gap over the head shrinks with it.
+                            Vec3 above = restsOver;
+                            if (metres < shrinksWithin)
+                                above.y = crown + (above.y - crown) * metres / shrinksWithin;
                             SCOPED_TRACE(fmt::format(
                                 "{}x{}: {} at {} m, a heading of {}, {} across, its place {} pixels over the top",
                                 width, height, who, metres, heading, across, over));

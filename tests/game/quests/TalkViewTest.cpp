@@ -10,6 +10,7 @@
 #include "engine/render/Screen.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/behaviour/Monster_Sight.h"
@@ -25,6 +26,7 @@
 #include "game/quests/client/dialogue/UI_Dialogue_PopUp.h"
 #include "game/ui/client/ClearPlace.h"
 #include "tests/game/quests/QuestTest.h"
+#include "tests/game/support/DrawnFigure.h"
 #include "tests/game/support/Enter.h"
 
 namespace {
@@ -811,6 +813,130 @@ TEST_P(TalkView, OnlyAPressAfterTheLinesHaveClosedSwingsTheSword) {
     EXPECT_EQ(std::ranges::count_if(all, [](const auto& click) { return click.second; }), 0) << "swings at Maud";
     EXPECT_EQ(Ash().Step("MQT"), -1) << "the welcome heard";
     EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Walked round the stall before Elder Maud to stand at her side, a newcomer hands the stones' news in by clicking
+// through her lines and the new level's lesson that puts the talk away, and then hears her second talk and closes it
+// by its button; and walked up again to a few spots about the first, once no marker points at her, opens her talk and
+// closes it: in each talk her name stands just over her head; from 1 to 4 s after, with no input, she is drawn where
+// she stood, not left out as a face that fills the picture, and from 2 s the view stands where it stood before,
+// looking the same way.
+TEST_P(TalkView, AfterATalkTheOneSpokenToStandsWhereSheWasInThePicture) {
+    ASSERT_NO_FATAL_FAILURE(HearWrensLastWord());
+    for (const char* goal : {"IA_Arch", "NPCCV2"}) {
+        Server().Quest->InvestigationProgressServer(Conn(), "MQT", goal);
+        Ash().SayFarewell();
+    }
+    ASSERT_EQ(Ash().Step("MQT"), 12) << "Elder Maud to be spoken to";
+    // Near enough a new level that the hand-in brings it, and its lesson, as to a newcomer.
+    client->Run([] { Service<Preferences>().Remove("PTL"); });
+    Server().Level->GainXpFlat(Conn(), 20);
+    Wait(0.5f);
+    struct Seen {
+        Vec3 eye;
+        float heading;
+        Vec2 her;
+        bool leftOut;
+    };
+    const auto seen = [&] {
+        return client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Ref<Object> body = NPCManager::Instance()->GetNPCMainByID("NPCCV4")->GetObject().Find("Body");
+            const auto out = [&](const Ref<Object>& left) { return left && body->IsWithin(*left); };
+            return Seen{camera.Position(), Yaw(Flattened(camera.GetObject().Forward())),
+                        Vec2(camera.WorldToScreen(body->Position() + Axis::Up)),
+                        out(camera.hidden) || out(camera.seenPast) || std::ranges::any_of(camera.alsoSeenPast, out) ||
+                            std::ranges::any_of(camera.sceneryLeftOut, out)};
+        });
+    };
+    // Round the stall to her side, a last step of `nudge` seconds, and the view turned north-east by the mouse.
+    const Vec3 maud{652, 29.5f, 770};
+    const auto walkUp = [&](float nudge) {
+        Place(*client, {648, 29.6f, 757}, 0);
+        Wait(1);
+        Ash().WalkTo({648.5f, 29.5f, 766.5f}, 0.5f);
+        Ash().WalkTo(maud + Vec3(-0.65f, 0, 0.95f), 0.3f);
+        client->Key("w", nudge);
+        TurnByMouse(DeltaAngle(Shown(), 45));
+        Wait(2.5f);
+        return seen();
+    };
+    std::vector<std::string> faults;
+    int looks = 0;
+    const auto afterwards = [&](const std::string& talk, const Seen& before) {
+        for (int second = 1; second <= 4; ++second) {
+            Wait(1);
+            ++looks;
+            const Seen now = seen();
+            const std::string when = fmt::format("{} s after {}", second, talk);
+            // Given a second to glide back from the talk's view.
+            if (second > 1 &&
+                (Distance(now.eye, before.eye) > 0.05f || std::abs(DeltaAngle(now.heading, before.heading)) > 1))
+                faults.push_back(fmt::format("{}: the view stands {:.3f} m off and {:.1f} degrees round", when,
+                                             Distance(now.eye, before.eye), DeltaAngle(now.heading, before.heading)));
+            if (now.leftOut || glm::distance(now.her, before.her) > 2)
+                faults.push_back(fmt::format("{}: she is {} at {:.0f} {:.0f}, {:.0f} {:.0f} before", when,
+                                             now.leftOut ? "left out" : "drawn", now.her.x, now.her.y, before.her.x,
+                                             before.her.y));
+        }
+        client->Picture(fmt::format("talkview-maud-spoken-to-{}-{}", GetParam(), talk));
+    };
+    // In the talk's view, framed close, her name reads as hers just over her hood, not a hand above it.
+    const auto nameOverHerHead = [&](const std::string& talk) {
+        Wait(1.5f);
+        const auto [shown, over, most] = client->Run([&] {
+            Object& maudsOwn = *Service<World>().FindObject("Maud");
+            Object& caption = *maudsOwn.Find("Caption");
+            float crown = std::numeric_limits<float>::lowest();
+            for (const Vec2& point : HeadDrawnOnScreen(maudsOwn))
+                crown = std::max(crown, point.y);
+            return std::tuple{WidgetTree::AppearanceOf(caption).alpha > 0, InWorldOnScreen(caption).first.y - crown,
+                              Vec2(Service<Screen>().Size()).y / 24};
+        });
+        ++looks;
+        if (shown && (over < 0 || over > most))
+            faults.push_back(fmt::format("in {}: her name stands {:.0f} px over her head", talk, over));
+        client->Picture(fmt::format("talkview-maud-named-{}-{}", GetParam(), talk));
+    };
+    const Seen first = walkUp(0.1f);
+    ASSERT_FALSE(first.leftOut) << "she is drawn before the talk, with the marker on her";
+    const auto open = [&] { return client->Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "her talk";
+    nameOverHerHead("the hand-in");
+    for (int click = 0; click < 30 && open(); ++click) {
+        client->Run([&] { Service<Input>().MoveMouse({640, 560}, {0, 0}); });
+        client->Key("mouse-left", 0.06f);
+        Wait(0.8f);
+    }
+    ASSERT_FALSE(open()) << "the new level's lesson puts the talk away";
+    for (int page = 0; page < 6 && client->CanTap("#popupTutorialNextButton"); ++page)
+        client->Tap("#popupTutorialNextButton");
+    ASSERT_TRUE(Ash().HasCompleted("MQT")) << "the stones' news handed in";
+    afterwards("the hand-in", first);
+    client->Key("f");
+    ASSERT_TRUE(client->WaitUntil(open, 2)) << "her second talk";
+    nameOverHerHead("her second talk");
+    Ash().Choose("Trouble in the Meadow");
+    Ash().Choose("Accept Quest");
+    Ash().ReadOn();
+    client->Tap("#closeDialogueButton");
+    ASSERT_FALSE(open());
+    afterwards("her second talk", first);
+    for (const float nudge : {0.05f, 0.15f, 0.2f}) {
+        const Seen before = walkUp(nudge);
+        const std::string spot = fmt::format("a talk after a step of {} s", nudge);
+        ++looks;
+        if (before.leftOut)
+            faults.push_back(spot + ": she is left out before it");
+        client->Key("f");
+        ASSERT_TRUE(client->WaitUntil(open, 2)) << spot;
+        nameOverHerHead(spot);
+        client->Tap("#closeDialogueButton");
+        ASSERT_FALSE(open());
+        afterwards(spot, before);
+    }
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << looks << " looks";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, TalkView, testing::Values(15, 60));

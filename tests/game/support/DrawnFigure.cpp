@@ -9,8 +9,11 @@
 #include "engine/content/Mesh.h"
 #include "engine/content/Skeleton.h"
 #include "engine/physics/Shapes.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Widget.h"
 #include "game/creatures/monsters/Monster_Base.h"
 
 namespace {
@@ -63,6 +66,27 @@ void VisitBentVertices(const Object& figure, std::string_view bone, const std::f
 
 void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit) {
     VisitBentVertices(figure, {}, visit);
+}
+
+std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption) {
+    const Camera& camera = *Camera::Main();
+    const Canvas& canvas = *caption.GetComponent<Canvas>();
+    const Vec2 half =
+        WidgetOf(caption).Size() * canvas.GrowthSeenFrom(camera.GetObject()) / canvas.unitsPerMetre / 2.0f;
+    const Vec3 right = camera.GetObject().Right() * half.x, up = camera.GetObject().Up() * half.y;
+    const Vec2 low(camera.WorldToScreen(caption.Position() - right - up)),
+        high(camera.WorldToScreen(caption.Position() + right + up));
+    return {glm::min(low, high), glm::max(low, high)};
+}
+
+std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
+    std::vector<Vec2> head;
+    const Vec3 feet = character.Position();
+    VisitDrawnVertices(*character.Find("Body"), [&](Vec3 drawn) {
+        if (drawn.y - feet.y > 1.575f && glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) < 0.22f)
+            head.emplace_back(Camera::Main()->WorldToScreen(drawn));
+    });
+    return head;
 }
 
 Vec3 FrontOfBone(const Object& figure, std::string_view bone) {

@@ -11,6 +11,14 @@
 
 class Monster_Base;
 
+/// The corners on the screen of a canvas in the world, as the main camera sees it. Run it inside the client.
+std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption);
+
+/// The points of a townsperson's head as drawn, hat and all, on the main camera's screen: those of the figure's bent
+/// body over its chin, and within a hat's brim of the body's upright; hands raised over the head, as in a wave, are not
+/// its points. Run it inside the client.
+std::vector<Vec2> HeadDrawnOnScreen(const Object& character);
+
 /// Hands each vertex of the body that a figure draws to `visit`, bent into the pose that its animator holds at this
 /// moment and placed in the world. Run it inside the client that draws it.
 void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit);

@@ -7,6 +7,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/FreeLookCamera.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
 #include "engine/widgets/core/WidgetTree.h"
@@ -18,6 +19,7 @@
 #include "game/net/PlayerRPCManager.h"
 #include "game/player/CharacterData.h"
 #include "game/player/PlayerComponents.h"
+#include "game/player/client/PlayerCamera.h"
 #include "game/player/client/input/Platform.h"
 #include "game/player/client/input/PlayerInputManager.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
@@ -130,6 +132,11 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
+    // The one whose talk is offered, before it and after it, stays in the picture beside the player.
+    if (Player->PlayerCamera && Player->PlayerCamera->currentCamera) {
+        const Ref<NPCMain> talker = DialogueManager::Instance()->Offerer().As<NPCMain>();
+        Player->PlayerCamera->currentCamera->spokenTo = talker ? Ref(&talker->GetObject()) : nullptr;
+    }
     const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
     MarkTheKeysOffer(offer);
