@@ -625,10 +625,10 @@ void Navigation::DisplayWaypoint() {
         // target's name it stays, as the name itself is drawn over whoever stands before it.
         std::optional<ClearPlace::Box> figure = ClearPlace::PlayersFigure();
         // Level beside its target's name, where the room over it is taken, it keeps out of the player's own column,
-        // from his feet up past his head: a townsperson beside him has their name level with his hair.
+        // from his feet to twice its own height over his hair: a townsperson beside him has their name level with it.
         std::optional<Block> playersColumn;
         if (own && figure)
-            playersColumn = Block(figure->min, Vec2(figure->max.x, std::numeric_limits<float>::max()));
+            playersColumn = Block(figure->min, figure->max + Vec2(0, 2 * (reach + half.y)));
         if (own)
             figure.reset();
         if (figure) {
@@ -696,13 +696,14 @@ void Navigation::DisplayWaypoint() {
         std::vector<Block> higher = clearOf;
         if (underTheFeet)
             higher.push_back(*underTheFeet);
-        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher) {
+        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher ||
+            last.playersColumn != playersColumn) {
             ByName by = ByTheName(higher, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName,
                                   playersColumn);
             if (underTheFeet && !ClearOf(higher, by.pixel, extent, Vec2(radius)))
                 by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName,
                                playersColumn);
-            last = {higher, at, by.pixel, asked, acrossCost, by.beside};
+            last = {higher, at, by.pixel, asked, acrossCost, by.beside, playersColumn};
         }
         placed.at = last.to;
         placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;

@@ -947,19 +947,6 @@ TEST_P(BesideTheGuard, TheMarkerStandsByHisNameNeverOverThePlayersHead) {
             const Appearance look = WidgetTree::AppearanceOf(marker.GetObject());
             const Vec2 low = look.ToScreen(-look.size / 2.0f), high = look.ToScreen(look.size / 2.0f);
             const auto [nameLow, nameHigh] = InWorldOnScreen(*osric->Find("Caption"));
-            // The player's head as drawn, hair and all.
-            float headLeft = std::numeric_limits<float>::max(), headRight = std::numeric_limits<float>::lowest(),
-                  chin = headLeft;
-            const Object& player = client->Player()->GetObject();
-            const Vec3 feet = player.Position();
-            VisitDrawnVertices(player, [&](Vec3 drawn) {
-                if (drawn.y - feet.y < 1.5f || glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) > 0.22f)
-                    return;
-                const Vec2 point(camera.WorldToScreen(drawn));
-                headLeft = std::min(headLeft, point.x);
-                headRight = std::max(headRight, point.x);
-                chin = std::min(chin, point.y);
-            });
             const float middle = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
             const bool over = middle > nameLow.x && middle < nameHigh.x && low.y >= nameHigh.y - 2;
             const bool levelBeside = level > nameLow.y && level < nameHigh.y &&
@@ -972,12 +959,9 @@ TEST_P(BesideTheGuard, TheMarkerStandsByHisNameNeverOverThePlayersHead) {
             if (!over && !levelBeside)
                 faults.push_back(fmt::format("{}, his name at {:.0f} {:.0f} to {:.0f} {:.0f}", at, nameLow.x, nameLow.y,
                                              nameHigh.x, nameHigh.y));
-            // Within half its width of his head, over his chin, it reads as a mark on him.
-            const float half = (high.x - low.x) / 2;
-            if (high.x > headLeft - half && low.x < headRight + half && low.y > chin)
-                faults.push_back(
-                    fmt::format("{}, over the player's head from {:.0f} to {:.0f}", at, headLeft, headRight));
-            // The Part's own rule for its words: none for a goal 5 m or less before the camera, else the metres cut.
+            if (OverThePlayersHead(client->Player()->GetObject(), low, high))
+                faults.push_back(at + ", over the player's head");
+            // Its words: none for a goal 5 m or less before the camera, else the metres, cut.
             const float depth = glm::dot(marker.target->Position() - camera.Position(), camera.GetObject().Forward());
             const std::string metres = fmt::format("{}m", FloorToInt(marker.Distance()));
             if (depth > 5 && std::string(marker.navigationText->text) != metres)
@@ -993,7 +977,7 @@ TEST_P(BesideTheGuard, TheMarkerStandsByHisNameNeverOverThePlayersHead) {
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << looked << " frames";
 }
 
-// He stands on the left with the player at his right side, as the sitting saw it, or the other way round.
+// He stands on the player's left, or on his right.
 INSTANTIATE_TEST_SUITE_P(FramesASecondAndSides, BesideTheGuard,
                          testing::Combine(testing::Values(15.0f, 60.0f), testing::Values(0.9f, -0.9f)));
 
