@@ -263,10 +263,12 @@ bool APanelBetween(const std::vector<Block>& panels, const CanvasSpacing::Area& 
 /// the panel; beside it, a quest's mark set level beside the name counts with the name (`besideOf`), so the marker
 /// stands past the two. Where neither is clear, the nearest clear place, or the pixel. By a name the screen's edges
 /// are kept clear of as the display is, rather than by the margin of a marker held at an edge. One that stood beside
-/// the name last goes back over it only with room to spare there.
+/// the name last goes back over it only with room to spare there. Beside the name it never stands in `playersColumn`,
+/// over the player's own head, where it would read as a mark on him rather than on the one whose name it stands by.
 ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
                  const std::optional<CanvasSpacing::Area>& name, const std::optional<CanvasSpacing::Area>& besideOf,
-                 Vec2 pixel, Extent extent, float margin, float acrossCost, bool wasBeside) {
+                 Vec2 pixel, Extent extent, float margin, float acrossCost, bool wasBeside,
+                 const std::optional<Block>& playersColumn) {
     if (!name)
         return {KeptClearOfTheDisplay(blocks, pixel, extent, Vec2(margin), acrossCost)};
     const Vec2 screen = Service<Screen>().Size();
@@ -284,7 +286,8 @@ ByName ByTheName(std::vector<Block> blocks, const std::vector<Block>& panels,
     for (const float x :
          {withItsMark.max.x + extent.half + NameClearance, withItsMark.min.x - extent.half - NameClearance}) {
         const Vec2 place = KeptClearOfTheDisplay(blocks, {x, level}, extent, edges, acrossCost);
-        if (ClearOf(blocks, place, extent, edges) && BesideTheName(withItsMark, place, extent) &&
+        const bool overThePlayer = playersColumn && !ClearOf({*playersColumn}, place, extent, Vec2(0));
+        if (ClearOf(blocks, place, extent, edges) && BesideTheName(withItsMark, place, extent) && !overThePlayer &&
             (!beside || glm::distance(place, pixel) < glm::distance(*beside, pixel)))
             beside = place;
     }
@@ -620,7 +623,14 @@ void Navigation::DisplayWaypoint() {
         // back; it steps off the figure, as off a plate beyond its target, by the shortest way. For a goal behind, low
         // in the middle, it steps aside rather than up over the head, where it would read as a goal ahead. On its
         // target's name it stays, as the name itself is drawn over whoever stands before it.
-        std::optional<ClearPlace::Box> figure = own ? std::nullopt : ClearPlace::PlayersFigure();
+        std::optional<ClearPlace::Box> figure = ClearPlace::PlayersFigure();
+        // Level beside its target's name, where the room over it is taken, it keeps out of the player's own column,
+        // from his feet to twice its own height over his hair: a townsperson beside him has their name level with it.
+        std::optional<Block> playersColumn;
+        if (own && figure)
+            playersColumn = Block(figure->min, figure->max + Vec2(0, 2 * (reach + half.y)));
+        if (own)
+            figure.reset();
         if (figure) {
             if (lying == Lying::Behind)
                 figure->max.y = std::max(figure->max.y, screen.y);
@@ -686,11 +696,14 @@ void Navigation::DisplayWaypoint() {
         std::vector<Block> higher = clearOf;
         if (underTheFeet)
             higher.push_back(*underTheFeet);
-        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher) {
-            ByName by = ByTheName(higher, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
+        if (last.from != at || last.extent != asked || last.acrossCost != acrossCost || last.blocks != higher ||
+            last.playersColumn != playersColumn) {
+            ByName by = ByTheName(higher, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName,
+                                  playersColumn);
             if (underTheFeet && !ClearOf(higher, by.pixel, extent, Vec2(radius)))
-                by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName);
-            last = {higher, at, by.pixel, asked, acrossCost, by.beside};
+                by = ByTheName(clearOf, blocks, own, withItsMark, at, extent, radius, acrossCost, last.besideTheName,
+                               playersColumn);
+            last = {higher, at, by.pixel, asked, acrossCost, by.beside, playersColumn};
         }
         placed.at = last.to;
         placed.displaced = own ? !last.besideTheName && !OverTheName(*own, placed.at) : placed.at != at;

@@ -45,6 +45,8 @@ private:
         float acrossCost = 0;
         /// Whether it stood beside the target's name rather than over it.
         bool besideTheName = false;
+        /// Where the player stood on the screen, from his feet to over his head, that it kept out of beside the name.
+        std::optional<std::pair<Vec2, Vec2>> playersColumn;
     };
     Clearing lastClearing[2];
     /// Whom it last asked the view to keep in the picture.

@@ -14,6 +14,7 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Widget.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/creatures/client/NPCMain.h"
 #include "game/net/PlayerRPCManager.h"
@@ -903,5 +904,81 @@ TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+/// Set down at the gate at a frame rate, and walked up to the guard's side: with him on the left or on the right.
+class BesideTheGuard : public Arch, public testing::WithParamInterface<std::tuple<float, float>> {};
+
+// Sprinted up from where the arch sets the player down, to stand at the guard's side while the town's name still shows
+// over the street: the marker marks the guard, over his name or, where the name under the town's name leaves no room
+// there, level beside it, and never over the player's own head. It tells the distance as the view's depth gives it.
+TEST_P(BesideTheGuard, TheMarkerStandsByHisNameNeverOverThePlayersHead) {
+    const auto [rate, side] = GetParam();
+    HearWrensLastWord();
+    RunClientsAt(rate);
+    OnFoot::SetKey(*client, "shift", true);
+    WalkThrough(0, facing, 3, 4);
+    ASSERT_EQ(StepOnServer("MQT"), 11) << "through the arch";
+    Wait(0.5f);
+    const Ref<Object> osric = client->Run([] { return Service<World>().FindObject("Osric"); });
+    const Vec3 him = client->Run([&] { return osric->Position(); });
+    const Vec3 way = Normalized(Flattened(him - client->Position()));
+    // Side by side with him, a little short of his shoulder.
+    const Vec3 goal = him + Vec3(way.z, 0, -way.x) * side - way * 0.3f;
+    client->Run([&] {
+        const Vec3 to = goal - client->Position();
+        client->Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(to.x, to.z));
+    });
+    std::vector<std::string> faults;
+    int beside = 0, looked = 0;
+    OnFoot::SetKey(*client, "w", true);
+    for (int frame = 0; frame < int(rate * 3.5f); ++frame) {
+        if (Distance(Flattened(client->Position()), Flattened(goal)) < 0.25f)
+            OnFoot::SetKey(*client, "w", false);
+        Step();
+        if (Distance(Flattened(client->Position()), Flattened(him)) > 1.6f)
+            continue;
+        client->Run([&] {
+            const auto& marker = *QuestManager::Instance()->GetQuestBoxByID("MQT")->navigationCurrent;
+            const Camera& camera = *Camera::Main();
+            const Appearance look = WidgetTree::AppearanceOf(marker.GetObject());
+            const Vec2 low = look.ToScreen(-look.size / 2.0f), high = look.ToScreen(look.size / 2.0f);
+            const auto [nameLow, nameHigh] = InWorldOnScreen(*osric->Find("Caption"));
+            const float middle = (low.x + high.x) / 2, level = (low.y + high.y) / 2;
+            const bool over = middle > nameLow.x && middle < nameHigh.x && low.y >= nameHigh.y - 2;
+            const bool levelBeside = level > nameLow.y && level < nameHigh.y &&
+                                     ((low.x >= nameHigh.x - 2 && low.x - nameHigh.x < 40) ||
+                                      (high.x <= nameLow.x + 2 && nameLow.x - high.x < 40));
+            const std::string at = fmt::format("frame {}: the marker at {:.0f} {:.0f} to {:.0f} {:.0f}", frame, low.x,
+                                               low.y, high.x, high.y);
+            ++looked;
+            beside += levelBeside ? 1 : 0;
+            if (!over && !levelBeside)
+                faults.push_back(fmt::format("{}, his name at {:.0f} {:.0f} to {:.0f} {:.0f}", at, nameLow.x, nameLow.y,
+                                             nameHigh.x, nameHigh.y));
+            if (OverThePlayersHead(client->Player()->GetObject(), low, high))
+                faults.push_back(at + ", over the player's head");
+            // Its words: none for a goal 5 m or less before the camera, else the metres, cut.
+            const float depth = glm::dot(marker.target->Position() - camera.Position(), camera.GetObject().Forward());
+            const std::string metres = fmt::format("{}m", FloorToInt(marker.Distance()));
+            if (depth > 5 && std::string(marker.navigationText->text) != metres)
+                faults.push_back(fmt::format("{}: reads \"{}\" for {}", at, marker.navigationText->text, metres));
+        });
+        if (frame == int(rate * 1.5f))
+            client->Picture(fmt::format("arch-beside-the-guard-{}-{}", int(rate), side > 0 ? "left" : "right"));
+    }
+    OnFoot::SetKey(*client, "w", false);
+    OnFoot::SetKey(*client, "shift", false);
+    EXPECT_GT(looked, rate) << "frames by his side";
+    EXPECT_GT(beside, 0) << "never level beside his name: the case is not met";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " faults in " << looked << " frames";
+}
+
+// He stands on the player's left, or on his right.
+INSTANTIATE_TEST_SUITE_P(FramesASecondAndSides, BesideTheGuard,
+                         testing::Combine(testing::Values(15.0f, 60.0f), testing::Values(0.9f, -0.9f)));
 
 }  // namespace

@@ -89,6 +89,21 @@ std::vector<Vec2> HeadDrawnOnScreen(const Object& character) {
     return head;
 }
 
+bool OverThePlayersHead(const Object& player, Vec2 low, Vec2 high) {
+    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest(), chin = left;
+    const Vec3 feet = player.Position();
+    VisitDrawnVertices(player, [&](Vec3 drawn) {
+        if (drawn.y - feet.y < 1.5f || glm::length(Vec2(drawn.x - feet.x, drawn.z - feet.z)) > 0.22f)
+            return;
+        const Vec2 point(Camera::Main()->WorldToScreen(drawn));
+        left = std::min(left, point.x);
+        right = std::max(right, point.x);
+        chin = std::min(chin, point.y);
+    });
+    const float half = (high.x - low.x) / 2;
+    return high.x > left - half && low.x < right + half && low.y > chin;
+}
+
 Vec3 FrontOfBone(const Object& figure, std::string_view bone) {
     const Vec3 ahead = Flattened(figure.Forward());
     Vec3 front(std::numeric_limits<float>::quiet_NaN());

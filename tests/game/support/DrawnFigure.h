@@ -19,6 +19,11 @@ std::pair<Vec2, Vec2> InWorldOnScreen(Object& caption);
 /// its points. Run it inside the client.
 std::vector<Vec2> HeadDrawnOnScreen(const Object& character);
 
+/// Whether something drawn from `low` to `high` on the main camera's screen stands over the chin of the player's head
+/// as drawn, hair and all, on it or within half its own width of it, where it reads as a mark on him. Run it inside the
+/// client.
+bool OverThePlayersHead(const Object& player, Vec2 low, Vec2 high);
+
 /// Hands each vertex of the body that a figure draws to `visit`, bent into the pose that its animator holds at this
 /// moment and placed in the world. Run it inside the client that draws it.
 void VisitDrawnVertices(const Object& figure, const std::function<void(Vec3 drawn)>& visit);
