@@ -625,6 +625,8 @@ TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem
                 Wait(0.15f);
                 hidden = hidden && player->PlayerCombat()->Isinvisible();
             }
+            if (approach.yaw != 0)
+                ada.Picture(fmt::format("creatures-reading-the-meadows-lines-{:.0f}", rate));
             EXPECT_TRUE(reading());
             EXPECT_TRUE(hidden);
             EXPECT_EQ(ada.Player()->TavrinStateMachine->combatState, CombatState::PREPARE) << "she saw the boar";
