@@ -214,6 +214,11 @@ void PlayerTavrinStateMachine::PhysicsUpdate() {
 
 void PlayerTavrinStateMachine::AllowWalkingAndJumping(bool allowed) {
     for (PlayerActions* map : Player()->PlayerInputManager->PlayerInputAction->PlayerMaps()) {
+        // A swing takes walking and jumping alone. With the sprint off too, the whole of the player's movement is held
+        // by something else (a talk's lines, a lesson's page, a shop, death, a turn to face a beast), which gives it
+        // back itself: a blow that ends meanwhile must not set a player walking behind a window.
+        if (allowed && !map->Sprint.IsEnabled())
+            continue;
         map->Movement.SetEnabled(allowed);
         map->Jump.SetEnabled(allowed);
     }

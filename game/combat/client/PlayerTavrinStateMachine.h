@@ -68,6 +68,8 @@ public:
     void SetCanReceiveFireInput(bool value);
     /// Closes attack input if it is open; otherwise opens it, which consumes the press.
     void CanReceiveAttackInput();
+    /// Takes walking and jumping from the player for a swing, or gives them back where nothing else holds the
+    /// player's movement.
     void AllowWalkingAndJumping(bool allowed);
 
     void FireInput(const InputContext& ctx);

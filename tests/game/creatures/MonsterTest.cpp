@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/base/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
 #include "engine/navigation/Navigation.h"
@@ -575,44 +576,77 @@ TEST_F(MonsterTest, APlayerWhoWalksOnWhileHiddenIsSeenByTheWolfThatHeWalksUpTo) 
     EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again, who walked on while hidden."), 1);
 }
 
-// Beside that: a player who runs into the meadow, the key still held as its lines come up, stays hidden while he
-// reads them, and walks off to the next window, which hides him too.
+// Beside that: a player who runs into the meadow, the keys still held as its lines come up, stops where they come up
+// and stays hidden while he reads them, though a boar comes up beside him and he makes ready to fight it; then he
+// walks off to the next window, which hides him too. He walks in, or sprints with Shift held too, from the south or
+// from the town's side, as one who has picked herbs on the way and so is shown no lesson on gathering there.
 TEST_F(MonsterTest, APlayerWhoRunsIntoLinesThatComeUpStaysHiddenWhileHeReadsThem) {
     const Ref<PlayerComponents> player = OnServer(ada);
     const auto reading = [&] { return ada.Run([] { return DialogueManager::Instance()->IsOpen(); }); };
+    ada.Run([] { Service<Preferences>().SetInt("PTR", 1); });
+    const Vec3 aside = Meadow + Vec3(0, 0, 60);
+    const Ref<Monster_Base> boar = Standing("Monster/Kinds/Boar", aside, 0);
+    struct Approach {
+        const char* name;
+        std::vector<const char*> keys;
+        float yaw;
+    };
+    const Approach approaches[] = {
+        {"walking from the south", {"<Keyboard>/w"}, 0},
+        {"sprinting from the south", {"<Keyboard>/w", "<Keyboard>/shift"}, 0},
+        {"sprinting from the town", {"<Keyboard>/w", "<Keyboard>/shift"}, 135},
+    };
+    const auto hold = [&](const Approach& approach, bool down) {
+        ada.Run([&] {
+            for (const char* key : approach.keys)
+                Service<Input>().SetButton(*FindControl(key), down);
+        });
+    };
     for (const float rate : {15.0f, 60.0f}) {
-        SCOPED_TRACE(fmt::format("{} frames a second", rate));
-        RunClientsAt(rate);
-        Server().Quest->LoadQuestQuest(player->Owner(), "MQ1", true);
-        Wait(1);
-        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
-        Place(ada, Meadow + Vec3(0, 0, -30));
-        Wait(1);
-        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), true); });
-        ASSERT_TRUE(WaitUntil(reading, 10)) << "the meadow's lines came up";
-        Wait(0.5f);
-        const Vec3 stopped = ada.Position();
-        bool hidden = true;
-        for (int look = 0; look < 20; ++look) {
-            Wait(0.15f);
-            hidden = hidden && player->PlayerCombat()->Isinvisible();
+        for (const Approach& approach : approaches) {
+            SCOPED_TRACE(fmt::format("{} frames a second, {}", rate, approach.name));
+            RunClientsAt(rate);
+            Server().Quest->LoadQuestQuest(player->Owner(), "MQ1", true);
+            Wait(1);
+            ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+            // Some 3 m short of the meadow's edge, facing its middle.
+            const float heading = glm::radians(approach.yaw);
+            Place(ada, Meadow - Vec3(std::sin(heading), 0, std::cos(heading)) * 27.0f, approach.yaw);
+            ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->xAxis.value = approach.yaw; });
+            Wait(1);
+            hold(approach, true);
+            ASSERT_TRUE(WaitUntil(reading, 10)) << "the meadow's lines came up";
+            const Vec3 atTheLines = ada.Position();
+            boar->GetObject().SetPosition(player->Position() + Vec3(std::cos(heading), 0, -std::sin(heading)) * 3.0f);
+            Wait(0.5f);
+            const Vec3 stopped = ada.Position();
+            bool hidden = true;
+            for (int look = 0; look < 20; ++look) {
+                Wait(0.15f);
+                hidden = hidden && player->PlayerCombat()->Isinvisible();
+            }
+            if (approach.yaw != 0)
+                ada.Picture(fmt::format("creatures-reading-the-meadows-lines-{:.0f}", rate));
+            EXPECT_TRUE(reading());
+            EXPECT_TRUE(hidden);
+            EXPECT_EQ(ada.Player()->TavrinStateMachine->combatState, CombatState::PREPARE) << "she saw the boar";
+            EXPECT_LT(Distance(Flattened(stopped), Flattened(atTheLines)), 0.5f) << "she runs on as they come up";
+            EXPECT_LT(Distance(ada.Position(), stopped), 0.1f) << "she walks on while she reads";
+            boar->GetObject().SetPosition(aside);
+            ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+            Wait(0.3f);
+            EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
+            // Off at once to the next window, a few strides on, seen on the way.
+            Wait(0.7f);
+            hold(approach, false);
+            EXPECT_GT(Distance(ada.Position(), stopped), 2) << "she walked on";
+            Hide(true);
+            Wait(1.5f);
+            EXPECT_TRUE(player->PlayerCombat()->Isinvisible()) << "hidden by the next window";
+            Hide(false);
+            Wait(0.3f);
+            player->CharacterQuest->ReturnQuestServer("MQ1");
         }
-        EXPECT_TRUE(reading());
-        EXPECT_TRUE(hidden);
-        EXPECT_LT(Distance(ada.Position(), stopped), 0.1f) << "she walks on while she reads";
-        ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
-        Wait(0.3f);
-        EXPECT_FALSE(player->PlayerCombat()->Isinvisible());
-        // Off at once to the next window, a few strides on, seen on the way.
-        Wait(0.7f);
-        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), false); });
-        EXPECT_GT(Distance(ada.Position(), stopped), 2) << "she walked on";
-        Hide(true);
-        Wait(1.5f);
-        EXPECT_TRUE(player->PlayerCombat()->Isinvisible()) << "hidden by the next window";
-        Hide(false);
-        Wait(0.3f);
-        player->CharacterQuest->ReturnQuestServer("MQ1");
     }
     EXPECT_EQ(server.log.Count("[Server] Showed Ada to the monsters again"), 0);
 }
