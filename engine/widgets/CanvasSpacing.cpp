@@ -256,7 +256,8 @@ struct CanvasSpacing::Rule {
             float besideACover = 0;
             if (labelCovered(*canvas)) {
                 const float before = canvas->center.x;
-                SlideBeside(*canvas, resting.x, nearer, covers, room, edge, pixels);
+                SlideBeside(*canvas, resting.x, nearer, covers, room, edge, pixels,
+                            !canvas->keptToTheEdge && std::abs(resting.y) <= room.y);
                 besideACover = canvas->center.x - before;
             }
             // Still under a panel, the name of someone who stands in the picture below it steps down under the
@@ -603,9 +604,10 @@ struct CanvasSpacing::Rule {
     /// name of what it stands over: one that names a body as far as the place where it rests, over its wearer's head,
     /// stays under it, as beside a nearer name, and any other as far as that place stays within its middle half; but
     /// not onto a nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an
-    /// edge. Where that is not enough, it stays, to go under the cover.
+    /// edge. Where that is not enough, it stays, to go under the cover. `byTheRound` lets a round cover wider than
+    /// the canvas count its round rather than its square.
     static void SlideBeside(Seen& canvas, float rests, std::span<const Seen> nearer, const Covers& covers, Vec2 room,
-                            Vec2 edge, Vec2 pixels) {
+                            Vec2 edge, Vec2 pixels, bool byTheRound) {
         const float start = canvas.center.x;
         const bool namesABody = canvas.spacing->bodyMiddle > 0;
         const float from = namesABody ? rests : start, reach = namesABody ? canvas.half.x : canvas.half.x / 2;
@@ -619,19 +621,28 @@ struct CanvasSpacing::Rule {
         };
         std::optional<float> best;
         const float across = std::max(canvas.half.x, canvas.Above().x);
+        const auto rowOnScreen = [&](float y) { return (y / edge.y * 0.5f + 0.5f) * pixels.y; };
+        const float bottom = rowOnScreen(canvas.center.y - canvas.half.y),
+                    top = rowOnScreen(canvas.center.y + canvas.half.y + std::max(canvas.Above().y, 0.0f));
         for (const CoversWorldLabels::Shown& cover : covers) {
             if (!canvas.Meets(cover, canvas.center, edge, pixels))
                 continue;
-            // Clear of its square on either side, by a few pixels; what stands on top of it, narrower, may need
-            // less.
+            // Clear of it on either side, by a few pixels: of its square, or, under the side of a round one wider
+            // than itself (the minimap), of the round where it stands at the canvas's height, as the rim rises off the
+            // corner of its square there; what stands on top of it, narrower, may need less. Along the top or the
+            // bottom edge, and beside a round button narrower than itself, its square counts, as for the marker that
+            // may stand over it.
             constexpr float Clearance = 4;
+            const bool wider = cover.max.x - cover.min.x > (canvas.half.x / edge.x) * pixels.x;
+            const auto [left, right] =
+                byTheRound && wider ? cover.SidesOver(bottom, top) : std::pair{cover.min.x, cover.max.x};
             for (const float half : {canvas.half.x, canvas.Above().x, across}) {
                 if (half <= 0)
                     continue;
                 const float low = ((start - half) / edge.x * 0.5f + 0.5f) * pixels.x,
                             high = ((start + half) / edge.x * 0.5f + 0.5f) * pixels.x;
-                for (const float x : {start + (cover.min.x - high - Clearance) * toPlane,
-                                      start + (cover.max.x - low + Clearance) * toPlane})
+                for (const float x :
+                     {start + (left - high - Clearance) * toPlane, start + (right - low + Clearance) * toPlane})
                     if (within(x) && clearAt(x) && (!best || std::abs(x - start) < std::abs(*best - start)))
                         best = x;
             }
@@ -1436,6 +1447,15 @@ bool CoversWorldLabels::Shown::Meets(Vec2 low, Vec2 high) const {
     const Vec2 middle = (min + max) / 2.0f, half = (max - min) / 2.0f;
     const Vec2 nearest = (glm::clamp(middle, low, high) - middle) / half;
     return glm::dot(nearest, nearest) < 1;
+}
+
+std::pair<float, float> CoversWorldLabels::Shown::SidesOver(float low, float high) const {
+    if (!round)
+        return {min.x, max.x};
+    const Vec2 middle = (min + max) / 2.0f, half = (max - min) / 2.0f;
+    const float up = std::min(std::abs(std::clamp(middle.y, low, high) - middle.y) / half.y, 1.0f);
+    const float across = half.x * std::sqrt(1 - up * up);
+    return {middle.x - across, middle.x + across};
 }
 
 void GoesUnderCovers::Style(Appearance& appearance) const {

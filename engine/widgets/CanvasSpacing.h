@@ -155,6 +155,8 @@ public:
 
         /// Whether the area from `low` to `high`, in the same pixels, meets it.
         bool Meets(Vec2 low, Vec2 high) const;
+        /// Where its sides stand over the rows from `low` to `high`: a round one is narrower there, off its middle.
+        std::pair<float, float> SidesOver(float low, float high) const;
     };
     static std::vector<Shown> ShownCovers(WidgetLooks& looks);
 

@@ -1274,11 +1274,15 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
 // Whose head stands in plain sight just beside a cover of the display, with only the end of its name or plate under
 // it, has it beside the cover over the head: Gorm a step right of the pinned quests' box, a rabbit some way off by it.
 // Never across the cover, and the head always under the name, its foot over it. Under the minimap's rim, with no room
-// for the name between the rim and the head, it goes.
+// for the name between the rim and the head, it goes; towards the minimap's side, where its round rises off the
+// corner of its square, the name stands under the round or beside it.
 TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer) {
     const Ref<Camera> camera = LookAhead();
     WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
+    WriteContent("Maud.yaml",
+                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
     const Ref<Object> smith = Instantiate("Smith");
+    const Ref<Object> maud = Instantiate("Maud");
     const Ref<Object> hud = Instantiate("Hud/Display");
     const Ref<Object> box = PinnedQuestBox(*hud);
     box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
@@ -1320,10 +1324,31 @@ TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer
              {mapMiddle.x - 10, mapLow.y - 25},
              9,
              false},
+            {"Elder Maud under the minimap's rim off its middle",
+             *maud,
+             *maud->Find("Caption"),
+             {mapMiddle.x - 80, mapLow.y - 35},
+             11},
+            {"Elder Maud just under the minimap's rim by its side",
+             *maud,
+             *maud->Find("Caption"),
+             {mapMiddle.x - 90, mapLow.y - 15},
+             9},
+            {"Elder Maud under the minimap's rim a little off its middle",
+             *maud,
+             *maud->Find("Caption"),
+             {mapMiddle.x - 70, mapLow.y - 45},
+             7},
+            {"Elder Maud under the minimap's middle",
+             *maud,
+             *maud->Find("Caption"),
+             {mapMiddle.x - 20, mapLow.y - 35},
+             11,
+             false},
         };
         for (const auto& stand : stands) {
             const std::string where = fmt::format("{} frames a second, {} at {} m", rate, stand.who, stand.metres);
-            for (Object* other : {smith.Get(), rabbit.Get()})
+            for (Object* other : {smith.Get(), rabbit.Get(), maud.Get()})
                 other->SetPosition(Vec3(0, 0, -50));
             const CanvasSpacing& spacing = *stand.name.GetComponent<CanvasSpacing>();
             const float crown = spacing.Crown() * stand.name.Parent()->WorldScale().y;
