@@ -3299,6 +3299,75 @@ TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
     EXPECT_GT(aside, 0) << "no list stood aside from its rest";
 }
 
+// A talk's choices read from their first row down. A list that stood aside from its rest, beside the one spoken to,
+// and comes back after a choice is taken with fewer rows, begins again at its first row: Elder Maud's "General", the
+// one choice left once her quest is accepted, stands where "Accept Quest" stood, not a row lower with the first row
+// empty over it.
+TEST_F(QuestInterface, ChoicesThatComeBackFewerToAListAsideBeginAtItsFirstRow) {
+    Book().ReturnQuestServer("MQT");
+    Book().completedQuest.push_back("MQT");
+    OnServer(*client)->RPC->TargetLoadQuestComplete(Conn(), Book().completedQuest);
+    const struct {
+        float metres, aside;
+    } stances[] = {{1.2f, 0}, {1.8f, 15}, {1.8f, -15}, {2.2f, 25}, {2.2f, -25}};
+    struct Rows {
+        bool aside = false;
+        std::string first;
+        /// The top and bottom of the first row, and the top of her name.
+        float top = 0, bottom = 0, name = 0;
+    };
+    const auto rows = [&] {
+        return client->Run([] {
+            const UI_Dialogue_PopUp& ui = *DialogueManager::Instance()->UI();
+            Rows seen{.aside = ui.choiceScroll->GetObject().LocalPosition() != Vec3(0),
+                      .name = NameOnScreen(*Service<World>().FindObject("Maud")).second.y};
+            for (const Ref<Object>& row : ui.choiceContent->Children())
+                if (row->IsActive() && seen.first.empty()) {
+                    seen.first = row->GetComponentInChildren<Label>()->text;
+                    std::tie(seen.bottom, seen.top) = std::pair(Corners(*row).first.y, Corners(*row).second.y);
+                }
+            return seen;
+        });
+    };
+    int kept = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (float yaw = 0; yaw < 360; yaw += 90)
+            for (const auto& stance : stances) {
+                const std::string where = fmt::format("{} frames a second, from {}, {} m, {} degrees aside", rate, yaw,
+                                                      stance.metres, stance.aside);
+                StandFacingAside(
+                    client->Run([] { return Service<World>().FindObject("Maud")->Find("Body")->Position(); }),
+                    stance.metres, yaw, stance.aside);
+                Ash().Choose("Talk");
+                Ash().Choose("Trouble in the Meadow");
+                ASSERT_TRUE(client->Sees("Back")) << where;
+                Wait(0.5f);
+                const Rows offer = rows();
+                ASSERT_EQ(offer.first, "Accept Quest") << where;
+                client->Tap("Accept Quest");
+                ASSERT_TRUE(client->WaitUntil([&] { return client->Sees("General"); }, 3)) << where;
+                Wait(0.5f);
+                const Rows left = rows();
+                EXPECT_EQ(left.first, "General") << where;
+                // A list of one row where the first stood high beside her would stand over her name; it comes down
+                // to be level with it, as every list beside the one spoken to does.
+                const bool levelWithHerName = offer.top - (left.top - left.bottom) + 12 <= left.name;
+                if (offer.aside && left.aside && levelWithHerName) {
+                    ++kept;
+                    EXPECT_NEAR(left.top, offer.top, 1) << where << ": the first row stood " << offer.top << " px up";
+                }
+                if (yaw == 0 && stance.aside == 0)
+                    client->Picture(fmt::format("quests-choices-after-an-accepted-quest-{}", rate));
+                Ash().SayFarewell();
+                Book().ReturnQuestServer("MQ1");
+                OnServer(*client)->RPC->TargetLoadQuestComplete(Conn(), Book().completedQuest);
+                Wait(0.5f);
+            }
+    }
+    EXPECT_GT(kept, 8) << "lists that stood aside from their rest";
+}
+
 // In a talk the view frames the one spoken to close by: Elder Maud's name and the "!" of the quest she offers are
 // drawn whole on the screen, the mark just over the name and no taller than a twelfth of the screen, the name just
 // over her head, or neither, in every frame from the press of Talk on.

@@ -7,6 +7,7 @@
 #include "engine/content/Registry.h"
 #include "engine/widgets/CanvasSpacing.h"
 #include "engine/widgets/Interface.h"
+#include "engine/widgets/core/WidgetTree.h"
 #include "game/account/CharacterScriptable.h"
 #include "game/account/client/ClientAccountManager.h"
 #include "game/core/client/LocalClientGameManagers.h"
@@ -130,13 +131,18 @@ void DialogueManager::KeepChoicesClear() {
     UI_Dialogue_PopUp& ui = *UI();
     Object& list = ui.choiceScroll->GetObject();
     if (!ui.choiceContent->IsActive() || ui.choiceContent->Children().empty()) {
-        if (std::exchange(choicesShown, false))
-            choicesSide = list.LocalPosition() != Vec3(0) ? std::optional(list.LocalPosition()) : std::nullopt;
+        // Kept by its top, the first row, as it stood in the last frame that showed it: the list grows up from its
+        // bottom, and one that comes back with fewer rows would begin a row or more lower, under empty rows.
+        if (std::exchange(choicesShown, false)) {
+            const Vec3 placed = list.LocalPosition();
+            choicesSide = placed != Vec3(0) ? std::optional(placed + Vec3(0, choicesHeight, 0)) : std::nullopt;
+        }
         if (list.LocalPosition() != Vec3(0))
             list.SetLocalPosition(Vec3(0));
         return;
     }
     const bool comingBack = !std::exchange(choicesShown, true);
+    choicesHeight = WidgetTree::AppearanceOf(list).size.y;
     // A choice that is held down keeps the list where the press went down: moved from under it, the release would
     // land beside the choice and take nothing.
     if (Service<Interface>().HoldsPressWithin(list))
@@ -172,7 +178,7 @@ void DialogueManager::KeepChoicesClear() {
     // its rest as it comes back, and there while that is clear.
     if (choicesSide) {
         if (comingBack)
-            list.SetLocalPosition(*choicesSide);
+            list.SetLocalPosition(*choicesSide - Vec3(0, choicesHeight, 0));
         if (const ClearPlace::Box there = ClearPlace::PixelsOf(list);
             !ClearPlace::Meets(there, kept, Gap) && besideTheSpeaker(there))
             return;

@@ -152,9 +152,12 @@ private:
     bool nextDialogue = false;
     /// A list of sentences has been begun, and its end has not been reported.
     bool reading = false;
-    /// Where the choices stood aside from their rest when they last went for a line of this talk; they come back
-    /// there while it is clear, so that the list keeps its side for the whole talk.
+    /// Where the choices stood aside from their rest when they last went for a line of this talk, by the top of their
+    /// first row; they come back there while it is clear, so that the list keeps its side for the whole talk, and
+    /// begins at the first row however many choices come back.
     std::optional<Vec3> choicesSide;
+    /// How tall the list stood in the last frame that showed it, in the units it is placed by.
+    float choicesHeight = 0;
     bool choicesShown = false;
 
     std::deque<Narration> waiting;
