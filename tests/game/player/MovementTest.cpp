@@ -22,6 +22,7 @@
 #include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/PlayerCombatManagers.h"
 #include "game/core/client/UIWaring.h"
+#include "game/creatures/client/ambient/NPC_Walk.h"
 #include "game/player/CharacterData.h"
 #include "game/player/client/animation/PlayerAnimationStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
@@ -2335,6 +2336,51 @@ TEST_F(WalkingIntoProps, AStrollerStepsRoundThePlayerAndPinsNobodyAgainstAWall) 
         Wait(1);
         SetKey(ada, "w", false);
         EXPECT_GT(Distance(Flattened(ada.Position()), Flattened(placed)), 1.5f) << "the player is held";
+    }
+}
+
+// A stroller of the square whose next waypoint the player stands on, however he faces, comes up to his body and no
+// further, and walks on to the waypoint after it rather than press into him until he moves.
+// The benches round the fountain leave a narrow way between them and its basin, where the square's stroller walks her
+// round. One who stands in the middle of it leaves her no room to pass: she comes up to his body, waits a moment and
+// goes on with her round, rather than stand pressed against him until he moves.
+TEST_F(WalkingIntoProps, AStrollerWhoseWayThePlayerStandsInWaitsAtHisBodyAndGoesOn) {
+    const Vec3 middle{640, 29.5f, 757};
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        // The three legs of her round that pass a bench.
+        for (int leg = 0; leg < 3; ++leg) {
+            SCOPED_TRACE(fmt::format("the way before waypoint {} at {} frames a second", leg, rate));
+            const auto [stroller, spot] = ada.Run([&] {
+                const Ref<Object> walker = Service<World>().FindObject("Stroller");
+                const Ref<NPC_Walk> round = walker->GetComponent<NPC_Walk>();
+                const Vec3 between =
+                    Lerp(round->_waypoints[(leg + 3) % 4]->Position(), round->_waypoints[leg]->Position(), 0.5f);
+                return std::pair(walker, middle + Normalized(between - middle) * 4.1f);
+            });
+            Stand(ada, spot + Vec3(0, 0.1f, 0), 0);
+            const Vec3 placed = ada.Position();
+            float nearest = Physics::Unlimited, pressed = 0;
+            bool came = false, left = false;
+            for (int tenth = 0; tenth < 600 && !left; ++tenth) {
+                Wait(0.1f);
+                const float apart =
+                    Distance(Flattened(ada.Run([&] { return stroller->Position(); })), Flattened(ada.Position()));
+                nearest = std::min(nearest, apart);
+                pressed += apart < 0.9f ? 0.1f : 0;
+                came = came || apart < 1.2f;
+                left = came && apart > 3;
+            }
+            ASSERT_TRUE(came) << "her round never came by";
+            if (pressed > 12)
+                ada.Picture(fmt::format("stroller-held-at-the-player-{}-{}", leg, rate));
+            // Her body is 0.35 m round and his 0.3 m.
+            EXPECT_GT(nearest, 0.35f + 0.3f) << "the stroller pressed into the player";
+            // A moment at his body, and as long again where the way to her next waypoint runs through him too.
+            EXPECT_LT(pressed, 12) << "the stroller stood at his body";
+            EXPECT_TRUE(left) << "the stroller waited at his body until he moved";
+            EXPECT_LT(Distance(Flattened(ada.Position()), Flattened(placed)), 0.05f) << "she shoved the player";
+        }
     }
 }
 

@@ -12,26 +12,61 @@ namespace {
 
 using enum TaskStatus;
 
-/// Runs until the walker has come as near to its destination as it can.
+/// Runs until the walker has come as near to its destination as it can: there, or held for a while where someone
+/// who stands in a narrow way leaves no room to pass, so that she goes on with her round rather than wait at their
+/// body until they move.
 class AmbientWalk : public ActionTask {
 protected:
     void OnAwake() override { walker = GetComponent<NpcBehaviorTree>(); }
-    TaskStatus OnUpdate() override { return walker->Agent->ReachedEndOfPath() ? Success : Running; }
+
+    void OnStart() override {
+        heldFor = 0;
+        heldAt = walker->Agent->Position();
+    }
+
+    TaskStatus OnUpdate() override {
+        NavAgent& agent = *walker->Agent;
+        if (agent.ReachedEndOfPath())
+            return Success;
+        // A turn on the spot or a stumble stops her on purpose.
+        if (agent.isStopped || Distance(Flattened(agent.Position()), Flattened(heldAt)) > Progress) {
+            heldFor = 0;
+            heldAt = agent.Position();
+            return Running;
+        }
+        heldFor += Time().delta;
+        return heldFor >= GivesUpAfter ? Success : Running;
+    }
 
     Ref<NpcBehaviorTree> walker;
+
+private:
+    /// Closer than this to where she was held, she has not got on.
+    static constexpr float Progress = 0.3f;
+    static constexpr float GivesUpAfter = 2.5f;
+
+    Vec3 heldAt{0};
+    float heldFor = 0;
 };
 
 class WalkToWaypoint : public AmbientWalk {
-    void OnStart() override { GetComponent<NPC_Walk>()->NextWaypoint(); }
+    void OnStart() override {
+        GetComponent<NPC_Walk>()->NextWaypoint();
+        AmbientWalk::OnStart();
+    }
 };
 
 class WalkToObjective : public AmbientWalk {
-    void OnStart() override { walker->Agent->SetDestination(walker->objective_obj->Position()); }
+    void OnStart() override {
+        walker->Agent->SetDestination(walker->objective_obj->Position());
+        AmbientWalk::OnStart();
+    }
 };
 
 /// Also counts the errand, and tires the walker after the last.
 class WalkToGoal : public AmbientWalk {
     void OnStart() override {
+        AmbientWalk::OnStart();
         walker->Agent->SetDestination(walker->goal_obj->Position());
         walker->exhausted = ++walker->curr_objective_action_count >= walker->objective_action_count;
     }
