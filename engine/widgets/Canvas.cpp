@@ -4,6 +4,7 @@
 
 #include "engine/base/Application.h"
 #include "engine/content/Registry.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Object.h"
 #include "engine/widgets/Interface.h"
 
@@ -21,10 +22,18 @@ float Canvas::GrowthAt(float metres) const {
     return 1;
 }
 
+float Canvas::DepthBefore(const Object& eye) const {
+    return glm::dot(Position() - eye.Position(), eye.Forward());
+}
+
 float Canvas::GrowthSeenFrom(const Object& eye) const {
-    const float depth = glm::dot(Position() - eye.Position(), eye.Forward());
+    const float depth = DepthBefore(eye);
     // Behind the eye it is not drawn; it keeps the size that its distance gives.
     return GrowthAt(depth > 0 ? depth : Distance(Position(), eye.Position()));
+}
+
+bool Canvas::WithinDrawDistance(const Camera& camera) const {
+    return camera.orthographic || DepthBefore(camera.GetObject()) <= drawDistance;
 }
 
 void Canvas::DescribeLook(Fingerprint& fingerprint) const {

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class Camera;
+
 /// Shows the widgets under it, on the screen or in the world. On the screen it is scaled so that the
 /// reference size always fits; a wider or taller screen gives more room. Disabling it hides the widgets
 /// and leaves their objects active. Inside another canvas it only hides and reorders.
@@ -22,6 +24,7 @@ public:
     bool faceCamera = true;
     /// Not hidden by what stands in front of it.
     bool onTop = false;
+    /// Metres before the camera within which it is drawn (`WithinDrawDistance`).
     float drawDistance = 60;
     /// Metres before the camera beyond which it grows with the depth, keeping the size on the screen that it has
     /// there, so that a name stays readable from afar. 0 never grows.
@@ -40,8 +43,14 @@ public:
     /// How much larger than its own size it is drawn by the camera on `eye`. The picture draws it by its depth before
     /// the eye, not its distance, so that one which keeps its size keeps it across the picture as in its middle.
     float GrowthSeenFrom(const Object& eye) const;
+    /// Whether a world canvas is near enough to the camera to be drawn: within its draw distance of depth before the
+    /// eye, as the picture draws, so that one by a side of the picture is drawn as far off as one in its middle. An
+    /// orthographic view draws it at any depth.
+    bool WithinDrawDistance(const Camera& camera) const;
 
 private:
+    float DepthBefore(const Object& eye) const;
+
     bool registered = false;
 };
 

@@ -1326,8 +1326,7 @@ struct CanvasSpacing::Rule {
             return std::nullopt;
         const Vec3 offset = object.Position() - camera.Position();
         const float depth = glm::dot(offset, eye.Forward());
-        const float distance = Length(offset);
-        if (depth <= camera.nearClip || distance > canvas->drawDistance)
+        if (depth <= camera.nearClip || !canvas->WithinDrawDistance(camera))
             return std::nullopt;
         WidgetTree& tree = treeFor();
         const Vec2 size = tree.Empty() ? tree.AddUnlisted(object, nullptr) : tree.FirstSize();

@@ -267,8 +267,7 @@ std::vector<Ref<Canvas>> Interface::WorldCanvases(const Camera& camera) {
     std::vector<Ref<Canvas>> seen;
     for (const Ref<Canvas>& canvas : canvases)
         if (canvas && canvas->inWorld && canvas->IsActiveAndEnabled() && camera.Sees(canvas->GetObject().Layer()) &&
-            depth(canvas) > nearest &&
-            (camera.orthographic || Distance(canvas->Position(), camera.Position()) <= canvas->drawDistance) &&
+            depth(canvas) > nearest && canvas->WithinDrawDistance(camera) &&
             !NamesOneSeenPast(camera, canvas->GetObject()))
             seen.push_back(canvas);
     std::ranges::sort(seen, {}, [&](const Ref<Canvas>& canvas) { return std::pair(canvas->order, -depth(canvas)); });

@@ -172,8 +172,7 @@ std::optional<CanvasSpacing::Area> ShownInTheWorld(const Ref<Object>& caption, c
     if (!canvas || !canvas->IsActiveAndEnabled() || !canvas->inWorld)
         return std::nullopt;
     // Too far off, or where its place is off the screen, it is not shown.
-    const float metres = engine::Distance(caption->Position(), camera.Position());
-    if (metres > canvas->drawDistance)
+    if (!canvas->WithinDrawDistance(camera))
         return std::nullopt;
     if (const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>(); spacing && spacing->OutOfSight())
         return std::nullopt;

@@ -541,8 +541,7 @@ bool RoomForTheName(Object& character, Object* over = nullptr) {
 
 /// Whether a townsperson's name is near enough to the camera to be drawn.
 bool NameDrawn(Object& character) {
-    const Object& caption = *character.Find("Caption");
-    return Distance(caption.Position(), Camera::Main()->Position()) <= caption.GetComponent<Canvas>()->drawDistance;
+    return character.Find("Caption")->GetComponent<Canvas>()->WithinDrawDistance(*Camera::Main());
 }
 
 /// A box on the screen, for a message.
@@ -4404,6 +4403,82 @@ TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
                         fmt::format("quests-a-name-in-plain-sight-{}-{}-{}", who, RoundToInt(yaw), RoundToInt(metres)));
             }
     EXPECT_GE(named, 20) << "placements with them in plain sight";
+}
+
+// A townsperson's name is drawn as far off by the sides of the picture as in its middle: within its draw distance of
+// depth before the eye, as the picture draws them, and past it nowhere. Measured straight from the eye, Bram and Tilda,
+// 20 to 23 m deep and some 30 degrees to a side, stood nameless in plain sight, and were named once the player turned
+// to face them.
+TEST_P(ANameInPlainSight, IsDrawnAsFarOffBySidesOfThePictureAsInItsMiddle) {
+    const Vec3 meadow{695, 29, 660};
+    Place(*client, meadow + Vec3(0, 0.1f, 0), 0);
+    // The view low, looking up, so that the names far off stand clear under the display's top row, and the pinned
+    // quests put away, as their button does, so that they leave the picture's left side open.
+    client->Run([&] {
+        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+        view.StandAfresh(0);
+        view.yAxis.value = 0.2f;
+        QuestManager::Instance()->QuestBoxSetActive(false);
+    });
+    // The name of the place arrived at goes first: a name under it is not shown.
+    Wait(5);
+    PutTheOtherBeastsAway({});
+    const Ref<Object> bram = client->Run([] { return Service<World>().FindObject("Bram"); });
+    const float reach = client->Run([&] { return bram->Find("Caption")->GetComponent<Canvas>()->drawDistance; });
+    // Stands Bram on the ground with his name `depth` before the eye, `across` of the way from the picture's middle
+    // to its right side (to its left, below 0).
+    const auto standNameAt = [&](float depth, float across) {
+        client->Run([&] {
+            const Camera& camera = *Camera::Main();
+            const Vec3 forward = camera.GetObject().Forward(), eye = camera.Position();
+            const Vec3 ahead = Normalized(Vec3(forward.x, 0, forward.z)), right = camera.GetObject().Right();
+            const Object& caption = *bram->Find("Caption");
+            float metres = depth;
+            for (int step = 0; step < 4; ++step) {
+                const Vec3 spot = eye + ahead * metres + right * (across * depth * camera.HalfSizeAt(1).x);
+                const std::optional<RaycastHit> ground = Physics::Raycast(spot + Axis::Up * 30.0f, -Axis::Up, 60,
+                                                                          Layers::Mask({"Ground"}), Triggers::Ignore);
+                bram->SetPosition(ground ? ground->point : spot);
+                metres += (depth - glm::dot(caption.Position() - eye, forward)) / glm::dot(ahead, forward);
+            }
+            bram->SetRotation(AngleAxis(180, Axis::Up));
+        });
+        Wait(0.5f);
+    };
+    int named = 0, unnamed = 0;
+    for (const float depth : {reach - 4, reach - 0.6f, reach + 0.6f, reach + 3})
+        for (const float across : {-0.8f, -0.5f, -0.25f, 0.25f, 0.5f, 0.8f}) {
+            SCOPED_TRACE(fmt::format("his name {} m before the eye, {} of the way to a side", depth, across));
+            standNameAt(depth, across);
+            const auto [deep, open, inSight, drawn] = client->Run([&] {
+                const Camera& camera = *Camera::Main();
+                Object& caption = *bram->Find("Caption");
+                // What the player sees of it: its words among those drawn on the screen.
+                const std::vector<Interface::Visible> visible = Service<Interface>().VisibleWidgets();
+                const bool drawn = std::ranges::any_of(visible, [&](const Interface::Visible& shown) {
+                    return shown.object->IsWithin(caption) && !shown.text.empty() && shown.alpha > 0;
+                });
+                // Its place whole on the screen, under no panel of the display and off the player's own figure.
+                const bool open =
+                    std::get<0>(NameOpenAndShown(*bram)) && !AcrossThePlayer(*client, InWorldOnScreen(caption));
+                const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall", "NPC", "Player"});
+                return std::tuple{glm::dot(caption.Position() - camera.Position(), camera.GetObject().Forward()), open,
+                                  ShareInSight(*bram, solid, {0.4f, 1.0f, 1.6f}), drawn};
+            });
+            if (deep > reach) {
+                ++unnamed;
+                EXPECT_FALSE(drawn) << "named " << deep << " m deep";
+            } else if (open && inSight >= 0.5f) {
+                ++named;
+                EXPECT_TRUE(drawn) << "nameless " << deep << " m deep, " << RoundToInt(inSight * 100)
+                                   << "% of him in sight";
+            }
+            if (GetParam() == 15 && std::abs(across) == 0.8f)
+                client->Picture(fmt::format("quests-a-name-by-a-side-of-the-picture-{}-{}", RoundToInt(depth * 10),
+                                            RoundToInt(across * 100)));
+        }
+    EXPECT_GE(named, 10) << "placements within the depth with the name's place open and him in sight";
+    EXPECT_EQ(unnamed, 12) << "placements past the depth";
 }
 
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
