@@ -1832,8 +1832,9 @@ TEST_F(InSight, BackedIntoTheCooksFireTheViewKeepsItsOrbit) {
     const Vec3 fire = ada.Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); });
     // Degrees down, and metres from the point looked at over the head.
     const auto orbitNow = [&] {
-        return std::pair{LookingDown(),
-                         ada.Run([&] { return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.4f); })};
+        return std::pair{LookingDown(), ada.Run([&] {
+                             return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.4f);
+                         })};
     };
     std::vector<std::string> faults;
     int checks = 0, pictures = 0;
@@ -1846,9 +1847,9 @@ TEST_F(InSight, BackedIntoTheCooksFireTheViewKeepsItsOrbit) {
                         tilt = open.first * DegreesToRadians;
             const Vec3 out = AngleAxis(heading, Axis::Up) * -Axis::Forward * std::cos(tilt) + Axis::Up * std::sin(tilt);
             float room = open.second;
-            for (const RaycastHit& hit : Physics::SphereCastAll(head, 0.28f, out, open.second,
-                                                                ada.Player()->PlayerCamera->currentCamera->obstacles,
-                                                                Triggers::Ignore))
+            for (const RaycastHit& hit :
+                 Physics::SphereCastAll(head, 0.28f, out, open.second,
+                                        ada.Player()->PlayerCamera->currentCamera->obstacles, Triggers::Ignore))
                 if (!hit.collider->GetObject().IsWithin(*Service<World>().FindObject("Cooking Fire")))
                     room = std::min(room, hit.distance);
             return room;
@@ -1860,7 +1861,8 @@ TEST_F(InSight, BackedIntoTheCooksFireTheViewKeepsItsOrbit) {
         const std::size_t before = faults.size();
         checks += 2;
         if (down > open.first + 3)
-            faults.push_back(fmt::format("{}: {:.0f} degrees down, against {:.0f} in the open", when, down, open.first));
+            faults.push_back(
+                fmt::format("{}: {:.0f} degrees down, against {:.0f} in the open", when, down, open.first));
         if (apart < room - 0.5f || apart > open.second + 0.5f)
             faults.push_back(fmt::format("{}: {:.2f} m from the head, against {:.2f} in the open and {:.2f} clear",
                                          when, apart, open.second, room));
@@ -1879,6 +1881,8 @@ TEST_F(InSight, BackedIntoTheCooksFireTheViewKeepsItsOrbit) {
             SettledAt(rate, start, bearing);
             SetKey(ada, "s", true);
             Wait(1.5f);
+            if (const float off = Distance(Flattened(ada.Position()), Flattened(fire)); off > 1.6f)
+                faults.push_back(fmt::format("{}: held {:.2f} m from its middle, not against it", where, off));
             check(where + ", pressed against it", open);
             SetKey(ada, "s", false);
             Wait(0.5f);
