@@ -205,7 +205,7 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
     return nearest;
 }
 
-void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
+bool MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
                  const std::function<bool(const Box&)>& preferred, bool fromWhereItStands) {
     const Vec3 standing = widget.LocalPosition();
     widget.SetLocalPosition(Vec3(0));
@@ -220,6 +220,7 @@ void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
         place = Nearest(size, wanted, taken, gap);
     const Vec2 move = place.value_or(fromWhereItStands ? wanted : resting.min) - resting.min;
     widget.SetLocalPosition({move.x / across.x, move.y / up.y, 0});
+    return place.has_value();
 }
 
 }  // namespace ClearPlace

@@ -54,8 +54,8 @@ Box PixelsOf(Object& widget);
 /// `Nearest` finds it, first among the places that `preferred` takes and then among all; where none is clear, it stays
 /// there. With `fromWhereItStands`, the place is the nearest to where it stands now, so that one pushed on as what it
 /// keeps clear of moves across the screen goes along with it a little at a time, rather than leap between two places
-/// that lie about as far from where its layout puts it.
-void MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
+/// that lie about as far from where its layout puts it. Whether it found a clear place.
+bool MoveNearest(Object& widget, const std::vector<Box>& taken, float gap,
                  const std::function<bool(const Box&)>& preferred = {}, bool fromWhereItStands = false);
 
 }  // namespace ClearPlace

@@ -1823,6 +1823,85 @@ TEST_F(InSight, UnderTheInnsEavesByTheCooksFire) {
     EXPECT_THAT(unseen, testing::IsEmpty());
 }
 
+// Backed into the cook's fire from every side where a body fits, on a slow machine and a fast one, with the view
+// behind them over the fire: what the view meets there is what is drawn, the low ring of stones, the pot and the
+// tripod's feet, so it stays out on its orbit, as far from the head and looking down as steeply as in the open,
+// rather than climb over the room that holds the player off the fire. Turned well off the fire by the mouse, it is
+// back on its orbit within a moment and a half.
+TEST_F(InSight, BackedIntoTheCooksFireTheViewKeepsItsOrbit) {
+    const Vec3 fire = ada.Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); });
+    // Degrees down, and metres from the point looked at over the head.
+    const auto orbitNow = [&] {
+        return std::pair{LookingDown(), ada.Run([&] {
+                             return Distance(Camera::Main()->Position(), ada.Position() + Axis::Up * 1.4f);
+                         })};
+    };
+    std::vector<std::string> faults;
+    int checks = 0, pictures = 0;
+    // How far out the orbit leaves the view room, as it looks down in the open, past all but the fire: turned off it,
+    // the lamp beyond may close it in.
+    const auto roomOnTheOrbit = [&](std::pair<float, float> open) {
+        return ada.Run([&] {
+            const Vec3 head = ada.Position() + Axis::Up * 1.4f;
+            const float heading = ada.Player()->PlayerCamera->currentCamera->xAxis.value,
+                        tilt = open.first * DegreesToRadians;
+            const Vec3 out = AngleAxis(heading, Axis::Up) * -Axis::Forward * std::cos(tilt) + Axis::Up * std::sin(tilt);
+            float room = open.second;
+            for (const RaycastHit& hit :
+                 Physics::SphereCastAll(head, 0.28f, out, open.second,
+                                        ada.Player()->PlayerCamera->currentCamera->obstacles, Triggers::Ignore))
+                if (!hit.collider->GetObject().IsWithin(*Service<World>().FindObject("Cooking Fire")))
+                    room = std::min(room, hit.distance);
+            return room;
+        });
+    };
+    const auto check = [&](std::string_view when, std::pair<float, float> open) {
+        const auto [down, apart] = orbitNow();
+        const float room = roomOnTheOrbit(open);
+        const std::size_t before = faults.size();
+        checks += 2;
+        if (down > open.first + 3)
+            faults.push_back(
+                fmt::format("{}: {:.0f} degrees down, against {:.0f} in the open", when, down, open.first));
+        if (apart < room - 0.5f || apart > open.second + 0.5f)
+            faults.push_back(fmt::format("{}: {:.2f} m from the head, against {:.2f} in the open and {:.2f} clear",
+                                         when, apart, open.second, room));
+        if (faults.size() > before && ++pictures <= 4)
+            ada.Picture(fmt::format("backed-into-the-fire-{}", pictures));
+    };
+    for (const float rate : {15.0f, 60.0f}) {
+        SettledAt(rate, OpenGround, 0);
+        const std::pair<float, float> open = orbitNow();
+        for (float bearing = 0; bearing < 360; bearing += 45) {
+            const Vec3 start = OnTheGround(fire + AngleAxis(bearing, Axis::Up) * Axis::Forward * 2.6f);
+            if (NobodyFitsAt(start, WithWalls))
+                continue;
+            const std::string where = fmt::format("{} fps, from {}", rate, bearing);
+            // The view beyond the fire looks at the player over it, and S walks them back towards it, into the fire.
+            SettledAt(rate, start, bearing);
+            SetKey(ada, "s", true);
+            Wait(1.5f);
+            if (const float off = Distance(Flattened(ada.Position()), Flattened(fire)); off > 1.6f)
+                faults.push_back(fmt::format("{}: held {:.2f} m from its middle, not against it", where, off));
+            check(where + ", pressed against it", open);
+            SetKey(ada, "s", false);
+            Wait(0.5f);
+            check(where + ", standing against it", open);
+            const float degreesAPixel =
+                ada.Run([&] { return ada.Player()->PlayerCamera->currentCamera->xAxis.maxSpeed; });
+            for (const float turn : {-40.0f, 40.0f}) {
+                ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {turn / degreesAPixel, 0}); });
+                Wait(1.5f);
+                check(fmt::format("{}, turned {} off it", where, turn), open);
+                ada.Run([&] { Service<Input>().MoveMouse({600, 400}, {-turn / degreesAPixel, 0}); });
+                Wait(0.5f);
+            }
+        }
+    }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, checks, 40);
+}
+
 // A townsperson close before the view, though not between it and the player, as a stroller passing by it: they are
 // left out of the picture rather than fill a corner of it.
 struct CloseBefore {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/content/Layers.h"
 #include "engine/input/Control.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
@@ -22,11 +23,12 @@ inline float GroundAt(TestClient& client, Vec3 place) {
     });
 }
 
-/// Where a body can stand on the ground there, clear of everything solid.
+/// Where a body can stand on the ground there, clear of everything solid, and of what holds only players off, such
+/// as the room round the cook's fire: set down inside that, a player would be pushed out and slide off round it.
 inline bool Free(TestClient& client, Vec3 place) {
     return !client.Run([&] {
-        return Physics::CheckSphere(place + Axis::Up * (GroundAt(client, place) + 0.9f), 0.4f, LayerMask::Of(0),
-                                    Triggers::Ignore);
+        return Physics::CheckSphere(place + Axis::Up * (GroundAt(client, place) + 0.9f), 0.4f,
+                                    Layers::Mask({"Default", "PlayerBarrier"}), Triggers::Ignore);
     });
 }
 

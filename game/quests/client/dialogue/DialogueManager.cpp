@@ -150,8 +150,10 @@ void DialogueManager::KeepChoicesClear() {
     // In pixels, as the cards of the display keep off names.
     constexpr float Gap = 12;
     std::vector<ClearPlace::Box> kept = ClearPlace::WearersOfTheNames();
+    // The two who talk and the box of their words, which the list keeps clear of wherever it goes.
+    std::vector<ClearPlace::Box> talking;
     if (const auto player = ClearPlace::PlayersFigure())
-        kept.push_back(*player);
+        talking.push_back(*player);
     // Their figure up to their name, the name and the mark over it, whether or not the name shows: a name that the
     // list lies over is not shown, and would not keep it off.
     std::optional<float> nameTop;
@@ -169,9 +171,10 @@ void DialogueManager::KeepChoicesClear() {
             if (const Ref<QuestIcon> mark = npcCurrent->questIcon; mark && mark->questIconNPC->IsActive())
                 if (const auto over = ClearPlace::InTheWorld(*mark->questIconTranform))
                     speaker = ClearPlace::Around(*speaker, *over);
-            kept.push_back(*speaker);
+            talking.push_back(*speaker);
         }
     }
+    kept.insert(kept.end(), talking.begin(), talking.end());
     // Level with the name at least, rather than wholly over it.
     const auto besideTheSpeaker = [&](const ClearPlace::Box& box) { return !nameTop || box.min.y + Gap <= *nameTop; };
     // Kept on the side where it stood when it went for a line of the talk, rather than leap across the speaker to
@@ -197,10 +200,15 @@ void DialogueManager::KeepChoicesClear() {
     // name come back where the list was.
     for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas())
         kept.push_back({name.min, name.max});
-    kept.push_back(ClearPlace::PixelsOf(*ui.dialogue_UI->FindDescendant("Speech")));
+    talking.push_back(ClearPlace::PixelsOf(*ui.dialogue_UI->FindDescendant("Speech")));
+    kept.push_back(talking.back());
     // From where it stands: pushed on by the two as the view swings round, it goes along beside them rather than leap
     // to and fro between two places about as far from where it rests, under the pointer that goes to press it.
-    ClearPlace::MoveNearest(list, kept, Gap, besideTheSpeaker, true);
+    if (ClearPlace::MoveNearest(list, kept, Gap, besideTheSpeaker, true))
+        return;
+    // Where no place is clear of everyone, as between the cook and the innkeeper with the view close in on the three,
+    // it keeps off the two who talk and their words at least, and lies over the others' figures as any panel does.
+    ClearPlace::MoveNearest(list, talking, Gap, besideTheSpeaker, true);
 }
 
 Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {
