@@ -3,6 +3,7 @@
 #include <LinearMath/btConvexHullComputer.h>
 
 #include <map>
+#include <optional>
 
 #include "engine/base/Application.h"
 #include "engine/content/Model.h"
@@ -74,27 +75,49 @@ std::vector<int> LayersOfProp(const TerrainData::Prop& prop) {
     return layers;
 }
 
-void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>& solids) {
+namespace {
+
+/// The solid of one shape of a prop at one of its copies, if it has one.
+std::optional<Solid> ShapeAt(const TerrainData::PropShape& shape, const std::shared_ptr<const Surface>& surface,
+                             const TerrainData::Instance& copy) {
     using Kind = TerrainData::PropShape::Kind;
+    const auto& [position, yaw, scale] = copy;
+    const Quat rotation = AngleAxis(yaw, Axis::Up);
+    const Vec3 center = position + rotation * (shape.center * scale);
+    // A box's own turn is added to the prop's, so that an unturned box keeps the very basis it had.
+    if (shape.kind == Kind::Box)
+        return Solid::Box(center, shape.size * scale / 2.0f, BasisOf(AngleAxis(yaw + shape.yaw, Axis::Up)));
+    if (shape.kind == Kind::Capsule)
+        return Solid::Capsule(center, shape.radius * scale, shape.height * scale);
+    if (surface)
+        return Solid::Of(surface, position, BasisOf(rotation) * double{scale});
+    return std::nullopt;
+}
+
+std::shared_ptr<const Surface> SurfaceOfShape(const TerrainData::Prop& prop, const TerrainData::PropShape& shape) {
+    using Kind = TerrainData::PropShape::Kind;
+    return shape.kind == Kind::Mesh   ? SurfaceOfMesh(prop.mesh.Get())
+           : shape.kind == Kind::Hull ? SurfaceOfHull(prop.mesh.Get())
+                                      : nullptr;
+}
+
+}  // namespace
+
+void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<Solid>& solids) {
     for (const TerrainData::PropShape& shape : prop.collider) {
         if (shape.layer != layer)
             continue;
-        const auto surface = shape.kind == Kind::Mesh   ? SurfaceOfMesh(prop.mesh.Get())
-                             : shape.kind == Kind::Hull ? SurfaceOfHull(prop.mesh.Get())
-                                                        : nullptr;
-        for (const auto& [position, yaw, scale] : prop.instances) {
-            const Quat rotation = AngleAxis(yaw, Axis::Up);
-            const Vec3 center = position + rotation * (shape.center * scale);
-            // A box's own turn is added to the prop's, so that an unturned box keeps the very basis it had.
-            if (shape.kind == Kind::Box)
-                solids.push_back(
-                    Solid::Box(center, shape.size * scale / 2.0f, BasisOf(AngleAxis(yaw + shape.yaw, Axis::Up))));
-            else if (shape.kind == Kind::Capsule)
-                solids.push_back(Solid::Capsule(center, shape.radius * scale, shape.height * scale));
-            else if (surface)
-                solids.push_back(Solid::Of(surface, position, BasisOf(rotation) * double{scale}));
-        }
+        const auto surface = SurfaceOfShape(prop, shape);
+        for (const TerrainData::Instance& copy : prop.instances)
+            if (auto solid = ShapeAt(shape, surface, copy))
+                solids.push_back(std::move(*solid));
     }
+}
+
+void AddCopySolids(const TerrainData::Prop& prop, const TerrainData::Instance& copy, std::vector<Solid>& solids) {
+    for (const TerrainData::PropShape& shape : prop.collider)
+        if (auto solid = ShapeAt(shape, SurfaceOfShape(prop, shape), copy))
+            solids.push_back(std::move(*solid));
 }
 
 }  // namespace engine

@@ -16,6 +16,9 @@ std::shared_ptr<const geometry::Surface> SurfaceOfHull(const std::shared_ptr<con
 
 /// Appends a solid for each shape of a prop's collider on that layer at each of its instances.
 void AddPropSolids(const TerrainData::Prop& prop, int layer, std::vector<geometry::Solid>& solids);
+/// Appends a solid for each shape of a prop's collider, on every layer, at one of its copies.
+void AddCopySolids(const TerrainData::Prop& prop, const TerrainData::Instance& copy,
+                   std::vector<geometry::Solid>& solids);
 /// The layers of a prop's shapes, each once, in the order of its shapes.
 std::vector<int> LayersOfProp(const TerrainData::Prop& prop);
 

@@ -196,10 +196,28 @@ bool AnyCopyWithin(
     return false;
 }
 
-/// The middle of the stretch where the line from `eye` on through `met`, on the shape of a copy of `kind`, crosses
-/// the bounds of the copy drawn there, if it crosses them. A shape stands a little wide of what it holds, so a point
-/// just inside it may lie short of the bounds by which the picture tells a copy across a line, which would then stay
-/// drawn (a rune stone's near face).
+/// A point on the line from `eye` to `beyond` within the bounds of `copy`, seen through to which the picture leaves
+/// that copy out, with the share of the way at which the line enters them: the middle of the stretch across the
+/// bounds, or, where the line to there meets none of its faces, as past the end of a heap whose bounds stand wide of
+/// its barrels, the far end of that stretch. None where the line meets nothing drawn of it.
+std::optional<std::pair<Vec3, float>> DrawnCopyMet(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye,
+                                                   Vec3 beyond) {
+    const auto crossing = PropField::Crossing(mesh, copy, eye, beyond);
+    if (!crossing)
+        return std::nullopt;
+    const auto [enter, leave] = *crossing;
+    // Short of the far end by a little, so that the point stays within the bounds.
+    const float spare = std::min(0.01f, (leave - enter) / 4);
+    for (const float share : {(enter + leave) / 2, leave - spare})
+        if (const Vec3 point = glm::mix(eye, beyond, share); PropField::Across(mesh, copy, eye, point))
+            return std::pair{point, enter};
+    return std::nullopt;
+}
+
+/// Within the nearest copy of `kind` that the line from `eye` on through `met`, on the shape of a copy, crosses, a
+/// point seen through to which the picture leaves that copy out (`DrawnCopyMet`), if there is one. A shape stands a
+/// little wide of what it holds, so a point just inside it may lie short of the bounds by which the picture tells a
+/// copy across a line, which would then stay drawn (a rune stone's near face).
 std::optional<Vec3> WithinTheDrawnCopy(const TerrainData::Prop& kind, const Mesh& mesh, Vec3 eye, Vec3 met) {
     const float size = Length(glm::max(glm::abs(mesh.boundsMin), glm::abs(mesh.boundsMax)));
     const Vec3 way = Normalized(met - eye);
@@ -209,12 +227,9 @@ std::optional<Vec3> WithinTheDrawnCopy(const TerrainData::Prop& kind, const Mesh
         const float reach = size * copy.scale;
         if (Distance(copy.position, met) > reach + 0.5f)
             continue;
-        const Vec3 beyond = met + way * (2 * reach);
-        if (const auto crossing = PropField::Crossing(mesh, Placed(copy), eye, beyond);
-            crossing && crossing->first < nearest) {
-            nearest = crossing->first;
-            within = glm::mix(eye, beyond, (crossing->first + crossing->second) / 2);
-        }
+        if (const auto found = DrawnCopyMet(mesh, Placed(copy), eye, met + way * (2 * reach));
+            found && found->second < nearest)
+            std::tie(within, nearest) = std::pair{found->first, found->second};
     }
     return within;
 }
@@ -626,7 +641,11 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // In the saddle the horse is shown as its rider is: looked at through the town wall from beyond it, the next
     // stretch of the wall would otherwise stand over its rump and the fight's buttons.
     if (!intoParent && (lookingThrough || passingThrough || PropsCoverTheBody(standing, anchor, followed - before))) {
-        seenThroughTo = {anchor, anchor - Axis::Up * middleBelow, followed};
+        seenThroughTo = {anchor, anchor - Axis::Up * middleBelow};
+        // The feet of one pressed against something may stand behind its foot, as against a heap of crates seen
+        // from over a corner of one: what holds them is left out for hiding their middle, not their feet.
+        if (!AcrossWhatHoldsTheBody(standing, followed))
+            seenThroughTo.push_back(followed);
         const std::vector<Vec3> ends = EndsOfTheCarrier();
         seenThroughTo.insert(seenThroughTo.end(), ends.begin(), ends.end());
     }
@@ -1306,10 +1325,11 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
             continue;
         if (one.props) {
             // A point for the copy, and for any other copy that the lines met beside it; but none whose line from the
-            // eye crosses a house or a tree too, which would be left out with it.
+            // eye crosses a house or a tree too, which would be left out with it, nor what holds the parent's body,
+            // as the next fence of a run that they stand against, which would go from about them as they touch it.
             for (const Vec3& point : one.points)
                 if (std::ranges::none_of(crowding.props, [&](Vec3 kept) { return Distance(kept, point) < 1; }) &&
-                    !AcrossATallerCopy(*one.props, standing, point))
+                    !AcrossATallerCopy(*one.props, standing, point) && !AcrossWhatHoldsTheBody(standing, point))
                     crowding.props.push_back(point);
         } else if (one.passing) {
             if (!IsKeptInView(*one.drawn))
@@ -1326,6 +1346,49 @@ FreeLookCamera::Crowding FreeLookCamera::CrowdingThePicture(Vec3 standing, Quat 
         crowding.people.push_back(person);
     crowdingSeen = {keptInView, spokenTo, crowding};
     return crowding;
+}
+
+bool FreeLookCamera::AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const {
+    constexpr float holdsWithin = 0.15f;
+    // The nearest of the parent and its holders that has a body, as the player who holds the view's holder.
+    std::vector<geometry::Solid> body;
+    for (Ref<Object> holder = GetObject().Parent(); holder && body.empty(); holder = holder->Parent())
+        for (const Ref<Collider>& part : holder->GetComponentsInChildren<Collider>())
+            if (!part->IsTrigger())
+                part->AddSolids(body);
+    if (body.empty())
+        return false;
+    // The kinds of the ground's props whose shapes come about the body, which stands within a sphere of this reach
+    // about the middle of a figure's height over the point it is followed by.
+    constexpr float bodyReach = 1.2f;
+    const Vec3 middle = followed + Axis::Up * 0.9f;
+    std::vector<const TerrainData::Prop*> kinds;
+    for (const Ref<Collider>& near :
+         Physics::OverlapSphere(middle, bodyReach + holdsWithin, LayerMask::All(), Triggers::Ignore))
+        if (const TerrainData::Prop* kind = TerrainCollider::PropOf(*near);
+            kind && std::ranges::find(kinds, kind) == kinds.end())
+            kinds.push_back(kind);
+    std::vector<geometry::Solid> shapes;
+    for (const TerrainData::Prop* kind : kinds) {
+        const std::shared_ptr<const Mesh>& mesh = kind->mesh.Get();
+        if (!mesh)
+            continue;
+        const float size = Length(glm::max(glm::abs(mesh->boundsMin), glm::abs(mesh->boundsMax)));
+        for (const TerrainData::Instance& copy : kind->instances) {
+            if (Distance(copy.position, middle) > bodyReach + holdsWithin + size * copy.scale ||
+                !PropField::Across(*mesh, Placed(copy), eye, point))
+                continue;
+            shapes.clear();
+            AddCopySolids(*kind, copy, shapes);
+            if (std::ranges::any_of(shapes, [&](const geometry::Solid& shape) {
+                    return std::ranges::any_of(body, [&](const geometry::Solid& part) {
+                        return geometry::FindContact(part, shape, holdsWithin).has_value();
+                    });
+                }))
+                return true;
+        }
+    }
+    return false;
 }
 
 Ref<Object> FreeLookCamera::BeforeTheLegs(Vec3 standing, const Ref<Object>& besides) const {

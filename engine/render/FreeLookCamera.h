@@ -384,6 +384,10 @@ private:
         std::vector<Ref<Object>> scenery;
         std::vector<Ref<Object>> people;
     };
+    /// Whether a copy of the ground's props that holds the parent's body, one within a few centimetres of it, stands
+    /// across the line from `eye` to `point`: seen through to there, the picture would leave out what they stand
+    /// against.
+    bool AcrossWhatHoldsTheBody(Vec3 eye, Vec3 point) const;
     /// The `Crowding` from `standing`, on the lines across the picture that it keeps from frame to frame
     /// (`LinesAcrossThePicture`), which are cast again only where something can have changed.
     Crowding CrowdingThePicture(Vec3 standing, Quat shot, Vec3 anchor) const;

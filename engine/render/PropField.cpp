@@ -77,7 +77,17 @@ bool PropField::Meets(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 
 }
 
 bool PropField::Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to) {
-    return Crossing(mesh, copy, eye, to).has_value();
+    const auto crossing = Crossing(mesh, copy, eye, to);
+    if (!crossing)
+        return false;
+    if (crossing->second < 1)
+        return true;
+    return Meets(mesh, copy, eye, to) || Under(mesh, copy, to);
+}
+
+bool PropField::Under(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 point) {
+    const float top = copy.position.y + mesh.boundsMax.y * copy.scale;
+    return point.y < top && Meets(mesh, copy, point, {point.x, top + 0.1f, point.z});
 }
 
 std::optional<std::pair<float, float>> PropField::Crossing(const Mesh& mesh, const RenderQueue::Instance& copy,

@@ -34,8 +34,12 @@ public:
     void Submit(RenderQueue& queue) const;
     /// Adds to each queue what `Submit` would.
     void SubmitToEach(std::span<RenderQueue* const> queues) const;
-    /// Whether the bounds of a copy of `mesh` stand across the line from `eye` to `to`.
+    /// Whether a copy of `mesh` stands across the line from `eye` to `to`: a line that passes through its bounds
+    /// crosses it, but one that ends within them only where it meets one of its faces, or ends under the copy, as
+    /// under a roof. A heap's bounds reach round one who stands pressed against it, who is not behind it for that.
     static bool Across(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 eye, Vec3 to);
+    /// Whether a face of a copy of `mesh` stands straight over `point`, within its bounds.
+    static bool Under(const Mesh& mesh, const RenderQueue::Instance& copy, Vec3 point);
     /// Where the line from `eye` to `to` enters and leaves the bounds of a copy of `mesh`, as shares of the way from
     /// `eye` to `to`, if it crosses them.
     static std::optional<std::pair<float, float>> Crossing(const Mesh& mesh, const RenderQueue::Instance& copy,

@@ -220,6 +220,36 @@ TEST_F(SceneryTest, ALineMeetsACopyOnlyWhereItCrossesItsFaces) {
         EXPECT_EQ(PropField::Meets(front, copy, eye, to), meets) << what;
 }
 
+// A wall 2 m wide and 1 m tall across x = 0, with a roof at 2 m over x = 1 to 2, in bounds from x = -1 to 2: a line
+// that passes through the bounds crosses the copy, but one that ends within them only where it meets a face on the
+// way or ends under the roof, as a body pressed against a heap stands within its bounds and behind none of it.
+TEST_F(SceneryTest, ALineEndingWithinACopysBoundsCrossesItOnlyPastAFaceOrUnderItsRoof) {
+    const Mesh shed{.vertices = {{.position = {0, 0, -1}},
+                                 {.position = {0, 0, 1}},
+                                 {.position = {0, 1, 1}},
+                                 {.position = {0, 1, -1}},
+                                 {.position = {1, 2, -1}},
+                                 {.position = {2, 2, -1}},
+                                 {.position = {2, 2, 1}},
+                                 {.position = {1, 2, 1}}},
+                    .indices = {0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7},
+                    .boundsMin = {-1, 0, -1},
+                    .boundsMax = {2, 2, 1}};
+    const RenderQueue::Instance copy{{0, 0, 0}, 1, 1, 0, 1};
+    const struct {
+        const char* what;
+        Vec3 eye, to;
+        bool across;
+    } cases[] = {{"through its bounds over the wall and under the roof", {-5, 1.5f, 0}, {5, 1.5f, 0}, true},
+                 {"ending within them short of the wall", {-5, 0.5f, 0}, {-0.5f, 0.5f, 0}, false},
+                 {"ending within them past the wall", {-5, 0.5f, 0}, {0.5f, 0.5f, 0}, true},
+                 {"ending under the roof", {5, 0.5f, 0}, {1.5f, 0.5f, 0}, true},
+                 {"ending within them beside the roof", {5, 0.5f, 0}, {0.5f, 0.5f, 0}, false},
+                 {"ending short of them", {-5, 0.5f, 0}, {-1.5f, 0.5f, 0}, false}};
+    for (const auto& [what, eye, to, across] : cases)
+        EXPECT_EQ(PropField::Across(shed, copy, eye, to), across) << what;
+}
+
 // A house 4 m wide, 3 m deep and 5 m tall, turned a quarter round, with a view looking through it to a point beyond:
 // the picture leaves out only the copies that stand across the line from the eye to that point, and its sharp shadows
 // with it, and a view that looks through to nothing leaves out none. A kind kept whole, as a tower of the town wall,

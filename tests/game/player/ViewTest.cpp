@@ -1020,10 +1020,10 @@ protected:
         geometry::Solid solid;
         bool someone = false;
     };
-    /// What `view` draws within some metres of `centre`: the island's props as drawn, less the copies whose bounds
-    /// stand across a line to a point that the picture is seen through; the scene's own pieces and its townspeople,
-    /// less those left out. The houses along a lane and the paving underfoot, the place about the player itself, are
-    /// not among them. Asked in the client.
+    /// What `view` draws within some metres of `centre`: the island's props as drawn, less the copies that stand
+    /// across a line to a point that the picture is seen through (`PropField::Across`); the scene's own pieces and its
+    /// townspeople, less those left out. The houses along a lane and the paving underfoot, the place about the player
+    /// itself, are not among them. Asked in the client.
     static std::vector<Shown> ShownNear(const Camera& view, Vec3 centre) {
         const Vec3 eye = view.Position();
         std::vector<Shown> shown;
@@ -1038,31 +1038,15 @@ protected:
             for (const TerrainData::Instance& copy : prop.instances) {
                 if (Distance(Flattened(copy.position), Flattened(centre)) > 8)
                     continue;
-                // As the drawing of props tells a copy across a line: in its own space, against its box.
+                // In the copy's own space, where its mesh's bounds are a box.
                 const float turn = copy.yaw * DegreesToRadians;
                 const auto local = [&](Vec3 point) {
                     const Vec3 apart = (point - copy.position) / copy.scale;
                     return Vec3{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
                                 apart.x * std::sin(turn) + apart.z * std::cos(turn)};
                 };
-                const auto across = [&](Vec3 to) {
-                    const Vec3 from = local(eye), way = local(to) - from;
-                    float enter = 0, leave = 1;
-                    for (int axis = 0; axis < 3; ++axis) {
-                        if (std::abs(way[axis]) < 1e-6f) {
-                            if (from[axis] < mesh->boundsMin[axis] || from[axis] > mesh->boundsMax[axis])
-                                return false;
-                            continue;
-                        }
-                        const float one = (mesh->boundsMin[axis] - from[axis]) / way[axis],
-                                    other = (mesh->boundsMax[axis] - from[axis]) / way[axis];
-                        enter = std::max(enter, std::min(one, other));
-                        leave = std::min(leave, std::max(one, other));
-                        if (enter > leave)
-                            return false;
-                    }
-                    return true;
-                };
+                const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
+                const auto across = [&](Vec3 to) { return PropField::Across(*mesh, placed, eye, to); };
                 // Within its `hiddenWithin` of the eye, a copy is drawn by its `closeMesh`, if it has one.
                 const Vec3 outside =
                     glm::max(glm::max(mesh->boundsMin - local(eye), local(eye) - mesh->boundsMax), Vec3(0));
@@ -1100,8 +1084,8 @@ protected:
 
     /// What the picture shows nearer than the player (by `besideBy` metres at least), within some metres of `centre`,
     /// over more than `most` of it (someone passing, more than `mostOfSomeone`), if anything: the island's props as
-    /// drawn, less the copies whose bounds stand across a line to a point that the picture is seen through; the scene's
-    /// own pieces and its townspeople, less those left out.
+    /// drawn, less the copies that stand across a line to a point that the picture is seen through; the scene's own
+    /// pieces and its townspeople, less those left out.
     std::string FillingThePicture(Vec3 centre, float most = MostOfThePicture, float mostOfSomeone = MostOfThePicture,
                                   float besideBy = 0) {
         return ada.Run([&]() -> std::string {
@@ -1239,14 +1223,16 @@ protected:
                     if (Distance(Flattened(copy.position), Flattened(centre)) > 12)
                         continue;
                     // A point that the picture is seen through, for what fills it by the eye, lies inside what it
-                    // leaves out.
+                    // leaves out: inside its bounds, where the line to it meets a face or ends under a roof.
                     const float turn = copy.yaw * DegreesToRadians;
+                    const RenderQueue::Instance placed{copy.position, copy.scale, std::cos(turn), std::sin(turn), 1};
                     for (const Vec3& point : view->seenThroughTo) {
                         const Vec3 apart = (point - copy.position) / copy.scale;
                         const Vec3 local{apart.x * std::cos(turn) - apart.z * std::sin(turn), apart.y,
                                          apart.x * std::sin(turn) + apart.z * std::cos(turn)};
                         if (glm::all(glm::greaterThanEqual(local, mesh->boundsMin)) &&
-                            glm::all(glm::lessThanEqual(local, mesh->boundsMax)))
+                            glm::all(glm::lessThanEqual(local, mesh->boundsMax)) &&
+                            PropField::Across(*mesh, placed, view->Position(), point))
                             return fmt::format("{} at {:.1f} {:.1f} is left out", prop.mesh.Name(), copy.position.x,
                                                copy.position.z);
                     }
@@ -3060,6 +3046,86 @@ TEST_F(InSight, WithABoulderAtThePlayersBackTheWholeFigureIsSeenInEveryFrame) {
                             ada.Picture(fmt::format("boulder-at-the-back-{}", faults.size()));
                     }
                 }
+    RunClientsAt(30);
+    ExpectNoFaults(faults, runs, 40);
+}
+
+// Walked into from every side, on a slow machine and a fast one, with the view behind him, what stops the player is
+// drawn in every frame in which he stands against it: the heaps of crates and barrels in the town, whose bounds reach
+// round one pressed against them, a fence of the run along the east street, the cart outside the south gate and a
+// log in the glade.
+TEST_F(InSight, WhatHoldsThePlayerIsDrawnFromEverySide) {
+    const struct {
+        const char* kind;
+        Vec3 near;
+    } props[] = {{"Goods", {656.9f, 29.5f, 760.6f}},
+                 {"Goods", {626.6f, 29.5f, 746.1f}},
+                 {"Fence", {666.5f, 29.5f, 760.8f}},
+                 {"Cart", {632, 29.5f, 704}},
+                 {"Log", {576, 31, 589}}};
+    std::vector<std::string> faults;
+    int runs = 0;
+    for (const auto& [kind, near] : props) {
+        // The copy nearest to `near`, and the shapes that it stops a body with.
+        const auto [copy, shapes] = ada.Run([&] {
+            const auto island = Service<Resources>().Require<TerrainData>("World/MMO_Tavrel/Terrain");
+            const auto prop = std::ranges::find_if(
+                island->props, [&](const TerrainData::Prop& each) { return each.mesh.Name().ends_with(kind); });
+            TerrainData::Prop one = *prop;
+            one.instances = {std::ranges::min(prop->instances, {}, [&](const TerrainData::Instance& each) {
+                return Distance(Flattened(each.position), Flattened(near));
+            })};
+            std::vector<geometry::Solid> solids;
+            for (const int layer : LayersOfProp(one))
+                AddPropSolids(one, layer, solids);
+            return std::pair{one.instances.front(), solids};
+        });
+        const auto against = [&] {
+            return ada.Run([&] {
+                std::vector<geometry::Solid> body;
+                ada.Player()->CharacterController->AddSolids(body);
+                return std::ranges::any_of(shapes, [&](const geometry::Solid& shape) {
+                    return geometry::FindContact(body.front(), shape, 0.05).has_value();
+                });
+            });
+        };
+        const auto leftOut = [&] {
+            return ada.Run([&] {
+                return AskOfTheProps(ada.Position(), [&](const PropCopy& prop) {
+                    return Distance(prop.copy.position, copy.position) < 0.01f && !prop.Drawn() ? "left out"
+                                                                                                : std::string();
+                });
+            });
+        };
+        for (const float rate : {15.0f, 60.0f})
+            for (float yaw = 0; yaw < 360; yaw += 45) {
+                const Vec3 towards = AngleAxis(yaw, Axis::Up) * Axis::Forward;
+                const Vec3 foot = OnTheGround(Flattened(copy.position) - towards * 3.2f + Axis::Up * copy.position.y);
+                if (NobodyFitsAt(foot, WithWalls))
+                    continue;
+                RunClientsAt(30);
+                StandLooking(foot, yaw, yaw);
+                RunClientsAt(rate);
+                int frames = 0;
+                const std::string fault = FirstFaultHolding("w", rate, 2.5f, [&]() -> std::string {
+                    if (!against())
+                        return "";
+                    ++frames;
+                    return leftOut();
+                });
+                if (frames == 0)
+                    continue;
+                ++runs;
+                if (!fault.empty()) {
+                    faults.push_back(
+                        fmt::format("the {} by {:.0f} {:.0f}, walked into heading {} at {} frames a "
+                                    "second, {}",
+                                    kind, copy.position.x, copy.position.z, yaw, rate, fault));
+                    if (faults.size() <= 6)
+                        ada.Picture(fmt::format("what-holds-the-player-{}", faults.size()));
+                }
+            }
+    }
     RunClientsAt(30);
     ExpectNoFaults(faults, runs, 40);
 }
