@@ -290,8 +290,9 @@ struct CanvasSpacing::Rule {
                 // rather than leave someone close by nameless.
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
-                // Not one that a quest's mark rides on: the two are placed as one over the head, or go.
-                if (!carriedBeside && canvas->carried == Vec2(0) &&
+                // Only over someone whose head as drawn is given (`crown`), and not one that a quest's mark rides on:
+                // the two are placed as one over the head, or go.
+                if (canvas->spacing->crown > 0 && !carriedBeside && canvas->carried == Vec2(0) &&
                     alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
                     const float across = from.x;

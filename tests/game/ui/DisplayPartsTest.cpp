@@ -1439,7 +1439,7 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
             {"Elder Maud, her head at the box's side", *maud, *maud->Find("Caption"), {high.x, middle.y}, 12},
             {"Elder Maud, her head by the box's side", *maud, *maud->Find("Caption"), {high.x + 2, middle.y - 20}, 19},
             {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 6},
-            {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x - 40, low.y + 13}, 10},
+            {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 8},
         };
         for (const auto& stand : stands) {
             const std::string where = fmt::format("{} frames a second, {} at {} m", rate, stand.who, stand.metres);
