@@ -256,7 +256,7 @@ struct CanvasSpacing::Rule {
             float besideACover = 0;
             if (labelCovered(*canvas)) {
                 const float before = canvas->center.x;
-                SlideBeside(*canvas, resting.x, nearer, covers, room, edge, pixels,
+                SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
                             !canvas->keptToTheEdge && std::abs(resting.y) <= room.y);
                 besideACover = canvas->center.x - before;
             }
@@ -284,6 +284,31 @@ struct CanvasSpacing::Rule {
                     const Vec2 carried = std::exchange(canvas->carried, Vec2(0));
                     StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                     canvas->carried = carried;
+                }
+                // Where no step down leaves its foot over the head, it slides on beside the panel as far as some of
+                // the head stays under its end, or else stands level beside the head on a side clear of the panel,
+                // rather than leave someone close by nameless.
+                Seen alone = *canvas;
+                alone.carried = alone.over = Vec2(0);
+                // Only over someone whose head as drawn is given (`crown`), and not one that a quest's mark rides on:
+                // the two are placed as one over the head, or go.
+                if (canvas->spacing->crown > 0 && !carriedBeside && canvas->carried == Vec2(0) &&
+                    alone.UnderACover(covers, alone.center, edge, pixels)) {
+                    const Vec2 from = canvas->center;
+                    const float across = from.x;
+                    // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by, the
+                    // name's end, which rests just over the hair, lay across its top.
+                    const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
+                    if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
+                        SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
+                                    !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
+                        // But not where the room kept over it would stand past the top edge.
+                        if (canvas->center.y + canvas->half.y + canvas->Above().y > edge.y - clearance.y)
+                            canvas->center.x = across;
+                    }
+                    if (labelCovered(*canvas))
+                        StandBesideTheHead(*camera, *canvas, nearer, covers, room, edge, pixels);
+                    besideACover += canvas->center.x - across;
                 }
                 steppedDown = before - canvas->center.y;
             }
@@ -604,15 +629,25 @@ struct CanvasSpacing::Rule {
     /// name of what it stands over: one that names a body as far as the place where it rests, over its wearer's head,
     /// stays under it, as beside a nearer name, and any other as far as that place stays within its middle half; but
     /// not onto a nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an
-    /// edge. Where that is not enough, it stays, to go under the cover. `byTheRound` lets a round cover wider than
-    /// the canvas count its round rather than its square.
-    static void SlideBeside(Seen& canvas, float rests, std::span<const Seen> nearer, const Covers& covers, Vec2 room,
-                            Vec2 edge, Vec2 pixels, bool byTheRound) {
+    /// edge; with `byTheHead`, one that names a body may go on as far as some of its wearer's head stays under its
+    /// end. Where that is not enough, it stays, to go under the cover. `byTheRound` lets a round cover wider than the
+    /// canvas count its round rather than its square.
+    static void SlideBeside(const Camera& camera, Seen& canvas, float rests, std::span<const Seen> nearer,
+                            const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels, bool byTheRound,
+                            bool byTheHead = false) {
         const float start = canvas.center.x;
         const bool namesABody = canvas.spacing->bodyMiddle > 0;
         const float from = namesABody ? rests : start, reach = namesABody ? canvas.half.x : canvas.half.x / 2;
         const float toPlane = 2 * edge.x / pixels.x;
-        const auto within = [&](float x) { return std::abs(x - from) <= reach && std::abs(x) <= room.x; };
+        // Over someone, some of the head under its end is enough: by a panel's side far off, the name that the
+        // panel's edge pushes a hair past the head's middle still reads as theirs.
+        const std::optional<Vec2> head = namesABody && byTheHead ? HeadAcross(camera, *canvas.spacing) : std::nullopt;
+        const auto overTheHead = [&](float x) {
+            return head && x - canvas.half.x <= head->y && x + canvas.half.x >= head->x;
+        };
+        const auto within = [&](float x) {
+            return (std::abs(x - from) <= reach || overTheHead(x)) && std::abs(x) <= room.x;
+        };
         const auto clearAt = [&](float x) {
             if (canvas.UnderACover(covers, Vec2(x, canvas.center.y), edge, pixels))
                 return false;
@@ -882,13 +917,13 @@ struct CanvasSpacing::Rule {
     }
 
     /// Steps a canvas that stands over someone, and that the display's panels still lie over, down under them with
-    /// what it carries, so far as its foot stays over the top of its wearer's head as drawn, hat and all, and it
-    /// lands on no nearer one, nor within the gap over or beside one, nor past the bottom edge; where that is not
-    /// enough, it stays, to go under the panel: a name stepped lower lies across its wearer's hat, hair or face, near
-    /// or far.
+    /// what it carries, so far as its foot stays over the top of its wearer's head as drawn, hat and all, or a beast's
+    /// back (`StepsDownTo`), and it lands on no nearer one, nor within the gap over or beside one, nor past the bottom
+    /// edge; where that is not enough, it stays, to go under the panel: a name stepped lower lies across its wearer's
+    /// hat, hair or face, near or far.
     static void StepUnderTheCovers(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
-        const std::optional<float> head = HeadOnThePlane(camera, *canvas.spacing);
+        const std::optional<float> head = HeightOnThePlane(camera, *canvas.spacing, StepsDownTo(*canvas.spacing));
         if (!head)
             return;
         const float lowest = std::max(*head + canvas.half.y, -room.y);
@@ -922,6 +957,111 @@ struct CanvasSpacing::Rule {
             giveUp();
         else
             canvas.spacing->riderMoved = Vec2(0, -closing);
+    }
+
+    /// How low, over the feet in the body's own measure, a canvas stepped down under a panel may bring its foot: to
+    /// the `crown` given, or where none is, to the top of the body as its pieces are drawn where that stands lower
+    /// than a bare head's place, as a boar's back does under twice its middle.
+    static float StepsDownTo(const CanvasSpacing& spacing) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (spacing.crown > 0 || !owner)
+            return spacing.Crown();
+        const float top = DrawnHead(*owner).first;
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        if (top == std::numeric_limits<float>::lowest() || scale <= 0)
+            return spacing.Crown();
+        return std::clamp((top - owner->Position().y) / scale, spacing.bodyMiddle, spacing.Crown());
+    }
+
+    /// How far across the camera's plane at one metre what the wearer of `spacing` draws from `from` up, in their own
+    /// measure, reaches, from its left (x) to its right (y), each vertex where its animator bends it now, as for
+    /// `BentTopSeen`, or as made where nothing bends it; none where nothing is drawn there, or it stands at or behind
+    /// the near plane.
+    static std::optional<Vec2> DrawnAcross(const Camera& camera, const CanvasSpacing& spacing, float from) {
+        const Ref<Object> owner = spacing.GetObject().Parent();
+        if (!owner)
+            return std::nullopt;
+        const Object& eye = camera.GetObject();
+        const float scale = glm::length(Vec3(owner->WorldMatrix()[1]));
+        const float lowest = owner->Position().y + from * scale;
+        std::optional<Vec2> span;
+        for (const Ref<SkinnedMeshRenderer>& piece : owner->GetComponentsInChildren<SkinnedMeshRenderer>()) {
+            const std::shared_ptr<const Mesh>& mesh = piece->GetMesh();
+            if (!mesh || !piece->IsActiveAndEnabled())
+                continue;
+            const Ref<Animator> animator = piece->GetComponentInParents<Animator>();
+            const bool bent = mesh->skeleton && animator;
+            const std::span<const Mat4> skin = bent ? animator->SkinMatrices(*mesh->skeleton) : std::span<const Mat4>();
+            const Mat4 placed = bent ? animator->GetObject().WorldMatrix() : piece->GetObject().WorldMatrix();
+            for (const MeshVertex& vertex : mesh->vertices) {
+                Vec4 at(vertex.position, 1);
+                if (bent) {
+                    Vec4 sum(0);
+                    for (int i = 0; i < 4; ++i)
+                        sum += vertex.weights[i] * (skin[vertex.bones[i]] * at);
+                    at = Vec4(Vec3(sum), 1);
+                }
+                const Vec3 point(placed * at);
+                if (point.y < lowest)
+                    continue;
+                const Vec3 seen = point - camera.Position();
+                const float depth = glm::dot(seen, eye.Forward());
+                if (depth <= camera.nearClip)
+                    return std::nullopt;
+                const float x = glm::dot(seen, eye.Right()) / depth;
+                span = span ? Vec2(std::min(span->x, x), std::max(span->y, x)) : Vec2(x);
+            }
+        }
+        return span;
+    }
+
+    /// How far across the camera's plane at one metre the wearer's head reaches at its top, from left (x) to right
+    /// (y): a third of the body's half width to each side, as a head is narrower than the shoulders, and a hat's brim
+    /// does not make it wider.
+    static std::optional<Vec2> HeadAcross(const Camera& camera, const CanvasSpacing& spacing) {
+        const float crown = spacing.Crown(), side = spacing.bodyRadius / 3;
+        const std::optional<Vec2> left = BodyOnThePlane(camera, spacing, crown, -side),
+                                  right = BodyOnThePlane(camera, spacing, crown, side);
+        if (!left || !right)
+            return std::nullopt;
+        return Vec2(std::min(left->x, right->x), std::max(left->x, right->x));
+    }
+
+    /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
+    /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
+    /// wearer is drawn across its rows, on the side nearer the middle of the screen first, wherever that is clear of
+    /// the panels, of the nearer ones and of the screen's edges, but not under a round one. Whether it could; where it
+    /// could not, it stays, to go under the panel.
+    static bool StandBesideTheHead(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
+                                   const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const std::optional<Vec2> top = BodyOnThePlane(camera, spacing, spacing.Crown());
+        const std::optional<float> feet = HeightOnThePlane(camera, spacing, 0);
+        if (!top || !feet || top->y <= *feet)
+            return false;
+        // Not under a round one, the minimap or a round button: a name that finds no place over the head there goes.
+        if (std::ranges::any_of(covers, [&](const CoversWorldLabels::Shown& cover) {
+                return cover.round && canvas.Meets(cover, canvas.center, edge, pixels);
+            }))
+            return false;
+        const float perUnit = (top->y - *feet) / spacing.Crown(), y = top->y - canvas.half.y;
+        // What it draws across the rows that the name stands by, from its foot up.
+        const std::optional<Vec2> across = DrawnAcross(camera, spacing, spacing.Crown() - 2 * canvas.half.y / perUnit);
+        if (!across)
+            return false;
+        const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
+        for (const float side : {first, -first}) {
+            const Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
+            // Whole on the screen, with what rides on it.
+            if (std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+                there.y + canvas.half.y + canvas.Above().y > edge.y ||
+                canvas.UnderACover(covers, there, edge, pixels) ||
+                std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
+                continue;
+            canvas.center = there;
+            return true;
+        }
+        return false;
     }
 
     /// Where there is no room on top of a shown canvas for what rides on it, as a quest's mark over a name that the

@@ -21,8 +21,9 @@ class WidgetTree;
 /// where that edge cuts it, it steps off the display's panels along that edge; one that an edge has pushed back onto a
 /// nearer one moves beside it. One that an end of a shown
 /// `CoversWorldLabels` of the display would lie over slides beside it, as far as what it names still stands under
-/// it (its middle half, where it names no body); one that it would lie over further is not shown, nor one that what
-/// stands in `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does
+/// it (its middle half, where it names no body); one over someone that can neither slide nor step down under it
+/// stands level beside the head; one that it would lie over further is not shown, nor one that what stands in
+/// `hiddenBy` hides from the camera. Disabled, it leaves its object where it rests. On a server it does
 /// nothing.
 class CanvasSpacing : public WidgetPart {
 public:
@@ -42,7 +43,8 @@ public:
     float bodyRadius = 0;
     /// How high the top of its head stands as drawn, hat and all, over the origin of the canvas's parent, in the
     /// parent's own units: stepped down, the canvas comes no lower than over it, where it would read as a badge on
-    /// the hat. Twice `bodyMiddle`, a bare head, where none is given.
+    /// the hat. Twice `bodyMiddle`, a bare head, where none is given; then, stepped down under a panel, it comes as
+    /// low as over the top of the body as drawn, where that stands lower, as a beast's back does.
     float crown = 0;
     /// Whether its body is tried across near its top as well, for a standing figure: one just beyond the figure that
     /// the camera follows, close before the eye, has its middle hidden while its head and a shoulder show beside it.

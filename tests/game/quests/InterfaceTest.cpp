@@ -2044,10 +2044,25 @@ TEST_F(QuestInterface, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWit
                                         At({nameLow, nameHigh}), under, drawnHead.size(), top - nameLow.y);
                                 }
                                 // Its middle no lower than the top of the head as drawn, Bram's toque's tip 2.05 m up,
-                                // where it would read as a badge on the toque, however small the head is drawn.
-                                const Vec2 head(Camera::Main()->WorldToScreen(cook->Position() + Axis::Up * crown));
-                                const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y;
-                                if (overTheHead < -1 || nameLow.x > head.x || nameHigh.x < head.x)
+                                // where it would read as a badge on the toque, however small the head is drawn, and
+                                // some of the head under it; or, with no room over the head, level beside it, its top
+                                // with the head's and its end by his body.
+                                const Vec3 top = cook->Position() + Axis::Up * crown;
+                                const Vec2 head(Camera::Main()->WorldToScreen(top));
+                                const auto aside = [&](float metres) {
+                                    return Camera::Main()
+                                               ->WorldToScreen(top + Camera::Main()->GetObject().Right() * metres)
+                                               .x -
+                                           head.x;
+                                };
+                                const float overTheHead = (nameLow.y + nameHigh.y) / 2 - head.y,
+                                            halfHead = aside(0.35f / 3), body = aside(0.7f);
+                                const bool over = overTheHead >= -1 && nameLow.x <= head.x + halfHead &&
+                                                  nameHigh.x >= head.x - halfHead;
+                                const float besideBy = std::max(nameLow.x - head.x, head.x - nameHigh.x);
+                                const bool beside =
+                                    std::abs(nameHigh.y - head.y) <= 2 && besideBy > 0 && besideBy <= body;
+                                if (!over && !beside)
                                     return fmt::format(
                                         "the name at {:.0f}, {:.0f} is not over him: its middle {:.0f} px "
                                         "over the top of his head",

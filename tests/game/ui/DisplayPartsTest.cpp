@@ -1,7 +1,9 @@
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "engine/content/Layers.h"
+#include "engine/content/Mesh.h"
 #include "engine/content/Resources.h"
 #include "engine/content/Template.h"
 #include "engine/content/TerrainData.h"
@@ -11,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Screen.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/CanvasSpacing.h"
@@ -1377,6 +1380,134 @@ TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer
                                              low.y, high.x, high.y, head.x, head.y));
         }
     }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Whom a newcomer stands by keeps a name by the pinned quest's box, and the name never crosses their head: Gorm a few
+// strides off with his head just under the box's foot, Elder Maud farther off with her head at its side, a boar whose
+// plate's place overlaps the box's foot by a little. Each shows in every frame, where it stood the frame before.
+TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Smith.yaml",
+                 "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
+                 "2.12, crown: 1.84}\n");
+    WriteContent("Maud.yaml",
+                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
+    const Ref<Object> smith = Instantiate("Smith");
+    const Ref<Object> maud = Instantiate("Maud");
+    const Ref<Object> boar = Instantiate("Monster/Kinds/Boar");
+    Object& boarsPlate = boar->GetComponentInChildren<MonsterUI>()->GetObject();
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Gorm's Errand";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Gorm";
+    const auto shown = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    };
+    // The top of the head as drawn, or of a beast's back.
+    const auto topOf = [](Object& wearer, Object& name) {
+        const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
+        Vec3 top = name.Parent()->Position() + Axis::Up * (spacing.Crown() * name.Parent()->WorldScale().y);
+        if (spacing.crown <= 0) {
+            top.y = std::numeric_limits<float>::lowest();
+            for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
+                top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
+        }
+        return top;
+    };
+    int unnamed = 0;
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(2, 1 / rate);
+        const Appearance look = WidgetTree::AppearanceOf(*box);
+        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+        const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+        ASSERT_GT(high.y - low.y, 40);
+        // Where the top of the head stands on the screen (for the boar, the top of its plate where it rests), and how
+        // far before the eye, which stands some 7 m behind the player.
+        const struct {
+            const char* who;
+            Object& wearer;
+            Object& name;
+            Vec2 at;
+            float metres;
+        } stands[] = {
+            {"Gorm, his head just under the box", *smith, *smith->Find("Caption"), {middle.x, low.y - 6}, 10},
+            {"Gorm, his head just under the box's right", *smith, *smith->Find("Caption"), {high.x - 60, low.y - 4}, 7},
+            {"Elder Maud, her head at the box's side", *maud, *maud->Find("Caption"), {high.x, middle.y}, 12},
+            {"Elder Maud, her head by the box's side", *maud, *maud->Find("Caption"), {high.x + 2, middle.y - 20}, 19},
+            {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 6},
+            {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 8},
+        };
+        for (const auto& stand : stands) {
+            const std::string where = fmt::format("{} frames a second, {} at {} m", rate, stand.who, stand.metres);
+            for (Object* other : {smith.Get(), maud.Get(), boar.Get()})
+                other->SetPosition(Vec3(0, 0, -50));
+            const bool beast = stand.name.GetComponent<CanvasSpacing>()->crown <= 0;
+            // Stood in the open first, at the same distance: how the name rests over the head, and how tall the
+            // boar's plate is.
+            const auto standWith = [&](Vec2 pixel, float rise) {
+                const Vec3 mark = beast ? stand.name.Position() : topOf(stand.wearer, stand.name);
+                const Vec3 to = camera->ScreenToWorld({pixel - Vec2(0, rise), stand.metres});
+                stand.wearer.SetPosition(stand.wearer.Position() + to - mark);
+                RunFrames(3, 1 / rate);
+            };
+            standWith({800, 300}, 0);
+            const auto [openLow, openHigh] = AreaDrawn(*camera, stand.name);
+            const float restsOver = openLow.y - camera->WorldToScreen(topOf(stand.wearer, stand.name)).y;
+            standWith(stand.at, beast ? openHigh.y - camera->WorldToScreen(stand.name.Position()).y : 0);
+            std::optional<Vec2> before;
+            for (int frame = 0; frame < 4; ++frame, RunFrames(1, 1 / rate)) {
+                if (!shown(stand.name)) {
+                    ++unnamed;
+                    faults.push_back(fmt::format("{}: no name in frame {}", where, frame));
+                    break;
+                }
+                const auto [nameLow, nameHigh] = AreaDrawn(*camera, stand.name);
+                if (before && glm::length(nameLow - *before) > 1) {
+                    faults.push_back(fmt::format("{}: the name moved from {}, {} to {}, {}", where, before->x,
+                                                 before->y, nameLow.x, nameLow.y));
+                    break;
+                }
+                before = nameLow;
+                if (frame > 0)
+                    continue;
+                // The head, or the beast's back, from its top a quarter metre down, as wide as a head; where the name
+                // rests a little across it far off, as low as it rests.
+                const Vec3 top = topOf(stand.wearer, stand.name);
+                const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f)),
+                    side(camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f));
+                const float halfHead = side.x - headTop.x, clear = headTop.y + std::min(restsOver, 0.0f) - 1;
+                const auto meets = [](Vec2 l1, Vec2 h1, Vec2 l2, Vec2 h2) {
+                    return l1.x < h2.x && h1.x > l2.x && l1.y < h2.y && h1.y > l2.y;
+                };
+                const std::string drawn =
+                    fmt::format("from {}, {} to {}, {}", nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
+                if (meets(nameLow, nameHigh, low, high))
+                    faults.push_back(fmt::format("{}: {} runs into the box", where, drawn));
+                if (meets(nameLow, nameHigh, Vec2(headTop.x - halfHead, chin.y), Vec2(headTop.x + halfHead, clear)))
+                    faults.push_back(
+                        fmt::format("{}: {} crosses the head at {}, {}", where, drawn, headTop.x, headTop.y));
+                // Over the head, or level beside it, its end by the body.
+                const bool over = nameHigh.x >= headTop.x - halfHead && nameLow.x <= headTop.x + halfHead &&
+                                  nameLow.y >= clear && nameLow.y <= headTop.y + 2 * (nameHigh.y - nameLow.y);
+                const float body =
+                    camera
+                        ->WorldToScreen(top + camera->GetObject().Right() *
+                                                  (stand.name.GetComponent<CanvasSpacing>()->bodyRadius + 0.2f))
+                        .x -
+                    headTop.x;
+                const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= halfHead && gap <= body;
+                if (!over && !beside)
+                    faults.push_back(fmt::format("{}: {} is neither over nor beside the head at {}, {}", where, drawn,
+                                                 headTop.x, headTop.y));
+            }
+        }
+    }
+    EXPECT_EQ(unnamed, 0);
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
