@@ -12,7 +12,6 @@
 #include "game/player/PlayerComponents.h"
 #include "game/player/animation/PlayerAnimationEventsHelper.h"
 #include "game/player/client/PlayerCamera.h"
-#include "game/player/client/input/TouchLookArea.h"
 #include "game/quests/InteractObject.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestManager.h"
@@ -122,11 +121,18 @@ protected:
         return client.Run([&] { return client.Player()->PlayerCamera->currentCamera->xAxis.value; });
     }
 
-    /// Moves the mouse sideways by a fifth of the screen, and gives the view's heading after.
+    /// Moves the mouse sideways by a fifth of the screen, and gives how far the view's heading turned.
     float TurnedByTheMouse() {
+        const float before = Heading();
         client.Run([] { Service<Input>().MoveMouse(Service<Input>().PointerPosition(), Vec2(250, 0)); });
         client.Wait(0.2f);
-        return Heading();
+        return std::abs(DeltaAngle(before, Heading()));
+    }
+
+    /// A hint is no window: in play the cursor stays held beside it, and the mouse turns the view.
+    void HeldBesideTheHint(const std::string& hint) {
+        EXPECT_FALSE(CursorShown()) << "the cursor is freed by the hint at " << hint;
+        EXPECT_GT(TurnedByTheMouse(), 5) << "the mouse turns no view beside the hint at " << hint;
     }
 
     void FindTheSword() {
@@ -142,7 +148,7 @@ protected:
 
         ash.WalkTo({580, 31, 572}, 1.6f);
         EXPECT_EQ(PointedAt(), "Open Chest");
-        EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click what the pointer shows";
+        HeldBesideTheHint("the chest");
         ash.Choose("Open Chest");
         client.Wait(0.5f);
         EXPECT_EQ(PointedAt(), "Traveller's Sword 1x");
@@ -151,7 +157,11 @@ protected:
         ash.ReadOn();
         ASSERT_EQ(ash.Step("MQT"), 4);
 
-        // The pointer shows what to tap: the bag, the sword, the equip button.
+        // The pointer shows what to tap: the bag, the sword, the equip button. The bag's button is on the display,
+        // and Alt frees the cursor for it; the bag is a window, which frees the cursor itself.
+        PointedAt();
+        HeldBesideTheHint("the bag");
+        client.Key("alt");
         for (int tap = 0; tap < 3; ++tap) {
             Picture(fmt::format("04-equip{}", tap));
             PointedAt();
@@ -181,13 +191,13 @@ protected:
         ASSERT_EQ(ash.Step("MQT"), 5);
         client.Expect("Defeat Young Boar ( 0 / 2 )");
         client.Wait(0.3f);
-        // The hand asks for the attack button: the cursor is free to reach it, and a mouse moved to it turns nothing.
+        // The hand asks for the attack button, which Alt frees the cursor to press; the held mouse's own button
+        // strikes as well.
         const auto handOnTheAttack = [&] {
             return client.Run([] { return QuestManager::Instance()->PointsAtTheAttack(); });
         };
         EXPECT_TRUE(handOnTheAttack()) << "the hand points at the attack";
-        EXPECT_TRUE(CursorShown()) << "a mouse held for turning the view cannot click the attack button";
-        EXPECT_LT(std::abs(DeltaAngle(Heading(), TurnedByTheMouse())), 0.5f) << "the mouse moved towards the hand";
+        HeldBesideTheHint("the attack");
         Picture("05-lesson");
         PointedAt();
         if (walkingOff) {
@@ -202,24 +212,19 @@ protected:
             });
             for (int stride = 0; stride < 4; ++stride)
                 ash.StrideTowards(boar);
-            ASSERT_TRUE(handOnTheAttack() && CursorShown()) << "walking is no answer to the lesson";
+            ASSERT_TRUE(handOnTheAttack() && !CursorShown()) << "walking is no answer to the lesson";
             Picture("05-walked-off");
-            // A click in the middle of the picture, where nothing of the display is, strikes as it does in play.
-            const bool onTheWorld = client.Run([] {
-                const Vec2 middle = Service<Screen>().Size() / 2.0f;
-                Service<Input>().MoveMouse(middle, Vec2(0));
-                return TouchLookArea::IsOverWorld(middle);
-            });
-            ASSERT_TRUE(onTheWorld) << "the display covers the middle of the picture";
-            EXPECT_EQ(BlowsOf([&] { client.Key("mouse-left", 0.06f); }), 1) << "a click on the world in the lesson";
+            EXPECT_EQ(BlowsOf([&] { client.Key("mouse-left", 0.06f); }), 1) << "a click of the held mouse";
         } else {
+            client.Key("alt");
             TapWhatTheHandPointsAt();
             client.Wait(0.3f);
+            client.Key("alt");
         }
         EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))
             << "the first strike answers the lesson";
         EXPECT_FALSE(CursorShown()) << "the mouse turns the view again for the fight, and its button strikes";
-        EXPECT_GT(std::abs(DeltaAngle(Heading(), TurnedByTheMouse())), 5) << "in the fight the mouse turns the view";
+        EXPECT_GT(TurnedByTheMouse(), 5) << "in the fight the mouse turns the view";
         Picture("05-fight");
         ash.Hunt("MS001", [&] { return ash.Step("MQT") > 5; });
         EXPECT_FALSE(client.Run([] { return QuestManager::Instance()->cursorPointGO; }))

@@ -29,10 +29,7 @@
 #include "game/player/client/PlayerStamina.h"
 #include "game/player/client/WeaponManager.h"
 #include "game/player/client/input/PlayerInputManager.h"
-#include "game/player/client/input/TouchLookArea.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
-#include "game/quests/client/QuestManager.h"
-#include "game/ui/client/CursorManager.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/HpBarIndicator.h"
 
@@ -58,16 +55,6 @@ bool IsCursorHidden() {
 /// it was made on closes under it and play takes the cursor back meanwhile.
 bool ThePressIsTheInterfaces() {
     return Service<Input>().IsPointerDown(MousePointer);
-}
-
-/// The fight's lesson frees the cursor for the attack button that its hand points at, and nothing else does: a click
-/// on the world, where nothing of the display would take it, strikes as it does in play. A newcomer who walks off
-/// from the hand and clicks at a boar strikes it, and that first strike answers the lesson.
-bool ClicksTheWorldInTheFightsLesson() {
-    const Ref<QuestManager> quests = QuestManager::Instance();
-    const Ref<CursorManager> cursor = CursorManager::Instance();
-    return quests && quests->PointsAtTheAttack() && cursor && cursor->IsFreedOnlyBy("tutorial") &&
-           TouchLookArea::IsOverWorld(Service<Input>().PointerPosition());
 }
 
 void ShowBossBar(HpBarIndicator& bar, const std::vector<Ref<Collider>>& colliders) {
@@ -156,7 +143,7 @@ void PlayerTavrinStateMachine::CanReceiveAttackInput() {
 // Attack input
 
 void PlayerTavrinStateMachine::FireInput(const InputContext& ctx) {
-    HandleFire(ctx, (IsCursorHidden() && !ThePressIsTheInterfaces()) || ClicksTheWorldInTheFightsLesson());
+    HandleFire(ctx, IsCursorHidden() && !ThePressIsTheInterfaces());
 }
 
 void PlayerTavrinStateMachine::MobileFireInput(const InputContext& ctx) {

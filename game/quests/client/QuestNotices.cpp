@@ -33,7 +33,6 @@
 #include "game/trade/client/blacksmith/UI_BlackSmith_PopUp.h"
 #include "game/trade/client/shop/UI_Shop_PopUp.h"
 #include "game/ui/client/ClearPlace.h"
-#include "game/ui/client/CursorManager.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/client/UI_Game_PlayerHUD.h"
@@ -393,10 +392,8 @@ Routine QuestManager::DisplayTutorialChest(int stage) {
     }
 }
 
-// The hand asks for the attack button to be pressed, which a cursor held for turning the view cannot reach; so, as
-// for every other thing that it shows, the cursor is free while it waits. A click on the world strikes all the same,
-// as it does in play (`PlayerTavrinStateMachine::FireInput`). The first strike answers it, and the hand goes with it:
-// from then on the cursor is held in the fight, and no hand beckons it to the display.
+// The hand asks for the attack button to be pressed. The first strike answers it, by the button with the cursor that
+// Alt frees or by the held mouse's own button, and the hand goes with it.
 Routine QuestManager::DisplayTutorialAttack() {
     const Ref<Object> attack = UI()->attackTransform;
     // The step often comes while a talk hides the display.
@@ -430,7 +427,5 @@ void QuestManager::PlacePointer(Ref<Object> parent) {
     cursorPointGO = parent ? pool->GetUIObjectInPool(PoolKeys::cursorPoint, parent) : nullptr;
     if (cursorPointGO)
         PointFromBeside(*cursorPointGO);
-    // What the pointer shows is to be clicked, which a mouse held for turning the view cannot do.
-    if (const auto cursor = CursorManager::Instance())
-        cursor->uiStates["tutorial"] = parent != nullptr;
+    // The hand is no window and leaves the cursor as play has it: held, unless Alt has freed it for the display.
 }

@@ -12,10 +12,6 @@ bool CursorManager::IsAnyUIActive() const {
     return std::ranges::any_of(uiStates, [](const auto& state) { return state.second; });
 }
 
-bool CursorManager::IsFreedOnlyBy(const std::string& state) const {
-    return std::ranges::all_of(uiStates, [&](const auto& each) { return each.second == (each.first == state); });
-}
-
 void CursorManager::TurnOffUI() {
     for (auto& [key, active] : uiStates)
         active = false;

@@ -16,8 +16,6 @@ public:
         {"alt_interact", false}, {"login", false},   {"loading", false}};
 
     bool IsAnyUIActive() const;
-    /// Whether that state alone frees the cursor.
-    bool IsFreedOnlyBy(const std::string& state) const;
     void TurnOffUI();
     /// The cursor key: in play, frees the cursor for the display, or holds it again; else it does nothing.
     void ToggleFreedByKey();

@@ -152,10 +152,10 @@ TEST_F(LookByMouse, TheSensitivityKeysStepTheTurnButNeverStopOrReverseIt) {
 class LookByMouseAt : public LookByMouse, public testing::WithParamInterface<float> {};
 
 // Shown the sword, Wren tells its story; the step that the story ends brings the lesson on fighting, which closes the
-// talk by itself. The lesson is read with the cursor free, which stays free while the tutorial's hand waits at the
-// attack button; pressed there, it strikes, and from then on each move of the mouse turns the view as far as it would
-// in play.
-TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
+// talk by itself. The lesson is read with the cursor free; once its last page closes the cursor is held, though the
+// tutorial's hand waits at the attack button, for a hand is no window: each move of the mouse turns the view as far as
+// it would in play, and Alt frees the cursor to press the button that the hand shows.
+TEST_P(LookByMouseAt, AfterALessonEndsATalkTheMouseTurnsTheViewBesideTheHand) {
     RunClientsAt(GetParam());
     ASSERT_NO_FATAL_FAILURE(TakeTheSwordFromTheChest());
 
@@ -174,12 +174,19 @@ TEST_P(LookByMouseAt, AfterALessonEndsATalkTheFirstMoveTurnsTheView) {
     ASSERT_FALSE(LessonShown());
     ASSERT_TRUE(WaitUntil([&] { return client->Run([] { return bool(QuestManager::Instance()->cursorPointGO); }); }, 5))
         << "the hand at the attack";
-    EXPECT_TRUE(CursorShown()) << "the cursor is free to press what the hand shows";
-    PressOn("AttackButton");
-    ASSERT_TRUE(WaitUntil([&] { return !CursorShown(); }, 1)) << "the strike holds the cursor for the fight";
+    EXPECT_FALSE(CursorShown()) << "in play the cursor is held while the hand shows";
     const float each = 10 * DegreesAPixel();
     EXPECT_THAT(TurnsOfSmallMoves(10), testing::Each(fmt::format("{:.1f}", each)))
-        << "degrees that each frame's move turned";
+        << "degrees that each frame's move turned beside the hand";
+    client->Key("alt");
+    ASSERT_TRUE(CursorShown()) << "Alt frees the cursor for the display";
+    PressOn("AttackButton");
+    ASSERT_TRUE(WaitUntil([&] { return !client->Run([] { return bool(QuestManager::Instance()->cursorPointGO); }); }, 1))
+        << "the strike answers the lesson";
+    client->Key("alt");
+    EXPECT_FALSE(CursorShown()) << "Alt holds the cursor again";
+    EXPECT_THAT(TurnsOfSmallMoves(10), testing::Each(fmt::format("{:.1f}", each)))
+        << "degrees that each frame's move turned in the fight";
 }
 
 // Each window that the display opens, shut by the mouse on its close button (or by a finger, or by the button that

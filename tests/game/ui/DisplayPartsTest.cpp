@@ -287,10 +287,10 @@ TEST_F(DisplayPartsTest, TheCursorKeyFreesOnlyInPlayAndAWindowEndsWhatItDid) {
     cursor->SetWindowShown(false);
     EXPECT_FALSE(freed()) << "play resumes with the cursor held";
 
-    // Pressed while the tutorial's hand has freed the cursor, the key leaves nothing behind once the hand goes.
-    cursor->uiStates["tutorial"] = true;
+    // Pressed while the map has freed the cursor, the key leaves nothing behind once the map closes.
+    cursor->uiStates["map"] = true;
     cursor->ToggleFreedByKey();
-    cursor->uiStates["tutorial"] = false;
+    cursor->uiStates["map"] = false;
     EXPECT_FALSE(freed());
 }
 
