@@ -100,14 +100,21 @@ void InventoryManager::PlaceDescription(Ref<Object> parent, bool withButtons) {
 void InventoryManager::DisplayitemDetail(const BaseItem& item, bool isBroke) {
     const ItemScriptable& model = *item.ItemData;
     DisplayHeading(model);
-    if (model.isMultipleItem)
-        UI->Description_Weight->text = fmt::format("Weight / Total : {} / {}", FormatNumber(model.weight),
-                                                   FormatNumber(model.weight * float(item.Qty())));
+    DisplayWeight(item);
     if (item.EquipItemData() && item.ItemIdentifier->itemLevel > 0)
         DisplayStatusContents(item, isBroke);
     else if (item.EquipItemData())
         DisplayStatusContents(*item.EquipItemData(), isBroke);
     DisPlayDescriptionText(model.description);
+}
+
+// A stack's total follows its quantity, so it is written again whenever the open panel's stack changes.
+void InventoryManager::DisplayWeight(const BaseItem& item) {
+    const ItemScriptable& model = *item.ItemData;
+    UI->Description_Weight->text =
+        model.isMultipleItem ? fmt::format("Weight / Total : {} / {}", FormatNumber(model.weight),
+                                           FormatNumber(model.weight * float(item.Qty())))
+                             : fmt::format("Weight : {} ", FormatNumber(model.weight));
 }
 
 void InventoryManager::DisplayModelDetail(const ItemScriptable& model) {

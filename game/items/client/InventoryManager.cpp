@@ -207,6 +207,8 @@ void InventoryManager::HandItemReceived(const ItemPtr& identifier) {
     Consumable_Manager::Instance()->UpdateQtyRestText(*item->ItemIdentifier);
     if (item->Qty() <= 0)
         DestroyItem(*item);
+    else if (currentSelectedItem == item->ItemDisplay)
+        DisplayWeight(*item);
 }
 
 Ref<BaseItem> InventoryManager::CreateItem(const ItemPtr& identifier) {

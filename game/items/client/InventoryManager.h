@@ -118,6 +118,7 @@ private:
 
     void PlaceDescription(Ref<Object> parent, bool withButtons);
     void DisplayHeading(const ItemScriptable& model);
+    void DisplayWeight(const BaseItem& item);
     void DisplayStats(const List<StatStruct>& stats, bool isBroke);
     void InitializedLockedButton(std::function<void()> action);
     void OnClickedLocked(BaseItem& item);

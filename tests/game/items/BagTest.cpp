@@ -224,6 +224,33 @@ TEST_F(BagTest, QuickSlotsAreFilledUsedAndEmptied) {
     }
 }
 
+TEST_F(BagTest, AnOpenDescriptionFollowsItsStackUntilItIsGone) {
+    TestClient& ann = Arrive("Ann");
+    Give(ann, {{"C0001", 3}});
+    PlayerStat& stats = *Character(ann).PlayerStat;
+    Press(ann, "#TRH_inventoryButton");
+    Describe(ann, "C0001");
+    const Ref<Label> weight = Bag(ann).UI->Description_Weight;
+    EXPECT_EQ(weight->text, "Weight / Total : 0.3 / 0.9");
+
+    stats.SetHP(10);
+    Wait(1.1f);
+    Press(ann, "Use");
+    EXPECT_EQ(weight->text, "Weight / Total : 0.3 / 0.6") << "used from the panel";
+    ann.Picture("items-potion-used");
+    Give(ann, {{"C0001", 2}});
+    EXPECT_EQ(weight->text, "Weight / Total : 0.3 / 1.2") << "more of it picked up";
+
+    Server().Inventory->Removeitems(Conn(ann), ItemStruct{"C0001", 3});
+    Settle();
+    stats.SetHP(10);
+    Wait(1.1f);
+    Press(ann, "Use");
+    EXPECT_TRUE(Bag(ann).GetItemArrayById("C0001").empty());
+    EXPECT_FALSE(Bag(ann).UI->DesPanel->IsActiveSelf()) << "the stack has gone";
+    EXPECT_FALSE(Bag(ann).currentSelectedItem);
+}
+
 TEST_F(BagTest, TheStandAloneFigureIsDressedAndPosed) {
     TestClient& ann = Arrive("Ann");
     const auto figure = ann.Run([] { return Instantiate<InventoryCharacter>("Items/Figure"); });
