@@ -111,10 +111,10 @@ void InventoryManager::DisplayitemDetail(const BaseItem& item, bool isBroke) {
 // A stack's total follows its quantity, so it is written again whenever the open panel's stack changes.
 void InventoryManager::DisplayWeight(const BaseItem& item) {
     const ItemScriptable& model = *item.ItemData;
-    UI->Description_Weight->text =
-        model.isMultipleItem ? fmt::format("Weight / Total : {} / {}", FormatNumber(model.weight),
-                                           FormatNumber(model.weight * float(item.Qty())))
-                             : fmt::format("Weight : {} ", FormatNumber(model.weight));
+    UI->Description_Weight->text = model.isMultipleItem
+                                       ? fmt::format("Weight / Total : {} / {}", FormatNumber(model.weight),
+                                                     FormatNumber(model.weight * float(item.Qty())))
+                                       : fmt::format("Weight : {} ", FormatNumber(model.weight));
 }
 
 void InventoryManager::DisplayModelDetail(const ItemScriptable& model) {

@@ -181,7 +181,8 @@ TEST_P(LookByMouseAt, AfterALessonEndsATalkTheMouseTurnsTheViewBesideTheHand) {
     client->Key("alt");
     ASSERT_TRUE(CursorShown()) << "Alt frees the cursor for the display";
     PressOn("AttackButton");
-    ASSERT_TRUE(WaitUntil([&] { return !client->Run([] { return bool(QuestManager::Instance()->cursorPointGO); }); }, 1))
+    ASSERT_TRUE(
+        WaitUntil([&] { return !client->Run([] { return bool(QuestManager::Instance()->cursorPointGO); }); }, 1))
         << "the strike answers the lesson";
     client->Key("alt");
     EXPECT_FALSE(CursorShown()) << "Alt holds the cursor again";
