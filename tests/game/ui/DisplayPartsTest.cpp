@@ -38,6 +38,13 @@ using testing::ElementsAre;
 
 namespace {
 
+/// The corners of a widget as the screen shows it, lowest first.
+std::pair<Vec2, Vec2> OnScreen(Object& widget) {
+    const Appearance look = WidgetTree::AppearanceOf(widget);
+    const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
 class DisplayPartsTest : public EngineTest {
 protected:
     /// The main camera, at the origin looking along +Z, on a screen of 1280 by 720.
@@ -105,9 +112,7 @@ protected:
                 if (const auto fading = panel.GetComponent<CanvasGroup>())
                     fading->alpha = 1;
                 RunFrames();
-                const Appearance look = WidgetTree::AppearanceOf(panel);
-                const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-                const Vec2 low = glm::min(a, b), high = glm::max(a, b);
+                const auto [low, high] = OnScreen(panel);
                 ASSERT_GT(high.x - low.x, 10);
                 for (const auto& [where, pixel] : {std::pair{"at its middle", (low + high) / 2.0f},
                                                    {"at its left edge", Vec2(low.x, (low.y + high.y) / 2)},
@@ -741,9 +746,8 @@ TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByThePinnedQuestsBox) {
     for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
         Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
         RunFrames();
-        const Appearance look = WidgetTree::AppearanceOf(*box);
-        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+        const auto [low, high] = OnScreen(*box);
+        const Vec2 middle = (low + high) / 2.0f;
         ASSERT_GT(high.y - low.y, 40);
         // How wide the name shows, where nothing covers it.
         plate->Parent()->SetPosition(camera->ScreenToWorld({screen * Vec2(0.6f, 0.55f), 6}) - resting);
@@ -1214,9 +1218,8 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
         for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
             Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
             RunFrames(2, 1 / rate);
-            const Appearance look = WidgetTree::AppearanceOf(*box);
-            const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-            const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+            const auto [low, high] = OnScreen(*box);
+            const Vec2 middle = (low + high) / 2.0f;
             ASSERT_GT(high.y - low.y, 40);
             // Where the name rests, and how far off, in the camera's pixels and metres.
             const struct {
@@ -1293,16 +1296,11 @@ TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer
     const Ref<Object> rabbit = Instantiate("Monster/Kinds/Rabbit");
     const Ref<Object> rabbitsPlate = rabbit->GetComponentInChildren<MonsterUI>()->GetObject();
     Object& minimap = *hud->FindDescendant("minimapButton");
-    const auto corners = [](Object& widget) {
-        const Appearance look = WidgetTree::AppearanceOf(widget);
-        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        return std::pair{glm::min(a, b), glm::max(a, b)};
-    };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
         RunFrames(2, 1 / rate);
-        const auto [boxLow, boxHigh] = corners(*box);
-        const auto [mapLow, mapHigh] = corners(minimap);
+        const auto [boxLow, boxHigh] = OnScreen(*box);
+        const auto [mapLow, mapHigh] = OnScreen(minimap);
         ASSERT_GT(boxHigh.y - boxLow.y, 40);
         const Vec2 mapMiddle = (mapLow + mapHigh) / 2.0f;
         // Where the head stands, in pixels from the lower left, and how far off.
@@ -1421,9 +1419,8 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
         RunFrames(2, 1 / rate);
-        const Appearance look = WidgetTree::AppearanceOf(*box);
-        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        const Vec2 low = glm::min(a, b), high = glm::max(a, b), middle = (low + high) / 2.0f;
+        const auto [low, high] = OnScreen(*box);
+        const Vec2 middle = (low + high) / 2.0f;
         ASSERT_GT(high.y - low.y, 40);
         // Where the top of the head stands on the screen (for the boar, the top of its plate where it rests), and how
         // far before the eye, which stands some 7 m behind the player.
@@ -1841,11 +1838,7 @@ children:
     const Ref<Object> probe = Instantiate("Probe");
     RunFrames(2);
     const Texture shot(Service<Graphics>().Screenshot());
-    const auto [low, high] = [&] {
-        const Appearance look = WidgetTree::AppearanceOf(*probe->FindDescendant("Low"));
-        const Vec2 a = look.ToScreen(-look.size / 2.0f), b = look.ToScreen(look.size / 2.0f);
-        return std::pair{glm::min(a, b), glm::max(a, b)};
-    }();
+    const auto [low, high] = OnScreen(*probe->FindDescendant("Low"));
     // The darkest pixel across the left side's rim, at a height from the bottom, inside the button's edge.
     const auto rim = [&](float y) {
         float darkest = 1;
