@@ -871,6 +871,65 @@ TEST_F(OfferReach, TheKeyDoesWhatIsNearestBeforeAndAfterATalkOrALighting) {
     EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << pressed << " presses";
 }
 
+// Walked in by the keys to Bram's fire from the south-west, the player passes Tilda, whose talk comes first, and is
+// held off by the hearth within both their reaches, nearer Bram by less than the give that keeps a talk from hopping
+// between two as one walks past them. Once the player stands there, the nearer holds the talk and his own buttons are
+// listed: Bram's Merchant and Talk, where a newcomer stops to speak to the cook.
+TEST_F(OfferReach, StoppedByBramsFireTheNearerOfTwoWithinReachIsOffered) {
+    const Vec3 fire{627, 0, 763};
+    const Vec3 bram = Flattened(Ash().Goal("NPCCV6")), tilda = Flattened(Ash().Goal("NPCCV7"));
+    std::vector<std::string> wrong;
+    int walks = 0, hersFirst = 0;
+    Wait(1);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (float yaw = 56; yaw <= 66; yaw += 2) {
+            SCOPED_TRACE(fmt::format("from {} at {} frames a second", yaw, rate));
+            // From this side of the street lamp that stands farther out on the way.
+            const Vec3 start = fire - OnFoot::Heading(yaw) * 4.0f;
+            ASSERT_TRUE(OnFoot::Free(*client, start));
+            LetTheWatchPass(fire);
+            OnFoot::Stand(*this, *client, start, yaw);
+            Wait(0.5f);
+            client->Run([&] { client->Player()->PlayerCamera->currentCamera->xAxis.value = yaw; });
+            // Until the hearth holds the player, who comes no nearer its middle.
+            bool tildaOffered = false;
+            OnFoot::SetKey(*client, "w", true);
+            Wait(0.2f);
+            for (float was = Physics::Unlimited, now = was;
+                 (now = Distance(Flattened(client->Position()), fire)) < was - 0.01f;) {
+                was = now;
+                Wait(0.05f);
+                tildaOffered = tildaOffered || OfferedBy() == "NPCCV7";
+            }
+            OnFoot::SetKey(*client, "w", false);
+            Wait(0.5f);
+            ++walks;
+            hersFirst += tildaOffered;
+            const Vec3 here = Flattened(client->Position());
+            const bool bramNearer = Distance(here, bram) < Distance(here, tilda);
+            const std::string nearer = bramNearer ? "NPCCV6" : "NPCCV7";
+            const std::string offered = fmt::format("{}", fmt::join(client->Offered(), ", "));
+            const std::string by = OfferedBy();
+            // And it stays there, frame by frame, while the player stands.
+            int otherwise = 0;
+            for (int frame = 0; frame < int(rate); ++frame) {
+                Step();
+                otherwise += OfferedBy() != nearer;
+            }
+            if (by != nearer || client->CanTap("Merchant") != bramNearer || !client->CanTap("Talk") || otherwise)
+                wrong.push_back(
+                    fmt::format("from {} at {}: stopped {:.2f} m from Bram, {:.2f} m from Tilda, the talk "
+                                "{}'s, [{}] on offer, another's in {} frames after",
+                                yaw, rate, Distance(here, bram), Distance(here, tilda), by, offered, otherwise));
+            if (rate == 60 && yaw == 60)
+                client->Picture("offered-stopped-by-brams-fire");
+        }
+    }
+    EXPECT_GE(hersFirst, walks / 2) << "Tilda's talk came first on so few walks in of " << walks;
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << walks << " walks in";
+}
+
 // Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
 TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {
     const Vec3 maud = Flattened(Ash().Goal("NPCCV4"));

@@ -246,8 +246,8 @@ TEST_F(InteractionPanel, BesideTwoTownspeopleTheListOfferedIsTheButtonsOfTheOneI
     };
     // Bram stands at (626, 765), Tilda at (623.4, 764.2) and his fire at (627, 763). Each walk starts within reach of
     // one of them alone. Each spot lies within reach of both and at least 0.8 m nearer the one expected, so that where
-    // the walk stops short of it or past it the talk has clearly changed hands; it changes them only 0.3 m past the
-    // point halfway.
+    // the walk stops short of it or past it the talk has clearly changed hands; while the player walks, it changes
+    // them only 0.3 m past the point halfway.
     const Vec3 byTilda{620.5f, 29.6f, 766.7f}, byBram{627.5f, 29.6f, 766.7f}, behindBram{625.5f, 29.6f, 767.3f},
         southOfTilda{621.2f, 29.6f, 763.2f}, westOfTheFire{624.8f, 29.6f, 761.3f};
     struct Case {

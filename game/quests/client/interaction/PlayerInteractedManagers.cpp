@@ -355,8 +355,12 @@ bool PlayerInteractedManagers::IsInReach(const NPCMain& character) const {
 // Two characters' reaches overlap where they stand close, as Bram and Tilda do. A Talk among one's own buttons and
 // under one's own name that opened the other would be a lie, so the talk goes with the player to whoever is nearer.
 void PlayerInteractedManagers::KeepTheTalkWithTheNearest() {
-    // Past the point halfway between two, so that a player standing there does not see the button hop each frame.
+    // While the player walks, only past the point halfway between two, so that one walking along it does not see the
+    // button hop between them. Once he stands, to the nearer at all: where a newcomer stops to speak to someone, as
+    // one held off by the cook's fire nearer Bram than Tilda by less than that, the talk is the nearer one's. Measured
+    // from his resting place, which stands still, it changes hands there once at most.
     constexpr float Margin = 0.3f;
+    const bool standing = Stands();
     DialogueManager& dialogue = *DialogueManager::Instance();
     if (dialogue.IsOpen())
         return;
@@ -366,11 +370,23 @@ void PlayerInteractedManagers::KeepTheTalkWithTheNearest() {
     const Ref<NPCMain> nearest = FirstInReach();
     if (!nearest || nearest == offerer)
         return;
-    const Vec3 here = Flattened(Player->Position());
-    if (Distance(Flattened(offerer->Position()), here) - Distance(Flattened(nearest->Position()), here) < Margin)
+    const Vec3 here = standing ? resting.place : Flattened(Player->Position());
+    if (Distance(Flattened(offerer->Position()), here) - Distance(Flattened(nearest->Position()), here) <=
+        (standing ? 0 : Margin))
         return;
     dialogue.WithdrawOffer(*offerer);
     nearest->SetCurrentNPCOnDialogue();
+}
+
+// Taken from where the body stands rather than from the keys, so that one held off by something in his way, the keys
+// still down, stands as much as one who has let them go; the body's settling on the spot moves it less than a hand.
+bool PlayerInteractedManagers::Stands() {
+    constexpr float Stir = 0.05f;
+    constexpr double Settle = 0.2;
+    const Vec3 here = Flattened(Player->Position());
+    if (Distance(here, resting.place) > Stir)
+        resting = {here, Time().now};
+    return Time().now - resting.since >= Settle;
 }
 
 // The one Talk reads as belonging to the buttons listed with it, so with two characters within reach the list holds

@@ -62,8 +62,11 @@ private:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void Update() override;
-    /// Hands the talk on offer to the nearest character within reach once the player has come clearly nearer to them.
+    /// Hands the talk on offer to the nearest character within reach: once the player has come clearly nearer to
+    /// them while he walks, and at all once he stands.
     void KeepTheTalkWithTheNearest();
+    /// Whether the player has kept to one spot for a moment, and notes where he rests.
+    bool Stands();
     /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
     void ShowTheTalkersOwnOffers();
     /// Moves the buttons off the one who offers them where they would cover them, and back once they would not.
@@ -118,6 +121,11 @@ private:
     /// Runs when the server's time arrives.
     std::function<void()> _gatherAction;
     float _gatherTime = 5;
+    /// Where the player has kept to, along the ground, and since when.
+    struct {
+        Vec3 place{0};
+        double since = 0;
+    } resting;
     /// When a look for the panel's place last found none clear.
     double panelLookedAt = -1e9;
     Routine gathering;
