@@ -45,13 +45,15 @@ constexpr float GiveWaySpeed = 2;
 constexpr float FightingRoom = 0.2f;
 constexpr float FightingStrikeOverreach = 0.45f;
 
-/// The nearest that a body of `radius` meets a monster along a flat `way` within `distance`, tried at its middle and
-/// at its knees.
-std::optional<RaycastHit> BeastAhead(Vec3 feet, float radius, Vec3 way, float distance) {
+/// The nearest that a body of `radius` meets something on `layer` along a flat `way` within `distance`, tried at its
+/// middle and at its knees: a beast's body may lie below a townsperson's middle, and what only players may not pass
+/// (the room round the cook's fire, a bush's leaves) is drawn round thin legs, such as the tripod's, which a stride's
+/// feet would reach into past the body as it slides round the room onto one of them.
+std::optional<RaycastHit> Ahead(const char* layer, Vec3 feet, float radius, Vec3 way, float distance) {
     std::optional<RaycastHit> nearest;
     for (const float height : {BodyMiddle, Knees})
-        if (const auto met = Physics::SphereCast(feet + Axis::Up * height, radius, way, distance,
-                                                 Layers::Mask({"Monster"}), Triggers::Ignore);
+        if (const auto met = Physics::SphereCast(feet + Axis::Up * height, radius, way, distance, Layers::Mask({layer}),
+                                                 Triggers::Ignore);
             met && (!nearest || met->distance < nearest->distance))
             nearest = met;
     return nearest;
@@ -97,7 +99,7 @@ void PlayerGroundedState::GiveWayToTheStruck() {
         return;
     const Vec3 way = Normalized(ahead);
     const auto met =
-        BeastAhead(Body().Position(), Player().CharacterController->Radius(), way, FightingStrikeOverreach);
+        Ahead("Monster", Body().Position(), Player().CharacterController->Radius(), way, FightingStrikeOverreach);
     if (!met)
         return;
     // Eased back, not thrown: a beast that came in close is left room for the lunge in a few frames.
@@ -184,19 +186,26 @@ std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
         const float over = closing - std::max(room, 0.0f);
         return closing > 0 && over > 0 ? std::optional(out * over) : std::nullopt;
     };
-    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast at the
-    // knees too, for its body may lie below a townsperson's middle.
+    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast and the
+    // room round a prop's thin legs at the knees too.
     const float radius = Player().CharacterController->Radius() + side;
     std::optional<Vec3> held;
-    if (reach > 0)
+    const auto holdBack = [&](const std::optional<Vec3>& back) {
+        if (back && (!held || Length(*back) > Length(*held)))
+            held = back;
+    };
+    if (reach > 0) {
         if (const auto met = Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, radius, way,
                                                  length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore))
-            held = heldBy(*met, reach - side);
-    if (const auto beast = BeastAhead(Body().Position(), radius, way, length + std::max(reach - side, FightingRoom))) {
+            holdBack(heldBy(*met, reach - side));
+        if (const auto met = Ahead("PlayerBarrier", Body().Position(), radius, way, length + reach - side))
+            holdBack(heldBy(*met, reach - side));
+    }
+    if (const auto beast =
+            Ahead("Monster", Body().Position(), radius, way, length + std::max(reach - side, FightingRoom))) {
         const float keep = IsFighting(*beast) ? FightingRoom : reach - side;
-        if (const auto back = keep > 0 ? heldBy(*beast, keep) : std::nullopt;
-            back && (!held || Length(*back) > Length(*held)))
-            held = back;
+        if (keep > 0)
+            holdBack(heldBy(*beast, keep));
     }
     if (held)
         return motion + *held;
