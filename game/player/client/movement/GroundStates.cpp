@@ -36,6 +36,8 @@ constexpr float StrideSideReach = 0.1f;
 /// beast, whose body may lie below that, at the knees as well.
 constexpr float BodyMiddle = 1;
 constexpr float Knees = 0.45f;
+/// How square on a stride must come at a thin leg's guard to be held off it: one that passes it at a slant goes by.
+constexpr float SquareOn = 0.95f;
 /// How far a swing's lunging foot and sweeping hands reach past the body's capsule below the hips, and how fast the
 /// body gives way where a beast stands nearer than that.
 constexpr float StrikeOverreach = 0.3f;
@@ -46,14 +48,13 @@ constexpr float FightingRoom = 0.2f;
 constexpr float FightingStrikeOverreach = 0.45f;
 
 /// The nearest that a body of `radius` meets something on `layer` along a flat `way` within `distance`, tried at its
-/// middle and at its knees: a beast's body may lie below a townsperson's middle, and what only players may not pass
-/// (the room round the cook's fire, a bush's leaves) is drawn round thin legs, such as the tripod's, which a stride's
-/// feet would reach into past the body as it slides round the room onto one of them.
-std::optional<RaycastHit> Ahead(const char* layer, Vec3 feet, float radius, Vec3 way, float distance) {
+/// middle and at its knees, since a beast's body may lie below a townsperson's middle.
+std::optional<RaycastHit> Ahead(const char* layer, Vec3 feet, float radius, Vec3 way, float distance,
+                                Triggers triggers = Triggers::Ignore) {
     std::optional<RaycastHit> nearest;
     for (const float height : {BodyMiddle, Knees})
-        if (const auto met = Physics::SphereCast(feet + Axis::Up * height, radius, way, distance, Layers::Mask({layer}),
-                                                 Triggers::Ignore);
+        if (const auto met =
+                Physics::SphereCast(feet + Axis::Up * height, radius, way, distance, Layers::Mask({layer}), triggers);
             met && (!nearest || met->distance < nearest->distance))
             nearest = met;
     return nearest;
@@ -186,8 +187,8 @@ std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
         const float over = closing - std::max(room, 0.0f);
         return closing > 0 && over > 0 ? std::optional(out * over) : std::nullopt;
     };
-    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast and the
-    // room round a prop's thin legs at the knees too.
+    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast and a
+    // thin leg's guard at the knees too.
     const float radius = Player().CharacterController->Radius() + side;
     std::optional<Vec3> held;
     const auto holdBack = [&](const std::optional<Vec3>& back) {
@@ -198,7 +199,11 @@ std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
         if (const auto met = Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, radius, way,
                                                  length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore))
             holdBack(heldBy(*met, reach - side));
-        if (const auto met = Ahead("PlayerBarrier", Body().Position(), radius, way, length + reach - side))
+        // A prop's leg too thin for its collider to hold the figure off, such as the tripod's over the cook's fire,
+        // has a guard round it that only a stride meets, and only one that comes at it rather than past it.
+        if (const auto met =
+                Ahead("StrideGuard", Body().Position(), radius, way, length + reach - side, Triggers::Include);
+            met && -glm::dot(way, Normalized(Flattened(met->normal))) > SquareOn)
             holdBack(heldBy(*met, reach - side));
     }
     if (const auto beast =
