@@ -1118,6 +1118,85 @@ TEST_F(MonsterTest, ABoarThatTurnsToFaceAPlayerInItsWayIsNeverDrawnInsideThem) {
         }
 }
 
+// Three grown boars that come at one player together, who strikes at the nearest where he stands or steps at it, crowd
+// round him without any of them standing inside him: neither their bodies nor what they draw go into his capsule on
+// his own screen, nor his figure into their bodies, at a slow frame rate as at a quick one.
+TEST_F(MonsterTest, ThreeBoarsThatCrowdAPlayerNeverStandInsideHim) {
+    WieldTheFirstSword();
+    const Vec3 field = Meadow + Vec3(0, 0, -30);
+    const auto press = [&](const char* control, bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl(control), down); });
+    };
+    const struct {
+        const char* from;
+        std::array<float, 3> bearings;
+        // Whether he steps at the nearest for half a second of every two, between his strikes.
+        bool steps;
+    } crowds[] = {{"round him", {0, 120, 240}, false}, {"before him, stepping at them", {-30, 0, 30}, true}};
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        for (const auto& [from, bearings, steps] : crowds) {
+            SCOPED_TRACE(fmt::format("{} frames a second, the boars {}", rate, from));
+            RunClientsAt(rate);
+            Place(ada, field + Vec3(0, 0.4f, 0));
+            std::vector<Ref<Monster_Base>> boars;
+            for (const float bearing : bearings) {
+                const Ref<Monster_Base> boar = Instantiate<Monster_Base>(
+                    "Monster/Kinds/Boar", {.position = field + AngleAxis(bearing, Axis::Up) * Axis::Forward * 5.0f,
+                                           .rotation = FromEuler(0, bearing + 180, 0)});
+                OwnData(*boar).base_max_hp = 1e6f;
+                Service<NetworkServer>().Spawn(boar->GetObject());
+                boars.push_back(boar);
+            }
+            Wait(0.3f);
+            for (const Ref<Monster_Base>& boar : boars)
+                Hit(*boar, 1);
+            float body = 1, drawn = 1;
+            for (float time = 0; time < 8; time += FrameLength) {
+                const float beat = std::fmod(time, 0.5f);
+                if (beat < FrameLength)
+                    ada.Run([&] {
+                        const Ref<Monster_Base> nearest = std::ranges::min(
+                            boars, {}, [&](const auto& boar) { return Distance(boar->Position(), ada.Position()); });
+                        const Vec3 way = nearest->Position() - ada.Position();
+                        ada.Player()->PlayerCamera->currentCamera->xAxis.value = glm::degrees(std::atan2(way.x, way.z));
+                    });
+                press("<Mouse>/leftButton", beat < 0.07f);
+                press("<Keyboard>/w", steps && std::fmod(time, 2.0f) < 0.5f);
+                Step();
+                const auto [bodyGap, drawnGap] = ada.Run([&] {
+                    std::vector<geometry::Solid> player;
+                    ada.Player()->CharacterController->AddSolids(player);
+                    float bodyGap = 1, drawnGap = 1;
+                    for (const Ref<Monster_Base>& boar : boars) {
+                        const Ref<Monster_Base> copy = CopyOf(ada, boar);
+                        std::vector<geometry::Solid> own;
+                        copy->GetComponent<CapsuleCollider>()->AddSolids(own);
+                        const auto contact = geometry::FindContact(player.front(), own.front(), 1);
+                        bodyGap = std::min(bodyGap, contact ? float(contact->distance) : 1.0f);
+                        drawnGap = std::min(drawnGap, DeepestInto(player.front(), copy->GetObject(), copy->Position()));
+                        drawnGap =
+                            std::min(drawnGap, DeepestInto(own.front(), ada.Player()->GetObject(), ada.Position()));
+                    }
+                    return std::pair(bodyGap, drawnGap);
+                });
+                if (std::min(bodyGap, drawnGap) < -0.05f && std::min(body, drawn) >= -0.05f)
+                    ada.Picture(fmt::format("creatures-boars-crowding-{}-{}", rate, from));
+                body = std::min(body, bodyGap);
+                drawn = std::min(drawn, drawnGap);
+            }
+            press("<Mouse>/leftButton", false);
+            press("<Keyboard>/w", false);
+            if (body < -0.02f || drawn < -0.05f)
+                faults.push_back(
+                    fmt::format("at {} fps, {}: bodies {:.2f} m, drawn {:.2f} m into him", rate, from, -body, -drawn));
+            for (const Ref<Monster_Base>& boar : boars)
+                boar->GetObject().Destroy();
+            Wait(0.5f);
+        }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 // One who holds W at a boar and clicks at it, the view turned to it, walks up to it and strikes it from whichever side
 // he comes, while it turns and bites him: in every frame its snout, which its head carries ahead of its body, stays
 // out of the player's striding and swinging figure, for a grown boar as for a young one, at a slow frame rate as at a

@@ -5,6 +5,7 @@
 #include "engine/content/TerrainData.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavAgent.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shapes.h"
 #include "engine/physics/geometry/Solid.h"
@@ -737,6 +738,61 @@ INSTANTIATE_TEST_SUITE_P(StandingOrWalking, AStrollerAndAnotherPlayer,
                              return std::string(info.param.how) + "At" +
                                     std::to_string(int(info.param.framesPerSecond));
                          });
+
+// After a talk with Tilda, begun by the key from a couple of strides off, in which she turns to face the player and
+// back, one who walks off past her at a slant stays out of her dress, and she out of him: at a slow frame rate as at a
+// quick one, from any side of her. Her body's capsule holds her dress.
+TEST_F(TownTest, WalkingOffPastTildaAfterHerTalkThePlayerStaysOutOfHerDress) {
+    const auto [tilda, body] = ada.Run([] {
+        const Ref<NPCMain> npc = NPCManager::Instance()->GetNPCMainByID("NPCCV7");
+        return std::pair(npc->Position(), npc->GetObject().Find("Body"));
+    });
+    const auto press = [&](bool down) {
+        ada.Run([&] { Service<Input>().SetButton(*FindControl("<Keyboard>/w"), down); });
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f})
+        // Bram stands to her east, nearer to one on that side.
+        for (const float side : {0.0f, 180.0f, 225.0f, 270.0f, 315.0f})
+            for (const float turn : {-25.0f, 25.0f}) {
+                RunClientsAt(rate);
+                const Vec3 start = tilda + AngleAxis(side, Axis::Up) * Axis::Forward * 2.0f + Vec3(0, 0.1f, 0);
+                Place(ada, start, side + 180);
+                Wait(0.3f);
+                ada.Key("f");
+                Wait(1);
+                const bool talked = ada.Run([] {
+                    const DialogueManager& dialogue = *DialogueManager::Instance();
+                    return dialogue.IsOpen() && dialogue.npcCurrent->npcData->npcID == std::string("NPCCV7");
+                });
+                ada.Run([] { DialogueManager::Instance()->ClostDialogue(); });
+                Wait(0.3f);
+                ada.Run([&] {
+                    ada.Player()->PlayerCamera->currentCamera->xAxis.value = Yaw(tilda - ada.Position()) + turn;
+                });
+                float deepest = 1;
+                press(true);
+                for (float time = 0; time < 1.5f; time += 1 / rate) {
+                    if (time >= 0.9f)
+                        press(false);
+                    Step();
+                    deepest = std::min(deepest, ada.Run([&] {
+                        std::vector<geometry::Solid> player, dress;
+                        ada.Player()->CharacterController->AddSolids(player);
+                        body->GetComponent<CapsuleCollider>()->AddSolids(dress);
+                        return std::min(DeepestInto(dress.front(), ada.Player()->GetObject(), ada.Position()),
+                                        DeepestInto(player.front(), *body, body->Position()));
+                    }));
+                }
+                press(false);
+                if (!talked)
+                    faults.push_back(fmt::format("from {} at {} frames a second: no talk with her", side, rate));
+                if (deepest < -0.03f)
+                    faults.push_back(fmt::format("from {} turned {} at {} frames a second: {:.2f} m inside her", side,
+                                                 turn, rate, -deepest));
+            }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
 
 // The navigation meshes know only the island's own props: a walker of the town that passes Bram's fire goes round its
 // stones and the tripod's feet rather than through them, and still walks on along its round.

@@ -1474,6 +1474,47 @@ TEST_P(WalkingIntoPropsAt, AJumpAtTheCooksFireNeitherClearsItNorLandsInItsPot) {
     ada.Picture(fmt::format("jumped-at-the-cooks-fire-{}", GetParam()));
 }
 
+// Walked up to the cook's fire from any side, at its middle or past it on either hand, and standing there, the
+// player's figure is never run through by the tripod's legs, which lean in from their feet over the stones: each leg
+// is thin enough to pass between a figure's corners, so what counts is whether its edges cross the figure.
+TEST_P(WalkingIntoPropsAt, TheTripodsLegsNeverPassThroughTheFigure) {
+    RunClientsAt(GetParam());
+    // The long edges of what the fire draws: those of the tripod's legs.
+    const auto legs = ada.Run([&] {
+        const Object& fire = *Service<World>().FindObject("Cooking Fire");
+        const Mesh& mesh = *fire.GetComponent<MeshRenderer>()->GetMesh();
+        std::vector<std::pair<Vec3, Vec3>> edges;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            for (int corner = 0; corner < 3; ++corner) {
+                const Vec3 from = fire.TransformPoint(mesh.vertices[mesh.indices[i + corner]].position);
+                const Vec3 to = fire.TransformPoint(mesh.vertices[mesh.indices[i + (corner + 1) % 3]].position);
+                if (Distance(from, to) > 1.5f)
+                    edges.emplace_back(from, to);
+            }
+        return edges;
+    });
+    ASSERT_FALSE(legs.empty());
+    const auto pierced = [&] {
+        return ada.Run([&] {
+            const DrawnTriangles figure(ada.Player()->GetObject());
+            return std::ranges::any_of(legs, [&](const auto& edge) { return figure.Cross(edge.first, edge.second); });
+        });
+    };
+    const Vec3 middle = ada.Run([] { return Service<World>().FindObject("Cooking Fire")->Position(); });
+    std::vector<std::string> faults;
+    for (const Vec3& aside : {Vec3(0), Vec3(0.75f, 0, 0), Vec3(-0.75f, 0, 0), Vec3(0, 0, 0.75f), Vec3(0, 0, -0.75f)}) {
+        int frames = 0, stops = 0;
+        WalkUpToFromEverySide(middle + aside, 3, [&] { stops += pierced(); }, [&] { frames += pierced(); });
+        if (frames || stops)
+            faults.push_back(
+                fmt::format("aimed {:.2f} {:.2f} off its middle: through the figure in {} frames and at {} "
+                            "of 8 stops",
+                            aside.x, aside.z, frames, stops));
+    }
+    ada.Picture(fmt::format("walked-up-to-the-tripod-{}", GetParam()));
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAt, testing::Values(15.0f, 60.0f));
 
 // Ridden by W straight at the town's bonfire, a bench by the fountain or the cook's fire pit from four sides, at a slow

@@ -36,6 +36,8 @@ constexpr float StrideSideReach = 0.1f;
 /// beast, whose body may lie below that, at the knees as well.
 constexpr float BodyMiddle = 1;
 constexpr float Knees = 0.45f;
+/// How square on a stride must come at a thin leg's guard to be held off it: one that passes it at a slant goes by.
+constexpr float SquareOn = 0.95f;
 /// How far a swing's lunging foot and sweeping hands reach past the body's capsule below the hips, and how fast the
 /// body gives way where a beast stands nearer than that.
 constexpr float StrikeOverreach = 0.3f;
@@ -45,13 +47,14 @@ constexpr float GiveWaySpeed = 2;
 constexpr float FightingRoom = 0.2f;
 constexpr float FightingStrikeOverreach = 0.45f;
 
-/// The nearest that a body of `radius` meets a monster along a flat `way` within `distance`, tried at its middle and
-/// at its knees.
-std::optional<RaycastHit> BeastAhead(Vec3 feet, float radius, Vec3 way, float distance) {
+/// The nearest that a body of `radius` meets something on `layer` along a flat `way` within `distance`, tried at its
+/// middle and at its knees, since a beast's body may lie below a townsperson's middle.
+std::optional<RaycastHit> Ahead(const char* layer, Vec3 feet, float radius, Vec3 way, float distance,
+                                Triggers triggers = Triggers::Ignore) {
     std::optional<RaycastHit> nearest;
     for (const float height : {BodyMiddle, Knees})
-        if (const auto met = Physics::SphereCast(feet + Axis::Up * height, radius, way, distance,
-                                                 Layers::Mask({"Monster"}), Triggers::Ignore);
+        if (const auto met =
+                Physics::SphereCast(feet + Axis::Up * height, radius, way, distance, Layers::Mask({layer}), triggers);
             met && (!nearest || met->distance < nearest->distance))
             nearest = met;
     return nearest;
@@ -97,7 +100,7 @@ void PlayerGroundedState::GiveWayToTheStruck() {
         return;
     const Vec3 way = Normalized(ahead);
     const auto met =
-        BeastAhead(Body().Position(), Player().CharacterController->Radius(), way, FightingStrikeOverreach);
+        Ahead("Monster", Body().Position(), Player().CharacterController->Radius(), way, FightingStrikeOverreach);
     if (!met)
         return;
     // Eased back, not thrown: a beast that came in close is left room for the lunge in a few frames.
@@ -184,19 +187,30 @@ std::optional<Vec3> PlayerStrideState::HeldOffSomeone(Vec3 motion) const {
         const float over = closing - std::max(room, 0.0f);
         return closing > 0 && over > 0 ? std::optional(out * over) : std::nullopt;
     };
-    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast at the
-    // knees too, for its body may lie below a townsperson's middle.
+    // Tried with the body as wide as the hands swing, and as far ahead as the feet reach past that; a beast and a
+    // thin leg's guard at the knees too.
     const float radius = Player().CharacterController->Radius() + side;
     std::optional<Vec3> held;
-    if (reach > 0)
+    const auto holdBack = [&](const std::optional<Vec3>& back) {
+        if (back && (!held || Length(*back) > Length(*held)))
+            held = back;
+    };
+    if (reach > 0) {
         if (const auto met = Physics::SphereCast(Body().Position() + Axis::Up * BodyMiddle, radius, way,
                                                  length + reach - side, Layers::Mask({"NPC"}), Triggers::Ignore))
-            held = heldBy(*met, reach - side);
-    if (const auto beast = BeastAhead(Body().Position(), radius, way, length + std::max(reach - side, FightingRoom))) {
+            holdBack(heldBy(*met, reach - side));
+        // A prop's leg too thin for its collider to hold the figure off, such as the tripod's over the cook's fire,
+        // has a guard round it that only a stride meets, and only one that comes at it rather than past it.
+        if (const auto met =
+                Ahead("StrideGuard", Body().Position(), radius, way, length + reach - side, Triggers::Include);
+            met && -glm::dot(way, Normalized(Flattened(met->normal))) > SquareOn)
+            holdBack(heldBy(*met, reach - side));
+    }
+    if (const auto beast =
+            Ahead("Monster", Body().Position(), radius, way, length + std::max(reach - side, FightingRoom))) {
         const float keep = IsFighting(*beast) ? FightingRoom : reach - side;
-        if (const auto back = keep > 0 ? heldBy(*beast, keep) : std::nullopt;
-            back && (!held || Length(*back) > Length(*held)))
-            held = back;
+        if (keep > 0)
+            holdBack(heldBy(*beast, keep));
     }
     if (held)
         return motion + *held;
