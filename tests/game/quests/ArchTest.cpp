@@ -930,6 +930,81 @@ TEST_F(OfferReach, StoppedByBramsFireTheNearerOfTwoWithinReachIsOffered) {
     EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << walks << " walks in";
 }
 
+// Talked with Bram from beside him, his quest taken in the talk or not, and the talk closed, the player walks round
+// towards the spot a stride before Tilda, still within Bram's reach, and stops on the way just past the point
+// halfway between the two, or there: the talk is the nearer one's, Tilda's, and opens her, and Bram's Merchant is not
+// listed beside it.
+TEST_F(OfferReach, AfterBramsTalkTheTalkOnTheWayToTildaIsTheNearerOnes) {
+    const Vec3 bram = Flattened(Ash().Goal("NPCCV6")), tilda = Flattened(Ash().Goal("NPCCV7"));
+    // A stride off his left shoulder, on the far side from Tilda, and a stride before her.
+    const Vec3 beside = bram + OnFoot::Heading(-20) * 1.8f, before = tilda + OnFoot::Heading(120) * 1.0f;
+    ASSERT_TRUE(OnFoot::Free(*client, beside));
+    const auto hersBy = [&] {
+        const Vec3 here = Flattened(client->Position());
+        return Distance(here, bram) - Distance(here, tilda);
+    };
+    std::vector<std::string> wrong;
+    int walks = 0;
+    Wait(1);
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const bool takesHisQuest : {false, true})
+            for (const float stopPast : {0.05f, 0.15f, 0.25f, Physics::Unlimited}) {
+                const bool held = StepOnServer("SQ1") >= 0;
+                const std::string what = fmt::format(
+                    "{}, stopped {}", takesHisQuest ? (held ? "his quest held" : "his quest taken") : "talked",
+                    stopPast < 1 ? fmt::format("{} m nearer her", stopPast) : "before her");
+                SCOPED_TRACE(fmt::format("{} at {} frames a second", what, rate));
+                LetTheWatchPass(bram);
+                OnFoot::Stand(*this, *client, beside, 160);
+                Wait(0.5f);
+                ASSERT_EQ(OfferedBy(), "NPCCV6") << "beside Bram";
+                Ash().Choose("Talk");
+                // Taken in the talk as its Accept Quest takes it: the server loads it into the book.
+                if (takesHisQuest && !held)
+                    Give("SQ1");
+                Ash().SayFarewell();
+                Wait(0.5f);
+                // Round the fire's side, the view kept on the spot before her as the mouse would keep it.
+                OnFoot::SetKey(*client, "w", true);
+                for (int frame = 0; frame < 10 * int(rate) && hersBy() < stopPast &&
+                                    Distance(Flattened(client->Position()), before) > 0.25f;
+                     ++frame) {
+                    const Vec3 way = before - Flattened(client->Position());
+                    client->Run([&] {
+                        client->Player()->PlayerCamera->currentCamera->xAxis.value =
+                            std::atan2(way.x, way.z) / DegreesToRadians;
+                    });
+                    Step();
+                }
+                OnFoot::SetKey(*client, "w", false);
+                Wait(0.5f);
+                ++walks;
+                const float nearerHer = hersBy();
+                const std::string by = OfferedBy();
+                const std::string offered = fmt::format("{}", fmt::join(client->Offered(), ", "));
+                const bool merchant = client->CanTap("Merchant");
+                if (rate == 60 && !takesHisQuest && stopPast > 1)
+                    client->Picture("before-tilda-after-brams-talk");
+                if (client->CanTap("Talk"))
+                    client->Tap("Talk");
+                Wait(0.5f);
+                const std::string opened = client->Run([] {
+                    const DialogueManager& dialogue = *DialogueManager::Instance();
+                    return dialogue.IsOpen() && dialogue.npcCurrent ? dialogue.npcCurrent->npcData->npcID
+                                                                    : std::string();
+                });
+                if (nearerHer <= 0 || by != "NPCCV7" || merchant || opened != "NPCCV7")
+                    wrong.push_back(
+                        fmt::format("{} at {}: {:.2f} m nearer Tilda than Bram, the talk {}'s, [{}] on "
+                                    "offer, Talk opened '{}'",
+                                    what, rate, nearerHer, by, offered, opened));
+                Ash().SayFarewell();
+            }
+    }
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << walks << " walks";
+}
+
 // Ridden off from beside Elder Maud, on the horse brought up there, the player leaves her reach and her talk goes.
 TEST_F(OfferReach, ATalkOnOfferGoesWhenThePlayerRidesOff) {
     const Vec3 maud = Flattened(Ash().Goal("NPCCV4"));
