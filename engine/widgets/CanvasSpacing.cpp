@@ -185,7 +185,15 @@ struct CanvasSpacing::Rule {
             if (canvas->center.y > before) {
                 const std::optional<float> aside =
                     BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
-                if (aside) {
+                // But over someone, where the step aside lands on a panel of the display and the rise stands clear
+                // of the panels, still over its wearer, the rise is kept: aside, the plate would go under the panel.
+                const bool riseKept = aside && canvas->spacing->bodyMiddle > 0 &&
+                                      canvas->UnderACover(covers, Vec2(*aside, before), edge, pixels) &&
+                                      !canvas->UnderACover(covers, canvas->center, edge, pixels) &&
+                                      canvas->center.y - before <= 4 * canvas->half.y &&
+                                      !FloatsOffItsWearer(*camera, *canvas) &&
+                                      !OnANameOverItsHead(*camera, *canvas, Vec2(canvas->center.x, before), nearerOnes);
+                if (aside && !riseKept) {
                     besideANearer = *aside - canvas->center.x;
                     canvas->center = Vec2(*aside, before);
                 }
@@ -290,25 +298,48 @@ struct CanvasSpacing::Rule {
                 // rather than leave someone close by nameless.
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
-                // Only over someone whose head as drawn is given (`crown`), and not one that a quest's mark rides on:
-                // the two are placed as one over the head, or go.
-                if (canvas->spacing->crown > 0 && !carriedBeside && canvas->carried == Vec2(0) &&
-                    alone.UnderACover(covers, alone.center, edge, pixels)) {
+                // Only over someone whose head as drawn is given (`crown`). A quest's mark that rides on it goes
+                // along: over it where there is room, else level beside it.
+                if (canvas->spacing->crown > 0 && alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
-                    const float across = from.x;
-                    // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by, the
-                    // name's end, which rests just over the hair, lay across its top.
-                    const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
-                    if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
-                        SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
-                                    !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
-                        // But not where the room kept over it would stand past the top edge.
-                        if (canvas->center.y + canvas->half.y + canvas->Above().y > edge.y - clearance.y)
-                            canvas->center.x = across;
+                    const auto byTheHead = [&] {
+                        // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by,
+                        // the name's end, which rests just over the hair, lay across its top.
+                        const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
+                        if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
+                            SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
+                                        !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
+                            // But not where the room kept over it would stand past the top edge.
+                            if (canvas->center.y + canvas->half.y + canvas->Above().y > edge.y - clearance.y)
+                                canvas->center.x = from.x;
+                        }
+                        if (labelCovered(*canvas))
+                            StandBesideTheHead(*camera, *canvas, nearer, covers, room, edge, pixels);
+                    };
+                    byTheHead();
+                    if (labelCovered(*canvas) && canvas->carried != Vec2(0)) {
+                        canvas->center = from;
+                        const Vec2 mark = std::exchange(canvas->carried, Vec2(0));
+                        byTheHead();
+                        canvas->carried = mark;
                     }
-                    if (labelCovered(*canvas))
-                        StandBesideTheHead(*camera, *canvas, nearer, covers, room, edge, pixels);
-                    besideACover += canvas->center.x - across;
+                    // Never without its quest's mark, which would hide the quest: where the mark has room neither
+                    // over it, under the panels and the top edge, nor level beside it there, the name stays, to go
+                    // under the panel.
+                    if (carried != Vec2(0) && canvas->center != from &&
+                        !alone.UnderACover(covers, canvas->center, edge, pixels)) {
+                        Seen marked = *canvas;
+                        marked.carried = carried;
+                        const bool overIt =
+                            !marked.UnderACover(covers, canvas->center, edge, pixels) &&
+                            canvas->center.y + canvas->half.y + marked.Above().y <= edge.y - clearance.y;
+                        const Vec2 riderBefore = std::exchange(canvas->spacing->riderMoved, Vec2(0));
+                        if (!overIt && !SetWhatItCarriesBeside(marked, covers, edge, clearance, pixels))
+                            canvas->center = from;
+                        if (overIt || canvas->center == from)
+                            canvas->spacing->riderMoved = riderBefore;
+                    }
+                    besideACover += canvas->center.x - from.x;
                 }
                 steppedDown = before - canvas->center.y;
             }
@@ -1050,10 +1081,17 @@ struct CanvasSpacing::Rule {
         if (!across)
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
+        const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
-            const Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
+            Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
+            // Where a panel stands between, hiding that side of the figure, it stands just clear of the panel
+            // instead, so long as some of the figure shows and its end is no farther off what the figure draws
+            // there than its own height.
+            if (inSight)
+                there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
+            const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
@@ -1062,6 +1100,38 @@ struct CanvasSpacing::Rule {
             return true;
         }
         return false;
+    }
+
+    /// Where `canvas` at `at` stands once moved towards `side` (1 right, -1 left) just clear of each cover that it
+    /// meets there, a few pixels off its side; at itself where it meets none.
+    static float ClearOfTheCoversAside(const Seen& canvas, Vec2 at, float side, const Covers& covers, Vec2 edge,
+                                       Vec2 pixels) {
+        constexpr float Clearance = 4;
+        // Each step clears one more cover, as one that stands beside another.
+        for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
+            const auto met = std::ranges::find_if(
+                covers, [&](const CoversWorldLabels::Shown& cover) { return canvas.Meets(cover, at, edge, pixels); });
+            if (met == covers.end())
+                break;
+            const float sideOf = (side > 0 ? met->max.x + Clearance : met->min.x - Clearance) / pixels.x;
+            at.x = (sideOf - 0.5f) * 2 * edge.x + side * canvas.half.x;
+        }
+        return at.x;
+    }
+
+    /// Whether some of the figure of the one whom `spacing` names, from the feet to the top of the head as drawn and
+    /// as wide as its body, stands clear of every cover: one wholly behind a panel has nothing beside it to name.
+    static bool FigureShowsBesideTheCovers(const Camera& camera, const CanvasSpacing& spacing, const Covers& covers,
+                                           Vec2 edge, Vec2 pixels) {
+        const std::optional<Vec2> feetLeft = BodyOnThePlane(camera, spacing, 0, -spacing.bodyRadius),
+                                  topRight = BodyOnThePlane(camera, spacing, spacing.Crown(), spacing.bodyRadius);
+        if (!feetLeft || !topRight)
+            return false;
+        const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+        const Vec2 low = toScreen(glm::min(*feetLeft, *topRight)), high = toScreen(glm::max(*feetLeft, *topRight));
+        return std::ranges::none_of(covers, [&](const CoversWorldLabels::Shown& cover) {
+            return glm::all(glm::lessThanEqual(cover.min, low)) && glm::all(glm::greaterThanEqual(cover.max, high));
+        });
     }
 
     /// Where there is no room on top of a shown canvas for what rides on it, as a quest's mark over a name that the
