@@ -75,6 +75,9 @@ struct CanvasSpacing::Rule {
         float carriedGap = 0;
         Vec2 riderHalf{0};
         float riderAcross = 0;
+        /// How far the lowest of those lies across its top where both rest, as a mark that keeps its size in the
+        /// world over a name that keeps its size on the screen does far off.
+        float riderAcrossTop = 0;
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -299,8 +302,13 @@ struct CanvasSpacing::Rule {
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
                 // Only over someone whose head as drawn is given (`crown`). A quest's mark that rides on it goes
-                // along: over it where there is room, else level beside it.
-                if (canvas->spacing->crown > 0 && alone.UnderACover(covers, alone.center, edge, pixels)) {
+                // along: over it where there is room, else level beside it; but not framed close, where the name
+                // shrinks and comes down to the hair while the mark keeps its size and height, and beside the head
+                // the two no longer read as one.
+                const Ref<Canvas> own = canvas->spacing->GetObject().GetComponent<Canvas>();
+                const bool framedClose = own && own->GrowthAt(canvas->depth) < 1;
+                if (canvas->spacing->crown > 0 && (carried == Vec2(0) || !framedClose) &&
+                    alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
                     const auto byTheHead = [&] {
                         // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by,
@@ -328,16 +336,20 @@ struct CanvasSpacing::Rule {
                     // under the panel.
                     if (carried != Vec2(0) && canvas->center != from &&
                         !alone.UnderACover(covers, canvas->center, edge, pixels)) {
+                        // Over it, the mark stands clear of it, though where both rest it lies across its top.
+                        const float lift =
+                            canvas->riderAcrossTop > 0 ? canvas->riderAcrossTop + 2 * edge.y / pixels.y : 0;
                         Seen marked = *canvas;
-                        marked.carried = carried;
+                        marked.carried = carried + Vec2(0, lift);
                         const bool overIt =
                             !marked.UnderACover(covers, canvas->center, edge, pixels) &&
                             canvas->center.y + canvas->half.y + marked.Above().y <= edge.y - clearance.y;
+                        marked.carried = carried;
                         const Vec2 riderBefore = std::exchange(canvas->spacing->riderMoved, Vec2(0));
                         if (!overIt && !SetWhatItCarriesBeside(marked, covers, edge, clearance, pixels))
                             canvas->center = from;
                         if (overIt || canvas->center == from)
-                            canvas->spacing->riderMoved = riderBefore;
+                            canvas->spacing->riderMoved = riderBefore + (overIt ? Vec2(0, lift) : Vec2(0));
                     }
                     besideACover += canvas->center.x - from.x;
                 }
@@ -1060,9 +1072,9 @@ struct CanvasSpacing::Rule {
 
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
     /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
-    /// wearer is drawn across its rows, on the side nearer the middle of the screen first, wherever that is clear of
-    /// the panels, of the nearer ones and of the screen's edges, but not under a round one. Whether it could; where it
-    /// could not, it stays, to go under the panel.
+    /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
+    /// middle of the screen first, wherever that is clear of the panels, of the nearer ones and of the screen's edges,
+    /// but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
     static bool StandBesideTheHead(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
         const CanvasSpacing& spacing = *canvas.spacing;
@@ -1084,14 +1096,14 @@ struct CanvasSpacing::Rule {
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
-            // Where a panel stands between, hiding that side of the figure, it stands just clear of the panel
+            // Where a panel lies there, as one that hides that side of the figure, it stands just past the panel
             // instead, so long as some of the figure shows and its end is no farther off what the figure draws
             // there than its own height.
             if (inSight)
                 there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
             const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (off > 2 * canvas.half.y || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
@@ -1191,6 +1203,7 @@ struct CanvasSpacing::Rule {
             }
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
+            under->riderAcrossTop = std::max(under->riderAcrossTop, -gap);
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
                 under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),
