@@ -188,14 +188,19 @@ struct CanvasSpacing::Rule {
             if (canvas->center.y > before) {
                 const std::optional<float> aside =
                     BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
-                // But over someone, where the step aside lands on a panel of the display and the rise stands clear
-                // of the panels, still over its wearer, the rise is kept: aside, the plate would go under the panel.
+                // But over one of a pack, where the step aside lands on a panel of the display and the rise stands
+                // clear of the panels, still over its wearer, the rise is kept: aside, the plate would go under the
+                // panel. Not over one of what hides its wearer, as a townsperson before another: lifted over the
+                // nearer name beside its own, it reads as that one's second line, and stands level beside it or goes.
+                const Vec2 rests(canvas->center.x, before);
                 const bool riseKept = aside && canvas->spacing->bodyMiddle > 0 &&
                                       canvas->UnderACover(covers, Vec2(*aside, before), edge, pixels) &&
                                       !canvas->UnderACover(covers, canvas->center, edge, pixels) &&
                                       canvas->center.y - before <= 4 * canvas->half.y &&
                                       !FloatsOffItsWearer(*camera, *canvas) &&
-                                      !OnANameOverItsHead(*camera, *canvas, Vec2(canvas->center.x, before), nearerOnes);
+                                      std::ranges::none_of(nearerOnes, [&](const Seen& other) {
+                                          return Crowds(*canvas, rests, other) && HidesItsKind(*canvas, other);
+                                      });
                 if (aside && !riseKept) {
                     besideANearer = *aside - canvas->center.x;
                     canvas->center = Vec2(*aside, before);
@@ -447,6 +452,14 @@ struct CanvasSpacing::Rule {
                                    [&](const Ref<Object>& child) { return SolidOf(*child, layers); });
     }
 
+    /// Whether the one whom `other` names is among what hides the wearer of `canvas`, or of what hides the other's own
+    /// kind (a townsperson before another, whether or not that one is in sight, or before another player). Plates over
+    /// a pack hide none of each other.
+    static bool HidesItsKind(const Seen& canvas, const Seen& other) {
+        const Ref<Object> wearer = other.spacing->GetObject().Parent();
+        return wearer && SolidOf(*wearer, canvas.spacing->hiddenBy | other.spacing->hiddenBy);
+    }
+
     /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head
     /// (its top at most a quarter of its height under it) or just under it, over the head or by its end within this
     /// one's own height, and names someone of what hides its wearer, or of what hides the other's own kind (a
@@ -459,9 +472,7 @@ struct CanvasSpacing::Rule {
         if (!head)
             return false;
         return std::ranges::any_of(nearer, [&](const Seen& other) {
-            const Ref<Object> wearer = other.spacing->GetObject().Parent();
-            return Crowds(canvas, at, other) && wearer &&
-                   SolidOf(*wearer, spacing.hiddenBy | other.spacing->hiddenBy) &&
+            return Crowds(canvas, at, other) && HidesItsKind(canvas, other) &&
                    std::abs(head->x - other.center.x) <= other.HalfWidth() + 2 * canvas.half.y &&
                    head->y <= other.center.y + 1.5f * other.half.y && head->y >= other.Bottom() - canvas.half.y;
         });

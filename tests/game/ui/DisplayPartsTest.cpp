@@ -1562,18 +1562,30 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
-// Two boars by the pinned quest's box, the farther one's plate resting just right of the box below its top corner, the
-// nearer one's plate across its end: a step aside off the nearer plate would land on the box, so it rises over the
-// nearer plate, clear of the box and of it, still over its own boar.
-TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQuestsBoxRisesOverIt) {
+// Two by the pinned quest's box, the farther one's plate resting just right of the box below its top corner, the
+// nearer one's plate across its end: a step aside off the nearer plate would land on the box. A boar's, over another
+// of its pack, rises over the nearer plate instead, clear of the box and of it, still over its own boar; Elder Maud's
+// name beyond Gorm never does, where it would read as the second line of his: it stays level where it rests, or goes.
+TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQuestsBoxRisesOverItInAPackOnly) {
     const Ref<Camera> camera = LookAhead();
+    WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
+    WriteContent("Maud.yaml",
+                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
     const Ref<Object> hud = Instantiate("Hud/Display");
     const Ref<Object> box = PinnedQuestBox(*hud);
     box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
     box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Defeat Boar ( 0 / 3 )";
     const Ref<Object> nearBoar = Instantiate("Monster/Kinds/Boar"), farBoar = Instantiate("Monster/Kinds/Boar");
-    Object& nearPlate = nearBoar->GetComponentInChildren<MonsterUI>()->GetObject();
-    Object& farPlate = farBoar->GetComponentInChildren<MonsterUI>()->GetObject();
+    const Ref<Object> smith = Instantiate("Smith"), maud = Instantiate("Maud");
+    const struct {
+        const char* who;
+        Object &nearWearer, &nearPlate, &farWearer, &farPlate;
+        bool pack;
+    } pairs[] = {
+        {"two boars", *nearBoar, nearBoar->GetComponentInChildren<MonsterUI>()->GetObject(), *farBoar,
+         farBoar->GetComponentInChildren<MonsterUI>()->GetObject(), true},
+        {"Elder Maud beyond Gorm", *smith, *smith->Find("Caption"), *maud, *maud->Find("Caption"), false},
+    };
     const auto shown = [](Object& canvas) {
         return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
                                    [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
@@ -1585,7 +1597,7 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
         const auto [low, high] = OnScreen(*box);
         ASSERT_GT(high.y - low.y, 40);
         // Where the farther plate's lower left corner rests, off the box's upper right corner, and how far off
-        // each boar stands.
+        // each wearer stands.
         const struct {
             Vec2 offTheCorner;
             float nearMetres, farMetres;
@@ -1594,47 +1606,54 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
             {{16, -50}, 7, 11},
             {{6, -40}, 9, 15},
         };
-        for (const auto& stand : stands) {
-            const std::string where =
-                fmt::format("{} frames a second, {} px off the box's corner, at {} and {} m", rate,
-                            fmt::join(std::vector{stand.offTheCorner.x, stand.offTheCorner.y}, ", "), stand.nearMetres,
-                            stand.farMetres);
-            // Each plate's size and place over its boar where nothing is in its way.
-            for (Object* boar : {nearBoar.Get(), farBoar.Get()})
-                boar->SetPosition(Vec3(0, 0, -50));
-            RunFrames(1, 1 / rate);
-            const auto put = [&](Object& boar, Object& plate, Vec2 middle, float metres) {
-                boar.SetPosition(boar.Position() + camera->ScreenToWorld({middle, metres}) - plate.Position());
-            };
-            put(*farBoar, farPlate, {800, 300}, stand.farMetres);
-            put(*nearBoar, nearPlate, {400, 300}, stand.nearMetres);
-            RunFrames(2, 1 / rate);
-            const auto [farLow, farHigh] = AreaDrawn(*camera, farPlate);
-            const auto [nearLow, nearHigh] = AreaDrawn(*camera, nearPlate);
-            const Vec2 farHalf = (farHigh - farLow) / 2.0f, nearHalf = (nearHigh - nearLow) / 2.0f;
-            // The farther plate off the corner; the nearer one's upper left a little into its lower right.
-            const Vec2 farMiddle = Vec2(high.x, high.y) + stand.offTheCorner + farHalf;
-            put(*farBoar, farPlate, farMiddle, stand.farMetres);
-            put(*nearBoar, nearPlate,
-                farMiddle + farHalf - Vec2(farHalf.x / 2, farHalf.y / 2) + Vec2(nearHalf.x, -nearHalf.y),
-                stand.nearMetres);
-            RunFrames(3, 1 / rate);
-            if (!shown(nearPlate) || !shown(farPlate)) {
-                faults.push_back(where + (shown(nearPlate) ? ": no farther plate" : ": no nearer plate"));
-                continue;
+        for (const auto& pair : pairs)
+            for (const auto& stand : stands) {
+                const std::string where =
+                    fmt::format("{} frames a second, {}, {} px off the box's corner, at {} and {} m", rate, pair.who,
+                                fmt::join(std::vector{stand.offTheCorner.x, stand.offTheCorner.y}, ", "),
+                                stand.nearMetres, stand.farMetres);
+                // Each plate's size and place over its wearer where nothing is in its way.
+                for (Object* wearer : {nearBoar.Get(), farBoar.Get(), smith.Get(), maud.Get()})
+                    wearer->SetPosition(Vec3(0, 0, -50));
+                RunFrames(1, 1 / rate);
+                const auto put = [&](Object& wearer, Object& plate, Vec2 middle, float metres) {
+                    wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({middle, metres}) - plate.Position());
+                };
+                put(pair.farWearer, pair.farPlate, {800, 300}, stand.farMetres);
+                put(pair.nearWearer, pair.nearPlate, {400, 300}, stand.nearMetres);
+                RunFrames(2, 1 / rate);
+                const auto [farLow, farHigh] = AreaDrawn(*camera, pair.farPlate);
+                const auto [nearLow, nearHigh] = AreaDrawn(*camera, pair.nearPlate);
+                const Vec2 farHalf = (farHigh - farLow) / 2.0f, nearHalf = (nearHigh - nearLow) / 2.0f;
+                // The farther plate off the corner; the nearer one's upper left a little into its lower right.
+                const Vec2 farMiddle = Vec2(high.x, high.y) + stand.offTheCorner + farHalf;
+                put(pair.farWearer, pair.farPlate, farMiddle, stand.farMetres);
+                put(pair.nearWearer, pair.nearPlate,
+                    farMiddle + farHalf - Vec2(farHalf.x / 2, farHalf.y / 2) + Vec2(nearHalf.x, -nearHalf.y),
+                    stand.nearMetres);
+                RunFrames(3, 1 / rate);
+                if (!shown(pair.nearPlate) || (pair.pack && !shown(pair.farPlate))) {
+                    faults.push_back(where + (shown(pair.nearPlate) ? ": no farther plate" : ": no nearer plate"));
+                    continue;
+                }
+                if (!shown(pair.farPlate))
+                    continue;
+                const auto [at, to] = AreaDrawn(*camera, pair.farPlate);
+                const auto [nearAt, nearTo] = AreaDrawn(*camera, pair.nearPlate);
+                const std::string drawn = fmt::format("from {}, {} to {}, {}", at.x, at.y, to.x, to.y);
+                if (at.x < high.x && to.x > low.x && at.y < high.y && to.y > low.y)
+                    faults.push_back(fmt::format("{}: the farther plate {} runs into the box", where, drawn));
+                const float gap = std::min(farHalf.y, nearHalf.y);
+                if (std::max({nearAt.x - to.x, at.x - nearTo.x, at.y - nearTo.y, nearAt.y - to.y}) < gap - 1)
+                    faults.push_back(fmt::format("{}: the farther plate {} crowds the nearer one from {}, {} to {}, {}",
+                                                 where, drawn, nearAt.x, nearAt.y, nearTo.x, nearTo.y));
+                if (std::abs((at.x + to.x) / 2 - farMiddle.x) > farHalf.x / 2 + 1)
+                    faults.push_back(fmt::format("{}: the farther plate {} has left its wearer", where, drawn));
+                if (!pair.pack && (at.y + to.y) / 2 - farMiddle.y > 2)
+                    faults.push_back(
+                        fmt::format("{}: the farther name {} is lifted over the nearer one from {}, {} to {}, {}",
+                                    where, drawn, nearAt.x, nearAt.y, nearTo.x, nearTo.y));
             }
-            const auto [at, to] = AreaDrawn(*camera, farPlate);
-            const auto [nearAt, nearTo] = AreaDrawn(*camera, nearPlate);
-            const std::string drawn = fmt::format("from {}, {} to {}, {}", at.x, at.y, to.x, to.y);
-            if (at.x < high.x && to.x > low.x && at.y < high.y && to.y > low.y)
-                faults.push_back(fmt::format("{}: the farther plate {} runs into the box", where, drawn));
-            const float gap = std::min(farHalf.y, nearHalf.y);
-            if (std::max({nearAt.x - to.x, at.x - nearTo.x, at.y - nearTo.y, nearAt.y - to.y}) < gap - 1)
-                faults.push_back(fmt::format("{}: the farther plate {} crowds the nearer one from {}, {} to {}, {}",
-                                             where, drawn, nearAt.x, nearAt.y, nearTo.x, nearTo.y));
-            if (std::abs((at.x + to.x) / 2 - farMiddle.x) > farHalf.x / 2 + 1)
-                faults.push_back(fmt::format("{}: the farther plate {} has left its boar", where, drawn));
-        }
     }
     EXPECT_THAT(faults, testing::IsEmpty());
 }
