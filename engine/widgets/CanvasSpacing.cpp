@@ -75,6 +75,9 @@ struct CanvasSpacing::Rule {
         float carriedGap = 0;
         Vec2 riderHalf{0};
         float riderAcross = 0;
+        /// How far the lowest of those lies across its top where both rest, as a mark that keeps its size in the
+        /// world over a name that keeps its size on the screen does far off.
+        float riderAcrossTop = 0;
         /// Whether it rests off the screen, and so is not shown.
         bool away = false;
         /// Whether it rests above or below the screen over someone who stands in the picture, and so keeps to that
@@ -185,7 +188,20 @@ struct CanvasSpacing::Rule {
             if (canvas->center.y > before) {
                 const std::optional<float> aside =
                     BesideTheNearer(*canvas, Vec2(canvas->center.x, before), nearerOnes, room);
-                if (aside) {
+                // But over one of a pack, where the step aside lands on a panel of the display and the rise stands
+                // clear of the panels, still over its wearer, the rise is kept: aside, the plate would go under the
+                // panel. Not over one of what hides its wearer, as a townsperson before another: lifted over the
+                // nearer name beside its own, it reads as that one's second line, and stands level beside it or goes.
+                const Vec2 rests(canvas->center.x, before);
+                const bool riseKept = aside && canvas->spacing->bodyMiddle > 0 &&
+                                      canvas->UnderACover(covers, Vec2(*aside, before), edge, pixels) &&
+                                      !canvas->UnderACover(covers, canvas->center, edge, pixels) &&
+                                      canvas->center.y - before <= 4 * canvas->half.y &&
+                                      !FloatsOffItsWearer(*camera, *canvas) &&
+                                      std::ranges::none_of(nearerOnes, [&](const Seen& other) {
+                                          return Crowds(*canvas, rests, other) && HidesItsKind(*canvas, other);
+                                      });
+                if (aside && !riseKept) {
                     besideANearer = *aside - canvas->center.x;
                     canvas->center = Vec2(*aside, before);
                 }
@@ -290,25 +306,57 @@ struct CanvasSpacing::Rule {
                 // rather than leave someone close by nameless.
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
-                // Only over someone whose head as drawn is given (`crown`), and not one that a quest's mark rides on:
-                // the two are placed as one over the head, or go.
-                if (canvas->spacing->crown > 0 && !carriedBeside && canvas->carried == Vec2(0) &&
+                // Only over someone whose head as drawn is given (`crown`). A quest's mark that rides on it goes
+                // along: over it where there is room, else level beside it; but not framed close, where the name
+                // shrinks and comes down to the hair while the mark keeps its size and height, and beside the head
+                // the two no longer read as one.
+                const Ref<Canvas> own = canvas->spacing->GetObject().GetComponent<Canvas>();
+                const bool framedClose = own && own->GrowthAt(canvas->depth) < 1;
+                if (canvas->spacing->crown > 0 && (carried == Vec2(0) || !framedClose) &&
                     alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
-                    const float across = from.x;
-                    // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by, the
-                    // name's end, which rests just over the hair, lay across its top.
-                    const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
-                    if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
-                        SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
-                                    !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
-                        // But not where the room kept over it would stand past the top edge.
-                        if (canvas->center.y + canvas->half.y + canvas->Above().y > edge.y - clearance.y)
-                            canvas->center.x = across;
+                    const auto byTheHead = [&] {
+                        // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by,
+                        // the name's end, which rests just over the hair, lay across its top.
+                        const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
+                        if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
+                            SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
+                                        !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
+                            // But not where the room kept over it would stand past the top edge.
+                            if (canvas->center.y + canvas->half.y + canvas->Above().y > edge.y - clearance.y)
+                                canvas->center.x = from.x;
+                        }
+                        if (labelCovered(*canvas))
+                            StandBesideTheHead(*camera, *canvas, nearer, covers, room, edge, pixels);
+                    };
+                    byTheHead();
+                    if (labelCovered(*canvas) && canvas->carried != Vec2(0)) {
+                        canvas->center = from;
+                        const Vec2 mark = std::exchange(canvas->carried, Vec2(0));
+                        byTheHead();
+                        canvas->carried = mark;
                     }
-                    if (labelCovered(*canvas))
-                        StandBesideTheHead(*camera, *canvas, nearer, covers, room, edge, pixels);
-                    besideACover += canvas->center.x - across;
+                    // Never without its quest's mark, which would hide the quest: where the mark has room neither
+                    // over it, under the panels and the top edge, nor level beside it there, the name stays, to go
+                    // under the panel.
+                    if (carried != Vec2(0) && canvas->center != from &&
+                        !alone.UnderACover(covers, canvas->center, edge, pixels)) {
+                        // Over it, the mark stands clear of it, though where both rest it lies across its top.
+                        const float lift =
+                            canvas->riderAcrossTop > 0 ? canvas->riderAcrossTop + 2 * edge.y / pixels.y : 0;
+                        Seen marked = *canvas;
+                        marked.carried = carried + Vec2(0, lift);
+                        const bool overIt =
+                            !marked.UnderACover(covers, canvas->center, edge, pixels) &&
+                            canvas->center.y + canvas->half.y + marked.Above().y <= edge.y - clearance.y;
+                        marked.carried = carried;
+                        const Vec2 riderBefore = std::exchange(canvas->spacing->riderMoved, Vec2(0));
+                        if (!overIt && !SetWhatItCarriesBeside(marked, covers, edge, clearance, pixels))
+                            canvas->center = from;
+                        if (overIt || canvas->center == from)
+                            canvas->spacing->riderMoved = riderBefore + (overIt ? Vec2(0, lift) : Vec2(0));
+                    }
+                    besideACover += canvas->center.x - from.x;
                 }
                 steppedDown = before - canvas->center.y;
             }
@@ -404,6 +452,14 @@ struct CanvasSpacing::Rule {
                                    [&](const Ref<Object>& child) { return SolidOf(*child, layers); });
     }
 
+    /// Whether the one whom `other` names is among what hides the wearer of `canvas`, or of what hides the other's own
+    /// kind (a townsperson before another, whether or not that one is in sight, or before another player). Plates over
+    /// a pack hide none of each other.
+    static bool HidesItsKind(const Seen& canvas, const Seen& other) {
+        const Ref<Object> wearer = other.spacing->GetObject().Parent();
+        return wearer && SolidOf(*wearer, canvas.spacing->hiddenBy | other.spacing->hiddenBy);
+    }
+
     /// Whether a nearer name that `canvas`, resting at `at`, lies on stands across the top of its own wearer's head
     /// (its top at most a quarter of its height under it) or just under it, over the head or by its end within this
     /// one's own height, and names someone of what hides its wearer, or of what hides the other's own kind (a
@@ -416,9 +472,7 @@ struct CanvasSpacing::Rule {
         if (!head)
             return false;
         return std::ranges::any_of(nearer, [&](const Seen& other) {
-            const Ref<Object> wearer = other.spacing->GetObject().Parent();
-            return Crowds(canvas, at, other) && wearer &&
-                   SolidOf(*wearer, spacing.hiddenBy | other.spacing->hiddenBy) &&
+            return Crowds(canvas, at, other) && HidesItsKind(canvas, other) &&
                    std::abs(head->x - other.center.x) <= other.HalfWidth() + 2 * canvas.half.y &&
                    head->y <= other.center.y + 1.5f * other.half.y && head->y >= other.Bottom() - canvas.half.y;
         });
@@ -1029,9 +1083,9 @@ struct CanvasSpacing::Rule {
 
     /// Sets a canvas over someone close by, whom a panel leaves no place over nor stepped down to over the head,
     /// level beside the head instead, its top with the top of the head, and its end a few pixels off what of its
-    /// wearer is drawn across its rows, on the side nearer the middle of the screen first, wherever that is clear of
-    /// the panels, of the nearer ones and of the screen's edges, but not under a round one. Whether it could; where it
-    /// could not, it stays, to go under the panel.
+    /// wearer is drawn across its rows, or just clear of a panel that hides that side of them, on the side nearer the
+    /// middle of the screen first, wherever that is clear of the panels, of the nearer ones and of the screen's edges,
+    /// but not under a round one. Whether it could; where it could not, it stays, to go under the panel.
     static bool StandBesideTheHead(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
         const CanvasSpacing& spacing = *canvas.spacing;
@@ -1050,10 +1104,17 @@ struct CanvasSpacing::Rule {
         if (!across)
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
+        const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
         for (const float side : {first, -first}) {
-            const Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
+            Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
+            // Where a panel lies there, as one that hides that side of the figure, it stands just past the panel
+            // instead, so long as some of the figure shows and its end is no farther off what the figure draws
+            // there than its own height.
+            if (inSight)
+                there.x = ClearOfTheCoversAside(canvas, there, side, covers, edge, pixels);
+            const float off = side > 0 ? there.x - canvas.half.x - across->y : across->x - (there.x + canvas.half.x);
             // Whole on the screen, with what rides on it.
-            if (std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
+            if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
                 canvas.UnderACover(covers, there, edge, pixels) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
@@ -1062,6 +1123,38 @@ struct CanvasSpacing::Rule {
             return true;
         }
         return false;
+    }
+
+    /// Where `canvas` at `at` stands once moved towards `side` (1 right, -1 left) just clear of each cover that it
+    /// meets there, a few pixels off its side; at itself where it meets none.
+    static float ClearOfTheCoversAside(const Seen& canvas, Vec2 at, float side, const Covers& covers, Vec2 edge,
+                                       Vec2 pixels) {
+        constexpr float Clearance = 4;
+        // Each step clears one more cover, as one that stands beside another.
+        for (std::size_t steps = 0; steps <= covers.size(); ++steps) {
+            const auto met = std::ranges::find_if(
+                covers, [&](const CoversWorldLabels::Shown& cover) { return canvas.Meets(cover, at, edge, pixels); });
+            if (met == covers.end())
+                break;
+            const float sideOf = (side > 0 ? met->max.x + Clearance : met->min.x - Clearance) / pixels.x;
+            at.x = (sideOf - 0.5f) * 2 * edge.x + side * canvas.half.x;
+        }
+        return at.x;
+    }
+
+    /// Whether some of the figure of the one whom `spacing` names, from the feet to the top of the head as drawn and
+    /// as wide as its body, stands clear of every cover: one wholly behind a panel has nothing beside it to name.
+    static bool FigureShowsBesideTheCovers(const Camera& camera, const CanvasSpacing& spacing, const Covers& covers,
+                                           Vec2 edge, Vec2 pixels) {
+        const std::optional<Vec2> feetLeft = BodyOnThePlane(camera, spacing, 0, -spacing.bodyRadius),
+                                  topRight = BodyOnThePlane(camera, spacing, spacing.Crown(), spacing.bodyRadius);
+        if (!feetLeft || !topRight)
+            return false;
+        const auto toScreen = [&](Vec2 seen) { return (seen / edge * 0.5f + 0.5f) * pixels; };
+        const Vec2 low = toScreen(glm::min(*feetLeft, *topRight)), high = toScreen(glm::max(*feetLeft, *topRight));
+        return std::ranges::none_of(covers, [&](const CoversWorldLabels::Shown& cover) {
+            return glm::all(glm::lessThanEqual(cover.min, low)) && glm::all(glm::greaterThanEqual(cover.max, high));
+        });
     }
 
     /// Where there is no room on top of a shown canvas for what rides on it, as a quest's mark over a name that the
@@ -1121,6 +1214,7 @@ struct CanvasSpacing::Rule {
             }
             under->riderHalf = (high - low) / 2.0f;
             under->riderAcross = (low.x + high.x) / 2 - under->center.x;
+            under->riderAcrossTop = std::max(under->riderAcrossTop, -gap);
             under->carriedGap = under->carried.y > 0 ? std::min(under->carriedGap, gap) : std::max(gap, 0.0f);
             under->carried = glm::max(
                 under->carried, Vec2(std::max(std::abs(low.x - under->center.x), std::abs(high.x - under->center.x)),

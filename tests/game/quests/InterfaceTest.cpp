@@ -3840,11 +3840,12 @@ TEST_F(QuestInterface, TheSmithsQuestMarkGoesWithHisNameAndIsNeverCutByTheDispla
                         if (!MarkReadsWithTheName(low, high, nameLow, nameHigh))
                             found.push_back(fmt::format("the mark at {}, {} is not over the name at {}, {} to {}, {}",
                                                         low.x, low.y, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
-                        // Slid with its mark, the name keeps clear over his head: stepped down to make room for the
-                        // mark under a panel, it lay across it.
-                        const Vec2 head(Camera::Main()->WorldToScreen(
-                            gorm->Position() + Axis::Up * caption.GetComponent<CanvasSpacing>()->Crown()));
-                        if (nameLow.y < head.y - 1)
+                        // Slid with its mark, the name keeps clear over his head, or level beside it: stepped down
+                        // to make room for the mark under a panel, it lay across it.
+                        const Vec3 crown = gorm->Position() + Axis::Up * caption.GetComponent<CanvasSpacing>()->Crown();
+                        const Vec2 head(Camera::Main()->WorldToScreen(crown)),
+                            side(Camera::Main()->WorldToScreen(crown + Camera::Main()->GetObject().Right() * 0.12f));
+                        if (nameLow.y < head.y - 1 && nameLow.x < side.x && nameHigh.x > 2 * head.x - side.x)
                             found.push_back(fmt::format("the name at {}, {} to {}, {} lies {:.0f} px across his head",
                                                         nameLow.x, nameLow.y, nameHigh.x, nameHigh.y,
                                                         head.y - nameLow.y));

@@ -1,5 +1,6 @@
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "engine/content/Layers.h"
@@ -1148,10 +1149,13 @@ TEST_F(DisplayPartsTest, AQuestsMarkOverANameGoesWithTheNameAndIsNeverDrawnCutBy
                         << "the mark from " << low.x << ", " << low.y << " to " << high.x << ", " << high.y
                         << " is not over the name from " << nameLow.x << ", " << nameLow.y << " to " << nameHigh.x
                         << ", " << nameHigh.y;
-                    // Nor does the name come down across its wearer's head to make room for its mark.
-                    const Vec2 head(camera->WorldToScreen(wearer->Position() +
-                                                          Axis::Up * name->GetComponent<CanvasSpacing>()->Crown()));
-                    EXPECT_GE(nameLow.y, head.y - 1) << "the name lies across its wearer's head";
+                    // Nor does the name come down across its wearer's head to make room for its mark: over the
+                    // head, or level beside it.
+                    const Vec3 crown = wearer->Position() + Axis::Up * name->GetComponent<CanvasSpacing>()->Crown();
+                    const Vec2 head(camera->WorldToScreen(crown)),
+                        side(camera->WorldToScreen(crown + camera->GetObject().Right() * 0.12f));
+                    EXPECT_FALSE(nameLow.y < head.y - 1 && nameLow.x < side.x && nameHigh.x > 2 * head.x - side.x)
+                        << "the name lies across its wearer's head";
                     marksMoved += glm::length(name->LocalPosition() - nameRests) > 0.01f;
                 }
             }
@@ -1198,8 +1202,8 @@ TEST_F(DisplayPartsTest, ANameTooFarUnderNearerOnesTakesItsQuestsMarkUnderWithIt
 
 // Someone who stands in the picture under the pinned quests' box, their name resting behind it, keeps their name
 // and its quest's mark, stepped down under the box over their head and clear of it, where there is room between the
-// two; some way off, where the head stands closer under the box than the name is tall, both go, as they do for someone
-// wholly behind the box; and one beside it keeps both where they rest.
+// two; some way off, where the head stands closer under the box than the name is tall, the two stand level beside the
+// head instead; both go for someone wholly behind the box; and one beside it keeps both where they rest.
 TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerWithItsMark) {
     const Ref<Camera> camera = LookAhead();
     const auto [wearer, name, nameRests, quest] = Marked();
@@ -1230,9 +1234,9 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
             } stands[] = {
                 {"just behind its lower edge", {middle.x, low.y + 12}, 3, true},
                 {"behind its lower right corner", {high.x - 40, low.y + 16}, 3.5f, true},
-                {"just behind its lower edge", {middle.x, low.y + 12}, 7, false},
-                {"just behind its lower edge", {middle.x, low.y + 8}, 10, false},
-                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, false},
+                {"just behind its lower edge", {middle.x, low.y + 12}, 7, true},
+                {"just behind its lower edge", {middle.x, low.y + 8}, 10, true},
+                {"behind its lower right corner", {high.x - 40, low.y + 16}, 8, true},
                 {"behind its top, the wearer behind it all", {middle.x, high.y - 10}, 12, false},
                 {"beside it", {high.x + 200, middle.y}, 6, true},
             };
@@ -1262,10 +1266,23 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                 if (intoTheBox(nameLow, nameHigh) || intoTheBox(markLow, markHigh))
                     faults.push_back(fmt::format("{}: the name from {}, {} to {}, {} or its mark runs into the box",
                                                  where, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y));
-                // Over the head, its foot clear of it, and no higher than one more of its own heights.
+                // Over the head, its foot clear of it, and no higher than one more of its own heights; or, with no
+                // room there, level beside the head, its end off the head and no farther off the body's side than
+                // its own height.
                 const float across = (nameLow.x + nameHigh.x) / 2, height = nameHigh.y - nameLow.y;
-                if (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 || nameLow.y < crown.y - 1 ||
-                    nameLow.y > crown.y + height + 1)
+                const auto aside = [&](float metres) {
+                    return camera
+                               ->WorldToScreen(wearer->Position() +
+                                               Axis::Up * name->GetComponent<CanvasSpacing>()->Crown() +
+                                               camera->GetObject().Right() * metres)
+                               .x -
+                           crown.x;
+                };
+                const float besideBy = std::max(nameLow.x - crown.x, crown.x - nameHigh.x);
+                const bool beside = std::abs(nameHigh.y - crown.y) <= 2 && besideBy >= aside(0.12f) &&
+                                    besideBy <= aside(name->GetComponent<CanvasSpacing>()->bodyRadius) + height;
+                if (!beside && (std::abs(across - waist.x) > (nameHigh.x - nameLow.x) / 4 + 1 ||
+                                nameLow.y < crown.y - 1 || nameLow.y > crown.y + height + 1))
                     faults.push_back(
                         fmt::format("{}: the name from {}, {} to {}, {} is not over its wearer's head at {}", where,
                                     nameLow.x, nameLow.y, nameHigh.x, nameHigh.y, crown.y));
@@ -1382,8 +1399,9 @@ TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer
 }
 
 // Whom a newcomer stands by keeps a name by the pinned quest's box, and the name never crosses their head: Gorm a few
-// strides off with his head just under the box's foot, Elder Maud farther off with her head at its side, a boar whose
-// plate's place overlaps the box's foot by a little. Each shows in every frame, where it stood the frame before.
+// strides off with his head just under the box's foot, Elder Maud farther off with her head at its side or a little
+// behind it, a boar whose plate's place overlaps the box's foot by a little. Each shows in every frame, where it stood
+// the frame before; a townsperson with a quest to give shows it too, the "!" with the name and clear of the box.
 TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
     const Ref<Camera> camera = LookAhead();
     WriteContent("Smith.yaml",
@@ -1395,6 +1413,13 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
     const Ref<Object> maud = Instantiate("Maud");
     const Ref<Object> boar = Instantiate("Monster/Kinds/Boar");
     Object& boarsPlate = boar->GetComponentInChildren<MonsterUI>()->GetObject();
+    // Each townsperson's quest's mark, shown for the marked rows.
+    std::map<const Object*, Ref<QuestIcon>> quests;
+    for (const Ref<Object>& wearer : {smith, maud}) {
+        const auto quest = Instantiate<QuestIcon>("Quests/Pooled/questIcon", {.parent = wearer});
+        quest->RideOver(*wearer);
+        quests[wearer.Get()] = quest;
+    }
     const Ref<Object> hud = Instantiate("Hud/Display");
     const Ref<Object> box = PinnedQuestBox(*hud);
     box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Gorm's Errand";
@@ -1435,76 +1460,201 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
             {"Gorm, his head just under the box's right", *smith, *smith->Find("Caption"), {high.x - 60, low.y - 4}, 7},
             {"Elder Maud, her head at the box's side", *maud, *maud->Find("Caption"), {high.x, middle.y}, 12},
             {"Elder Maud, her head by the box's side", *maud, *maud->Find("Caption"), {high.x + 2, middle.y - 20}, 19},
+            // Her head behind the box's lower corner, the rest of her below it.
+            {"Elder Maud, her head just behind the box's lower corner",
+             *maud,
+             *maud->Find("Caption"),
+             {high.x - 20, low.y + 10},
+             19},
+            {"Elder Maud, her head behind the box's lower corner",
+             *maud,
+             *maud->Find("Caption"),
+             {high.x - 26, low.y + 30},
+             19},
             {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 6},
             {"a boar, its plate's top 13 px into the box", *boar, boarsPlate, {middle.x, low.y + 13}, 8},
         };
-        for (const auto& stand : stands) {
-            const std::string where = fmt::format("{} frames a second, {} at {} m", rate, stand.who, stand.metres);
-            for (Object* other : {smith.Get(), maud.Get(), boar.Get()})
-                other->SetPosition(Vec3(0, 0, -50));
-            const bool beast = stand.name.GetComponent<CanvasSpacing>()->crown <= 0;
-            // Stood in the open first, at the same distance: how the name rests over the head, and how tall the
-            // boar's plate is.
-            const auto standWith = [&](Vec2 pixel, float rise) {
-                const Vec3 mark = beast ? stand.name.Position() : topOf(stand.wearer, stand.name);
-                const Vec3 to = camera->ScreenToWorld({pixel - Vec2(0, rise), stand.metres});
-                stand.wearer.SetPosition(stand.wearer.Position() + to - mark);
-                RunFrames(3, 1 / rate);
-            };
-            standWith({800, 300}, 0);
-            const auto [openLow, openHigh] = AreaDrawn(*camera, stand.name);
-            const float restsOver = openLow.y - camera->WorldToScreen(topOf(stand.wearer, stand.name)).y;
-            standWith(stand.at, beast ? openHigh.y - camera->WorldToScreen(stand.name.Position()).y : 0);
-            std::optional<Vec2> before;
-            for (int frame = 0; frame < 4; ++frame, RunFrames(1, 1 / rate)) {
-                if (!shown(stand.name)) {
-                    ++unnamed;
-                    faults.push_back(fmt::format("{}: no name in frame {}", where, frame));
-                    break;
-                }
-                const auto [nameLow, nameHigh] = AreaDrawn(*camera, stand.name);
-                if (before && glm::length(nameLow - *before) > 1) {
-                    faults.push_back(fmt::format("{}: the name moved from {}, {} to {}, {}", where, before->x,
-                                                 before->y, nameLow.x, nameLow.y));
-                    break;
-                }
-                before = nameLow;
-                if (frame > 0)
+        for (const auto& stand : stands)
+            for (const bool marked : {false, true}) {
+                const bool beast = stand.name.GetComponent<CanvasSpacing>()->crown <= 0;
+                if (marked && beast)
                     continue;
-                // The head, or the beast's back, from its top a quarter metre down, as wide as a head; where the name
-                // rests a little across it far off, as low as it rests.
-                const Vec3 top = topOf(stand.wearer, stand.name);
-                const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f)),
-                    side(camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f));
-                const float halfHead = side.x - headTop.x, clear = headTop.y + std::min(restsOver, 0.0f) - 1;
-                const auto meets = [](Vec2 l1, Vec2 h1, Vec2 l2, Vec2 h2) {
-                    return l1.x < h2.x && h1.x > l2.x && l1.y < h2.y && h1.y > l2.y;
+                const std::string where = fmt::format("{} frames a second, {}{} at {} m", rate, stand.who,
+                                                      marked ? " with a quest to give" : "", stand.metres);
+                for (Object* other : {smith.Get(), maud.Get(), boar.Get()})
+                    other->SetPosition(Vec3(0, 0, -50));
+                for (const auto& [wearer, quest] : quests)
+                    quest->questIconNPC->SetActive(marked && wearer == &stand.wearer);
+                // Stood in the open first, at the same distance: how the name rests over the head, and how tall the
+                // boar's plate is.
+                const auto standWith = [&](Vec2 pixel, float rise) {
+                    const Vec3 mark = beast ? stand.name.Position() : topOf(stand.wearer, stand.name);
+                    const Vec3 to = camera->ScreenToWorld({pixel - Vec2(0, rise), stand.metres});
+                    stand.wearer.SetPosition(stand.wearer.Position() + to - mark);
+                    RunFrames(3, 1 / rate);
                 };
-                const std::string drawn =
-                    fmt::format("from {}, {} to {}, {}", nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
-                if (meets(nameLow, nameHigh, low, high))
-                    faults.push_back(fmt::format("{}: {} runs into the box", where, drawn));
-                if (meets(nameLow, nameHigh, Vec2(headTop.x - halfHead, chin.y), Vec2(headTop.x + halfHead, clear)))
-                    faults.push_back(
-                        fmt::format("{}: {} crosses the head at {}, {}", where, drawn, headTop.x, headTop.y));
-                // Over the head, or level beside it, its end by the body.
-                const bool over = nameHigh.x >= headTop.x - halfHead && nameLow.x <= headTop.x + halfHead &&
-                                  nameLow.y >= clear && nameLow.y <= headTop.y + 2 * (nameHigh.y - nameLow.y);
-                const float body =
-                    camera
-                        ->WorldToScreen(top + camera->GetObject().Right() *
-                                                  (stand.name.GetComponent<CanvasSpacing>()->bodyRadius + 0.2f))
-                        .x -
-                    headTop.x;
-                const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
-                const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= halfHead && gap <= body;
-                if (!over && !beside)
-                    faults.push_back(fmt::format("{}: {} is neither over nor beside the head at {}, {}", where, drawn,
-                                                 headTop.x, headTop.y));
+                standWith({800, 300}, 0);
+                const auto [openLow, openHigh] = AreaDrawn(*camera, stand.name);
+                const float restsOver = openLow.y - camera->WorldToScreen(topOf(stand.wearer, stand.name)).y;
+                // Far off, the name keeps its size on the screen and the mark does not: so much does the mark
+                // rest across the name's top there.
+                Object* const mark = marked ? quests[&stand.wearer]->questIconTranform.Get() : nullptr;
+                const Vec2 markRestsUp(0, mark ? std::max(openHigh.y - AreaDrawn(*camera, *mark).first.y, 0.0f) : 0);
+                standWith(stand.at, beast ? openHigh.y - camera->WorldToScreen(stand.name.Position()).y : 0);
+                std::optional<Vec2> before;
+                for (int frame = 0; frame < 4; ++frame, RunFrames(1, 1 / rate)) {
+                    if (!shown(stand.name)) {
+                        ++unnamed;
+                        faults.push_back(fmt::format("{}: no name in frame {}", where, frame));
+                        break;
+                    }
+                    const auto [nameLow, nameHigh] = AreaDrawn(*camera, stand.name);
+                    if (before && glm::length(nameLow - *before) > 1) {
+                        faults.push_back(fmt::format("{}: the name moved from {}, {} to {}, {}", where, before->x,
+                                                     before->y, nameLow.x, nameLow.y));
+                        break;
+                    }
+                    before = nameLow;
+                    if (frame > 0)
+                        continue;
+                    // The head, or the beast's back, from its top a quarter metre down, as wide as a head; where the
+                    // name rests a little across it far off, as low as it rests.
+                    const Vec3 top = topOf(stand.wearer, stand.name);
+                    const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f)),
+                        side(camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f));
+                    const float halfHead = side.x - headTop.x, clear = headTop.y + std::min(restsOver, 0.0f) - 1;
+                    const auto meets = [](Vec2 l1, Vec2 h1, Vec2 l2, Vec2 h2) {
+                        return l1.x < h2.x && h1.x > l2.x && l1.y < h2.y && h1.y > l2.y;
+                    };
+                    const std::string drawn =
+                        fmt::format("from {}, {} to {}, {}", nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
+                    if (meets(nameLow, nameHigh, low, high))
+                        faults.push_back(fmt::format("{}: {} runs into the box", where, drawn));
+                    if (mark) {
+                        const auto [markLow, markHigh] = AreaDrawn(*camera, *mark);
+                        if (!shown(*mark) || meets(markLow, markHigh, low, high) ||
+                            !MarkReadsWithTheName(markLow + markRestsUp, markHigh + markRestsUp, nameLow, nameHigh))
+                            faults.push_back(fmt::format("{}: the mark from {}, {} to {}, {} does not read with {}",
+                                                         where, markLow.x, markLow.y, markHigh.x, markHigh.y, drawn));
+                    }
+                    if (meets(nameLow, nameHigh, Vec2(headTop.x - halfHead, chin.y), Vec2(headTop.x + halfHead, clear)))
+                        faults.push_back(
+                            fmt::format("{}: {} crosses the head at {}, {}", where, drawn, headTop.x, headTop.y));
+                    // Over the head, or level beside it, its end by the body.
+                    const bool over = nameHigh.x >= headTop.x - halfHead && nameLow.x <= headTop.x + halfHead &&
+                                      nameLow.y >= clear && nameLow.y <= headTop.y + 2 * (nameHigh.y - nameLow.y);
+                    // Beside, its end no farther off the body's side than the name's own height.
+                    const float body =
+                        camera
+                            ->WorldToScreen(top + camera->GetObject().Right() *
+                                                      stand.name.GetComponent<CanvasSpacing>()->bodyRadius)
+                            .x -
+                        headTop.x + (nameHigh.y - nameLow.y);
+                    const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                    const bool beside = nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= halfHead && gap <= body;
+                    if (!over && !beside)
+                        faults.push_back(fmt::format("{}: {} is neither over nor beside the head at {}, {}", where,
+                                                     drawn, headTop.x, headTop.y));
+                }
             }
-        }
     }
     EXPECT_EQ(unnamed, 0);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+// Two by the pinned quest's box, the farther one's plate resting just right of the box below its top corner, the
+// nearer one's plate across its end: a step aside off the nearer plate would land on the box. A boar's, over another
+// of its pack, rises over the nearer plate instead, clear of the box and of it, still over its own boar; Elder Maud's
+// name beyond Gorm never does, where it would read as the second line of his: it stays level where it rests, or goes.
+TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQuestsBoxRisesOverItInAPackOnly) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
+    WriteContent("Maud.yaml",
+                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Defeat Boar ( 0 / 3 )";
+    const Ref<Object> nearBoar = Instantiate("Monster/Kinds/Boar"), farBoar = Instantiate("Monster/Kinds/Boar");
+    const Ref<Object> smith = Instantiate("Smith"), maud = Instantiate("Maud");
+    const struct {
+        const char* who;
+        Object &nearWearer, &nearPlate, &farWearer, &farPlate;
+        bool pack;
+    } pairs[] = {
+        {"two boars", *nearBoar, nearBoar->GetComponentInChildren<MonsterUI>()->GetObject(), *farBoar,
+         farBoar->GetComponentInChildren<MonsterUI>()->GetObject(), true},
+        {"Elder Maud beyond Gorm", *smith, *smith->Find("Caption"), *maud, *maud->Find("Caption"), false},
+    };
+    const auto shown = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(2, 1 / rate);
+        const auto [low, high] = OnScreen(*box);
+        ASSERT_GT(high.y - low.y, 40);
+        // Where the farther plate's lower left corner rests, off the box's upper right corner, and how far off
+        // each wearer stands.
+        const struct {
+            Vec2 offTheCorner;
+            float nearMetres, farMetres;
+        } stands[] = {
+            {{10, -30}, 8, 12},
+            {{16, -50}, 7, 11},
+            {{6, -40}, 9, 15},
+        };
+        for (const auto& pair : pairs)
+            for (const auto& stand : stands) {
+                const std::string where =
+                    fmt::format("{} frames a second, {}, {} px off the box's corner, at {} and {} m", rate, pair.who,
+                                fmt::join(std::vector{stand.offTheCorner.x, stand.offTheCorner.y}, ", "),
+                                stand.nearMetres, stand.farMetres);
+                // Each plate's size and place over its wearer where nothing is in its way.
+                for (Object* wearer : {nearBoar.Get(), farBoar.Get(), smith.Get(), maud.Get()})
+                    wearer->SetPosition(Vec3(0, 0, -50));
+                RunFrames(1, 1 / rate);
+                const auto put = [&](Object& wearer, Object& plate, Vec2 middle, float metres) {
+                    wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({middle, metres}) - plate.Position());
+                };
+                put(pair.farWearer, pair.farPlate, {800, 300}, stand.farMetres);
+                put(pair.nearWearer, pair.nearPlate, {400, 300}, stand.nearMetres);
+                RunFrames(2, 1 / rate);
+                const auto [farLow, farHigh] = AreaDrawn(*camera, pair.farPlate);
+                const auto [nearLow, nearHigh] = AreaDrawn(*camera, pair.nearPlate);
+                const Vec2 farHalf = (farHigh - farLow) / 2.0f, nearHalf = (nearHigh - nearLow) / 2.0f;
+                // The farther plate off the corner; the nearer one's upper left a little into its lower right.
+                const Vec2 farMiddle = Vec2(high.x, high.y) + stand.offTheCorner + farHalf;
+                put(pair.farWearer, pair.farPlate, farMiddle, stand.farMetres);
+                put(pair.nearWearer, pair.nearPlate,
+                    farMiddle + farHalf - Vec2(farHalf.x / 2, farHalf.y / 2) + Vec2(nearHalf.x, -nearHalf.y),
+                    stand.nearMetres);
+                RunFrames(3, 1 / rate);
+                if (!shown(pair.nearPlate) || (pair.pack && !shown(pair.farPlate))) {
+                    faults.push_back(where + (shown(pair.nearPlate) ? ": no farther plate" : ": no nearer plate"));
+                    continue;
+                }
+                if (!shown(pair.farPlate))
+                    continue;
+                const auto [at, to] = AreaDrawn(*camera, pair.farPlate);
+                const auto [nearAt, nearTo] = AreaDrawn(*camera, pair.nearPlate);
+                const std::string drawn = fmt::format("from {}, {} to {}, {}", at.x, at.y, to.x, to.y);
+                if (at.x < high.x && to.x > low.x && at.y < high.y && to.y > low.y)
+                    faults.push_back(fmt::format("{}: the farther plate {} runs into the box", where, drawn));
+                const float gap = std::min(farHalf.y, nearHalf.y);
+                if (std::max({nearAt.x - to.x, at.x - nearTo.x, at.y - nearTo.y, nearAt.y - to.y}) < gap - 1)
+                    faults.push_back(fmt::format("{}: the farther plate {} crowds the nearer one from {}, {} to {}, {}",
+                                                 where, drawn, nearAt.x, nearAt.y, nearTo.x, nearTo.y));
+                if (std::abs((at.x + to.x) / 2 - farMiddle.x) > farHalf.x / 2 + 1)
+                    faults.push_back(fmt::format("{}: the farther plate {} has left its wearer", where, drawn));
+                if (!pair.pack && (at.y + to.y) / 2 - farMiddle.y > 2)
+                    faults.push_back(
+                        fmt::format("{}: the farther name {} is lifted over the nearer one from {}, {} to {}, {}",
+                                    where, drawn, nearAt.x, nearAt.y, nearTo.x, nearTo.y));
+            }
+    }
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
