@@ -85,11 +85,14 @@ public:
     /// Keeps the player from straying while the current step leads somewhere.
     void SetupForcePlayerDistance(const Quest& quest);
     void PlayerTeleportCutscene(float x, float y, float z);
+    /// The local player walked into that interact area.
+    void AreaEntered(const std::string& areaID);
     Routine StartCountDownQuest(QuestPtr quest);
 
 private:
     void BeginNextStep(const QuestPtr& quest);
     void AdvanceTutorial(const Quest& quest);
+    void TeleportToTown();
     Routine ForcePlayerDistanceOfQuest(Ref<Object> target);
 
     Routine leash;

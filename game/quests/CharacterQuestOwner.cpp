@@ -88,11 +88,22 @@ void CharacterQuest::AdvanceTutorial(const Quest& quest) {
     Player()->CharacterChest->ChestOpenOffline(Tutorial::ChestId);
     SetupForcePlayerDistance(quest);
     QuestManager::Instance()->UpdateUIQuestTutorial(quest.currentSubQuestNumber);
-    if (quest.currentSubQuestNumber == Tutorial::Teleport) {
-        if (Player()->PlayerCamera)
-            Player()->PlayerCamera->FaceAfterTheNextMove(Tutorial::TeleportHeading);
-        PlayerTeleportCutscene(Tutorial::TeleportPlace.x, Tutorial::TeleportPlace.y, Tutorial::TeleportPlace.z);
-    }
+    if (quest.currentSubQuestNumber == Tutorial::Teleport)
+        TeleportToTown();
+}
+
+void CharacterQuest::TeleportToTown() {
+    if (Player()->PlayerCamera)
+        Player()->PlayerCamera->FaceAfterTheNextMove(Tutorial::TeleportHeading);
+    PlayerTeleportCutscene(Tutorial::TeleportPlace.x, Tutorial::TeleportPlace.y, Tutorial::TeleportPlace.z);
+}
+
+// The step's teleport is asked for once, as the step begins. One who is still in the glade while it lasts, because
+// that request went astray or the character was saved there, is sent on by the arch again, as the step's start did.
+void CharacterQuest::AreaEntered(const std::string& areaID) {
+    const QuestPtr tutorial = GetQuestPlayer(Tutorial::QuestId);
+    if (areaID == Tutorial::Arch && tutorial && tutorial->currentSubQuestNumber == Tutorial::Teleport)
+        TeleportToTown();
 }
 
 void CharacterQuest::FetchQuestProgressTarget(const List<ItemPtr>& items) {

@@ -22,6 +22,8 @@
 #include "game/player/client/PlayerCamera.h"
 #include "game/player/client/movement/PlayerMovementStateMachine.h"
 #include "game/player/client/movement/Test_Mount.h"
+#include "game/player/server/MovementBound.h"
+#include "game/quests/Tutorial.h"
 #include "game/quests/client/Navigation.h"
 #include "game/quests/client/QuestBox.h"
 #include "game/quests/client/QuestManager.h"
@@ -1114,5 +1116,92 @@ TEST_P(BesideTheGuard, TheMarkerStandsByHisNameNeverOverThePlayersHead) {
 // He stands on the player's left, or on his right.
 INSTANTIATE_TEST_SUITE_P(FramesASecondAndSides, BesideTheGuard,
                          testing::Combine(testing::Values(15.0f, 60.0f), testing::Values(0.9f, -0.9f)));
+
+}  // namespace
+
+namespace {
+
+/// How the glade's bonfire is lit on the way to the arch: on a machine of that many frames a second, over a network
+/// of that one-way latency, and walked on from that many seconds after its lines end.
+struct Lighting {
+    float rate;
+    double latency;
+    float pause;
+    bool newcomer = false;  ///< Who has not read the lesson on bonfires.
+    bool byKey = false;     ///< Lit by the interact key rather than its button.
+};
+
+class LitOnTheWay : public Arch, public testing::WithParamInterface<Lighting> {};
+
+// Lit from where the arch stands a few strides ahead, and walked through at once or a little later, the arch sets the
+// player down at the town gate.
+TEST_P(LitOnTheWay, TheArchSetsThePlayerDownInTown) {
+    const auto [rate, latency, pause, newcomer, byKey] = GetParam();
+    HearWrensLastWord();
+    RunClientsAt(rate);
+    network.SetConditions({.latency = latency, .jitter = latency / 4});
+    if (newcomer)
+        client->Run([] { Service<Preferences>().SetInt("PTB", 0); });
+    const Vec3 at = middle - OnFoot::Heading(facing) * 4.0f;
+    OnFoot::Stand(*this, *client, at, facing);
+    Wait(0.5f);
+    if (newcomer) {
+        EXPECT_TRUE(client->Sees("Bonfires"));
+        Ash().ReadOn();
+    }
+    ASSERT_TRUE(client->CanTap("???")) << "the glade's bonfire offered on the way";
+    if (byKey)
+        client->Key("f");
+    else
+        client->Tap("???");
+    // Read as fast as the lines allow; the keys are held once they end, or a pause later.
+    for (int frame = 0; frame < int(rate * 20) && client->Run([] { return DialogueManager::Instance()->IsOpen(); });
+         ++frame) {
+        if (client->CanTap("#nextSentenceButton"))
+            client->Tap("#nextSentenceButton");
+        Step();
+    }
+    Wait(pause);
+    OnFoot::SetKey(*client, "w", true);
+    for (float walked = 0; walked < 4 && StepOnServer("MQT") == 10; walked += 0.05f)
+        Wait(0.05f);
+    Wait(0.3f);
+    OnFoot::SetKey(*client, "w", false);
+    ASSERT_EQ(StepOnServer("MQT"), 11) << "through the arch";
+    Wait(3);
+    EXPECT_LT(Distance(client->Position(), Tutorial::TeleportPlace), 3) << "set down in town";
+    EXPECT_LT(Distance(OnServer(*client)->MovementBound->AcceptedPlace(), Tutorial::TeleportPlace), 3)
+        << "the server has the player in town";
+}
+
+INSTANTIATE_TEST_SUITE_P(RatesLatenciesAndPauses, LitOnTheWay,
+                         testing::Values(Lighting{15, 0, 0}, Lighting{60, 0.1, 0}, Lighting{15, 0.1, 1, true},
+                                         Lighting{60, 0, 2, true, true}, Lighting{15, 0.15, 0.5, false, true}));
+
+// One whom the arch's step found still in the glade, whether the teleport went astray or the character was saved
+// there and signed in again, is set down in town when they walk into the arch again.
+TEST_F(Arch, OneLeftInTheGladeAtTheGuardsStepIsSentOnByTheArchAgain) {
+    HearWrensLastWord();
+    WalkThrough(0, facing, 3, 4);
+    ASSERT_EQ(StepOnServer("MQT"), 11) << "through the arch";
+    Wait(3);
+    for (const bool signedInAgain : {false, true}) {
+        SCOPED_TRACE(signedInAgain ? "signed in again in the glade" : "left in the glade");
+        OnFoot::Stand(*this, *client, middle - OnFoot::Heading(facing) * 6.0f, facing);
+        Wait(0.5f);
+        if (signedInAgain)
+            client = &Rejoin(*client);
+        ASSERT_EQ(Ash().Step("MQT"), 11);
+        ASSERT_GT(Distance(client->Position(), Tutorial::TeleportPlace), 100) << "in the glade";
+        OnFoot::SetKey(*client, "w", true);
+        for (float walked = 0; walked < 3 && Distance(client->Position(), Tutorial::TeleportPlace) > 100;
+             walked += 0.1f)
+            Wait(0.1f);
+        OnFoot::SetKey(*client, "w", false);
+        Wait(2);
+        EXPECT_LT(Distance(client->Position(), Tutorial::TeleportPlace), 3) << "set down in town";
+        EXPECT_LT(Distance(OnServer(*client)->MovementBound->AcceptedPlace(), Tutorial::TeleportPlace), 3);
+    }
+}
 
 }  // namespace

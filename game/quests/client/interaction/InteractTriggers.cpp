@@ -26,8 +26,11 @@ void LocalPlayerTrigger::OnTriggerExit(Collider& other) {
 }
 
 void InteractArea::OnPlayerEnter() {
-    if (!is_InteractAreaMonster)
-        LocalPlayer()->RPC->CmdInvestigationProgress(nullptr, GetObject().Name());
+    if (is_InteractAreaMonster)
+        return;
+    const Ref<PlayerComponents> player = LocalPlayer();
+    player->RPC->CmdInvestigationProgress(nullptr, GetObject().Name());
+    player->CharacterQuest->AreaEntered(GetObject().Name());
 }
 
 void InteractPopup::OnPlayerEnter() {
