@@ -2706,6 +2706,53 @@ TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtons
     client->Picture("quests-notice-of-a-quest-taken-beside-talk");
 }
 
+// A quest given while the menu is open, or the menu opened while its notice shows, leaves every entry of the menu
+// uncovered for the notice's whole time, on the smallest screens too, and the notice stays whole on the screen.
+TEST_F(QuestInterface, TheNoticeOfAQuestTakenCoversNoEntryOfTheOpenMenu) {
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    const struct {
+        const char* quest;
+        bool menuFirst;
+        int width, height;
+    } cases[] = {{"SQ1", true, 1280, 720}, {"MQ1", false, 1280, 720}, {"MQ2", true, 1024, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at {}x{}, the menu opened {}", c.quest, c.width, c.height,
+                                 c.menuFirst ? "first" : "after"));
+        client->Run([&] { Service<Screen>().SetSize(c.width, c.height); });
+        if (c.menuFirst)
+            client->Tap("#TRH_menuButton");
+        Give(c.quest);
+        if (!c.menuFirst)
+            client->Tap("#TRH_menuButton");
+        client->Expect("Proficiency");
+        std::vector<std::string> covered;
+        int looks = 0;
+        for (int frame = 0; frame < 12; ++frame, Wait(0.2f)) {
+            client->Run([&] {
+                Object& card = *QuestManager::Instance()->UI()->questDisplay->Find("Card");
+                if (!card.IsActive())
+                    return;
+                ++looks;
+                const auto shown = Corners(card);
+                const Vec2 screen(Service<Screen>().Size());
+                if (shown.first.x < 0 || shown.first.y < 0 || shown.second.x > screen.x || shown.second.y > screen.y)
+                    covered.push_back("the notice off the screen at " + At(shown));
+                for (const Ref<Object>& entry : HudView().HUD_Menu->GetObject().Children())
+                    if (entry->IsActive() && Overlap(shown, Corners(*entry)))
+                        covered.push_back(fmt::format("{} at {:.1f} s", entry->Name(), Time().now));
+            });
+        }
+        EXPECT_GT(looks, 8) << "looks at the notice while it shows";
+        EXPECT_THAT(covered, testing::IsEmpty());
+        if (c.width == 1280)
+            client->Picture(fmt::format("quests-notice-beside-the-open-menu-{}", c.quest));
+        client->Tap("#TRH_menuButton");
+        Wait(3.5f);
+    }
+    client->Run([] { Service<Screen>().SetSize(1280, 720); });
+}
+
 // A quest given while the bag is open is announced over the bag's window, its figure and its slots, none of which cuts
 // it, and the bag still takes the clicks on what lies under the notice.
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenWithTheBagOpenIsDrawnOverTheBag) {
