@@ -3585,9 +3585,9 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
 }
 
 // Wren beside the player and a little behind, with the view looking up, stands with her face at the height of the
-// buttons by the edge; wherever the player stands within reach of her, the button that she offers stands clear of her,
-// of her name and of the player.
-TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideThePlayer) {
+// buttons by the edge; wherever the player stands within reach of her, the button that she offers stays there, at the
+// right, where a player looks for it, and clear of the player.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesideOneWhoOffersThem) {
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     const auto figure = [](Vec3 feet) {
@@ -3608,14 +3608,12 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
                                         metres, yaw, aside, tilt));
-                        const auto [buttons, her, player, plate, drawn] = client->Run([&] {
+                        const auto [buttons, player, drawn] = client->Run([&] {
                             std::vector<std::pair<Vec2, Vec2>> shown;
                             for (const Ref<Object>& button : HudView().interactedContents->Children())
                                 if (button->IsActive())
                                     shown.push_back(Corners(*button));
-                            const auto [low, high] = NameOnScreen(*wren);
-                            return std::tuple{shown, figure(body), figure(client->Position()),
-                                              std::pair{low - Vec2(6), high + Vec2(6)},
+                            return std::tuple{shown, figure(client->Position()),
                                               !NamesOneSeenPast(*Camera::Main(), *wren->Find("Caption"))};
                         });
                         // Looked past, between the view and the player, she is not drawn, nor is her name.
@@ -3623,22 +3621,21 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                             client->Picture("buttons-by-wren-looked-past");
                         if (!drawn)
                             continue;
-                        for (const auto& button : buttons) {
-                            EXPECT_FALSE(Overlap(button, her)) << At(button) << " over her at " << At(her);
-                            EXPECT_FALSE(Overlap(button, plate)) << At(button) << " touching her name";
+                        for (const auto& button : buttons)
                             EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
-                        }
+                        EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
+                                  Vec3(0))
+                            << "the buttons off the edge";
                         if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f)
-                            client->Picture("buttons-clear-of-wren-beside");
+                            client->Picture("buttons-at-the-edge-by-wren-beside");
                     }
     }
 }
 
 // After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
-// chosen. Wherever they first stand, clear of her, they stay there while the player reaches for them: they move again
-// only if she or her name comes under them. The glade's young boars roam it, and the plate of one that comes to meet
-// the buttons rightly moves them too; they are led off to the meadow, out of sight, for the length of the test.
-TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClearOfWhoOffersThem) {
+// chosen, where they stood, and stay there while the player reaches for them, whoever comes under them. The glade's
+// young boars roam it; they are led off to the meadow, out of sight, for the length of the test.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalk) {
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     int led = 0;
@@ -3685,20 +3682,6 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClear
                         if (!moves.empty())
                             faults.push_back(fmt::format("{}: moved {} times, first {:.2f} s after the close", at,
                                                          moves.size(), moves.front()));
-                        const auto [buttons, her, plate] = client->Run([&] {
-                            std::vector<std::pair<Vec2, Vec2>> shown;
-                            for (const Ref<Object>& button : HudView().interactedContents->Children())
-                                if (button->IsActive())
-                                    shown.push_back(Corners(*button));
-                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0))
-                                                    .value_or(ClearPlace::Box{Vec2(-1), Vec2(-1)});
-                            const auto [low, high] = NameOnScreen(*wren);
-                            return std::tuple{shown, std::pair{figure.min, figure.max},
-                                              std::pair{low - Vec2(6), high + Vec2(6)}};
-                        });
-                        for (const auto& button : buttons)
-                            if (Overlap(button, her) || Overlap(button, plate))
-                                faults.push_back(fmt::format("{}: {} over her or her name", at, At(button)));
                         if (pictured)
                             client->Picture("buttons-after-a-talk-beside-wren-later");
                     }
