@@ -132,6 +132,7 @@ private:
     Routine DisplayQuestPopUP();
     void ShowNotice(const QuestPopUPData& notice);
     void PlaceNotice(bool accepted);
+    static void KeepOffTheOpenMenu(Object& card);
     void HideUnusedRoot();
     void OpenPopupTutorial(const PopupTutorial& popup);
     void SetPopupTutorialDetail();

@@ -233,6 +233,8 @@ void QuestManager::PlaceNotice(bool accepted) {
     const bool beside = !accepted && HudView().HUD->GetObject().IsActive() && stick && stick->IsActive() &&
                         quests->GetObject().IsActive();
     WidgetOf(card).margin.top = accepted ? TakenFromTop : beside ? 0 : DoneFromTop;
+    if (accepted)
+        KeepOffTheOpenMenu(card);
     if (!beside)
         return;
     const Appearance look = WidgetTree::AppearanceOf(card);
@@ -271,6 +273,26 @@ void QuestManager::PlaceNotice(bool accepted) {
         nearest = ClearPlace::Nearest(size, wanted, taken, gap);
     const Vec2 move = nearest.value_or(wanted) - resting;
     card.SetLocalPosition({move.x / across.x, -glm::dot(Vec2(0, move.y), down) / glm::dot(down, down), 0});
+}
+
+// The menu drops from the top right over where a quest taken is announced, and a player who opens it, or has it open as
+// the quest comes, is reading it: the notice stands beside it, clear of its entries, of the rest of the display and of
+// the first lesson, for as long as it is open, and goes back once it closes.
+void QuestManager::KeepOffTheOpenMenu(Object& card) {
+    const UI_GameHUD_Popup& hud = HudView();
+    Object& menu = hud.HUD_Menu->GetObject();
+    if (!menu.IsActive())
+        return;
+    const Appearance look = WidgetTree::AppearanceOf(card);
+    const float gap = DoneGap * glm::length(look.ToScreen(Vec2(1, 0)) - look.ToScreen(Vec2(0)));
+    const ClearPlace::Box open = ClearPlace::PixelsOf(menu);
+    if (!ClearPlace::Meets(ClearPlace::PixelsOf(card), {open}, gap))
+        return;
+    std::vector<ClearPlace::Box> taken = ClearPlace::TakenByTheDisplay(card);
+    taken.push_back(open);
+    if (const Ref<Object> lesson = UI_Manager::Instance()->Quest_PopUp->tutorialMovement; lesson->IsActive())
+        taken.push_back(ClearPlace::PixelsOf(*lesson));
+    ClearPlace::MoveNearest(card, taken, gap);
 }
 
 void QuestManager::HideUnusedRoot() {

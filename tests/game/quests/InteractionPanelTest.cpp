@@ -72,6 +72,19 @@ protected:
         });
     }
 
+    /// Where the buttons for what is near stand off the screen's right-hand edge, where a player looks for them, when
+    /// they show; empty while they stand there or show nowhere.
+    static std::string OffTheRightEdge() {
+        const Object& panel = HudView().interactpanel->GetObject();
+        std::optional<ClearPlace::Box> shown;
+        for (const Ref<Object>& child : HudView().interactedContents->Children())
+            if (child->GetComponent<UIInteractButton>() && child->IsActive())
+                shown = shown ? ClearPlace::Around(*shown, ClearPlace::PixelsOf(*child)) : ClearPlace::PixelsOf(*child);
+        if (!shown || !panel.IsActive() || panel.LocalPosition().x == 0)
+            return {};
+        return fmt::format("{:.2f} s: the buttons at {:.0f} to {:.0f} across", Time().now, shown->min.x, shown->max.x);
+    }
+
     /// Fails where two buttons that were both on offer before and after stand the other way round.
     static void ExpectKeptInPlace(const std::vector<std::string>& before, const std::vector<std::string>& after) {
         std::vector<std::string> kept, still;
@@ -487,63 +500,33 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
 }
 
 // Come up from the square to Tilda and Bram by his fire, the talk goes to her, the nearer, and Bram's own buttons wait
-// behind it, while the fire's Cook and her Talk stand at the edge where his face comes as the view turns past him. In
-// every frame the buttons keep off the head, hat and all, and the name of everyone within reach who is drawn: of him
-// as of her.
-TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsThePlayerComesUp) {
-    const Ref<Object> bram =
-        client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV6")->GetObject()); });
+// behind it, while the view turns past his face. In every frame the buttons stand at the screen's right-hand edge, where
+// a player looks for them, whoever comes under them.
+TEST_F(InteractionPanel, TheButtonsStayAtTheRightEdgeAsThePlayerComesUpToTwoTownspeople) {
     struct Seen {
         int frames = 0, bramHeldBack = 0;
-        std::vector<std::string> over;
+        std::vector<std::string> offTheEdge;
     };
     auto seen = std::make_shared<Seen>();
-    // Who is within reach: Bram while his Merchant is in the list, shown or held back, and whoever holds the talk.
     client->Run([&] {
         App().AddSystem(
             Phase::Present,
-            [seen, bram] {
-                if (!LocalPlayer() || !bram)
+            [seen] {
+                if (!LocalPlayer())
                     return;
-                std::vector<Ref<Object>> inReach;
-                std::vector<ClearPlace::Box> buttons;
                 bool bramsOwn = false, bramsShown = false;
                 for (const Ref<Object>& child : HudView().interactedContents->Children())
                     if (const auto offer = child->GetComponent<UIInteractButton>()) {
                         const bool his = offer->description->text == "Merchant";
                         bramsOwn = bramsOwn || his;
                         bramsShown = bramsShown || (his && child->IsActive());
-                        if (child->IsActive())
-                            buttons.push_back(ClearPlace::PixelsOf(*child));
                     }
-                if (bramsOwn)
-                    inReach.push_back(bram);
-                if (const Ref<Component> talker = DialogueManager::Instance()->Offerer())
-                    if (Ref(&talker->GetObject()) != bram)
-                        inReach.push_back(Ref(&talker->GetObject()));
                 ++seen->frames;
                 seen->bramHeldBack += bramsOwn && !bramsShown;
-                for (const Ref<Object>& someone : inReach) {
-                    Object& caption = *someone->Find("Caption");
-                    // One whom the view looks past is not drawn, nor is their name.
-                    if (NamesOneSeenPast(*Camera::Main(), caption))
-                        continue;
-                    const Vec3 feet = someone->Position();
-                    const float crown = caption.GetComponent<CanvasSpacing>()->Crown();
-                    std::vector<ClearPlace::Box> taken;
-                    if (const auto head = ClearPlace::Figure(feet + Vec3(0, 1.5f, 0), feet + Vec3(0, crown, 0)))
-                        taken.push_back(*head);
-                    if (const auto name = ClearPlace::InTheWorld(caption))
-                        taken.push_back(*name);
-                    if (std::ranges::any_of(buttons, [&](const ClearPlace::Box& button) {
-                            return ClearPlace::Meets(button, taken, 0);
-                        }))
-                        seen->over.push_back(fmt::format("{:.2f} s, at {:.2f}, {:.2f}: over {}", Time().now,
-                                                         LocalPlayer()->Position().x, LocalPlayer()->Position().z,
-                                                         someone->Name()));
-                }
+                if (const std::string off = OffTheRightEdge(); !off.empty())
+                    seen->offTheEdge.push_back(off);
             },
-            "buttons over who is in reach");
+            "buttons at the edge");
     });
     for (const float rate : {15.0f, 60.0f}) {
         RunClientsAt(rate);
@@ -561,18 +544,18 @@ TEST_F(InteractionPanel, TheButtonsKeepOffTheHatAndNameOfEveryoneWithinReachAsTh
             }
     }
     EXPECT_GT(seen->bramHeldBack, 100) << "frames with Bram's own buttons held back behind Tilda's talk";
-    EXPECT_THAT(seen->over, testing::IsEmpty()) << seen->over.size() << " of " << seen->frames << " frames";
+    EXPECT_THAT(seen->offTheEdge, testing::IsEmpty()) << seen->offTheEdge.size() << " of " << seen->frames << " frames";
 }
 
 // Standing by Bram's fire, within reach of him and of the fire, and turning round where he stands, the view sweeps
-// across Corin's stall and the square beyond, and the buttons for the fire and for Bram move aside off him and his
-// name. A name of someone well beyond reach that comes behind the panel, or up against it, goes under it as under any
-// panel of the display: in no frame is one drawn within the margin that a name keeps from the party's rows.
+// across Corin's stall and the square beyond, while the buttons for the fire and for Bram keep to the right-hand edge.
+// A name of someone well beyond reach that comes behind the panel, or up against it, goes under it as under any panel
+// of the display: in no frame is one drawn within the margin that a name keeps from the party's rows.
 TEST_F(InteractionPanel, ANameBeyondReachThatComesBehindThePanelGoesUnderIt) {
     constexpr float Margin = 8;
     struct Seen {
         int frames = 0, withPanel = 0;
-        std::vector<std::string> against;
+        std::vector<std::string> against, offTheEdge;
     };
     auto seen = std::make_shared<Seen>();
     client->Run([&] {
@@ -591,6 +574,8 @@ TEST_F(InteractionPanel, ANameBeyondReachThatComesBehindThePanelGoesUnderIt) {
                 if (!panel)
                     return;
                 ++seen->withPanel;
+                if (const std::string off = OffTheRightEdge(); !off.empty())
+                    seen->offTheEdge.push_back(off);
                 for (const CanvasSpacing::Area& name : CanvasSpacing::ShownAreas()) {
                     const Ref<Object> wearer = name.object ? name.object->Parent() : nullptr;
                     if (!wearer || Distance(wearer->Position(), LocalPlayer()->Position()) < 6 ||
@@ -622,6 +607,8 @@ TEST_F(InteractionPanel, ANameBeyondReachThatComesBehindThePanelGoesUnderIt) {
         }
     EXPECT_GT(seen->withPanel, 200) << "frames with the buttons of the fire and of Bram";
     EXPECT_THAT(seen->against, testing::IsEmpty()) << seen->against.size() << " of " << seen->frames << " frames";
+    EXPECT_THAT(seen->offTheEdge, testing::IsEmpty())
+        << seen->offTheEdge.size() << " of " << seen->withPanel << " frames";
 }
 
 }  // namespace
@@ -801,74 +788,3 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
     EXPECT_THAT(seen->moved, testing::IsEmpty()) << seen->moved.size() << " of " << seen->outOfSight << " frames";
 }
 
-// Someone who offers the buttons and comes to stand on the very edge of the gap that the panel keeps from them, and
-// then sways a little there, as one does who breathes or whom a settling view shows a pixel or two aside, moves the
-// panel once and no more; it goes back home once they have clearly stepped away.
-TEST_F(InteractionPanel, WhoSwaysOnTheEdgeOfThePanelsGapMovesItOnce) {
-    struct Sway {
-        Ref<Object> offerer;
-        Vec3 standing{0}, across{0};
-        float aside = 0, swing = 0;
-        std::vector<Vec3> places;
-    };
-    auto sway = std::make_shared<Sway>();
-    sway->offerer = client->Run([] { return Ref(&NPCManager::Instance()->GetNPCMainByID("NPCCV8")->GetObject()); });
-    sway->standing = client->Run([&] { return sway->offerer->Position(); });
-    client->Run([&] {
-        App().AddSystem(
-            Phase::Update,
-            [sway] {
-                if (sway->offerer && sway->across != Vec3(0))
-                    sway->offerer->SetPosition(
-                        sway->standing +
-                        sway->across *
-                            (sway->aside + sway->swing * std::sin(static_cast<float>(Time().now) * 2 * Pi / 1.2f)));
-            },
-            "the offerer swaying");
-        App().AddSystem(
-            Phase::Present,
-            [sway] {
-                const Vec3 at = HudView().interactpanel->GetObject().LocalPosition();
-                if (sway->places.empty() || sway->places.back() != at)
-                    sway->places.push_back(at);
-            },
-            "where the panel stands");
-    });
-    for (const float rate : {15.0f, 60.0f}) {
-        SCOPED_TRACE(fmt::format("{} frames a second", rate));
-        RunClientsAt(rate);
-        // Hob ahead and to the right, his face at the height of the buttons under the minimap as the view looks up.
-        const Vec3 spot = sway->standing + Vec3(-1.2f, 0.2f, -1.2f);
-        const float heading = Yaw(Flattened(sway->standing - spot)) - 55;
-        Place(*client, spot, heading);
-        client->Run([&] {
-            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-            view.yAxis.value = 0.2f;
-            view.StandAfresh(heading);
-        });
-        Wait(1);
-        sway->across = client->Run([] { return Normalized(Flattened(Camera::Main()->GetObject().Right())); });
-        ASSERT_FALSE(Panel().empty()) << "within his reach";
-        // Brought a centimetre at a time up to the panel, until it first moves off him.
-        bool moved = false;
-        for (sway->aside = -0.6f; sway->aside < 1.2f && !moved; sway->aside += 0.01f) {
-            Wait(2 / rate);
-            moved = client->Run([] { return HudView().interactpanel->GetObject().LocalPosition() != Vec3(0); });
-        }
-        ASSERT_TRUE(moved) << "he never came under the panel";
-        sway->aside -= 0.01f;
-        sway->places.clear();
-        sway->swing = 0.01f;
-        Wait(4);
-        EXPECT_LE(sway->places.size(), 1u) << sway->places.size() << " places in 4 s, swaying 1 cm where he moved it";
-        if (rate == 60)
-            client->Picture("interaction-panel-by-one-who-sways");
-        // Stepped clearly away, he leaves its own place to it again.
-        sway->swing = 0;
-        sway->aside -= 0.3f;
-        Wait(0.5f);
-        EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }), Vec3(0));
-        sway->across = Vec3(0);
-        client->Run([&] { sway->offerer->SetPosition(sway->standing); });
-    }
-}

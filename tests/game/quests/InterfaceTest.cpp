@@ -2706,6 +2706,53 @@ TEST_F(QuestInterface, TheNoticeOfAQuestTakenKeepsOffTheTalkOnOfferAndTheButtons
     client->Picture("quests-notice-of-a-quest-taken-beside-talk");
 }
 
+// A quest given while the menu is open, or the menu opened while its notice shows, leaves every entry of the menu
+// uncovered for the notice's whole time, on the smallest screens too, and the notice stays whole on the screen.
+TEST_F(QuestInterface, TheNoticeOfAQuestTakenCoversNoEntryOfTheOpenMenu) {
+    Visit("NPCCV6");
+    client->Expect("Talk");
+    const struct {
+        const char* quest;
+        bool menuFirst;
+        int width, height;
+    } cases[] = {{"SQ1", true, 1280, 720}, {"MQ1", false, 1280, 720}, {"MQ2", true, 1024, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(fmt::format("{} at {}x{}, the menu opened {}", c.quest, c.width, c.height,
+                                 c.menuFirst ? "first" : "after"));
+        client->Run([&] { Service<Screen>().SetSize(c.width, c.height); });
+        if (c.menuFirst)
+            client->Tap("#TRH_menuButton");
+        Give(c.quest);
+        if (!c.menuFirst)
+            client->Tap("#TRH_menuButton");
+        client->Expect("Proficiency");
+        std::vector<std::string> covered;
+        int looks = 0;
+        for (int frame = 0; frame < 12; ++frame, Wait(0.2f)) {
+            client->Run([&] {
+                Object& card = *QuestManager::Instance()->UI()->questDisplay->Find("Card");
+                if (!card.IsActive())
+                    return;
+                ++looks;
+                const auto shown = Corners(card);
+                const Vec2 screen(Service<Screen>().Size());
+                if (shown.first.x < 0 || shown.first.y < 0 || shown.second.x > screen.x || shown.second.y > screen.y)
+                    covered.push_back("the notice off the screen at " + At(shown));
+                for (const Ref<Object>& entry : HudView().HUD_Menu->GetObject().Children())
+                    if (entry->IsActive() && Overlap(shown, Corners(*entry)))
+                        covered.push_back(fmt::format("{} at {:.1f} s", entry->Name(), Time().now));
+            });
+        }
+        EXPECT_GT(looks, 8) << "looks at the notice while it shows";
+        EXPECT_THAT(covered, testing::IsEmpty());
+        if (c.width == 1280)
+            client->Picture(fmt::format("quests-notice-beside-the-open-menu-{}", c.quest));
+        client->Tap("#TRH_menuButton");
+        Wait(3.5f);
+    }
+    client->Run([] { Service<Screen>().SetSize(1280, 720); });
+}
+
 // A quest given while the bag is open is announced over the bag's window, its figure and its slots, none of which cuts
 // it, and the bag still takes the clicks on what lies under the notice.
 TEST_F(QuestInterface, TheNoticeOfAQuestTakenWithTheBagOpenIsDrawnOverTheBag) {
@@ -3538,9 +3585,9 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
 }
 
 // Wren beside the player and a little behind, with the view looking up, stands with her face at the height of the
-// buttons by the edge; wherever the player stands within reach of her, the button that she offers stands clear of her,
-// of her name and of the player.
-TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideThePlayer) {
+// buttons by the edge; wherever the player stands within reach of her, the button that she offers stays there, at the
+// right, where a player looks for it, and clear of the player.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesideOneWhoOffersThem) {
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     const auto figure = [](Vec3 feet) {
@@ -3561,14 +3608,12 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                         SCOPED_TRACE(
                             fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
                                         metres, yaw, aside, tilt));
-                        const auto [buttons, her, player, plate, drawn] = client->Run([&] {
+                        const auto [buttons, player, drawn] = client->Run([&] {
                             std::vector<std::pair<Vec2, Vec2>> shown;
                             for (const Ref<Object>& button : HudView().interactedContents->Children())
                                 if (button->IsActive())
                                     shown.push_back(Corners(*button));
-                            const auto [low, high] = NameOnScreen(*wren);
-                            return std::tuple{shown, figure(body), figure(client->Position()),
-                                              std::pair{low - Vec2(6), high + Vec2(6)},
+                            return std::tuple{shown, figure(client->Position()),
                                               !NamesOneSeenPast(*Camera::Main(), *wren->Find("Caption"))};
                         });
                         // Looked past, between the view and the player, she is not drawn, nor is her name.
@@ -3576,22 +3621,21 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearKeepOffTheOneWhoOffersThemBesideTh
                             client->Picture("buttons-by-wren-looked-past");
                         if (!drawn)
                             continue;
-                        for (const auto& button : buttons) {
-                            EXPECT_FALSE(Overlap(button, her)) << At(button) << " over her at " << At(her);
-                            EXPECT_FALSE(Overlap(button, plate)) << At(button) << " touching her name";
+                        for (const auto& button : buttons)
                             EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
-                        }
+                        EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
+                                  Vec3(0))
+                            << "the buttons off the edge";
                         if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f)
-                            client->Picture("buttons-clear-of-wren-beside");
+                            client->Picture("buttons-at-the-edge-by-wren-beside");
                     }
     }
 }
 
 // After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
-// chosen. Wherever they first stand, clear of her, they stay there while the player reaches for them: they move again
-// only if she or her name comes under them. The glade's young boars roam it, and the plate of one that comes to meet
-// the buttons rightly moves them too; they are led off to the meadow, out of sight, for the length of the test.
-TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClearOfWhoOffersThem) {
+// chosen, where they stood, and stay there while the player reaches for them, whoever comes under them. The glade's
+// young boars roam it; they are led off to the meadow, out of sight, for the length of the test.
+TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalk) {
     const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
     const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     int led = 0;
@@ -3638,20 +3682,6 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayPutAfterATalkWhileTheyAreClear
                         if (!moves.empty())
                             faults.push_back(fmt::format("{}: moved {} times, first {:.2f} s after the close", at,
                                                          moves.size(), moves.front()));
-                        const auto [buttons, her, plate] = client->Run([&] {
-                            std::vector<std::pair<Vec2, Vec2>> shown;
-                            for (const Ref<Object>& button : HudView().interactedContents->Children())
-                                if (button->IsActive())
-                                    shown.push_back(Corners(*button));
-                            const auto figure = ClearPlace::Figure(body, body + Vec3(0, 1.9f, 0))
-                                                    .value_or(ClearPlace::Box{Vec2(-1), Vec2(-1)});
-                            const auto [low, high] = NameOnScreen(*wren);
-                            return std::tuple{shown, std::pair{figure.min, figure.max},
-                                              std::pair{low - Vec2(6), high + Vec2(6)}};
-                        });
-                        for (const auto& button : buttons)
-                            if (Overlap(button, her) || Overlap(button, plate))
-                                faults.push_back(fmt::format("{}: {} over her or her name", at, At(button)));
                         if (pictured)
                             client->Picture("buttons-after-a-talk-beside-wren-later");
                     }

@@ -6,11 +6,7 @@
 #include "engine/content/Registry.h"
 #include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 #include "engine/render/FreeLookCamera.h"
-#include "engine/widgets/CanvasSpacing.h"
-#include "engine/widgets/Interface.h"
-#include "engine/widgets/core/WidgetTree.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -33,7 +29,6 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
-#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/sound/PlayerInteractSound.h"
@@ -84,36 +79,7 @@ std::string KeyName(const InputAction& action) {
     return {};
 }
 
-/// Where a name that stands `slid` beside something rests on the screen: its box `shown` moved back by that slide.
-std::optional<ClearPlace::Box> WhereItRests(const Object& caption, const ClearPlace::Box& shown,
-                                            const Ref<CanvasSpacing>& spacing) {
-    const Ref<Camera> camera = Camera::Main();
-    if (!camera || !spacing || spacing->Slid() == Vec2(0))
-        return std::nullopt;
-    const Object& eye = camera->GetObject();
-    const float depth = glm::dot(caption.Position() - eye.Position(), eye.Forward());
-    const Vec3 back = (eye.Right() * spacing->Slid().x + eye.Up() * spacing->Slid().y) * depth;
-    const Vec2 shift =
-        Vec2(camera->WorldToScreen(caption.Position() - back)) - Vec2(camera->WorldToScreen(caption.Position()));
-    return ClearPlace::Box{shown.min + shift, shown.max + shift};
-}
-
 }  // namespace
-
-/// Places the buttons for what is near once the view has moved for the frame, so that they keep clear of the one who
-/// offers them as the picture of that frame shows them: placed in the frame's update, they would keep clear of where
-/// the view stood a frame before, and as a talk closes, of the talk's own view, and move again once they had come up.
-struct PlayerInteractedManagers::PanelPlacing {
-    PanelPlacing() {
-        App().AddSystem(
-            Phase::Arrange,
-            [] {
-                if (const Ref<PlayerInteractedManagers> sensor = Local(); sensor && sensor->IsActiveAndEnabled())
-                    sensor->KeepThePanelOffWhoOffers();
-            },
-            "interaction_panel");
-    }
-};
 
 Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
     const auto hud = HUD_Managers::Instance();
@@ -121,7 +87,6 @@ Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
 }
 
 void PlayerInteractedManagers::OnCreate() {
-    Service<PanelPlacing>();
     Player = LocalPlayer();
     if (Player)
         PlayerInteractSound = Player->GetComponentInChildren<::PlayerInteractSound>();
@@ -215,103 +180,6 @@ Ref<Button> PlayerInteractedManagers::KeysOffer() const {
     }
     // A chest's buttons and the like, put there by others, are pressed as they stand.
     return chosen ? chosen : firstShown;
-}
-
-// The buttons stand under the minimap, by the edge, where the face of someone beside the player and a little behind
-// comes while the view looks up: they would cover the one who offers them. The panel then stands at the nearest place
-// clear of them and their name, of the player and of the display, and goes back once its own place is clear again.
-// Where no place was clear, it looks again a few times a second at most, so that a panel with no clear place near
-// costs nothing each frame; otherwise it moves in the frame that someone comes under it. Once moved, it goes back
-// only where its own place is clear by a little more than the gap, and it moves to a place clear by that much where
-// one is, so that someone who stands on the gap's edge as the view settles moves it once rather than to and fro.
-void PlayerInteractedManagers::KeepThePanelOffWhoOffers() {
-    constexpr float Gap = 10;
-    constexpr float Leeway = 8;
-    constexpr float LookAgainAfter = 0.2f;
-    Object& panel = HudView().interactpanel->GetObject();
-    if (!panel.IsActive()) {
-        panel.SetLocalPosition(Vec3(0));
-        return;
-    }
-    std::vector<ClearPlace::Box> offerers;
-    std::optional<ClearPlace::Box> buttons;
-    std::vector<Ref<Object>> keptClearOf;
-    bool held = false;
-    const auto keepClearOf = [&](const Ref<Object>& someone) {
-        if (someone && std::ranges::find(keptClearOf, someone) == keptClearOf.end())
-            keptClearOf.push_back(someone);
-    };
-    for (const Ref<Object>& child : HudView().interactedContents->Children()) {
-        const Ref<UIInteractButton> offer = child->GetComponent<UIInteractButton>();
-        if (!offer || !Shown(*child, *offer))
-            continue;
-        const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
-        buttons = buttons ? ClearPlace::Around(*buttons, button) : button;
-        keepClearOf(OffererOf(*offer));
-        held = held || (offer->button && offer->button->IsPressed());
-    }
-    // A button held down is drawn a little smaller, which may be all that clears the panel's own place or fills the
-    // one it stands at: the panel stays under the finger until it lifts, so that the press lands on what it pressed.
-    if (held)
-        return;
-    // And everyone within reach, whose buttons the list holds back while a nearer one holds the talk: the cook beside
-    // his fire is the one whom its Cook and a neighbour's Talk would stand over.
-    for (const Ref<NPCMain>& character : charactersInReach)
-        if (character && character->IsActiveAndEnabled())
-            keepClearOf(Ref(&character->GetObject()));
-    const Ref<Camera> camera = Camera::Main();
-    for (const Ref<Object>& offerer : keptClearOf) {
-        const Ref<Object> caption = offerer->Find("Caption");
-        if (!caption || !camera)
-            continue;
-        // From the feet straight up to the name over them, and never short of the top of the hat, where the name
-        // steps down: a name slid aside leaves the figure where it stands.
-        Vec3 top = offerer->Position();
-        const Ref<CanvasSpacing> spacing = caption->GetComponent<CanvasSpacing>();
-        top.y = std::max(caption->Position().y, spacing ? top.y + spacing->Crown() : top.y);
-        // One out of the picture, behind the eye, beside it or looked past, is drawn nowhere, nor is their name: they
-        // take no room.
-        const std::optional<ClearPlace::Box> figure = ClearPlace::Figure(offerer->Position(), top);
-        if (!figure || NamesOneSeenPast(*camera, *caption))
-            continue;
-        offerers.push_back(*figure);
-        // Their name, with room over it to step up by its own height, as it does to keep clear of other names and to
-        // make room for the waypoint over it; and where it rests, while it stands slid beside something, since it
-        // goes back there in this frame's spacing once it may no longer stand beside it.
-        if (auto name = ClearPlace::InTheWorld(*caption)) {
-            name->max.y += name->max.y - name->min.y;
-            offerers.push_back(*name);
-            if (const auto rest = WhereItRests(*caption, *name, spacing))
-                offerers.push_back(*rest);
-        }
-    }
-    // At its own place only the one who offers them moves the buttons; elsewhere, anything that they come to meet.
-    const Vec3 standing = panel.LocalPosition();
-    const bool home = standing == Vec3(0);
-    if (!buttons || (home && !ClearPlace::Meets(*buttons, offerers, Gap)) ||
-        Time().now < panelLookedAt + LookAgainAfter)
-        return;
-    const Appearance look = WidgetTree::AppearanceOf(panel);
-    const Vec2 perUnit(look.ToScreen(Vec2(1, 0)).x - look.ToScreen(Vec2(0)).x,
-                       look.ToScreen(Vec2(0, 1)).y - look.ToScreen(Vec2(0)).y);
-    const Vec2 size = buttons->max - buttons->min;
-    const Vec2 homeCorner = buttons->min - Vec2(standing) * perUnit;
-    if (!home && !ClearPlace::Meets({homeCorner, homeCorner + size}, offerers, Gap + Leeway)) {
-        panel.SetLocalPosition(Vec3(0));
-        return;
-    }
-    std::vector<ClearPlace::Box> taken = ClearPlace::TakenByTheDisplay(panel);
-    std::ranges::copy(ClearPlace::TakenInTheWorld(), std::back_inserter(taken));
-    std::ranges::copy(offerers, std::back_inserter(taken));
-    if (!home && !ClearPlace::Meets(*buttons, taken, Gap))
-        return;
-    std::optional<Vec2> place = ClearPlace::Nearest(size, homeCorner, taken, Gap + Leeway);
-    if (!place)
-        place = ClearPlace::Nearest(size, homeCorner, taken, Gap);
-    if (place)
-        panel.SetLocalPosition(Vec3((*place - homeCorner) / perUnit, 0));
-    else
-        panelLookedAt = Time().now;
 }
 
 Ref<Object> PlayerInteractedManagers::OffererOf(const UIInteractButton& button) const {

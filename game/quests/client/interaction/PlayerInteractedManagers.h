@@ -56,8 +56,6 @@ public:
     bool IsOffered(Ref<InteractObject> inter) const;
 
 private:
-    struct PanelPlacing;
-
     void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -69,8 +67,6 @@ private:
     bool Stands();
     /// Shows the buttons of the character whose talk is on offer, and hides those of the others within reach.
     void ShowTheTalkersOwnOffers();
-    /// Moves the buttons off the one who offers them where they would cover them, and back once they would not.
-    void KeepThePanelOffWhoOffers();
     /// The button that the interact key presses: the first shown of whatever offers that stands nearest the player.
     Ref<Button> KeysOffer() const;
     /// Puts the interact key's mark on the button that it presses, and takes it off every other.
@@ -126,7 +122,5 @@ private:
         Vec3 place{0};
         double since = 0;
     } resting;
-    /// When a look for the panel's place last found none clear.
-    double panelLookedAt = -1e9;
     Routine gathering;
 };
