@@ -500,8 +500,8 @@ TEST_F(InteractionPanel, OnePressOfTheInteractKeyDoesWhatTheMarkedButtonSaysAndN
 }
 
 // Come up from the square to Tilda and Bram by his fire, the talk goes to her, the nearer, and Bram's own buttons wait
-// behind it, while the view turns past his face. In every frame the buttons stand at the screen's right-hand edge, where
-// a player looks for them, whoever comes under them.
+// behind it, while the view turns past his face. In every frame the buttons stand at the screen's right-hand edge,
+// where a player looks for them, whoever comes under them.
 TEST_F(InteractionPanel, TheButtonsStayAtTheRightEdgeAsThePlayerComesUpToTwoTownspeople) {
     struct Seen {
         int frames = 0, bramHeldBack = 0;
@@ -787,4 +787,3 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
     EXPECT_GT(seen->outOfSight, 100);
     EXPECT_THAT(seen->moved, testing::IsEmpty()) << seen->moved.size() << " of " << seen->outOfSight << " frames";
 }
-
