@@ -723,9 +723,12 @@ bool InThePicture(const Object& someone) {
 
 }  // namespace
 
+/// The tests of the panel that go round one who offers the buttons at a time.
+class InteractionPanelOfOne : public InteractionPanel, public testing::WithParamInterface<const char*> {};
+
 // Turning round by someone who offers the buttons, with them behind the view or beside the lens and out of the
 // picture, the buttons stand where they always do: what is not drawn keeps nothing clear.
-TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere) {
+TEST_P(InteractionPanelOfOne, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere) {
     struct Seen {
         Ref<Object> offerer;
         int outOfSight = 0;
@@ -756,9 +759,8 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
             },
             "the panel with its offerer out of the picture");
     });
-    // The smith at his anvil, the elder by her stall, the farmer in his field and the cook by his fire.
-    for (const char* id : {"NPCBlacksmith", "NPCCV4", "NPCCV8", "NPCCV6"}) {
-        SCOPED_TRACE(id);
+    {
+        const char* const id = GetParam();
         const auto [offerer, reach] = client->Run([&] {
             const Ref<NPCMain> npc = NPCManager::Instance()->GetNPCMainByID(id);
             Vec3 middle = npc->Position();
@@ -800,6 +802,11 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
     EXPECT_GT(seen->outOfSight, 100);
     EXPECT_THAT(seen->moved, testing::IsEmpty()) << seen->moved.size() << " of " << seen->outOfSight << " frames";
 }
+
+// The smith at his anvil, the elder by her stall, the farmer in his field and the cook by his fire.
+INSTANTIATE_TEST_SUITE_P(Offerers, InteractionPanelOfOne,
+                         testing::Values("NPCBlacksmith", "NPCCV4", "NPCCV8", "NPCCV6"),
+                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Someone who offers the buttons and comes to stand on the very edge of the gap that the panel keeps from them, and
 // then sways a little there, as one does who breathes or whom a settling view shows a pixel or two aside, moves the
