@@ -4504,11 +4504,14 @@ TEST_P(ANameInPlainSight, IsDrawnAsFarOffBySidesOfThePictureAsInItsMiddle) {
 /// The tests of names in plain sight that go round one pair at a time, one just beyond the other, each at each rate.
 class ANameInPlainSightOfTwo
     : public PlainSight,
-      public testing::WithParamInterface<std::tuple<int, std::pair<const char*, const char*>>> {
+      public testing::WithParamInterface<std::tuple<int, std::pair<std::string, std::string>>> {
 protected:
     ANameInPlainSightOfTwo() { RunClientsAt(static_cast<float>(Rate())); }
     static int Rate() { return std::get<0>(GetParam()); }
-    static std::pair<const char*, const char*> Pair() { return std::get<1>(GetParam()); }
+    static std::pair<const char*, const char*> Pair() {
+        const auto& [front, beyond] = std::get<1>(GetParam());
+        return {front.c_str(), beyond.c_str()};
+    }
 };
 
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
@@ -4536,7 +4539,7 @@ TEST_P(ANameInPlainSightOfTwo, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) 
     const auto [front, beyond] = Pair();
     bool first = true;
     int checked = 0, besideEachOther = 0;
-    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+    for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
         for (const int marked : {0, 1, 2})
             for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f})
                 for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
@@ -4626,16 +4629,17 @@ TEST_P(ANameInPlainSightOfTwo, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) 
                         client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
                                                     marked, RoundToInt(metres), RoundToInt(aside)));
                 }
-    }
     EXPECT_GT(checked, 62) << "names drawn with their places in the open picture";
     EXPECT_GT(besideEachOther, 20) << "names drawn side by side";
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSightOfTwo,
                          testing::Combine(testing::Values(15, 60),
-                                          testing::Values(std::pair{"Bram", "Tilda"}, std::pair{"Marla", "Corin"},
-                                                          std::pair{"Maud", "Aldous"}, std::pair{"Marla", "Aldwin"})),
-                         [](const testing::TestParamInfo<std::tuple<int, std::pair<const char*, const char*>>>& info) {
+                                          testing::Values(std::pair<std::string, std::string>{"Bram", "Tilda"},
+                                                          std::pair<std::string, std::string>{"Marla", "Corin"},
+                                                          std::pair<std::string, std::string>{"Maud", "Aldous"},
+                                                          std::pair<std::string, std::string>{"Marla", "Aldwin"})),
+                         [](const testing::TestParamInfo<std::tuple<int, std::pair<std::string, std::string>>>& info) {
                              return fmt::format("{}_{}_{}", std::get<1>(info.param).first,
                                                 std::get<1>(info.param).second, std::get<0>(info.param));
                          });
@@ -5339,11 +5343,11 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
 
 /// The tests of names in plain sight that go round one wearer at a time, each at each rate: the placements round
 /// every one are many.
-class ANameInPlainSightOfOne : public PlainSight, public testing::WithParamInterface<std::tuple<int, const char*>> {
+class ANameInPlainSightOfOne : public PlainSight, public testing::WithParamInterface<std::tuple<int, std::string>> {
 protected:
     ANameInPlainSightOfOne() { RunClientsAt(static_cast<float>(Rate())); }
     static int Rate() { return std::get<0>(GetParam()); }
-    static const char* Who() { return std::get<1>(GetParam()); }
+    static const char* Who() { return std::get<1>(GetParam()).c_str(); }
 };
 
 // A townsperson wholly behind the player's figure has no name, and one that shows is not drawn across his figure, his
@@ -5356,92 +5360,90 @@ TEST_P(ANameInPlainSightOfOne, GoesWithATownspersonWhollyBehindThePlayersDrawnFi
     Wait(5);
     // Townspeople's rooms are left out, the wearer's own among them: its figure is drawn inside it.
     const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall"});
-    {
-        const char* const who = Who();
-        const Ref<Object> wearer = client->Run([&] { return Service<World>().FindObject(who); });
-        ASSERT_TRUE(wearer);
-        const auto [home, turned] = client->Run([&] { return std::pair{wearer->Position(), wearer->Rotation()}; });
-        int hidden = 0, seen = 0;
-        for (const float facing : {0.0f, 120.0f, 180.0f})
-            for (const float tilt : {0.28f, 0.31f, 0.35f})
-                for (const float metres : {4.0f, 9.0f, 15.0f})
-                    for (const float aside : {0.0f, 0.4f, 1.0f, 2.0f}) {
-                        SCOPED_TRACE(
-                            fmt::format("{} {} m beyond the player, {} of his half-widths aside, he faces {} "
-                                        "degrees from the view, the view tilted to {}",
-                                        who, metres, aside, facing, tilt));
-                        Place(*client, stand + Vec3(0, 0.1f, 0), facing);
-                        client->Run([&] {
-                            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                            view.StandAfresh(0);
-                            view.yAxis.value = tilt;
+    const char* const who = Who();
+    const Ref<Object> wearer = client->Run([&] { return Service<World>().FindObject(who); });
+    ASSERT_TRUE(wearer);
+    const auto [home, turned] = client->Run([&] { return std::pair{wearer->Position(), wearer->Rotation()}; });
+    int hidden = 0, seen = 0;
+    for (const float facing : {0.0f, 120.0f, 180.0f})
+        for (const float tilt : {0.28f, 0.31f, 0.35f})
+            for (const float metres : {4.0f, 9.0f, 15.0f})
+                for (const float aside : {0.0f, 0.4f, 1.0f, 2.0f}) {
+                    SCOPED_TRACE(
+                        fmt::format("{} {} m beyond the player, {} of his half-widths aside, he faces {} "
+                                    "degrees from the view, the view tilted to {}",
+                                    who, metres, aside, facing, tilt));
+                    Place(*client, stand + Vec3(0, 0.1f, 0), facing);
+                    client->Run([&] {
+                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                        view.StandAfresh(0);
+                        view.yAxis.value = tilt;
+                    });
+                    Wait(0.5f);
+                    const Vec3 to = BeyondThePlayer(metres, aside);
+                    client->Run([&] {
+                        wearer->SetPosition(to);
+                        // Facing the player, as one who waits to be spoken to.
+                        wearer->SetRotation(AngleAxis(180, Axis::Up));
+                    });
+                    Wait(0.5f);
+                    const auto [share, drawn, open, shown, into, acrossHim] = client->Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        const Object& player = client->Player()->GetObject();
+                        const DrawnTriangles figure(player);
+                        Object& caption = *wearer->Find("Caption");
+                        const auto [low, high] = DrawnOnScreen(caption);
+                        // How far the player's drawn figure reaches into the name as drawn, in pixels, and
+                        // whether the name's resting place meets his outline on the screen.
+                        float reach = 0;
+                        Vec2 outlineLow(std::numeric_limits<float>::max()),
+                            outlineHigh(std::numeric_limits<float>::lowest());
+                        VisitDrawnVertices(player, [&](Vec3 vertex) {
+                            const Vec2 at(camera.WorldToScreen(vertex));
+                            outlineLow = glm::min(outlineLow, at);
+                            outlineHigh = glm::max(outlineHigh, at);
+                            if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+                                reach = std::max(reach,
+                                                 std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
                         });
-                        Wait(0.5f);
-                        const Vec3 to = BeyondThePlayer(metres, aside);
-                        client->Run([&] {
-                            wearer->SetPosition(to);
-                            // Facing the player, as one who waits to be spoken to.
-                            wearer->SetRotation(AngleAxis(180, Axis::Up));
-                        });
-                        Wait(0.5f);
-                        const auto [share, drawn, open, shown, into, acrossHim] = client->Run([&] {
-                            const Camera& camera = *Camera::Main();
-                            const Object& player = client->Player()->GetObject();
-                            const DrawnTriangles figure(player);
-                            Object& caption = *wearer->Find("Caption");
-                            const auto [low, high] = DrawnOnScreen(caption);
-                            // How far the player's drawn figure reaches into the name as drawn, in pixels, and
-                            // whether the name's resting place meets his outline on the screen.
-                            float reach = 0;
-                            Vec2 outlineLow(std::numeric_limits<float>::max()),
-                                outlineHigh(std::numeric_limits<float>::lowest());
-                            VisitDrawnVertices(player, [&](Vec3 vertex) {
-                                const Vec2 at(camera.WorldToScreen(vertex));
-                                outlineLow = glm::min(outlineLow, at);
-                                outlineHigh = glm::max(outlineHigh, at);
-                                if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
-                                    reach = std::max(
-                                        reach, std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
-                            });
-                            const auto [whole, appears, middle] = NameOpenAndShown(*wearer);
-                            return std::tuple{DrawnShareInSight(*wearer, solid, &figure),
-                                              NameDrawn(*wearer),
-                                              whole,
-                                              appears,
-                                              reach,
-                                              Overlap(InWorldOnScreen(caption), {outlineLow, outlineHigh})};
-                        });
-                        if (!drawn || !open)
-                            continue;
-                        if (share < 0.05f) {
-                            ++hidden;
-                            EXPECT_FALSE(shown) << "a name over someone " << RoundToInt(share * 100) << "% in sight";
-                        } else if (share >= 0.3f && !acrossHim) {
-                            // Where it rests across the player it steps aside off him or goes, as its rule gives.
-                            EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
-                        }
-                        seen += share >= 0.3f && shown ? 1 : 0;
-                        if (shown && into > 0) {
-                            ADD_FAILURE() << "a name drawn " << into << " px into the player's figure, its wearer "
-                                          << RoundToInt(share * 100) << "% in sight";
-                        }
-                        if (Rate() == 15 && aside < 0.5f && metres > 5 && tilt < 0.33f)
-                            client->Picture(fmt::format("quests-a-name-behind-the-players-figure-{}-{}-{}-{}", who,
-                                                        RoundToInt(facing), RoundToInt(tilt * 100),
-                                                        RoundToInt(aside * 10)));
+                        const auto [whole, appears, middle] = NameOpenAndShown(*wearer);
+                        return std::tuple{DrawnShareInSight(*wearer, solid, &figure),
+                                          NameDrawn(*wearer),
+                                          whole,
+                                          appears,
+                                          reach,
+                                          Overlap(InWorldOnScreen(caption), {outlineLow, outlineHigh})};
+                    });
+                    if (!drawn || !open)
+                        continue;
+                    if (share < 0.05f) {
+                        ++hidden;
+                        EXPECT_FALSE(shown) << "a name over someone " << RoundToInt(share * 100) << "% in sight";
+                    } else if (share >= 0.3f && !acrossHim) {
+                        // Where it rests across the player it steps aside off him or goes, as its rule gives.
+                        EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
                     }
-        EXPECT_GE(hidden, 3) << "placements with " << who << " wholly behind the player";
-        EXPECT_GE(seen, 20) << "placements with " << who << " in sight and named";
-        client->Run([&] {
-            wearer->SetPosition(home);
-            wearer->SetRotation(turned);
-        });
-    }
+                    seen += share >= 0.3f && shown ? 1 : 0;
+                    if (shown && into > 0) {
+                        ADD_FAILURE() << "a name drawn " << into << " px into the player's figure, its wearer "
+                                      << RoundToInt(share * 100) << "% in sight";
+                    }
+                    if (Rate() == 15 && aside < 0.5f && metres > 5 && tilt < 0.33f)
+                        client->Picture(fmt::format("quests-a-name-behind-the-players-figure-{}-{}-{}-{}", who,
+                                                    RoundToInt(facing), RoundToInt(tilt * 100),
+                                                    RoundToInt(aside * 10)));
+                }
+    EXPECT_GE(hidden, 3) << "placements with " << who << " wholly behind the player";
+    EXPECT_GE(seen, 20) << "placements with " << who << " in sight and named";
+    client->Run([&] {
+        wearer->SetPosition(home);
+        wearer->SetRotation(turned);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSightOfOne,
-                         testing::Combine(testing::Values(15, 60), testing::Values("Maud", "Bram", "Hob")),
-                         [](const testing::TestParamInfo<std::tuple<int, const char*>>& info) {
+                         testing::Combine(testing::Values(15, 60), testing::Values(std::string("Maud"), "Bram", "Hob")),
+                         [](const testing::TestParamInfo<std::tuple<int, std::string>>& info) {
                              return fmt::format("{}_{}", std::get<1>(info.param), std::get<0>(info.param));
                          });
 
