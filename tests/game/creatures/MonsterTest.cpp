@@ -1539,11 +1539,36 @@ TEST_F(MonsterTest, TheGladesYoungBoarsEachKeepAPlaceOfTheirOwn) {
         }
 }
 
+namespace {
+
+struct Kind {
+    const char* name;
+    bool fights;
+    /// An archer keeps off at a bow's length and a rabbit meets none: their rooms stay round their bodies.
+    bool roomHoldsBody = true;
+    /// An orc's club, swung at the player, passes a neighbour at its side: where it stands is what is measured.
+    bool swingsWide = false;
+};
+
+/// Kinds of monster that are tried together, as a test of their own.
+struct KindsOf {
+    std::string name;
+    std::vector<Kind> kinds;
+};
+
+void PrintTo(const KindsOf& kinds, std::ostream* out) {
+    *out << kinds.name;
+}
+
+}  // namespace
+
+class MonsterTestOf : public MonsterTest, public testing::WithParamInterface<KindsOf> {};
+
 // However it faced when it was put, a monster's path keeps a round room that holds the whole of its drawn body, out
 // to an animal's snout and rump, a crab's or a spider's legs and an orc's club, and no further; so
 // two of a kind sent to one spot, as two that roam together may be, or two that come at a player from the same side,
 // each stand in a place of their own rather than inside one another, at a slow frame rate as at a quick one.
-TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
+TEST_P(MonsterTestOf, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
     const Vec3 field = Meadow + Vec3(0, 0, -30);
     // Beyond a hunter's sight, so that each goes where it is sent, and looking on.
     const auto lookOn = [&](float off) {
@@ -1570,29 +1595,7 @@ TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
         Wait(0.5f);
         return gap;
     };
-    struct Kind {
-        const char* name;
-        bool fights;
-        /// An archer keeps off at a bow's length and a rabbit meets none: their rooms stay round their bodies.
-        bool roomHoldsBody = true;
-        /// An orc's club, swung at the player, passes a neighbour at its side: where it stands is what is measured.
-        bool swingsWide = false;
-    };
-    const Kind kinds[] = {{"Monster/Kinds/Boar", true},
-                          {"Monster/Kinds/YoungBoar", true},
-                          {"Monster/Kinds/Wolf", true},
-                          {"Monster/Kinds/DireWolf", true},
-                          {"Monster/Kinds/Deer", false},
-                          {"Monster/Kinds/Rabbit", false, false},
-                          {"Monster/Kinds/Goblin", true},
-                          {"Monster/Kinds/AshenGoblin", true},
-                          {"Monster/Kinds/GoblinArcher", true, false},
-                          {"Monster/Kinds/AshenArcher", true, false},
-                          {"Monster/Kinds/Crab", true},
-                          {"Monster/Kinds/Spider", true},
-                          {"Monster/Kinds/FenSpider", true},
-                          {"Monster/Kinds/Orc", true, true, true}};
-    for (const auto& [kind, fights, roomHoldsBody, swingsWide] : kinds) {
+    for (const auto& [kind, fights, roomHoldsBody, swingsWide] : GetParam().kinds) {
         lookOn(17);
         for (const float yaw : {0.0f, 45.0f, 90.0f}) {
             SCOPED_TRACE(fmt::format("{} put facing {} degrees", kind, yaw));
@@ -1649,6 +1652,26 @@ TEST_F(MonsterTest, AMonstersRoomHoldsItsDrawnBodyAndTwoThatMeetStandApart) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MonsterTestOf,
+                         testing::Values(KindsOf{"Beasts",
+                                                 {{"Monster/Kinds/Boar", true},
+                                                  {"Monster/Kinds/YoungBoar", true},
+                                                  {"Monster/Kinds/Wolf", true},
+                                                  {"Monster/Kinds/DireWolf", true},
+                                                  {"Monster/Kinds/Deer", false},
+                                                  {"Monster/Kinds/Rabbit", false, false}}},
+                                         KindsOf{"Goblins",
+                                                 {{"Monster/Kinds/Goblin", true},
+                                                  {"Monster/Kinds/AshenGoblin", true},
+                                                  {"Monster/Kinds/GoblinArcher", true, false},
+                                                  {"Monster/Kinds/AshenArcher", true, false}}},
+                                         KindsOf{"CrawlersAndTheOrc",
+                                                 {{"Monster/Kinds/Crab", true},
+                                                  {"Monster/Kinds/Spider", true},
+                                                  {"Monster/Kinds/FenSpider", true},
+                                                  {"Monster/Kinds/Orc", true, true, true}}}),
+                         [](const testing::TestParamInfo<KindsOf>& info) { return info.param.name; });
 
 // A boar that walks by at its roaming pace, over a line as slow as a busy machine's: a click made while the picture
 // shows its body within the drawn blade lands, as it comes, as it passes and as it walks away, though it is drawn some

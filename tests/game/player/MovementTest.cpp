@@ -1246,52 +1246,80 @@ TEST_F(WalkingIntoProps, WalkedUpToTheAnvilTheHearthOrABushTheFigureStaysOutOfIt
     }
 }
 
+class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
+
+namespace {
+
+enum class Of { Island, Node, Scene };
+
+struct WalkedAt {
+    const char* kind;
+    Vec3 near;
+    Of of;
+    // How far off its middle, across and along it, it is walked at too.
+    float aside = 0.75f;
+    // The side, in degrees, where someone stands nearer to it than a walk starts, and holds the body first; none below
+    // 0.
+    float shut = -1;
+};
+
+/// Props of a kind that are walked at, each at each rate, as a test of their own.
+struct PropsWalkedAt {
+    std::string name;
+    std::vector<WalkedAt> cases;
+};
+
+void PrintTo(const PropsWalkedAt& props, std::ostream* out) {
+    *out << props.name;
+}
+
+const PropsWalkedAt seatsAndWork{"SeatsAndWork",
+                                 {{"Bench", {644, 29.5f, 761}, Of::Island},
+                                  {"Anvil", {652, 29.5f, 747}, Of::Scene},
+                                  // A round heap turns a walk aimed off its middle round it.
+                                  {"Haystack", {712, 29, 669}, Of::Island, 0},
+                                  // By the south gate: at its middle, its wheels and the ends of its bed, and between
+                                  // its shafts.
+                                  {"Cart", {632, 29.5f, 704}, Of::Island, 1}}};
+const PropsWalkedAt herbs{"Herbs",
+                          {{"BerryBush1", {705, 29.5f, 752}, Of::Node},
+                           {"RedHerb", {617, 29.1f, 694}, Of::Node},
+                           {"BlueHerb", {569, 23.6f, 786}, Of::Node}}};
+const PropsWalkedAt oresAndTimber{"OresAndTimber",
+                                  {{"Copper1", {633, 31.75f, 838}, Of::Node},
+                                   {"Copper4", {630, 31.26f, 834}, Of::Node},
+                                   {"Timber8", {702, 30.71f, 464}, Of::Node}}};
+const PropsWalkedAt bushes{"Bushes",
+                           {// Round the town's square: before the gaps by the tall house north of the chapel and by
+                            // the house south-west, before the inn, the gap west of the elder and the tall house in
+                            // the west, and in the corner of the fence by the chapel.
+                            {"GardenBush", {649.96f, 29.5f, 772.94f}, Of::Island, 0},
+                            {"GardenBush", {630.04f, 29.5f, 741.06f}, Of::Island, 0},
+                            // Tilda stands north-east of the one before the inn.
+                            {"GardenBush", {621.93f, 29.5f, 762.53f}, Of::Island, 0, 45},
+                            {"GardenBush", {628.36f, 29.5f, 771.89f}, Of::Island, 0},
+                            {"GardenBush", {622.62f, 29.5f, 750.67f}, Of::Island, 0},
+                            {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0},
+                            // Wild ones: two about the glade, one in the boars' meadow, one by the town wall's south
+                            // gate.
+                            {"Bush", {576.78f, 31, 607.56f}, Of::Island, 0},
+                            {"Bush", {614.06f, 31, 560.74f}, Of::Island, 0},
+                            {"Bush", {690.55f, 29.07f, 635.55f}, Of::Island, 0},
+                            {"Bush", {621.51f, 29.46f, 703.77f}, Of::Island, 0}}};
+
+}  // namespace
+
+class WalkingIntoPropsAmong : public WalkingIntoProps,
+                              public testing::WithParamInterface<std::tuple<float, PropsWalkedAt>> {};
+
 // On a slow machine or a fast one, a body walked at a bench, the smith's anvil, a bush, a herb or a cart, at its middle
 // or towards an end, or square at a haystack, stops where the figure meets what is drawn: neither hips in a seat's end,
 // a hand in the anvil's face, legs among a herb's leaves nor a hand in the straw; and where it is held, what holds it
 // is drawn there, not the air beyond a cart's shafts or beside its bed.
-class WalkingIntoPropsAt : public WalkingIntoProps, public testing::WithParamInterface<float> {};
-
-TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
-    RunClientsAt(GetParam());
-    enum class Of { Island, Node, Scene };
-    const struct {
-        const char* kind;
-        Vec3 near;
-        Of of;
-        // How far off its middle, across and along it, it is walked at too.
-        float aside = 0.75f;
-        // The side, in degrees, where someone stands nearer to it than a walk starts, and holds the body first; none
-        // below 0.
-        float shut = -1;
-    } cases[] = {{"Bench", {644, 29.5f, 761}, Of::Island},
-                 {"Anvil", {652, 29.5f, 747}, Of::Scene},
-                 {"BerryBush1", {705, 29.5f, 752}, Of::Node},
-                 {"RedHerb", {617, 29.1f, 694}, Of::Node},
-                 {"BlueHerb", {569, 23.6f, 786}, Of::Node},
-                 // A round heap turns a walk aimed off its middle round it.
-                 {"Haystack", {712, 29, 669}, Of::Island, 0},
-                 // By the south gate: at its middle, its wheels and the ends of its bed, and between its shafts.
-                 {"Cart", {632, 29.5f, 704}, Of::Island, 1},
-                 {"Copper1", {633, 31.75f, 838}, Of::Node},
-                 {"Copper4", {630, 31.26f, 834}, Of::Node},
-                 {"Timber8", {702, 30.71f, 464}, Of::Node},
-                 // Round the town's square: before the gaps by the tall house north of the chapel and by the house
-                 // south-west, before the inn, the gap west of the elder and the tall house in the west, and in the
-                 // corner of the fence by the chapel.
-                 {"GardenBush", {649.96f, 29.5f, 772.94f}, Of::Island, 0},
-                 {"GardenBush", {630.04f, 29.5f, 741.06f}, Of::Island, 0},
-                 // Tilda stands north-east of the one before the inn.
-                 {"GardenBush", {621.93f, 29.5f, 762.53f}, Of::Island, 0, 45},
-                 {"GardenBush", {628.36f, 29.5f, 771.89f}, Of::Island, 0},
-                 {"GardenBush", {622.62f, 29.5f, 750.67f}, Of::Island, 0},
-                 {"GardenBush", {657.0f, 29.5f, 769.3f}, Of::Island, 0},
-                 // Wild ones: two about the glade, one in the boars' meadow, one by the town wall's south gate.
-                 {"Bush", {576.78f, 31, 607.56f}, Of::Island, 0},
-                 {"Bush", {614.06f, 31, 560.74f}, Of::Island, 0},
-                 {"Bush", {690.55f, 29.07f, 635.55f}, Of::Island, 0},
-                 {"Bush", {621.51f, 29.46f, 703.77f}, Of::Island, 0}};
-    for (const auto& [kind, near, of, aside, shut] : cases) {
+TEST_P(WalkingIntoPropsAmong, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
+    const float rate = std::get<0>(GetParam());
+    RunClientsAt(rate);
+    for (const auto& [kind, near, of, aside, shut] : std::get<1>(GetParam()).cases) {
         // A node is sent to players only once they come near it.
         Stand(ada, near + Vec3(0, 0.5f, -4), 0);
         Wait(0.5f);
@@ -1307,7 +1335,7 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
             if (aim != middle && aside == 0)
                 continue;
             SCOPED_TRACE(fmt::format("{} at {:.0f} {:.0f} at {} frames a second, aimed {:.1f} {:.1f} off its middle",
-                                     kind, middle.x, middle.z, GetParam(), aim.x - middle.x, aim.z - middle.z));
+                                     kind, middle.x, middle.z, rate, aim.x - middle.x, aim.z - middle.z));
             // Where it holds the body, the body stands against what is drawn.
             bool held = false;
             Vec3 last = ada.Position();
@@ -1326,9 +1354,17 @@ TEST_P(WalkingIntoPropsAt, TheFigureStaysOutOfASeatTheAnvilABushOrAHerb) {
                     last = ada.Position();
                 });
         }
-        ada.Picture(fmt::format("walked-at-{}-{}", kind, GetParam()));
+        ada.Picture(fmt::format("walked-at-{}-{}", kind, rate));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, WalkingIntoPropsAmong,
+                         testing::Combine(testing::Values(15.0f, 60.0f),
+                                          testing::Values(seatsAndWork, herbs, oresAndTimber, bushes)),
+                         [](const testing::TestParamInfo<std::tuple<float, PropsWalkedAt>>& info) {
+                             return fmt::format("{}_{}", std::get<1>(info.param).name,
+                                                RoundToInt(std::get<0>(info.param)));
+                         });
 
 // A round post or heap walked into off its middle, at a slant, turns the body aside round it and lets it walk on, from
 // any side: the lamp posts, a bunting's post, a banner's post by the east gate and a haystack on the farm.

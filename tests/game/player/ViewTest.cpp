@@ -1590,39 +1590,55 @@ TEST_F(InSight, WalkingOffFromAStoneThatTheViewLooksThroughTheViewMovesAsSmoothl
     RunClientsAt(30);
 }
 
+namespace {
+
+/// A place that the view is tried round, each as a test of its own.
+struct RoundAbout {
+    std::string name, where;
+    Vec3 centre;
+    float y;
+};
+
+void PrintTo(const RoundAbout& place, std::ostream* out) {
+    *out << place.where;
+}
+
+}  // namespace
+
 // Anywhere round the glade's arch, the tent and the cook's fire, with the view turned every way, low and high, it keeps
 // that heading and looks down on the player no more steeply than from over the head, which keeps the horizon.
-TEST_F(InSight, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGround) {
-    const struct {
-        const char* where;
-        Vec3 centre;
-        float y;
-    } around[] = {{"the glade's arch", {599.3f, 0, 598}, 31},
-                  {"the tent", {602, 0, 580}, 31},
-                  {"the cook's fire", {627, 0, 763}, 29.6f}};
+class InSightAt : public InSight, public testing::WithParamInterface<RoundAbout> {};
+
+TEST_P(InSightAt, RoundTheGladesArchTheTentAndTheCooksFireTheViewLooksAlongTheGround) {
     std::vector<std::string> steep;
-    for (const auto& [where, centre, y] : around)
-        for (float dx = -3; dx <= 3; dx += 1.5f)
-            for (float dz = -3; dz <= 3; dz += 1.5f) {
-                const Vec3 at{centre.x + dx, y, centre.z + dz};
-                if (NobodyFitsAt(at, WithWalls))
-                    continue;
-                for (const float tilt : {0.3f, 0.6f})
-                    for (float heading = 0; heading < 360; heading += 45) {
-                        StandLooking(at, heading, heading);
-                        ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
-                        Wait(0.4f);
-                        const float down = ada.Run(
-                            [] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
-                        const float aside = DeltaAngle(heading, ShownYaw());
-                        if (down >= HorizonKeptBelow || std::abs(aside) > 5)
-                            steep.push_back(fmt::format(
-                                "{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees down, {:.0f} aside",
-                                where, at.x, at.z, tilt, heading, down, aside));
-                    }
-            }
+    const auto& [name, where, centre, y] = GetParam();
+    for (float dx = -3; dx <= 3; dx += 1.5f)
+        for (float dz = -3; dz <= 3; dz += 1.5f) {
+            const Vec3 at{centre.x + dx, y, centre.z + dz};
+            if (NobodyFitsAt(at, WithWalls))
+                continue;
+            for (const float tilt : {0.3f, 0.6f})
+                for (float heading = 0; heading < 360; heading += 45) {
+                    StandLooking(at, heading, heading);
+                    ada.Run([&] { ada.Player()->PlayerCamera->currentCamera->yAxis.value = tilt; });
+                    Wait(0.4f);
+                    const float down =
+                        ada.Run([] { return std::asin(-Camera::Main()->GetObject().Forward().y) / DegreesToRadians; });
+                    const float aside = DeltaAngle(heading, ShownYaw());
+                    if (down >= HorizonKeptBelow || std::abs(aside) > 5)
+                        steep.push_back(fmt::format(
+                            "{} at {:.1f} {:.1f}, tilted {}, the view at {}: {:.0f} degrees down, {:.0f} aside", where,
+                            at.x, at.z, tilt, heading, down, aside));
+                }
+        }
     EXPECT_THAT(steep, testing::IsEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Places, InSightAt,
+                         testing::Values(RoundAbout{"TheGladesArch", "the glade's arch", {599.3f, 0, 598}, 31},
+                                         RoundAbout{"TheTent", "the tent", {602, 0, 580}, 31},
+                                         RoundAbout{"TheCooksFire", "the cook's fire", {627, 0, 763}, 29.6f}),
+                         [](const testing::TestParamInfo<RoundAbout>& info) { return info.param.name; });
 
 // Backed against a stone, the inn under its eaves or a house, the view is turned by hand in small moves right round:
 // each move turns what is shown by as much as the hand moved, rather than nothing while the view stands aside of the

@@ -710,9 +710,12 @@ bool InThePicture(const Object& someone) {
 
 }  // namespace
 
+/// The tests of the panel that go round one who offers the buttons at a time.
+class InteractionPanelOfOne : public InteractionPanel, public testing::WithParamInterface<std::string> {};
+
 // Turning round by someone who offers the buttons, with them behind the view or beside the lens and out of the
 // picture, the buttons stand where they always do: what is not drawn keeps nothing clear.
-TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere) {
+TEST_P(InteractionPanelOfOne, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere) {
     struct Seen {
         Ref<Object> offerer;
         int outOfSight = 0;
@@ -743,47 +746,48 @@ TEST_F(InteractionPanel, WhoOffersTheButtonsFromOutOfThePictureMovesThemNowhere)
             },
             "the panel with its offerer out of the picture");
     });
-    // The smith at his anvil, the elder by her stall, the farmer in his field and the cook by his fire.
-    for (const char* id : {"NPCBlacksmith", "NPCCV4", "NPCCV8", "NPCCV6"}) {
-        SCOPED_TRACE(id);
-        const auto [offerer, reach] = client->Run([&] {
-            const Ref<NPCMain> npc = NPCManager::Instance()->GetNPCMainByID(id);
-            Vec3 middle = npc->Position();
-            for (const Ref<Collider>& trigger : npc->GetObject().GetComponentsInChildren<Collider>())
-                if (trigger->IsTrigger() && &trigger->GetObject() == &npc->GetObject())
-                    middle = trigger->Bounds().center;
-            return std::pair{Ref(&npc->GetObject()), middle};
-        });
-        seen->offerer = offerer;
-        int spots = 0;
-        for (const float rate : {15.0f, 60.0f}) {
-            RunClientsAt(rate);
-            for (const float metres : {1.2f, 2.8f})
-                for (float round = 0; round < 360; round += 45) {
-                    const Vec3 spot =
-                        reach +
-                        Vec3(std::sin(round * DegreesToRadians), 0, std::cos(round * DegreesToRadians)) * metres;
-                    Place(*client, spot, round);
-                    if (Panel().empty())
-                        continue;
-                    ++spots;
-                    for (const float tilt : {0.2f, 0.5f, 0.8f})
-                        for (float heading = 0; heading < 360; heading += 15) {
-                            client->Run([&] {
-                                FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                                view.yAxis.value = tilt;
-                                view.StandAfresh(heading);
-                            });
-                            Wait(0.3f);
-                            // At the smith's anvil, turned round with him behind the view.
-                            if (rate == 60 && metres == 1.2f && round == 0 && tilt == 0.5f &&
-                                (heading == 60 || heading == 120) && std::string(id) == "NPCBlacksmith")
-                                client->Picture(fmt::format("interaction-panel-by-the-anvil-{}", heading));
-                        }
-                }
-        }
-        EXPECT_GE(spots, 6) << "spots within reach";
+    const char* const id = GetParam().c_str();
+    const auto [offerer, reach] = client->Run([&] {
+        const Ref<NPCMain> npc = NPCManager::Instance()->GetNPCMainByID(id);
+        Vec3 middle = npc->Position();
+        for (const Ref<Collider>& trigger : npc->GetObject().GetComponentsInChildren<Collider>())
+            if (trigger->IsTrigger() && &trigger->GetObject() == &npc->GetObject())
+                middle = trigger->Bounds().center;
+        return std::pair{Ref(&npc->GetObject()), middle};
+    });
+    seen->offerer = offerer;
+    int spots = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const float metres : {1.2f, 2.8f})
+            for (float round = 0; round < 360; round += 45) {
+                const Vec3 spot =
+                    reach + Vec3(std::sin(round * DegreesToRadians), 0, std::cos(round * DegreesToRadians)) * metres;
+                Place(*client, spot, round);
+                if (Panel().empty())
+                    continue;
+                ++spots;
+                for (const float tilt : {0.2f, 0.5f, 0.8f})
+                    for (float heading = 0; heading < 360; heading += 15) {
+                        client->Run([&] {
+                            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                            view.yAxis.value = tilt;
+                            view.StandAfresh(heading);
+                        });
+                        Wait(0.3f);
+                        // At the smith's anvil, turned round with him behind the view.
+                        if (rate == 60 && metres == 1.2f && round == 0 && tilt == 0.5f &&
+                            (heading == 60 || heading == 120) && std::string(id) == "NPCBlacksmith")
+                            client->Picture(fmt::format("interaction-panel-by-the-anvil-{}", heading));
+                    }
+            }
     }
+    EXPECT_GE(spots, 6) << "spots within reach";
     EXPECT_GT(seen->outOfSight, 100);
     EXPECT_THAT(seen->moved, testing::IsEmpty()) << seen->moved.size() << " of " << seen->outOfSight << " frames";
 }
+
+// The smith at his anvil, the elder by her stall, the farmer in his field and the cook by his fire.
+INSTANTIATE_TEST_SUITE_P(Offerers, InteractionPanelOfOne,
+                         testing::Values(std::string("NPCBlacksmith"), "NPCCV4", "NPCCV8", "NPCCV6"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });

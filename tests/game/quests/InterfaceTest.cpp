@@ -4268,10 +4268,9 @@ INSTANTIATE_TEST_SUITE_P(FramesASecond, AQuestGiversMark, testing::Values(15, 60
 // before them is near 20 m from the eye; a quest's "!" is drawn from much further, and would stand over them alone.
 // Every name drawn meanwhile stands over the upper half of its wearer: one at the top of the picture, stepped down
 // under the buttons there, had stood at the feet of the one it named.
-class ANameInPlainSight : public QuestInterface, public testing::WithParamInterface<int> {
+/// What the tests of names in plain sight share, whatever they run at.
+class PlainSight : public QuestInterface {
 protected:
-    ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
-
     /// Points the marker at a bare goal and stands the player clear of Wren, with the glade before them, once the name
     /// of the place arrived at has gone. Gives the goal, Wren and a townsperson who wears no name, as the walkers in
     /// the streets and the guards do, put out of the way.
@@ -4396,6 +4395,11 @@ protected:
         }
         return away;
     }
+};
+
+class ANameInPlainSight : public PlainSight, public testing::WithParamInterface<int> {
+protected:
+    ANameInPlainSight() { RunClientsAt(static_cast<float>(GetParam())); }
 };
 
 TEST_P(ANameInPlainSight, ShowsOverATownspersonAcrossTheSquare) {
@@ -4527,6 +4531,19 @@ TEST_P(ANameInPlainSight, IsDrawnAsFarOffBySidesOfThePictureAsInItsMiddle) {
     EXPECT_EQ(unnamed, 12) << "placements past the depth";
 }
 
+/// The tests of names in plain sight that go round one pair at a time, one just beyond the other, each at each rate.
+class ANameInPlainSightOfTwo
+    : public PlainSight,
+      public testing::WithParamInterface<std::tuple<int, std::pair<std::string, std::string>>> {
+protected:
+    ANameInPlainSightOfTwo() { RunClientsAt(static_cast<float>(Rate())); }
+    static int Rate() { return std::get<0>(GetParam()); }
+    static std::pair<const char*, const char*> Pair() {
+        const auto& [front, beyond] = std::get<1>(GetParam());
+        return {front.c_str(), beyond.c_str()};
+    }
+};
+
 // Someone standing just beyond another, as Tilda behind Bram by his fire, shows their name by their own head or not at
 // all: lifted over the nearer one's name and the marker on it, it stood up by the eaves of the house behind and read as
 // nobody's; and beside it, level and touching, the two read as one name of several words. From four close pairs
@@ -4537,7 +4554,7 @@ TEST_P(ANameInPlainSight, IsDrawnAsFarOffBySidesOfThePictureAsInItsMiddle) {
 // other's name where that lies across the top of its own wearer's head, over it or just by its end, as Tilda's over
 // Bram's with her head by the end of his, or a player's plate over a townsperson's name by his head; nor across the
 // nearer one's face or chest, as another player's plate beyond Marla lay across hers.
-TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
+TEST_P(ANameInPlainSightOfTwo, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
     const Ref<Tavrin::Quests::Navigation> marker = Marker();
     ASSERT_TRUE(marker);
     client->Run([] {
@@ -4549,107 +4566,113 @@ TEST_P(ANameInPlainSight, JustBeyondAnotherItIsDrawnByItsWearerOrNotAtAll) {
         WithAPlate("Aldwin", "Aldwin", 2, true)->SetPosition(marla + Vec3(2, 0, -1.5f));
     });
     const Ref<Object> aldwin = client->Run([] { return Service<World>().FindObject("Aldwin"); });
-    const std::pair<const char*, const char*> pairs[] = {
-        {"Bram", "Tilda"}, {"Marla", "Corin"}, {"Maud", "Aldous"}, {"Marla", "Aldwin"}};
+    const auto [front, beyond] = Pair();
     bool first = true;
     int checked = 0, besideEachOther = 0;
     for (const auto& [width, height] : {std::pair{1280, 720}, {1024, 768}})
-        for (const auto& [front, beyond] : pairs)
-            for (const int marked : {0, 1, 2})
-                for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f})
-                    for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
-                        SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
-                                                 width, height, metres, front, beyond, aside,
-                                                 marked == 0   ? "the quest's own goal"
-                                                 : marked == 1 ? front
-                                                               : beyond));
-                        client->app.Get<Screen>().SetSize(width, height);
-                        const auto [near, far] = client->Run([&, front = front, beyond = beyond] {
-                            // The other player is there only beside Marla, not among the townsfolk's pairs.
-                            aldwin->SetActive(std::string_view(beyond) == aldwin->Name());
-                            const Ref<Object> a = Service<World>().FindObject(front),
-                                              b = Service<World>().FindObject(beyond);
-                            marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
-                            return std::pair{a, b};
-                        });
-                        StandBefore(near, far, metres, aside);
-                        // The name of the place arrived at goes first: a name under it is not shown.
-                        Wait(std::exchange(first, false) ? 4.5f : 0.5f);
-                        const auto placed = client->Run([&] {
-                            std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2, Vec2>> names;
-                            const Object& eye = Camera::Main()->GetObject();
-                            for (const Ref<Object>& one : {near, far}) {
-                                // Where the name rests, each at its own height over the head (a player's plate a
-                                // little higher than a townsperson's name, one over a tall hat higher still): where
-                                // it stands, less what it slid across the view.
-                                Object& caption = *one->Find("Caption");
-                                const Vec2 slid = caption.GetComponent<CanvasSpacing>()->Slid() *
-                                                  glm::dot(caption.Position() - eye.Position(), eye.Forward());
-                                const Vec3 rests = caption.Position() - eye.Right() * slid.x - eye.Up() * slid.y;
-                                names.emplace_back(std::string(one->Name()),
-                                                   WidgetTree::AppearanceOf(caption).alpha > 0, NameOnScreen(*one),
-                                                   Vec2(Camera::Main()->WorldToScreen(rests)),
-                                                   Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
-                            }
-                            return std::pair{names, FaceAndChestOnScreen(*Camera::Main(), near->Position())};
-                        });
-                        const auto& [names, nearFace] = placed;
-                        std::vector<std::pair<Vec2, Vec2>> drawnInTheOpen;
-                        for (const auto& [name, drawn, box, overHead, head] : names) {
-                            const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
-                            // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
-                            // rule.
-                            const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-                            if (!drawn || glm::any(glm::lessThan(overHead - size, Vec2(0))) ||
-                                glm::any(glm::greaterThan(overHead + size, screen)))
-                                continue;
-                            ++checked;
-                            drawnInTheOpen.push_back(box);
-                            EXPECT_LE(std::abs(centre.y - overHead.y), 2 * size.y + 2)
-                                << name << "'s name " << centre.y - overHead.y << " px above their head";
-                            EXPECT_LE(std::abs(centre.x - overHead.x), size.x / 2 + 2)
-                                << name << "'s name " << centre.x - overHead.x << " px aside of their head";
-                            if (std::abs(aside) > 50) {
-                                ++besideEachOther;
-                                EXPECT_LE(centre.y - overHead.y, 2)
-                                    << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
-                            }
+        for (const int marked : {0, 1, 2})
+            for (const float metres : {2.5f, 4.0f, 5.5f, 8.0f})
+                for (const float aside : {-55.0f, -16.0f, -8.0f, 0.0f, 8.0f, 16.0f, 55.0f}) {
+                    SCOPED_TRACE(fmt::format("{}x{}, {} m before {} with {} beyond, {} degrees aside, marker on {}",
+                                             width, height, metres, front, beyond, aside,
+                                             marked == 0   ? "the quest's own goal"
+                                             : marked == 1 ? front
+                                                           : beyond));
+                    client->app.Get<Screen>().SetSize(width, height);
+                    const auto [near, far] = client->Run([&] {
+                        // The other player is there only beside Marla, not among the townsfolk's pairs.
+                        aldwin->SetActive(std::string_view(beyond) == aldwin->Name());
+                        const Ref<Object> a = Service<World>().FindObject(front),
+                                          b = Service<World>().FindObject(beyond);
+                        marker->target = marked == 0 ? nullptr : marked == 1 ? a : b;
+                        return std::pair{a, b};
+                    });
+                    StandBefore(near, far, metres, aside);
+                    // The name of the place arrived at goes first: a name under it is not shown.
+                    Wait(std::exchange(first, false) ? 4.5f : 0.5f);
+                    const auto placed = client->Run([&] {
+                        std::vector<std::tuple<std::string, bool, std::pair<Vec2, Vec2>, Vec2, Vec2>> names;
+                        const Object& eye = Camera::Main()->GetObject();
+                        for (const Ref<Object>& one : {near, far}) {
+                            // Where the name rests, each at its own height over the head (a player's plate a
+                            // little higher than a townsperson's name, one over a tall hat higher still): where
+                            // it stands, less what it slid across the view.
+                            Object& caption = *one->Find("Caption");
+                            const Vec2 slid = caption.GetComponent<CanvasSpacing>()->Slid() *
+                                              glm::dot(caption.Position() - eye.Position(), eye.Forward());
+                            const Vec3 rests = caption.Position() - eye.Right() * slid.x - eye.Up() * slid.y;
+                            names.emplace_back(std::string(one->Name()), WidgetTree::AppearanceOf(caption).alpha > 0,
+                                               NameOnScreen(*one), Vec2(Camera::Main()->WorldToScreen(rests)),
+                                               Vec2(TopOfTheHeadOnScreen(*Camera::Main(), one->Position())));
                         }
-                        // Lifted over a nearer name that lies across the top of its own wearer's head, over it or
-                        // by its end, a name is stacked on the other's and reads as its second line, not over its
-                        // wearer.
-                        const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = names[0];
-                        const auto& [farName, farDrawn, farBox, farRests, farHead] = names[1];
-                        // Across the nearer one's face or chest it reads as a mark on them.
-                        if (farDrawn && Overlap(farBox, nearFace))
-                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " lies across " << nearName
-                                          << "'s face and chest at " << At(nearFace);
-                        const float farHigh = farBox.second.y - farBox.first.y,
-                                    gap = std::min(farHigh, nearBox.second.y - nearBox.first.y) / 2;
-                        const float lifted = (farBox.first.y + farBox.second.y) / 2 - farRests.y;
-                        if (nearDrawn && farDrawn && lifted > farHigh / 4 && nearBox.first.x - farHigh <= farHead.x &&
-                            nearBox.second.x + farHigh >= farHead.x && nearBox.first.y <= farHead.y &&
-                            nearBox.second.y >= farHead.y - 1 && farBox.first.y >= nearBox.second.y - 1 &&
-                            farBox.first.x < nearBox.second.x + gap && farBox.second.x > nearBox.first.x - gap)
-                            ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands lifted on " << nearName
-                                          << "'s at " << At(nearBox) << ", which lies level with " << farName
-                                          << "'s head at " << farHead.x << ", " << farHead.y;
-                        if (drawnInTheOpen.size() == 2) {
-                            const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
-                            const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),
-                                        up = std::max(a.first.y - b.second.y, b.first.y - a.second.y);
-                            EXPECT_GE(std::max(across, up),
-                                      std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
-                                << "the two names " << across << " px apart across and " << up << " px up";
+                        return std::pair{names, FaceAndChestOnScreen(*Camera::Main(), near->Position())};
+                    });
+                    const auto& [names, nearFace] = placed;
+                    std::vector<std::pair<Vec2, Vec2>> drawnInTheOpen;
+                    for (const auto& [name, drawn, box, overHead, head] : names) {
+                        const Vec2 size = box.second - box.first, centre = (box.first + box.second) / 2.0f;
+                        // One whose place is off the picture, or cut by its edge, keeps to that edge by its own
+                        // rule.
+                        const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+                        if (!drawn || glm::any(glm::lessThan(overHead - size, Vec2(0))) ||
+                            glm::any(glm::greaterThan(overHead + size, screen)))
+                            continue;
+                        ++checked;
+                        drawnInTheOpen.push_back(box);
+                        EXPECT_LE(std::abs(centre.y - overHead.y), 2 * size.y + 2)
+                            << name << "'s name " << centre.y - overHead.y << " px above their head";
+                        EXPECT_LE(std::abs(centre.x - overHead.x), size.x / 2 + 2)
+                            << name << "'s name " << centre.x - overHead.x << " px aside of their head";
+                        if (std::abs(aside) > 50) {
+                            ++besideEachOther;
+                            EXPECT_LE(centre.y - overHead.y, 2)
+                                << name << "'s name lifted " << centre.y - overHead.y << " px over their head";
                         }
-                        if ((aside == 0 || aside == -16 || aside == -55 || (aside == 55 && metres == 10)) &&
-                            GetParam() == 15)
-                            client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
-                                                        marked, RoundToInt(metres), RoundToInt(aside)));
                     }
-    EXPECT_GT(checked, 250) << "names drawn with their places in the open picture";
-    EXPECT_GT(besideEachOther, 80) << "names drawn side by side";
+                    // Lifted over a nearer name that lies across the top of its own wearer's head, over it or
+                    // by its end, a name is stacked on the other's and reads as its second line, not over its
+                    // wearer.
+                    const auto& [nearName, nearDrawn, nearBox, nearRests, nearHead] = names[0];
+                    const auto& [farName, farDrawn, farBox, farRests, farHead] = names[1];
+                    // Across the nearer one's face or chest it reads as a mark on them.
+                    if (farDrawn && Overlap(farBox, nearFace))
+                        ADD_FAILURE() << farName << "'s name at " << At(farBox) << " lies across " << nearName
+                                      << "'s face and chest at " << At(nearFace);
+                    const float farHigh = farBox.second.y - farBox.first.y,
+                                gap = std::min(farHigh, nearBox.second.y - nearBox.first.y) / 2;
+                    const float lifted = (farBox.first.y + farBox.second.y) / 2 - farRests.y;
+                    if (nearDrawn && farDrawn && lifted > farHigh / 4 && nearBox.first.x - farHigh <= farHead.x &&
+                        nearBox.second.x + farHigh >= farHead.x && nearBox.first.y <= farHead.y &&
+                        nearBox.second.y >= farHead.y - 1 && farBox.first.y >= nearBox.second.y - 1 &&
+                        farBox.first.x < nearBox.second.x + gap && farBox.second.x > nearBox.first.x - gap)
+                        ADD_FAILURE() << farName << "'s name at " << At(farBox) << " stands lifted on " << nearName
+                                      << "'s at " << At(nearBox) << ", which lies level with " << farName
+                                      << "'s head at " << farHead.x << ", " << farHead.y;
+                    if (drawnInTheOpen.size() == 2) {
+                        const auto& [a, b] = std::pair{drawnInTheOpen[0], drawnInTheOpen[1]};
+                        const float across = std::max(a.first.x - b.second.x, b.first.x - a.second.x),
+                                    up = std::max(a.first.y - b.second.y, b.first.y - a.second.y);
+                        EXPECT_GE(std::max(across, up), std::min(a.second.y - a.first.y, b.second.y - b.first.y) / 4)
+                            << "the two names " << across << " px apart across and " << up << " px up";
+                    }
+                    if ((aside == 0 || aside == -16 || aside == -55 || (aside == 55 && metres == 10)) && Rate() == 15)
+                        client->Picture(fmt::format("quests-name-beyond-{}-{}-{}-{}-{}-{}", width, front, beyond,
+                                                    marked, RoundToInt(metres), RoundToInt(aside)));
+                }
+    EXPECT_GT(checked, 62) << "names drawn with their places in the open picture";
+    EXPECT_GT(besideEachOther, 20) << "names drawn side by side";
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSightOfTwo,
+                         testing::Combine(testing::Values(15, 60),
+                                          testing::Values(std::pair<std::string, std::string>{"Bram", "Tilda"},
+                                                          std::pair<std::string, std::string>{"Marla", "Corin"},
+                                                          std::pair<std::string, std::string>{"Maud", "Aldous"},
+                                                          std::pair<std::string, std::string>{"Marla", "Aldwin"})),
+                         [](const testing::TestParamInfo<std::tuple<int, std::pair<std::string, std::string>>>& info) {
+                             return fmt::format("{}_{}_{}", std::get<1>(info.param).first,
+                                                std::get<1>(info.param).second, std::get<0>(info.param));
+                         });
 
 // A townsperson beside or a few strides before the player, with the marker's goal far beyond them in line with their
 // face, chest or legs, is not marked by it: "92m" drawn across the face of the man beside the player, right under his
@@ -5348,97 +5371,111 @@ TEST_P(ANameInPlainSight, AMonstersPlateGoesWithItsWearerBehindABush) {
     }
 }
 
+/// The tests of names in plain sight that go round one wearer at a time, each at each rate: the placements round
+/// every one are many.
+class ANameInPlainSightOfOne : public PlainSight, public testing::WithParamInterface<std::tuple<int, std::string>> {
+protected:
+    ANameInPlainSightOfOne() { RunClientsAt(static_cast<float>(Rate())); }
+    static int Rate() { return std::get<0>(GetParam()); }
+    static const char* Who() { return std::get<1>(GetParam()).c_str(); }
+};
+
 // A townsperson wholly behind the player's figure has no name, and one that shows is not drawn across his figure, his
 // hair included: over his head it read as his. Half in sight beside him, it shows. Elder Maud, Bram in his toque and
 // Hob under his hat, from a few strides to across the square beyond the player, from straight behind him to beside
 // him, with his back to the view, side on and facing it, the view from about his head's height and from higher.
-TEST_P(ANameInPlainSight, GoesWithATownspersonWhollyBehindThePlayersDrawnFigure) {
+TEST_P(ANameInPlainSightOfOne, GoesWithATownspersonWhollyBehindThePlayersDrawnFigure) {
     const Vec3 stand = Vec3(640, 29.6f, 730);
     // The name of the place arrived at goes first: a name under it is not shown.
     Wait(5);
     // Townspeople's rooms are left out, the wearer's own among them: its figure is drawn inside it.
     const LayerMask solid = Layers::Mask({"Default", "Ground", "Wall"});
-    for (const char* who : {"Maud", "Bram", "Hob"}) {
-        const Ref<Object> wearer = client->Run([&] { return Service<World>().FindObject(who); });
-        ASSERT_TRUE(wearer);
-        const auto [home, turned] = client->Run([&] { return std::pair{wearer->Position(), wearer->Rotation()}; });
-        int hidden = 0, seen = 0;
-        for (const float facing : {0.0f, 120.0f, 180.0f})
-            for (const float tilt : {0.28f, 0.31f, 0.35f})
-                for (const float metres : {4.0f, 9.0f, 15.0f})
-                    for (const float aside : {0.0f, 0.4f, 1.0f, 2.0f}) {
-                        SCOPED_TRACE(
-                            fmt::format("{} {} m beyond the player, {} of his half-widths aside, he faces {} "
-                                        "degrees from the view, the view tilted to {}",
-                                        who, metres, aside, facing, tilt));
-                        Place(*client, stand + Vec3(0, 0.1f, 0), facing);
-                        client->Run([&] {
-                            FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
-                            view.StandAfresh(0);
-                            view.yAxis.value = tilt;
+    const char* const who = Who();
+    const Ref<Object> wearer = client->Run([&] { return Service<World>().FindObject(who); });
+    ASSERT_TRUE(wearer);
+    const auto [home, turned] = client->Run([&] { return std::pair{wearer->Position(), wearer->Rotation()}; });
+    int hidden = 0, seen = 0;
+    for (const float facing : {0.0f, 120.0f, 180.0f})
+        for (const float tilt : {0.28f, 0.31f, 0.35f})
+            for (const float metres : {4.0f, 9.0f, 15.0f})
+                for (const float aside : {0.0f, 0.4f, 1.0f, 2.0f}) {
+                    SCOPED_TRACE(
+                        fmt::format("{} {} m beyond the player, {} of his half-widths aside, he faces {} "
+                                    "degrees from the view, the view tilted to {}",
+                                    who, metres, aside, facing, tilt));
+                    Place(*client, stand + Vec3(0, 0.1f, 0), facing);
+                    client->Run([&] {
+                        FreeLookCamera& view = *client->Player()->PlayerCamera->currentCamera;
+                        view.StandAfresh(0);
+                        view.yAxis.value = tilt;
+                    });
+                    Wait(0.5f);
+                    const Vec3 to = BeyondThePlayer(metres, aside);
+                    client->Run([&] {
+                        wearer->SetPosition(to);
+                        // Facing the player, as one who waits to be spoken to.
+                        wearer->SetRotation(AngleAxis(180, Axis::Up));
+                    });
+                    Wait(0.5f);
+                    const auto [share, drawn, open, shown, into, acrossHim] = client->Run([&] {
+                        const Camera& camera = *Camera::Main();
+                        const Object& player = client->Player()->GetObject();
+                        const DrawnTriangles figure(player);
+                        Object& caption = *wearer->Find("Caption");
+                        const auto [low, high] = DrawnOnScreen(caption);
+                        // How far the player's drawn figure reaches into the name as drawn, in pixels, and
+                        // whether the name's resting place meets his outline on the screen.
+                        float reach = 0;
+                        Vec2 outlineLow(std::numeric_limits<float>::max()),
+                            outlineHigh(std::numeric_limits<float>::lowest());
+                        VisitDrawnVertices(player, [&](Vec3 vertex) {
+                            const Vec2 at(camera.WorldToScreen(vertex));
+                            outlineLow = glm::min(outlineLow, at);
+                            outlineHigh = glm::max(outlineHigh, at);
+                            if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
+                                reach = std::max(reach,
+                                                 std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
                         });
-                        Wait(0.5f);
-                        const Vec3 to = BeyondThePlayer(metres, aside);
-                        client->Run([&] {
-                            wearer->SetPosition(to);
-                            // Facing the player, as one who waits to be spoken to.
-                            wearer->SetRotation(AngleAxis(180, Axis::Up));
-                        });
-                        Wait(0.5f);
-                        const auto [share, drawn, open, shown, into, acrossHim] = client->Run([&] {
-                            const Camera& camera = *Camera::Main();
-                            const Object& player = client->Player()->GetObject();
-                            const DrawnTriangles figure(player);
-                            Object& caption = *wearer->Find("Caption");
-                            const auto [low, high] = DrawnOnScreen(caption);
-                            // How far the player's drawn figure reaches into the name as drawn, in pixels, and
-                            // whether the name's resting place meets his outline on the screen.
-                            float reach = 0;
-                            Vec2 outlineLow(std::numeric_limits<float>::max()),
-                                outlineHigh(std::numeric_limits<float>::lowest());
-                            VisitDrawnVertices(player, [&](Vec3 vertex) {
-                                const Vec2 at(camera.WorldToScreen(vertex));
-                                outlineLow = glm::min(outlineLow, at);
-                                outlineHigh = glm::max(outlineHigh, at);
-                                if (at.x > low.x && at.x < high.x && at.y > low.y && at.y < high.y)
-                                    reach = std::max(
-                                        reach, std::min({at.y - low.y, high.y - at.y, at.x - low.x, high.x - at.x}));
-                            });
-                            const auto [whole, appears, middle] = NameOpenAndShown(*wearer);
-                            return std::tuple{DrawnShareInSight(*wearer, solid, &figure),
-                                              NameDrawn(*wearer),
-                                              whole,
-                                              appears,
-                                              reach,
-                                              Overlap(InWorldOnScreen(caption), {outlineLow, outlineHigh})};
-                        });
-                        if (!drawn || !open)
-                            continue;
-                        if (share < 0.05f) {
-                            ++hidden;
-                            EXPECT_FALSE(shown) << "a name over someone " << RoundToInt(share * 100) << "% in sight";
-                        } else if (share >= 0.3f && !acrossHim) {
-                            // Where it rests across the player it steps aside off him or goes, as its rule gives.
-                            EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
-                        }
-                        seen += share >= 0.3f && shown ? 1 : 0;
-                        if (shown && into > 0) {
-                            ADD_FAILURE() << "a name drawn " << into << " px into the player's figure, its wearer "
-                                          << RoundToInt(share * 100) << "% in sight";
-                        }
-                        if (GetParam() == 15 && aside < 0.5f && metres > 5 && tilt < 0.33f)
-                            client->Picture(fmt::format("quests-a-name-behind-the-players-figure-{}-{}-{}-{}", who,
-                                                        RoundToInt(facing), RoundToInt(tilt * 100),
-                                                        RoundToInt(aside * 10)));
+                        const auto [whole, appears, middle] = NameOpenAndShown(*wearer);
+                        return std::tuple{DrawnShareInSight(*wearer, solid, &figure),
+                                          NameDrawn(*wearer),
+                                          whole,
+                                          appears,
+                                          reach,
+                                          Overlap(InWorldOnScreen(caption), {outlineLow, outlineHigh})};
+                    });
+                    if (!drawn || !open)
+                        continue;
+                    if (share < 0.05f) {
+                        ++hidden;
+                        EXPECT_FALSE(shown) << "a name over someone " << RoundToInt(share * 100) << "% in sight";
+                    } else if (share >= 0.3f && !acrossHim) {
+                        // Where it rests across the player it steps aside off him or goes, as its rule gives.
+                        EXPECT_TRUE(shown) << "no name over someone " << RoundToInt(share * 100) << "% in sight";
                     }
-        EXPECT_GE(hidden, 3) << "placements with " << who << " wholly behind the player";
-        EXPECT_GE(seen, 20) << "placements with " << who << " in sight and named";
-        client->Run([&] {
-            wearer->SetPosition(home);
-            wearer->SetRotation(turned);
-        });
-    }
+                    seen += share >= 0.3f && shown ? 1 : 0;
+                    if (shown && into > 0) {
+                        ADD_FAILURE() << "a name drawn " << into << " px into the player's figure, its wearer "
+                                      << RoundToInt(share * 100) << "% in sight";
+                    }
+                    if (Rate() == 15 && aside < 0.5f && metres > 5 && tilt < 0.33f)
+                        client->Picture(fmt::format("quests-a-name-behind-the-players-figure-{}-{}-{}-{}", who,
+                                                    RoundToInt(facing), RoundToInt(tilt * 100),
+                                                    RoundToInt(aside * 10)));
+                }
+    EXPECT_GE(hidden, 3) << "placements with " << who << " wholly behind the player";
+    EXPECT_GE(seen, 20) << "placements with " << who << " in sight and named";
+    client->Run([&] {
+        wearer->SetPosition(home);
+        wearer->SetRotation(turned);
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(FramesASecond, ANameInPlainSightOfOne,
+                         testing::Combine(testing::Values(15, 60), testing::Values(std::string("Maud"), "Bram", "Hob")),
+                         [](const testing::TestParamInfo<std::tuple<int, std::string>>& info) {
+                             return fmt::format("{}_{}", std::get<1>(info.param), std::get<0>(info.param));
+                         });
 
 // Two young boars side by side, one a little beyond the other and to its side, so that the further one's plate would
 // lie across the nearer one's: lifted over it, it still reads as its own boar's, near over its back, or it goes under

@@ -117,21 +117,10 @@ Vec3 FrontOfBone(const Object& figure, std::string_view bone) {
     return front;
 }
 
-DrawnTriangles::DrawnTriangles(const Object& figure)
-    : low(std::numeric_limits<float>::infinity()), high(-std::numeric_limits<float>::infinity()) {
-    VisitBentMeshes(figure, [&](const Mesh& mesh, std::span<const Vec3> bent) {
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
-            triangles.push_back({bent[mesh.indices[i]], bent[mesh.indices[i + 1]], bent[mesh.indices[i + 2]]});
-        for (const Vec3& drawn : bent) {
-            low = glm::min(low, drawn);
-            high = glm::max(high, drawn);
-        }
-    });
-}
+namespace {
 
-bool DrawnTriangles::Cross(Vec3 from, Vec3 to) const {
-    // Lines that miss the box round the figure are most, and are let through at once.
-    const Vec3 way = to - from;
+/// Whether the line from `from` along `way` (its length its whole) meets the box from `low` to `high`.
+bool LineMeetsBox(Vec3 from, Vec3 way, Vec3 low, Vec3 high) {
     float enter = 0, leave = 1;
     for (int axis = 0; axis < 3; ++axis) {
         if (std::abs(way[axis]) < 1e-9f) {
@@ -147,24 +136,93 @@ bool DrawnTriangles::Cross(Vec3 from, Vec3 to) const {
         if (enter > leave)
             return false;
     }
-    return std::ranges::any_of(triangles, [&](const std::array<Vec3, 3>& triangle) {
-        const Vec3 edge = triangle[1] - triangle[0], other = triangle[2] - triangle[0];
-        const Vec3 cross = glm::cross(way, other);
-        const float det = glm::dot(edge, cross);
-        if (std::abs(det) < 1e-12f)
-            return false;
-        const Vec3 offset = from - triangle[0];
-        const float u = glm::dot(offset, cross) / det;
-        if (u < 0 || u > 1)
-            return false;
-        const Vec3 turned = glm::cross(offset, edge);
-        const float v = glm::dot(way, turned) / det;
-        if (v < 0 || u + v > 1)
-            return false;
-        // Short of the far end, so that a vertex of a figure is not hidden by its own surface.
-        const float along = glm::dot(other, turned) / det;
-        return along > 0 && along < 1 - 1e-4f;
+    return true;
+}
+
+bool LineCrossesTriangle(Vec3 from, Vec3 way, const std::array<Vec3, 3>& triangle) {
+    const Vec3 edge = triangle[1] - triangle[0], other = triangle[2] - triangle[0];
+    const Vec3 cross = glm::cross(way, other);
+    const float det = glm::dot(edge, cross);
+    if (std::abs(det) < 1e-12f)
+        return false;
+    const Vec3 offset = from - triangle[0];
+    const float u = glm::dot(offset, cross) / det;
+    if (u < 0 || u > 1)
+        return false;
+    const Vec3 turned = glm::cross(offset, edge);
+    const float v = glm::dot(way, turned) / det;
+    if (v < 0 || u + v > 1)
+        return false;
+    // Short of the far end, so that a vertex of a figure is not hidden by its own surface.
+    const float along = glm::dot(other, turned) / det;
+    return along > 0 && along < 1 - 1e-4f;
+}
+
+}  // namespace
+
+DrawnTriangles::DrawnTriangles(const Object& figure) {
+    VisitBentMeshes(figure, [&](const Mesh& mesh, std::span<const Vec3> bent) {
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+            triangles.push_back({bent[mesh.indices[i]], bent[mesh.indices[i + 1]], bent[mesh.indices[i + 2]]});
     });
+    // A line from the eye to a point of a figure behind meets a few of a body's thousands of triangles: the boxes
+    // round halves of halves of them let it pass the rest at once.
+    if (!triangles.empty())
+        Split(0, static_cast<int>(triangles.size()));
+}
+
+int DrawnTriangles::Split(int first, int count) {
+    const int at = static_cast<int>(boxes.size());
+    Box box{.low = Vec3(std::numeric_limits<float>::infinity()),
+            .high = Vec3(-std::numeric_limits<float>::infinity()),
+            .first = first,
+            .count = count};
+    for (int i = first; i < first + count; ++i)
+        for (const Vec3& corner : triangles[i]) {
+            box.low = glm::min(box.low, corner);
+            box.high = glm::max(box.high, corner);
+        }
+    // A hair wider, so that a line that meets a triangle by its edge is not turned away by the rounding of its box.
+    const Vec3 hair = (box.high - box.low) * 1e-4f + Vec3(1e-5f);
+    box.low -= hair;
+    box.high += hair;
+    boxes.push_back(box);
+    if (count <= 8)
+        return at;
+    const Vec3 size = box.high - box.low;
+    const int axis = size.x >= size.y && size.x >= size.z ? 0 : size.y >= size.z ? 1 : 2;
+    const auto begin = triangles.begin() + first, middle = begin + count / 2;
+    std::nth_element(begin, middle, begin + count, [axis](const auto& a, const auto& b) {
+        return a[0][axis] + a[1][axis] + a[2][axis] < b[0][axis] + b[1][axis] + b[2][axis];
+    });
+    boxes[at].count = 0;
+    Split(first, count / 2);
+    const int second = Split(first + count / 2, count - count / 2);
+    boxes[at].second = second;
+    return at;
+}
+
+bool DrawnTriangles::Cross(Vec3 from, Vec3 to) const {
+    const Vec3 way = to - from;
+    if (boxes.empty())
+        return false;
+    std::array<int, 64> pending{};
+    int left = 0;
+    pending[left++] = 0;
+    while (left > 0) {
+        const Box& box = boxes[pending[--left]];
+        if (!LineMeetsBox(from, way, box.low, box.high))
+            continue;
+        if (box.count == 0) {
+            pending[left++] = static_cast<int>(&box - boxes.data()) + 1;
+            pending[left++] = box.second;
+            continue;
+        }
+        for (int i = box.first; i < box.first + box.count; ++i)
+            if (LineCrossesTriangle(from, way, triangles[i]))
+                return true;
+    }
+    return false;
 }
 
 float DrawnReach(const Object& figure, Vec3 centre, Vec3 direction) {

@@ -42,8 +42,16 @@ public:
     bool Cross(Vec3 from, Vec3 to) const;
 
 private:
+    /// A box round a run of `triangles`: a leaf holds `count` of them from `first`, an inner box (count 0) its two
+    /// halves next to it and at `second`.
+    struct Box {
+        Vec3 low, high;
+        int first = 0, count = 0, second = 0;
+    };
+    int Split(int first, int count);
+
     std::vector<std::array<Vec3, 3>> triangles;
-    Vec3 low, high;
+    std::vector<Box> boxes;
 };
 
 /// How far the body that a figure draws reaches from `centre` along a flat `direction`, in the pose that its animator
