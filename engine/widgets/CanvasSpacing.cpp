@@ -1173,6 +1173,9 @@ struct CanvasSpacing::Rule {
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
+        // A plate beside a beast's back or a dummy's top keeps off the figures of others there, as of its pack: on
+        // one, it reads as theirs.
+        const bool townsperson = spacing.crown > 0;
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
             // Where a panel lies there, as one that hides that side of the figure, it stands just past the panel
@@ -1184,7 +1187,7 @@ struct CanvasSpacing::Rule {
             // Whole on the screen, with what rides on it.
             if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
-                canvas.UnderACover(covers, there, edge, pixels) || AcrossSomeoneElse(canvas, there) ||
+                canvas.UnderACover(covers, there, edge, pixels) || (!townsperson && AcrossSomeoneElse(canvas, there)) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
                 continue;
             canvas.center = there;
