@@ -401,8 +401,8 @@ struct CanvasSpacing::Rule {
                 continue;
             }
             // Over a head that a panel hides, just past the panel's edge, it reads as a line of the panel's own over
-            // nobody: it goes until the head is clear.
-            if (OverAHeadThatACoverHides(*camera, *canvas, covers, edge, pixels)) {
+            // nobody: it goes until the head is clear. One kept to an edge of the screen steps off the panels there.
+            if (!atAnEdge && OverAHeadThatACoverHides(*camera, *canvas, covers, edge, pixels)) {
                 canvas->center = resting;
                 canvas->spacing->riderMoved = Vec2(0);
                 canvas->spacing->covered = true;
