@@ -312,8 +312,8 @@ struct CanvasSpacing::Rule {
                     canvas->carried = carried;
                 }
                 // Where no step down leaves its foot over the head, a townsperson's name slides on beside the panel
-                // as far as some of the head stays under its end; else a name stands level beside the head, or a
-                // beast's back, on a side clear of the panel, rather than leave someone close by nameless.
+                // as far as some of the head stays under its end; else a name over someone upright stands level
+                // beside the head on a side clear of the panel, rather than leave someone close by nameless.
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
                 // A quest's mark that rides on it goes along: over it where there is room, else level beside it; but
@@ -321,7 +321,11 @@ struct CanvasSpacing::Rule {
                 // height, and beside the head the two no longer read as one.
                 const Ref<Canvas> own = canvas->spacing->GetObject().GetComponent<Canvas>();
                 const bool framedClose = own && own->GrowthAt(canvas->depth) < 1;
-                if (canvas->spacing->bodyMiddle > 0 && (carried == Vec2(0) || !framedClose) &&
+                // Not over a beast whose body lies along its length: beside it, the plate stands off its middle,
+                // over the grass by it; it stays over the beast or goes.
+                const bool upright =
+                    canvas->spacing->bodyMiddle > 0 && TopOfTheBody(*canvas->spacing) == canvas->spacing->Crown();
+                if (upright && (carried == Vec2(0) || !framedClose) &&
                     alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
                     const auto byTheHead = [&] {
@@ -1173,8 +1177,7 @@ struct CanvasSpacing::Rule {
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
-        // A plate beside a beast's back or a dummy's top keeps off the figures of others there, as of its pack: on
-        // one, it reads as theirs.
+        // A plate beside a dummy's top keeps off the figures of others there: on one, it reads as theirs.
         const bool townsperson = spacing.crown > 0;
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);

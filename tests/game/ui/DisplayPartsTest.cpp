@@ -1702,7 +1702,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
         return top;
     };
     // Where on the box each figure's head, or back, is set: off one of its corners or the middle of a side.
-    enum By { Side, LowerCorner, UpperCorner, Foot };
+    enum By { Side, LowerCorner, UpperCorner };
     struct Placed {
         Object* wearer;
         By by;
@@ -1724,9 +1724,9 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
          false},
         {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, true},
         {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, true},
-        {"a young boar just right of the box's side", {{young.Get(), Side, {10, -20}, 7}}, true},
-        {"a young boar at the box's lower corner", {{young.Get(), LowerCorner, {6, -6}, 7}}, true},
-        {"a boar just under the box's last row", {{nearBoar.Get(), Foot, {0, -6}, 6}}, true},
+        // A beast's plate stays over it or goes.
+        {"a young boar just right of the box's side", {{young.Get(), Side, {10, -20}, 7}}, false},
+        {"a young boar at the box's lower corner", {{young.Get(), LowerCorner, {6, -6}, 7}}, false},
         {"Sir Aldous, his head behind the box's top corner", {{aldous.Get(), UpperCorner, {-16, -8}, 8}}, false},
     };
     std::vector<std::string> faults;
@@ -1738,8 +1738,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
         const auto pixelOf = [&](const Placed& placed) {
             const Vec2 from = placed.by == Side          ? Vec2(high.x, middle.y)
                               : placed.by == LowerCorner ? Vec2(high.x, low.y)
-                              : placed.by == UpperCorner ? Vec2(high.x, high.y)
-                                                         : Vec2(middle.x, low.y);
+                                                         : Vec2(high.x, high.y);
             return from + placed.off;
         };
         for (const auto& row : rows) {
