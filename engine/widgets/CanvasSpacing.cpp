@@ -103,6 +103,15 @@ struct CanvasSpacing::Rule {
         }
     };
 
+    /// Where on the camera's plane at one metre the figure of each wearer of a canvas in view stands this frame, from
+    /// the feet to the top of the head and as wide as the body: a name set level beside its own wearer's head onto
+    /// another's figure reads as that one's.
+    struct Wearer {
+        Ref<Object> who;
+        Vec2 low, high;
+    };
+    std::vector<Wearer> wearers;
+
     Rule() {
         App().AddSystem(Phase::Layout, [] { Service<Rule>().SpaceApart(); }, "plate_spacing");
         // What was laid out and not drawn is not kept past the frame, when game code runs again.
@@ -131,6 +140,7 @@ struct CanvasSpacing::Rule {
                           !canvas.keptToTheEdge;
         }
         LookBehind(*camera, seen);
+        FindTheWearers(*camera, seen);
         const std::optional<Figure> followed = FollowedFigure(*camera);
         const Vec2 pixels = camera->PixelSize();
         constexpr float EdgeClearance = 8;
@@ -301,25 +311,30 @@ struct CanvasSpacing::Rule {
                     StepUnderTheCovers(*camera, *canvas, nearer, covers, room, edge, pixels);
                     canvas->carried = carried;
                 }
-                // Where no step down leaves its foot over the head, it slides on beside the panel as far as some of
-                // the head stays under its end, or else stands level beside the head on a side clear of the panel,
-                // rather than leave someone close by nameless.
+                // Where no step down leaves its foot over the head, a townsperson's name slides on beside the panel
+                // as far as some of the head stays under its end; else a name over someone upright stands level
+                // beside the head on a side clear of the panel, rather than leave someone close by nameless.
                 Seen alone = *canvas;
                 alone.carried = alone.over = Vec2(0);
-                // Only over someone whose head as drawn is given (`crown`). A quest's mark that rides on it goes
-                // along: over it where there is room, else level beside it; but not framed close, where the name
-                // shrinks and comes down to the hair while the mark keeps its size and height, and beside the head
-                // the two no longer read as one.
+                // A quest's mark that rides on it goes along: over it where there is room, else level beside it; but
+                // not framed close, where the name shrinks and comes down to the hair while the mark keeps its size and
+                // height, and beside the head the two no longer read as one.
                 const Ref<Canvas> own = canvas->spacing->GetObject().GetComponent<Canvas>();
                 const bool framedClose = own && own->GrowthAt(canvas->depth) < 1;
-                if (canvas->spacing->crown > 0 && (carried == Vec2(0) || !framedClose) &&
+                // Not over a beast whose body lies along its length: beside it, the plate stands off its middle,
+                // over the grass by it; it stays over the beast or goes.
+                const bool upright =
+                    canvas->spacing->bodyMiddle > 0 && TopOfTheBody(*canvas->spacing) == canvas->spacing->Crown();
+                if (upright && (carried == Vec2(0) || !framedClose) &&
                     alone.UnderACover(covers, alone.center, edge, pixels)) {
                     const Vec2 from = canvas->center;
                     const auto byTheHead = [&] {
-                        // Far off, where a tenth of its wearer's height is drawn no taller than the name: close by,
-                        // the name's end, which rests just over the hair, lay across its top.
+                        // Only over a head as drawn given (`crown`), and far off, where a tenth of its wearer's
+                        // height is drawn no taller than the name: close by, the name's end, which rests just over the
+                        // hair, lay across its top.
                         const std::optional<float> feet = HeightOnThePlane(*camera, *canvas->spacing, 0);
-                        if (feet && head && (head->y - *feet) / 10 <= 2 * canvas->half.y) {
+                        if (canvas->spacing->crown > 0 && feet && head &&
+                            (head->y - *feet) / 10 <= 2 * canvas->half.y) {
                             SlideBeside(*camera, *canvas, resting.x, nearer, covers, room, edge, pixels,
                                         !canvas->keptToTheEdge && std::abs(resting.y) <= room.y, true);
                             // But not where the room kept over it would stand past the top edge.
@@ -387,6 +402,14 @@ struct CanvasSpacing::Rule {
             // them.
             if (AcrossANearerFace(*camera, *canvas, canvas->center, nearer)) {
                 underTheNearer();
+                continue;
+            }
+            // Over a head that a panel hides, just past the panel's edge, it reads as a line of the panel's own over
+            // nobody: it goes until the head is clear. One kept to an edge of the screen steps off the panels there.
+            if (!atAnEdge && OverAHeadThatACoverHides(*camera, *canvas, covers, edge, pixels)) {
+                canvas->center = resting;
+                canvas->spacing->riderMoved = Vec2(0);
+                canvas->spacing->covered = true;
                 continue;
             }
             // It and what rides on it are one label: a name shown without its quest's mark would hide the quest.
@@ -679,19 +702,66 @@ struct CanvasSpacing::Rule {
         }
     }
 
+    /// Whether `canvas` stands over the top of its wearer's head where a cover of the display lies over that.
+    static bool OverAHeadThatACoverHides(const Camera& camera, const Seen& canvas, const Covers& covers, Vec2 edge,
+                                         Vec2 pixels) {
+        const std::optional<Vec2> head = BodyOnThePlane(camera, *canvas.spacing, canvas.spacing->Crown());
+        if (!head || std::abs(head->x - canvas.center.x) > canvas.half.x)
+            return false;
+        const Vec2 at = (*head / edge * 0.5f + 0.5f) * pixels;
+        return UnderACover(at, at, covers);
+    }
+
+    /// Sets where the wearers of the canvases in view stand, as `wearers` holds them.
+    void FindTheWearers(const Camera& camera, const std::vector<Seen>& seen) {
+        wearers.clear();
+        for (const Seen& canvas : seen) {
+            const CanvasSpacing& spacing = *canvas.spacing;
+            const Ref<Object> owner = spacing.GetObject().Parent();
+            const std::optional<Vec2> feet = BodyOnThePlane(camera, spacing, 0, -spacing.bodyRadius),
+                                      top = BodyOnThePlane(camera, spacing, spacing.Crown(), spacing.bodyRadius);
+            if (owner && feet && top)
+                wearers.push_back({owner, glm::min(*feet, *top), glm::max(*feet, *top)});
+        }
+    }
+
+    /// Whether `canvas`, which names a body, set aside at `at` lies across the figure of someone other than its own
+    /// wearer.
+    static bool AcrossSomeoneElse(const Seen& canvas, Vec2 at) {
+        const Ref<Object> own = canvas.spacing->GetObject().Parent();
+        return canvas.spacing->bodyMiddle > 0 && std::ranges::any_of(Service<Rule>().wearers, [&](const Wearer& other) {
+                   return other.who != own && at.x - canvas.half.x < other.high.x &&
+                          at.x + canvas.half.x > other.low.x && at.y - canvas.half.y < other.high.y &&
+                          at.y + canvas.half.y > other.low.y;
+               });
+    }
+
+    /// How far aside from where it rests over its wearer's head a canvas that names a body may slide and still read
+    /// as theirs: as far as its middle half keeps the head, or, over someone drawn wider than that (close by), as far
+    /// as its middle stays over their body and head; never so far that the head is left under its last letters, where
+    /// a name far off would stand over nobody.
+    static float ReachOverTheBody(const Camera& camera, const Seen& canvas) {
+        const CanvasSpacing& spacing = *canvas.spacing;
+        const std::optional<Vec2> middle = BodyOnThePlane(camera, spacing, spacing.Crown()),
+                                  side = BodyOnThePlane(camera, spacing, spacing.Crown(), spacing.bodyRadius);
+        const float body = middle && side ? std::abs(side->x - middle->x) : 0;
+        // The body's half width and, past it, a head's (a third of it) to either side.
+        return std::min(canvas.half.x, std::max(canvas.half.x / 2, body * 4 / 3));
+    }
+
     /// Slides a canvas that an end of a cover lies over beside it, the shorter way, so that it still reads as the
-    /// name of what it stands over: one that names a body as far as the place where it rests, over its wearer's head,
-    /// stays under it, as beside a nearer name, and any other as far as that place stays within its middle half; but
-    /// not onto a nearer one, nor within the gap beside it that tells two names apart, nor into another cover or an
-    /// edge; with `byTheHead`, one that names a body may go on as far as some of its wearer's head stays under its
-    /// end. Where that is not enough, it stays, to go under the cover. `byTheRound` lets a round cover wider than the
-    /// canvas count its round rather than its square.
+    /// name of what it stands over: one that names a body as far as `ReachOverTheBody`, and any other as far as that
+    /// place stays within its middle half; but not onto a nearer one, nor within the gap beside it that tells two names
+    /// apart, nor into another cover or an edge; with `byTheHead`, one that names a body may go on as far as some of
+    /// its wearer's head stays under its end. Where that is not enough, it stays, to go under the cover. `byTheRound`
+    /// lets a round cover wider than the canvas count its round rather than its square.
     static void SlideBeside(const Camera& camera, Seen& canvas, float rests, std::span<const Seen> nearer,
                             const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels, bool byTheRound,
                             bool byTheHead = false) {
         const float start = canvas.center.x;
         const bool namesABody = canvas.spacing->bodyMiddle > 0;
-        const float from = namesABody ? rests : start, reach = namesABody ? canvas.half.x : canvas.half.x / 2;
+        const float from = namesABody ? rests : start,
+                    reach = namesABody ? ReachOverTheBody(camera, canvas) : canvas.half.x / 2;
         const float toPlane = 2 * edge.x / pixels.x;
         // Over someone, some of the head under its end is enough: by a panel's side far off, the name that the
         // panel's edge pushes a hair past the head's middle still reads as theirs.
@@ -1089,7 +1159,9 @@ struct CanvasSpacing::Rule {
     static bool StandBesideTheHead(const Camera& camera, Seen& canvas, std::span<const Seen> nearer,
                                    const Covers& covers, Vec2 room, Vec2 edge, Vec2 pixels) {
         const CanvasSpacing& spacing = *canvas.spacing;
-        const std::optional<Vec2> top = BodyOnThePlane(camera, spacing, spacing.Crown());
+        // The top of the head as drawn, or of a beast's back where that is lower.
+        const float crown = StepsDownTo(spacing);
+        const std::optional<Vec2> top = BodyOnThePlane(camera, spacing, crown);
         const std::optional<float> feet = HeightOnThePlane(camera, spacing, 0);
         if (!top || !feet || top->y <= *feet)
             return false;
@@ -1098,13 +1170,15 @@ struct CanvasSpacing::Rule {
                 return cover.round && canvas.Meets(cover, canvas.center, edge, pixels);
             }))
             return false;
-        const float perUnit = (top->y - *feet) / spacing.Crown(), y = top->y - canvas.half.y;
+        const float perUnit = (top->y - *feet) / crown, y = top->y - canvas.half.y;
         // What it draws across the rows that the name stands by, from its foot up.
-        const std::optional<Vec2> across = DrawnAcross(camera, spacing, spacing.Crown() - 2 * canvas.half.y / perUnit);
+        const std::optional<Vec2> across = DrawnAcross(camera, spacing, crown - 2 * canvas.half.y / perUnit);
         if (!across)
             return false;
         const float gap = BesideGap * 2 * edge.x / pixels.x, first = top->x > 0 ? -1.0f : 1.0f;
         const bool inSight = FigureShowsBesideTheCovers(camera, spacing, covers, edge, pixels);
+        // A plate beside a dummy's top keeps off the figures of others there: on one, it reads as theirs.
+        const bool townsperson = spacing.crown > 0;
         for (const float side : {first, -first}) {
             Vec2 there(side > 0 ? across->y + gap + canvas.half.x : across->x - gap - canvas.half.x, y);
             // Where a panel lies there, as one that hides that side of the figure, it stands just past the panel
@@ -1116,7 +1190,7 @@ struct CanvasSpacing::Rule {
             // Whole on the screen, with what rides on it.
             if (off > 2 * canvas.half.y + 1e-5f || std::abs(there.x) > room.x || std::abs(there.y) > room.y ||
                 there.y + canvas.half.y + canvas.Above().y > edge.y ||
-                canvas.UnderACover(covers, there, edge, pixels) ||
+                canvas.UnderACover(covers, there, edge, pixels) || (!townsperson && AcrossSomeoneElse(canvas, there)) ||
                 std::ranges::any_of(nearer, [&](const Seen& one) { return Crowds(canvas, there, one); }))
                 continue;
             canvas.center = there;

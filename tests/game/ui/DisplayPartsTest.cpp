@@ -1658,6 +1658,166 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
     EXPECT_THAT(faults, testing::IsEmpty());
 }
 
+// Where a newcomer met them by the pinned quest's box: a name is drawn where it reads as its wearer's, over the head
+// with the head well under it or level beside it near enough to be theirs, never on the box nor across someone else
+// beside its wearer, and a plate is never risen level beside a farther one's; and whoever's head stands clear of the
+// box is named.
+TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown) {
+    const Ref<Camera> camera = LookAhead();
+    WriteContent("Wren.yaml", "template: Town/Talker\nwith: {caption: Wren, look: Hunter, over: 2.19, crown: 1.92}\n");
+    WriteContent("Smith.yaml",
+                 "template: Town/Talker\nwith: {caption: Gorm the Blacksmith, look: Blacksmith, over: "
+                 "2.12, crown: 1.84}\n");
+    WriteContent("Cook.yaml",
+                 "template: Town/Talker\nwith: {caption: Bram the Cook, look: Chef, over: 2.34, crown: 2.05}\n");
+    WriteContent("Knight.yaml",
+                 "template: Town/Talker\nwith: {caption: Sir Aldous, look: Champion, over: 2.29, crown: 2.01}\n");
+    const Ref<Object> wren = Instantiate("Wren"), gorm = Instantiate("Smith"), bram = Instantiate("Cook"),
+                      aldous = Instantiate("Knight");
+    const Ref<Object> dummy = Instantiate("Training dummy"), nearBoar = Instantiate("Monster/Kinds/Boar"),
+                      farBoar = Instantiate("Monster/Kinds/Boar"), young = Instantiate("Monster/Kinds/YoungBoar");
+    const auto plateOf = [](Object& wearer) -> Object& {
+        if (const Ref<Object> caption = wearer.Find("Caption"))
+            return *caption;
+        return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
+    };
+    const Ref<Object> hud = Instantiate("Hud/Display");
+    const Ref<Object> box = PinnedQuestBox(*hud);
+    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
+    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Defeat Boar ( 0 / 3 )";
+    const auto shown = [](Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    };
+    // The top of the head as drawn, or of a beast's back.
+    const auto topOf = [&](Object& wearer) {
+        const CanvasSpacing& spacing = *plateOf(wearer).GetComponent<CanvasSpacing>();
+        Vec3 top = wearer.Position() + Axis::Up * (spacing.Crown() * wearer.WorldScale().y);
+        if (spacing.crown <= 0) {
+            top.y = std::numeric_limits<float>::lowest();
+            for (const auto& piece : wearer.GetComponentsInChildren<SkinnedMeshRenderer>())
+                top.y = std::max(top.y, piece->GetObject().TransformPoint(piece->GetMesh()->boundsMax).y);
+        }
+        return top;
+    };
+    // Where on the box each figure's head, or back, is set: off one of its corners or the middle of a side.
+    enum By { Side, LowerCorner, UpperCorner };
+    struct Placed {
+        Object* wearer;
+        By by;
+        Vec2 off;
+        float metres;
+    };
+    const struct {
+        const char* what;
+        std::vector<Placed> placed;
+        // Whether the first one's head stands clear of the box, so that they are named.
+        bool named;
+    } rows[] = {
+        {"Wren, her head inside the box's side", {{wren.Get(), Side, {-12, 0}, 10}}, false},
+        {"the dummy, its top inside the box's side", {{dummy.Get(), Side, {-14, -10}, 9}}, false},
+        {"Gorm, his head inside the box's side low down", {{gorm.Get(), Side, {-20, -60}, 10}}, false},
+        {"Gorm, his head inside the box's lower corner", {{gorm.Get(), LowerCorner, {-18, 16}, 8}}, false},
+        {"a boar by the box's corner before another",
+         {{nearBoar.Get(), LowerCorner, {-10, 8}, 7}, {farBoar.Get(), LowerCorner, {90, -6}, 11}},
+         false},
+        {"the dummy just right of the box's side", {{dummy.Get(), Side, {10, 0}, 9}}, true},
+        {"the dummy at the box's lower corner", {{dummy.Get(), LowerCorner, {8, -8}, 9}}, true},
+        // A beast's plate stays over it or goes.
+        {"a young boar just right of the box's side", {{young.Get(), Side, {10, -20}, 7}}, false},
+        {"a young boar at the box's lower corner", {{young.Get(), LowerCorner, {6, -6}, 7}}, false},
+        {"Sir Aldous, his head behind the box's top corner", {{aldous.Get(), UpperCorner, {-16, -8}, 8}}, false},
+    };
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunFrames(2, 1 / rate);
+        const auto [low, high] = OnScreen(*box);
+        const Vec2 middle = (low + high) / 2.0f;
+        ASSERT_GT(high.y - low.y, 40);
+        const auto pixelOf = [&](const Placed& placed) {
+            const Vec2 from = placed.by == Side          ? Vec2(high.x, middle.y)
+                              : placed.by == LowerCorner ? Vec2(high.x, low.y)
+                                                         : Vec2(high.x, high.y);
+            return from + placed.off;
+        };
+        for (const auto& row : rows) {
+            const std::string where = fmt::format("{} frames a second, {}", rate, row.what);
+            const std::vector<Placed>& placed = row.placed;
+            for (Object* other : {wren.Get(), gorm.Get(), bram.Get(), aldous.Get(), dummy.Get(), nearBoar.Get(),
+                                  farBoar.Get(), young.Get()})
+                other->SetPosition(Vec3(0, 0, -50));
+            const auto standAt = [&](Object& wearer, Vec2 pixel, float metres) {
+                wearer.SetPosition(wearer.Position() + camera->ScreenToWorld({pixel, metres}) - topOf(wearer));
+            };
+            for (const Placed& one : placed)
+                standAt(*one.wearer, pixelOf(one), one.metres);
+            RunFrames(3, 1 / rate);
+            for (int frame = 0; frame < 3; ++frame, RunFrames(1, 1 / rate))
+                for (const Placed& one : placed) {
+                    Object& wearer = *one.wearer;
+                    Object& name = plateOf(wearer);
+                    const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer.Name(), frame);
+                    if (!shown(name)) {
+                        if (&one == &placed.front() && row.named)
+                            faults.push_back(who + " is not shown");
+                        continue;
+                    }
+                    const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
+                    const std::string drawn =
+                        fmt::format("{} from {}, {} to {}, {}", who, nameLow.x, nameLow.y, nameHigh.x, nameHigh.y);
+                    const auto meets = [](Vec2 l1, Vec2 h1, Vec2 l2, Vec2 h2) {
+                        return l1.x < h2.x && h1.x > l2.x && l1.y < h2.y && h1.y > l2.y;
+                    };
+                    if (meets(nameLow, nameHigh, low, high))
+                        faults.push_back(drawn + " lies on the box");
+                    const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
+                    const Vec3 top = topOf(wearer);
+                    const Vec2 headTop(camera->WorldToScreen(top)), chin(camera->WorldToScreen(top - Axis::Up * 0.25f));
+                    const float halfHead =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * 0.12f).x - headTop.x;
+                    const float body =
+                        camera->WorldToScreen(top + camera->GetObject().Right() * spacing.bodyRadius).x - headTop.x;
+                    const float width = nameHigh.x - nameLow.x, height = nameHigh.y - nameLow.y;
+                    const float across = (nameLow.x + nameHigh.x) / 2;
+                    // Over the head, the head well under it rather than under its last letters; or level beside the
+                    // head, its end no farther off the body than its own height.
+                    const bool over = std::abs(across - headTop.x) <= width / 4 + halfHead && nameLow.y >= chin.y &&
+                                      nameLow.y <= headTop.y + 2 * height;
+                    // Over a head that the box hides, on the box's edge, it reads as a line of the box.
+                    if (over && meets(headTop, headTop, low, high))
+                        faults.push_back(drawn + " stands on the box's edge over a head behind it");
+                    const float gap = std::max(nameLow.x - headTop.x, headTop.x - nameHigh.x);
+                    const bool beside =
+                        nameHigh.y > chin.y && nameLow.y < headTop.y && gap >= 0 && gap <= body + height;
+                    if (!over && !beside)
+                        faults.push_back(fmt::format("{} stands {} px off the head at {}, {}", drawn,
+                                                     std::abs(across - headTop.x), headTop.x, headTop.y));
+                    for (const Placed& other : placed) {
+                        if (other.wearer == &wearer)
+                            continue;
+                        // Aside of its own head, across someone else's figure, it reads as theirs.
+                        const Vec3 otherTop = topOf(*other.wearer);
+                        const CanvasSpacing& theirs = *plateOf(*other.wearer).GetComponent<CanvasSpacing>();
+                        const Vec3 side = camera->GetObject().Right() * theirs.bodyRadius;
+                        const Vec2 figureLow(camera->WorldToScreen(other.wearer->Position() - side)),
+                            figureHigh(camera->WorldToScreen(otherTop + side));
+                        if (std::abs(across - headTop.x) > halfHead && meets(nameLow, nameHigh, figureLow, figureHigh))
+                            faults.push_back(fmt::format("{} lies across {}", drawn, other.wearer->Name()));
+                        // Risen off its own wearer level beside a farther one's plate, it reads as that one's.
+                        Object& otherName = plateOf(*other.wearer);
+                        if (!shown(otherName) || other.metres <= one.metres)
+                            continue;
+                        const auto [otherLow, otherHigh] = AreaDrawn(*camera, otherName);
+                        if (nameLow.y > headTop.y + height && nameLow.y < otherHigh.y && nameHigh.y > otherLow.y)
+                            faults.push_back(fmt::format("{} is risen level with {}'s", drawn, other.wearer->Name()));
+                    }
+                }
+        }
+    }
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
 TEST_F(DisplayPartsTest, APlateBehindAWallIsNotShownAndAPostBeforeItLeavesItWhole) {
     LookAhead();
     const auto name = Instantiate<BillboardUIWorldSpace>("Hud/NamePlate", {.parent = Object::Create("Hana")});
