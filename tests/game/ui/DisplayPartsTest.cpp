@@ -56,12 +56,31 @@ protected:
         return eye->AddComponent<Camera>();
     }
 
-    /// A pinned quest's box in the display `hud`, as large as the tracked quest's stands.
-    Ref<Object> PinnedQuestBox(Object& hud) {
+    /// A pinned quest's box in the display `hud`, as large as the tracked quest's stands, showing `title` and, under
+    /// it, `step` when given.
+    Ref<Object> PinnedQuestBox(Object& hud, const char* title = nullptr, const char* step = nullptr) {
         const Ref<Object> box = Instantiate("Quests/Pooled/questBox");
         box->SetParent(hud.FindDescendant("questBoxContent"), KeepPose::Local);
         WidgetOf(*box).size = Vec2(430, 220);
+        if (title)
+            box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = title;
+        if (step)
+            box->FindDescendant("questConditionText")->GetComponent<Label>()->text = step;
         return box;
+    }
+
+    /// Whether the canvas is drawn this frame: listed among what the display shows, and not faded out.
+    static bool Shown(Object& canvas) {
+        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
+                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
+               WidgetTree::AppearanceOf(canvas).alpha > 0;
+    }
+
+    /// Writes two talkers to instantiate: "Smith", a plain Gorm, and "Maud", the elder as the town dresses her.
+    void WriteSmithAndMaud() {
+        WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
+        WriteContent("Maud.yaml",
+                     "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
     }
 
     /// A name plate over a new object called `who`, where the plate's template puts it. The object has no body, so
@@ -739,9 +758,7 @@ TEST_F(DisplayPartsTest, ANameIsNotDrawnOverOrCutByThePartsOfTheTalksWindow) {
 TEST_F(DisplayPartsTest, ANameIsNotDrawnCutByThePinnedQuestsBox) {
     const Ref<Camera> camera = LookAhead();
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
+    const Ref<Object> box = PinnedQuestBox(*hud, "Something for the Pot", "Talk with Bram");
     const Ref<Object> plate = NamePlate("Bram", "Bram the Cook", 4);
     const Vec3 resting = plate->LocalPosition();
     for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
@@ -1208,15 +1225,8 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
     const Ref<Camera> camera = LookAhead();
     const auto [wearer, name, nameRests, quest] = Marked();
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Something for the Pot";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Bram";
+    const Ref<Object> box = PinnedQuestBox(*hud, "Something for the Pot", "Talk with Bram");
     Object& mark = *quest->questIconTranform;
-    const auto shown = [](Object& canvas) {
-        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
-                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
-               WidgetTree::AppearanceOf(canvas).alpha > 0;
-    };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f})
         for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
@@ -1230,7 +1240,7 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                 const char* where;
                 Vec2 pixel;
                 float metres;
-                bool shown;
+                bool Shown;
             } stands[] = {
                 {"just behind its lower edge", {middle.x, low.y + 12}, 3, true},
                 {"behind its lower right corner", {high.x - 40, low.y + 16}, 3.5f, true},
@@ -1245,15 +1255,15 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
                                                       stand.where, stand.metres);
                 wearer->SetPosition(camera->ScreenToWorld({stand.pixel, stand.metres}) - nameRests);
                 RunFrames(2, 1 / rate);
-                if (shown(*name) != stand.shown) {
-                    faults.push_back(where + (stand.shown ? ": no name" : ": the name shows"));
+                if (Shown(*name) != stand.Shown) {
+                    faults.push_back(where + (stand.Shown ? ": no name" : ": the name shows"));
                     continue;
                 }
-                if (shown(mark) != stand.shown) {
-                    faults.push_back(where + (stand.shown ? ": the name shows without its mark" : ": the mark shows"));
+                if (Shown(mark) != stand.Shown) {
+                    faults.push_back(where + (stand.Shown ? ": the name shows without its mark" : ": the mark shows"));
                     continue;
                 }
-                if (!stand.shown)
+                if (!stand.Shown)
                     continue;
                 const auto [nameLow, nameHigh] = AreaDrawn(*camera, *name);
                 const auto [markLow, markHigh] = AreaDrawn(*camera, mark);
@@ -1301,15 +1311,11 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
 // corner of its square, the name stands under the round or beside it.
 TEST_F(DisplayPartsTest, ANameOrPlateByTheEndOfACoverStandsBesideItOverItsWearer) {
     const Ref<Camera> camera = LookAhead();
-    WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
-    WriteContent("Maud.yaml",
-                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
+    WriteSmithAndMaud();
     const Ref<Object> smith = Instantiate("Smith");
     const Ref<Object> maud = Instantiate("Maud");
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Interact Area";
+    const Ref<Object> box = PinnedQuestBox(*hud, "Trouble in the Meadow", "Interact Area");
     const Ref<Object> rabbit = Instantiate("Monster/Kinds/Rabbit");
     const Ref<Object> rabbitsPlate = rabbit->GetComponentInChildren<MonsterUI>()->GetObject();
     Object& minimap = *hud->FindDescendant("minimapButton");
@@ -1421,14 +1427,7 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
         quests[wearer.Get()] = quest;
     }
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Gorm's Errand";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Talk with Gorm";
-    const auto shown = [](Object& canvas) {
-        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
-                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
-               WidgetTree::AppearanceOf(canvas).alpha > 0;
-    };
+    const Ref<Object> box = PinnedQuestBox(*hud, "Gorm's Errand", "Talk with Gorm");
     // The top of the head as drawn, or of a beast's back.
     const auto topOf = [](Object& wearer, Object& name) {
         const CanvasSpacing& spacing = *name.GetComponent<CanvasSpacing>();
@@ -1503,7 +1502,7 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
                 standWith(stand.at, beast ? openHigh.y - camera->WorldToScreen(stand.name.Position()).y : 0);
                 std::optional<Vec2> before;
                 for (int frame = 0; frame < 4; ++frame, RunFrames(1, 1 / rate)) {
-                    if (!shown(stand.name)) {
+                    if (!Shown(stand.name)) {
                         ++unnamed;
                         faults.push_back(fmt::format("{}: no name in frame {}", where, frame));
                         break;
@@ -1532,7 +1531,7 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
                         faults.push_back(fmt::format("{}: {} runs into the box", where, drawn));
                     if (mark) {
                         const auto [markLow, markHigh] = AreaDrawn(*camera, *mark);
-                        if (!shown(*mark) || meets(markLow, markHigh, low, high) ||
+                        if (!Shown(*mark) || meets(markLow, markHigh, low, high) ||
                             !MarkReadsWithTheName(markLow + markRestsUp, markHigh + markRestsUp, nameLow, nameHigh))
                             faults.push_back(fmt::format("{}: the mark from {}, {} to {}, {} does not read with {}",
                                                          where, markLow.x, markLow.y, markHigh.x, markHigh.y, drawn));
@@ -1568,13 +1567,9 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
 // name beyond Gorm never does, where it would read as the second line of his: it stays level where it rests, or goes.
 TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQuestsBoxRisesOverItInAPackOnly) {
     const Ref<Camera> camera = LookAhead();
-    WriteContent("Smith.yaml", "template: Town/Talker\nwith: {caption: Gorm the Smith}\n");
-    WriteContent("Maud.yaml",
-                 "template: Town/Talker\nwith: {caption: Elder Maud, look: Crone, over: 2.16, crown: 1.88}\n");
+    WriteSmithAndMaud();
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Defeat Boar ( 0 / 3 )";
+    const Ref<Object> box = PinnedQuestBox(*hud, "Trouble in the Meadow", "Defeat Boar ( 0 / 3 )");
     const Ref<Object> nearBoar = Instantiate("Monster/Kinds/Boar"), farBoar = Instantiate("Monster/Kinds/Boar");
     const Ref<Object> smith = Instantiate("Smith"), maud = Instantiate("Maud");
     const struct {
@@ -1585,11 +1580,6 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
         {"two boars", *nearBoar, nearBoar->GetComponentInChildren<MonsterUI>()->GetObject(), *farBoar,
          farBoar->GetComponentInChildren<MonsterUI>()->GetObject(), true},
         {"Elder Maud beyond Gorm", *smith, *smith->Find("Caption"), *maud, *maud->Find("Caption"), false},
-    };
-    const auto shown = [](Object& canvas) {
-        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
-                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
-               WidgetTree::AppearanceOf(canvas).alpha > 0;
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
@@ -1632,11 +1622,11 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
                     farMiddle + farHalf - Vec2(farHalf.x / 2, farHalf.y / 2) + Vec2(nearHalf.x, -nearHalf.y),
                     stand.nearMetres);
                 RunFrames(3, 1 / rate);
-                if (!shown(pair.nearPlate) || (pair.pack && !shown(pair.farPlate))) {
-                    faults.push_back(where + (shown(pair.nearPlate) ? ": no farther plate" : ": no nearer plate"));
+                if (!Shown(pair.nearPlate) || (pair.pack && !Shown(pair.farPlate))) {
+                    faults.push_back(where + (Shown(pair.nearPlate) ? ": no farther plate" : ": no nearer plate"));
                     continue;
                 }
-                if (!shown(pair.farPlate))
+                if (!Shown(pair.farPlate))
                     continue;
                 const auto [at, to] = AreaDrawn(*camera, pair.farPlate);
                 const auto [nearAt, nearTo] = AreaDrawn(*camera, pair.nearPlate);
@@ -1682,14 +1672,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
         return wearer.GetComponentInChildren<MonsterUI>()->GetObject();
     };
     const Ref<Object> hud = Instantiate("Hud/Display");
-    const Ref<Object> box = PinnedQuestBox(*hud);
-    box->FindDescendant("questHeaderText")->GetComponent<Label>()->text = "Trouble in the Meadow";
-    box->FindDescendant("questConditionText")->GetComponent<Label>()->text = "Defeat Boar ( 0 / 3 )";
-    const auto shown = [](Object& canvas) {
-        return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
-                                   [&](const Interface::Visible& seen) { return seen.object.Get() == &canvas; }) &&
-               WidgetTree::AppearanceOf(canvas).alpha > 0;
-    };
+    const Ref<Object> box = PinnedQuestBox(*hud, "Trouble in the Meadow", "Defeat Boar ( 0 / 3 )");
     // The top of the head as drawn, or of a beast's back.
     const auto topOf = [&](Object& wearer) {
         const CanvasSpacing& spacing = *plateOf(wearer).GetComponent<CanvasSpacing>();
@@ -1758,9 +1741,9 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                     Object& wearer = *one.wearer;
                     Object& name = plateOf(wearer);
                     const std::string who = fmt::format("{}: {}'s name in frame {}", where, wearer.Name(), frame);
-                    if (!shown(name)) {
+                    if (!Shown(name)) {
                         if (&one == &placed.front() && row.named)
-                            faults.push_back(who + " is not shown");
+                            faults.push_back(who + " is not Shown");
                         continue;
                     }
                     const auto [nameLow, nameHigh] = AreaDrawn(*camera, name);
@@ -1806,7 +1789,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
                             faults.push_back(fmt::format("{} lies across {}", drawn, other.wearer->Name()));
                         // Risen off its own wearer level beside a farther one's plate, it reads as that one's.
                         Object& otherName = plateOf(*other.wearer);
-                        if (!shown(otherName) || other.metres <= one.metres)
+                        if (!Shown(otherName) || other.metres <= one.metres)
                             continue;
                         const auto [otherLow, otherHigh] = AreaDrawn(*camera, otherName);
                         if (nameLow.y > headTop.y + height && nameLow.y < otherHigh.y && nameHigh.y > otherLow.y)
