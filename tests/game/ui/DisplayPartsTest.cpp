@@ -69,6 +69,19 @@ protected:
         return box;
     }
 
+    /// Where a pinned quest's box stands on the screen, and the middle of its side.
+    struct BoxOnScreen {
+        Vec2 low, high, middle;
+    };
+
+    /// Runs two frames at `rate` and finds where `box` stands, drawn as large as the tracked quest's.
+    BoxOnScreen BoxFramedAt(float rate, Object& box) {
+        RunFrames(2, 1 / rate);
+        const auto [low, high] = OnScreen(box);
+        EXPECT_GT(high.y - low.y, 40) << "the box is drawn small";
+        return {low, high, (low + high) / 2.0f};
+    }
+
     /// Whether the canvas is drawn this frame: listed among what the display shows, and not faded out.
     static bool Shown(Object& canvas) {
         return std::ranges::any_of(Service<Interface>().VisibleWidgets(),
@@ -1231,10 +1244,7 @@ TEST_F(DisplayPartsTest, ANameBehindThePinnedQuestsBoxStepsUnderItOverItsWearerW
     for (const float rate : {15.0f, 60.0f})
         for (const Vec2& screen : {Vec2(1280, 720), Vec2(2400, 1080)}) {
             Service<Screen>().SetSize(RoundToInt(screen.x), RoundToInt(screen.y));
-            RunFrames(2, 1 / rate);
-            const auto [low, high] = OnScreen(*box);
-            const Vec2 middle = (low + high) / 2.0f;
-            ASSERT_GT(high.y - low.y, 40);
+            const auto [low, high, middle] = BoxFramedAt(rate, *box);
             // Where the name rests, and how far off, in the camera's pixels and metres.
             const struct {
                 const char* where;
@@ -1442,10 +1452,7 @@ TEST_F(DisplayPartsTest, WhomANewcomerStandsByThePinnedQuestsBoxIsNamed) {
     int unnamed = 0;
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
-        RunFrames(2, 1 / rate);
-        const auto [low, high] = OnScreen(*box);
-        const Vec2 middle = (low + high) / 2.0f;
-        ASSERT_GT(high.y - low.y, 40);
+        const auto [low, high, middle] = BoxFramedAt(rate, *box);
         // Where the top of the head stands on the screen (for the boar, the top of its plate where it rests), and how
         // far before the eye, which stands some 7 m behind the player.
         const struct {
@@ -1583,9 +1590,7 @@ TEST_F(DisplayPartsTest, APlateThatCannotStepAsideOffANearerOneOntoThePinnedQues
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
-        RunFrames(2, 1 / rate);
-        const auto [low, high] = OnScreen(*box);
-        ASSERT_GT(high.y - low.y, 40);
+        const auto [low, high, middle] = BoxFramedAt(rate, *box);
         // Where the farther plate's lower left corner rests, off the box's upper right corner, and how far off
         // each wearer stands.
         const struct {
@@ -1714,10 +1719,7 @@ TEST_F(DisplayPartsTest, ByThePinnedQuestsBoxANameReadsAsItsWearersOrIsNotShown)
     };
     std::vector<std::string> faults;
     for (const float rate : {15.0f, 60.0f}) {
-        RunFrames(2, 1 / rate);
-        const auto [low, high] = OnScreen(*box);
-        const Vec2 middle = (low + high) / 2.0f;
-        ASSERT_GT(high.y - low.y, 40);
+        const auto [low, high, middle] = BoxFramedAt(rate, *box);
         const auto pixelOf = [&](const Placed& placed) {
             const Vec2 from = placed.by == Side          ? Vec2(high.x, middle.y)
                               : placed.by == LowerCorner ? Vec2(high.x, low.y)
