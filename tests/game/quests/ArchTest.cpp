@@ -538,6 +538,43 @@ TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
     WalkUpAndAway(table);
 }
 
+// Stood still before the smith, a stride or less from his body on any side, the player is offered his work, his
+// goods and a talk, however he came there; a few strides farther off, on the side away from his anvil, nothing of his.
+TEST_F(OfferReach, TheSmithIsOfferedToOneStandingBeforeHimOnEverySide) {
+    const Vec3 gorm = Flattened(Ash().Goal("NPCBlacksmith"));
+    const float body = client->Run([] {
+        return Service<World>().FindObject("Gorm")->Find("Body")->GetComponent<CapsuleCollider>()->Radius();
+    });
+    const Vec3 anvil = Flattened(client->Run([] { return Service<World>().FindObject("Anvil")->Position(); }));
+    const Offerer smith{"Gorm", "NPCBlacksmith", gorm, {"Blacksmith", "Shop", "Talk"}};
+    std::vector<std::string> wrong;
+    int stood = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (float yaw = 0; yaw < 360; yaw += 45)
+            for (const float apart : {1.0f, 1.5f, 2.0f, 4.0f}) {
+                const Vec3 spot = gorm + OnFoot::Heading(yaw) * (body + apart);
+                const bool farSide = glm::dot(spot - gorm, anvil - gorm) < 0;
+                if ((apart > 2 && !farSide) || !OnFoot::Free(*client, spot))
+                    continue;
+                // Away first, so that whatever is offered there is offered anew.
+                OnFoot::Stand(*this, *client, gorm + Vec3(0, 0, 40), yaw);
+                Wait(0.3f);
+                OnFoot::Stand(*this, *client, spot, yaw + 180);
+                Wait(0.5f);
+                ++stood;
+                const bool offered = Offered(smith);
+                if (offered != (apart <= 2))
+                    wrong.push_back(fmt::format("{} m from his body at {} at {} frames a second: [{}], the talk {}'s",
+                                                apart, yaw, rate, fmt::join(client->Offered(), ", "), OfferedBy()));
+                if (rate == 60 && yaw == 45 && apart == 1.5f)
+                    client->Picture("offered-before-the-smith");
+            }
+    }
+    EXPECT_GE(stood, 40) << "spots stood at";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << stood << " spots";
+}
+
 // Pressed against someone within their reach, from any side, the player's body slides round theirs, and what they
 // offer stays on offer in every frame: the player's reach meets the townsperson's reach alone, never their body nor
 // a stroller's.
