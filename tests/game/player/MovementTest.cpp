@@ -1386,9 +1386,9 @@ TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
 }
 
 // Walked up to a townsperson whose clothes spread wide, Elder Maud's skirts and shawl, Tilda's dress, Bram's apron and
-// sleeves, Gorm's shoulders and leather apron, from any side, at their middle or past their shoulder, and turned off sideways there, as one does to talk to
-// them and to walk off after, the player's figure and theirs stay apart as they are drawn: no arm in a skirt, no
-// shoulder through a shawl.
+// sleeves, Gorm's shoulders and leather apron, from any side, at their middle or past their shoulder, and turned off
+// sideways there, as one does to talk to them and to walk off after, the player's figure and theirs stay apart as they
+// are drawn: no arm in a skirt, no shoulder through a shawl.
 TEST_P(WalkingIntoPropsAt, BesideTheWideTownsfolkThePlayersArmsKeepOutOfTheirClothes) {
     RunClientsAt(GetParam());
     // Tilda stands with a house front at her back and a bush at her side, where a walk has no room to start.

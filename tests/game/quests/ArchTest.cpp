@@ -582,8 +582,8 @@ TEST_F(OfferReach, EachTownspersonIsOfferedToOneStoppedAStrideOrTwoBeforeThem) {
                         const Vec3 spot = at + OnFoot::Heading(side) * (body + apart);
                         const Vec3 start = spot + OnFoot::Heading(side) * 4.0f;
                         const bool another = std::ranges::any_of(table, [&](const Before& other) {
-                            return &other != &who &&
-                                   Distance(Flattened(std::get<0>(where(other.name))), spot) < Distance(at, spot) + 0.5f;
+                            return &other != &who && Distance(Flattened(std::get<0>(where(other.name))), spot) <
+                                                         Distance(at, spot) + 0.5f;
                         });
                         const bool byTheAnvil = who.everySide && glm::dot(spot - at, anvil - at) > 0;
                         if (another || !OnFoot::Free(*client, spot) || (apart > 2 && (walked || byTheAnvil)) ||
@@ -597,8 +597,8 @@ TEST_F(OfferReach, EachTownspersonIsOfferedToOneStoppedAStrideOrTwoBeforeThem) {
                             OnFoot::Stand(*this, *client, start, side + 180);
                             Wait(0.3f);
                             OnFoot::SetKey(*client, "w", true);
-                            for (int frame = 0; frame < 6 * int(rate) &&
-                                                Distance(Flattened(client->Position()), at) > body + apart;
+                            for (int frame = 0;
+                                 frame < 6 * int(rate) && Distance(Flattened(client->Position()), at) > body + apart;
                                  ++frame)
                                 Step();
                             OnFoot::SetKey(*client, "w", false);
@@ -611,10 +611,11 @@ TEST_F(OfferReach, EachTownspersonIsOfferedToOneStoppedAStrideOrTwoBeforeThem) {
                         Wait(0.5f);
                         ++stops;
                         if (Offered(offerer) != (apart <= 2))
-                            wrong.push_back(fmt::format("{} m from {}'s body at {}{} at {} frames a second: [{}], the "
-                                                        "talk {}'s",
-                                                        apart, who.name, side, walked ? ", walked up" : "", rate,
-                                                        fmt::join(client->Offered(), ", "), OfferedBy()));
+                            wrong.push_back(
+                                fmt::format("{} m from {}'s body at {}{} at {} frames a second: [{}], the "
+                                            "talk {}'s",
+                                            apart, who.name, side, walked ? ", walked up" : "", rate,
+                                            fmt::join(client->Offered(), ", "), OfferedBy()));
                     }
         }
     }
