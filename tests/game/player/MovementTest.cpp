@@ -1386,16 +1386,16 @@ TEST_P(WalkingIntoPropsAt, WalkedIntoOffItsMiddleARoundPropIsPassed) {
 }
 
 // Walked up to a townsperson whose clothes spread wide, Elder Maud's skirts and shawl, Tilda's dress, Bram's apron and
-// sleeves, Gorm's shoulders and leather apron, from any side, at their middle or past their shoulder, and turned off
-// sideways there, as one does to talk to them and to walk off after, the player's figure and theirs stay apart as they
-// are drawn: no arm in a skirt, no shoulder through a shawl.
+// sleeves, from any side, at their middle or past their shoulder, and turned off sideways there, as one does to talk to
+// them and to walk off after, the player's figure and theirs stay apart as they are drawn: no arm in a skirt, no
+// shoulder through a shawl.
 TEST_P(WalkingIntoPropsAt, BesideTheWideTownsfolkThePlayersArmsKeepOutOfTheirClothes) {
     RunClientsAt(GetParam());
     // Tilda stands with a house front at her back and a bush at her side, where a walk has no room to start.
     const struct {
         const char* name;
         int leastWalks;
-    } townsfolk[] = {{"Maud", 6}, {"Tilda", 3}, {"Bram", 6}, {"Gorm", 4}};
+    } townsfolk[] = {{"Maud", 6}, {"Tilda", 3}, {"Bram", 6}};
     for (const auto& [name, leastWalks] : townsfolk) {
         const Vec3 middle = ada.Run([&] { return Service<World>().FindObject(name)->Position(); });
         const auto apart = [&] {
@@ -1974,6 +1974,33 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
                 EXPECT_GT(gap, -0.03f) << "the figures overlap";
             });
     }
+}
+
+// Stood beside a townsperson as close as the bodies let, from any side and turned any way, shoulder to them too, the
+// two drawn figures stand apart or touch: the smith's broad shoulders and apron are as wide as his body.
+TEST_F(WalkingIntoProps, StoodBesideATownspersonTheFiguresStandApart) {
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const char* name : {"Gorm", "Maud", "Bram", "Tilda"}) {
+            const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
+            const Vec3 at = ada.Run([&] { return body()->Position(); });
+            const float against = ada.Run([&] { return body()->GetComponent<CapsuleCollider>()->Radius(); }) + 0.31f;
+            for (float side = 0; side < 360; side += 45)
+                for (const float turned : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                    const Vec3 spot = at + AngleAxis(side, Axis::Up) * Axis::Forward * against;
+                    Stand(ada, Flattened(spot) + Axis::Up * (GroundAt(spot) + 0.1f), side + turned);
+                    Wait(0.5f);
+                    const float apart =
+                        ada.Run([&] { return DrawnApart(OutlineOf(ada.Player()->GetObject()), OutlineOf(*body())); });
+                    if (apart < -0.03f)
+                        faults.push_back(fmt::format("{} from {}, turned {}, at {} fps: {:.2f} m into them", name, side,
+                                                     turned, rate, -apart));
+                }
+        }
+    }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " stands";
 }
 
 // Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
