@@ -2012,6 +2012,33 @@ TEST_F(WalkingIntoProps, WalkedIntoATownspersonsFigureAndThePlayersStandApart) {
     }
 }
 
+// Stood beside a townsperson as close as the bodies let, from any side and turned any way, shoulder to them too, the
+// two drawn figures stand apart or touch: the smith's broad shoulders and apron are as wide as his body.
+TEST_F(WalkingIntoProps, StoodBesideATownspersonTheFiguresStandApart) {
+    std::vector<std::string> faults;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const char* name : {"Gorm", "Maud", "Bram", "Tilda"}) {
+            const auto body = [&] { return Service<World>().FindObject(name)->Find("Body"); };
+            const Vec3 at = ada.Run([&] { return body()->Position(); });
+            const float against = ada.Run([&] { return body()->GetComponent<CapsuleCollider>()->Radius(); }) + 0.31f;
+            for (float side = 0; side < 360; side += 45)
+                for (const float turned : {0.0f, 90.0f, 180.0f, 270.0f}) {
+                    const Vec3 spot = at + AngleAxis(side, Axis::Up) * Axis::Forward * against;
+                    Stand(ada, Flattened(spot) + Axis::Up * (GroundAt(spot) + 0.1f), side + turned);
+                    Wait(0.5f);
+                    const float apart =
+                        ada.Run([&] { return DrawnApart(OutlineOf(ada.Player()->GetObject()), OutlineOf(*body())); });
+                    if (apart < -0.03f)
+                        faults.push_back(fmt::format("{} from {}, turned {}, at {} fps: {:.2f} m into them", name, side,
+                                                     turned, rate, -apart));
+                }
+        }
+    }
+    RunClientsAt(30);
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " stands";
+}
+
 // Run up to from any side, at a slow frame rate and a fast one, a townsperson's body keeps the striding figure out of
 // theirs in every frame: a running stride's feet and hands reach ahead of the body's capsule, so the figure would
 // otherwise be drawn into them until it had blended to a stand. How the standing figure meets them is the test above's.

@@ -538,6 +538,91 @@ TEST_F(OfferReach, ABonfireIsOfferedACoupleOfStridesFromItsStoneOnEverySide) {
     WalkUpAndAway(table);
 }
 
+// Stopped before a townsperson a stride or two from their body, set down there or walked up to it by the keys, the
+// player is offered what that one has, the smith on every side; a few strides off, nothing of theirs.
+// Where another townsperson stands about as near, as Bram does by Tilda, that spot is left to the tests of the two.
+TEST_F(OfferReach, EachTownspersonIsOfferedToOneStoppedAStrideOrTwoBeforeThem) {
+    struct Before {
+        const char* name;
+        std::string id;
+        std::vector<std::string> offers;
+        bool everySide = false;
+    };
+    const Before table[] = {{"Wren", "NPCCV1", {"Talk"}},
+                            {"Osric", "NPCCV2", {"Talk"}},
+                            {"Maud", "NPCCV4", {"Talk"}},
+                            {"Aldous", "NPCCV5", {"Talk"}},
+                            {"Bram", "NPCCV6", {"Merchant", "Talk"}},
+                            {"Tilda", "NPCCV7", {"Talk"}},
+                            {"Hob", "NPCCV8", {"Talk"}},
+                            {"Nessa", "NPCCV9", {"Talk"}},
+                            {"Gorm", "NPCBlacksmith", {"Blacksmith", "Shop", "Talk"}, true}};
+    const auto where = [&](const char* name) {
+        return client->Run([&] {
+            const Object& them = *Service<World>().FindObject(name);
+            return std::tuple{Flattened(them.Position()), Yaw(them.Forward()),
+                              them.Find("Body")->GetComponent<CapsuleCollider>()->Radius()};
+        });
+    };
+    // The smith's reach runs out over his anvil, where a customer is served from farther off.
+    const Vec3 anvil = Flattened(client->Run([] { return Service<World>().FindObject("Anvil")->Position(); }));
+    std::vector<std::string> wrong;
+    int stops = 0;
+    for (const float rate : {15.0f, 60.0f}) {
+        RunClientsAt(rate);
+        for (const Before& who : table) {
+            const auto [at, facing, body] = where(who.name);
+            const Offerer offerer{who.name, who.id, at, who.offers};
+            std::vector<float> sides{facing - 45, facing, facing + 45};
+            if (who.everySide)
+                sides = {0, 45, 90, 135, 180, 225, 270, 315};
+            for (const float side : sides)
+                for (const float apart : {1.0f, 1.5f, 2.0f, 4.0f})
+                    for (const bool walked : {false, true}) {
+                        const Vec3 spot = at + OnFoot::Heading(side) * (body + apart);
+                        const Vec3 start = spot + OnFoot::Heading(side) * 4.0f;
+                        const bool another = std::ranges::any_of(table, [&](const Before& other) {
+                            return &other != &who && Distance(Flattened(std::get<0>(where(other.name))), spot) <
+                                                         Distance(at, spot) + 0.5f;
+                        });
+                        const bool byTheAnvil = who.everySide && glm::dot(spot - at, anvil - at) > 0;
+                        if (another || !OnFoot::Free(*client, spot) || (apart > 2 && (walked || byTheAnvil)) ||
+                            (walked && !OnFoot::Free(*client, start)))
+                            continue;
+                        LetTheWatchPass(at);
+                        // Away first, so that whatever is offered there is offered anew.
+                        OnFoot::Stand(*this, *client, at + Vec3(0, 0, 40), side);
+                        Wait(0.3f);
+                        if (walked) {
+                            OnFoot::Stand(*this, *client, start, side + 180);
+                            Wait(0.3f);
+                            OnFoot::SetKey(*client, "w", true);
+                            for (int frame = 0;
+                                 frame < 6 * int(rate) && Distance(Flattened(client->Position()), at) > body + apart;
+                                 ++frame)
+                                Step();
+                            OnFoot::SetKey(*client, "w", false);
+                            // Held off on the way, by a fire or a fence, the player stopped somewhere else.
+                            if (Distance(Flattened(client->Position()), spot) > 0.4f)
+                                continue;
+                        } else {
+                            OnFoot::Stand(*this, *client, spot, side + 180);
+                        }
+                        Wait(0.5f);
+                        ++stops;
+                        if (Offered(offerer) != (apart <= 2))
+                            wrong.push_back(
+                                fmt::format("{} m from {}'s body at {}{} at {} frames a second: [{}], the "
+                                            "talk {}'s",
+                                            apart, who.name, side, walked ? ", walked up" : "", rate,
+                                            fmt::join(client->Offered(), ", "), OfferedBy()));
+                    }
+        }
+    }
+    EXPECT_GE(stops, 150) << "stops made";
+    EXPECT_THAT(wrong, testing::IsEmpty()) << wrong.size() << " of " << stops << " stops";
+}
+
 // Pressed against someone within their reach, from any side, the player's body slides round theirs, and what they
 // offer stays on offer in every frame: the player's reach meets the townsperson's reach alone, never their body nor
 // a stroller's.
