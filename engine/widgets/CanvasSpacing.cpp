@@ -997,10 +997,18 @@ struct CanvasSpacing::Rule {
     /// along its length, as a four-legged beast's does, else the top of the head as drawn.
     static float TopOfTheBody(const CanvasSpacing& spacing) {
         const Ref<Object> owner = spacing.GetObject().Parent();
-        const Ref<CapsuleCollider> lying = owner ? owner->GetComponent<CapsuleCollider>() : nullptr;
-        if (lying && lying->Along() != CapsuleCollider::Direction::Y)
+        if (const Ref<CapsuleCollider> lying = owner ? LyingBody(*owner) : nullptr)
             return lying->Center().y + lying->Radius();
         return spacing.Crown();
+    }
+
+    /// The solid capsule of `owner` that lies along its length, as a four-legged beast's body does; none for one who
+    /// stands upright. A trigger is a reach round someone, not their body, however it lies.
+    static Ref<CapsuleCollider> LyingBody(const Object& owner) {
+        for (const Ref<CapsuleCollider>& capsule : owner.GetComponents<CapsuleCollider>())
+            if (!capsule->IsTrigger() && capsule->Along() != CapsuleCollider::Direction::Y)
+                return capsule;
+        return nullptr;
     }
 
     /// How far over the top of its wearer a canvas may stand, in the wearer's own height on the screen.
@@ -1523,8 +1531,7 @@ struct CanvasSpacing::Rule {
         // A young one, drawn smaller than its kind, is as much lower and narrower.
         const float scale = glm::length(Vec3(owner.WorldMatrix()[1]));
         const Vec3 right = camera.GetObject().Right();
-        const Ref<CapsuleCollider> lying = owner.GetComponent<CapsuleCollider>();
-        if (lying && lying->Along() != CapsuleCollider::Direction::Y) {
+        if (const Ref<CapsuleCollider> lying = LyingBody(owner)) {
             const Vec3 middle = owner.TransformPoint(lying->Center());
             const Vec3 along =
                 owner.Rotation() * (lying->Along() == CapsuleCollider::Direction::Z ? Axis::Forward : Axis::Right);
