@@ -3650,7 +3650,7 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesid
                                 Vec3(0))
                                 << "the buttons off the edge";
                             if (rate == 15 && tilt == 0.2f &&
-                                ((metres == 2.0f && yaw == 0 && aside == 105) || (metres == 1.2f && aside == 75)))
+                                ((metres == 2.0f && yaw == 0 && aside == 105) || (metres == 1.6f && aside == 90)))
                                 client->Picture(fmt::format("buttons-at-the-edge-by-{}-beside-{}", name, yaw));
                         }
         }
