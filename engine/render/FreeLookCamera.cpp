@@ -677,8 +677,8 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
     // that it never slides against a turn of the mouse's; and it eases there and back, short of anything in the way.
     if (spokenTo && !faceKeptOutOf.Empty() && !intoParent) {
         if (standingStill && !steered && !turnedSince)
-            slidFromTheFace += (AsideOfTheFace(standing, shot, anchor) - slidFromTheFace) *
-                               Closed(seconds, slideFromTheFaceSeconds);
+            slidFromTheFace +=
+                (AsideOfTheFace(standing, shot, anchor) - slidFromTheFace) * Closed(seconds, slideFromTheFaceSeconds);
     } else {
         slidFromTheFace *= 1 - Closed(seconds, slideFromTheFaceSeconds);
     }

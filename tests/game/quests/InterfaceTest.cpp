@@ -3642,12 +3642,11 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesid
                             for (const auto& button : buttons) {
                                 EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
                                 if (Overlap(button, face))
-                                    faults.push_back(fmt::format("{}: {} over the face at {}", where, At(button),
-                                                                 At(face)));
+                                    faults.push_back(
+                                        fmt::format("{}: {} over the face at {}", where, At(button), At(face)));
                             }
-                            EXPECT_EQ(
-                                client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
-                                Vec3(0))
+                            EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
+                                      Vec3(0))
                                 << "the buttons off the edge";
                             if (rate == 15 && tilt == 0.2f &&
                                 ((metres == 2.0f && yaw == 0 && aside == 105) || (metres == 1.6f && aside == 90)))
@@ -3657,6 +3656,39 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesid
     }
     EXPECT_GT(spots, 100) << "the two offer their talk in most places";
     EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " buttons over a face in " << spots << " places";
+}
+
+// Where Bram's face would come under the buttons beside the player, the view slides clear of it once, without turning,
+// so the keys carry the player as before and the picture does not go to and fro under the pointer.
+TEST_F(QuestInterface, TheViewSlidesOnceWithoutTurningToKeepAFaceClearOfTheButtons) {
+    const Vec3 body = client->Run([] { return Service<World>().FindObject("Bram")->Find("Body")->Position(); });
+    for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
+        RunClientsAt(rate);
+        // On the middle orbit his face stands clear of them; looking up, it comes under them.
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = 0.55f; });
+        StandFacingAside(body, 1.6f, 90, 90);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = 0.2f; });
+        const auto look = [&] {
+            return client->Run([] {
+                const Object& eye = Camera::Main()->GetObject();
+                // The heading alone: the tilt settles meanwhile.
+                return std::pair{Normalized(Flattened(eye.Forward())), glm::dot(eye.Position(), eye.Right())};
+            });
+        };
+        const auto [forward, start] = look();
+        float last = start, reversed = 0;
+        for (int frame = 0; frame < 2 * rate; ++frame) {
+            Step();
+            const auto [now, along] = look();
+            EXPECT_GT(glm::dot(now, forward), std::cos(0.5f * DegreesToRadians)) << "turned in frame " << frame;
+            reversed = std::max(reversed, last - along);
+            last = along;
+        }
+        ASSERT_TRUE(client->CanTap("Talk"));
+        EXPECT_GT(last - start, 0.2f) << "slid no further along its right";
+        EXPECT_LT(reversed, 0.01f) << "slid back on the way";
+    }
 }
 
 // After a talk with Wren beside the player the buttons come back as the view returns to the heading the player had
