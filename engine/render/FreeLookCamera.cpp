@@ -108,6 +108,10 @@ constexpr float highestHead = 0.75f;
 constexpr float feetBelowTheEdge = 1.1f;
 /// Metres from the middle of the head out to the hair on either side.
 constexpr float headBreadth = 0.2f;
+/// Half the width of someone's shoulders, about their upright.
+constexpr float chestBreadth = 0.35f;
+/// Seconds in which the view eases a slide that keeps someone's face out from under a part of the picture.
+constexpr float slideFromTheFaceSeconds = 0.2f;
 /// Of the picture's half-width from its middle, how far aside the middle of the parent's body may stand in a picture
 /// from over the head: short of the stick and the skill buttons.
 constexpr float sideOfTheButtons = 0.45f;
@@ -667,6 +671,23 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             return std::ranges::find(sceneryLeftOut, piece.drawn) != sceneryLeftOut.end() && StandsInside(*piece.drawn);
         });
     }
+    // The face of the one spoken to, beside the parent, is kept out from under the buttons that they offer by a slide
+    // along the view's right, which turns it nowhere, so the keys carry the parent as they did. It is chosen only
+    // while the parent stands still and the view is neither steered nor turned in this frame, and held otherwise, so
+    // that it never slides against a turn of the mouse's; and it eases there and back, short of anything in the way.
+    if (spokenTo && !faceKeptOutOf.Empty() && !intoParent) {
+        if (standingStill && !steered && !turnedSince)
+            slidFromTheFace +=
+                (AsideOfTheFace(standing, shot, anchor) - slidFromTheFace) * Closed(seconds, slideFromTheFaceSeconds);
+    } else {
+        slidFromTheFace *= 1 - Closed(seconds, slideFromTheFaceSeconds);
+    }
+    if (slidFromTheFace < 0.005f)
+        slidFromTheFace = 0;
+    if (slidFromTheFace > 0) {
+        const Vec3 right = shot * Axis::Right;
+        standing += right * ClearDistance(standing, standing + right * slidFromTheFace, blocking);
+    }
     return {standing,
             shot,
             fieldOfView,
@@ -676,6 +697,42 @@ VirtualCamera::Shot FreeLookCamera::Frame(float seconds) {
             std::move(alsoSeenPast),
             std::move(sceneryLeftOut),
             std::move(seenThroughTo)};
+}
+
+float FreeLookCamera::AsideOfTheFace(Vec3 standing, Quat looking, Vec3 anchor) const {
+    // Slid once, it holds until the face stands a little further under or over the part, so that one whose chin is at
+    // its edge as the view bobs does not send it to and fro.
+    constexpr float heldWithin = 0.04f;
+    // Never so far that the parent's middle leaves the middle share of the picture.
+    constexpr float parentWithin = 0.6f;
+    const float halfHigh = std::tan(fieldOfView * DegreesToRadians / 2), halfWide = halfHigh * ScreenAspect();
+    const float held = slidFromTheFace > 0 ? heldWithin : 0;
+    const float left = (faceKeptOutOf.min.x * 2 - 1) * halfWide, right = (faceKeptOutOf.max.x * 2 - 1) * halfWide,
+                low = (faceKeptOutOf.min.y * 2 - 1 - held) * halfHigh,
+                high = (faceKeptOutOf.max.y * 2 - 1 + held) * halfHigh;
+    const Quat into = glm::inverse(looking);
+    const Vec3 across = looking * Axis::Right, feet = spokenTo->Position();
+    float aside = 0, nearest = std::numeric_limits<float>::max(), lowest = nearest;
+    float furthest = std::numeric_limits<float>::lowest(), highest = furthest;
+    // From the waist to the top of the head and the shoulders' width, as tall as the parent is.
+    for (const float up : {aimOffset.y - middleBelow, aimOffset.y + headAbove})
+        for (const float side : {-chestBreadth, chestBreadth}) {
+            const Vec3 seen = into * (feet + Axis::Up * up + across * side - standing);
+            if (seen.z <= nearestBefore)
+                return 0;
+            nearest = std::min(nearest, seen.x / seen.z);
+            furthest = std::max(furthest, seen.x / seen.z);
+            lowest = std::min(lowest, seen.y / seen.z);
+            highest = std::max(highest, seen.y / seen.z);
+            // Slid by `aside`, this point stands at (seen.x - aside) / seen.z.
+            aside = std::max(aside, seen.x - left * seen.z);
+        }
+    if (furthest <= left || nearest >= right || highest <= low || lowest >= high || nearest > halfWide)
+        return 0;
+    const Vec3 middle = into * (anchor - Axis::Up * middleBelow - standing);
+    if (middle.z <= 0)
+        return 0;
+    return std::min(aside, std::max(0.0f, middle.x + parentWithin * halfWide * middle.z));
 }
 
 Ref<Object> FreeLookCamera::WhatCarriesTheParent() const {
@@ -776,6 +833,7 @@ void FreeLookCamera::StandAfresh(float heading) {
     shownOffset = Vec3(0);
     settling = false;
     sideStep = Vec3(0);
+    slidFromTheFace = 0;
     lookingThrough = throughFromTheOpen = false;
 }
 

@@ -86,6 +86,14 @@ public:
     /// beside the parent, they fill the picture no sooner than a thing at the parent's side does, so that the one
     /// spoken to does not vanish while the parent stands beside them. Set while it runs.
     Ref<Object> spokenTo;
+    /// A part of the picture at its right-hand edge, in shares of its width and height from the lower left, that the
+    /// face and chest of `spokenTo` are kept out of, as where the buttons that they offer stand: while the parent
+    /// stands still, the view slides along its own right, never turning, until they stand clear to the left of it,
+    /// and back once they no longer come under it. Empty for none. Set while it runs.
+    struct PicturePart {
+        Vec2 min{0}, max{0};
+        bool Empty() const { return min.x >= max.x || min.y >= max.y; }
+    } faceKeptOutOf;
     /// Set while the parent is steered, as by the keys or the stick, though it stand still meanwhile, as before it
     /// gathers pace or against a wall: the view then turns nowhere by itself. Set while it runs.
     bool steered = false;
@@ -130,6 +138,9 @@ public:
     float CrowdedShare(Vec3 from, float within, float aspect) const;
 
 private:
+    /// How far to the right the view, standing at `standing` and looking by `looking`, slides to keep the face of
+    /// `spokenTo` out of `faceKeptOutOf`: 0 where it stands clear or out of the picture.
+    float AsideOfTheFace(Vec3 standing, Quat looking, Vec3 anchor) const;
     Orbit OrbitAt(float height) const;
     /// The point above `target` that it is measured from, and where it would stand at `heading` if nothing were in
     /// the way.
@@ -437,6 +448,8 @@ private:
     } rimFound;
     /// Where it has stepped aside to, from where it would stand: left out beside a wall, or away from one by a corner.
     Vec3 sideStep{0};
+    /// Metres that it stands slid along its right to keep the face of the one spoken to out of `faceKeptOutOf`.
+    float slidFromTheFace = 0;
     /// Risen a little over the head, nearer than `hideParentWithin`, to a place that still shows the parent.
     bool closeByChoice = false;
     /// How far the framing of a place may give way for it to be taken: above 0 only where no place keeps it all.

@@ -3585,50 +3585,109 @@ TEST_F(QuestInterface, TheButtonsForWhatIsNearCoverNeitherItNorItsNameNorThePlay
 }
 
 // Wren beside the player and a little behind, with the view looking up, stands with her face at the height of the
-// buttons by the edge; wherever the player stands within reach of her, the button that she offers stays there, at the
-// right, where a player looks for it, and clear of the player.
+// buttons by the edge, and so does Bram by his fire close at the player's right; wherever the player stands within
+// reach of them, the buttons stay there, at the right, where a player looks for it, clear of the player and of the face
+// and chest of the one beside them.
 TEST_F(QuestInterface, TheButtonsForWhatIsNearStayAtTheEdgeClearOfThePlayerBesideOneWhoOffersThem) {
-    const Ref<Object> wren = client->Run([] { return Service<World>().FindObject("Wren"); });
-    const Vec3 body = client->Run([&] { return wren->Find("Body")->Position(); });
     const auto figure = [](Vec3 feet) {
         // Out of the picture, a figure takes no place on the screen.
         const auto box =
             ClearPlace::Figure(feet, feet + Vec3(0, 1.9f, 0)).value_or(ClearPlace::Box{Vec2(-1), Vec2(-1)});
         return std::pair{box.min, box.max};
     };
+    const struct {
+        const char* name;
+        std::vector<float> metres, yaws, asides;
+    } beside[] = {
+        {"Wren",
+         {2.0f, 2.4f},
+         {0.0f, 135.0f, 270.0f},
+         {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f}},
+        {"Bram", {1.2f, 1.6f}, {0.0f, 90.0f, 180.0f, 270.0f}, {45.0f, 60.0f, 75.0f, 90.0f, 105.0f}},
+    };
+    std::vector<std::string> faults;
+    int spots = 0;
+    for (const auto& [name, distances, yaws, asides] : beside) {
+        const Ref<Object> offerer = client->Run([&] { return Service<World>().FindObject(name); });
+        const Vec3 body = client->Run([&] { return offerer->Find("Body")->Position(); });
+        for (const float rate : {15.0f, 60.0f}) {
+            RunClientsAt(rate);
+            for (const float metres : distances)
+                for (const float yaw : yaws)
+                    for (const float aside : asides)
+                        for (const float tilt : {0.2f, 0.5f}) {
+                            if (!StandTiltedAside(body, metres, yaw, aside, tilt))
+                                continue;
+                            // As long as a player stands before reaching for a button.
+                            Wait(0.5f);
+                            const std::string where =
+                                fmt::format("{}, {} frames a second, {} m off, heading {}, {} degrees aside, tilted {}",
+                                            name, rate, metres, yaw, aside, tilt);
+                            SCOPED_TRACE(where);
+                            const auto [buttons, player, face, drawn] = client->Run([&] {
+                                std::vector<std::pair<Vec2, Vec2>> shown;
+                                for (const Ref<Object>& button : HudView().interactedContents->Children())
+                                    if (button->IsActive())
+                                        shown.push_back(Corners(*button));
+                                return std::tuple{shown, figure(client->Position()),
+                                                  FaceAndChestOnScreen(*Camera::Main(), body),
+                                                  !NamesOneSeenPast(*Camera::Main(), *offerer->Find("Caption"))};
+                            });
+                            // Looked past, between the view and the player, they are not drawn, nor is their name.
+                            if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 120 && tilt == 0.2f)
+                                client->Picture("buttons-by-wren-looked-past");
+                            if (!drawn)
+                                continue;
+                            ++spots;
+                            for (const auto& button : buttons) {
+                                EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
+                                if (Overlap(button, face))
+                                    faults.push_back(
+                                        fmt::format("{}: {} over the face at {}", where, At(button), At(face)));
+                            }
+                            EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
+                                      Vec3(0))
+                                << "the buttons off the edge";
+                            if (rate == 15 && tilt == 0.2f &&
+                                ((metres == 2.0f && yaw == 0 && aside == 105) || (metres == 1.6f && aside == 90)))
+                                client->Picture(fmt::format("buttons-at-the-edge-by-{}-beside-{}", name, yaw));
+                        }
+        }
+    }
+    EXPECT_GT(spots, 100) << "the two offer their talk in most places";
+    EXPECT_THAT(faults, testing::IsEmpty()) << faults.size() << " buttons over a face in " << spots << " places";
+}
+
+// Where Bram's face would come under the buttons beside the player, the view slides clear of it once, without turning,
+// so the keys carry the player as before and the picture does not go to and fro under the pointer.
+TEST_F(QuestInterface, TheViewSlidesOnceWithoutTurningToKeepAFaceClearOfTheButtons) {
+    const Vec3 body = client->Run([] { return Service<World>().FindObject("Bram")->Find("Body")->Position(); });
     for (const float rate : {15.0f, 60.0f}) {
+        SCOPED_TRACE(fmt::format("{} frames a second", rate));
         RunClientsAt(rate);
-        for (const float metres : {2.0f, 2.4f})
-            for (const float yaw : {0.0f, 135.0f, 270.0f})
-                for (const float aside :
-                     {-120.0f, -105.0f, -90.0f, -75.0f, -60.0f, 0.0f, 60.0f, 75.0f, 90.0f, 105.0f, 120.0f})
-                    for (const float tilt : {0.2f, 0.5f}) {
-                        if (!StandTiltedAside(body, metres, yaw, aside, tilt))
-                            continue;
-                        SCOPED_TRACE(
-                            fmt::format("{} frames a second, {} m off, heading {}, {} degrees aside, tilted {}", rate,
-                                        metres, yaw, aside, tilt));
-                        const auto [buttons, player, drawn] = client->Run([&] {
-                            std::vector<std::pair<Vec2, Vec2>> shown;
-                            for (const Ref<Object>& button : HudView().interactedContents->Children())
-                                if (button->IsActive())
-                                    shown.push_back(Corners(*button));
-                            return std::tuple{shown, figure(client->Position()),
-                                              !NamesOneSeenPast(*Camera::Main(), *wren->Find("Caption"))};
-                        });
-                        // Looked past, between the view and the player, she is not drawn, nor is her name.
-                        if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 120 && tilt == 0.2f)
-                            client->Picture("buttons-by-wren-looked-past");
-                        if (!drawn)
-                            continue;
-                        for (const auto& button : buttons)
-                            EXPECT_FALSE(Overlap(button, player)) << At(button) << " over the player";
-                        EXPECT_EQ(client->Run([] { return HudView().interactpanel->GetObject().LocalPosition(); }),
-                                  Vec3(0))
-                            << "the buttons off the edge";
-                        if (rate == 15 && metres == 2.0f && yaw == 0 && aside == 105 && tilt == 0.2f)
-                            client->Picture("buttons-at-the-edge-by-wren-beside");
-                    }
+        // On the middle orbit his face stands clear of them; looking up, it comes under them.
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = 0.55f; });
+        StandFacingAside(body, 1.6f, 90, 90);
+        client->Run([&] { client->Player()->PlayerCamera->currentCamera->yAxis.value = 0.2f; });
+        const auto look = [&] {
+            return client->Run([] {
+                const Object& eye = Camera::Main()->GetObject();
+                // The heading alone: the tilt settles meanwhile.
+                return std::pair{Normalized(Flattened(eye.Forward())), glm::dot(eye.Position(), eye.Right())};
+            });
+        };
+        const auto [forward, start] = look();
+        float last = start, reversed = 0;
+        for (int frame = 0; frame < 2 * rate; ++frame) {
+            Step();
+            const auto [now, along] = look();
+            EXPECT_GT(glm::dot(now, forward), std::cos(0.5f * DegreesToRadians)) << "turned in frame " << frame;
+            reversed = std::max(reversed, last - along);
+            last = along;
+        }
+        ASSERT_TRUE(client->CanTap("Talk"));
+        EXPECT_GT(last - start, 0.2f) << "slid no further along its right";
+        EXPECT_LT(reversed, 0.01f) << "slid back on the way";
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/FreeLookCamera.h"
+#include "engine/render/Screen.h"
 #include "game/combat/client/PlayerTavrinStateMachine.h"
 #include "game/core/client/LocalClientGameManagers.h"
 #include "game/core/client/PopUP_Manager.h"
@@ -29,6 +30,7 @@
 #include "game/quests/client/interaction/UIInteractButton.h"
 #include "game/quests/client/map/BonefireManager.h"
 #include "game/quests/client/map/Map_Manager.h"
+#include "game/ui/client/ClearPlace.h"
 #include "game/ui/client/HUD_Managers.h"
 #include "game/ui/client/UI_GameHUD_Popup.h"
 #include "game/ui/sound/PlayerInteractSound.h"
@@ -79,6 +81,27 @@ std::string KeyName(const InputAction& action) {
     return {};
 }
 
+/// The buttons shown, with a margin, as shares of the screen; none while the display is hidden, as by a window.
+FreeLookCamera::PicturePart WhereTheButtonsStand() {
+    constexpr float Margin = 10;
+    const UI_GameHUD_Popup& hud = HudView();
+    const Vec2 screen = Service<Screen>().Size();
+    if (!hud.interactpanel->GetObject().IsActive() || (hud.HUD && hud.HUD->alpha < 0.05f) || screen.x < 1 ||
+        screen.y < 1)
+        return {};
+    std::optional<ClearPlace::Box> buttons;
+    for (const Ref<Object>& child : hud.interactedContents->Children()) {
+        const Ref<UIInteractButton> offer = child->GetComponent<UIInteractButton>();
+        if (!offer || !Shown(*child, *offer))
+            continue;
+        const ClearPlace::Box button = ClearPlace::PixelsOf(*child);
+        buttons = buttons ? ClearPlace::Around(*buttons, button) : button;
+    }
+    if (!buttons)
+        return {};
+    return {(buttons->min - Vec2(Margin)) / screen, (buttons->max + Vec2(Margin)) / screen};
+}
+
 }  // namespace
 
 Ref<PlayerInteractedManagers> PlayerInteractedManagers::Local() {
@@ -97,10 +120,13 @@ void PlayerInteractedManagers::OnCreate() {
 void PlayerInteractedManagers::Update() {
     KeepTheTalkWithTheNearest();
     ShowTheTalkersOwnOffers();
-    // The one whose talk is offered, before it and after it, stays in the picture beside the player.
+    // The one whose talk is offered, before it and after it, stays in the picture beside the player, with their face
+    // clear of the buttons, which keep their place at the edge.
     if (Player->PlayerCamera && Player->PlayerCamera->currentCamera) {
         const Ref<NPCMain> talker = DialogueManager::Instance()->Offerer().As<NPCMain>();
-        Player->PlayerCamera->currentCamera->spokenTo = talker ? Ref(&talker->GetObject()) : nullptr;
+        FreeLookCamera& view = *Player->PlayerCamera->currentCamera;
+        view.spokenTo = talker ? Ref(&talker->GetObject()) : nullptr;
+        view.faceKeptOutOf = talker ? WhereTheButtonsStand() : FreeLookCamera::PicturePart();
     }
     const Ref<Button> offer = KeysOffer();
     Player->TavrinStateMachine->InteractButton = offer;
