@@ -180,6 +180,11 @@ bool FillsTheScreen(const Box& box) {
            glm::all(glm::greaterThanEqual(box.max, Vec2(Service<Screen>().Size())));
 }
 
+bool WithinTheSafeArea(const Box& box) {
+    const Screen::Area safe = Service<Screen>().SafeArea();
+    return glm::all(glm::greaterThanEqual(box.min, safe.min)) && glm::all(glm::lessThanEqual(box.max, safe.max));
+}
+
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap) {
     return std::ranges::any_of(taken, [&](const Box& other) { return Meet(box, other, gap); });
 }
@@ -191,8 +196,7 @@ std::optional<Vec2> Nearest(Vec2 size, Vec2 wanted, const std::vector<Box>& take
         const Box box{low, low + size};
         return !Meets(box, taken, gap) && (!allowed || allowed(box));
     };
-    if (clear(wanted) && glm::all(glm::greaterThanEqual(wanted, safe.min)) &&
-        glm::all(glm::lessThanEqual(wanted + size, safe.max)))
+    if (clear(wanted) && WithinTheSafeArea({wanted, wanted + size}))
         return wanted;
     // Tried every few pixels: the card shows for a moment, and is placed once.
     constexpr float Step = 6;

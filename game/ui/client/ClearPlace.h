@@ -39,6 +39,8 @@ Box Around(const Box& a, const Box& b);
 std::vector<Box> OpenWindows();
 /// Whether a box covers the whole screen, as a backdrop does.
 bool FillsTheScreen(const Box& box);
+/// Whether a box lies whole within the screen's safe area.
+bool WithinTheSafeArea(const Box& box);
 /// Whether a box meets any of those taken, or comes within `gap` of one.
 bool Meets(const Box& box, const std::vector<Box>& taken, float gap);
 

@@ -3301,7 +3301,8 @@ TEST_F(QuestInterface, TheChoicesOfATalkCoverNeitherTheOneSpokenToNorThePlayerIn
 
 // From one line of a talk to the next the choices keep their side: a list that stood aside from its rest, beside the
 // one spoken to, comes back there after a topic is read, rather than leap across them to the rest, which a list of
-// fewer choices may clear.
+// fewer choices may clear. Kept there or moved, the list stands whole on the screen: one that comes back with more
+// rows than it left with, as Elder Maud's topics after her quests, grows no row off its top.
 TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
     const struct {
         float metres, aside;
@@ -3320,11 +3321,16 @@ TEST_F(QuestInterface, TheChoicesOfATalkKeepTheirSideFromOneLineToTheNext) {
                     Ash().Choose("Talk");
                     ASSERT_TRUE(client->Sees("General"));
                     const auto where = [&] {
-                        return client->Run([] {
+                        const auto [moved, middle, low, high, screen] = client->Run([] {
                             const Object& list = DialogueManager::Instance()->UI()->choiceScroll->GetObject();
                             const auto [low, high] = Corners(*DialogueManager::Instance()->UI()->choiceContent);
-                            return std::pair(list.LocalPosition() != Vec3(0), (low.x + high.x) / 2);
+                            return std::tuple(list.LocalPosition() != Vec3(0), (low.x + high.x) / 2, low, high,
+                                              Vec2(Service<Screen>().Size()));
                         });
+                        EXPECT_TRUE(glm::all(glm::greaterThanEqual(low, Vec2(0))) &&
+                                    glm::all(glm::lessThanEqual(high, screen)))
+                            << "the list from " << At({low, high}) << " runs off the screen";
+                        return std::pair(moved, middle);
                     };
                     Ash().Choose("General");
                     Wait(1);

@@ -177,23 +177,27 @@ void DialogueManager::KeepChoicesClear() {
     kept.insert(kept.end(), talking.begin(), talking.end());
     // Level with the name at least, rather than wholly over it.
     const auto besideTheSpeaker = [&](const ClearPlace::Box& box) { return !nameTop || box.min.y + Gap <= *nameTop; };
+    // Where it stands or rests, it stays only whole on the screen: a list that comes back with more rows than it left
+    // with grows up from its bottom, and would lose its first rows over the top edge.
+    const auto staysAt = [&](const ClearPlace::Box& box) {
+        return !ClearPlace::Meets(box, kept, Gap) && ClearPlace::WithinTheSafeArea(box);
+    };
     // Kept on the side where it stood when it went for a line of the talk, rather than leap across the speaker to
     // its rest as it comes back, and there while that is clear.
     if (choicesSide) {
         if (comingBack)
             list.SetLocalPosition(*choicesSide - Vec3(0, choicesHeight, 0));
-        if (const ClearPlace::Box there = ClearPlace::PixelsOf(list);
-            !ClearPlace::Meets(there, kept, Gap) && besideTheSpeaker(there))
+        if (const ClearPlace::Box there = ClearPlace::PixelsOf(list); staysAt(there) && besideTheSpeaker(there))
             return;
         choicesSide.reset();
     }
     const Vec3 placed = list.LocalPosition();
     list.SetLocalPosition(Vec3(0));
-    if (!ClearPlace::Meets(ClearPlace::PixelsOf(list), kept, Gap))
+    if (staysAt(ClearPlace::PixelsOf(list)))
         return;
     list.SetLocalPosition(placed);
     if (const ClearPlace::Box there = ClearPlace::PixelsOf(list);
-        placed != Vec3(0) && !ClearPlace::Meets(there, kept, Gap) && besideTheSpeaker(there))
+        placed != Vec3(0) && staysAt(there) && besideTheSpeaker(there))
         return;
     // Where it goes it keeps off the names shown besides. Where it stands, a name that comes up under it or beside it
     // is not drawn over it, as under any panel of the display, and moves nothing: the list would go from it, and the
@@ -208,7 +212,10 @@ void DialogueManager::KeepChoicesClear() {
         return;
     // Where no place is clear of everyone, as between the cook and the innkeeper with the view close in on the three,
     // it keeps off the two who talk and their words at least, and lies over the others' figures as any panel does.
-    ClearPlace::MoveNearest(list, talking, Gap, besideTheSpeaker, true);
+    if (ClearPlace::MoveNearest(list, talking, Gap, besideTheSpeaker, true))
+        return;
+    // Where not even that is clear, it lies over them too, but whole on the screen, nearest to where it stood.
+    ClearPlace::MoveNearest(list, {}, Gap, {}, true);
 }
 
 Ref<UI_Dialogue_PopUp> DialogueManager::UI() const {
